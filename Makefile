@@ -1,0 +1,42 @@
+# Two commands set Velquin up on a fresh Debian machine:
+#   make run    installs what is missing, builds (Release) and starts the program
+#   make test   installs what is missing, builds with sanitizers and runs every test
+# make bench runs the benchmarks on a Release build.
+
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+
+.PHONY: run test bench deps build-release build-test format clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(RELEASE_DIR)/build.ninja: | deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELQUIN_TESTS=ON
+
+$(TEST_DIR)/build.ninja: | deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELQUIN_SANITIZE=ON \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+
+build-release: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target velquin -j $(JOBS)
+
+build-test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+run: build-release
+	$(RELEASE_DIR)/bin/velquin
+
+test: build-test
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) --target velquin_bench -j $(JOBS)
+	$(RELEASE_DIR)/bench/velquin_bench
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,22 @@
+#include "support/SanitizerDefaults.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+#include <gtest/gtest.h>
+
+VELQUIN_SANITIZER_DEFAULTS(false)
+
+// Every GUI test runs headless with one style and one font, so layout and text metrics are
+// the same on every machine.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font("DejaVu Sans", 9);
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+    return RUN_ALL_TESTS();
+}

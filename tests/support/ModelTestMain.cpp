@@ -1,0 +1,10 @@
+#include "support/SanitizerDefaults.h"
+
+#include <gtest/gtest.h>
+
+VELQUIN_SANITIZER_DEFAULTS(true)
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
