@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Accessors of the acute and late tissue parameters: acute true selects the acute (early
+// reacting) member, false the late one. Values in Gy where they carry a unit.
+
+double GetABRatio(bool acute);
+void SetABRatio(double value, bool acute);
+// The transition dose in effect: 2 * alpha/beta while the tissue's automatic DT flag is set.
+double GetDT(bool acute);
+// While the automatic DT flag is set, stores 2 * alpha/beta instead of value.
+void SetDT(double value, bool acute);
+bool GetAutoDT(bool acute);
+double GetDTk(bool acute);
+void SetDTk(double value, bool acute);
+// The stored (fixed) gamma/alpha.
+double GetGammaAlpha(bool acute);
+void SetGammaAlpha(double value, bool acute);
+bool GetAutoGammaAlpha(bool acute);
+int32_t GetBEDModel(bool acute);
+double GetTotalBED(bool acute);
+double GetTotalPC(bool acute);
+
+// gamma/alpha of the LQ-L model: DTk * (1 + 2 DT / alphaBeta) under the tangent rule, else the
+// tissue's fixed value.
+double CalcGammaAlpha(double alphaBeta, double DT, double DTk, bool acute);
+// gamma, the final slope of the LQ-L log survival curve (1/Gy when alpha is in 1/Gy).
+double CalcGamma(double alpha, double alphaBeta, double DT, double DTk, bool acute);
+// D0 of the linear tail of the single-fraction survival curve; n receives the extrapolation
+// number.
+double CalcD0(double alpha, double alphaBeta, double DT, double DTk, bool acute, double& n);
+// a * ln b
+double TimesLog(double a, double b);
+double TimesTwo(double x);
+// Name of the BED model that applies to a tissue for a course type (-1 for the tissue's own).
+std::string GetBEDModelName(bool acute, int32_t type);
