@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Starts and stops the loopback servers the tests use:
+#   a throwaway PostgreSQL cluster (initdb in a temporary folder, 127.0.0.1 only, a free port)
+#   a capturing SMTP server (aiosmtpd) that writes every received message to a folder.
+# usage: test-servers.sh start|stop DIR
+# DIR receives pg.env and smtp.env (KEY=VALUE lines) that the tests read.
+set -euo pipefail
+
+action=${1:?start or stop}
+dir=${2:?folder for the server descriptions}
+here=$(cd "$(dirname "$0")" && pwd)
+pg_user=velquin
+pg_password=velquin-test-password
+pg_database=velquin_test
+smtp_user=velquin
+smtp_password=velquin-smtp-password
+
+free_port() {
+  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+pg_bin() {
+  local d
+  d=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  [ -n "$d" ] && [ -x "$d/initdb" ] || { echo "PostgreSQL server binaries not found (package postgresql)" >&2; return 1; }
+  echo "$d"
+}
+
+# Runs a command as the owner of the cluster: initdb and the server refuse to run as root.
+as_pg() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+stop_all() {
+  if [ -f "$dir/pg.root" ]; then
+    local root bin
+    root=$(cat "$dir/pg.root")
+    if bin=$(pg_bin) && [ -d "$root/data" ]; then
+      as_pg "$bin/pg_ctl" -D "$root/data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    rm -rf "$root"
+  fi
+  if [ -f "$dir/smtp.pid" ]; then
+    kill "$(cat "$dir/smtp.pid")" 2>/dev/null || true
+  fi
+  if [ -f "$dir/smtp.root" ]; then
+    rm -rf "$(cat "$dir/smtp.root")"
+  fi
+  rm -f "$dir/pg.env" "$dir/pg.root" "$dir/smtp.env" "$dir/smtp.pid" "$dir/smtp.root"
+}
+
+start_pg() {
+  local bin root port
+  bin=$(pg_bin)
+  root=$(mktemp -d /tmp/velquin-pg.XXXXXX)
+  echo "$root" > "$dir/pg.root"
+  chmod 755 "$root"
+  printf '%s\n' "$pg_password" > "$root/pwfile"
+  if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$root"; fi
+  as_pg "$bin/initdb" -D "$root/data" -U "$pg_user" --pwfile="$root/pwfile" \
+    --auth=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$root/initdb.log" 2>&1 ||
+    { cat "$root/initdb.log" >&2; return 1; }
+  rm -f "$root/pwfile"
+  port=$(free_port)
+  as_pg "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 \
+    -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$root/data -c fsync=off" \
+    start >/dev/null || { cat "$root/server.log" >&2; return 1; }
+  PGPASSWORD=$pg_password "$bin/psql" -q -h 127.0.0.1 -p "$port" -U "$pg_user" -d postgres \
+    -c "CREATE DATABASE $pg_database" >/dev/null
+  printf 'host=127.0.0.1\nport=%s\nuser=%s\npassword=%s\ndatabase=%s\n' \
+    "$port" "$pg_user" "$pg_password" "$pg_database" > "$dir/pg.env"
+  echo "PostgreSQL test server on 127.0.0.1:$port"
+}
+
+start_smtp() {
+  local root port i
+  root=$(mktemp -d /tmp/velquin-smtp.XXXXXX)
+  echo "$root" > "$dir/smtp.root"
+  mkdir -p "$root/capture"
+  port=$(free_port)
+  /usr/bin/python3 "$here/smtp-capture.py" --port "$port" --dir "$root/capture" \
+    --user "$smtp_user" --password "$smtp_password" >"$root/smtp.log" 2>&1 &
+  echo $! > "$dir/smtp.pid"
+  for i in $(seq 1 100); do
+    if /usr/bin/python3 -c "import socket,sys; socket.create_connection(('127.0.0.1',$port),1)" 2>/dev/null; then
+      printf 'host=127.0.0.1\nport=%s\ncapture=%s\nuser=%s\npassword=%s\n' \
+        "$port" "$root/capture" "$smtp_user" "$smtp_password" > "$dir/smtp.env"
+      echo "SMTP capture server on 127.0.0.1:$port"
+      return 0
+    fi
+    if ! kill -0 "$(cat "$dir/smtp.pid")" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  cat "$root/smtp.log" >&2
+  echo "the SMTP capture server did not start" >&2
+  return 1
+}
+
+case "$action" in
+  start)
+    mkdir -p "$dir"
+    stop_all
+    if ! start_pg || ! start_smtp; then
+      stop_all
+      exit 1
+    fi
+    ;;
+  stop)
+    stop_all
+    ;;
+  *)
+    echo "usage: $0 start|stop DIR" >&2
+    exit 2
+    ;;
+esac
