@@ -17,10 +17,8 @@ void BinaryStream::SetPosition(std::size_t position) {
 
 void BinaryStream::Need(std::size_t count) {
     if (count > Remaining()) {
-        failed_ = true;
-        throw BinaryStreamError("binary stream: read past the end (" + std::to_string(count) +
-                                " bytes wanted at " + std::to_string(position_) + " of " +
-                                std::to_string(bytes_.size()) + ")");
+        Fail("read past the end (" + std::to_string(count) + " bytes wanted at " +
+             std::to_string(position_) + " of " + std::to_string(bytes_.size()) + ")");
     }
 }
 
@@ -87,6 +85,11 @@ std::string BinaryStream::ReadBytes(std::size_t count) {
                      bytes_.begin() + static_cast<std::ptrdiff_t>(position_ + count));
     position_ += count;
     return text;
+}
+
+void BinaryStream::Fail(const std::string& reason) {
+    failed_ = true;
+    throw BinaryStreamError("binary stream: " + reason);
 }
 
 void BinaryStream::Skip(std::size_t count) {

@@ -61,6 +61,8 @@ public:
     std::string ReadBytes(std::size_t count);
     // Moves the position forward; throws like a read when fewer bytes remain.
     void Skip(std::size_t count);
+    // Sets Failed() and throws BinaryStreamError: for readers that find a record cannot fit.
+    [[noreturn]] void Fail(const std::string& reason);
 
     void WriteInt8(std::int8_t value);
     void WriteUInt8(std::uint8_t value);
