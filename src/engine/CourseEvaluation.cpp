@@ -1,0 +1,60 @@
+#include "engine/CourseEvaluation.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/NumericGuards.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "state/Globals.h"
+
+namespace {
+
+// BED of both tissues by modality, acute first; false for a type the program does not know.
+bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
+    switch (course.type) {
+    case 0:
+        acute = CalcFractionatedBED(course, gAcuteABRatio);
+        late = CalcFractionatedBED(course, gLateABRatio);
+        return true;
+    case 1:
+    case 2:
+    case 5:
+        acute = CalcBEDByModel(course, course.Alpha, gAcuteABRatio, GetBEDModel(true), GetDT(true),
+                               GetDTk(true), true);
+        late = CalcBEDByModel(course, course.Alpha, gLateABRatio, GetBEDModel(false), GetDT(false),
+                              GetDTk(false), false);
+        return true;
+    case 3: {
+        // n implants, each worth one implant's BED; a negative count counts as none.
+        const int32_t n = GetNumFractions(course);
+        const double implants = n > 0 ? n : 0;
+        acute = CalcLDRBED(course, gAcuteABRatio) * implants;
+        late = CalcLDRBED(course, gLateABRatio) * implants;
+        return true;
+    }
+    case 4:
+        acute = CalcPermBED(course, gAcuteABRatio);
+        late = CalcPermBED(course, gLateABRatio);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CalcCourseBEDs(RegimenClass& course) {
+    double acute = 0;
+    double late = 0;
+    // An unknown modality is not evaluated and gets no corrections, so that recalculating
+    // it again and again cannot drift its values.
+    if (!EvaluateByType(course, acute, late)) {
+        return;
+    }
+    if (gBioModel == 0 && gIncludeRepopulation) {
+        acute = acute - course.AcutePC;
+        late = (1 - course.LateRC) * late;
+    }
+    course.AcuteBED = FiniteOrZero(acute);
+    course.LateBED = FiniteOrZero(late);
+}
