@@ -1,0 +1,108 @@
+#include "schedule/DayStatus.h"
+
+#include "engine/RegimenClass.h"
+#include "schedule/HolidayClass.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr int32_t kNoTreatment = 1;
+
+// Element of a 0 Sunday .. 6 Saturday mask for a weekday number 1 to 7.
+template <typename Mask> bool WeekdayOn(const Mask& mask, int32_t weekday) {
+    const auto index = static_cast<std::size_t>(weekday - 1);
+    return weekday >= 1 && weekday <= 7 && index < mask.size() && mask[index];
+}
+
+} // namespace
+
+bool MatchesHolidayRule(const MyDateClass& entry, const LocalDay& day) {
+    if (entry.year != 0 && entry.year != day.year) {
+        return false;
+    }
+    if (entry.schedule == MyDateClass::kFixedDate) {
+        return entry.month == day.month && entry.day == day.day;
+    }
+    if (entry.schedule < 1 || entry.schedule > 7) {
+        return false;
+    }
+    if (entry.month != day.month || entry.schedule != day.weekday) {
+        return false;
+    }
+    const int32_t n = entry.day;
+    if (n >= 5) {
+        return day.IsLastWeekdayOfMonth();
+    }
+    // The n-th such weekday lies on days 7n - 6 to 7n; n of 0 or less never matches.
+    const int64_t offset = int64_t{day.day} - 7 * int64_t{n};
+    return offset > -7 && offset <= 0;
+}
+
+bool MatchesSpecificDate(const MyDateClass& entry, const LocalDay& day) {
+    return entry.schedule == MyDateClass::kSpecificDate && entry.year == day.year &&
+           entry.month == day.month && entry.day == day.day;
+}
+
+int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day) {
+    if (!WeekdayOn(course.dayEnabled, day.weekday)) {
+        return kNoTreatment;
+    }
+    // The first match decides: clinic specific dates, then the plan's closed dates, then the
+    // clinic's fixed dates and weekday rules.
+    for (const MyDateClass& entry : gHolidays.dateList) {
+        if (MatchesSpecificDate(entry, day)) {
+            return entry.enabled;
+        }
+    }
+    for (const MyDateClass& entry : gPlanHolidays.dateList) {
+        if (MatchesSpecificDate(entry, day)) {
+            return entry.enabled;
+        }
+    }
+    for (const MyDateClass& entry : gHolidays.dateList) {
+        if (MatchesHolidayRule(entry, day)) {
+            return entry.enabled;
+        }
+    }
+    return 0;
+}
+
+int32_t GetDayStatus(const RegimenClass& course, const DateTime& date) {
+    LocalDay::RefreshTimeZone();
+    return GetDayStatusOfDay(course, LocalDay::Of(date.SecondsFrom1970()));
+}
+
+int32_t GetHolidayCode(const DateTime& date) {
+    LocalDay::RefreshTimeZone();
+    const LocalDay day = LocalDay::Of(date.SecondsFrom1970());
+    const int32_t offDay = WeekdayOn(gPrefs.dayEnabled, day.weekday) ? 0 : 3;
+    for (const MyDateClass& entry : gHolidays.dateList) {
+        if (MatchesHolidayRule(entry, day)) {
+            // A closed code outside 0 to 2 read from a file passes through unchanged.
+            return static_cast<int32_t>(
+                std::min<int64_t>(int64_t{entry.enabled} + offDay, INT32_MAX));
+        }
+    }
+    return offDay;
+}
+
+std::string GetMonthHolidayNames(int32_t month, int32_t year) {
+    std::string names;
+    int32_t count = 0;
+    for (const MyDateClass& entry : gHolidays.dateList) {
+        if ((entry.year == 0 || entry.year == year) && entry.month == month &&
+            entry.schedule < MyDateClass::kSpecificDate) {
+            if (count > 0) {
+                names += ", ";
+            }
+            names += entry.name;
+            ++count;
+        }
+    }
+    return names;
+}

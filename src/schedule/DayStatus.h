@@ -1,0 +1,31 @@
+#pragma once
+
+#include "schedule/DateTime.h"
+#include "schedule/LocalDay.h"
+
+#include <cstdint>
+#include <string>
+
+class MyDateClass;
+class RegimenClass;
+
+// Treatment status of a date for one course: 1 no treatment (the course's weekday is off, or
+// the first matching holiday entry is closed); 0 or 2 (or any other closed code a file holds)
+// a treatment day. Reads gHolidays, gPlanHolidays and the course's dayEnabled.
+int32_t GetDayStatus(const RegimenClass& course, const DateTime& date);
+// The same for a day already converted; it does not take up a time zone change.
+int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day);
+
+// Calendar code of a date from gHolidays and the preference week: the first matching fixed
+// date or weekday rule's closed code (0 without a match), plus 3 on a weekday the standard
+// week has off.
+int32_t GetHolidayCode(const DateTime& date);
+
+// Names of the clinic's fixed-date and weekday-rule holidays of one month, joined by ", ".
+std::string GetMonthHolidayNames(int32_t month, int32_t year);
+
+// Matching of one entry against a day. A fixed date (schedule 0) or a weekday rule (1 to 7),
+// after the year gate; a weekday rule's day n of 5 or more means the last one of the month.
+bool MatchesHolidayRule(const MyDateClass& entry, const LocalDay& day);
+// A specific date (schedule 8): year, month and day all equal; year 0 matches nothing.
+bool MatchesSpecificDate(const MyDateClass& entry, const LocalDay& day);
