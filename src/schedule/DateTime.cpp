@@ -13,9 +13,9 @@ namespace {
 constexpr double kEarliestSeconds = -62135596800.0 + 86400.0; // 0001-01-02 00:00 UTC
 constexpr double kLatestSeconds = 253402300799.0 - 86400.0;   // 9999-12-30 23:59:59 UTC
 
-// Interval components beyond this are cut: the result would leave the years 1 to 9999 anyway,
-// and the bound keeps every product below in range of int64_t.
-constexpr int64_t kComponentBound = 1'000'000'000;
+// Components beyond this are cut: even in seconds it spans more than the years 1 to 9999, and
+// it keeps every sum and product below in range of int64_t.
+constexpr int64_t kComponentBound = 1'000'000'000'000;
 
 int64_t Bound(int64_t value) {
     return std::clamp(value, -kComponentBound, kComponentBound);
@@ -164,7 +164,7 @@ DateTime DateTime::operator+(const DateInterval& interval) const {
     // A month step keeps the day within the new month (31 January + 1 month = 28/29 February).
     const int64_t day = std::min<int64_t>(parts.tm_mday, DaysInMonth(year, month));
 
-    const int64_t nanoseconds = Bound(interval.nanoseconds);
+    const int64_t nanoseconds = interval.nanoseconds;
     const int64_t carriedSeconds = FloorDiv(nanoseconds, 1'000'000'000);
     const double nanoFraction =
         static_cast<double>(nanoseconds - carriedSeconds * 1'000'000'000) * 1e-9;
