@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/RegimenClass.h"
+#include "state/Globals.h"
+
+#include <gtest/gtest.h>
+
+// Every engine test starts from the program's start-up state.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitGlobals(); }
+    void TearDown() override { InitGlobals(); }
+
+    // A course with the defaults of a new plan course: 200 cGy x 30, RBE 1, both isodose
+    // percentages 100, numDays 40.
+    static RegimenClass DefaultCourse(int32_t slot = 0) {
+        RegimenClass course;
+        course.Init(slot);
+        return course;
+    }
+};
