@@ -1,0 +1,113 @@
+#include "schedule/HolidaysFile.h"
+
+#include "schedule/HolidayClass.h"
+#include "settings/ProgramFolders.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() &&
+           EqualsIgnoringCase(text.substr(text.size() - end.size()), end);
+}
+
+// A set name comes from plan documents too: it must not lead out of the holidays folder.
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || c == '\0'; });
+}
+
+} // namespace
+
+bool LoadHolidays(const std::string& name) {
+    gHolidays.Init();
+    if (EqualsIgnoringCase(name, "none")) {
+        return true;
+    }
+    if (EndsWithIgnoringCase(name, ".txt") || !IsPlainFileName(name)) {
+        return false;
+    }
+    const std::string fileName = name + ".txt";
+    try {
+        std::error_code error;
+        const fs::path dataFolder = GetDataFolder();
+        if (dataFolder.empty() || !fs::is_directory(dataFolder, error)) {
+            return false;
+        }
+        const fs::path folder = dataFolder / kHolidaysFolderName;
+        if (!fs::is_directory(folder, error)) {
+            return false;
+        }
+        const fs::path file = folder / fileName;
+        if (!fs::exists(file, error) || fs::is_directory(file, error)) {
+            return false;
+        }
+        std::ifstream in(file, std::ios::binary);
+        if (!in.is_open()) {
+            return false;
+        }
+        return gHolidays.Read(in);
+    } catch (const std::ios_base::failure&) {
+        ShowMessage(fileName + " an IO exception occurred in LoadHolidays");
+    } catch (const fs::filesystem_error&) {
+        ShowMessage(fileName + " an IO exception occurred in LoadHolidays");
+    }
+    return false;
+}
+
+bool WriteHolidays(std::ostream* stream) {
+    if (stream == nullptr) {
+        return false;
+    }
+    gHolidays.Write(*stream);
+    stream->flush();
+    if (!*stream) {
+        throw std::ios_base::failure("the holidays file could not be written");
+    }
+    return true;
+}
+
+bool WriteHolidaysFile(const fs::path& path) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out.is_open()) {
+            return false;
+        }
+        gHolidays.Write(out);
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+// Name of the holidays folder inside the data folder.
+inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
+
+// Empties gHolidays and reads the holiday set's file "<name>.txt" from the holidays folder of
+// the data folder into it. True for the set "none" (any letter case) and when the file was
+// read to its end. A name that already ends in ".txt", or that is not a plain file name (it
+// holds a path separator or ".."), loads nothing and gives false, as does a missing folder or
+// file; none of these shows a message. An input/output failure tells the user and gives false.
+bool LoadHolidays(const std::string& name);
+
+// Writes gHolidays as a holidays file into the stream and flushes it. False when no stream is
+// given; an input/output failure of the stream throws std::ios_base::failure.
+bool WriteHolidays(std::ostream* stream);
+
+// Writes gHolidays as a holidays file at path through a temporary file renamed into place, so
+// that a failed write keeps the old file. False when the file could not be written.
+bool WriteHolidaysFile(const std::filesystem::path& path);
