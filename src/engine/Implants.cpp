@@ -3,6 +3,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
+#include "schedule/FractionDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 
@@ -224,7 +225,7 @@ void UpdateNumDays(RegimenClass& course) {
     case 1:
     case 2:
     case 5:
-        // course.numDays = CalcFractionDates(course);
+        course.numDays = CalcFractionDates(course);
         break;
     case 3: {
         const double n = GetNumFractions(course);
