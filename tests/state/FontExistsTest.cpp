@@ -1,0 +1,45 @@
+#include "state/FontExists.h"
+#include "state/AppVersion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FontExistsTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetInstalledFontsProvider(nullptr); }
+};
+
+TEST_F(FontExistsTest, WithoutAProviderNoFontIsInstalled) {
+    SetInstalledFontsProvider(nullptr);
+    EXPECT_FALSE(FontExists("DejaVu Sans"));
+    EXPECT_FALSE(FontExists(""));
+}
+
+TEST_F(FontExistsTest, MatchesInstalledFamiliesIgnoringCase) {
+    int calls = 0;
+    SetInstalledFontsProvider([&calls] {
+        ++calls;
+        return std::vector<std::string>{"DejaVu Sans", "Liberation Serif", "Noto Sans Mono"};
+    });
+    EXPECT_TRUE(FontExists("DejaVu Sans"));
+    EXPECT_TRUE(FontExists("dejavu SANS"));
+    EXPECT_TRUE(FontExists("Noto Sans Mono"));
+    EXPECT_FALSE(FontExists("DejaVu"));
+    EXPECT_FALSE(FontExists("DejaVu Sans "));
+    EXPECT_FALSE(FontExists("System"));
+    // Every call asks again, so fonts installed while the program runs are seen.
+    EXPECT_EQ(calls, 6);
+
+    SetInstalledFontsProvider([] { return std::vector<std::string>{}; });
+    EXPECT_FALSE(FontExists("DejaVu Sans"));
+}
+
+TEST(AppVersionTest, VersionWordOfThisRelease) {
+    EXPECT_EQ(kAppMajorVersion, 1);
+    EXPECT_EQ(kAppMinorVersion, 9);
+    EXPECT_EQ(kAppPatchVersion, 0);
+    EXPECT_EQ(AppVersionWord(), 190);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "state/Globals.h"
+#include "engine/IsoEffectClass.h"
+#include "engine/TissuePairs.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/NoonDates.h"
+#include "settings/PrefsClass.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GlobalsTest, StartUpValues) {
+    InitGlobals();
+    EXPECT_EQ(gBioModel, 0);
+    EXPECT_FALSE(gIncludeRepopulation);
+    EXPECT_TRUE(gUseK);
+    EXPECT_EQ(gAcuteABRatio, 10);
+    EXPECT_EQ(gLateABRatio, 3);
+    EXPECT_EQ(gAcuteDT, 20);
+    EXPECT_EQ(gLateDT, 6);
+    EXPECT_TRUE(gAcuteAutoDT);
+    EXPECT_TRUE(gLateAutoDT);
+    EXPECT_EQ(gAcuteDTk, 1);
+    EXPECT_EQ(gLateDTk, 1);
+    EXPECT_EQ(gAcuteGammaAlpha, 5);
+    EXPECT_EQ(gLateGammaAlpha, 5);
+    EXPECT_TRUE(gAcuteAutoGammaAlpha);
+    EXPECT_TRUE(gLateAutoGammaAlpha);
+    EXPECT_EQ(gAcuteBEDModel, 0);
+    EXPECT_EQ(gLateBEDModel, 0);
+    EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
+    EXPECT_EQ(gTotalAcuteBED, 0);
+    EXPECT_EQ(gTotalLateBED, 0);
+    EXPECT_EQ(gTotalAcutePC, 0);
+    EXPECT_EQ(gTotalLateRC, 0);
+    EXPECT_EQ(gTreatmentStart, GetToday());
+    EXPECT_EQ(gAcuteTissueName, "none");
+    EXPECT_EQ(gLateTissueName, "none");
+    EXPECT_EQ(gToleranceColumn, 5);
+    EXPECT_EQ(gSecondsPerDay, 86400);
+    EXPECT_EQ(gTwelveHours.hours, 12);
+    EXPECT_EQ(gTwelveHours.years + gTwelveHours.months + gTwelveHours.days + gTwelveHours.minutes +
+                  gTwelveHours.seconds + gTwelveHours.nanoseconds,
+              0);
+    EXPECT_EQ(gMonthNames[0], "?");
+    EXPECT_EQ(gMonthNames[1], "January");
+    EXPECT_EQ(gMonthNames[12], "December");
+    EXPECT_EQ(gHolidaySet, "USA");
+    EXPECT_EQ(gLabelSizes, (std::array<int64_t, 12>{0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30}));
+    EXPECT_EQ(gCalendarFontName, "System");
+    EXPECT_EQ(gCalendarFontSize, 0);
+    EXPECT_EQ(gBlack, (Color{0, 0, 0}));
+    EXPECT_EQ(gDarkRed, (Color{128, 0, 0}));
+    EXPECT_EQ(gRed, (Color{255, 64, 64}));
+    EXPECT_EQ(gBiologyCourse, nullptr);
+    EXPECT_EQ(gHolidays.monthName[1], "January");
+    EXPECT_EQ(gPlanHolidays.monthName[12], "December");
+    EXPECT_EQ(gScanHolidays.monthName[6], "June");
+}
+
+TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
+    InitGlobals();
+    const Color white{255, 255, 255};
+    const std::array<Color, 8> slotColors = {
+        Color{255, 255, 224}, Color{216, 255, 216}, Color{192, 224, 255}, Color{255, 224, 224},
+        Color{229, 191, 146}, Color{200, 224, 192}, Color{212, 255, 255}, Color{240, 200, 240}};
+    for (int32_t i = 0; i < 8; ++i) {
+        const size_t slot = static_cast<size_t>(i);
+        EXPECT_EQ(gCourseColors[slot], slotColors[slot]);
+        for (const RegimenClass* course : {&gCourses[slot], &gScanCourses[slot]}) {
+            EXPECT_EQ(course->courseNum, i);
+            EXPECT_EQ(course->name, "Course #" + std::to_string(i + 1));
+            EXPECT_EQ(course->bColor, slotColors[slot]);
+            EXPECT_EQ(course->numEnabledDays, 5);
+        }
+    }
+    EXPECT_EQ(gCourseColors[8], white);
+    // Slot 8 holds no course: never initialised.
+    EXPECT_EQ(gCourses[8].name, "");
+    EXPECT_EQ(gCourses[8].numFractions, 0);
+
+    EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
+    EXPECT_EQ(gESCCourse.bColor, white);
+    EXPECT_EQ(gESCCourse.courseNum, 0);
+    EXPECT_EQ(gESCCourse.totalDose, 6000);
+    EXPECT_EQ(gMakeupCourse.name, "Makeup regimen");
+    EXPECT_EQ(gMakeupCourse.bColor, white);
+    EXPECT_EQ(gCourseClipboard.name, "Course #1");
+    EXPECT_EQ(gCourseClipboard.bColor, slotColors[0]);
+}
+
+TEST(GlobalsTest, ReferenceListsAndIsoCurves) {
+    InitGlobals();
+    gAcuteTissues.emplace_back();
+    gPresets.emplace_back();
+    gNumPresets = 1;
+    gIsoCurveIndex = 4;
+    gIsoCurves[3].enable = true;
+
+    InitGlobals();
+    EXPECT_TRUE(gAcuteTissues.empty());
+    EXPECT_TRUE(gLateTissues.empty());
+    EXPECT_TRUE(gPresets.empty());
+    EXPECT_TRUE(gToleranceItems.empty());
+    EXPECT_EQ(gNumAcuteTissues, 0);
+    EXPECT_EQ(gNumLateTissues, 0);
+    EXPECT_EQ(gNumPresets, 0);
+    ASSERT_EQ(gIsoCurves.size(), 16u);
+    EXPECT_EQ(gIsoCurveIndex, 0);
+    for (size_t i = 0; i < gIsoCurves.size(); ++i) {
+        EXPECT_EQ(gIsoCurves[i].enable, i == 0) << "curve " << i;
+    }
+}
+
+TEST(GlobalsTest, InitGlobalsResetsAChangedState) {
+    InitGlobals();
+    gBioModel = 1;
+    SetABRatio(2, true);
+    gAcuteAutoDT = false;
+    gCourses[2].name = "Boost";
+    gCourses[2].include = true;
+    gPrefs.TxDaysPerWk = 7;
+
+    InitGlobals();
+    EXPECT_EQ(gBioModel, 0);
+    EXPECT_EQ(GetABRatio(true), 10);
+    EXPECT_EQ(GetDT(true), 20);
+    EXPECT_EQ(gCourses[2].name, "Course #3");
+    EXPECT_FALSE(gCourses[2].include);
+    EXPECT_EQ(gPrefs.TxDaysPerWk, 5);
+    EXPECT_EQ(gCourses[2].TxDaysPerWk, 5);
+}
+
+} // namespace
