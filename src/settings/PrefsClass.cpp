@@ -6,6 +6,10 @@ PrefsClass gPrefs;
 
 namespace {
 
+// The server's standard account and a host name that cannot name a real server (.invalid).
+constexpr const char* kDefaultDatabaseUsername = "postgres";
+constexpr const char* kPlaceholderSmtpServer = "mail.yourclinic.invalid";
+
 void SetStandardWeek(std::array<bool, 7>& week) {
     week = {false, true, true, true, true, true, false};
 }
@@ -14,16 +18,106 @@ void SetStandardWeek(std::array<bool, 7>& week) {
 
 void PrefsClass::Init() {
     version = AppVersionWord();
+    InitDatabaseSettings();
+    InitSMTPSettings();
+    InitScheduledEmailSettings();
     InitLocalizationSettings();
+    InitDoctors();
+    InitResidents();
+    InitPlanners();
+}
+
+void PrefsClass::InitDatabaseSettings() {
+    databaseHost = "127.0.0.1";
+    databasePort = "4430";
+    databaseUsername = kDefaultDatabaseUsername;
+    databasePassword = "qoryt";
+    databaseTimeOut = "15";
+    databaseName.clear();
+    databaseFile.clear();
+    databaseLocation = 0;
+    saveLocalPatient = false;
+    autoDelete = false;
+    autoDeleteDays = 60;
+}
+
+void PrefsClass::InitSMTPSettings() {
+    smtpPort = "25";
+    smtpServer = kPlaceholderSmtpServer;
+    smtpUsername.clear();
+    smtpPassword.clear();
+    smtpAuthenticate = false;
+}
+
+void PrefsClass::InitScheduledEmailSettings() {
+    emailTime = 4;
+    emailEnable = false;
+    emailFromAddress.clear();
+    emailSubject = "Upcoming Patients";
 }
 
 void PrefsClass::InitLocalizationSettings() {
     holidays = "USA";
+    numDays = 7;
+    clinicName.clear();
+    billingCode = "77300";
+    toleranceFile = "VelquinTolerance.txt";
     dataFolder.clear();
+    patientsFolder.clear();
+    checkForUpdates = false;
+    updatesTimeout = 30;
     TxDaysPerWk = 5;
+    makeupThreshold = 15;
     otherThalf = 10;
     otherRBE = 1;
     SetStandardWeek(dayEnabled);
+}
+
+void PrefsClass::InitDoctors() {
+    doctorsSQL = false;
+}
+
+void PrefsClass::InitResidents() {
+    residentsSQL = false;
+}
+
+void PrefsClass::InitPlanners() {
+    plannersSQL = false;
+}
+
+void PrefsClass::InitPage(int32_t page) {
+    switch (page) {
+    case 0:
+        InitDatabaseSettings();
+        break;
+    case 1:
+        InitSMTPSettings();
+        break;
+    case 2:
+        InitScheduledEmailSettings();
+        break;
+    case 3:
+        InitDoctors();
+        break;
+    case 4:
+        InitResidents();
+        break;
+    case 5:
+        InitPlanners();
+        break;
+    case 6:
+        InitLocalizationSettings();
+        break;
+    default:
+        Init();
+        break;
+    }
+}
+
+void PrefsClass::Copy(const PrefsClass& other) {
+    // Every member is a value (the week is a std::array), so assignment copies and shares
+    // nothing.
+    *this = other;
 }
 
 int32_t PrefsClass::CalcEnabledDays() const {

@@ -1,0 +1,211 @@
+#include "engine/BinaryStream.h"
+#include "settings/PrefsClass.h"
+#include "settings/SecretStore.h"
+#include "settings/SettingsFiles.h"
+#include "state/AppVersion.h"
+#include "state/UserAlerts.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kHeader = "Velquin Preferences";
+
+// A password item: the text itself when the file holds it in the clear, else the secret store's
+// entry (empty when there is none).
+std::string ReadPassword(BinaryStream& stream, const char* entry, bool& inClear) {
+    std::string item = stream.ReadText();
+    if (!item.empty()) {
+        inClear = true;
+        return item;
+    }
+    if (SecretStore* store = GetSecretStore()) {
+        if (std::optional<std::string> secret = store->Fetch(entry)) {
+            return *secret;
+        }
+    }
+    return {};
+}
+
+bool PositiveAndFinite(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+} // namespace
+
+bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
+    if (passwordInClear) {
+        *passwordInClear = false;
+    }
+    if (!EqualsIgnoringCase(stream.ReadText(), kHeader)) {
+        Beep();
+        ShowMessage("The Velquin Preferences file appears to be damaged.");
+        return false;
+    }
+
+    // Everything goes into a copy first, so that a file ending early changes nothing.
+    PrefsClass staged = *this;
+    bool inClear = false;
+    staged.version = stream.ReadInt32();
+    staged.databaseLocation = stream.ReadInt32();
+    staged.emailTime = stream.ReadInt32();
+    staged.numDays = stream.ReadInt32();
+    staged.autoDeleteDays = stream.ReadInt32();
+    staged.TxDaysPerWk = stream.ReadInt32();
+    // More than seven days a week would reach every new course; such a value reads as unset.
+    if (staged.TxDaysPerWk < 1 || staged.TxDaysPerWk > 7) {
+        staged.TxDaysPerWk = 5;
+    }
+    staged.updatesTimeout = stream.ReadInt32();
+    if (staged.updatesTimeout < 1) {
+        staged.updatesTimeout = 30;
+    }
+    stream.ReadInt32();
+    if (staged.version >= 110) {
+        stream.Skip(16 * 4);
+    }
+
+    staged.makeupThreshold = stream.ReadDouble();
+    if (!PositiveAndFinite(staged.makeupThreshold)) {
+        staged.makeupThreshold = 15;
+    }
+    staged.otherThalf = stream.ReadDouble();
+    if (!PositiveAndFinite(staged.otherThalf)) {
+        staged.otherThalf = 59.4;
+    }
+    // The first spare double carries otherRBE; files that predate it hold 0.0 there, and the
+    // record then keeps the RBE it had.
+    const double storedRBE = stream.ReadDouble();
+    if (PositiveAndFinite(storedRBE)) {
+        staged.otherRBE = storedRBE;
+    }
+    stream.Skip(5 * 8);
+
+    staged.smtpAuthenticate = stream.ReadBoolean();
+    staged.emailEnable = stream.ReadBoolean();
+    staged.doctorsSQL = stream.ReadBoolean();
+    staged.residentsSQL = stream.ReadBoolean();
+    staged.plannersSQL = stream.ReadBoolean();
+    staged.saveLocalPatient = stream.ReadBoolean();
+    staged.autoDelete = stream.ReadBoolean();
+    staged.checkForUpdates = stream.ReadBoolean();
+    if (staged.version >= 118) {
+        for (bool& day : staged.dayEnabled) {
+            day = stream.ReadBoolean();
+        }
+        stream.ReadBoolean();
+    } else {
+        staged.dayEnabled = {false, true, true, true, true, true, false};
+    }
+
+    staged.smtpPort = stream.ReadText();
+    staged.smtpServer = stream.ReadText();
+    staged.smtpUsername = stream.ReadText();
+    staged.smtpPassword = ReadPassword(stream, kSmtpPasswordEntry, inClear);
+    staged.databaseHost = stream.ReadText();
+    staged.databasePort = stream.ReadText();
+    staged.databaseUsername = stream.ReadText();
+    staged.databasePassword = ReadPassword(stream, kDatabasePasswordEntry, inClear);
+
+    if (staged.version >= 111) {
+        staged.holidays = stream.ReadText();
+        staged.emailFromAddress = stream.ReadText();
+        staged.databaseTimeOut = stream.ReadText();
+        staged.emailSubject = stream.ReadText();
+        staged.clinicName = stream.ReadText();
+        staged.billingCode = stream.ReadText();
+        staged.dataFolder = stream.ReadText();
+        staged.patientsFolder = stream.ReadText();
+    }
+    if (staged.version >= 134) {
+        staged.databaseFile = stream.ReadText();
+        staged.databaseName = stream.ReadText();
+        staged.toleranceFile = stream.ReadText();
+        for (int i = 0; i < 5; ++i) {
+            stream.ReadText();
+        }
+    } else {
+        staged.databaseFile.clear();
+        staged.databaseName.clear();
+        staged.toleranceFile.clear();
+    }
+    if (staged.version < 182) {
+        staged.dataFolder.clear();
+    }
+
+    *this = std::move(staged);
+    if (passwordInClear) {
+        *passwordInClear = inClear;
+    }
+    return true;
+}
+
+bool PrefsClass::StorePasswords() const {
+    SecretStore* store = GetSecretStore();
+    if (!store) {
+        return false;
+    }
+    const bool smtpKept = store->Store(kSmtpPasswordEntry, smtpPassword);
+    const bool databaseKept = store->Store(kDatabasePasswordEntry, databasePassword);
+    return smtpKept && databaseKept;
+}
+
+bool PrefsClass::Write(BinaryStream& stream) {
+    stream.WriteText(kHeader);
+    version = AppVersionWord();
+    stream.WriteInt32(version);
+    stream.WriteInt32(databaseLocation);
+    stream.WriteInt32(emailTime);
+    stream.WriteInt32(numDays);
+    stream.WriteInt32(autoDeleteDays);
+    stream.WriteInt32(TxDaysPerWk);
+    stream.WriteInt32(updatesTimeout);
+    for (int i = 0; i < 17; ++i) {
+        stream.WriteInt32(0);
+    }
+
+    stream.WriteDouble(std::isfinite(makeupThreshold) ? makeupThreshold : 0.0);
+    stream.WriteDouble(std::isfinite(otherThalf) ? otherThalf : 0.0);
+    stream.WriteDouble(std::isfinite(otherRBE) ? otherRBE : 0.0);
+    for (int i = 0; i < 5; ++i) {
+        stream.WriteDouble(0.0);
+    }
+
+    stream.WriteBoolean(smtpAuthenticate);
+    stream.WriteBoolean(emailEnable);
+    stream.WriteBoolean(doctorsSQL);
+    stream.WriteBoolean(residentsSQL);
+    stream.WriteBoolean(plannersSQL);
+    stream.WriteBoolean(saveLocalPatient);
+    stream.WriteBoolean(autoDelete);
+    stream.WriteBoolean(checkForUpdates);
+    for (bool day : dayEnabled) {
+        stream.WriteBoolean(day);
+    }
+    stream.WriteBoolean(true);
+
+    stream.WriteText(smtpPort);
+    stream.WriteText(smtpServer);
+    stream.WriteText(smtpUsername);
+    stream.WriteText("");
+    stream.WriteText(databaseHost);
+    stream.WriteText(databasePort);
+    stream.WriteText(databaseUsername);
+    stream.WriteText("");
+
+    stream.WriteText(holidays);
+    stream.WriteText(emailFromAddress);
+    stream.WriteText(databaseTimeOut);
+    stream.WriteText(emailSubject);
+    stream.WriteText(clinicName);
+    stream.WriteText(billingCode);
+    stream.WriteText(dataFolder);
+    stream.WriteText(patientsFolder);
+    stream.WriteText(databaseFile);
+    stream.WriteText(databaseName);
+    stream.WriteText(toleranceFile);
+    for (int i = 0; i < 5; ++i) {
+        stream.WriteText("none");
+    }
+    return StorePasswords();
+}
