@@ -104,6 +104,13 @@ void ToleranceClass::WriteComments(std::ostream& stream, int64_t n) const {
     stream << CommentLine(n) << kLineEnd;
 }
 
+void ToleranceClass::WriteLines(std::ostream& stream, int64_t n) const {
+    Write(stream, n);
+    if (HasCustomLabels()) {
+        WriteComments(stream, n);
+    }
+}
+
 const std::array<std::string, 3>& ToleranceClass::DefaultLabels() {
     static const std::array<std::string, 3> labels = {"1/3", "2/3", "Whole"};
     return labels;

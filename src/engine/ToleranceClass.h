@@ -37,6 +37,10 @@ public:
     // The comment line (column labels) of row n, ended by CR LF.
     void WriteComments(std::ostream& stream, int64_t n) const;
 
+    // What the save command writes for row n: the item line, then the comment line whenever
+    // a label would otherwise be lost (HasCustomLabels), not only when the first one differs.
+    void WriteLines(std::ostream& stream, int64_t n) const;
+
     // The two lines without their line end.
     std::string ItemLine(int64_t n) const;
     std::string CommentLine(int64_t n) const;

@@ -136,6 +136,21 @@ TEST(ToleranceClassTest, CustomLabelsNeedTheCommentLine) {
     EXPECT_FALSE(unused.HasCustomLabels());
 }
 
+TEST(ToleranceClassTest, SavedRowKeepsALabelChangedBeyondTheFirst) {
+    ToleranceClass row = LungRow();
+    std::ostringstream plain;
+    row.WriteLines(plain, 4);
+    EXPECT_EQ(plain.str(), row.ItemLine(4) + "\r\n");
+
+    // Only the whole-volume TD50 label differs: the first label is still "1/3", yet the comment
+    // line must be written or the label is lost when the file is read again.
+    row.TD50_comment[2] = "100%";
+    std::ostringstream withLabels;
+    row.WriteLines(withLabels, 4);
+    EXPECT_EQ(withLabels.str(), row.ItemLine(4) + "\r\n" + row.CommentLine(4) + "\r\n");
+    EXPECT_EQ(Fields(row.CommentLine(4))[11], "100%");
+}
+
 TEST(ToleranceClassTest, ReadConsumesNothing) {
     ToleranceClass row = LungRow();
     BinaryStream stream(std::string_view("\x01\x02\x03", 3));
