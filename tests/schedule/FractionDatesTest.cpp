@@ -1,0 +1,281 @@
+#include "ScheduleTestSupport.h"
+#include "ScopedTimeZone.h"
+
+#include "engine/CourseEvaluation.h"
+#include "engine/Implants.h"
+#include "engine/Repopulation.h"
+#include "schedule/FractionDates.h"
+#include "schedule/HolidaysFile.h"
+#include "schedule/NextTreatmentDay.h"
+#include "settings/PrefsClass.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dates of the filled slots 1 to 199, as "YYYY-MM-DD".
+std::vector<std::string> SlotDates(const RegimenClass& course) {
+    std::vector<std::string> dates;
+    for (std::size_t slot = 1; slot < 200 && course.fractionDate[slot] != 0; ++slot) {
+        dates.push_back(Ymd(course.fractionDate[slot]));
+    }
+    return dates;
+}
+
+RegimenClass CourseFrom(double start, int32_t fractions, const std::string& week = "-xxxxx-",
+                        int32_t daysPerWeek = 5, bool bid = false) {
+    RegimenClass course = MakeCourse(week, daysPerWeek);
+    course.startDate = DateTime(start);
+    course.numFractions = fractions;
+    course.BID = bid;
+    return course;
+}
+
+using FractionDatesTest = ScheduleTest;
+
+TEST_F(FractionDatesTest, OneWeekAndTheNextMonday) {
+    // Monday 3 June 2024, Monday to Friday, no holidays.
+    RegimenClass course = CourseFrom(Noon(2024, 6, 3), 5);
+    course.fractionDate[0] = 99;   // slot 0 is always cleared
+    course.fractionDate[150] = 99; // a stale date from an earlier, longer course
+    course.fractionDate[200] = 99; // the slot past 199 is never touched
+    EXPECT_EQ(CalcFractionDates(course), 5);
+    EXPECT_EQ(SlotDates(course), (std::vector<std::string>{"2024-06-03", "2024-06-04", "2024-06-05",
+                                                           "2024-06-06", "2024-06-07"}));
+    EXPECT_EQ(course.fractionDate[0], 0);
+    EXPECT_EQ(course.fractionDate[150], 0);
+    EXPECT_EQ(course.fractionDate[200], 99);
+
+    course.numFractions = 6;
+    EXPECT_EQ(CalcFractionDates(course), 8); // Monday 3 to Monday 10
+    EXPECT_EQ(Ymd(course.fractionDate[6]), "2024-06-10");
+}
+
+TEST_F(FractionDatesTest, TwiceDailyFillsTwoSlotsPerDate) {
+    RegimenClass four = CourseFrom(Noon(2024, 6, 3), 4, "-xxxxx-", 5, true);
+    EXPECT_EQ(CalcFractionDates(four), 2);
+    EXPECT_EQ(SlotDates(four),
+              (std::vector<std::string>{"2024-06-03", "2024-06-03", "2024-06-04", "2024-06-04"}));
+
+    // An odd count: the third date fills slots 5 and 6.
+    RegimenClass five = CourseFrom(Noon(2024, 6, 3), 5, "-xxxxx-", 5, true);
+    EXPECT_EQ(CalcFractionDates(five), 3);
+    EXPECT_EQ(SlotDates(five).size(), 6u);
+    EXPECT_EQ(Ymd(five.fractionDate[5]), "2024-06-05");
+    EXPECT_EQ(Ymd(five.fractionDate[6]), "2024-06-05");
+
+    // Twice daily over a weekend: Thursday 6 to Tuesday 11 June, 8 fractions on 4 dates.
+    RegimenClass weekend = CourseFrom(Noon(2024, 6, 6), 8, "-xxxxx-", 5, true);
+    EXPECT_EQ(CalcFractionDates(weekend), 6);
+    EXPECT_EQ(Ymd(weekend.fractionDate[8]), "2024-06-11");
+}
+
+TEST_F(FractionDatesTest, NoFractionsStillTakeTheStartDate) {
+    for (int32_t fractions : {0, -3}) {
+        RegimenClass course = CourseFrom(Noon(2024, 6, 3), fractions);
+        EXPECT_EQ(CalcFractionDates(course), 1);
+        EXPECT_EQ(SlotDates(course), std::vector<std::string>{"2024-06-03"});
+        course.BID = true;
+        EXPECT_EQ(CalcFractionDates(course), 1);
+        EXPECT_EQ(SlotDates(course).size(), 2u);
+    }
+}
+
+TEST_F(FractionDatesTest, DatesPastSlot199StillCountInTheSpan) {
+    // 250 fractions, 5 a week from a Monday: 50 whole weeks, the last on the Friday of the 50th:
+    // 49 * 7 + 4 = 347 days after the start, span 348. Fraction 199 is the Thursday of week 40:
+    // 39 * 7 + 3 = 276 days after the start.
+    const double start = Noon(2024, 6, 3);
+    RegimenClass course = CourseFrom(start, 250);
+    course.fractionDate[200] = 7;
+    EXPECT_EQ(CalcFractionDates(course), 348);
+    EXPECT_EQ(SlotDates(course).size(), 199u);
+    EXPECT_EQ(course.fractionDate[199], start + 276 * kScheduleSecondsPerDay);
+    EXPECT_EQ(course.fractionDate[200], 7);
+}
+
+TEST_F(FractionDatesTest, ZeroDaysPerWeekIsStoredAsFive) {
+    RegimenClass course = CourseFrom(Noon(2024, 6, 7), 2, "-xxxxx-", 0);
+    EXPECT_EQ(CalcFractionDates(course), 4); // Friday 7 and Monday 10
+    EXPECT_EQ(course.TxDaysPerWk, 5);
+}
+
+TEST_F(FractionDatesTest, StartOnAClosedDayIsStillTheFirstFraction) {
+    gHolidays.dateList.push_back(Entry(0, 6, 3, MyDateClass::kFixedDate, MyDateClass::kClosed));
+    RegimenClass holiday = CourseFrom(Noon(2024, 6, 3), 2);
+    EXPECT_EQ(CalcFractionDates(holiday), 2);
+    EXPECT_EQ(SlotDates(holiday), (std::vector<std::string>{"2024-06-03", "2024-06-04"}));
+
+    RegimenClass saturday = CourseFrom(Noon(2024, 6, 8), 3);
+    EXPECT_EQ(CalcFractionDates(saturday), 4);
+    EXPECT_EQ(SlotDates(saturday),
+              (std::vector<std::string>{"2024-06-08", "2024-06-10", "2024-06-11"}));
+}
+
+struct WeekCase {
+    const char* week;
+    int32_t daysPerWeek;
+    int32_t span;
+    const char* last;
+};
+
+class DaysPerWeekTest : public ScheduleTest, public ::testing::WithParamInterface<WeekCase> {};
+
+// Ten fractions from Monday 3 June 2024, no holidays.
+TEST_P(DaysPerWeekTest, TenFractions) {
+    const WeekCase& c = GetParam();
+    RegimenClass course = CourseFrom(Noon(2024, 6, 3), 10, c.week, c.daysPerWeek);
+    EXPECT_EQ(CalcFractionDates(course), c.span) << c.daysPerWeek << " " << c.week;
+    EXPECT_EQ(Ymd(course.fractionDate[10]), c.last);
+    EXPECT_EQ(course.fractionDate[11], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneToSeven, DaysPerWeekTest,
+    ::testing::Values(WeekCase{"-xxxxx-", 1, 64, "2024-08-05"}, // Mondays: 9 weeks on
+                      WeekCase{"-xxxxx-", 2, 32, "2024-07-04"}, // Mon, Thu: 3 Jun to 4 Jul
+                      WeekCase{"-xxxxx-", 3, 22, "2024-06-24"}, // Mon, Wed, Fri
+                      WeekCase{"-xxxxx-", 4, 16, "2024-06-18"}, // Mon to Thu
+                      WeekCase{"-xxxxx-", 5, 12, "2024-06-14"}, // Mon to Fri
+                      WeekCase{"-xxxxx-", 6, 12, "2024-06-14"}, // only 5 days enabled
+                      WeekCase{"xxxxxxx", 6, 11, "2024-06-13"}, // Mon to Sat
+                      WeekCase{"xxxxxxx", 7, 10, "2024-06-12"}));
+
+TEST_F(FractionDatesTest, UsaHolidaysCloseThanksgivingAndChristmas) {
+    gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
+    ASSERT_TRUE(LoadHolidays("USA"));
+
+    // Monday 25 November 2024; Thursday 28 is Thanksgiving.
+    RegimenClass autumn = CourseFrom(Noon(2024, 11, 25), 10);
+    EXPECT_EQ(CalcFractionDates(autumn), 15);
+    EXPECT_EQ(SlotDates(autumn),
+              (std::vector<std::string>{"2024-11-25", "2024-11-26", "2024-11-27", "2024-11-29",
+                                        "2024-12-02", "2024-12-03", "2024-12-04", "2024-12-05",
+                                        "2024-12-06", "2024-12-09"}));
+
+    // Monday 23 December 2024, twice daily; Christmas Wednesday is closed.
+    RegimenClass winter = CourseFrom(Noon(2024, 12, 23), 8, "-xxxxx-", 5, true);
+    EXPECT_EQ(CalcFractionDates(winter), 5);
+    EXPECT_EQ(Ymd(winter.fractionDate[5]), "2024-12-26");
+    EXPECT_EQ(Ymd(winter.fractionDate[8]), "2024-12-27");
+
+    // Twice a week across Independence Day: from Mon 1 Jul the jump of 3 lands on the closed
+    // Thu 4 Jul, so Fri 5 Jul; from a Friday the jump is 4 days, to Tue 9 Jul (span 9).
+    RegimenClass july = CourseFrom(Noon(2024, 7, 1), 3, "-xxxxx-", 2);
+    EXPECT_EQ(CalcFractionDates(july), 9);
+    EXPECT_EQ(SlotDates(july),
+              (std::vector<std::string>{"2024-07-01", "2024-07-05", "2024-07-09"}));
+}
+
+TEST_F(FractionDatesTest, SkipDaysOfThePlanAreNotTreated) {
+    gPlanHolidays.dateList.push_back(
+        Entry(2024, 6, 4, MyDateClass::kSpecificDate, MyDateClass::kClosed));
+    RegimenClass course = CourseFrom(Noon(2024, 6, 3), 3);
+    EXPECT_EQ(CalcFractionDates(course), 4);
+    EXPECT_EQ(SlotDates(course),
+              (std::vector<std::string>{"2024-06-03", "2024-06-05", "2024-06-06"}));
+}
+
+TEST_F(FractionDatesTest, AnImpossibleWeekLeavesTheCourseUnscheduled) {
+    // Weekly at weekends; the second Saturday is closed and no Monday-to-Friday day is enabled.
+    gHolidays.dateList.push_back(Entry(0, 6, 15, MyDateClass::kFixedDate, MyDateClass::kClosed));
+    RegimenClass course = CourseFrom(Noon(2024, 6, 8), 4, "x-----x", 1);
+    EXPECT_EQ(CalcFractionDates(course), 1);
+    EXPECT_TRUE(SlotDates(course).empty());
+
+    // A damaged record's count of fractions ends at the hundred-year bound, not in a hang.
+    RegimenClass huge = CourseFrom(Noon(2024, 6, 3), 2'000'000'000, "x-----x", 1);
+    EXPECT_EQ(CalcFractionDates(huge), 1);
+    EXPECT_TRUE(SlotDates(huge).empty());
+}
+
+TEST_F(FractionDatesTest, SetTxDaysPerWkStoresAnyValue) {
+    RegimenClass course = MakeCourse();
+    for (int32_t value : {1, 7, 0, -2, 12}) {
+        SetTxDaysPerWk(course, value);
+        EXPECT_EQ(course.TxDaysPerWk, value);
+    }
+}
+
+// The same course in zones with and without clock changes: same calendar dates, same span,
+// same BED.
+struct Season {
+    int month;
+    int day;
+};
+
+TEST_F(FractionDatesTest, ClockChangesLeaveDatesAndBedUnchanged) {
+    gIncludeRepopulation = true;
+    // Monday 4 March 2024 (spring: 10 March New York, 31 March Berlin) and Monday 21 October
+    // 2024 (autumn: 27 October Berlin, 3 November New York), 30 fractions Monday to Friday:
+    // six weeks, the last on the Friday of the sixth, 5 * 7 + 4 = 39 days on, span 40.
+    for (const Season season : {Season{3, 4}, Season{10, 21}}) {
+        std::vector<std::string> referenceDates;
+        double referenceBED = 0;
+        for (const char* zone : {"UTC", "America/New_York", "Europe/Berlin"}) {
+            ScopedTimeZone scoped(zone);
+            RegimenClass course = CourseFrom(Noon(2024, season.month, season.day), 30);
+            UpdateNumDays(course);
+            EXPECT_EQ(course.numDays, 40) << zone;
+            UpdateCourseCorrections(course, course.startDate.SecondsFrom1970());
+            CalcCourseBEDs(course);
+            const std::vector<std::string> dates = SlotDates(course);
+            ASSERT_EQ(dates.size(), 30u) << zone;
+            EXPECT_EQ(dates.back(), season.month == 3 ? "2024-04-12" : "2024-11-29") << zone;
+            if (referenceDates.empty()) {
+                referenceDates = dates;
+                referenceBED = course.AcuteBED;
+            } else {
+                EXPECT_EQ(dates, referenceDates) << zone;
+                EXPECT_DOUBLE_EQ(course.AcuteBED, referenceBED) << zone;
+            }
+        }
+    }
+}
+
+class EarliestStartTest : public ScheduleTest {
+protected:
+    void SetUp() override {
+        ScheduleTest::SetUp();
+        for (RegimenClass& course : gCourses) {
+            course.include = false;
+            course.simulation = false;
+            course.planComplete = false;
+            course.startDate = MakeDate(2030, 1, 1);
+        }
+    }
+    static void Set(std::size_t slot, int day, bool include) {
+        gCourses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
+        gCourses[slot].include = include;
+    }
+};
+
+TEST_F(EarliestStartTest, EarliestIncludedCourseAtNoon) {
+    Set(3, 10, true);
+    Set(5, 2, true);
+    Set(6, 1, false);
+    EXPECT_EQ(GetEarliestStart(-1), Noon(2024, 3, 2));
+    // Slot 5 left out.
+    EXPECT_EQ(GetEarliestStart(5), Noon(2024, 3, 10));
+    // A simulation or a completed course counts in neither pass.
+    gCourses[5].simulation = true;
+    EXPECT_EQ(GetEarliestStart(-1), Noon(2024, 3, 10));
+    gCourses[3].planComplete = true;
+    // No included course qualifies: every course that is neither, included or not.
+    EXPECT_EQ(GetEarliestStart(-1), Noon(2024, 3, 1));
+}
+
+TEST_F(EarliestStartTest, TodayWhenNoCourseQualifies) {
+    for (RegimenClass& course : gCourses) {
+        course.simulation = true;
+    }
+    gCourses[8].simulation = false; // slot 8 holds no course and is never read
+    gCourses[8].startDate = MakeDate(2001, 1, 1);
+    const double before = GetToday().SecondsFrom1970();
+    const double earliest = GetEarliestStart(-1);
+    const double after = GetToday().SecondsFrom1970();
+    EXPECT_TRUE(earliest == before || earliest == after);
+}
+
+} // namespace
