@@ -5,6 +5,9 @@
 #include "schedule/HolidayClass.h"
 #include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
+#include "state/DefaultColors.h"
+
+#include <utility>
 
 std::array<RegimenClass, 9> gCourses;
 RegimenClass gESCCourse;
@@ -71,15 +74,268 @@ int64_t gCalendarFontSize = 0;
 std::vector<IsoEffectClass> gIsoCurves;
 int32_t gIsoCurveIndex = 0;
 
+bool gPrefsFound = false;
+int32_t gPrefsPage = 0;
+PatientClass gPatient;
+std::shared_ptr<HelpClass> gHelp;
+
+int32_t gCourseIndex = 0;
+bool gCourseClipboardFull = false;
+bool gBiologyOK = false;
+std::string gDocumentPath;
+std::string gDocSpareText;
+std::string gDoctorName;
+std::string gPlannerName;
+std::string gResidentName;
+bool gSaveOK = false;
+
+bool gAcute = false;
+double gTargetAcuteBED = 0;
+double gPlanAcutePC = 0;
+double gPlanLateRC = 0;
+int32_t gPlanFractions = 0;
+int32_t gPlanDays = 0;
+double gPlanDose = 0;
+DateTime gTreatmentEnd;
+
+bool gBiologyLoaded = false;
+bool gToleranceLoaded = false;
+int32_t gToleranceIndex = 0;
+double gToleranceDpF = 0;
+bool gToleranceBED = false;
+int64_t gKeyLineStart = 0;
+int64_t gKeyLineEnd = 0;
+
+std::string gScanText1;
+std::string gScanText2;
+std::string gScanText3;
+
+bool gLocalConnected = false;
+bool gRemoteConnected = false;
+std::string gRemoteConnectionID;
+std::string gRemoteAddress;
+std::string gRemoteUsername;
+bool gScheduledEmailSent = false;
+
+bool gCalendarChanged = false;
+bool gCalendarPainted = false;
+bool gCalendarCoursesChanged = false;
+double gOutlookStart = 0;
+bool gOutlookAuto = false;
+int32_t gDayListGray = 0;
+
+int32_t gPreviewSource = 0;
+std::shared_ptr<PrinterSetup> gPrinterSetup;
+std::string gPageSetupText;
+bool gLandscape = false;
+int32_t gMarginLeft = 0;
+int32_t gMarginRight = 0;
+int32_t gMarginTop = 0;
+int32_t gPageLeft = 0;
+int32_t gPageRight = 0;
+int32_t gPageTop = 0;
+int64_t gPageBottom = 0;
+std::string gVersionText;
+
+int32_t gPlotType = 0;
+int32_t gPlotWidth = 0;
+int32_t gPlotHeight = 0;
+std::string gPlotFontName;
+int32_t gPlotFontSize = 0;
+bool gPlotAcute = false;
+bool gPlotLate = false;
+bool gPlotLegend = false;
+bool gXMajor = false;
+bool gXMinor = false;
+bool gYMajor = false;
+bool gYMinor = false;
+int32_t gXMajorIncr = 0;
+int32_t gPlotDivisions = 0;
+bool gYRangeAuto = false;
+bool gXRangeAuto = false;
+double gLowBED = 0;
+double gHiBED = 0;
+int32_t gFirstF = 0;
+int32_t gNumF = 0;
+double gLateF = 0;
+bool gPlotDpF = false;
+bool gPlotDRF = false;
+bool gPlotAlpha = false;
+bool gPlotBeta = false;
+bool gPlotLQ = false;
+bool gPlotLQL = false;
+bool gPlotLQLX = false;
+bool gPlotN = false;
+bool gPlotData = false;
+std::vector<double> gDataDoses;
+std::vector<double> gDataSF;
+bool gXAxisBED = false;
+int32_t gNumXLogs = 0;
+int32_t gNumYLogs = 0;
+double gIsoXMax = 0;
+double gIsoYMax = 0;
+int32_t gRecipIsoMode = 0;
+bool gShowPicture = false;
+std::shared_ptr<Picture> gBkgPicture;
+std::filesystem::path gBkgPictureFile;
+int32_t gPicSrcLeft = 0;
+int32_t gPicSrcTop = 0;
+int32_t gPicSrcWidth = 0;
+int32_t gPicSrcHeight = 0;
+double gPicDestLeft = 0;
+double gPicDestTop = 0;
+double gPicDestWidth = 0;
+double gPicDestHeight = 0;
+bool gAcuteHeavy = false;
+bool gLateHeavy = false;
+bool gAcute2Heavy = false;
+bool gLate2Heavy = false;
+bool gAcuteDashed = false;
+bool gLateDashed = false;
+bool gAcute2Dashed = false;
+bool gLate2Dashed = false;
+
+Color gNearBlack;
+Color gDarkGray;
+Color gDarkGreen;
+Color gNavy;
+Color gGray;
+Color gSilver;
+Color gGray224;
+Color gGray244;
+Color gWhite;
+Color gLightRed;
+Color gTeal;
+Color gBlue;
+Color gOrange;
+Color gSteelBlue;
+Color gLightSteelBlue;
+Color gPureRed;
+Color gPureOrange;
+Color gYellow;
+Color gLightGreen;
+Color gCyan;
+Color gSkyBlue;
+Color gTan;
+Color gCourseColor1;
+Color gCourseColor2;
+Color gCourseColor3;
+Color gCourseColor4;
+Color gCourseColor5;
+Color gCourseColor6;
+Color gCourseColor7;
+Color gCourseColor8;
+std::array<Color, 8> gWeekdayColors;
+Color gAcuteColor;
+Color gAcute2Color;
+Color gLateColor;
+Color gLate2Color;
+Color gGridColor;
+Color gMinorGridColor;
+std::array<Color, 17> gBEDColors;
+std::array<bool, 17> gBEDHeavy{};
+std::array<bool, 17> gBEDDashed{};
+
+std::array<int64_t, 12> gTitleSizes{};
+std::array<int64_t, 16> gCourseTypeOfMenuRow{};
+std::array<int64_t, 16> gMenuRowOfCourseType{};
+std::array<std::string, 16> gCourseTypeNames;
+std::array<int64_t, 13> gDaysInMonth{};
+std::array<std::string, 7> gWeekdayInitials;
+std::array<std::string, 7> gWeekdayNames;
+std::array<int64_t, 15> gIsotopeCodes{};
+
+double gDegToRad = 0;
+
+namespace {
+
+std::function<std::shared_ptr<PrinterSetup>()>& PrinterSetupFactory() {
+    static std::function<std::shared_ptr<PrinterSetup>()> factory;
+    return factory;
+}
+
+} // namespace
+
+void SetPrinterSetupFactory(std::function<std::shared_ptr<PrinterSetup>()> factory) {
+    PrinterSetupFactory() = std::move(factory);
+}
+
+namespace {
+
+// The record-and-verify preferences and the window states.
+void InitSettingsObjects() {}
+
+// The doctor, resident and planner lists.
+void InitStaffLists() {}
+
+// Each table replaced as a whole, in the order the holiday lists and menus rely on.
+void InitNameTables() {
+    gTitleSizes = {0, 11, 12, 13, 14, 15, 16, 18, 20, 24, 28, 36};
+    gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
+    gCourseTypeOfMenuRow = {0, 5, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    gMenuRowOfCourseType = {0, 2, 3, 4, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    gCourseTypeNames = {"EBRT", "SRS", "HDR", "LDR", "Perm", "SBRT", "?", "?",
+                        "?",    "?",   "?",   "?",   "?",    "?",    "?", "?"};
+    gDaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    gBEDModelNames = {"LQ", "LQ-L", "?"};
+    gWeekdayInitials = {"S", "M", "T", "W", "T", "F", "S"};
+    gWeekdayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    gMonthNames = {"?",    "January", "February",  "March",   "April",    "May",     "June",
+                   "July", "August",  "September", "October", "November", "December"};
+    gIsotopeCodes = {60, 103, 106, 125, 131, 137, 192, 198, 222, 226, 999, 0, 0, 0, 0};
+}
+
+} // namespace
+
 void InitGlobals() {
     // The preferences come first: every course takes its treatment week from them.
     gPrefs = PrefsClass();
     gPrefs.Init();
 
-    gSecondsPerDay = 86400;
-    gHolidaySet = "USA";
-    gToleranceColumn = 5;
+    gPrefsFound = false;
+    gPrefsPage = 0;
+    gNumYLogs = 12;
+    gNumXLogs = 2;
+    gIsoYMax = 100;
+    gIsoXMax = 100;
+    gBkgPictureFile.clear();
+    gBkgPicture.reset();
+    gPicSrcLeft = 0;
+    gPicSrcTop = 0;
+    gPicSrcWidth = 500;
+    gPicSrcHeight = 500;
+    gPicDestLeft = 0;
+    gPicDestTop = 0;
+    gPicDestWidth = 1;
+    gPicDestHeight = 1;
 
+    InitSettingsObjects();
+
+    gRemoteConnectionID.clear();
+    gRemoteAddress.clear();
+    gRemoteUsername.clear();
+    gRemoteConnected = false;
+    gLocalConnected = false;
+    gScheduledEmailSent = false;
+
+    gDocumentPath.clear();
+    gDegToRad = 3.14159 / 180;
+    gSecondsPerDay = 86400;
+    gDayListGray = 240;
+    gPlanFractions = 0;
+    gToleranceDpF = 180;
+    gToleranceIndex = -1;
+    gToleranceColumn = 5;
+    gPlanAcutePC = 0;
+    gPlanLateRC = 0;
+    gHolidaySet = "USA";
+    gLandscape = false;
+
+    gCalendarChanged = false;
+    gCalendarPainted = false;
+    gCalendarCoursesChanged = false;
+    gBiologyOK = false;
+    gBiologyLoaded = false;
     gBioModel = 0;
     gAcuteBEDModel = 0;
     gLateBEDModel = 0;
@@ -87,6 +343,7 @@ void InitGlobals() {
     gTotalLateBED = 0;
     gTotalAcutePC = 0;
     gTotalLateRC = 0;
+    gTargetAcuteBED = 0;
 
     gAcuteABRatio = 10;
     gLateABRatio = 3;
@@ -100,28 +357,92 @@ void InitGlobals() {
     gLateAutoDT = true;
     gAcuteAutoGammaAlpha = true;
     gLateAutoGammaAlpha = true;
+    gAcute = true;
     gIncludeRepopulation = false;
     gUseK = true;
     gAcuteTissueName = "none";
     gLateTissueName = "none";
+    gDocSpareText = "none";
 
-    gAcuteTissues.clear();
-    gLateTissues.clear();
+    gPlotType = 0;
+    gPlotWidth = 500;
+    gPlotHeight = 500;
+    gXMajorIncr = 5;
+    gYMajor = true;
+    gYMinor = true;
+    gXMajor = true;
+    gXMinor = true;
+    gPlotDpF = false;
+    gPlotAcute = true;
+    gPlotLate = true;
+    gPlotAlpha = true;
+    gPlotBeta = true;
+    gPlotLQ = true;
+    gPlotLQL = true;
+    gPlotLQLX = true;
+    gPlotN = false;
+    gPlotLegend = true;
+    gYRangeAuto = true;
+    gLowBED = 0;
+    gHiBED = 200;
+    gFirstF = 0;
+    gNumF = 50;
+    gLateF = 1;
+    gPlotDivisions = 10;
+    gPlotData = false;
+    gAcuteHeavy = false;
+    gLateHeavy = false;
+    gAcute2Heavy = false;
+    gLate2Heavy = false;
+    gShowPicture = false;
+    gPlotDRF = false;
+    gXRangeAuto = false;
+    gXAxisBED = true;
+    gToleranceBED = false;
+    gAcuteDashed = false;
+    gLateDashed = false;
+    gAcute2Dashed = false;
+    gLate2Dashed = false;
+
+    gPreviewSource = 0;
+    gOutlookAuto = true;
+    gMarginLeft = 0;
+    gMarginRight = 0;
+    gMarginTop = 0;
+    gPageTop = 0;
+    gPageBottom = 0;
+    gPageLeft = 0;
+    gPageRight = 0;
+
     gNumAcuteTissues = 0;
     gNumLateTissues = 0;
+    // The reference data lists are empty until their readers run.
+    gAcuteTissues.clear();
+    gLateTissues.clear();
     gToleranceItems.clear();
+
+    gPatient = PatientClass();
+    gPatient.Init();
+    gDoctorName.clear();
+    gPlannerName.clear();
 
     gTwelveHours = DateInterval();
     gTwelveHours.hours = 12;
-    gTreatmentStart = GetToday();
 
+    // Two calls, so that the start and the end are separate values from the outset.
+    gTreatmentStart = GetToday();
+    gTreatmentEnd = GetToday();
+    gOutlookStart = gTreatmentStart.SecondsFrom1970();
+
+    gPlotFontName = "System";
+    gPlotFontSize = 0;
     gCalendarFontName = "System";
     gCalendarFontSize = 0;
 
-    gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
-    gBEDModelNames = {"LQ", "LQ-L", "?"};
-    gMonthNames = {"?",    "January", "February",  "March",   "April",    "May",     "June",
-                   "July", "August",  "September", "October", "November", "December"};
+    gDataDoses = {0, 94.2, 184.3, 325.6, 506.8, 665.8, 829, 991.3, 1144.8};
+    gDataSF = {1, 0.8, 0.6, 0.28, 0.088, 0.019, 0.0059, 0.0018, 0.0005};
+
+    InitNameTables();
 
     // The holiday lists copy the month names.
     gHolidays = HolidayClass();
@@ -131,16 +452,19 @@ void InitGlobals() {
     gScanHolidays = HolidayClass();
     gScanHolidays.Init();
 
-    gBlack = Color{0, 0, 0};
-    gDarkRed = Color{128, 0, 0};
-    gRed = Color{255, 64, 64};
-    const Color white{255, 255, 255};
-    gCourseColors = {Color{255, 255, 224}, Color{216, 255, 216}, Color{192, 224, 255},
-                     Color{255, 224, 224}, Color{229, 191, 146}, Color{200, 224, 192},
-                     Color{212, 255, 255}, Color{240, 200, 240}, white,
-                     Color{0, 0, 0}};
+    InitStaffLists();
 
-    // Course records are initialised in place; slot 8 holds no course.
+    gSaveOK = false;
+
+    InitPalette();
+    InitDefaultColors();
+    InitBEDHeavy();
+    InitBEDDashed();
+    gWeekdayColors = {gLightRed, gPureOrange, gYellow, gLightGreen, gCyan, gSkyBlue, gTan, Color{}};
+    InitCourseColors();
+
+    // Course records are initialised in place and take their colours from gCourseColors;
+    // slot 8 holds no course.
     for (int32_t i = 0; i < 8; ++i) {
         gCourses[static_cast<size_t>(i)] = RegimenClass();
         gCourses[static_cast<size_t>(i)].Init(i);
@@ -159,16 +483,22 @@ void InitGlobals() {
 
     gCourseClipboard = RegimenClass();
     gCourseClipboard.Init(0);
+    gCourseClipboardFull = false;
     gESCCourse = RegimenClass();
     gESCCourse.Init(0);
     gESCCourse.name = "Equivalent regimen";
-    gESCCourse.bColor = white;
+    gESCCourse.bColor = gWhite;
     gMakeupCourse = RegimenClass();
     gMakeupCourse.Init(0);
     gMakeupCourse.name = "Makeup regimen";
-    gMakeupCourse.bColor = white;
-    gBiologyCourse = nullptr;
+    gMakeupCourse.bColor = gWhite;
 
-    gPresets.clear();
     gNumPresets = 0;
+    gPresets.clear();
+
+    gPageSetupText.clear();
+    gKeyLineEnd = 0;
+    gKeyLineStart = 0;
+
+    gPrinterSetup = PrinterSetupFactory() ? PrinterSetupFactory()() : nullptr;
 }

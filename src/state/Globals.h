@@ -6,15 +6,23 @@
 #include "engine/VelquinClass.h"
 #include "schedule/DateInterval.h"
 #include "schedule/DateTime.h"
+#include "state/PatientClass.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class HolidayClass;
 class ToleranceClass;
 class IsoEffectClass;
+// Defined by the layers above the model; the model only holds them.
+class HelpClass;
+class Picture;
+class PrinterSetup;
 
 // Program-wide state. InitGlobals gives every variable its start-up value; tests call it to
 // reset the state.
@@ -95,6 +103,204 @@ extern int64_t gCalendarFontSize;
 extern std::vector<IsoEffectClass> gIsoCurves;
 extern int32_t gIsoCurveIndex;
 
-// Gives the variables above (and gPrefs) their start-up values and initialises the course
-// records in place.
+// --- Settings flags and shared objects -----------------------------------------------------------
+extern bool gPrefsFound;
+extern int32_t gPrefsPage;
+extern PatientClass gPatient;
+// The read-me text; created by start-up after InitGlobals.
+extern std::shared_ptr<HelpClass> gHelp;
+
+// --- The plan ------------------------------------------------------------------------------------
+extern int32_t gCourseIndex; // slot 0 to 7 of the active course
+extern bool gCourseClipboardFull;
+extern bool gBiologyOK;
+extern std::string gDocumentPath;
+extern std::string gDocSpareText;
+extern std::string gDoctorName;
+extern std::string gPlannerName;
+extern std::string gResidentName;
+extern bool gSaveOK;
+
+// --- Plan totals and dates -----------------------------------------------------------------------
+extern bool gAcute; // the plan window shows the acute (true) or the late tissue set
+extern double gTargetAcuteBED;
+extern double gPlanAcutePC;
+extern double gPlanLateRC;
+extern int32_t gPlanFractions;
+extern int32_t gPlanDays;
+extern double gPlanDose; // cGy
+extern DateTime gTreatmentEnd;
+
+// --- Reference data ------------------------------------------------------------------------------
+extern bool gBiologyLoaded;
+extern bool gToleranceLoaded;
+extern int32_t gToleranceIndex; // -1: no row selected
+extern double gToleranceDpF;    // cGy
+extern bool gToleranceBED;
+// Line range of the keyed data file that GetKeyValue searches, both ends included.
+extern int64_t gKeyLineStart;
+extern int64_t gKeyLineEnd;
+
+// --- Plan-file scans -----------------------------------------------------------------------------
+extern std::string gScanText1;
+extern std::string gScanText2;
+extern std::string gScanText3;
+
+// --- Patient database connection and e-mail ------------------------------------------------------
+extern bool gLocalConnected;
+extern bool gRemoteConnected;
+extern std::string gRemoteConnectionID;
+extern std::string gRemoteAddress;
+extern std::string gRemoteUsername;
+extern bool gScheduledEmailSent;
+
+// --- Calendar and outlook ------------------------------------------------------------------------
+extern bool gCalendarChanged;
+extern bool gCalendarPainted;
+extern bool gCalendarCoursesChanged;
+extern double gOutlookStart; // seconds since 1970
+extern bool gOutlookAuto;
+extern int32_t gDayListGray; // 0 to 255
+
+// --- Printing and preview ------------------------------------------------------------------------
+// 0 plan, 1 equivalent single course, 2 calendar, 3 patient database, 4 graphs, 5 compare courses.
+extern int32_t gPreviewSource;
+extern std::shared_ptr<PrinterSetup> gPrinterSetup;
+// The printing layer installs the maker of a page setup with the default settings; without one
+// InitGlobals leaves gPrinterSetup empty.
+void SetPrinterSetupFactory(std::function<std::shared_ptr<PrinterSetup>()> factory);
+extern std::string gPageSetupText;
+extern bool gLandscape;
+extern int32_t gMarginLeft; // printer dots
+extern int32_t gMarginRight;
+extern int32_t gMarginTop;
+extern int32_t gPageLeft;
+extern int32_t gPageRight;
+extern int32_t gPageTop;
+extern int64_t gPageBottom;
+extern std::string gVersionText;
+
+// --- Graph settings ------------------------------------------------------------------------------
+extern int32_t gPlotType; // 0 to 9
+extern int32_t gPlotWidth;
+extern int32_t gPlotHeight;
+extern std::string gPlotFontName;
+extern int32_t gPlotFontSize; // index into gLabelSizes and gTitleSizes
+extern bool gPlotAcute;
+extern bool gPlotLate;
+extern bool gPlotLegend;
+extern bool gXMajor;
+extern bool gXMinor;
+extern bool gYMajor;
+extern bool gYMinor;
+extern int32_t gXMajorIncr;
+extern int32_t gPlotDivisions;
+extern bool gYRangeAuto;
+extern bool gXRangeAuto;
+extern double gLowBED;
+extern double gHiBED;
+extern int32_t gFirstF;
+extern int32_t gNumF;
+extern double gLateF;
+extern bool gPlotDpF;
+extern bool gPlotDRF;
+extern bool gPlotAlpha;
+extern bool gPlotBeta;
+extern bool gPlotLQ;
+extern bool gPlotLQL;
+extern bool gPlotLQLX;
+extern bool gPlotN;
+extern bool gPlotData;
+// Survival data points: dose in cGy and surviving fraction, slot by slot.
+extern std::vector<double> gDataDoses;
+extern std::vector<double> gDataSF;
+extern bool gXAxisBED;
+extern int32_t gNumXLogs;
+extern int32_t gNumYLogs;
+extern double gIsoXMax; // Gy
+extern double gIsoYMax; // Gy
+extern int32_t gRecipIsoMode;
+extern bool gShowPicture;
+extern std::shared_ptr<Picture> gBkgPicture;
+// Empty when no picture file is chosen.
+extern std::filesystem::path gBkgPictureFile;
+extern int32_t gPicSrcLeft; // picture pixels
+extern int32_t gPicSrcTop;
+extern int32_t gPicSrcWidth;
+extern int32_t gPicSrcHeight;
+extern double gPicDestLeft; // fractions of the graph's width and height
+extern double gPicDestTop;
+extern double gPicDestWidth;
+extern double gPicDestHeight;
+extern bool gAcuteHeavy;
+extern bool gLateHeavy;
+extern bool gAcute2Heavy;
+extern bool gLate2Heavy;
+extern bool gAcuteDashed;
+extern bool gLateDashed;
+extern bool gAcute2Dashed;
+extern bool gLate2Dashed;
+
+// --- Palette, course and weekday colours, graph colours (opaque RGB) ----------------------------
+extern Color gNearBlack;
+extern Color gDarkGray;
+extern Color gDarkGreen;
+extern Color gNavy;
+extern Color gGray;
+extern Color gSilver;
+extern Color gGray224;
+extern Color gGray244;
+extern Color gWhite;
+extern Color gLightRed;
+extern Color gTeal;
+extern Color gBlue;
+extern Color gOrange;
+extern Color gSteelBlue;
+extern Color gLightSteelBlue;
+extern Color gPureRed;
+extern Color gPureOrange;
+extern Color gYellow;
+extern Color gLightGreen;
+extern Color gCyan;
+extern Color gSkyBlue;
+extern Color gTan;
+extern Color gCourseColor1;
+extern Color gCourseColor2;
+extern Color gCourseColor3;
+extern Color gCourseColor4;
+extern Color gCourseColor5;
+extern Color gCourseColor6;
+extern Color gCourseColor7;
+extern Color gCourseColor8;
+// Slot i tints day i of the first week of the patient database outlook; slot 7 stays black.
+extern std::array<Color, 8> gWeekdayColors;
+extern Color gAcuteColor;
+extern Color gAcute2Color;
+extern Color gLateColor;
+extern Color gLate2Color;
+extern Color gGridColor;      // major grid lines
+extern Color gMinorGridColor; // minor grid lines
+// The family of BED curves; slot 16 is set only by plan documents.
+extern std::array<Color, 17> gBEDColors;
+extern std::array<bool, 17> gBEDHeavy;
+extern std::array<bool, 17> gBEDDashed;
+
+// --- Name and code tables ------------------------------------------------------------------------
+extern std::array<int64_t, 12> gTitleSizes; // points by size index; index 0 is "Standard"
+// The course type menus list EBRT, SBRT, SRS, HDR, LDR, Perm, which is not the code order.
+extern std::array<int64_t, 16> gCourseTypeOfMenuRow;
+extern std::array<int64_t, 16> gMenuRowOfCourseType;
+extern std::array<std::string, 16> gCourseTypeNames;
+// Month 1 to 12; February has 28 days, readers add the leap day.
+extern std::array<int64_t, 13> gDaysInMonth;
+extern std::array<std::string, 7> gWeekdayInitials; // 0 Sunday
+extern std::array<std::string, 7> gWeekdayNames;
+// Radionuclide code of each row of the radionuclide menus.
+extern std::array<int64_t, 15> gIsotopeCodes;
+
+// --- Constants -----------------------------------------------------------------------------------
+extern double gDegToRad; // 3.14159 / 180, as the program has always used
+
+// Gives every program-wide variable its start-up value, creates the settings objects, the lists
+// and the course records, in the order the later steps depend on.
 void InitGlobals();

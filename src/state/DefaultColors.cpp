@@ -1,0 +1,89 @@
+#include "state/DefaultColors.h"
+
+#include "state/Globals.h"
+
+#include <cstddef>
+
+void InitPalette() {
+    gBlack = Color{0, 0, 0};
+    gNearBlack = Color{4, 4, 4};
+    gDarkGray = Color{64, 64, 64};
+    gDarkRed = Color{128, 0, 0};
+    gDarkGreen = Color{0, 128, 0};
+    gNavy = Color{0, 0, 128};
+    gGray = Color{128, 128, 128};
+    gSilver = Color{192, 192, 192};
+    gGray224 = Color{224, 224, 224};
+    gGray244 = Color{244, 244, 244};
+    gWhite = Color{255, 255, 255};
+    gRed = Color{255, 64, 64};
+    gLightRed = Color{255, 128, 128};
+    gTeal = Color{156, 226, 209};
+    gBlue = Color{64, 64, 255};
+    gOrange = Color{255, 175, 32};
+    gSteelBlue = Color{79, 129, 203};
+    gLightSteelBlue = Color{157, 178, 226};
+    gPureRed = Color{255, 0, 0};
+    gPureOrange = Color{255, 127, 0};
+    gYellow = Color{255, 255, 0};
+    gLightGreen = Color{128, 255, 128};
+    gCyan = Color{0, 255, 255};
+    gSkyBlue = Color{96, 150, 255};
+    gTan = Color{229, 191, 146};
+}
+
+void InitCourseColors() {
+    gCourseColor1 = Color{255, 255, 224};
+    gCourseColor2 = Color{216, 255, 216};
+    gCourseColor3 = Color{192, 224, 255};
+    gCourseColor4 = Color{255, 224, 224};
+    gCourseColor5 = Color{229, 191, 146};
+    gCourseColor6 = Color{200, 224, 192};
+    gCourseColor7 = Color{212, 255, 255};
+    gCourseColor8 = Color{240, 200, 240};
+    gCourseColors[0] = gCourseColor1;
+    gCourseColors[1] = gCourseColor2;
+    gCourseColors[2] = gCourseColor3;
+    gCourseColors[3] = gCourseColor4;
+    gCourseColors[4] = gCourseColor5;
+    gCourseColors[5] = gCourseColor6;
+    gCourseColors[6] = gCourseColor7;
+    gCourseColors[7] = gCourseColor8;
+    gCourseColors[8] = gWhite;
+}
+
+void InitDefaultColors() {
+    gAcuteColor = gRed;
+    gAcute2Color = gLightRed;
+    gLateColor = gBlue;
+    gLate2Color = gTeal;
+    gGridColor = Color{224, 224, 224};
+    gMinorGridColor = Color{244, 244, 244};
+
+    gBEDColors[0] = Color{255, 64, 64};
+    gBEDColors[1] = Color{128, 16, 16};
+    gBEDColors[2] = Color{255, 127, 0};
+    gBEDColors[3] = Color{128, 64, 0};
+    gBEDColors[4] = Color{64, 255, 64};
+    gBEDColors[5] = Color{32, 128, 32};
+    gBEDColors[6] = Color{0, 255, 255};
+    gBEDColors[7] = Color{96, 150, 255};
+    gBEDColors[8] = Color{255, 128, 255};
+    gBEDColors[9] = Color{64, 16, 128};
+    gBEDColors[10] = Color{255, 175, 32};
+    for (std::size_t i = 11; i <= 15; ++i) {
+        gBEDColors[i] = gBlack;
+    }
+}
+
+void InitBEDHeavy() {
+    for (std::size_t i = 0; i <= 15; ++i) {
+        gBEDHeavy[i] = false;
+    }
+}
+
+void InitBEDDashed() {
+    for (std::size_t i = 0; i <= 15; ++i) {
+        gBEDDashed[i] = false;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The named palette, in the order the rest of the start-up relies on.
+void InitPalette();
+// The eight course colours and slots 0 to 8 of gCourseColors (slot 8 white); slot 9 stays black.
+void InitCourseColors();
+
+// The default graph colours: the four curve colours, both grid colours and BED curves 0 to 15.
+// Reads the palette; touches neither the course colours nor the curve styles.
+void InitDefaultColors();
+// Slots 0 to 15 of gBEDHeavy, respectively gBEDDashed, back to false.
+void InitBEDHeavy();
+void InitBEDDashed();

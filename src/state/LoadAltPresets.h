@@ -1,0 +1,10 @@
+#pragma once
+
+#include <filesystem>
+
+// Reads the preset courses ("VelquinPresets.txt" in the data folder's VelquinData) into
+// gPresets and gNumPresets. True when the file was read through.
+bool LoadAltPresets();
+
+// The same from the given data folder.
+bool LoadAltPresetsFromFolder(const std::filesystem::path& dataFolder);
