@@ -11,10 +11,10 @@
 
 namespace {
 
-// The instant moved by its local offset from UTC: differences of such values count local
-// wall-clock time, so two noon dates are whole days apart even across a clock change.
-double LocalWallSeconds(double instant) {
-    // Beyond the years time_t and the C library handle sensibly the instant stays as it is.
+// Noon of the instant's local calendar day, counted in local wall-clock seconds: differences
+// of such values are whole days, whatever clock changes or time of day lie between two dates.
+double LocalNoonSeconds(double instant) {
+    // Beyond the years the C library handles sensibly the instant stays as it is.
     constexpr double kBound = 1e13;
     if (!(instant > -kBound && instant < kBound)) {
         return instant;
@@ -24,7 +24,8 @@ double LocalWallSeconds(double instant) {
     if (localtime_r(&t, &parts) == nullptr) {
         return instant;
     }
-    return instant + static_cast<double>(parts.tm_gmtoff);
+    const double wallClock = instant + static_cast<double>(parts.tm_gmtoff);
+    return std::floor(wallClock / 86400) * 86400 + 43200;
 }
 
 double RepopulationRate(const RegimenClass& course) {
@@ -46,8 +47,8 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart) {
     const double T = GetElapsedDays(course);
     double days = 0;
     if (treatmentStart > 0) {
-        const double kickOff = LocalWallSeconds(treatmentStart) + course.Tk * gSecondsPerDay;
-        const double start = LocalWallSeconds(course.startDate.SecondsFrom1970());
+        const double kickOff = LocalNoonSeconds(treatmentStart) + course.Tk * gSecondsPerDay;
+        const double start = LocalNoonSeconds(course.startDate.SecondsFrom1970());
         const double end = start + T * gSecondsPerDay;
         if (kickOff >= end) {
             days = 0;
@@ -69,7 +70,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
         return 0;
     }
     const double end =
-        LocalWallSeconds(course.startDate.SecondsFrom1970()) + course.numDays * gSecondsPerDay;
+        LocalNoonSeconds(course.startDate.SecondsFrom1970()) + course.numDays * gSecondsPerDay;
     // The next course is the included one of slots 1 to 7 that starts soonest after the end.
     double shortestBreak = 0;
     bool found = false;
@@ -81,7 +82,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
         if (!other.include) {
             continue;
         }
-        const double gap = LocalWallSeconds(other.startDate.SecondsFrom1970()) - end;
+        const double gap = LocalNoonSeconds(other.startDate.SecondsFrom1970()) - end;
         if (gap > 0 && (!found || gap < shortestBreak)) {
             shortestBreak = gap;
             found = true;

@@ -4,8 +4,8 @@ class RegimenClass;
 
 // Time corrections of a course. treatmentStart is the start of the plan's whole treatment in
 // seconds since 1970; a value that is not positive means there is none and both corrections
-// are 0. Day counts between dates are taken on the local calendar, so that a daylight-saving
-// change between two noon dates does not make them a fraction of a day shorter or longer.
+// are 0. Dates count by their local calendar day, so that a daylight-saving change between two
+// dates does not make the days between them a fraction shorter or longer.
 
 // Sets AcutePC from CalcRepopulation, then LateRC from CalcLateRecovery.
 void UpdateCourseCorrections(RegimenClass& course, double treatmentStart);

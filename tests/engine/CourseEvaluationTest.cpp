@@ -1,0 +1,122 @@
+#include "EngineTestSupport.h"
+
+#include "engine/CourseEvaluation.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using CourseEvaluationTest = EngineTest;
+
+RegimenClass Course(int32_t type, double RxFrac, int32_t n) {
+    RegimenClass course;
+    course.Init(0);
+    course.type = type;
+    course.RxFrac = RxFrac;
+    course.numFractions = n;
+    return course;
+}
+
+// Start-up tissues: acute ab 10, late ab 3, automatic DT (20 and 6 Gy) and gamma/alpha (5).
+TEST_F(CourseEvaluationTest, BEDByModalityTable) {
+    struct Case {
+        std::string what;
+        RegimenClass course;
+        int32_t acuteModel;
+        int32_t lateModel;
+        double acute;
+        double late;
+    };
+    RegimenClass ldr = Course(3, 3000, 2);
+    ldr.time = 60;
+    ldr.Thalf = 1.5;
+    RegimenClass perm = Course(4, 0, 1);
+    perm.isotope = 125;
+    perm.doseRate = 7;
+    perm.RBE = 1.4;
+    const std::vector<Case> cases = {
+        // 30 x 2 x 1.2 = 72; 30 x 2 x (1 + 2/3) = 100
+        {"EBRT 2 Gy x 30", Course(0, 200, 30), 0, 0, 72, 100},
+        // acute 3 x (20 x 3 + 5 x 5) = 255; late 3 x (6 x 3 + 19 x 5) = 339
+        {"SBRT 25 Gy x 3 on LQ-L", Course(5, 2500, 3), 1, 1, 255, 339},
+        // acute on LQ: 3 x 25 x 3.5 = 262.5
+        {"SBRT 25 Gy x 3, acute LQ", Course(5, 2500, 3), 0, 1, 262.5, 339},
+        {"SRS follows the model", Course(1, 2500, 3), 1, 1, 255, 339},
+        {"HDR follows the model", Course(2, 2500, 3), 1, 1, 255, 339},
+        // EBRT is always LQ: late 3 x 25 x (1 + 25/3) = 700
+        {"EBRT ignores LQ-L", Course(0, 2500, 3), 1, 1, 262.5, 700},
+        // two implants of 36.259253 and 50.864177 Gy each
+        {"LDR 2 implants", ldr, 1, 1, 2 * 36.25925301249998, 2 * 50.86417670833327},
+        // I-125 at 7 cGy/h: 144 x 1.4151356 and 144 x 1.4504520
+        {"Perm I-125", perm, 1, 1, 203.779524910658, 208.86508303552662},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gAcuteBEDModel = c.acuteModel;
+        gLateBEDModel = c.lateModel;
+        RegimenClass course = c.course;
+        // an excluded course is evaluated all the same
+        course.include = false;
+        CalcCourseBEDs(course);
+        EXPECT_NEAR(course.AcuteBED, c.acute, 1e-9);
+        EXPECT_NEAR(course.LateBED, c.late, 1e-9);
+    }
+}
+
+TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
+    RegimenClass course = Course(0, 200, 30);
+    course.AcutePC = 5;
+    course.LateRC = 0.1;
+    CalcCourseBEDs(course);
+    EXPECT_NEAR(course.AcuteBED, 72, 1e-9);
+    EXPECT_NEAR(course.LateBED, 100, 1e-9);
+
+    gIncludeRepopulation = true;
+    CalcCourseBEDs(course);
+    EXPECT_NEAR(course.AcuteBED, 67, 1e-9); // 72 - 5
+    EXPECT_NEAR(course.LateBED, 90, 1e-9);  // 100 x (1 - 0.1)
+    // not clamped at 0
+    course.AcutePC = 80;
+    CalcCourseBEDs(course);
+    EXPECT_NEAR(course.AcuteBED, -8, 1e-9);
+
+    // TDF: both hold the uncorrected factor (numDays 40: 98.853202, see the TDF table)
+    gBioModel = 1;
+    CalcCourseBEDs(course);
+    EXPECT_NEAR(course.AcuteBED, 98.85320205739794, 1e-9);
+    EXPECT_NEAR(course.LateBED, 98.85320205739794, 1e-9);
+
+    gBioModel = 2;
+    CalcCourseBEDs(course);
+    EXPECT_EQ(course.AcuteBED, 0);
+    EXPECT_EQ(course.LateBED, 0);
+}
+
+TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
+    gIncludeRepopulation = true;
+    RegimenClass course = Course(6, 200, 30);
+    course.AcuteBED = 50;
+    course.LateBED = 80;
+    course.AcutePC = 5;
+    course.LateRC = 0.1;
+    for (int i = 0; i < 3; ++i) {
+        CalcCourseBEDs(course);
+    }
+    EXPECT_EQ(course.AcuteBED, 50);
+    EXPECT_EQ(course.LateBED, 80);
+}
+
+TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
+    gIncludeRepopulation = true;
+    RegimenClass course = Course(0, 200, 30);
+    course.AcutePC = std::numeric_limits<double>::quiet_NaN();
+    course.LateRC = std::numeric_limits<double>::infinity();
+    CalcCourseBEDs(course);
+    EXPECT_TRUE(std::isfinite(course.AcuteBED));
+    EXPECT_TRUE(std::isfinite(course.LateBED));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "EngineTestSupport.h"
+
+#include "engine/PlanEvaluation.h"
+#include "schedule/NoonDates.h"
+#include "schedule/ScopedTimeZone.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Plan: course 1 EBRT 2 Gy x 30 from Monday 2 June 2025 (Monday to Friday, no holidays:
+// 40 days), course 2 EBRT 3 Gy x 5 from Monday 21 July (5 days), course 3 an included
+// simulation, course 4 not included.
+void MakePlan(DateTime firstStart) {
+    InitGlobals();
+    const double day = 86400;
+    RegimenClass& first = gCourses[0];
+    first.include = true;
+    first.startDate = firstStart;
+    first.k = 0.1;
+    first.Tk = 28;
+    RegimenClass& second = gCourses[1];
+    second.include = true;
+    second.startDate = DateTime(firstStart.SecondsFrom1970() + 49 * day);
+    second.RxFrac = 300;
+    second.numFractions = 5;
+    second.k = 0.9;
+    second.Tk = 28;
+    RegimenClass& simulation = gCourses[2];
+    simulation.include = true;
+    simulation.simulation = true;
+    simulation.startDate = DateTime(firstStart.SecondsFrom1970() + 91 * day);
+    RegimenClass& excluded = gCourses[3];
+    excluded.include = false;
+    excluded.startDate = DateTime(firstStart.SecondsFrom1970() + 217 * day);
+    excluded.k = 0.1;
+    excluded.Tk = 28;
+}
+
+class PlanEvaluationTest : public EngineTest {
+protected:
+    ScopedTimeZone mZone{"UTC"};
+};
+
+TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
+    MakePlan(MakeDate(2025, 6, 2));
+    RecalculatePlanCourses();
+    EXPECT_EQ(gTreatmentStart.SecondsFrom1970(), MakeDate(2025, 6, 2).SecondsFrom1970());
+    EXPECT_EQ(gCourses[0].numDays, 40);
+    EXPECT_EQ(gCourses[1].numDays, 5);
+    // the simulation and the excluded course are evaluated but not counted
+    EXPECT_NEAR(gCourses[2].AcuteBED, 72, 1e-9);
+    EXPECT_NEAR(gCourses[3].AcuteBED, 72, 1e-9);
+    // 72 + 5 x 3 x 1.3; 100 + 5 x 3 x 2
+    EXPECT_NEAR(gTotalAcuteBED, 91.5, 1e-9);
+    EXPECT_NEAR(gTotalLateBED, 130, 1e-9);
+}
+
+TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
+    MakePlan(MakeDate(2025, 6, 2));
+    gIncludeRepopulation = true;
+    gCourses[0].useLateRepair = true;
+    gCourses[0].LateRepair = 0.5;
+    RecalculatePlanCourses();
+    // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
+    EXPECT_NEAR(gCourses[0].AcutePC, 1.1, 1e-9);
+    // course 2 starts on day 49, after the kick-off: (T 4 + gap 0 + 1) x 0.9 = 4.5
+    EXPECT_NEAR(gCourses[1].AcutePC, 4.5, 1e-9);
+    // the excluded course counts from its own start: 11 days x 0.1 again, not 40 x 0.1
+    EXPECT_NEAR(gCourses[3].AcutePC, 1.1, 1e-9);
+    // course 1 ends on 12 July, course 2 starts on 21 July: 0.5 x 9 / 365.25
+    const double lateRC = 0.5 * 9 / 365.25;
+    EXPECT_NEAR(gCourses[0].LateRC, lateRC, 1e-12);
+    EXPECT_NEAR(gTotalAcuteBED, (72 - 1.1) + (19.5 - 4.5), 1e-9);
+    EXPECT_NEAR(gTotalLateBED, 100 * (1 - lateRC) + 30, 1e-9);
+    EXPECT_NEAR(gTotalAcutePC, 1.1 + 4.5, 1e-9);
+    EXPECT_NEAR(gTotalLateRC, lateRC, 1e-12);
+}
+
+struct PlanResult {
+    std::vector<int64_t> fractionDays; // year * 10000 + month * 100 + day of every fraction
+    std::array<int32_t, 8> numDays{};
+    std::array<double, 8> acute{};
+    std::array<double, 8> late{};
+    double totalAcute = 0;
+    double totalLate = 0;
+};
+
+PlanResult EvaluateAcrossSpring() {
+    // 2 Gy x 30 from 3 March 2025 crosses the American (9 March) and European (30 March)
+    // spring changes.
+    MakePlan(MakeDate(2025, 3, 3));
+    gIncludeRepopulation = true;
+    gCourses[0].useLateRepair = true;
+    gCourses[0].LateRepair = 0.5;
+    RecalculatePlanCourses();
+    PlanResult result;
+    for (int slot = 0; slot < 8; ++slot) {
+        const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        for (int i = 1; i <= 199 && course.fractionDate[static_cast<size_t>(i)] != 0; ++i) {
+            const DateTime date(course.fractionDate[static_cast<size_t>(i)]);
+            result.fractionDays.push_back(date.Year() * 10000 + date.Month() * 100 + date.Day());
+        }
+        result.numDays[static_cast<size_t>(slot)] = course.numDays;
+        result.acute[static_cast<size_t>(slot)] = course.AcuteBED;
+        result.late[static_cast<size_t>(slot)] = course.LateBED;
+    }
+    result.totalAcute = gTotalAcuteBED;
+    result.totalLate = gTotalLateBED;
+    return result;
+}
+
+TEST(PlanEvaluationTimeZoneTest, SameDatesAndBEDWhereverTheClockChanges) {
+    PlanResult utc;
+    {
+        ScopedTimeZone zone("UTC");
+        utc = EvaluateAcrossSpring();
+    }
+    EXPECT_NEAR(utc.totalAcute, (72 - 1.1) + (19.5 - 4.5), 1e-9);
+    EXPECT_NEAR(utc.totalLate, 100 * (1 - 0.5 * 9 / 365.25) + 30, 1e-9);
+    for (const char* name : {"America/New_York", "Europe/Berlin"}) {
+        SCOPED_TRACE(name);
+        ScopedTimeZone zone(name);
+        const PlanResult local = EvaluateAcrossSpring();
+        EXPECT_EQ(local.fractionDays, utc.fractionDays);
+        EXPECT_EQ(local.numDays, utc.numDays);
+        for (size_t slot = 0; slot < 8; ++slot) {
+            EXPECT_NEAR(local.acute[slot], utc.acute[slot], 1e-9) << slot;
+            EXPECT_NEAR(local.late[slot], utc.late[slot], 1e-9) << slot;
+        }
+        EXPECT_NEAR(local.totalAcute, utc.totalAcute, 1e-9);
+        EXPECT_NEAR(local.totalLate, utc.totalLate, 1e-9);
+    }
+    InitGlobals();
+}
+
+} // namespace
