@@ -1,0 +1,727 @@
+#include "storage/AppDatabase.h"
+
+#include "settings/PrefsClass.h"
+#include "settings/ProgramFolders.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+#include "storage/LaunchProgress.h"
+#include "storage/NetworkInterfaces.h"
+
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+AppDatabase* gInstance = nullptr;
+
+const QString kDefaultFileName = QStringLiteral("VelquinDatabase.sqlite");
+const QString kDefaultServerDatabase = QStringLiteral("VelquinDatabase");
+const QString kPatients = QStringLiteral("Patients");
+const std::vector<QString> kStaffTables = {QStringLiteral("Doctors"), QStringLiteral("Residents"),
+                                           QStringLiteral("Planners")};
+
+struct ColumnDefinition {
+    QString name;
+    QString type;
+};
+
+std::vector<ColumnDefinition> PatientsColumns() {
+    std::vector<ColumnDefinition> columns = {
+        {"Filename", "varchar"},     {"Name", "varchar"},     {"ID", "varchar"},
+        {"Revision", "varchar"},     {"Doctor", "varchar"},   {"Resident", "varchar"},
+        {"Planner", "varchar"},      {"Gender", "varchar"},   {"Site", "varchar"},
+        {"Stage", "varchar"},        {"Protocol", "varchar"}, {"Misc", "varchar"},
+        {"EmailCC", "varchar"},      {"EmailOK", "boolean"},  {"Private", "blob"},
+        {"VelquinFileImage", "blob"}};
+    for (int n = 1; n <= 8; ++n) {
+        const QString course = QStringLiteral("Course%1").arg(n);
+        columns.push_back({course + "Name", "varchar"});
+        columns.push_back({course + "Date", "date"});
+        columns.push_back({course + "Plan", "boolean"});
+        columns.push_back({course + "Data", "blob"});
+    }
+    return columns;
+}
+
+std::vector<ColumnDefinition> NamesColumns() {
+    return {{"Name", "varchar"},    {"Email", "boolean"},      {"Maildays", "varchar"},
+            {"Address", "varchar"}, {"Mailsent", "TimeStamp"}, {"Private", "blob"}};
+}
+
+bool IsStaffTable(const QString& table) {
+    return std::find(kStaffTables.begin(), kStaffTables.end(), table) != kStaffTables.end();
+}
+
+QString CreateTableStatement(const QString& table, const std::vector<ColumnDefinition>& columns,
+                             AppDatabase::Dialect dialect) {
+    QStringList definitions;
+    bool first = true;
+    for (const ColumnDefinition& column : columns) {
+        QString type = column.type;
+        if (dialect == AppDatabase::Dialect::PostgreSQL && type == "blob") {
+            type = QStringLiteral("bytea");
+        }
+        QString definition = column.name + ' ' + type;
+        if (first) {
+            definition += QStringLiteral(" NOT NULL PRIMARY KEY");
+            first = false;
+        }
+        definitions << definition;
+    }
+    return QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") +
+           definitions.join(QStringLiteral(", ")) + ')';
+}
+
+QSqlError PlainFailure(const QString& text) {
+    return QSqlError(QString(), text, QSqlError::ConnectionError, QStringLiteral("0"));
+}
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString PathText(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+int AppDatabase::TimeOutSeconds(const std::string& text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    std::size_t end = pos;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) {
+        ++end;
+    }
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
+        ++end;
+    }
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) {
+            ++end;
+        }
+    }
+    const std::string number = text.substr(pos, end - pos);
+    const double seconds = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(seconds) || seconds < 1) {
+        return 1;
+    }
+    // A day is far beyond any useful time-out; it keeps the value within an int.
+    return static_cast<int>(std::min(seconds, 86400.0));
+}
+
+namespace {
+
+bool ExecOn(QSqlDatabase& database, const QString& sql, QSqlError* failure) {
+    QSqlQuery query(database);
+    if (!query.exec(sql)) {
+        *failure = query.lastError();
+        return false;
+    }
+    return true;
+}
+
+// Runs sql with its values bound; false with *failure set on a database error.
+bool RunQuery(QSqlQuery& query, const QString& sql, const QVariantList& values,
+              QSqlError* failure) {
+    query.setForwardOnly(true);
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant& value : values) {
+                query.addBindValue(value);
+            }
+            ok = query.exec();
+        }
+    }
+    if (!ok) {
+        *failure = query.lastError();
+    }
+    return ok;
+}
+
+} // namespace
+
+AppDatabase::AppDatabase() {
+    if (gInstance == nullptr) {
+        gInstance = this;
+    }
+}
+
+AppDatabase::~AppDatabase() {
+    Release(myLocalDB);
+    Release(myRemoteDB);
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+}
+
+AppDatabase* AppDatabase::Instance() {
+    return gInstance;
+}
+
+// --- Tables ---------------------------------------------------------------------------------
+
+const std::vector<QString>& AppDatabase::TableNames() {
+    static const std::vector<QString> names = {kPatients, kStaffTables[0], kStaffTables[1],
+                                               kStaffTables[2]};
+    return names;
+}
+
+std::vector<QString> AppDatabase::ColumnNames(const QString& table) {
+    std::vector<ColumnDefinition> columns;
+    if (table == kPatients) {
+        columns = PatientsColumns();
+    } else if (IsStaffTable(table)) {
+        columns = NamesColumns();
+    }
+    std::vector<QString> names;
+    for (const ColumnDefinition& column : columns) {
+        names.push_back(column.name);
+    }
+    return names;
+}
+
+QString AppDatabase::CreateSQLPatientsTableMessage(const QString& table, Dialect dialect) {
+    return CreateTableStatement(table, PatientsColumns(), dialect);
+}
+
+QString AppDatabase::CreateSQLNamesTableMessage(const QString& table, Dialect dialect) {
+    return CreateTableStatement(table, NamesColumns(), dialect);
+}
+
+QString AppDatabase::FailureText(const QSqlError& failure) {
+    QString number = failure.nativeErrorCode().trimmed();
+    if (number.isEmpty()) {
+        number = QStringLiteral("0");
+    }
+    QString text = failure.databaseText().trimmed();
+    if (text.isEmpty()) {
+        text = failure.driverText().trimmed();
+    }
+    return number + QStringLiteral(", ") + text;
+}
+
+// --- Connections ----------------------------------------------------------------------------
+
+void AppDatabase::Release(std::optional<QSqlDatabase>& slot) {
+    if (!slot) {
+        return;
+    }
+    const QString name = slot->connectionName();
+    slot->close();
+    slot.reset();
+    QSqlDatabase::removeDatabase(name);
+}
+
+std::optional<QSqlDatabase>& AppDatabase::NewConnection(std::optional<QSqlDatabase>& slot,
+                                                        const QString& driver,
+                                                        const QString& role) {
+    static int serial = 0;
+    Release(slot);
+    slot =
+        QSqlDatabase::addDatabase(driver, QStringLiteral("velquin-%1-%2").arg(role).arg(++serial));
+    return slot;
+}
+
+void AppDatabase::Init() {
+    Release(myLocalDB);
+    Release(myRemoteDB);
+    localInPlaceOfServer = false;
+    ownSessionId.clear();
+}
+
+std::optional<fs::path> AppDatabase::GetLocalDatabase() const {
+    std::error_code error;
+    if (!gPrefs.databaseFile.empty()) {
+        const fs::path file(gPrefs.databaseFile);
+        if (fs::is_regular_file(file, error)) {
+            return file;
+        }
+    }
+    const fs::path folder = GetDataFolder();
+    if (fs::is_directory(folder, error)) {
+        const fs::path file = folder / kDefaultFileName.toStdString();
+        if (fs::is_regular_file(file, error)) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+bool AppDatabase::ConnectToLocalDatabase() {
+    std::optional<QSqlDatabase>& database =
+        NewConnection(myLocalDB, QStringLiteral("QSQLITE"), QStringLiteral("local"));
+    const std::optional<fs::path> file = GetLocalDatabase();
+    if (file) {
+        database->setDatabaseName(PathText(*file));
+        QSqlError failure;
+        bool ok = database->open();
+        if (!ok) {
+            failure = database->lastError();
+        } else {
+            // Opening never reads the file; a file that is not a database fails here.
+            ok = ExecOn(*database, QStringLiteral("SELECT count(*) FROM sqlite_master"), &failure);
+        }
+        if (!ok) {
+            database->close();
+            ShowMessage(("DatabaseException from ConnectToLocalDatabase: " + FailureText(failure))
+                            .toStdString());
+            return false;
+        }
+        ShowLaunchProgress(file->filename().string() + " found", true);
+        return true;
+    }
+
+    ShowLaunchProgress("Creating new database file", true);
+    if (!CreateLocalDatabaseFile()) {
+        return false;
+    }
+    ShowLaunchProgress("Creating new patients table", false);
+    static const char* const kProgress[] = {"Creating new doctors table",
+                                            "Creating new residents table",
+                                            "Creating new planners table"};
+    for (std::size_t i = 0; i < kStaffTables.size(); ++i) {
+        if (CreateLocalNamesTable(kStaffTables[i])) {
+            ShowLaunchProgress(kProgress[i], false);
+        }
+    }
+    return true;
+}
+
+bool AppDatabase::ConnectToLocalDatabaseInPlaceOfServer() {
+    const bool connected = ConnectToLocalDatabase();
+    localInPlaceOfServer = connected;
+    return connected;
+}
+
+bool AppDatabase::CreateLocalDatabaseFile() {
+    if (!myLocalDB) {
+        NewConnection(myLocalDB, QStringLiteral("QSQLITE"), QStringLiteral("local"));
+    }
+    std::error_code error;
+    const fs::path folder = GetDataFolder();
+    if (!fs::is_directory(folder, error)) {
+        DisplayLocalDatabaseError(
+            QStringLiteral("CreateLocalDatabaseFile"),
+            PlainFailure(QStringLiteral("the data folder %1 does not exist").arg(PathText(folder))),
+            false);
+        return false;
+    }
+    const fs::path file = folder / kDefaultFileName.toStdString();
+    const bool existed = fs::exists(file, error);
+    myLocalDB->close();
+    myLocalDB->setDatabaseName(PathText(file));
+    if (!myLocalDB->open()) {
+        DisplayLocalDatabaseError(QStringLiteral("CreateLocalDatabaseFile"), myLocalDB->lastError(),
+                                  false);
+        return false;
+    }
+    QSqlError failure;
+    if (!ExecOn(*myLocalDB, CreateSQLPatientsTableMessage(kPatients), &failure)) {
+        ShowMessage(("DatabaseException from CreateLocalDatabaseFile: " + FailureText(failure))
+                        .toStdString());
+        // A file without its Patients table would be taken for a good one at the next start.
+        myLocalDB->close();
+        if (!existed) {
+            QFile::remove(PathText(file));
+        }
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::CreateLocalNamesTable(const QString& table) {
+    if (!myLocalDB || !IsStaffTable(table)) {
+        return false;
+    }
+    QSqlError failure;
+    if (!ExecOn(*myLocalDB, CreateSQLNamesTableMessage(table), &failure)) {
+        ShowMessage(
+            ("DatabaseException from CreateLocalNamesTable(" + table + "): " + FailureText(failure))
+                .toStdString());
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::CreateRemoteTable(const QString& table, QSqlError* failure) {
+    const QString sql = table == kPatients
+                            ? CreateSQLPatientsTableMessage(table, Dialect::PostgreSQL)
+                            : CreateSQLNamesTableMessage(table, Dialect::PostgreSQL);
+    return ExecOn(*myRemoteDB, sql, failure);
+}
+
+bool AppDatabase::CreateRemoteDatabaseTable() {
+    if (!myRemoteDB) {
+        return false;
+    }
+    QSqlError failure;
+    if (!CreateRemoteTable(kPatients, &failure)) {
+        DisplayRemoteDatabaseError(QStringLiteral("CreateRemoteDatabaseTable"), failure, false);
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::CreateRemoteNamesTable(const QString& table) {
+    if (!myRemoteDB || !IsStaffTable(table)) {
+        return false;
+    }
+    QSqlError failure;
+    if (!CreateRemoteTable(table, &failure)) {
+        DisplayRemoteDatabaseError(QStringLiteral("CreateRemoteNamesTable"), failure, false);
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::ConnectToRemoteDatabase() {
+    if (CountNetworkInterfaces() <= 0) {
+        return false;
+    }
+    const QString databaseName =
+        gPrefs.databaseName.empty() ? kDefaultServerDatabase : FromStd(gPrefs.databaseName);
+
+    std::optional<QSqlDatabase>& database =
+        NewConnection(myRemoteDB, QStringLiteral("QPSQL"), QStringLiteral("remote"));
+    ownSessionId.clear();
+    localInPlaceOfServer = false;
+    // The name is a connection parameter, never part of a statement.
+    database->setDatabaseName(databaseName);
+
+    PrefsClass defaults;
+    defaults.InitDatabaseSettings();
+    const PrefsClass& settings = gPrefsFound ? gPrefs : defaults;
+    database->setHostName(FromStd(settings.databaseHost));
+    database->setUserName(FromStd(settings.databaseUsername));
+    database->setPassword(FromStd(settings.databasePassword));
+    const int timeOut = gPrefsFound ? TimeOutSeconds(gPrefs.databaseTimeOut) : 15;
+    bool portOk = false;
+    const int port = FromStd(gPrefs.databasePort).trimmed().toInt(&portOk);
+    if (portOk && port > 0 && port <= 65535) {
+        database->setPort(port);
+    }
+    database->setConnectOptions(
+        QStringLiteral("connect_timeout=%1;application_name=Velquin").arg(timeOut));
+
+    const auto failed = [](const QSqlError& failure) {
+        ShowMessage(("DatabaseException from ConnectToRemoteDatabase: " + FailureText(failure))
+                        .toStdString());
+        return false;
+    };
+    if (!database->open()) {
+        return failed(database->lastError());
+    }
+
+    // The connection list: this program's own session only, found by its backend process.
+    QSqlQuery connections(*database);
+    QSqlError failure;
+    if (!RunQuery(connections,
+                  QStringLiteral("SELECT pg_backend_pid()::text AS id, "
+                                 "COALESCE(host(inet_client_addr()), 'local') AS address, "
+                                 "session_user::text AS username"),
+                  {}, &failure)) {
+        return failed(failure);
+    }
+    if (!connections.isSelect()) {
+        ShowMessage("Unable to get connections list from server");
+        return true;
+    }
+    if (connections.next()) {
+        gRemoteConnectionID = connections.value("id").toString().toStdString();
+        gRemoteAddress = connections.value("address").toString().toStdString();
+        gRemoteUsername = connections.value("username").toString().toStdString();
+        ownSessionId = FromStd(gRemoteConnectionID);
+    }
+    connections.finish();
+
+    // The table list: base tables of the current schema of the connected database.
+    QSqlQuery tables(*database);
+    if (!RunQuery(tables,
+                  QStringLiteral("SELECT table_name::text AS tablename "
+                                 "FROM information_schema.tables "
+                                 "WHERE table_catalog = current_database() "
+                                 "AND table_schema = current_schema() "
+                                 "AND table_type = 'BASE TABLE'"),
+                  {}, &failure)) {
+        return failed(failure);
+    }
+    if (!tables.isSelect()) {
+        ShowMessage("Unable to get list from server");
+        return true;
+    }
+    std::vector<bool> seen(TableNames().size(), false);
+    while (tables.next()) {
+        const QString listed = tables.value("tablename").toString();
+        for (std::size_t i = 0; i < TableNames().size(); ++i) {
+            if (listed.compare(TableNames()[i], Qt::CaseInsensitive) == 0) {
+                seen[i] = true;
+            }
+        }
+    }
+    tables.finish();
+
+    for (std::size_t i = 0; i < TableNames().size(); ++i) {
+        if (seen[i]) {
+            continue;
+        }
+        const QString& table = TableNames()[i];
+        if (!CreateRemoteTable(table, &failure)) {
+            return failed(failure);
+        }
+        ShowMessage(("Table " + table + " created on remote server").toStdString());
+    }
+    return true;
+}
+
+int AppDatabase::ActiveDatabaseLocation() const {
+    if (gPrefs.databaseLocation == 1 && localInPlaceOfServer) {
+        return 0;
+    }
+    return gPrefs.databaseLocation;
+}
+
+bool AppDatabase::UsingLocalInPlaceOfServer() const {
+    return gPrefs.databaseLocation == 1 && localInPlaceOfServer;
+}
+
+void AppDatabase::CloseLocalDatabase() {
+    Release(myLocalDB);
+    localInPlaceOfServer = false;
+}
+
+bool AppDatabase::CloseRemoteConnection(const QString& id, QSqlError* failure) {
+    if (!myRemoteDB) {
+        *failure = PlainFailure(QStringLiteral("there is no connection to the SQL server"));
+        return false;
+    }
+    if (id.isEmpty() || id != ownSessionId) {
+        *failure = PlainFailure(QStringLiteral("connection %1 is not this program's").arg(id));
+        return false;
+    }
+    myRemoteDB->close();
+    ownSessionId.clear();
+    return true;
+}
+
+void AppDatabase::ReleaseRemoteDatabase() {
+    Release(myRemoteDB);
+    ownSessionId.clear();
+}
+
+void AppDatabase::CloseAtShutDown() {
+    if (myLocalDB) {
+        myLocalDB->close();
+    }
+    if (myRemoteDB && !gRemoteConnectionID.empty()) {
+        QSqlError failure;
+        if (!CloseRemoteConnection(FromStd(gRemoteConnectionID), &failure)) {
+            ShowMessage(("Error closing connection: " + FailureText(failure)).toStdString());
+        }
+    }
+}
+
+// --- Data operations ------------------------------------------------------------------------
+
+AppDatabase::Target AppDatabase::SelectTarget() {
+    Target target;
+    switch (ActiveDatabaseLocation()) {
+    case 0:
+        if (gLocalConnected && myLocalDB) {
+            target.database = &*myLocalDB;
+        }
+        break;
+    case 1:
+        target.remote = true;
+        if (gRemoteConnected && myRemoteDB) {
+            target.database = &*myRemoteDB;
+        }
+        break;
+    default:
+        target.recognized = false;
+        break;
+    }
+    return target;
+}
+
+void AppDatabase::ReportDataFailure(const Target& target, const QString& what,
+                                    const QSqlError& failure) {
+    const QString where = target.remote ? QStringLiteral("Remote") : QStringLiteral("Local");
+    ShowMessage(
+        (where + " databaseException from " + what + ": " + FailureText(failure)).toStdString());
+}
+
+bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
+                              std::optional<SqlRowSet>& rows, const QVariantList& values) {
+    rows.reset();
+    const Target target = SelectTarget();
+    if (!target.recognized) {
+        ShowMessage("MySQLSelect error: database location constant not recognized");
+        return false;
+    }
+    if (target.database == nullptr) {
+        return false;
+    }
+    QSqlQuery query(*target.database);
+    QSqlError failure;
+    if (!RunQuery(query, sql, values, &failure)) {
+        ReportDataFailure(target, "MySQLSelect (called by " + caller + ")", failure);
+        return false;
+    }
+    if (!query.isSelect()) {
+        return false;
+    }
+    SqlRowSet result;
+    while (query.next()) {
+        result.push_back(query.record());
+    }
+    // A connection lost while the rows are read ends the walk early: report it, keep nothing.
+    if (query.lastError().isValid()) {
+        ReportDataFailure(target, "MySQLSelect (called by " + caller + ")", query.lastError());
+        return false;
+    }
+    rows = std::move(result);
+    return true;
+}
+
+bool AppDatabase::MySQLExecute(const QString& sql, const QVariantList& values) {
+    const Target target = SelectTarget();
+    if (!target.recognized) {
+        ShowMessage("MySQLExecute error: database location constant not recognized");
+        return false;
+    }
+    if (target.database == nullptr) {
+        return false;
+    }
+    QSqlQuery query(*target.database);
+    QSqlError failure;
+    if (!RunQuery(query, sql, values, &failure)) {
+        ReportDataFailure(target, QStringLiteral("MySQLExecute"), failure);
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::MySQLCommit() {
+    const Target target = SelectTarget();
+    if (!target.recognized) {
+        ShowMessage("MySQLCommit error: database location constant not recognized");
+        return false;
+    }
+    if (target.database == nullptr) {
+        return false;
+    }
+    if (!target.database->commit()) {
+        ReportDataFailure(target, QStringLiteral("MySQLCommit"), target.database->lastError());
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::MySQLRollback() {
+    const Target target = SelectTarget();
+    if (!target.recognized) {
+        ShowMessage("MySQLRollback error: database location constant not recognized");
+        return false;
+    }
+    if (target.database == nullptr) {
+        return false;
+    }
+    if (!target.database->rollback()) {
+        ReportDataFailure(target, QStringLiteral("MySQLRollback"), target.database->lastError());
+        return false;
+    }
+    return true;
+}
+
+bool AppDatabase::MyInsertRecord(const QString& table, const SqlInsertRow& row) {
+    const Target target = SelectTarget();
+    if (!target.recognized) {
+        ShowMessage("MyInsertRecord error: database location constant not recognized");
+        return false;
+    }
+    if (target.database == nullptr) {
+        return false;
+    }
+    // Identifiers only from the fixed table definitions.
+    const std::vector<QString> known = ColumnNames(table);
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& [column, value] : row) {
+        if (std::find(known.begin(), known.end(), column) == known.end() ||
+            columns.contains(column)) {
+            ReportDataFailure(target, QStringLiteral("MyInsertRecord"),
+                              PlainFailure("no column " + column + " in table " + table));
+            return false;
+        }
+        columns << column;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    if (columns.isEmpty()) {
+        ReportDataFailure(target, QStringLiteral("MyInsertRecord"),
+                          PlainFailure("no values to insert into " + table));
+        return false;
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        marks.join(QStringLiteral(", ")) + ')';
+    QSqlQuery query(*target.database);
+    QSqlError failure;
+    if (!RunQuery(query, sql, values, &failure)) {
+        ReportDataFailure(target, QStringLiteral("MyInsertRecord"), failure);
+        return false;
+    }
+    return true;
+}
+
+// --- Error reporting ------------------------------------------------------------------------
+
+void AppDatabase::DisplayLocalDatabaseError(const QString& where, const QSqlError& failure,
+                                            bool rollback) {
+    ShowMessage(("Local database error from " + where + ": " + FailureText(failure)).toStdString());
+    if (rollback && myLocalDB && myLocalDB->isOpen()) {
+        myLocalDB->rollback();
+    }
+}
+
+void AppDatabase::DisplayRemoteDatabaseError(const QString& where, const QSqlError& failure,
+                                             bool rollback) {
+    ShowMessage(
+        ("Remote database error from " + where + ": " + FailureText(failure)).toStdString());
+    if (rollback && myRemoteDB && myRemoteDB->isOpen()) {
+        myRemoteDB->rollback();
+    }
+    HandleRemoteDatabaseError(where);
+}
+
+void AppDatabase::HandleRemoteDatabaseError(const QString& /*where*/) {
+    if (myRemoteDB && !gRemoteConnectionID.empty()) {
+        QSqlError failure;
+        if (CloseRemoteConnection(FromStd(gRemoteConnectionID), &failure)) {
+            ShowMessage("The connection to the SQL server has been closed, try reconnecting in "
+                        "Velquin preferences.");
+        } else {
+            ShowMessage(
+                ("Error closing connection to SQL server: " + FailureText(failure)).toStdString());
+        }
+    }
+    gRemoteConnected = false;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The rows that a select returned, read out whole, so that they outlive the statement.
+using SqlRowSet = std::vector<QSqlRecord>;
+// The column values of one row to insert, by column name.
+using SqlInsertRow = std::vector<std::pair<QString, QVariant>>;
+
+// The patient database of the application object: the local SQLite file or a database on the
+// PostgreSQL server, chosen by gPrefs.databaseLocation. It opens or creates the local file,
+// connects to the server and creates the tables it lacks, and runs every statement of the
+// program on the connection of the current location. Failures are shown to the user through
+// ShowMessage; no operation opens or ends a transaction unless asked to.
+//
+// Statements carry their values as bound parameters ("?" placeholders with values); table and
+// column names come only from the fixed lists of this class. The application object creates one
+// instance at start-up; the first instance created becomes Instance().
+class AppDatabase {
+public:
+    enum class Dialect { SQLite, PostgreSQL };
+
+    AppDatabase();
+    ~AppDatabase();
+    AppDatabase(const AppDatabase&) = delete;
+    AppDatabase& operator=(const AppDatabase&) = delete;
+
+    // The program's instance; nullptr when none exists (every data operation of callers that go
+    // through it then behaves as with no open connection).
+    static AppDatabase* Instance();
+
+    // --- Connections --------------------------------------------------------------------------
+    // Releases both connections (none) and the local fallback.
+    void Init();
+    // Opens the local file, creating it with its four tables when missing; true when usable.
+    bool ConnectToLocalDatabase();
+    // Start-up with location 1 when the server cannot be reached: opens the local file and, when
+    // that succeeds, has the data operations use it for the rest of the run (or until the
+    // connections are reset).
+    bool ConnectToLocalDatabaseInPlaceOfServer();
+    // Connects to the server, records this program's own session and creates the missing tables;
+    // true when connected.
+    bool ConnectToRemoteDatabase();
+    // The existing local file to open: the databaseFile setting, else VelquinDatabase.sqlite of
+    // the data folder; none when neither exists.
+    std::optional<std::filesystem::path> GetLocalDatabase() const;
+    bool CreateLocalDatabaseFile();
+    // table: "Doctors", "Residents" or "Planners".
+    bool CreateLocalNamesTable(const QString& table);
+    bool CreateRemoteDatabaseTable();
+    bool CreateRemoteNamesTable(const QString& table);
+    static QString CreateSQLPatientsTableMessage(const QString& table,
+                                                 Dialect dialect = Dialect::SQLite);
+    static QString CreateSQLNamesTableMessage(const QString& table,
+                                              Dialect dialect = Dialect::SQLite);
+
+    // The location whose connection the data operations use: gPrefs.databaseLocation, except
+    // that the local file stands in for the server after ConnectToLocalDatabaseInPlaceOfServer.
+    int ActiveDatabaseLocation() const;
+    bool UsingLocalInPlaceOfServer() const;
+
+    bool HasLocalDatabase() const { return myLocalDB.has_value(); }
+    bool HasRemoteDatabase() const { return myRemoteDB.has_value(); }
+    // Closes the local file and releases its connection (none).
+    void CloseLocalDatabase();
+    // The server command that closes connection id: this program's own session ends with a
+    // normal disconnect; any other id is refused, other workstations' sessions are never
+    // touched. False with *failure set when it could not be done.
+    bool CloseRemoteConnection(const QString& id, QSqlError* failure);
+    // Releases the server connection (none).
+    void ReleaseRemoteDatabase();
+    // The application's close event: closes the local file and ends this program's server
+    // session when its id is known ("Error closing connection: " on failure).
+    void CloseAtShutDown();
+
+    // --- Data operations ----------------------------------------------------------------------
+    // Each works on the connection of ActiveDatabaseLocation() when it is open and its flag
+    // (gLocalConnected, gRemoteConnected) is set, else returns false without a message.
+    //
+    // True when the statement returned a row set, which is left in rows (none otherwise).
+    bool MySQLSelect(const QString& caller, const QString& sql, std::optional<SqlRowSet>& rows,
+                     const QVariantList& values = {});
+    bool MySQLExecute(const QString& sql, const QVariantList& values = {});
+    bool MySQLCommit();
+    bool MySQLRollback();
+    // Inserts row into table (one of the four tables, columns of that table only).
+    bool MyInsertRecord(const QString& table, const SqlInsertRow& row);
+
+    // --- Error reporting ----------------------------------------------------------------------
+    void DisplayLocalDatabaseError(const QString& where, const QSqlError& failure, bool rollback);
+    void DisplayRemoteDatabaseError(const QString& where, const QSqlError& failure, bool rollback);
+    // Ends this program's server session and marks the server connection lost.
+    void HandleRemoteDatabaseError(const QString& where);
+
+    // Connection time-out of a time-out text: the number the text begins with, in whole seconds,
+    // at least 1.
+    static int TimeOutSeconds(const std::string& text);
+    // "number, text" of a failure as the messages show it.
+    static QString FailureText(const QSqlError& failure);
+    // Names of the tables and of their columns, in creation order.
+    static const std::vector<QString>& TableNames();
+    static std::vector<QString> ColumnNames(const QString& table);
+
+private:
+    struct Target {
+        QSqlDatabase* database = nullptr;
+        bool remote = false;
+        bool recognized = true;
+    };
+    Target SelectTarget();
+    std::optional<QSqlDatabase>& NewConnection(std::optional<QSqlDatabase>& slot,
+                                               const QString& driver, const QString& role);
+    static void Release(std::optional<QSqlDatabase>& slot);
+    bool CreateRemoteTable(const QString& table, QSqlError* failure);
+    void ReportDataFailure(const Target& target, const QString& what, const QSqlError& failure);
+
+    std::optional<QSqlDatabase> myLocalDB;
+    std::optional<QSqlDatabase> myRemoteDB;
+    bool localInPlaceOfServer = false;
+    // pg_backend_pid() of the open server session, as the connection list reports it.
+    QString ownSessionId;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The launch window belongs to the user interface; the database layer writes its progress lines
+// through these handlers, which the launch window installs. Without handlers nothing is shown.
+struct LaunchProgressHandlers {
+    std::function<bool()> visible;
+    // Writes the text into the launch window's message line and repaints the window at once.
+    std::function<void(const std::string&)> message;
+};
+void SetLaunchProgressHandlers(LaunchProgressHandlers handlers);
+
+// Shows text in the launch window; with onlyWhileVisible, only while that window is visible.
+void ShowLaunchProgress(const std::string& text, bool onlyWhileVisible);
