@@ -1,0 +1,782 @@
+#include "state/PlanDocument.h"
+#include "engine/BinaryStream.h"
+#include "engine/IsoEffectClass.h"
+#include "state/AppVersion.h"
+#include "state/Globals.h"
+#include "state/PlanState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A plan in which every value differs from the start-up values and between the two seeds, so
+// that a field read into the wrong place, or not read at all, shows.
+PlanState FilledState(int seed) {
+    PlanState s;
+    const bool on = seed % 2 == 1;
+    int n = seed * 100;
+    const auto next = [&n] { return ++n; };
+    const auto nextDouble = [&n] { return ++n + 0.25; };
+
+    s.courseIndex = seed % 8;
+    s.bioModel = on ? 1 : 0;
+    s.previewSource = seed % 6;
+    s.numF = next();
+    s.plotType = seed % 10;
+    s.plotFontSize = next();
+    s.plotWidth = next();
+    s.plotHeight = next();
+    s.firstF = next();
+    s.plotDivisions = next();
+    s.calendarFontSize = next();
+    s.numYLogs = next();
+    s.toleranceColumn = next();
+    s.toleranceIndex = next();
+    s.picSrcLeft = next();
+    s.picSrcTop = next();
+    s.picSrcWidth = next();
+    s.picSrcHeight = next();
+    s.xMajorIncr = next();
+    s.recipIsoMode = next();
+    s.numXLogs = next();
+    s.acuteBEDModel = on ? 1 : 0;
+    s.lateBEDModel = on ? 1 : 0;
+
+    for (double* value :
+         {&s.targetAcuteBED, &s.toleranceDpF,  &s.acuteABRatio,    &s.lateABRatio,
+          &s.lowBED,         &s.hiBED,         &s.lateF,           &s.outlookStart,
+          &s.picDestWidth,   &s.picDestHeight, &s.picDestLeft,     &s.picDestTop,
+          &s.acuteDT,        &s.lateDT,        &s.isoYMax,         &s.isoXMax,
+          &s.acuteDTk,       &s.lateDTk,       &s.acuteGammaAlpha, &s.lateGammaAlpha}) {
+        *value = nextDouble();
+    }
+
+    // Flags alternate within the plan and are inverted between odd and even seeds.
+    bool flag = on;
+    for (bool* value : {&s.yRangeAuto,
+                        &s.acute,
+                        &s.includeRepopulation,
+                        &s.useK,
+                        &s.outlookAuto,
+                        &s.plotAcute,
+                        &s.plotLate,
+                        &s.patient.emailOK,
+                        &s.plotAlpha,
+                        &s.plotBeta,
+                        &s.plotLQ,
+                        &s.plotLQL,
+                        &s.plotLegend,
+                        &s.plotData,
+                        &s.plotLQLX,
+                        &s.plotN,
+                        &s.acute2Heavy,
+                        &s.late2Heavy,
+                        &s.acuteHeavy,
+                        &s.lateHeavy,
+                        &s.acute2Dashed,
+                        &s.late2Dashed,
+                        &s.acuteDashed,
+                        &s.lateDashed,
+                        &s.landscape,
+                        &s.plotDRF,
+                        &s.xMajor,
+                        &s.xMinor,
+                        &s.yMajor,
+                        &s.yMinor,
+                        &s.acuteAutoDT,
+                        &s.plotDpF,
+                        &s.acuteAutoGammaAlpha,
+                        &s.lateAutoGammaAlpha,
+                        &s.lateAutoDT,
+                        &s.xRangeAuto,
+                        &s.xAxisBED,
+                        &s.toleranceBED}) {
+        *value = flag;
+        flag = !flag;
+    }
+    for (std::size_t i = 0; i < s.bedHeavy.size(); ++i) {
+        s.bedHeavy[i] = (i % 2 == 0) == on;
+        s.bedDashed[i] = (i % 3 == 0) == on;
+    }
+
+    const std::string tag = "s" + std::to_string(seed) + "-";
+    for (std::string* text :
+         {&s.acuteTissueName, &s.lateTissueName, &s.residentName, &s.plannerName, &s.docSpareText,
+          &s.doctorName, &s.holidaySet, &s.plotFontName, &s.calendarFontName, &s.patient.name,
+          &s.patient.ID, &s.patient.site, &s.patient.stage, &s.patient.misc, &s.patient.protocol,
+          &s.patient.emailcc, &s.patient.revision}) {
+        *text = tag + std::to_string(next());
+    }
+    s.patient.gender = on ? "F" : "M";
+
+    const auto color = [&n]() {
+        n += 3;
+        return Color{static_cast<uint8_t>(n), static_cast<uint8_t>(n + 1),
+                     static_cast<uint8_t>(n + 2)};
+    };
+    for (Color* value : {&s.acuteColor, &s.lateColor, &s.late2Color, &s.acute2Color, &s.gridColor,
+                         &s.minorGridColor}) {
+        *value = color();
+    }
+    for (Color& value : s.bedColors) {
+        value = color();
+    }
+
+    // A treatment week of Monday to Friday, as every stored course has one.
+    const auto monToFri = [](RegimenClass& course) {
+        course.dayEnabled = {false, true, true, true, true, true, false, false};
+        course.numEnabledDays = 5;
+    };
+    s.escCourse.Init(0);
+    monToFri(s.escCourse);
+    s.escCourse.name = tag + "equivalent";
+    s.escCourse.totalDose = nextDouble();
+    for (int i = 0; i < PlanState::kCourseSlots; ++i) {
+        RegimenClass& course = s.courses[static_cast<std::size_t>(i)];
+        course.Init(i);
+        monToFri(course);
+        course.courseNum = i;
+        course.name = tag + "course " + std::to_string(i);
+        course.totalDose = nextDouble();
+        course.numFractions = next();
+        course.TDFdPower = nextDouble();
+        course.TDFTNPower = -nextDouble();
+        course.include = on;
+    }
+
+    s.planHolidays.Init();
+    MyDateClass closed;
+    closed.schedule = MyDateClass::kSpecificDate;
+    closed.year = 2000 + seed;
+    closed.month = 1 + seed % 12;
+    closed.day = 1 + seed % 28;
+    closed.enabled = MyDateClass::kClosed;
+    closed.name = tag + "closed";
+    closed.comment = tag + "comment";
+    s.planHolidays.dateList.push_back(closed);
+
+    s.dataDoses.clear();
+    s.dataSF.clear();
+    for (int i = 0; i < 5 + seed % 3; ++i) {
+        s.dataDoses.push_back(nextDouble());
+        s.dataSF.push_back(1.0 / (i + 2 + seed));
+    }
+
+    s.isoCurves.assign(IsoEffectClass::kCurveCount, IsoEffectClass());
+    for (IsoEffectClass& curve : s.isoCurves) {
+        curve.abRatio = nextDouble();
+        curve.enable = on;
+        curve.acuteColor = color();
+    }
+    return s;
+}
+
+std::string DocumentBytes(const PlanState& state) {
+    BinaryStream stream;
+    WritePlanDocument(stream, state);
+    return stream.BytesAsString();
+}
+
+template <typename Record> std::string RecordBytes(const Record& record) {
+    BinaryStream stream;
+    record.Write(stream);
+    return stream.BytesAsString();
+}
+
+DocumentReadResult ReadBytes(const std::string& bytes, PlanState& state) {
+    BinaryStream stream(bytes);
+    return ReadPlanDocument(stream, state);
+}
+
+TEST(PlanDocument, RoundTripCarriesEveryField) {
+    const PlanState written = FilledState(3);
+    PlanState read = FilledState(4);
+    ASSERT_EQ(ReadBytes(DocumentBytes(written), read), DocumentReadResult::kRead);
+
+    // Every field lands where it came from: writing what was read gives the same bytes.
+    EXPECT_EQ(DocumentBytes(read), DocumentBytes(written));
+
+    EXPECT_EQ(read.patient.name, written.patient.name);
+    EXPECT_EQ(read.patient.ID, written.patient.ID);
+    EXPECT_EQ(read.patient.site, written.patient.site);
+    EXPECT_EQ(read.patient.stage, written.patient.stage);
+    EXPECT_EQ(read.patient.misc, written.patient.misc);
+    EXPECT_EQ(read.patient.protocol, written.patient.protocol);
+    EXPECT_EQ(read.patient.emailcc, written.patient.emailcc);
+    EXPECT_EQ(read.patient.revision, written.patient.revision);
+    EXPECT_EQ(read.patient.gender, "F");
+    EXPECT_EQ(read.patient.emailOK, written.patient.emailOK);
+    EXPECT_EQ(read.calendarFontSize, written.calendarFontSize);
+    EXPECT_EQ(read.acuteABRatio, written.acuteABRatio);
+    EXPECT_EQ(read.lateABRatio, written.lateABRatio);
+    EXPECT_EQ(read.bedColors, written.bedColors);
+    EXPECT_EQ(read.minorGridColor, written.minorGridColor);
+    EXPECT_EQ(read.dataDoses, written.dataDoses);
+    EXPECT_EQ(read.dataSF, written.dataSF);
+    EXPECT_EQ(read.planHolidays.dateList, written.planHolidays.dateList);
+    for (int i = 0; i < PlanState::kCourseSlots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        EXPECT_EQ(RecordBytes(read.courses[slot]), RecordBytes(written.courses[slot])) << i;
+        EXPECT_EQ(read.courses[slot].courseNum, i);
+    }
+    EXPECT_EQ(RecordBytes(read.escCourse), RecordBytes(written.escCourse));
+    ASSERT_EQ(read.isoCurves.size(), written.isoCurves.size());
+    for (std::size_t i = 0; i < read.isoCurves.size(); ++i) {
+        EXPECT_EQ(RecordBytes(read.isoCurves[i]), RecordBytes(written.isoCurves[i])) << i;
+    }
+}
+
+TEST(PlanDocument, ProgramStateSurvivesWriteAndRead) {
+    InitGlobals();
+    PlanState saved = FilledState(5);
+    saved.Apply();
+    const std::string expected = DocumentBytes(PlanState::Capture());
+    BinaryStream stream;
+    ASSERT_TRUE(WriteDocument(stream));
+
+    InitGlobals();
+    ASSERT_EQ(ReadDocument(stream), DocumentReadResult::kRead);
+    EXPECT_EQ(gPatient.name, saved.patient.name);
+    EXPECT_EQ(gCourses[6].name, saved.courses[6].name);
+    EXPECT_EQ(gLateABRatio, saved.lateABRatio);
+    EXPECT_EQ(gMinorGridColor, saved.minorGridColor);
+    EXPECT_EQ(gBEDHeavy[15], saved.bedHeavy[15]);
+    EXPECT_EQ(DocumentBytes(PlanState::Capture()), expected);
+}
+
+// Hand-checked positions of a version 1.9.0 document.
+TEST(PlanDocument, ByteLayout) {
+    PlanState s = FilledState(1);
+    s.courseIndex = 2;
+    s.targetAcuteBED = 72.5;
+    s.patient.emailOK = true;
+    s.yRangeAuto = true;
+    s.acuteTissueName = "Skin";
+    s.acuteColor = Color{0xFF, 0x80, 0x40};
+    const std::string bytes = DocumentBytes(s);
+    const auto at = [&bytes](std::size_t i) { return static_cast<uint8_t>(bytes.at(i)); };
+
+    ASSERT_EQ(AppVersionWord(), 190);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x00\x00\x00\xBE", 4));
+    EXPECT_EQ(bytes.substr(4, 4), std::string("\x00\x00\x00\x02", 4));  // course index
+    EXPECT_EQ(bytes.substr(16, 4), std::string("\x00\x00\x00\x08", 4)); // course records
+    // The first Double, after 32 Int32: 72.5 is 0x4052200000000000.
+    EXPECT_EQ(bytes.substr(128, 8), std::string("\x40\x52\x20\x00\x00\x00\x00\x00", 8));
+    // 24 Doubles later the 40 flags, emailOK the eighth, then 32 curve flags.
+    EXPECT_EQ(at(320), 1);
+    EXPECT_EQ(at(327), 1);
+    // Then the texts: the acute tissue name with its length byte.
+    EXPECT_EQ(bytes.substr(392, 5), std::string("\x04Skin", 5));
+
+    // The first colour follows the 16 texts of tissues, staff and patient.
+    BinaryStream stream(bytes);
+    stream.SetPosition(392);
+    for (int i = 0; i < 16; ++i) {
+        stream.ReadText();
+    }
+    EXPECT_EQ(stream.ReadText(), "&hFF8040");
+}
+
+TEST(PlanDocument, LongTextsAreCutAtACharacterBoundary) {
+    PlanState s = FilledState(1);
+    std::string name;
+    while (name.size() < 300) {
+        name += "\xC3\xA9"; // é, two bytes
+    }
+    s.patient.name = name;
+    PlanState read = FilledState(2);
+    ASSERT_EQ(ReadBytes(DocumentBytes(s), read), DocumentReadResult::kRead);
+    EXPECT_EQ(read.patient.name.size(), 254u);
+    EXPECT_EQ(read.patient.name, name.substr(0, 254));
+}
+
+TEST(PlanDocument, NonFiniteValuesAreWrittenAsZero) {
+    PlanState s = FilledState(1);
+    s.lowBED = std::numeric_limits<double>::quiet_NaN();
+    s.hiBED = std::numeric_limits<double>::infinity();
+    PlanState read = FilledState(2);
+    ASSERT_EQ(ReadBytes(DocumentBytes(s), read), DocumentReadResult::kRead);
+    EXPECT_EQ(read.lowBED, 0.0);
+    EXPECT_EQ(read.hiBED, 0.0);
+}
+
+// --- Documents of older and later versions -------------------------------------------------------
+
+// Writes the document of state as a program of the given version laid it out.
+// records, when given, replace the plan's courses as the records that follow the equivalent
+// course; otherwise courseRecords of the plan's courses are written.
+std::string CraftDocument(int32_t v, const PlanState& s, int32_t courseRecords = 8,
+                          const std::vector<RegimenClass>& records = {}) {
+    BinaryStream out;
+    out.WriteInt32(v);
+    for (int32_t value : {s.courseIndex, s.bioModel, s.previewSource, courseRecords, s.numF,
+                          s.plotType, s.plotFontSize}) {
+        out.WriteInt32(value);
+    }
+    if (v > 113) {
+        for (int32_t value : {s.plotWidth, s.plotHeight, s.firstF, s.plotDivisions,
+                              static_cast<int32_t>(s.calendarFontSize), s.numYLogs,
+                              s.toleranceColumn, s.toleranceIndex}) {
+            out.WriteInt32(value);
+        }
+    }
+    if (v > 129) {
+        for (int32_t value : {s.picSrcLeft, s.picSrcTop, s.picSrcWidth, s.picSrcHeight,
+                              s.xMajorIncr, s.recipIsoMode, s.numXLogs, 77}) {
+            out.WriteInt32(value);
+        }
+    }
+    if (v > 137) {
+        for (int32_t value : {s.acuteBEDModel, s.lateBEDModel, 7, 7, 7, 7, 7, 7}) {
+            out.WriteInt32(value);
+        }
+    }
+    for (double value : {s.targetAcuteBED, s.toleranceDpF, s.acuteABRatio, s.lateABRatio, 9.0,
+                         s.lowBED, s.hiBED, s.lateF, s.outlookStart, s.picDestWidth,
+                         s.picDestHeight, s.picDestLeft, s.picDestTop, s.acuteDT, s.lateDT, 9.0}) {
+        out.WriteDouble(value);
+    }
+    if (v > 135) {
+        for (double value : {s.isoYMax, s.isoXMax, s.acuteDTk, s.lateDTk, s.acuteGammaAlpha,
+                             s.lateGammaAlpha, 9.0, 9.0}) {
+            out.WriteDouble(value);
+        }
+    }
+    const auto flags = [&out](std::initializer_list<bool> values) {
+        for (bool value : values) {
+            out.WriteBoolean(value);
+        }
+    };
+    flags({s.yRangeAuto, s.acute, s.includeRepopulation, s.useK, s.outlookAuto, s.plotAcute,
+           s.plotLate, s.patient.emailOK});
+    if (v > 124) {
+        flags({s.plotAlpha, s.plotBeta, s.plotLQ, s.plotLQL, s.plotLegend, s.plotData, s.plotLQLX,
+               s.plotN});
+    }
+    if (v > 128) {
+        flags({s.acute2Heavy, s.late2Heavy, s.acuteHeavy, s.lateHeavy, s.acute2Dashed,
+               s.late2Dashed, s.acuteDashed, s.lateDashed});
+    }
+    if (v > 131) {
+        flags({s.landscape, s.plotDRF, s.xMajor, s.xMinor, s.yMajor, s.yMinor, s.acuteAutoDT,
+               s.plotDpF});
+    }
+    if (v > 138) {
+        flags({s.acuteAutoGammaAlpha, s.lateAutoGammaAlpha, s.lateAutoDT, s.xRangeAuto, s.xAxisBED,
+               s.toleranceBED, true, true});
+    }
+    if (v > 130) {
+        for (bool value : s.bedHeavy) {
+            out.WriteBoolean(value);
+        }
+    }
+    if (v > 131) {
+        for (bool value : s.bedDashed) {
+            out.WriteBoolean(value);
+        }
+    }
+    for (const std::string* text :
+         {&s.acuteTissueName, &s.lateTissueName, &s.patient.revision, &s.residentName,
+          &s.patient.name, &s.plannerName, &s.docSpareText, &s.doctorName}) {
+        out.WriteText(*text);
+    }
+    if (v > 105) {
+        for (const std::string* text :
+             {&s.patient.ID, &s.holidaySet, &s.patient.site, &s.patient.stage, &s.patient.protocol,
+              &s.patient.misc, &s.patient.gender, &s.patient.emailcc}) {
+            out.WriteText(*text);
+        }
+    }
+    if (v > 112) {
+        for (const Color* color : {&s.acuteColor, &s.lateColor, &s.late2Color, &s.acute2Color,
+                                   &s.gridColor, &s.minorGridColor}) {
+            out.WriteText(ColorText(*color));
+        }
+        out.WriteText("000000");
+        out.WriteText("000000");
+        if (v > 126) {
+            for (const Color& color : s.bedColors) {
+                out.WriteText(ColorText(color));
+            }
+        }
+        out.WriteText(s.plotFontName);
+        out.WriteText(s.calendarFontName);
+        for (int i = 0; i < 6; ++i) {
+            out.WriteText("none");
+        }
+    }
+    s.escCourse.Write(out);
+    if (records.empty()) {
+        for (int i = 0; i < courseRecords; ++i) {
+            s.courses[static_cast<std::size_t>(i % 8)].Write(out);
+        }
+    }
+    for (const RegimenClass& record : records) {
+        record.Write(out);
+    }
+    if (v > 108) {
+        s.planHolidays.WriteBinary(out);
+    } else if (v > 104) {
+        // Closed dates of these versions carry no year.
+        out.WriteInt32(static_cast<int32_t>(s.planHolidays.dateList.size()));
+        for (const MyDateClass& date : s.planHolidays.dateList) {
+            for (int32_t value : {date.month, date.day, date.schedule, date.enabled}) {
+                out.WriteInt32(value);
+            }
+            out.WriteText(date.name);
+            out.WriteText(date.comment);
+        }
+    }
+    if (v > 125) {
+        out.WriteInt32(static_cast<int32_t>(s.dataDoses.size()));
+        for (std::size_t i = 0; i < s.dataDoses.size(); ++i) {
+            out.WriteDouble(s.dataDoses[i]);
+            out.WriteDouble(s.dataSF[i]);
+        }
+    }
+    if (v > 136) {
+        WriteIsoCurves(out, s.isoCurves);
+    }
+    return out.BytesAsString();
+}
+
+int32_t RecordsOfVersion(int32_t v) {
+    return v == 107 ? 16 : v < 107 ? 4 : 8;
+}
+
+// One group of fields that appears at a version: after reading a document of version v, the
+// group must hold the document's values when v is above the gate, otherwise the earlier ones.
+struct FieldGroup {
+    const char* name;
+    int32_t gate;
+    std::function<bool(const PlanState& read, const PlanState& expected)> same;
+};
+
+const std::vector<FieldGroup>& FieldGroups() {
+    static const std::vector<FieldGroup> groups = {
+        {"always", 101,
+         [](const PlanState& r, const PlanState& e) {
+             return r.numF == e.numF && r.plotFontSize == e.plotFontSize &&
+                    r.targetAcuteBED == e.targetAcuteBED && r.lateDT == e.lateDT &&
+                    r.plotLate == e.plotLate && r.patient.emailOK == e.patient.emailOK &&
+                    r.patient.name == e.patient.name && r.patient.revision == e.patient.revision &&
+                    r.doctorName == e.doctorName && r.escCourse.name == e.escCourse.name &&
+                    r.courses[3].name == e.courses[3].name;
+         }},
+        {"plot layout", 113,
+         [](const PlanState& r, const PlanState& e) {
+             return r.plotWidth == e.plotWidth && r.calendarFontSize == e.calendarFontSize &&
+                    r.toleranceIndex == e.toleranceIndex;
+         }},
+        {"picture", 129,
+         [](const PlanState& r, const PlanState& e) {
+             return r.picSrcLeft == e.picSrcLeft && r.numXLogs == e.numXLogs;
+         }},
+        {"LQ-L parameters", 135,
+         [](const PlanState& r, const PlanState& e) {
+             return r.isoYMax == e.isoYMax && r.acuteDTk == e.acuteDTk &&
+                    r.lateGammaAlpha == e.lateGammaAlpha;
+         }},
+        {"survival flags", 124,
+         [](const PlanState& r, const PlanState& e) {
+             return r.plotAlpha == e.plotAlpha && r.plotN == e.plotN;
+         }},
+        {"curve styles", 128,
+         [](const PlanState& r, const PlanState& e) {
+             return r.acute2Heavy == e.acute2Heavy && r.lateDashed == e.lateDashed;
+         }},
+        {"page flags and BED dashes", 131,
+         [](const PlanState& r, const PlanState& e) {
+             return r.landscape == e.landscape && r.plotDpF == e.plotDpF &&
+                    r.bedDashed == e.bedDashed;
+         }},
+        {"BED heavy", 130,
+         [](const PlanState& r, const PlanState& e) { return r.bedHeavy == e.bedHeavy; }},
+        {"automatic LQ-L", 138,
+         [](const PlanState& r, const PlanState& e) {
+             return r.acuteAutoGammaAlpha == e.acuteAutoGammaAlpha &&
+                    r.toleranceBED == e.toleranceBED;
+         }},
+        {"patient details", 105,
+         [](const PlanState& r, const PlanState& e) {
+             return r.patient.ID == e.patient.ID && r.holidaySet == e.holidaySet &&
+                    r.patient.site == e.patient.site && r.patient.emailcc == e.patient.emailcc;
+         }},
+        {"colours and fonts", 112,
+         [](const PlanState& r, const PlanState& e) {
+             return r.acuteColor == e.acuteColor && r.acute2Color == e.acute2Color &&
+                    r.plotFontName == e.plotFontName && r.calendarFontName == e.calendarFontName;
+         }},
+        {"BED colours", 126,
+         [](const PlanState& r, const PlanState& e) { return r.bedColors == e.bedColors; }},
+        {"plan holidays", 104,
+         [](const PlanState& r, const PlanState& e) {
+             // The year of a closed date is stored from version 109 on.
+             const auto& a = r.planHolidays.dateList;
+             const auto& b = e.planHolidays.dateList;
+             return a.size() == b.size() && a.front().name == b.front().name &&
+                    a.front().month == b.front().month && a.front().day == b.front().day;
+         }},
+        {"survival data", 125,
+         [](const PlanState& r, const PlanState& e) {
+             return r.dataDoses == e.dataDoses && r.dataSF == e.dataSF;
+         }},
+        {"iso-effect curves", 136,
+         [](const PlanState& r, const PlanState& e) {
+             return RecordBytes(r.isoCurves[4]) == RecordBytes(e.isoCurves[4]);
+         }},
+    };
+    return groups;
+}
+
+class DocumentVersion : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(DocumentVersion, ReadsExactlyTheFieldsOfItsVersion) {
+    const int32_t v = GetParam();
+    const PlanState document = FilledState(1);
+    const PlanState before = FilledState(2);
+    PlanState read = before;
+    ASSERT_EQ(ReadBytes(CraftDocument(v, document, RecordsOfVersion(v)), read),
+              DocumentReadResult::kRead);
+
+    for (const FieldGroup& group : FieldGroups()) {
+        const bool present = v > group.gate;
+        EXPECT_TRUE(group.same(read, present ? document : before))
+            << group.name << (present ? " should be read" : " should be kept");
+    }
+
+    // Values the reader sets for documents that lack them.
+    EXPECT_EQ(read.acuteBEDModel, v > 137 ? document.acuteBEDModel : 0);
+    EXPECT_EQ(read.lateBEDModel, v > 137 ? document.lateBEDModel : 0);
+    if (v > 112 && v <= 127) {
+        EXPECT_EQ(read.gridColor, gGray224);
+        EXPECT_EQ(read.minorGridColor, gGray244);
+    } else {
+        EXPECT_EQ(read.gridColor, v > 127 ? document.gridColor : before.gridColor);
+        EXPECT_EQ(read.minorGridColor, v > 127 ? document.minorGridColor : before.minorGridColor);
+    }
+    const bool standardPowers = v <= 103;
+    EXPECT_EQ(read.escCourse.TDFdPower, standardPowers ? 1.538 : document.escCourse.TDFdPower);
+    EXPECT_EQ(read.courses[2].TDFTNPower, standardPowers ? -0.169 : document.courses[2].TDFTNPower);
+    EXPECT_EQ(read.escCourse.courseNum, 0);
+    // Documents before 107 hold four courses; the other slots keep theirs.
+    EXPECT_EQ(read.courses[5].name, v < 107 ? before.courses[5].name : document.courses[5].name);
+    // Gender is normalised whatever the version: the document's "F", or the kept "M".
+    EXPECT_EQ(read.patient.gender, v > 105 ? "F" : "M");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, DocumentVersion,
+                         ::testing::Values(102, 103, 104, 105, 106, 107, 108, 112, 113, 114, 124,
+                                           125, 126, 127, 128, 129, 130, 131, 132, 135, 136, 137,
+                                           138, 139, 190));
+
+TEST(PlanDocument, Version107PassesExtraCoursesThroughTheLastSlot) {
+    const PlanState document = FilledState(1);
+    std::vector<RegimenClass> records;
+    for (int i = 0; i < 16; ++i) {
+        records.push_back(document.courses[static_cast<std::size_t>(i % 8)]);
+        records.back().name = "record " + std::to_string(i + 1);
+    }
+    // The count field says 8; version 107 documents hold 16 whatever it says.
+    PlanState read = FilledState(2);
+    ASSERT_EQ(ReadBytes(CraftDocument(107, document, 8, records), read), DocumentReadResult::kRead);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(read.courses[static_cast<std::size_t>(i)].name,
+                  "record " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(read.courses[7].name, "record 16");
+    EXPECT_EQ(read.courses[7].courseNum, 7);
+}
+
+TEST(PlanDocument, LaterVersionIsReadWithEveryFieldAndMayCarryMore) {
+    const PlanState document = FilledState(1);
+    PlanState read = FilledState(2);
+    const std::string bytes = CraftDocument(200, document) + std::string("later fields");
+    ASSERT_EQ(ReadBytes(bytes, read), DocumentReadResult::kRead);
+    EXPECT_EQ(DocumentBytes(read), DocumentBytes(document));
+}
+
+TEST(PlanDocument, ReaderCorrections) {
+    PlanState document = FilledState(1);
+    document.numYLogs = 0;
+    document.toleranceDpF = -5;
+    document.acuteDTk = 0;
+    document.lateDTk = -2;
+    document.courses[1].startDate = DateTime(0);
+    document.courseIndex = 9;
+    document.previewSource = 6;
+    document.plotType = -1;
+    PlanState read = FilledState(2);
+    ASSERT_EQ(ReadBytes(CraftDocument(190, document), read), DocumentReadResult::kRead);
+    EXPECT_EQ(read.numYLogs, 12);
+    EXPECT_EQ(read.toleranceDpF, 180);
+    EXPECT_EQ(read.acuteDTk, 1);
+    EXPECT_EQ(read.lateDTk, 1);
+    EXPECT_NEAR(read.courses[1].startDate.SecondsFrom1970(), DateTime::Now().SecondsFrom1970(), 60);
+    EXPECT_EQ(read.courseIndex, 0);
+    EXPECT_EQ(read.previewSource, 0);
+    EXPECT_EQ(read.plotType, 0);
+
+    // A document older than the DTk fields still corrects the kept values.
+    PlanState kept = FilledState(2);
+    kept.acuteDTk = 0;
+    ASSERT_EQ(ReadBytes(CraftDocument(120, FilledState(1)), kept), DocumentReadResult::kRead);
+    EXPECT_EQ(kept.acuteDTk, 1);
+}
+
+TEST(PlanDocument, GenderIsNormalised) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"male", "M"}, {"M", "M"}, {"m", "M"}, {"Female", "F"}, {"X", "F"}, {"", "F"}};
+    for (const auto& [stored, expected] : cases) {
+        PlanState document = FilledState(1);
+        document.patient.gender = stored;
+        PlanState read = FilledState(2);
+        ASSERT_EQ(ReadBytes(DocumentBytes(document), read), DocumentReadResult::kRead);
+        EXPECT_EQ(read.patient.gender, expected) << stored;
+    }
+}
+
+TEST(PlanDocument, SurvivalDataCount) {
+    for (int points : {0, -3, 3}) {
+        PlanState document = FilledState(1);
+        document.dataDoses.assign(3, 50.0);
+        document.dataSF.assign(3, 0.5);
+        std::string bytes = CraftDocument(190, document);
+        // The count follows the holidays, after the courses; patch it in place.
+        BinaryStream patch(bytes);
+        const std::size_t countAt =
+            bytes.size() - RecordBytes(document.isoCurves[0]).size() * 16 - 4 - 3 * 16 - 4;
+        patch.SetPosition(countAt);
+        ASSERT_EQ(patch.ReadInt32(), 3);
+        if (points != 3) {
+            patch.SetPosition(countAt);
+            patch.WriteInt32(points);
+            // The points themselves go: a count of 0 or less announces none.
+            std::string shorter = patch.BytesAsString();
+            shorter.erase(countAt + 4, 3 * 16);
+            bytes = shorter;
+        }
+        PlanState read = FilledState(2);
+        ASSERT_EQ(ReadBytes(bytes, read), DocumentReadResult::kRead) << points;
+        if (points == 3) {
+            EXPECT_EQ(read.dataDoses, std::vector<double>(3, 50.0));
+            EXPECT_EQ(read.dataSF, std::vector<double>(3, 0.5));
+        } else {
+            EXPECT_EQ(read.dataDoses, FilledState(2).dataDoses) << points;
+        }
+    }
+}
+
+// --- Documents that must change nothing ----------------------------------------------------------
+
+TEST(PlanDocument, RefusedDocumentsChangeNothing) {
+    const PlanState document = FilledState(1);
+    const std::string valid = DocumentBytes(document);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DocumentReadResult result;
+    };
+    std::vector<Case> cases = {
+        {"empty", "", DocumentReadResult::kDamaged},
+        {"version 101", std::string("\x00\x00\x00\x65", 4) + valid.substr(4),
+         DocumentReadResult::kTooOld},
+        {"version 0", std::string(64, '\0'), DocumentReadResult::kTooOld},
+        {"negative version", std::string("\xFF\xFF\xFF\xF0", 4) + valid.substr(4),
+         DocumentReadResult::kDamaged},
+        {"text file", "Velquin Preferences\nwhatever", DocumentReadResult::kDamaged},
+        {"trailing bytes", valid + "x", DocumentReadResult::kDamaged},
+    };
+    const auto patched = [&valid](std::size_t at, const std::string& bytes) {
+        std::string copy = valid;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    cases.push_back({"TDF model code 2", patched(8, std::string("\x00\x00\x00\x02", 4)),
+                     DocumentReadResult::kDamaged});
+    cases.push_back({"17 course records", patched(16, std::string("\x00\x00\x00\x11", 4)),
+                     DocumentReadResult::kDamaged});
+    cases.push_back({"negative course records", patched(16, std::string("\xFF\xFF\xFF\xFF", 4)),
+                     DocumentReadResult::kDamaged});
+    cases.push_back({"LQ-L code 5", patched(4 * 24, std::string("\x00\x00\x00\x05", 4)),
+                     DocumentReadResult::kDamaged});
+    cases.push_back({"NaN alpha/beta", patched(128 + 2 * 8, std::string("\x7F\xF8\0\0\0\0\0\0", 8)),
+                     DocumentReadResult::kDamaged});
+    {
+        const std::size_t curvesAt =
+            valid.size() - RecordBytes(document.isoCurves[0]).size() * 16 - 4;
+        cases.push_back({"17 curves", patched(curvesAt, std::string("\x00\x00\x00\x11", 4)),
+                         DocumentReadResult::kDamaged});
+    }
+
+    for (const Case& c : cases) {
+        PlanState state = FilledState(2);
+        const std::string before = DocumentBytes(state);
+        EXPECT_EQ(ReadBytes(c.bytes, state), c.result) << c.name;
+        EXPECT_EQ(DocumentBytes(state), before) << c.name;
+    }
+}
+
+TEST(PlanDocument, EveryTruncationIsRefusedAndChangesNothing) {
+    const std::string valid = DocumentBytes(FilledState(1));
+    PlanState state = FilledState(2);
+    const std::string before = DocumentBytes(state);
+    for (std::size_t length = 0; length < valid.size(); ++length) {
+        const DocumentReadResult result = ReadBytes(valid.substr(0, length), state);
+        ASSERT_EQ(result, DocumentReadResult::kDamaged) << length;
+    }
+    EXPECT_EQ(DocumentBytes(state), before);
+}
+
+TEST(PlanDocument, RandomCorruptionNeverHalfReads) {
+    const std::string valid = DocumentBytes(FilledState(1));
+    const PlanState pristine = FilledState(2);
+    const std::string before = DocumentBytes(pristine);
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> position(0, valid.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> changes(1, 8);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = valid;
+        for (int i = changes(random); i > 0; --i) {
+            bytes[position(random)] = static_cast<char>(byte(random));
+        }
+        PlanState state = pristine;
+        const DocumentReadResult result = ReadBytes(bytes, state);
+        if (result != DocumentReadResult::kRead) {
+            ++refused;
+            ASSERT_EQ(DocumentBytes(state), before) << round;
+        }
+    }
+    // Most corruptions land in values that any byte can hold; some must be caught.
+    EXPECT_GT(refused, 0);
+}
+
+TEST(PlanDocument, ProgramStateIsUntouchedByADamagedDocument) {
+    InitGlobals();
+    FilledState(3).Apply();
+    const std::string before = DocumentBytes(PlanState::Capture());
+    std::string damaged = DocumentBytes(FilledState(1));
+    damaged.resize(damaged.size() - 10);
+    BinaryStream stream(damaged);
+    EXPECT_EQ(ReadDocument(stream), DocumentReadResult::kDamaged);
+    EXPECT_EQ(DocumentBytes(PlanState::Capture()), before);
+}
+
+TEST(PlanDocument, ProblemTexts) {
+    EXPECT_EQ(DocumentReadProblem(DocumentReadResult::kRead, "a.vqn"), "");
+    EXPECT_NE(DocumentReadProblem(DocumentReadResult::kTooOld, "a.vqn").find("a.vqn"),
+              std::string::npos);
+    EXPECT_NE(DocumentReadProblem(DocumentReadResult::kDamaged, "a.vqn"),
+              DocumentReadProblem(DocumentReadResult::kTooOld, "a.vqn"));
+}
+
+} // namespace
