@@ -1,0 +1,241 @@
+#include "settings/WindowsStateClass.h"
+
+#include "engine/BinaryStream.h"
+#include "settings/SettingsFiles.h"
+#include "settings/WindowsHost.h"
+#include "state/AppVersion.h"
+#include "state/UserAlerts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+WindowsStateClass gWindowsState;
+
+namespace {
+
+constexpr const char* kHeader = "Velquin Window States";
+
+int32_t ToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// (a) / 2 + b in floating point, truncated toward zero.
+int32_t HalfPlus(int64_t a, int64_t b) {
+    return ToInt32(static_cast<int64_t>(static_cast<double>(a) / 2.0 + static_cast<double>(b)));
+}
+
+} // namespace
+
+void WindowsStateClass::MeasureMainScreen() {
+    const ScreenGeometry screen = GetWindowsHost()->MainScreen();
+    mainScreenHeight = screen.height;
+    mainScreenWidth = screen.width;
+    mainScreenAvailHeight = screen.availHeight;
+    mainScreenAvailWidth = screen.availWidth;
+    mainScreenAvailTop = screen.availTop;
+    mainScreenAvailLeft = screen.availLeft;
+    mainScreenRight = ToInt32(int64_t{mainScreenAvailLeft} + mainScreenAvailWidth);
+    mainScreenBottom = ToInt32(int64_t{mainScreenAvailTop} + mainScreenAvailHeight);
+}
+
+void WindowsStateClass::KeepOnScreen(int32_t& top, int32_t& left, int32_t outerWidth,
+                                     int32_t outerHeight) const {
+    // Right and bottom first, so that a window larger than the area still shows its title bar.
+    left = ToInt32(std::min<int64_t>(left, int64_t{mainScreenRight} - outerWidth));
+    top = ToInt32(std::min<int64_t>(top, int64_t{mainScreenBottom} - outerHeight));
+    left = std::max(left, mainScreenAvailLeft);
+    top = std::max(top, mainScreenAvailTop);
+}
+
+void WindowsStateClass::Init() {
+    WindowsHost* host = GetWindowsHost();
+    if (!host) {
+        return;
+    }
+    MeasureMainScreen();
+
+    // Reaching the plan window creates it; its opening brings back the previous plan before any
+    // position is computed.
+    StateWindow& plan = host->Window(MainWindow::Plan);
+    VelquinWndwTop =
+        HalfPlus(int64_t{mainScreenAvailHeight} - plan.ContentHeight(), mainScreenAvailTop);
+    const int32_t planWidth = plan.ContentWidth();
+    StateWindow& esc = host->Window(MainWindow::ESC);
+    const int32_t escWidth = esc.ContentWidth();
+    VelquinWndwLeft =
+        HalfPlus(int64_t{mainScreenAvailWidth} - planWidth - escWidth - 8, mainScreenAvailLeft);
+    VelquinWndwLeft = std::max(VelquinWndwLeft, ToInt32(int64_t{mainScreenAvailLeft} + 8));
+    const WindowRect planBounds = plan.OuterBounds();
+    KeepOnScreen(VelquinWndwTop, VelquinWndwLeft, planBounds.width, planBounds.height);
+
+    const auto place = [this](StateWindow& window, int32_t& top, int32_t& left) {
+        WindowRect bounds = window.OuterBounds();
+        KeepOnScreen(top, left, bounds.width, bounds.height);
+        bounds.top = top;
+        bounds.left = left;
+        window.SetOuterBounds(bounds);
+    };
+
+    CalendarWndwTop = ToInt32(int64_t{VelquinWndwTop} + 40);
+    CalendarWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 40);
+    place(host->Window(MainWindow::Calendar), CalendarWndwTop, CalendarWndwLeft);
+
+    DatabaseWndwTop = ToInt32(int64_t{VelquinWndwTop} + 60);
+    DatabaseWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 60);
+    place(host->Window(MainWindow::Database), DatabaseWndwTop, DatabaseWndwLeft);
+
+    StateWindow& preview = host->Window(MainWindow::Preview);
+    PreviewWndwTop = ToInt32(int64_t{mainScreenAvailTop} + 60);
+    PreviewWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 20);
+    WindowRect previewBounds = preview.OuterBounds();
+    const int64_t excess = int64_t{PreviewWndwTop} + preview.ContentTop() - previewBounds.top +
+                           previewBounds.height - mainScreenBottom;
+    if (excess > 0) {
+        previewBounds.height = ToInt32(std::max<int64_t>(1, previewBounds.height - excess));
+    }
+    KeepOnScreen(PreviewWndwTop, PreviewWndwLeft, previewBounds.width, previewBounds.height);
+    previewBounds.top = PreviewWndwTop;
+    previewBounds.left = PreviewWndwLeft;
+    preview.SetOuterBounds(previewBounds);
+
+    PlotWndwWidth = 490;
+    PlotWndwHeight = 560;
+    PlotWndwTop = ToInt32(int64_t{VelquinWndwTop} + 80);
+    PlotWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 80);
+    place(host->Window(MainWindow::Plot), PlotWndwTop, PlotWndwLeft);
+
+    ESCWndwTop = VelquinWndwTop;
+    ESCWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + planWidth + 8);
+    if (int64_t{mainScreenRight} - 8 < int64_t{ESCWndwLeft} + escWidth) {
+        ESCWndwLeft = ToInt32(int64_t{mainScreenRight} - 8 - escWidth);
+    }
+    place(esc, ESCWndwTop, ESCWndwLeft);
+
+    WindowRect bounds = plan.OuterBounds();
+    bounds.top = VelquinWndwTop;
+    bounds.left = VelquinWndwLeft;
+    plan.SetOuterBounds(bounds);
+}
+
+void WindowsStateClass::Install() {
+    WindowsHost* host = GetWindowsHost();
+    if (!host) {
+        return;
+    }
+    const auto move = [host](MainWindow which, int32_t top, int32_t left) {
+        StateWindow& window = host->Window(which);
+        window.SetContentTop(top);
+        window.SetContentLeft(left);
+    };
+    move(MainWindow::Plan, VelquinWndwTop, VelquinWndwLeft);
+    move(MainWindow::ESC, ESCWndwTop, ESCWndwLeft);
+    move(MainWindow::Calendar, CalendarWndwTop, CalendarWndwLeft);
+    move(MainWindow::Database, DatabaseWndwTop, DatabaseWndwLeft);
+    move(MainWindow::Preview, PreviewWndwTop, PreviewWndwLeft);
+    move(MainWindow::Plot, PlotWndwTop, PlotWndwLeft);
+    StateWindow& plot = host->Window(MainWindow::Plot);
+    plot.SetContentWidth(PlotWndwWidth);
+    plot.SetContentHeight(PlotWndwHeight);
+}
+
+void WindowsStateClass::ValidateTopLeft(const StateWindow& window, int32_t& top,
+                                        int32_t& left) const {
+    const int64_t minLeft = std::max<int64_t>(1, mainScreenAvailLeft);
+    const int64_t minTop = std::max<int64_t>(1, mainScreenAvailTop);
+    const int64_t maxLeft =
+        std::max<int64_t>(minLeft, int64_t{mainScreenRight} - window.ContentWidth() - 1);
+    const int64_t maxTop =
+        std::max<int64_t>(minTop, int64_t{mainScreenBottom} - window.ContentHeight() - 1);
+    top = ToInt32(std::clamp<int64_t>(top, minTop, maxTop));
+    left = ToInt32(std::clamp<int64_t>(left, minLeft, maxLeft));
+}
+
+void WindowsStateClass::ValidateAll() {
+    WindowsHost* host = GetWindowsHost();
+    if (!host) {
+        return;
+    }
+    MeasureMainScreen();
+    ValidateTopLeft(host->Window(MainWindow::Plan), VelquinWndwTop, VelquinWndwLeft);
+    ValidateTopLeft(host->Window(MainWindow::ESC), ESCWndwTop, ESCWndwLeft);
+    ValidateTopLeft(host->Window(MainWindow::Calendar), CalendarWndwTop, CalendarWndwLeft);
+    ValidateTopLeft(host->Window(MainWindow::Database), DatabaseWndwTop, DatabaseWndwLeft);
+    ValidateTopLeft(host->Window(MainWindow::Preview), PreviewWndwTop, PreviewWndwLeft);
+    StateWindow& plot = host->Window(MainWindow::Plot);
+    ValidateTopLeft(plot, PlotWndwTop, PlotWndwLeft);
+    if (plot.ContentWidth() < plot.MinWidth()) {
+        plot.SetContentWidth(plot.MinWidth());
+    }
+    if (plot.ContentHeight() < plot.MinHeight()) {
+        plot.SetContentHeight(plot.MinHeight());
+    }
+}
+
+void WindowsStateClass::UpdateAll() {
+    WindowsHost* host = GetWindowsHost();
+    if (!host) {
+        return;
+    }
+    const auto record = [host](MainWindow which, int32_t& top, int32_t& left) {
+        const StateWindow& window = host->Window(which);
+        top = window.ContentTop();
+        left = window.ContentLeft();
+    };
+    record(MainWindow::Plan, VelquinWndwTop, VelquinWndwLeft);
+    record(MainWindow::ESC, ESCWndwTop, ESCWndwLeft);
+    record(MainWindow::Calendar, CalendarWndwTop, CalendarWndwLeft);
+    record(MainWindow::Database, DatabaseWndwTop, DatabaseWndwLeft);
+    record(MainWindow::Preview, PreviewWndwTop, PreviewWndwLeft);
+    record(MainWindow::Plot, PlotWndwTop, PlotWndwLeft);
+}
+
+void WindowsStateClass::Write(BinaryStream& stream) const {
+    stream.WriteText(kHeader);
+    stream.WriteInt32(AppVersionWord());
+    for (int i = 0; i < 7; ++i) {
+        stream.WriteInt32(0);
+    }
+    for (int32_t value :
+         {VelquinWndwTop, VelquinWndwLeft, ESCWndwTop, ESCWndwLeft, CalendarWndwTop,
+          CalendarWndwLeft, DatabaseWndwTop, DatabaseWndwLeft, PreviewWndwTop, PreviewWndwLeft,
+          PlotWndwTop, PlotWndwLeft, PlotWndwWidth, PlotWndwHeight}) {
+        stream.WriteInt32(value);
+    }
+    stream.WriteInt32(0);
+    stream.WriteInt32(0);
+    for (bool flag : {true, true, true, true, true, false, false, false}) {
+        stream.WriteBoolean(flag);
+    }
+}
+
+void WindowsStateClass::Read(BinaryStream& stream) {
+    if (!EqualsIgnoringCase(stream.ReadText(), kHeader)) {
+        Beep();
+        ShowMessage("The Velquin Window States file appears to be damaged.");
+        return;
+    }
+    stream.ReadInt32();
+    stream.Skip(7 * 4);
+    std::array<int32_t, 14> positions{};
+    for (int32_t& value : positions) {
+        value = stream.ReadInt32();
+    }
+    stream.Skip(2 * 4 + 8);
+    VelquinWndwTop = positions[0];
+    VelquinWndwLeft = positions[1];
+    ESCWndwTop = positions[2];
+    ESCWndwLeft = positions[3];
+    CalendarWndwTop = positions[4];
+    CalendarWndwLeft = positions[5];
+    DatabaseWndwTop = positions[6];
+    DatabaseWndwLeft = positions[7];
+    PreviewWndwTop = positions[8];
+    PreviewWndwLeft = positions[9];
+    PlotWndwTop = positions[10];
+    PlotWndwLeft = positions[11];
+    PlotWndwWidth = positions[12];
+    PlotWndwHeight = positions[13];
+}
