@@ -4,7 +4,9 @@
 #include "engine/ToleranceClass.h"
 #include "schedule/HolidayClass.h"
 #include "schedule/NoonDates.h"
+#include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
+#include "settings/RVPrefsClass.h"
 #include "state/DefaultColors.h"
 
 #include <utility>
@@ -263,10 +265,20 @@ void SetPrinterSetupFactory(std::function<std::shared_ptr<PrinterSetup>()> facto
 namespace {
 
 // The record-and-verify preferences and the window states.
-void InitSettingsObjects() {}
+void InitSettingsObjects() {
+    gRVPrefs = RVPrefsClass();
+    gRVPrefs.Init();
+}
 
 // The doctor, resident and planner lists.
-void InitStaffLists() {}
+void InitStaffLists() {
+    gDoctors = PersonsListClass();
+    gDoctors.Init();
+    gResidents = PersonsListClass();
+    gResidents.Init();
+    gPlanners = PersonsListClass();
+    gPlanners.Init();
+}
 
 // Each table replaced as a whole, in the order the holiday lists and menus rely on.
 void InitNameTables() {

@@ -1,0 +1,250 @@
+#include "StateTestSupport.h"
+
+#include "engine/IsoEffectClass.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/NoonDates.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PrefsClass.h"
+#include "state/DefaultColors.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using InitGlobalsTest = StateTest;
+
+TEST_F(InitGlobalsTest, CoursesAreDistinctRecordsWithTheirSlotDefaults) {
+    std::set<const RegimenClass*> records;
+    for (size_t i = 0; i < 8; ++i) {
+        const RegimenClass& course = gCourses[i];
+        EXPECT_EQ(course.courseNum, static_cast<int32_t>(i));
+        EXPECT_EQ(course.name, "Course #" + std::to_string(i + 1));
+        EXPECT_EQ(course.bColor, gCourseColors[i]);
+        EXPECT_EQ(gScanCourses[i].name, course.name);
+        records.insert(&gCourses[i]);
+        records.insert(&gScanCourses[i]);
+    }
+    EXPECT_EQ(records.size(), 16u);
+    // Slot 8 holds no course: a record never initialised.
+    EXPECT_EQ(gCourses[8].name, "");
+    EXPECT_EQ(gScanCourses[8].name, "");
+
+    gCourses[0].totalDose = 1234;
+    EXPECT_NE(gScanCourses[0].totalDose, 1234);
+}
+
+TEST_F(InitGlobalsTest, SingleCoursesHaveCourseOneDefaultsAndTheirNames) {
+    RegimenClass courseOne;
+    courseOne.Init(0);
+    EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
+    EXPECT_EQ(gESCCourse.bColor, (Color{255, 255, 255}));
+    EXPECT_EQ(gMakeupCourse.name, "Makeup regimen");
+    EXPECT_EQ(gMakeupCourse.bColor, (Color{255, 255, 255}));
+    EXPECT_EQ(gCourseClipboard.name, "Course #1");
+    EXPECT_FALSE(gCourseClipboardFull);
+    for (const RegimenClass* course : {&gESCCourse, &gMakeupCourse, &gCourseClipboard}) {
+        EXPECT_EQ(course->totalDose, courseOne.totalDose);
+        EXPECT_EQ(course->numFractions, courseOne.numFractions);
+        EXPECT_EQ(course->courseNum, 0);
+    }
+}
+
+TEST_F(InitGlobalsTest, ObjectsAndListsExistEmptyWithTheirCounts) {
+    EXPECT_EQ(gIsoCurves.size(), 16u);
+    EXPECT_TRUE(gIsoCurves[0].enable);
+    for (size_t i = 1; i < gIsoCurves.size(); ++i) {
+        EXPECT_FALSE(gIsoCurves[i].enable) << i;
+    }
+    EXPECT_EQ(gIsoCurveIndex, 0);
+    EXPECT_TRUE(gPresets.empty());
+    EXPECT_TRUE(gAcuteTissues.empty());
+    EXPECT_TRUE(gLateTissues.empty());
+    EXPECT_TRUE(gToleranceItems.empty());
+    EXPECT_EQ(gNumPresets, 0);
+    EXPECT_EQ(gNumAcuteTissues, 0);
+    EXPECT_EQ(gNumLateTissues, 0);
+    EXPECT_EQ(gHelp, nullptr);
+    EXPECT_EQ(gBkgPicture, nullptr);
+    EXPECT_TRUE(gBkgPictureFile.empty());
+    EXPECT_EQ(gPatient.gender, "M");
+    EXPECT_TRUE(gPatient.emailOK);
+    EXPECT_EQ(gPatient.name, "");
+    EXPECT_EQ(gHolidays.monthName[1], "January");
+    EXPECT_EQ(gPlanHolidays.monthName[12], "December");
+    EXPECT_TRUE(gScanHolidays.dateList.empty());
+    EXPECT_EQ(gPrefs.TxDaysPerWk, 5);
+}
+
+TEST_F(InitGlobalsTest, TreatmentStartAndEndAreTodayAtNoonAndSeparate) {
+    const DateTime today = GetToday();
+    EXPECT_EQ(gTreatmentStart, today);
+    EXPECT_EQ(gTreatmentEnd, today);
+    EXPECT_EQ(gTreatmentStart.Hour(), 12);
+    EXPECT_DOUBLE_EQ(gOutlookStart, today.SecondsFrom1970());
+    gTreatmentEnd = DateTime(today.SecondsFrom1970() + gSecondsPerDay);
+    EXPECT_EQ(gTreatmentStart, today);
+    EXPECT_EQ(gTwelveHours.hours, 12);
+    EXPECT_EQ(gTwelveHours.days, 0);
+    EXPECT_EQ(gTwelveHours.minutes, 0);
+}
+
+TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
+    EXPECT_EQ(gToleranceIndex, -1);
+    EXPECT_EQ(gToleranceColumn, 5);
+    EXPECT_DOUBLE_EQ(gToleranceDpF, 180);
+    EXPECT_FALSE(gToleranceLoaded);
+    EXPECT_FALSE(gBiologyLoaded);
+    // 3.14159 / 180 = 0.0174532777...
+    EXPECT_DOUBLE_EQ(gDegToRad, 0.017453277777777776);
+    EXPECT_DOUBLE_EQ(gSecondsPerDay, 86400);
+    EXPECT_EQ(gDayListGray, 240);
+    EXPECT_EQ(gHolidaySet, "USA");
+    EXPECT_EQ(gDocSpareText, "none");
+    EXPECT_EQ(gAcuteTissueName, "none");
+    EXPECT_EQ(gLateTissueName, "none");
+    EXPECT_TRUE(gAcute);
+    EXPECT_TRUE(gUseK);
+    EXPECT_FALSE(gIncludeRepopulation);
+    EXPECT_DOUBLE_EQ(gAcuteABRatio, 10);
+    EXPECT_DOUBLE_EQ(gLateABRatio, 3);
+    EXPECT_DOUBLE_EQ(gAcuteDT, 20);
+    EXPECT_DOUBLE_EQ(gLateDT, 6);
+    EXPECT_DOUBLE_EQ(gAcuteGammaAlpha, 5);
+    EXPECT_TRUE(gAcuteAutoDT && gLateAutoDT && gAcuteAutoGammaAlpha && gLateAutoGammaAlpha);
+    EXPECT_EQ(gPlotWidth, 500);
+    EXPECT_EQ(gPlotHeight, 500);
+    EXPECT_EQ(gPlotFontName, "System");
+    EXPECT_EQ(gCalendarFontName, "System");
+    EXPECT_DOUBLE_EQ(gHiBED, 200);
+    EXPECT_EQ(gNumF, 50);
+    EXPECT_EQ(gPlotDivisions, 10);
+    EXPECT_EQ(gXMajorIncr, 5);
+    EXPECT_TRUE(gPlotLQLX);
+    EXPECT_FALSE(gPlotN);
+    EXPECT_FALSE(gXRangeAuto);
+    EXPECT_TRUE(gXAxisBED);
+    EXPECT_EQ(gNumXLogs, 2);
+    EXPECT_EQ(gNumYLogs, 12);
+    EXPECT_DOUBLE_EQ(gIsoXMax, 100);
+    EXPECT_EQ(gPicSrcWidth, 500);
+    EXPECT_DOUBLE_EQ(gPicDestHeight, 1);
+    EXPECT_TRUE(gOutlookAuto);
+    EXPECT_EQ(gPreviewSource, 0);
+    EXPECT_FALSE(gPrefsFound);
+    EXPECT_FALSE(gSaveOK);
+    EXPECT_EQ(gKeyLineStart, 0);
+    EXPECT_EQ(gKeyLineEnd, 0);
+}
+
+TEST_F(InitGlobalsTest, SurvivalDataPointsPairUp) {
+    ASSERT_EQ(gDataDoses.size(), 9u);
+    ASSERT_EQ(gDataSF.size(), 9u);
+    EXPECT_DOUBLE_EQ(gDataDoses[0], 0);
+    EXPECT_DOUBLE_EQ(gDataSF[0], 1);
+    EXPECT_DOUBLE_EQ(gDataDoses[8], 1144.8);
+    EXPECT_DOUBLE_EQ(gDataSF[8], 0.0005);
+}
+
+TEST_F(InitGlobalsTest, NameAndCodeTables) {
+    EXPECT_EQ(gLabelSizes[7], 16);
+    EXPECT_EQ(gTitleSizes[7], 18);
+    EXPECT_EQ(gLabelSizes[11], 30);
+    EXPECT_EQ(gTitleSizes[11], 36);
+    EXPECT_EQ(gLabelSizes[0], 0);
+    EXPECT_EQ(gTitleSizes[0], 0);
+
+    // Menu rows EBRT, SBRT, SRS, HDR, LDR, Perm against the codes 0..5.
+    const std::array<const char*, 6> rowNames = {"EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm"};
+    for (size_t row = 0; row < rowNames.size(); ++row) {
+        const int64_t code = gCourseTypeOfMenuRow[row];
+        EXPECT_EQ(gCourseTypeNames[static_cast<size_t>(code)], rowNames[row]) << row;
+        EXPECT_EQ(gMenuRowOfCourseType[static_cast<size_t>(code)], static_cast<int64_t>(row));
+    }
+    for (size_t code = 6; code < 16; ++code) {
+        EXPECT_EQ(gCourseTypeNames[code], "?");
+        EXPECT_EQ(gMenuRowOfCourseType[code], 0);
+        EXPECT_EQ(gCourseTypeOfMenuRow[code], 0);
+    }
+    EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
+    EXPECT_EQ(gMonthNames[0], "?");
+    EXPECT_EQ(gDaysInMonth[0], 0);
+    EXPECT_EQ(gDaysInMonth[2], 28);
+    int64_t days = 0;
+    for (int64_t d : gDaysInMonth) {
+        days += d;
+    }
+    EXPECT_EQ(days, 365);
+    EXPECT_EQ(gWeekdayNames[0], "Sunday");
+    EXPECT_EQ(gWeekdayInitials[4], "T");
+    EXPECT_EQ(gIsotopeCodes[0], 60);
+    EXPECT_EQ(gIsotopeCodes[3], 125);
+    EXPECT_EQ(gIsotopeCodes[10], 999);
+    for (size_t row = 11; row < 15; ++row) {
+        EXPECT_EQ(gIsotopeCodes[row], 0);
+    }
+}
+
+TEST_F(InitGlobalsTest, PaletteCourseAndWeekdayColours) {
+    EXPECT_EQ(gCourseColors[0], (Color{255, 255, 224}));
+    EXPECT_EQ(gCourseColors[4], (Color{229, 191, 146}));
+    EXPECT_EQ(gCourseColors[7], (Color{240, 200, 240}));
+    EXPECT_EQ(gCourseColors[8], (Color{255, 255, 255}));
+    EXPECT_EQ(gCourseColors[9], (Color{0, 0, 0}));
+    EXPECT_EQ(gCourseColor8, gCourseColors[7]);
+    EXPECT_EQ(gWeekdayColors[0], (Color{255, 128, 128}));
+    EXPECT_EQ(gWeekdayColors[6], (Color{229, 191, 146}));
+    EXPECT_EQ(gWeekdayColors[7], (Color{0, 0, 0}));
+    EXPECT_EQ(gTeal, (Color{156, 226, 209}));
+    EXPECT_EQ(gNearBlack, (Color{4, 4, 4}));
+    EXPECT_EQ(gLightSteelBlue, (Color{157, 178, 226}));
+}
+
+TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
+    gAcuteColor = gLateColor = gGridColor = gMinorGridColor = gNavy;
+    for (Color& color : gBEDColors) {
+        color = gNavy;
+    }
+    gBEDHeavy[3] = true;
+    gBEDDashed[15] = true;
+    gAcuteHeavy = true;
+    gCourseColors[2] = gNavy;
+
+    InitDefaultColors();
+    InitDefaultColors();
+
+    EXPECT_EQ(gAcuteColor, (Color{255, 64, 64}));
+    EXPECT_EQ(gAcute2Color, (Color{255, 128, 128}));
+    EXPECT_EQ(gLateColor, (Color{64, 64, 255}));
+    EXPECT_EQ(gLate2Color, (Color{156, 226, 209}));
+    EXPECT_EQ(gGridColor, (Color{224, 224, 224}));
+    EXPECT_EQ(gMinorGridColor, (Color{244, 244, 244}));
+    EXPECT_EQ(gBEDColors[1], (Color{128, 16, 16}));
+    EXPECT_EQ(gBEDColors[10], (Color{255, 175, 32}));
+    for (size_t i = 11; i <= 15; ++i) {
+        EXPECT_EQ(gBEDColors[i], (Color{0, 0, 0})) << i;
+    }
+    EXPECT_EQ(gBEDColors[16], gNavy);
+    EXPECT_TRUE(gBEDHeavy[3]);
+    EXPECT_TRUE(gBEDDashed[15]);
+    EXPECT_TRUE(gAcuteHeavy);
+    EXPECT_EQ(gCourseColors[2], gNavy);
+
+    gBEDHeavy[16] = true;
+    InitBEDHeavy();
+    InitBEDDashed();
+    EXPECT_FALSE(gBEDHeavy[3]);
+    EXPECT_FALSE(gBEDDashed[15]);
+    EXPECT_TRUE(gBEDHeavy[16]);
+}
+
+TEST_F(InitGlobalsTest, StaffListsAreCreatedEmpty) {
+    gDoctors.persons.resize(2);
+    InitGlobals();
+    EXPECT_TRUE(gDoctors.persons.empty());
+    EXPECT_TRUE(gResidents.persons.empty());
+    EXPECT_TRUE(gPlanners.persons.empty());
+}
+
+} // namespace
