@@ -22,16 +22,14 @@ template <typename Mask> bool WeekdayOn(const Mask& mask, int32_t weekday) {
 } // namespace
 
 bool MatchesHolidayRule(const MyDateClass& entry, const LocalDay& day) {
-    if (entry.year != 0 && entry.year != day.year) {
+    // Month first: it rejects almost every entry of a list.
+    if (entry.month != day.month || (entry.year != 0 && entry.year != day.year)) {
         return false;
     }
     if (entry.schedule == MyDateClass::kFixedDate) {
-        return entry.month == day.month && entry.day == day.day;
+        return entry.day == day.day;
     }
-    if (entry.schedule < 1 || entry.schedule > 7) {
-        return false;
-    }
-    if (entry.month != day.month || entry.schedule != day.weekday) {
+    if (entry.schedule < 1 || entry.schedule > 7 || entry.schedule != day.weekday) {
         return false;
     }
     const int32_t n = entry.day;
@@ -44,8 +42,8 @@ bool MatchesHolidayRule(const MyDateClass& entry, const LocalDay& day) {
 }
 
 bool MatchesSpecificDate(const MyDateClass& entry, const LocalDay& day) {
-    return entry.schedule == MyDateClass::kSpecificDate && entry.year == day.year &&
-           entry.month == day.month && entry.day == day.day;
+    return entry.schedule == MyDateClass::kSpecificDate && entry.day == day.day &&
+           entry.month == day.month && entry.year == day.year;
 }
 
 int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day) {

@@ -48,13 +48,28 @@ LocalDay Convert(double clamped) {
     return result;
 }
 
+// Whole seconds toward minus infinity, within the convertible range.
+int64_t WholeSeconds(double seconds) {
+    if (!std::isfinite(seconds)) {
+        return 0;
+    }
+    if (seconds < kEarliestSeconds) {
+        return static_cast<int64_t>(kEarliestSeconds);
+    }
+    if (seconds > kLatestSeconds) {
+        return static_cast<int64_t>(kLatestSeconds);
+    }
+    const auto whole = static_cast<int64_t>(seconds);
+    return static_cast<double>(whole) > seconds ? whole - 1 : whole;
+}
+
 } // namespace
 
 LocalDay LocalDay::Of(double secondsFrom1970) {
-    const double seconds = std::isfinite(secondsFrom1970) ? secondsFrom1970 : 0.0;
-    const double clamped = std::clamp(std::floor(seconds), kEarliestSeconds, kLatestSeconds);
+    const int64_t whole = WholeSeconds(secondsFrom1970);
+    const auto clamped = static_cast<double>(whole);
     Cache& cache = TheCache();
-    const auto dayNumber = static_cast<int64_t>(std::floor(clamped / 86400.0));
+    const int64_t dayNumber = whole >= 0 ? whole / 86400 : (whole + 1) / 86400 - 1;
     CacheSlot& slot = cache.slots[static_cast<std::size_t>(dayNumber) & (kCacheSlots - 1)];
     if (slot.generation != cache.generation || slot.seconds != clamped) {
         slot.day = Convert(clamped);
