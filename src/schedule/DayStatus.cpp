@@ -51,10 +51,14 @@ int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day) {
         return kNoTreatment;
     }
     // The first match decides: clinic specific dates, then the plan's closed dates, then the
-    // clinic's fixed dates and weekday rules.
+    // clinic's fixed dates and weekday rules. One pass over the clinic's list serves both.
+    const MyDateClass* firstRule = nullptr;
     for (const MyDateClass& entry : gHolidays.dateList) {
         if (MatchesSpecificDate(entry, day)) {
             return entry.enabled;
+        }
+        if (firstRule == nullptr && MatchesHolidayRule(entry, day)) {
+            firstRule = &entry;
         }
     }
     for (const MyDateClass& entry : gPlanHolidays.dateList) {
@@ -62,12 +66,7 @@ int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day) {
             return entry.enabled;
         }
     }
-    for (const MyDateClass& entry : gHolidays.dateList) {
-        if (MatchesHolidayRule(entry, day)) {
-            return entry.enabled;
-        }
-    }
-    return 0;
+    return firstRule != nullptr ? firstRule->enabled : 0;
 }
 
 int32_t GetDayStatus(const RegimenClass& course, const DateTime& date) {

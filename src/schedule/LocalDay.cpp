@@ -30,9 +30,11 @@ struct Cache {
     std::string zone;
 };
 
+// Constant-initialised, so that reaching it costs no guard check.
+constinit Cache gCache;
+
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    return gCache;
 }
 
 LocalDay Convert(double clamped) {
