@@ -516,6 +516,8 @@ std::string DocumentReadProblem(DocumentReadResult result, const std::string& do
     case DocumentReadResult::kTooOld:
         return "The file " + documentName +
                " was written by a version of Velquin too old to be read. Nothing was opened.";
+    case DocumentReadResult::kNotRead:
+        return "The file " + documentName + " could not be read. Nothing was opened.";
     case DocumentReadResult::kDamaged:
         break;
     }

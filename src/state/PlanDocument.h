@@ -14,6 +14,7 @@ enum class DocumentReadResult {
     kRead,    // the whole document was read and taken over
     kTooOld,  // written by a program too old for this reader (version 101 or lower)
     kDamaged, // cut short, damaged or not a plan document at all
+    kNotRead, // the file holding it could not be read
 };
 
 // Oldest document version the reader takes.
