@@ -6,7 +6,6 @@
 #include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "schedule/FractionDates.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
 
 namespace {
@@ -16,7 +15,8 @@ constexpr int kPlanSlots = 8;
 } // namespace
 
 void RecalculatePlanCourses() {
-    gTreatmentStart = GetNoonOf(GetEarliestStart(-1));
+    // GetEarliestStart already gives 12:00 of the earliest start day.
+    gTreatmentStart = DateTime(GetEarliestStart(-1));
     const double treatmentStart = gTreatmentStart.SecondsFrom1970();
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         RegimenClass& course = gCourses[static_cast<size_t>(slot)];

@@ -3,29 +3,31 @@
 #include "engine/FractionatedBED.h"
 #include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
+#include "schedule/LocalDay.h"
 #include "state/Globals.h"
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
+#include <cstdint>
 
 namespace {
 
-// Noon of the instant's local calendar day, counted in local wall-clock seconds: differences
-// of such values are whole days, whatever clock changes or time of day lie between two dates.
+// Days from 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// Noon of the instant's local calendar day, counted as if every day had 86400 seconds:
+// differences of such values are whole days, whatever clock changes or time of day lie between
+// two dates. The day is read as the schedule reads it.
 double LocalNoonSeconds(double instant) {
-    // Beyond the years the C library handles sensibly the instant stays as it is.
-    constexpr double kBound = 1e13;
-    if (!(instant > -kBound && instant < kBound)) {
-        return instant;
-    }
-    const std::time_t t = static_cast<std::time_t>(std::floor(instant));
-    std::tm parts{};
-    if (localtime_r(&t, &parts) == nullptr) {
-        return instant;
-    }
-    const double wallClock = instant + static_cast<double>(parts.tm_gmtoff);
-    return std::floor(wallClock / 86400) * 86400 + 43200;
+    const LocalDay day = LocalDay::Of(instant);
+    return static_cast<double>(DaysFromCivil(day.year, day.month, day.day)) * 86400 + 43200;
 }
 
 double RepopulationRate(const RegimenClass& course) {
@@ -44,6 +46,7 @@ void UpdateCourseCorrections(RegimenClass& course, double treatmentStart) {
 }
 
 double CalcRepopulation(const RegimenClass& course, double treatmentStart) {
+    LocalDay::RefreshTimeZone();
     const double T = GetElapsedDays(course);
     double days = 0;
     if (treatmentStart > 0) {
@@ -69,6 +72,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
     if (!course.useLateRepair || !(treatmentStart > 0)) {
         return 0;
     }
+    LocalDay::RefreshTimeZone();
     const double end =
         LocalNoonSeconds(course.startDate.SecondsFrom1970()) + course.numDays * gSecondsPerDay;
     // The next course is the included one of slots 1 to 7 that starts soonest after the end.

@@ -1,0 +1,69 @@
+// One whole-plan recalculation as every change to the plan runs it: for the eight courses their
+// days, corrections and BEDs, then the plan totals.
+
+#include "engine/PlanEvaluation.h"
+#include "engine/RegimenClass.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/HolidaysFile.h"
+#include "schedule/NoonDates.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+// Eight included courses, daysBetweenStarts apart from Monday 6 January 2025, under the USA
+// holiday rules, with repopulation and late recovery on so that every correction is worked.
+void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
+    InitGlobals();
+    gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
+    if (!LoadHolidays("USA") || gHolidays.dateList.empty()) {
+        std::cerr << "The USA holidays could not be loaded from " << VELQUIN_SOURCE_DATA_DIR
+                  << "\n";
+        std::exit(1);
+    }
+    gIncludeRepopulation = true;
+    const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
+    for (int slot = 0; slot < 8; ++slot) {
+        RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        course.include = true;
+        course.numFractions = fractions;
+        course.TxDaysPerWk = daysPerWeek;
+        course.BID = false;
+        course.useLateRepair = true;
+        course.LateRepair = 0.5;
+        course.startDate = GetNoonOf(firstStart + slot * daysBetweenStarts * gSecondsPerDay);
+    }
+}
+
+void RunPlan(benchmark::State& state) {
+    for (auto _ : state) {
+        RecalculatePlanCourses();
+        benchmark::DoNotOptimize(gTotalAcuteBED);
+        benchmark::DoNotOptimize(gTotalLateBED);
+    }
+    state.counters["acuteBED"] = gTotalAcuteBED;
+    state.counters["days1"] = gCourses[0].numDays;
+}
+
+// Eight courses of 30 fractions, five a week.
+void BM_DefaultPlan(benchmark::State& state) {
+    SetUpPlan(30, 5, 42);
+    RunPlan(state);
+}
+
+// Eight courses of 199 fractions, one a week, starting a week apart: almost four years of
+// weekly steps each.
+void BM_WorstCasePlan(benchmark::State& state) {
+    SetUpPlan(199, 1, 7);
+    RunPlan(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_DefaultPlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCasePlan)->Unit(benchmark::kMicrosecond);
