@@ -1,0 +1,289 @@
+#include "SettingsTestSupport.h"
+
+#include "settings/PersonsListClass.h"
+#include "settings/PrefsClass.h"
+#include "settings/SettingsFiles.h"
+#include "settings/StaffLists.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeaderAndComment =
+    "Velquin Names\n// a list in the form NAME <tab> EMAIL(T or F) <tab> MAILDAYS <tab> "
+    "ADDRESS\n";
+
+PersonClass Person(const std::string& name, bool email, const std::string& days,
+                   const std::string& address) {
+    PersonClass person;
+    person.Init();
+    person.name = name;
+    person.email = email;
+    person.mailDays = days;
+    person.address = address;
+    return person;
+}
+
+PersonsListClass ReadText(const std::string& text, bool* result = nullptr) {
+    PersonsListClass list;
+    std::istringstream in(text);
+    const bool read = list.Read(in);
+    if (result) {
+        *result = read;
+    }
+    return list;
+}
+
+class PersonsListTest : public SettingsTest {};
+
+TEST_F(PersonsListTest, PersonDefaults) {
+    PersonClass person;
+    person.name = "x";
+    person.mailSent = 5;
+    person.Init();
+    EXPECT_EQ(person.name, "");
+    EXPECT_EQ(person.address, "");
+    EXPECT_FALSE(person.email);
+    EXPECT_EQ(person.mailDays, "23456");
+    EXPECT_EQ(person.mailSent, 0);
+}
+
+TEST_F(PersonsListTest, ReadsPersonLinesAndSkipsCommentsAndBlankLines) {
+    bool result = false;
+    const PersonsListClass list = ReadText("VELQUIN names\r\n"
+                                           "Dr. Able\ttrue\t246\table@clinic.test\r\n"
+                                           "// a comment\r\n"
+                                           "\r\n"
+                                           "   \t \r\n"
+                                           "Baker\n"
+                                           " //Cole\tF\t\t\tignored field\r"
+                                           "Dunn\t1\t7",
+                                           &result);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(list.numPersons, 4);
+    ASSERT_EQ(list.persons.size(), 4u);
+    EXPECT_EQ(list.persons[0].name, "Dr. Able");
+    EXPECT_TRUE(list.persons[0].email);
+    EXPECT_EQ(list.persons[0].mailDays, "246");
+    EXPECT_EQ(list.persons[0].address, "able@clinic.test");
+    // A name alone: no e-mail, no mail days (not the default), a placeholder address.
+    EXPECT_EQ(list.persons[1].name, "Baker");
+    EXPECT_FALSE(list.persons[1].email);
+    EXPECT_EQ(list.persons[1].mailDays, "");
+    EXPECT_EQ(list.persons[1].address,
+              std::string("Baker") + PersonsListClass::kPlaceholderAddressPart);
+    // A blank before "//" makes a person line.
+    EXPECT_EQ(list.persons[2].name, " //Cole");
+    EXPECT_EQ(list.persons[2].address, " //Cole" + std::string("@no-address-given.invalid"));
+    EXPECT_EQ(list.persons[3].name, "Dunn");
+    EXPECT_TRUE(list.persons[3].email);
+    EXPECT_EQ(list.persons[3].mailDays, "7");
+    for (const PersonClass& person : list.persons) {
+        EXPECT_EQ(person.mailSent, 0);
+    }
+}
+
+TEST_F(PersonsListTest, EmailFieldRule) {
+    struct Case {
+        const char* field;
+        bool email;
+    };
+    for (const Case& c :
+         {Case{"true", true}, Case{"True", true}, Case{"T", true}, Case{"yes", true},
+          Case{"Y", true}, Case{"1", true}, Case{"false", false}, Case{"F", false},
+          Case{"no", false}, Case{"0", false}, Case{"", false}, Case{" true", false}}) {
+        const PersonsListClass list =
+            ReadText("Velquin Names\nName\t" + std::string(c.field) + "\t23456\ta@b.test\n");
+        ASSERT_EQ(list.persons.size(), 1u) << c.field;
+        EXPECT_EQ(list.persons[0].email, c.email) << c.field;
+    }
+}
+
+TEST_F(PersonsListTest, HeaderOnlyOrByteOrderMarkGivesAnEmptyList) {
+    for (const char* text : {"Velquin Names", "Velquin Names\n", "\xEF\xBB\xBFVelquin Names\n\n"}) {
+        bool result = false;
+        const PersonsListClass list = ReadText(text, &result);
+        EXPECT_TRUE(result) << text;
+        EXPECT_EQ(list.numPersons, 0) << text;
+    }
+}
+
+TEST_F(PersonsListTest, DamagedFileKeepsTheListItHad) {
+    for (const char* text : {"", "Velquin Names \nA\n", "Names\nA\n"}) {
+        SCOPED_TRACE(text);
+        PersonsListClass list;
+        list.persons = {Person("Kept", true, "2", "kept@clinic.test")};
+        list.numPersons = 1;
+        messages.clear();
+        beeps = 0;
+        std::istringstream in(text);
+        EXPECT_FALSE(list.Read(in));
+        EXPECT_EQ(list.numPersons, 1);
+        ASSERT_EQ(list.persons.size(), 1u);
+        EXPECT_EQ(list.persons[0].name, "Kept");
+        EXPECT_EQ(beeps, 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "The Velquin names file appears to be damaged.");
+    }
+}
+
+TEST_F(PersonsListTest, WriteThenReadGivesTheSamePersons) {
+    PersonsListClass list;
+    list.persons = {Person("Able", true, "23456", "able@clinic.test"),
+                    Person("Baker", false, "", ""), Person("Çelik Öz", true, "17", "co@x.test")};
+    list.persons[0].mailSent = 1.7e9;
+    list.numPersons = 3;
+    std::ostringstream out;
+    list.Write(out);
+    EXPECT_EQ(out.str(), kHeaderAndComment + "Able\ttrue\t23456\table@clinic.test\n"
+                                             "Baker\tfalse\t\t\n"
+                                             "Çelik Öz\ttrue\t17\tco@x.test\n");
+    const PersonsListClass read = ReadText(out.str());
+    ASSERT_EQ(read.numPersons, 3);
+    EXPECT_EQ(read.persons[0].name, "Able");
+    EXPECT_TRUE(read.persons[0].email);
+    EXPECT_EQ(read.persons[0].mailDays, "23456");
+    EXPECT_EQ(read.persons[0].address, "able@clinic.test");
+    EXPECT_EQ(read.persons[0].mailSent, 0);
+    EXPECT_EQ(read.persons[1].address, "Baker@no-address-given.invalid");
+    EXPECT_EQ(read.persons[2].name, "Çelik Öz");
+
+    PersonsListClass empty;
+    std::ostringstream emptyOut;
+    empty.Write(emptyOut);
+    EXPECT_EQ(emptyOut.str(), kHeaderAndComment);
+}
+
+TEST_F(PersonsListTest, TabsAndLineBreaksInAFieldCannotMakeNewFieldsOrPersons) {
+    PersonsListClass list;
+    list.persons = {Person("Able\tJr.\nSecond", true, "2\r3", "a@b.test")};
+    std::ostringstream out;
+    list.Write(out);
+    const PersonsListClass read = ReadText(out.str());
+    ASSERT_EQ(read.numPersons, 1);
+    EXPECT_EQ(read.persons[0].name, "Able Jr. Second");
+    EXPECT_EQ(read.persons[0].mailDays, "2 3");
+    EXPECT_TRUE(read.persons[0].email);
+    EXPECT_EQ(read.persons[0].address, "a@b.test");
+}
+
+class StaffFileTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        gPrefs.Init();
+        dataFolder = temp / "datafolder";
+        fs::create_directories(dataFolder / "VelquinStaff");
+        gPrefs.dataFolder = dataFolder.string();
+        gDoctors.Init();
+        gResidents.Init();
+        gPlanners.Init();
+    }
+    void TearDown() override {
+        gPrefs.Init();
+        gDoctors.Init();
+        gResidents.Init();
+        gPlanners.Init();
+        SettingsTest::TearDown();
+    }
+    fs::path StaffFile(const std::string& name) const { return dataFolder / "VelquinStaff" / name; }
+    void Put(const std::string& name, const std::string& text) {
+        std::ofstream(StaffFile(name), std::ios::binary) << text;
+    }
+    std::string Get(const std::string& name) const {
+        std::string text;
+        EXPECT_TRUE(ReadWholeFile(StaffFile(name), text));
+        return text;
+    }
+
+    fs::path dataFolder;
+};
+
+TEST_F(StaffFileTest, SaveAndLoadThroughTheStaffFolder) {
+    gResidents.persons = {Person("Able", true, "2", "able@clinic.test")};
+    gResidents.numPersons = 1;
+    Put("VelquinResidents.txt", kHeaderAndComment + "Old\tfalse\t\t\n");
+    EXPECT_TRUE(SaveResidentsList());
+    EXPECT_EQ(Get("VelquinResidents.txt"), kHeaderAndComment + "Able\ttrue\t2\table@clinic.test\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataFolder / "VelquinStaff"), {}), 1);
+
+    gResidents.Init();
+    EXPECT_TRUE(LoadResidentsList());
+    ASSERT_EQ(gResidents.numPersons, 1);
+    EXPECT_EQ(gResidents.persons[0].name, "Able");
+
+    gResidents.Init();
+    EXPECT_TRUE(SaveResidentsList());
+    EXPECT_EQ(Get("VelquinResidents.txt"), kHeaderAndComment);
+    gResidents.persons = {Person("x", false, "", "")};
+    EXPECT_TRUE(LoadResidentsList());
+    EXPECT_EQ(gResidents.numPersons, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StaffFileTest, MissingFileIsReportedAndKeepsTheList) {
+    gPlanners.persons = {Person("Kept", false, "", "")};
+    gPlanners.numPersons = 1;
+    EXPECT_FALSE(LoadPlannersList());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The file VelquinPlanners.txt does not exist.");
+    EXPECT_EQ(gPlanners.numPersons, 1);
+}
+
+TEST_F(StaffFileTest, MissingStaffFolderFailsSilentlyAndCreatesNothing) {
+    fs::remove_all(dataFolder / "VelquinStaff");
+    for (bool staffIsFile : {false, true}) {
+        if (staffIsFile) {
+            std::ofstream(dataFolder / "VelquinStaff") << "a file";
+        }
+        gDoctors.persons = {Person("Kept", false, "", "")};
+        gDoctors.numPersons = 1;
+        EXPECT_FALSE(LoadDoctorsList());
+        EXPECT_FALSE(SaveDoctorsList());
+        EXPECT_EQ(gDoctors.numPersons, 1);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(fs::is_directory(dataFolder / "VelquinStaff"), false);
+    }
+}
+
+TEST_F(StaffFileTest, FailedSaveKeepsTheOldFile) {
+    // A folder in the file's place: the new file cannot be renamed over it.
+    fs::create_directories(StaffFile("VelquinDoctors.txt") / "inside");
+    gDoctors.persons = {Person("New", false, "", "")};
+    EXPECT_FALSE(SaveDoctorsList());
+    EXPECT_TRUE(fs::is_directory(StaffFile("VelquinDoctors.txt") / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataFolder / "VelquinStaff"), {}), 1);
+}
+
+TEST_F(StaffFileTest, StartUpLoadsEmptyListsAndWarnsForMissingFiles) {
+    Put("VelquinDoctors.txt", kHeaderAndComment + "Able\ttrue\t2\ta@b.test\n");
+    gResidents.persons = {Person("Already here", false, "", "")};
+    std::vector<std::string> progress;
+    LoadStaffListsAtStartUp([&](const std::string& text) { progress.push_back(text); });
+    EXPECT_EQ(progress, (std::vector<std::string>{"Loading doctors", "Loading residents",
+                                                  "Loading planners"}));
+    EXPECT_EQ(gDoctors.numPersons, 1);
+    EXPECT_EQ(gResidents.persons.size(), 1u);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "The file VelquinPlanners.txt does not exist.",
+                  "WARNING: The file VelquinPlanners in the VelquinStaff folder could not be "
+                  "found."}));
+}
+
+TEST_F(StaffFileTest, ShippedStaffFilesLoadAsEmptyLists) {
+    gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
+    EXPECT_TRUE(LoadDoctorsList());
+    EXPECT_TRUE(LoadResidentsList());
+    EXPECT_TRUE(LoadPlannersList());
+    EXPECT_EQ(gDoctors.numPersons + gResidents.numPersons + gPlanners.numPersons, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
