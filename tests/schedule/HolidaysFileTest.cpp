@@ -138,6 +138,20 @@ TEST_F(HolidaysFileTest, NumbersAreTruncatedAndBounded) {
     EXPECT_EQ(list.dateList[4].enabled, 0);
 }
 
+TEST_F(HolidaysFileTest, EntriesPerFileAreBounded) {
+    std::string text = "Velquin Holidays\n";
+    for (int i = 0; i < 10005; ++i) {
+        text += "0\t1\t1\t0\t1\tSame\t\n";
+    }
+    text += "m1\tJanvier\n"; // lines after the bound are still read
+    std::istringstream in(text);
+    HolidayClass list;
+    list.Init();
+    ASSERT_TRUE(list.Read(in));
+    EXPECT_EQ(list.dateList.size(), 10000u);
+    EXPECT_EQ(list.monthName[1], "Janvier");
+}
+
 TEST_F(HolidaysFileTest, WriteGivesTheDocumentedLayout) {
     gHolidays.Init();
     std::ostringstream out;
