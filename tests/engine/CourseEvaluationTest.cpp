@@ -1,6 +1,10 @@
 #include "EngineTestSupport.h"
 
 #include "engine/CourseEvaluation.h"
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/Repopulation.h"
+#include "settings/PrefsClass.h"
 
 #include <cmath>
 #include <limits>
@@ -117,6 +121,70 @@ TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
     CalcCourseBEDs(course);
     EXPECT_TRUE(std::isfinite(course.AcuteBED));
     EXPECT_TRUE(std::isfinite(course.LateBED));
+}
+
+} // namespace
+
+namespace {
+
+// Whatever a plan file or a field holds, no course value and no solver result is NaN or
+// infinite, for any modality and either model.
+TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> badValues = {nan, inf, -inf, 0, -1, 1e308, -1e308, 1e-308};
+    const std::vector<double RegimenClass::*> fields = {
+        &RegimenClass::RxFrac,    &RegimenClass::RBE,        &RegimenClass::doseRxPct,
+        &RegimenClass::doseTxPct, &RegimenClass::time,       &RegimenClass::Thalf,
+        &RegimenClass::doseRate,  &RegimenClass::Tk,         &RegimenClass::k,
+        &RegimenClass::Alpha,     &RegimenClass::Tpot,       &RegimenClass::LateRepair,
+        &RegimenClass::TDFdPower, &RegimenClass::TDFTNPower, &RegimenClass::Tgap,
+        &RegimenClass::AcutePC,   &RegimenClass::LateRC,
+    };
+    gIncludeRepopulation = true;
+    gAcuteBEDModel = 1;
+    gPrefs.otherThalf = 0;
+    const double treatmentStart = gCourses[0].startDate.SecondsFrom1970();
+    auto check = [&](RegimenClass& course, const char* what) {
+        SCOPED_TRACE(what);
+        UpdateNumDays(course);
+        UpdateCourseCorrections(course, treatmentStart);
+        CalcCourseBEDs(course);
+        EXPECT_TRUE(std::isfinite(course.AcutePC));
+        EXPECT_TRUE(std::isfinite(course.LateRC));
+        EXPECT_TRUE(std::isfinite(course.AcuteBED));
+        EXPECT_TRUE(std::isfinite(course.LateBED));
+        for (double target : {72.0, 0.0, -1.0, nan, inf}) {
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, target, course.AcutePC, 10)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(course, target, course.AcutePC,
+                                                                 0.3, 10, 1, 20, 1, true)));
+            EXPECT_TRUE(std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10)));
+            EXPECT_TRUE(std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10)));
+        }
+    };
+    for (int32_t model : {0, 1}) {
+        gBioModel = model;
+        for (int32_t type = 0; type <= 5; ++type) {
+            for (double RegimenClass::*field : fields) {
+                for (double bad : badValues) {
+                    RegimenClass course = Course(type, 200, 30);
+                    course.time = 24;
+                    course.isotope = 999;
+                    course.*field = bad;
+                    check(course, "field");
+                }
+            }
+            for (double bad : badValues) {
+                gAcuteABRatio = bad;
+                gLateABRatio = bad;
+                RegimenClass course = Course(type, 2500, 3);
+                course.time = 24;
+                check(course, "alpha/beta");
+                gAcuteABRatio = 10;
+                gLateABRatio = 3;
+            }
+        }
+    }
 }
 
 } // namespace
