@@ -186,7 +186,8 @@ void HolidayClass::Write(std::ostream& out) const {
     line("// lines like this one beginning with double slashes are comments");
     line("// localized month names: <keyword> <tab> MONTHNAME");
     for (int n = 1; n <= 12; ++n) {
-        out << 'm' << n << '\t' << monthName[static_cast<std::size_t>(n)] << kLineEnd;
+        out << 'm' << std::to_string(n) << '\t' << monthName[static_cast<std::size_t>(n)]
+            << kLineEnd;
     }
     line("// the basic form of each tab delimited holiday entry line is:");
     line("// YEAR <tab> MONTH <tab> DAY <tab> MODIFIER <tab> CLOSED <tab> NAME <tab> COMMENT <cr>");
@@ -202,9 +203,12 @@ void HolidayClass::Write(std::ostream& out) const {
     line("// if CLOSED=2 the RadOnc dept is open for patient treatments");
     line("//");
     line("// data begins here:");
+    // std::to_string does not follow a stream's locale, so no digit grouping creeps in.
     for (const MyDateClass& entry : dateList) {
-        out << entry.year << '\t' << entry.month << '\t' << entry.day << '\t' << entry.schedule
-            << '\t' << entry.enabled << '\t' << entry.name << '\t' << entry.comment << kLineEnd;
+        out << std::to_string(entry.year) << '\t' << std::to_string(entry.month) << '\t'
+            << std::to_string(entry.day) << '\t' << std::to_string(entry.schedule) << '\t'
+            << std::to_string(entry.enabled) << '\t' << entry.name << '\t' << entry.comment
+            << kLineEnd;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,20 @@ TEST_F(HolidaysFileTest, RoundTripKeepsEntriesAndMonthNames) {
     EXPECT_EQ(back.dateList, list.dateList);
     EXPECT_EQ(back.monthName, list.monthName);
     EXPECT_EQ(back.numDays, static_cast<int32_t>(list.dateList.size()));
+}
+
+TEST_F(HolidaysFileTest, NumbersIgnoreTheStreamLocale) {
+    struct Grouping : std::numpunct<char> {
+        std::string do_grouping() const override { return "\3"; }
+        char do_thousands_sep() const override { return ','; }
+    };
+    HolidayClass list;
+    list.Init();
+    list.dateList = {{1, 2, 8, "", "", 1, 10000}};
+    std::ostringstream out;
+    out.imbue(std::locale(out.getloc(), new Grouping));
+    list.Write(out);
+    EXPECT_NE(out.str().find("\r\n10000\t1\t2\t8\t1\t\t\r\n"), std::string::npos);
 }
 
 TEST_F(HolidaysFileTest, InitRestoresDefaultMonthNames) {
