@@ -1,0 +1,104 @@
+#include "StateTestSupport.h"
+
+#include "state/LoadAltPresets.h"
+#include "state/LoadBiology.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using ShippedDataTest = StateTest;
+
+const ToleranceClass& Row(const std::string& organ) {
+    const auto it = std::find_if(gToleranceItems.begin(), gToleranceItems.end(),
+                                 [&](const ToleranceClass& row) { return row.organ == organ; });
+    EXPECT_NE(it, gToleranceItems.end()) << organ;
+    return *it;
+}
+
+TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
+    const std::filesystem::path data = VELQUIN_SOURCE_DATA_DIR;
+    ASSERT_TRUE(LoadBiologyFromFolders(data, data, "none"));
+    ASSERT_TRUE(LoadAltPresetsFromFolder(data));
+    EXPECT_TRUE(messages.empty());
+
+    EXPECT_EQ(gNumAcuteTissues, 11);
+    EXPECT_EQ(gNumLateTissues, 8);
+    EXPECT_EQ(gToleranceItems.size(), 26u);
+    EXPECT_EQ(gNumPresets, 24);
+
+    const VelquinClass& hn = gAcuteTissues[1];
+    EXPECT_EQ(hn.name, "Head and neck SCC");
+    EXPECT_DOUBLE_EQ(hn.abRatio, 10);
+    EXPECT_DOUBLE_EQ(hn.k, 0.9);
+    EXPECT_DOUBLE_EQ(hn.Tk, 21);
+    EXPECT_DOUBLE_EQ(hn.DT, 20); // 2 x alpha/beta
+    EXPECT_DOUBLE_EQ(gLateTissues[0].abRatio, 3);
+    for (const auto* list : {&gAcuteTissues, &gLateTissues}) {
+        for (const VelquinClass& set : *list) {
+            // Every set's ratio lies in its own bounds, above 0, and TDF uses the usual powers.
+            EXPECT_GT(set.abRatioMin, 0) << set.name;
+            EXPECT_LE(set.abRatioMin, set.abRatio) << set.name;
+            EXPECT_LE(set.abRatio, set.abRatioMax) << set.name;
+            EXPECT_DOUBLE_EQ(set.TDFdPower, 1.538) << set.name;
+            EXPECT_DOUBLE_EQ(set.TDFTNPower, -0.169) << set.name;
+            EXPECT_NE(set.name, "0");
+        }
+    }
+
+    const ToleranceClass& lung = Row("Lung");
+    EXPECT_DOUBLE_EQ(lung.TD5_5[2], 1750); // 17.5 Gy
+    EXPECT_DOUBLE_EQ(lung.TD50_5[2], 2450);
+    // alpha = ln(ln 0.05 / ln 0.5) / ((24.5 - 17.5)(1 + 1.8/3)) = 1.46372 / 11.2 = 0.13069
+    EXPECT_DOUBLE_EQ(lung.alpha[2], 0.1307);
+    EXPECT_DOUBLE_EQ(lung.DT, 6);
+    EXPECT_EQ(lung.TD5_comment[2], "Whole");
+    const ToleranceClass& cord = Row("Spinal cord");
+    EXPECT_DOUBLE_EQ(cord.abRatio, 2);
+    EXPECT_DOUBLE_EQ(cord.TD5_5[0], 5000);
+    EXPECT_EQ(cord.TD5_comment[0], "5 cm");
+    EXPECT_EQ(cord.TD50_comment[2], "no data");
+    for (const ToleranceClass& row : gToleranceItems) {
+        for (size_t v = 0; v < 3; ++v) {
+            EXPECT_GT(row.alpha[v], 0) << row.organ;
+            EXPECT_LE(row.TD5_5[v], row.TD50_5[v] == 0 ? row.TD5_5[v] : row.TD50_5[v]) << row.organ;
+        }
+    }
+
+    const auto i125 = std::find_if(gPresets.begin(), gPresets.end(), [](const PresetClass& p) {
+        return p.menuName == "Perm I-125 145 Gy";
+    });
+    ASSERT_NE(i125, gPresets.end());
+    EXPECT_EQ(i125->modality, "Perm");
+    EXPECT_EQ(i125->isotope, 125);
+    EXPECT_EQ(i125->totalDose, 14500);
+    // 14500 cGy x ln 2 / 1425.6 h = 7.0502 cGy/h
+    EXPECT_DOUBLE_EQ(i125->doseRate, 7.05);
+    const auto sclc =
+        std::find_if(gPresets.begin(), gPresets.end(), [](const PresetClass& p) { return p.BID; });
+    ASSERT_NE(sclc, gPresets.end());
+    EXPECT_EQ(sclc->totalDose, sclc->numFractions * sclc->dosePerFrac); // 30 x 150
+    for (const PresetClass& preset : gPresets) {
+        const std::vector<std::string> known = {"EBRT", "SRS", "HDR", "LDR", "Perm"};
+        EXPECT_NE(std::find(known.begin(), known.end(), preset.modality), known.end())
+            << preset.menuName;
+        EXPECT_GT(preset.numFractions, 0) << preset.menuName;
+        EXPECT_GT(preset.RBE, 0) << preset.menuName;
+    }
+}
+
+TEST_F(ShippedDataTest, FilesBesideTheBuiltProgramLoadThroughTheProgramFolders) {
+    // The build copies data/ beside the executables; the test program's folder is one of them.
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) /
+                                        "VelquinData/VelquinBiology.txt"));
+    EXPECT_TRUE(LoadBiology());
+    EXPECT_TRUE(gToleranceLoaded);
+    EXPECT_TRUE(LoadAltPresets());
+    EXPECT_GT(gNumAcuteTissues, 0);
+    EXPECT_GT(gNumPresets, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
