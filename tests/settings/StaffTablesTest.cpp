@@ -327,6 +327,7 @@ TEST_F(StaffTablesTest, DatabaseFlagKeepsLoadAndSaveAwayFromTheStaffFolder) {
     database->failSelect = true;
     EXPECT_FALSE(LoadDoctorsList());
     gDoctors.persons = {Person("A", false, "", "")};
+    database->failSelect = false;
     database->failWriteNumber = 1;
     EXPECT_FALSE(SaveDoctorsList());
     EXPECT_EQ(database->log.front(), "select Doctors ReadFromDatabase");
