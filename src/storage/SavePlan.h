@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+// The "Save to Database" command: the plan file first when the preference saveLocalPatient asks
+// for it (Save, with its dialog), then the plan's row in the patient database (also when that
+// save was cancelled or failed), then the refresh of the patient database window.
+void SavePlan();
+
+// The patient database window installs its refresh: when the window is visible, rebuild its
+// patient list and then its two-week outlook. Without one nothing is refreshed.
+void SetPatientDatabaseRefresh(std::function<void()> refresh);

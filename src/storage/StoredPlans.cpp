@@ -1,0 +1,195 @@
+#include "storage/StoredPlans.h"
+
+#include "engine/BinaryStream.h"
+#include "schedule/DateTime.h"
+#include "settings/ProgramFolders.h"
+#include "state/Globals.h"
+#include "state/PlanDocument.h"
+#include "state/PlanFileNames.h"
+#include "state/UserAlerts.h"
+#include "storage/AppDatabase.h"
+#include "storage/PlanFiles.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A name from data never leads out of its folder.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool WriteWholeFile(const QString& file, const QByteArray& bytes) {
+    // Written beside the target and renamed into place: a failed write keeps the old file. The
+    // plan holds patient data: readable by the user only.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+QByteArray ToBytes(const BinaryStream& stream) {
+    const std::vector<std::uint8_t>& bytes = stream.Bytes();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+// Rolls back after a failed step; message names a failed rollback.
+void RollBack(AppDatabase& database, const char* message) {
+    if (!database.MySQLRollback()) {
+        ShowMessage(message);
+    }
+}
+
+} // namespace
+
+std::string DatabaseDateText(double secondsFrom1970) {
+    const DateTime date(secondsFrom1970);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.Year()),
+                  static_cast<int>(date.Month()), static_cast<int>(date.Day()));
+    return text;
+}
+
+bool WritePlanImageFile(const std::string& fileName) {
+    if (!IsPlainFileName(fileName)) {
+        return false;
+    }
+    const fs::path file = GetDataFolder() / fileName;
+    return WritePlanDocumentFile(QString::fromStdString(file.string()));
+}
+
+void AddPatientToDatabase() {
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr) {
+        return;
+    }
+    const DateTime storedAt = DateTime::Now();
+    // Taken once: an empty ID stands as today's date in both the key and its column.
+    const std::string name = GetPatientName();
+    const std::string id = GetPatientID();
+    const QString key = FromStd(MakePlanFileName(name, id, gPatient.site, gPatient.revision));
+
+    // The document is built in memory, so no copy of the patient's plan is left in a file.
+    BinaryStream image;
+    if (!WriteDocument(image)) {
+        ShowMessage(std::string(kTempFileImageName) +
+                    " an IO exception occurred in AddPatientToDatabase");
+        return;
+    }
+
+    std::optional<SqlRowSet> rows;
+    if (!database->MySQLSelect("AddPatientToDatabase",
+                               "SELECT Filename FROM Patients WHERE Filename = ?", rows, {key})) {
+        return;
+    }
+    bool storedAlready = false;
+    for (const QSqlRecord& row : *rows) {
+        if (row.value(0).toString() == key) {
+            storedAlready = true;
+            break;
+        }
+    }
+
+    SqlInsertRow row = {
+        {"Filename", key},
+        {"Name", FromStd(name)},
+        {"ID", FromStd(id)},
+        {"Site", FromStd(gPatient.site)},
+        {"Revision", FromStd(gPatient.revision)},
+        {"Doctor", FromStd(gDoctorName)},
+        {"Resident", FromStd(gResidentName)},
+        {"Planner", FromStd(gPlannerName)},
+        {"Gender", FromStd(gPatient.gender)},
+        {"Stage", FromStd(gPatient.stage)},
+        {"Protocol", FromStd(gPatient.protocol)},
+        {"Misc", FromStd(gPatient.misc)},
+        {"EmailCC", FromStd(gPatient.emailcc)},
+        {"EmailOK", gPatient.emailOK},
+        {"VelquinFileImage", ToBytes(image)},
+    };
+    for (int n = 1; n <= 8; ++n) {
+        const RegimenClass& course = gCourses[static_cast<std::size_t>(n - 1)];
+        const QString slot = QStringLiteral("Course%1").arg(n);
+        row.emplace_back(slot + "Name",
+                         course.include ? FromStd(course.name) : QStringLiteral("not included"));
+        row.emplace_back(slot + "Date", FromStd(DatabaseDateText(
+                                            course.include ? course.startDate.SecondsFrom1970()
+                                                           : storedAt.SecondsFrom1970())));
+        row.emplace_back(slot + "Plan", course.planComplete);
+    }
+
+    // Removal and insertion in one transaction: a failure leaves the old row in place.
+    if (!database->MySQLExecute("begin transaction")) {
+        ShowMessage(storedAlready ? "AddPatientToDatabase patientExists begin transaction failed ."
+                                  : "AddPatientToDatabase begin transaction failed .");
+        return;
+    }
+    if (storedAlready &&
+        !database->MySQLExecute("DELETE FROM Patients WHERE Filename = ?", {key})) {
+        ShowMessage("AddPatientToDatabase delete existing patient failed .");
+        RollBack(*database, "AddPatientToDatabase delete existing transaction rollback failed .");
+        return;
+    }
+    if (!database->MyInsertRecord("Patients", row)) {
+        RollBack(*database, "AddPatientToDatabase database transaction rollback failed.");
+        return;
+    }
+    if (!database->MySQLCommit()) {
+        ShowMessage("AddPatientToDatabase commit failed.");
+        RollBack(*database, "AddPatientToDatabase database transaction rollback failed.");
+    }
+}
+
+std::string GetPatientFromDatabase(const std::string& key) {
+    const std::string nothing = kNothingFetched;
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr) {
+        return nothing;
+    }
+    std::optional<SqlRowSet> rows;
+    if (!database->MySQLSelect("GetPatientFromDatabase",
+                               "SELECT VelquinFileImage FROM Patients WHERE Filename = ?", rows,
+                               {FromStd(key)})) {
+        return nothing;
+    }
+    const QString folder = GetPatientsFolder();
+    std::error_code error;
+    if (folder.isEmpty() || !fs::is_directory(folder.toStdString(), error)) {
+        return nothing;
+    }
+    if (rows->empty()) {
+        return nothing;
+    }
+    // A row without its plan image has nothing to open.
+    const QByteArray bytes = rows->front().value(0).toByteArray();
+    if (bytes.isEmpty()) {
+        return nothing;
+    }
+    const QString file = folder + '/' + kTempFileImageName;
+    if (!WriteWholeFile(file, bytes)) {
+        ShowMessage(file.toStdString() + " an IO exception occurred in GetPatientFromDatabase");
+        return nothing;
+    }
+    return kTempFileImageName;
+}

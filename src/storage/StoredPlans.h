@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Plans kept in the Patients table of the patient database: one row per plan, keyed by the plan's
+// file name, with its patient, staff, a summary of the eight course slots and the whole plan
+// document.
+
+// Stores the open plan as its row, replacing the row stored earlier under the same key. The old
+// row is removed and the new one inserted in one transaction: after any failure the database is
+// as it was, and the user has been told. With no open connection it does nothing.
+void AddPatientToDatabase();
+
+// Writes the open plan as a plan document into the file of that name in the data folder; true
+// when the whole document was written. The name is a plain file name.
+bool WritePlanImageFile(const std::string& fileName);
+
+// Writes the stored document of the row with that key into "VelquinTempFileImage.vqn" of the
+// patients folder and returns that name; "unknown.vqn" when nothing was written.
+std::string GetPatientFromDatabase(const std::string& key);
+
+// Text of a course start date as the date columns hold it (YYYY-MM-DD, local calendar date), so
+// that it compares and sorts as a date in both databases.
+std::string DatabaseDateText(double secondsFrom1970);
+
+// What GetPatientFromDatabase returns when it wrote nothing.
+inline constexpr const char* kNothingFetched = "unknown.vqn";
