@@ -7,6 +7,7 @@
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
+#include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
 
 #include <utility>
@@ -268,6 +269,8 @@ namespace {
 void InitSettingsObjects() {
     gRVPrefs = RVPrefsClass();
     gRVPrefs.Init();
+    // Every field 0; start-up lays the windows out later.
+    gWindowsState = WindowsStateClass();
 }
 
 // The doctor, resident and planner lists.

@@ -5,6 +5,8 @@
 #include "schedule/NoonDates.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
+#include "settings/RVPrefsClass.h"
+#include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,8 @@ TEST_F(InitGlobalsTest, ObjectsAndListsExistEmptyWithTheirCounts) {
     EXPECT_EQ(gPlanHolidays.monthName[12], "December");
     EXPECT_TRUE(gScanHolidays.dateList.empty());
     EXPECT_EQ(gPrefs.TxDaysPerWk, 5);
+    EXPECT_EQ(gPrefs.version, 190);
+    EXPECT_EQ(gRVPrefs.version, 190);
 }
 
 TEST_F(InitGlobalsTest, TreatmentStartAndEndAreTodayAtNoonAndSeparate) {
@@ -237,6 +241,15 @@ TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
     EXPECT_FALSE(gBEDHeavy[3]);
     EXPECT_FALSE(gBEDDashed[15]);
     EXPECT_TRUE(gBEDHeavy[16]);
+}
+
+TEST_F(InitGlobalsTest, WindowStatesAreAllZeroUntilTheirInit) {
+    gWindowsState.VelquinWndwTop = 40;
+    gWindowsState.mainScreenWidth = 1920;
+    InitGlobals();
+    EXPECT_EQ(gWindowsState.VelquinWndwTop, 0);
+    EXPECT_EQ(gWindowsState.mainScreenWidth, 0);
+    EXPECT_EQ(gWindowsState.PlotWndwHeight, 0);
 }
 
 TEST_F(InitGlobalsTest, StaffListsAreCreatedEmpty) {
