@@ -1,0 +1,225 @@
+#include "storage/PlanFiles.h"
+#include "engine/BinaryStream.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/PlanDocument.h"
+#include "state/PlanFileNames.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFileHooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A home, a preferences folder and a data folder of their own for every test, a save dialog
+// that answers with the next planned answer and records what it was shown, and captured
+// messages.
+class PlanFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        InitGlobals();
+        QDir(home.path()).mkpath("data");
+        gPrefs.dataFolder = home.filePath("data").toStdString();
+        gPrefs.patientsFolder.clear();
+
+        PlanFileHooks hooks;
+        hooks.chooseSaveFile = [this](const PlanFileHooks::SaveFileRequest& request) {
+            requests.push_back(request);
+            return answer(request);
+        };
+        hooks.setPlanWindowTitle = [this](const QString& title) { titles.push_back(title); };
+        SetPlanFileHooks(hooks);
+        SetUserAlertHandlers({[this](const std::string& text) { messages.push_back(text); }, {}});
+    }
+
+    void TearDown() override {
+        SetPlanFileHooks({});
+        SetUserAlertHandlers({});
+    }
+
+    QString PatientsFolder() const { return home.filePath("data/VelquinPatients"); }
+    QString RestorePath() const { return home.filePath("config/Velquin/VelquinRestore"); }
+
+    QTemporaryDir home;
+    // By default the dialog accepts the suggested name in the folder it opened in.
+    std::function<std::optional<QString>(const PlanFileHooks::SaveFileRequest&)> answer =
+        [](const PlanFileHooks::SaveFileRequest& request) -> std::optional<QString> {
+        return QDir(request.initialFolder).filePath(request.suggestedName);
+    };
+    std::vector<PlanFileHooks::SaveFileRequest> requests;
+    std::vector<QString> titles;
+    std::vector<std::string> messages;
+};
+
+TEST_F(PlanFilesTest, PatientsFolderFallsBackToTheDataFolder) {
+    EXPECT_EQ(GetPatientsFolder(), PatientsFolder());
+    EXPECT_TRUE(QFileInfo(PatientsFolder()).isDir());
+
+    QDir(home.path()).mkpath("elsewhere");
+    gPrefs.patientsFolder = home.filePath("elsewhere").toStdString();
+    EXPECT_EQ(GetPatientsFolder(), home.filePath("elsewhere"));
+
+    // A preference naming a file or a missing folder silently gives the default.
+    QFile file(home.filePath("a file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const char* name : {"a file", "missing"}) {
+        gPrefs.patientsFolder = home.filePath(name).toStdString();
+        EXPECT_EQ(GetPatientsFolder(), PatientsFolder()) << name;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlanFilesTest, SaveAsWritesTheChosenFileAndNamesTheDocumentAfterThePatient) {
+    gPatient.name = "Doe";
+    gPatient.ID = "42";
+    gPatient.site = "Lung";
+    gCourses[2].totalDose = 4500;
+    const QString typed = QDir(PatientsFolder()).filePath("typed by the user.vqn");
+    answer = [typed](const PlanFileHooks::SaveFileRequest&) { return typed; };
+
+    ASSERT_TRUE(SaveDocumentAs());
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initialFolder, PatientsFolder());
+    EXPECT_EQ(requests[0].prompt, "Save as...");
+    EXPECT_EQ(requests[0].suggestedName, "Doe_42_Lung.vqn");
+    EXPECT_EQ(requests[0].title, "Save a Velquin file");
+    EXPECT_EQ(requests[0].filter, "vqn");
+    // The document keeps the suggested name, not the typed one.
+    EXPECT_EQ(gDocumentPath, "Doe_42_Lung.vqn");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Velquin: Doe_42_Lung.vqn");
+
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    ASSERT_EQ(ReadPlanDocumentFile(typed), DocumentReadResult::kRead);
+    EXPECT_EQ(gPatient.name, "Doe");
+    EXPECT_EQ(gCourses[2].totalDose, 4500);
+    EXPECT_TRUE(QFileInfo::exists(typed)); // a plan file stays where it is
+}
+
+TEST_F(PlanFilesTest, CancelledDialogWritesAndRecordsNothing) {
+    answer = [](const PlanFileHooks::SaveFileRequest&) { return std::nullopt; };
+    gDocumentPath = "before.vqn";
+    EXPECT_FALSE(SaveDocument());
+    EXPECT_EQ(gDocumentPath, "before.vqn");
+    EXPECT_TRUE(titles.empty());
+    EXPECT_TRUE(QDir(PatientsFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PlanFilesTest, SaveAlwaysShowsTheDialogWithTheBuiltName) {
+    gPatient.name = "Roe";
+    gPatient.ID = "7";
+    gPatient.site = "Brain";
+    gDocumentPath = "opened from disk.vqn";
+    ASSERT_TRUE(SaveDocument());
+    ASSERT_TRUE(SaveDocument()); // unchanged patient: the same name again, through the dialog
+    gPatient.revision = "2";
+    ASSERT_TRUE(SaveDocument());
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].suggestedName, "Roe_7_Brain.vqn");
+    EXPECT_EQ(requests[1].suggestedName, "Roe_7_Brain.vqn");
+    EXPECT_EQ(requests[2].suggestedName, "Roe_7_Brain_2.vqn");
+    EXPECT_EQ(gDocumentPath, "Roe_7_Brain_2.vqn");
+}
+
+TEST_F(PlanFilesTest, PatientFieldsCannotMoveThePlanOutOfThePatientsFolder) {
+    gPatient.name = "../../escaped";
+    gPatient.ID = "1";
+    gPatient.site = "x/y";
+    ASSERT_TRUE(SaveDocumentAs());
+    const QStringList files = QDir(PatientsFolder()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_FALSE(files[0].contains('/'));
+    EXPECT_FALSE(files[0].startsWith('.'));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("escaped_1_x_y.vqn")));
+}
+
+TEST_F(PlanFilesTest, FailedSaveKeepsTheNameAndTellsTheUser) {
+    QFile blocker(home.filePath("not a folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString impossible = home.filePath("not a folder/plan.vqn");
+    answer = [impossible](const PlanFileHooks::SaveFileRequest&) { return impossible; };
+    gDocumentPath = "before.vqn";
+    EXPECT_FALSE(SaveDocumentAs());
+    EXPECT_EQ(gDocumentPath, "before.vqn");
+    EXPECT_TRUE(titles.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be saved"), std::string::npos);
+}
+
+TEST_F(PlanFilesTest, RestoreImageIsCreatedOnceThenBringsThePlanBack) {
+    EXPECT_FALSE(SaveRestore()); // no image yet: nothing is written
+    EXPECT_FALSE(QFileInfo::exists(RestorePath()));
+
+    gPatient.name = "First run";
+    ASSERT_TRUE(LoadRestore());
+    ASSERT_TRUE(QFileInfo::exists(RestorePath()));
+    EXPECT_EQ(QFileInfo(RestorePath()).permissions() &
+                  (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+
+    gPatient.name = "At close";
+    gLateABRatio = 2.5;
+    ASSERT_TRUE(SaveRestore());
+
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    ASSERT_TRUE(LoadRestore());
+    EXPECT_EQ(gPatient.name, "At close");
+    EXPECT_EQ(gLateABRatio, 2.5);
+    EXPECT_TRUE(QFileInfo::exists(RestorePath()));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlanFilesTest, DamagedRestoreImageChangesNothingAndIsReported) {
+    gPatient.name = "Previous";
+    ASSERT_TRUE(LoadRestore());
+    QFile image(RestorePath());
+    ASSERT_TRUE(image.open(QIODevice::ReadWrite));
+    const QByteArray bytes = image.readAll();
+    image.resize(bytes.size() / 2);
+    image.close();
+
+    gPatient.name = "Open now";
+    EXPECT_FALSE(LoadRestore());
+    EXPECT_EQ(gPatient.name, "Open now");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("damaged"), std::string::npos);
+}
+
+TEST_F(PlanFilesTest, TemporaryPlanImageIsRemovedOnceRead) {
+    gPatient.name = "From the database";
+    const QString image = QDir(GetPatientsFolder()).filePath(kTempFileImageName);
+    ASSERT_TRUE(WritePlanDocumentFile(image));
+    EXPECT_EQ(QFileInfo(image).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
+
+    gPatient.name.clear();
+    ASSERT_EQ(ReadPlanDocumentFile(image), DocumentReadResult::kRead);
+    EXPECT_EQ(gPatient.name, "From the database");
+    EXPECT_FALSE(QFileInfo::exists(image));
+
+    // A damaged image goes as well.
+    QFile damaged(image);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x00\x00\x00\xBE", 4);
+    damaged.close();
+    EXPECT_EQ(ReadPlanDocumentFile(image), DocumentReadResult::kDamaged);
+    EXPECT_FALSE(QFileInfo::exists(image));
+
+    EXPECT_EQ(ReadPlanDocumentFile(home.filePath("missing.vqn")), DocumentReadResult::kNotRead);
+}
+
+} // namespace
