@@ -59,7 +59,8 @@ bool LoadHolidays(const std::string& name) {
             return false;
         }
         const fs::path file = folder / fileName;
-        if (!fs::exists(file, error) || fs::is_directory(file, error)) {
+        // Only a regular file: a device or a pipe of that name could be read without end.
+        if (!fs::is_regular_file(file, error)) {
             return false;
         }
         std::ifstream in(file, std::ios::binary);
