@@ -86,26 +86,25 @@ bool WritePlanDocumentFile(const QString& path) {
 }
 
 DocumentReadResult ReadPlanDocumentFile(const QString& path) {
+    DocumentReadResult status = DocumentReadResult::kNotRead;
+    QByteArray bytes;
     QFile file(path);
-    std::optional<QByteArray> bytes;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxDocumentBytes) {
+    if (file.open(QIODevice::ReadOnly)) {
         bytes = file.read(kMaxDocumentBytes + 1);
-        if (file.error() != QFileDevice::NoError) {
-            bytes.reset();
+        if (file.error() == QFileDevice::NoError) {
+            status = bytes.size() > kMaxDocumentBytes ? DocumentReadResult::kDamaged
+                                                      : DocumentReadResult::kRead;
         }
+        file.close();
     }
-    file.close();
     if (IsTemporaryPlanImage(path)) {
         QFile::remove(path);
     }
-    if (!bytes) {
-        return DocumentReadResult::kNotRead;
-    }
-    if (bytes->size() > kMaxDocumentBytes) {
-        return DocumentReadResult::kDamaged;
+    if (status != DocumentReadResult::kRead) {
+        return status;
     }
     BinaryStream stream(
-        std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return ReadDocument(stream);
 }
 
