@@ -714,6 +714,13 @@ TEST(PlanDocument, RefusedDocumentsChangeNothing) {
             valid.size() - RecordBytes(document.isoCurves[0]).size() * 16 - 4;
         cases.push_back({"17 curves", patched(curvesAt, std::string("\x00\x00\x00\x11", 4)),
                          DocumentReadResult::kDamaged});
+        const std::size_t pointsAt = curvesAt - document.dataDoses.size() * 16 - 4;
+        BinaryStream check(valid);
+        check.SetPosition(pointsAt);
+        ASSERT_EQ(check.ReadInt32(), static_cast<int32_t>(document.dataDoses.size()));
+        cases.push_back({"two billion survival points",
+                         patched(pointsAt, std::string("\x7F\xFF\xFF\xFF", 4)),
+                         DocumentReadResult::kDamaged});
     }
 
     for (const Case& c : cases) {
