@@ -102,21 +102,27 @@ std::string GetKeyValue(const std::vector<std::string>& lines, const std::string
         if (!EqualsIgnoringCase(line.substr(0, keyEnd), key)) {
             continue;
         }
-        // Walk to the start of the wanted field.
-        std::size_t fieldStart = 0;
-        for (int64_t field = 1; field < fieldNumber; ++field) {
-            const std::size_t tab = line.find('\t', fieldStart);
-            if (tab == std::string::npos) {
-                return "0";
-            }
-            fieldStart = tab + 1;
-        }
-        const std::size_t fieldEnd = line.find('\t', fieldStart);
-        std::string value = line.substr(
-            fieldStart, fieldEnd == std::string::npos ? std::string::npos : fieldEnd - fieldStart);
-        return value.empty() ? "0" : value;
+        return KeyedFieldOfLine(line, fieldNumber);
     }
     return "0";
+}
+
+std::string KeyedFieldOfLine(const std::string& line, int64_t fieldNumber) {
+    if (fieldNumber < 1) {
+        return "0";
+    }
+    std::size_t fieldStart = 0;
+    for (int64_t field = 1; field < fieldNumber; ++field) {
+        const std::size_t tab = line.find('\t', fieldStart);
+        if (tab == std::string::npos) {
+            return "0";
+        }
+        fieldStart = tab + 1;
+    }
+    const std::size_t fieldEnd = line.find('\t', fieldStart);
+    std::string value = line.substr(
+        fieldStart, fieldEnd == std::string::npos ? std::string::npos : fieldEnd - fieldStart);
+    return value.empty() ? "0" : value;
 }
 
 double LenientNumber(const std::string& text) {

@@ -37,6 +37,9 @@ bool SplitKeyedDataText(const std::string& text, const std::string& headerWord,
 std::string GetKeyValue(const std::vector<std::string>& lines, const std::string& key,
                         int64_t fieldNumber);
 
+// Field fieldNumber (from 1) of one line, "0" when the line is too short or the field empty.
+std::string KeyedFieldOfLine(const std::string& line, int64_t fieldNumber);
+
 // The longest decimal number at the start of text (leading blanks skipped, point as decimal
 // separator, optional exponent); 0 when there is none or it does not fit a double.
 double LenientNumber(const std::string& text);

@@ -3,6 +3,7 @@
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
+#include "state/KeyedLines.h"
 #include "state/UserAlerts.h"
 
 #include <string>
@@ -14,14 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PresetClass ParsePreset(const std::vector<std::string>& lines, const std::string& key) {
-    auto number = [&](int field) { return LenientNumber(GetKeyValue(lines, key, field)); };
-    auto whole = [&](int field) { return LenientWholeNumber(GetKeyValue(lines, key, field)); };
+PresetClass ParsePreset(const KeyedLines& lines, const std::string& key) {
+    auto number = [&](int field) { return LenientNumber(lines.Value(key, field)); };
+    auto whole = [&](int field) { return LenientWholeNumber(lines.Value(key, field)); };
     // The file's field order differs from the record's declaration order.
     PresetClass preset;
-    preset.menuName = GetKeyValue(lines, key, 2);
-    preset.name = GetKeyValue(lines, key, 3);
-    preset.modality = GetKeyValue(lines, key, 4);
+    preset.menuName = lines.Value(key, 2);
+    preset.name = lines.Value(key, 3);
+    preset.modality = lines.Value(key, 4);
     preset.isotope = whole(5);
     preset.totalDose = whole(6);
     preset.numFractions = whole(7);
@@ -73,11 +74,12 @@ bool LoadAltPresetsFromFolder(const fs::path& dataFolder) {
 
     gKeyLineStart = 0;
     gKeyLineEnd = static_cast<int64_t>(lines.size()) - 1;
-    const int32_t count = LenientCount(GetKeyValue(lines, "numPresets", 2));
+    const KeyedLines keyed(lines, gKeyLineStart, gKeyLineEnd);
+    const int32_t count = LenientCount(keyed.Value("numPresets", 2));
     std::vector<PresetClass> presets;
     presets.reserve(static_cast<size_t>(count));
     for (int32_t n = 1; n <= count; ++n) {
-        presets.push_back(ParsePreset(lines, "preset" + std::to_string(n)));
+        presets.push_back(ParsePreset(keyed, "preset" + std::to_string(n)));
     }
     gPresets = std::move(presets);
     gNumPresets = static_cast<int32_t>(gPresets.size());

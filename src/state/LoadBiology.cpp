@@ -4,6 +4,7 @@
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
+#include "state/KeyedLines.h"
 #include "state/ToleranceFileReader.h"
 #include "state/UserAlerts.h"
 
@@ -22,11 +23,10 @@ bool IsFolder(const fs::path& folder) {
     return !folder.empty() && fs::is_directory(folder, error) && !error;
 }
 
-VelquinClass ParseTissue(const std::vector<std::string>& lines, const std::string& key,
-                         bool readTminus1) {
-    auto number = [&](int field) { return LenientNumber(GetKeyValue(lines, key, field)); };
+VelquinClass ParseTissue(const KeyedLines& lines, const std::string& key, bool readTminus1) {
+    auto number = [&](int field) { return LenientNumber(lines.Value(key, field)); };
     VelquinClass set;
-    set.name = GetKeyValue(lines, key, 2);
+    set.name = lines.Value(key, 2);
     set.abRatio = number(3);
     set.abRatioMin = number(4);
     set.abRatioMax = number(5);
@@ -46,10 +46,9 @@ VelquinClass ParseTissue(const std::vector<std::string>& lines, const std::strin
     return set;
 }
 
-std::vector<VelquinClass> ParseTissueList(const std::vector<std::string>& lines,
-                                          const std::string& countKey, const std::string& stem,
-                                          bool readTminus1) {
-    const int32_t count = LenientCount(GetKeyValue(lines, countKey, 2));
+std::vector<VelquinClass> ParseTissueList(const KeyedLines& lines, const std::string& countKey,
+                                          const std::string& stem, bool readTminus1) {
+    const int32_t count = LenientCount(lines.Value(countKey, 2));
     std::vector<VelquinClass> sets;
     sets.reserve(static_cast<size_t>(count));
     for (int32_t n = 1; n <= count; ++n) {
@@ -95,11 +94,12 @@ bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataF
         case KeyedFileStatus::Read: {
             gKeyLineStart = 0;
             gKeyLineEnd = static_cast<int64_t>(lines.size()) - 1;
-            const int32_t version = LenientWholeNumber(GetKeyValue(lines, "version", 2));
+            const KeyedLines keyed(lines, gKeyLineStart, gKeyLineEnd);
+            const int32_t version = LenientWholeNumber(keyed.Value("version", 2));
             const bool readTminus1 = version >= 170;
-            gAcuteTissues = ParseTissueList(lines, "numAcute", "acute", readTminus1);
+            gAcuteTissues = ParseTissueList(keyed, "numAcute", "acute", readTminus1);
             gNumAcuteTissues = static_cast<int32_t>(gAcuteTissues.size());
-            gLateTissues = ParseTissueList(lines, "numLate", "late", readTminus1);
+            gLateTissues = ParseTissueList(keyed, "numLate", "late", readTminus1);
             gNumLateTissues = static_cast<int32_t>(gLateTissues.size());
             gBiologyLoaded = true;
             result = true;

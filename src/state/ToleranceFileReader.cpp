@@ -3,6 +3,7 @@
 #include "engine/NumericGuards.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
+#include "state/KeyedLines.h"
 #include "state/UserAlerts.h"
 
 #include <system_error>
@@ -40,13 +41,13 @@ ItemLayout LayoutOfVersion(int32_t version) {
     return {{4, 0, 0}, {5, 6, 7}, {8, 9, 10}, 0, 0, 0, 0, {0, 0, 0, 0}, 11, 5};
 }
 
-ToleranceClass ParseRow(const std::vector<std::string>& lines, int32_t version, int32_t i) {
+ToleranceClass ParseRow(const KeyedLines& lines, int32_t version, int32_t i) {
     const ItemLayout layout = LayoutOfVersion(version);
     const std::string key = "item" + std::to_string(i);
-    auto number = [&](int field) { return LenientNumber(GetKeyValue(lines, key, field)); };
+    auto number = [&](int field) { return LenientNumber(lines.Value(key, field)); };
 
     ToleranceClass row;
-    row.organ = GetKeyValue(lines, key, 2);
+    row.organ = lines.Value(key, 2);
     row.abRatio = number(3);
     for (int slot = 0; slot < 3; ++slot) {
         const int alphaField = layout.alpha[slot] != 0 ? layout.alpha[slot] : layout.alpha[0];
@@ -73,13 +74,13 @@ ToleranceClass ParseRow(const std::vector<std::string>& lines, int32_t version, 
         row.DTk = 1;
         row.unused1 = 1;
     }
-    row.endpoint = GetKeyValue(lines, key, layout.endpoint);
+    row.endpoint = lines.Value(key, layout.endpoint);
 
     const std::string commentKey = "*item" + std::to_string(i);
     const auto& labels = ToleranceClass::DefaultLabels();
     for (int slot = 0; slot < 3; ++slot) {
-        const std::string td5 = GetKeyValue(lines, commentKey, layout.commentColumn + slot);
-        const std::string td50 = GetKeyValue(lines, commentKey, layout.commentColumn + 3 + slot);
+        const std::string td5 = lines.Value(commentKey, layout.commentColumn + slot);
+        const std::string td50 = lines.Value(commentKey, layout.commentColumn + 3 + slot);
         row.TD5_comment[static_cast<size_t>(slot)] = td5 == "0" ? labels[slot] : td5;
         row.TD50_comment[static_cast<size_t>(slot)] = td50 == "0" ? labels[slot] : td50;
     }
@@ -102,12 +103,13 @@ std::string ToleranceFileName(const std::string& preference) {
 std::vector<ToleranceClass> ParseToleranceLines(const std::vector<std::string>& lines) {
     gKeyLineStart = 0;
     gKeyLineEnd = static_cast<int64_t>(lines.size()) - 1;
-    const int32_t version = LenientWholeNumber(GetKeyValue(lines, "version", 2));
-    const int32_t count = LenientCount(GetKeyValue(lines, "numItems", 2));
+    const KeyedLines keyed(lines, gKeyLineStart, gKeyLineEnd);
+    const int32_t version = LenientWholeNumber(keyed.Value("version", 2));
+    const int32_t count = LenientCount(keyed.Value("numItems", 2));
     std::vector<ToleranceClass> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int32_t i = 1; i <= count; ++i) {
-        rows.push_back(ParseRow(lines, version, i));
+        rows.push_back(ParseRow(keyed, version, i));
     }
     return rows;
 }

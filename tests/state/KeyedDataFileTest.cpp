@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 
 #include "state/KeyedDataFile.h"
+#include "state/KeyedLines.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ TEST_F(KeyedDataFileTest, GetKeyValueFindsTheFieldOfTheFirstMatchingLine) {
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(Value(c.lines, c.key, c.field), c.expected) << c.what;
+        // The readers' indexed lookup answers exactly as the linear one.
+        const KeyedLines keyed(c.lines, 0, static_cast<int64_t>(c.lines.size()) - 1);
+        EXPECT_EQ(keyed.Value(c.key, c.field), c.expected) << c.what;
     }
 }
 
@@ -62,6 +66,14 @@ TEST_F(KeyedDataFileTest, GetKeyValueSearchesOnlyTheWindowAndSurvivesBadBounds) 
     gKeyLineStart = 2;
     gKeyLineEnd = 1;
     EXPECT_EQ(GetKeyValue(lines, "k", 2), "0");
+}
+
+TEST(KeyedLinesTest, IndexesOnlyTheWindow) {
+    const std::vector<std::string> lines = {"k\tfirst", "k\tsecond", "j\tthird"};
+    EXPECT_EQ(KeyedLines(lines, 1, 2).Value("k", 2), "second");
+    EXPECT_EQ(KeyedLines(lines, 2, 2).Value("k", 2), "0");
+    EXPECT_EQ(KeyedLines(lines, -3, 50).Value("J", 2), "third");
+    EXPECT_EQ(KeyedLines(lines, 2, 1).Value("j", 2), "0");
 }
 
 struct NumberCase {

@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 
+#include "state/KeyedDataFile.h"
 #include "state/LoadBiology.h"
 #include "state/ToleranceFileReader.h"
 
@@ -152,6 +153,20 @@ TEST_F(ToleranceFileReaderTest, NoOrNegativeCountGivesAnEmptyLoadedTable) {
         EXPECT_TRUE(gToleranceLoaded) << count;
         EXPECT_TRUE(gToleranceItems.empty()) << count;
     }
+}
+
+TEST_F(ToleranceFileReaderTest, HugeCountIsCappedAndReadsQuickly) {
+    // A count no table needs, over a file of many lines: the reader stops at the cap.
+    std::string text = "VelquinTolerance\nversion\t190\nnumItems\t1e9\nitem1\tA\n";
+    for (int i = 0; i < 50000; ++i) {
+        text += "// filler line\n";
+    }
+    program.Write("VelquinData/VelquinTolerance.txt", text);
+    LoadBiologyFromFolders(program.path(), data.path(), "none");
+    EXPECT_TRUE(gToleranceLoaded);
+    ASSERT_EQ(gToleranceItems.size(), static_cast<size_t>(kMaxKeyedItems));
+    EXPECT_EQ(gToleranceItems[0].organ, "A");
+    EXPECT_EQ(gToleranceItems.back().organ, "0");
 }
 
 TEST_F(ToleranceFileReaderTest, RowsWrittenByTheTableWriterReadBack) {
