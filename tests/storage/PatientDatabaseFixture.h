@@ -73,6 +73,17 @@ protected:
         launch.clear();
     }
 
+    // Connects the program to a new empty database of the test server, as start-up does.
+    void ConnectServerScratch() {
+        std::string why;
+        ASSERT_TRUE(testservers::loadPg(pg, &why)) << "PostgreSQL test server unavailable: " << why;
+        const std::string scratch = CreateScratchDatabase();
+        ASSERT_TRUE(UseTestServer(scratch, &why)) << why;
+        gRemoteConnected = database->ConnectToRemoteDatabase();
+        ASSERT_TRUE(gRemoteConnected) << Messages();
+        messages.clear();
+    }
+
     // Points the server settings at the test cluster and the given database.
     bool UseTestServer(const std::string& databaseName, std::string* why) {
         if (!testservers::loadPg(pg, why)) {

@@ -27,13 +27,7 @@ protected:
             ConnectLocal();
             return;
         }
-        std::string why;
-        ASSERT_TRUE(testservers::loadPg(pg, &why)) << "PostgreSQL test server unavailable: " << why;
-        const std::string scratch = CreateScratchDatabase();
-        ASSERT_TRUE(UseTestServer(scratch, &why)) << why;
-        gRemoteConnected = database->ConnectToRemoteDatabase();
-        ASSERT_TRUE(gRemoteConnected) << Messages();
-        messages.clear();
+        ConnectServerScratch();
     }
 
     // The test's own look at the table, through the program's connection.

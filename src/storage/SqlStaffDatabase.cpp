@@ -1,0 +1,107 @@
+#include "storage/SqlStaffDatabase.h"
+
+#include "schedule/DateTime.h"
+#include "storage/AppDatabase.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+// Table names come from this list only.
+bool IsStaffTable(const std::string& table) {
+    return table == "Doctors" || table == "Residents" || table == "Planners";
+}
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+std::string SqlStaffDatabase::MailSentText(double secondsFrom1970) {
+    const DateTime time(secondsFrom1970);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(time.Year()),
+                  static_cast<int>(time.Month()), static_cast<int>(time.Day()),
+                  static_cast<int>(time.Hour()), static_cast<int>(time.Minute()),
+                  static_cast<int>(time.Second()));
+    return text;
+}
+
+bool SqlStaffDatabase::SelectRows(const std::string& table, const std::string& callerName,
+                                  std::vector<StaffRow>& rows) {
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr || !IsStaffTable(table)) {
+        return false;
+    }
+    std::optional<SqlRowSet> result;
+    if (!database->MySQLSelect(FromStd(callerName),
+                               "SELECT Name, Email, Maildays, Address FROM " + FromStd(table),
+                               result)) {
+        return false;
+    }
+    std::vector<StaffRow> read;
+    read.reserve(result->size());
+    for (const QSqlRecord& record : *result) {
+        StaffRow row;
+        row.name = record.value("Name").toString().toStdString();
+        row.email = record.value("Email").toBool();
+        row.mailDays = record.value("Maildays").toString().toStdString();
+        row.address = record.value("Address").toString().toStdString();
+        read.push_back(std::move(row));
+    }
+    rows = std::move(read);
+    return true;
+}
+
+bool SqlStaffDatabase::UpdateRow(const std::string& table, const std::string& storedName,
+                                 const StaffRow& row, std::optional<double> mailSent) {
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr || !IsStaffTable(table)) {
+        return false;
+    }
+    QString sql =
+        "UPDATE " + FromStd(table) + " SET Name = ?, Email = ?, Maildays = ?, Address = ?";
+    QVariantList values = {FromStd(row.name), row.email, FromStd(row.mailDays),
+                           FromStd(row.address)};
+    if (mailSent) {
+        sql += ", Mailsent = ?";
+        values << FromStd(MailSentText(*mailSent));
+    }
+    sql += " WHERE Name = ?";
+    values << FromStd(storedName);
+    return database->MySQLExecute(sql, values);
+}
+
+bool SqlStaffDatabase::InsertRow(const std::string& table, const StaffRow& row,
+                                 std::optional<double> mailSent) {
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr || !IsStaffTable(table)) {
+        return false;
+    }
+    SqlInsertRow values = {{"Name", FromStd(row.name)},
+                           {"Email", row.email},
+                           {"Maildays", FromStd(row.mailDays)},
+                           {"Address", FromStd(row.address)}};
+    if (mailSent) {
+        values.emplace_back("Mailsent", FromStd(MailSentText(*mailSent)));
+    }
+    return database->MyInsertRecord(FromStd(table), values);
+}
+
+bool SqlStaffDatabase::BeginTransaction() {
+    AppDatabase* database = AppDatabase::Instance();
+    return database != nullptr && database->MySQLExecute("begin transaction");
+}
+
+bool SqlStaffDatabase::Commit() {
+    AppDatabase* database = AppDatabase::Instance();
+    return database != nullptr && database->MySQLCommit();
+}
+
+bool SqlStaffDatabase::Rollback() {
+    AppDatabase* database = AppDatabase::Instance();
+    return database != nullptr && database->MySQLRollback();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "settings/StaffDatabase.h"
+
+// The staff tables on the patient database of AppDatabase::Instance(): the local file or the
+// server, as the preference databaseLocation chooses. Start-up installs it with
+// SetStaffDatabase.
+class SqlStaffDatabase : public StaffDatabase {
+public:
+    bool SelectRows(const std::string& table, const std::string& callerName,
+                    std::vector<StaffRow>& rows) override;
+    bool UpdateRow(const std::string& table, const std::string& storedName, const StaffRow& row,
+                   std::optional<double> mailSent) override;
+    bool InsertRow(const std::string& table, const StaffRow& row,
+                   std::optional<double> mailSent) override;
+    bool BeginTransaction() override;
+    bool Commit() override;
+    bool Rollback() override;
+
+    // Text of a Mailsent time as the column holds it: the local date and time,
+    // YYYY-MM-DD HH:MM:SS.
+    static std::string MailSentText(double secondsFrom1970);
+};

@@ -1,0 +1,92 @@
+#include "PatientDatabaseFixture.h"
+
+#include "schedule/DateTime.h"
+#include "storage/SqlStaffDatabase.h"
+
+#include <optional>
+
+namespace {
+
+enum class Where { LocalFile, Server };
+
+class StaffTables : public PatientDatabaseFixture, public ::testing::WithParamInterface<Where> {
+protected:
+    void SetUp() override {
+        PatientDatabaseFixture::SetUp();
+        if (GetParam() == Where::LocalFile) {
+            ConnectLocal();
+        } else {
+            ConnectServerScratch();
+        }
+    }
+
+    SqlStaffDatabase staff;
+};
+
+TEST_P(StaffTables, RowsWrittenAndReadBackWithBoundValues) {
+    const StaffRow first{"O'Neil \\ MD", true, "135", "oneil@example.org"};
+    const StaffRow second{"Ng", false, "", ""};
+    const double mailed = DateTime::FromLocal(2024, 3, 5, 14, 30, 15).SecondsFrom1970();
+    ASSERT_TRUE(staff.BeginTransaction());
+    ASSERT_TRUE(staff.InsertRow("Doctors", first, mailed));
+    ASSERT_TRUE(staff.InsertRow("Doctors", second, std::nullopt));
+    ASSERT_TRUE(staff.Commit());
+
+    std::vector<StaffRow> rows;
+    ASSERT_TRUE(staff.SelectRows("Doctors", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, first.name);
+    EXPECT_TRUE(rows[0].email);
+    EXPECT_EQ(rows[0].mailDays, "135");
+    EXPECT_EQ(rows[0].address, "oneil@example.org");
+    EXPECT_FALSE(rows[1].email);
+
+    std::optional<SqlRowSet> stored;
+    ASSERT_TRUE(database->MySQLSelect("Test", "SELECT Mailsent FROM Doctors WHERE Name = ?", stored,
+                                      {QString::fromStdString(first.name)}));
+    EXPECT_EQ((*stored)[0].value(0).toDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString(),
+              "2024-03-05 14:30:15");
+
+    // The update finds the row by its stored name, takes the new letter case, and keeps the
+    // time when none is given.
+    StaffRow renamed = first;
+    renamed.name = "O'NEIL \\ MD";
+    renamed.email = false;
+    ASSERT_TRUE(staff.UpdateRow("Doctors", first.name, renamed, std::nullopt));
+    ASSERT_TRUE(staff.SelectRows("Doctors", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(database->MySQLSelect("Test", "SELECT Email, Mailsent FROM Doctors WHERE Name = ?",
+                                      stored, {QString::fromStdString(renamed.name)}));
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_FALSE((*stored)[0].value(0).toBool());
+    EXPECT_FALSE((*stored)[0].value(1).isNull());
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_P(StaffTables, OnlyTheThreeStaffTables) {
+    std::vector<StaffRow> rows = {StaffRow{"kept", false, "", ""}};
+    EXPECT_FALSE(staff.SelectRows("Patients", "ReadFromDatabase", rows));
+    EXPECT_FALSE(staff.InsertRow("Doctors; DROP TABLE Patients", {}, std::nullopt));
+    EXPECT_FALSE(staff.UpdateRow("doctors", "x", {}, std::nullopt));
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_P(StaffTables, WithoutAConnectionEveryOperationFailsSilently) {
+    gLocalConnected = false;
+    gRemoteConnected = false;
+    std::vector<StaffRow> rows;
+    EXPECT_FALSE(staff.SelectRows("Planners", "ReadFromDatabase", rows));
+    EXPECT_FALSE(staff.InsertRow("Planners", {"A", false, "", ""}, std::nullopt));
+    EXPECT_FALSE(staff.BeginTransaction());
+    EXPECT_FALSE(staff.Commit());
+    EXPECT_FALSE(staff.Rollback());
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, StaffTables, ::testing::Values(Where::LocalFile, Where::Server),
+                         [](const ::testing::TestParamInfo<Where>& info) {
+                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
+                         });
+
+} // namespace
