@@ -1,0 +1,324 @@
+#include "storage/ui/PatientWndw.h"
+#include "state/Globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// What a user's hand does, delivered as the real events the widgets receive.
+void MouseClick(QWidget* widget, QPoint at = {-1, -1}) {
+    if (at.x() < 0) {
+        at = widget->rect().center();
+    }
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void KeyClicks(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c == '\n') {
+            KeyClick(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        } else {
+            KeyClick(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        }
+    }
+}
+
+class PatientInfoWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        InitGlobals();
+        PatientWndw::SetClosedHandler([this] { ++closings; });
+    }
+
+    void TearDown() override {
+        dialog.reset();
+        PatientWndw::SetClosedHandler({});
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+
+    // Opens the dialog on the record as it is now, without blocking the test.
+    PatientWndw& Open() {
+        dialog = std::make_unique<PatientWndw>();
+        dialog->show();
+        QApplication::processEvents();
+        return *dialog;
+    }
+
+    void SetRecord() {
+        gPatient.stage = "T1";
+        gPatient.protocol = "P-7";
+        gPatient.emailcc = "cc@example.org";
+        gPatient.emailOK = false;
+    }
+
+    void ExpectRecord(const char* stage, const char* protocol, const char* cc, bool ok) {
+        EXPECT_EQ(gPatient.stage, stage);
+        EXPECT_EQ(gPatient.protocol, protocol);
+        EXPECT_EQ(gPatient.emailcc, cc);
+        EXPECT_EQ(gPatient.emailOK, ok);
+    }
+
+    // Replaces a field's text the way a user does: click into it, select all, type.
+    static void TypeInto(QWidget* field, const QString& text) {
+        QWidget* target = field;
+        if (auto* area = qobject_cast<QPlainTextEdit*>(field)) {
+            target = area->viewport();
+        }
+        MouseClick(target);
+        KeyClick(field, Qt::Key_A, Qt::ControlModifier);
+        KeyClicks(field, text);
+    }
+
+    QTemporaryDir home;
+    QByteArray savedHome;
+    QByteArray savedConfig;
+    std::unique_ptr<PatientWndw> dialog;
+    int closings = 0;
+};
+
+TEST_F(PatientInfoWindow, LayoutCaptionsAndTooltips) {
+    PatientWndw& w = Open();
+    EXPECT_EQ(w.windowTitle(), "Velquin Patient Info");
+    EXPECT_EQ(w.size(), QSize(525, 300));
+    EXPECT_EQ(w.minimumSize(), QSize(525, 300));
+    EXPECT_EQ(w.maximumSize(), QSize(525, 300));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinMaxButtonsHint);
+
+    const struct {
+        const char* name;
+        QRect frame; // window coordinates
+        const char* caption;
+        const char* tooltip;
+    } controls[] = {
+        {"GroupBox1", {20, 87, 485, 152}, "Email Settings for this Patient", ""},
+        {"StaticText5",
+         {40, 141, 334, 20},
+         "When emailing the doctor, send cc notifications to:",
+         ""},
+        {"EmailCC",
+         {40, 165, 445, 52},
+         "",
+         "Other persons to cc when email regarding this patient is sent to their doctor."},
+        {"emailOK",
+         {40, 113, 445, 20},
+         "Allow email regarding this patient to be sent to doctors and planners",
+         "When checked, doctors and planners will receive email regarding this patient's "
+         "treatment progress and upcoming course changes. Patient email is enabled by default."},
+        {"OKBtn", {425, 258, 80, 20}, "OK", "Keeps changes and exits."},
+        {"CancelBtn", {333, 258, 80, 20}, "Cancel", "Undoes changes and exits."},
+        {"DefaultBtn", {20, 258, 80, 20}, "Default", "Clears all the fields."},
+        {"StaticText1", {20, 14, 100, 20}, "Disease stage:", ""},
+        {"StaticText3", {20, 46, 100, 20}, "Tx protocol:", ""},
+        {"Stage", {130, 13, 375, 22}, "", "Disease stage."},
+        {"Protocol", {130, 45, 375, 22}, "", "Treatment protocol."},
+    };
+    for (const auto& c : controls) {
+        QWidget* widget = w.findChild<QWidget*>(c.name);
+        ASSERT_NE(widget, nullptr) << c.name;
+        const QRect frame(widget->mapTo(&w, QPoint(0, 0)), widget->size());
+        EXPECT_EQ(frame, c.frame) << c.name;
+        EXPECT_EQ(widget->toolTip().toStdString(), c.tooltip) << c.name;
+        QString caption;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            caption = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            caption = button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            caption = group->title();
+        }
+        EXPECT_EQ(caption.toStdString(), c.caption) << c.name;
+    }
+    EXPECT_EQ(w.StaticText5->parentWidget(), w.GroupBox1);
+    EXPECT_EQ(w.EmailCC->parentWidget(), w.GroupBox1);
+    EXPECT_EQ(w.emailOK->parentWidget(), w.GroupBox1);
+    for (QPushButton* button : {w.OKBtn, w.CancelBtn, w.DefaultBtn}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+    EXPECT_TRUE(w.EmailCC->tabChangesFocus());
+    // Every caption fits its control.
+    for (QLabel* label : {w.StaticText1, w.StaticText3, w.StaticText5}) {
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+    }
+    EXPECT_LE(w.emailOK->sizeHint().width(), w.emailOK->width());
+    for (QPushButton* button : {w.OKBtn, w.CancelBtn, w.DefaultBtn}) {
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
+        EXPECT_LE(button->fontMetrics().height(), button->height());
+    }
+
+    // Tab visits the controls in the dialog's order.
+    w.activateWindow();
+    w.EmailCC->setFocus(Qt::TabFocusReason);
+    const QWidget* order[] = {w.emailOK, w.OKBtn,    w.CancelBtn, w.DefaultBtn,
+                              w.Stage,   w.Protocol, w.EmailCC};
+    for (const QWidget* next : order) {
+        const QString from = w.focusWidget() ? w.focusWidget()->objectName() : QString();
+        KeyClick(w.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w.focusWidget(), next) << "after " << from.toStdString();
+    }
+
+    const QString png = QDir::temp().filePath("velquin-patient-info.png");
+    EXPECT_TRUE(w.grab().save(png));
+}
+
+TEST_F(PatientInfoWindow, OpensOnTheRecord) {
+    PatientWndw& fresh = Open();
+    EXPECT_EQ(fresh.Stage->text(), "");
+    EXPECT_EQ(fresh.Protocol->text(), "");
+    EXPECT_EQ(fresh.EmailCC->toPlainText(), "");
+    EXPECT_TRUE(fresh.emailOK->isChecked());
+    fresh.OKBtn->click();
+
+    SetRecord();
+    PatientWndw& w = Open();
+    EXPECT_EQ(w.Stage->text(), "T1");
+    EXPECT_EQ(w.Protocol->text(), "P-7");
+    EXPECT_EQ(w.EmailCC->toPlainText(), "cc@example.org");
+    EXPECT_FALSE(w.emailOK->isChecked());
+    // Showing the record wrote nothing back.
+    ExpectRecord("T1", "P-7", "cc@example.org", false);
+}
+
+TEST_F(PatientInfoWindow, EditsReachTheRecordAndOkKeepsThem) {
+    SetRecord();
+    PatientWndw& w = Open();
+    TypeInto(w.Stage, "T2N1");
+    TypeInto(w.Protocol, "RTOG 9413");
+    TypeInto(w.EmailCC, "a@x.org\nb@y.org");
+    MouseClick(w.emailOK, {8, 10});
+    ExpectRecord("T2N1", "RTOG 9413", "a@x.org\nb@y.org", true);
+    EXPECT_TRUE(w.emailOK->isChecked());
+
+    w.OKBtn->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(closings, 1);
+    ExpectRecord("T2N1", "RTOG 9413", "a@x.org\nb@y.org", true);
+}
+
+TEST_F(PatientInfoWindow, CancelPutsBackTheRecordAsItWasOnOpening) {
+    SetRecord();
+    PatientWndw& w = Open();
+    TypeInto(w.Stage, "changed");
+    MouseClick(w.emailOK, {8, 10});
+    w.DefaultBtn->click();
+    ExpectRecord("", "", "", true);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Stage->text(), "");
+    EXPECT_TRUE(w.emailOK->isChecked());
+
+    w.CancelBtn->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(closings, 1);
+    ExpectRecord("T1", "P-7", "cc@example.org", false);
+}
+
+TEST_F(PatientInfoWindow, DefaultThenOkLeavesTheClearedRecord) {
+    SetRecord();
+    PatientWndw& w = Open();
+    w.DefaultBtn->click();
+    w.OKBtn->click();
+    ExpectRecord("", "", "", true);
+}
+
+TEST_F(PatientInfoWindow, EscapeCancelsAndEnterDoesNotClose) {
+    SetRecord();
+    PatientWndw& w = Open();
+    TypeInto(w.Stage, "typed");
+    KeyClick(w.Stage, Qt::Key_Return, Qt::NoModifier, "\r");
+    KeyClick(w.Protocol, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(gPatient.stage, "typed");
+
+    KeyClick(w.Stage, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(closings, 1);
+    ExpectRecord("T1", "P-7", "cc@example.org", false);
+}
+
+TEST_F(PatientInfoWindow, SpaceBarTogglesTheConsentLikeAClick) {
+    PatientWndw& w = Open();
+    w.emailOK->setFocus();
+    KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_FALSE(w.emailOK->isChecked());
+    EXPECT_FALSE(gPatient.emailOK);
+    KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_TRUE(gPatient.emailOK);
+}
+
+TEST_F(PatientInfoWindow, ProgramWritesAreNotTakenAsEdits) {
+    SetRecord();
+    PatientWndw& w = Open();
+    w.Stage->setText("program text");
+    w.Protocol->setText("program text");
+    w.EmailCC->setPlainText("program text");
+    w.emailOK->setChecked(true);
+    ExpectRecord("T1", "P-7", "cc@example.org", false);
+
+    // A click that changed nothing leaves no armed flag behind for the next refresh.
+    MouseClick(w.Stage);
+    MouseClick(w.EmailCC->viewport());
+    gPatient.stage = "set elsewhere";
+    gPatient.emailcc = "also elsewhere";
+    w.UpdateFields();
+    w.Stage->setText("after refresh");
+    w.EmailCC->setPlainText("after refresh");
+    EXPECT_EQ(gPatient.stage, "set elsewhere");
+    EXPECT_EQ(gPatient.emailcc, "also elsewhere");
+}
+
+TEST_F(PatientInfoWindow, ShownModallyAndEndedOnClosing) {
+    SetRecord();
+    QWidget parent;
+    parent.show();
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        PatientWndw* w = PatientWndw::Instance();
+        ASSERT_NE(w, nullptr);
+        sawDialog = w->isModal() && w->isVisible() && w->parentWidget() == &parent;
+        TypeInto(w->Stage, "modal edit");
+        w->OKBtn->click();
+    });
+    PatientWndw::ShowModal(&parent);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(PatientWndw::Instance(), nullptr);
+    EXPECT_EQ(gPatient.stage, "modal edit");
+    EXPECT_EQ(closings, 1);
+}
+
+} // namespace
