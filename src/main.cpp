@@ -1,8 +1,5 @@
-#include <cstdio>
+#include "app/ProgramStartUp.h"
 
-// Until the application shell exists the program reports its version and exits.
-int main() {
-    std::printf("Velquin %d.%d.%d\n", VELQUIN_VERSION_MAJOR, VELQUIN_VERSION_MINOR,
-                VELQUIN_VERSION_PATCH);
-    return 0;
+int main(int argc, char** argv) {
+    return RunApplication(argc, argv);
 }

@@ -1,0 +1,374 @@
+#include "app/App.h"
+
+#include "app/LaunchWndw.h"
+#include "app/PlanView.h"
+#include "app/ShellServices.h"
+#include "app/WindowRegistry.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/HolidaysFile.h"
+#include "settings/PreferencesFile.h"
+#include "settings/PrefsClass.h"
+#include "settings/StaffLists.h"
+#include "settings/WindowsStateClass.h"
+#include "state/AppVersion.h"
+#include "state/Globals.h"
+#include "state/LoadAltPresets.h"
+#include "state/LoadBiology.h"
+#include "state/UserAlerts.h"
+#include "storage/LaunchProgress.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+
+App* gApp = nullptr;
+
+void ShowProgressLine(const std::string& text) {
+    LaunchWndw::Instance()->ShowLine(QString::fromStdString(text));
+}
+
+void ShowModalWithin(QWidget* window, QWidget* parent) {
+    if (!window) {
+        return;
+    }
+    if (parent && window->parentWidget() != parent) {
+        window->setParent(parent, window->windowFlags() | Qt::Dialog);
+    }
+    window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        // Modal to the plan window without a nested event loop of its own.
+        dialog->open();
+        dialog->raise();
+        dialog->activateWindow();
+    } else {
+        ShowWindow(window);
+    }
+}
+
+bool ShowByKind(AppWindow kind) {
+    ShowWindow(WindowRegistry::Get(kind));
+    return true;
+}
+
+} // namespace
+
+App::App()
+    : majorVersion(kAppMajorVersion), minorVersion(kAppMinorVersion), bugVersion(kAppPatchVersion),
+      shortVersion(QStringLiteral("Velquin %1.%2.%3")
+                       .arg(kAppMajorVersion)
+                       .arg(kAppMinorVersion)
+                       .arg(kAppPatchVersion)) {
+    if (!gApp) {
+        gApp = this;
+    }
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, &App::HandleAboutToQuit);
+    }
+}
+
+App::~App() {
+    Close();
+    if (gApp == this) {
+        gApp = nullptr;
+    }
+}
+
+App* App::Instance() {
+    return gApp;
+}
+
+// --- Start-up --------------------------------------------------------------------------------
+
+void App::Open() {
+    database.Init();
+    QApplication::setQuitOnLastWindowClosed(true);
+    InitGlobals();
+
+    LaunchWndw* launch = LaunchWndw::Instance();
+    SetLaunchProgressHandlers(
+        {[] { return LaunchWndw::Existing() && LaunchWndw::Existing()->isVisible(); },
+         [](const std::string& text) { ShowProgressLine(text); }});
+    launch->show();
+    launch->UpdateWindow();
+
+    gPrefsFound = LoadPreferencesAtStartUp();
+    if (LastPreferencesLoad() == SettingsFileState::Loaded) {
+        ShowProgressLine("Preferences file found");
+    }
+    const bool rvLoaded = LoadRVPreferencesAtStartUp();
+    rvPrefsFound = rvLoaded || LastRVPreferencesLoad() == SettingsFileState::Missing;
+    if (LastRVPreferencesLoad() == SettingsFileState::Loaded) {
+        ShowProgressLine("RV Preferences file found");
+    }
+
+    switch (gPrefs.databaseLocation) {
+    case 0:
+        gLocalConnected = database.ConnectToLocalDatabase();
+        ShowProgressLine(gLocalConnected ? "SQLite connected" : "SQLite NOT connected");
+        break;
+    case 1:
+        gRemoteConnected = database.ConnectToRemoteDatabase();
+        if (gRemoteConnected) {
+            ShowProgressLine("SQL server connected");
+        } else {
+            // The local file stands in for the unreachable server; the setting stays 1.
+            gLocalConnected = database.ConnectToLocalDatabaseInPlaceOfServer();
+        }
+        break;
+    default:
+        break;
+    }
+
+    ShowProgressLine("Loading help files");
+    if (const auto& loadHelp = GetShellServices().loadHelp) {
+        loadHelp();
+    }
+
+    ShowProgressLine("Loading biology data");
+    if (!LoadBiology()) {
+        ShowMessage(
+            "WARNING: The file VelquinBiology in the VelquinData folder could not be found.");
+    }
+    ShowProgressLine("Loading preset data");
+    if (!LoadAltPresets()) {
+        ShowMessage(
+            "WARNING: The file VelquinPresets in the VelquinData folder could not be found.");
+    }
+
+    ShowProgressLine("Loading holidays");
+    if (gHolidays.dateList.empty()) {
+        // The clinic's own holiday set, as its preferences name it.
+        if (!gPrefs.holidays.empty()) {
+            gHolidaySet = gPrefs.holidays;
+        }
+        if (!LoadHolidays(gHolidaySet)) {
+            ShowMessage("WARNING: The file " + gHolidaySet +
+                        " in the VelquinHolidays folder could not be found.");
+        }
+    }
+
+    LoadStaffListsAtStartUp(ShowProgressLine);
+
+    // Lays out the six main windows; reaching each creates it, the plan window first.
+    gWindowsState.Init();
+
+    launch->hide();
+
+    QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+    ShowWindow(plan);
+    ShowWindow(WindowRegistry::Get(AppWindow::ESC));
+    ShowWindow(plan);
+
+    if (gPrefs.checkForUpdates) {
+        if (const auto& check = GetShellServices().checkForUpdates) {
+            check(false);
+        }
+    }
+}
+
+void App::StartUp(const QStringList& documents) {
+    try {
+        Open();
+    } catch (const std::exception& failure) {
+        ShowMessage(std::string("Velquin could not finish starting: ") + failure.what());
+    } catch (...) {
+        ShowMessage("Velquin could not finish starting because of an unexpected error.");
+    }
+    startUpDone = true;
+    try {
+        // Whatever went wrong, the program goes on with its plan window.
+        if (LaunchWndw* launch = LaunchWndw::Existing()) {
+            launch->hide();
+        }
+        QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+        if (plan && !plan->isVisible()) {
+            ShowWindow(plan);
+        }
+        for (const QString& document : documents) {
+            OpenDocument(document);
+        }
+    } catch (const std::exception& failure) {
+        ShowMessage(std::string("An unexpected error occurred: ") + failure.what());
+    } catch (...) {
+        ShowMessage("An unexpected error occurred.");
+    }
+}
+
+void App::OpenDocument(const QString& item) {
+    QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+    if (auto* view = dynamic_cast<PlanView*>(plan)) {
+        view->OpenFile(item);
+    }
+}
+
+// --- Shut-down -------------------------------------------------------------------------------
+
+void App::HandleAboutToQuit() {
+    WindowRegistry::BlockCreation(true);
+    Close();
+}
+
+void App::Close() {
+    if (closed) {
+        return;
+    }
+    closed = true;
+    database.CloseAtShutDown();
+}
+
+void App::Quit() {
+    quittingFromMenu = true;
+    QApplication::closeAllWindows();
+    quittingFromMenu = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            // A window refused to close: the user chose not to quit.
+            return;
+        }
+    }
+    QCoreApplication::quit();
+}
+
+// --- Menu handlers ---------------------------------------------------------------------------
+
+void App::AddMenuHandler(const QString& itemName, MenuAction action) {
+    for (auto& entry : menuHandlers) {
+        if (entry.first == itemName) {
+            entry.second = std::move(action);
+            return;
+        }
+    }
+    menuHandlers.emplace_back(itemName, std::move(action));
+}
+
+bool App::HandleMenuItem(const QString& itemName, int index) {
+    for (const auto& entry : menuHandlers) {
+        if (entry.first == itemName && entry.second) {
+            return entry.second(index);
+        }
+    }
+    return false;
+}
+
+bool App::HasMenuHandler(const QString& itemName) const {
+    for (const auto& entry : menuHandlers) {
+        if (entry.first == itemName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<QString> App::MenuHandlerNames() const {
+    std::vector<QString> names;
+    names.reserve(menuHandlers.size());
+    for (const auto& entry : menuHandlers) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+bool App::FileAbout_Action(int) {
+    return ShowByKind(AppWindow::About);
+}
+
+bool App::FileNew_Action() {
+    return ShowByKind(AppWindow::Plan);
+}
+
+bool App::FilePreferences_Action(int) {
+    QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+    if (plan && !plan->isVisible()) {
+        ShowWindow(plan);
+    }
+    ShowModalWithin(WindowRegistry::Get(AppWindow::Preferences), plan);
+    return true;
+}
+
+bool App::FilePageSetup_Action(int) {
+    if (const auto& setup = GetShellServices().showPageSetup) {
+        setup();
+    }
+    return true;
+}
+
+bool App::FilePrint_Action(int) {
+    const ShellServices& services = GetShellServices();
+    if (services.printDocument) {
+        QWidget* window = services.findWindowToPrint ? services.findWindowToPrint() : nullptr;
+        services.printDocument(window);
+    }
+    return true;
+}
+
+bool App::WindowVelquin_Action(int) {
+    return ShowByKind(AppWindow::Plan);
+}
+
+bool App::WindowCourseCalendar_Action(int) {
+    gCalendarChanged = false;
+    return ShowByKind(AppWindow::Calendar);
+}
+
+bool App::WindowDocumentPreview_Action(int) {
+    return ShowByKind(AppWindow::Preview);
+}
+
+bool App::WindowESCCalculator_Action(int) {
+    return ShowByKind(AppWindow::ESC);
+}
+
+bool App::WindowPatientDatabase_Action(int) {
+    return ShowByKind(AppWindow::PatientDatabase);
+}
+
+bool App::FileRVPreferences_Action() {
+    ShowMessage("Connection to VARIS and IMPAC record & verify databases is not available in this "
+                "version of Velquin.");
+    QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+    if (plan && !plan->isVisible()) {
+        ShowWindow(plan);
+    }
+    return true;
+}
+
+bool App::FileAboutDravik_Action() {
+    return ShowByKind(AppWindow::Maker);
+}
+
+bool App::WindowBEDGraphs_Action(int) {
+    return ShowByKind(AppWindow::Plot);
+}
+
+bool App::FileVelquinHelp_Action() {
+    return ShowByKind(AppWindow::ReadMe);
+}
+
+bool App::HelpReadMe_Action(int) {
+    return ShowByKind(AppWindow::ReadMe);
+}
+
+bool App::HelpInternet_Action(int) {
+    if (const auto& guide = GetShellServices().showOnlineGuide) {
+        guide();
+    }
+    return true;
+}
+
+bool App::HelpLocal_Action(int) {
+    if (const auto& guide = GetShellServices().showLocalUserGuide) {
+        guide();
+    }
+    return true;
+}
+
+bool App::HelpUpdates_Action(int) {
+    if (const auto& check = GetShellServices().checkForUpdates) {
+        check(true);
+    }
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "storage/AppDatabase.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The application object: the program's start-up sequence (Open), the opening of documents
+// handed to the program, the shut-down (Close), the application-wide menu commands, the patient
+// database and the quitting flag. One instance lives beside the QApplication for the whole run;
+// Instance() reaches it.
+class App : public QObject {
+    Q_OBJECT
+public:
+    using MenuAction = std::function<bool(int)>;
+
+    App();
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The application object; nullptr before it is created.
+    static App* Instance();
+
+    // Version data, fixed when the object is made.
+    int32_t MajorVersion() const { return majorVersion; }
+    int32_t MinorVersion() const { return minorVersion; }
+    int32_t BugVersion() const { return bugVersion; }
+    int32_t NonReleaseVersion() const { return nonReleaseVersion; }
+    // 3: final release.
+    int32_t StageCode() const { return stageCode; }
+    QString ShortVersion() const { return shortVersion; }
+    QString PackageCode() const { return packageCode; }
+    // major * 100 + minor * 10 + third number.
+    int32_t VersionNumber() const { return majorVersion * 100 + minorVersion * 10 + bugVersion; }
+
+    // The start-up sequence, from the program-wide defaults to the plan window in front.
+    void Open();
+    // Opens a plan document in the plan window.
+    void OpenDocument(const QString& item);
+    // Shut-down: closes the local database file and ends this program's server session.
+    void Close();
+
+    // Open, guarded: an unexpected failure is shown once and the program still ends up with its
+    // plan window; then the documents given on the command line are opened.
+    void StartUp(const QStringList& documents = {});
+    bool StartUpDone() const { return startUpDone; }
+
+    // File > Quit: closes every window, each of which may refuse; quits when all have closed.
+    void Quit();
+    // True while Quit closes the windows, so the plan window knows the user already chose to quit.
+    bool QuittingFromMenu() const { return quittingFromMenu; }
+
+    // The menu-handler table, by item name, in registration order.
+    void AddMenuHandler(const QString& itemName, MenuAction action);
+    // Runs the handler of that item; false when none is registered.
+    bool HandleMenuItem(const QString& itemName, int index = 0);
+    bool HasMenuHandler(const QString& itemName) const;
+    std::vector<QString> MenuHandlerNames() const;
+
+    // The 18 application menu handlers; each returns true.
+    bool FileAbout_Action(int index);
+    bool FileNew_Action();
+    bool FilePreferences_Action(int index);
+    bool FilePageSetup_Action(int index);
+    bool FilePrint_Action(int index);
+    bool WindowVelquin_Action(int index);
+    bool WindowCourseCalendar_Action(int index);
+    bool WindowDocumentPreview_Action(int index);
+    bool WindowESCCalculator_Action(int index);
+    bool WindowPatientDatabase_Action(int index);
+    bool FileRVPreferences_Action();
+    bool FileAboutDravik_Action();
+    bool WindowBEDGraphs_Action(int index);
+    bool FileVelquinHelp_Action();
+    bool HelpReadMe_Action(int index);
+    bool HelpInternet_Action(int index);
+    bool HelpLocal_Action(int index);
+    bool HelpUpdates_Action(int index);
+
+    // The patient database (the local file or the server connection).
+    AppDatabase& Database() { return database; }
+
+    // Set by the plan window's quit confirmation: closing the plan window ends the program.
+    bool quitting = false;
+    // Whether the record-and-verify preferences file holds gRVPrefs after start-up.
+    bool rvPrefsFound = false;
+
+private:
+    void HandleAboutToQuit();
+
+    const int32_t majorVersion;
+    const int32_t minorVersion;
+    const int32_t bugVersion;
+    const int32_t nonReleaseVersion = 0;
+    const int32_t stageCode = 3;
+    const QString shortVersion;
+    const QString packageCode = QStringLiteral("APPLVQN");
+
+    AppDatabase database;
+    std::vector<std::pair<QString, MenuAction>> menuHandlers;
+    bool startUpDone = false;
+    bool closed = false;
+    bool quittingFromMenu = false;
+};

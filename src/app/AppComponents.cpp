@@ -1,0 +1,38 @@
+#include "app/AppComponents.h"
+
+#include "app/CheckForUpdates.h"
+#include "app/DravikWndw.h"
+#include "app/HelpClass.h"
+#include "app/HelpWndw.h"
+#include "app/ShellServices.h"
+#include "app/StandInPlanWndw.h"
+#include "app/UserGuides.h"
+#include "app/VelquinAboutWndw.h"
+#include "app/WindowRegistry.h"
+#include "state/Globals.h"
+
+#include <memory>
+
+namespace {
+
+void LoadReadMe() {
+    gHelp = std::make_shared<HelpClass>();
+    gHelp->Init();
+    gHelp->Load("ReadMe.txt");
+}
+
+} // namespace
+
+void InstallAppComponents() {
+    WindowRegistry::SetFactory(AppWindow::Plan, [] { return new StandInPlanWndw(); });
+    WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
+    WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
+    WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });
+
+    ShellServices services;
+    services.loadHelp = LoadReadMe;
+    services.checkForUpdates = CheckForUpdates;
+    services.showOnlineGuide = ShowOnlineGuide;
+    services.showLocalUserGuide = ShowLocalUserGuide;
+    SetShellServices(std::move(services));
+}

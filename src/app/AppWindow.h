@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's single-instance windows that other code reaches through the window registry.
+enum class AppWindow {
+    Plan,            // VelquinWndw
+    ESC,             // ESCWndw
+    Calendar,        // CalendarWndw
+    PatientDatabase, // PatientDatabaseWndw
+    Preview,         // PreviewWndw
+    Plot,            // PlotWndw
+    Preferences,     // VelquinPrefsWndw1
+    About,           // VelquinAboutWndw
+    ReadMe,          // HelpWndw
+    Maker,           // DravikWndw
+};
+
+inline constexpr int kAppWindowCount = 10;

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// What the refresh operations ask of the course calendar window.
+class CalendarView {
+public:
+    virtual ~CalendarView() = default;
+    // Rebuilds the course list while gCalendarCoursesChanged is set, and clears it.
+    virtual void BuildCalendarCourseList() = 0;
+    virtual void UpdateControls() = 0;
+    virtual void UpdateMenus() = 0;
+    // The four month canvases, first to fourth month.
+    virtual QWidget* Calendar1() = 0;
+    virtual QWidget* Calendar2() = 0;
+    virtual QWidget* Calendar3() = 0;
+    virtual QWidget* Calendar4() = 0;
+    // Repaints the whole window before returning.
+    virtual void UpdateWindow() = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// What the application object asks of the plan window.
+class PlanView {
+public:
+    virtual ~PlanView() = default;
+    // Opens a plan document as the current plan; reports its own failures.
+    virtual void OpenFile(const QString& path) = 0;
+};

@@ -1,0 +1,98 @@
+#include "app/PlatformServices.h"
+
+#include "app/FileTypeRegistry.h"
+#include "app/InstalledFonts.h"
+#include "app/KeychainSecretStore.h"
+#include "app/LaunchWndw.h"
+#include "app/QtWindowsHost.h"
+#include "app/WindowRegistry.h"
+#include "settings/ProgramFolders.h"
+#include "settings/StaffDatabase.h"
+#include "settings/WindowsHost.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFileHooks.h"
+#include "storage/SqlStaffDatabase.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+// The window a message belongs to: a modal dialog, the active window, else the launch window
+// while start-up shows it, so that no message hides behind it.
+QWidget* MessageParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    LaunchWndw* launch = LaunchWndw::Existing();
+    return launch && launch->isVisible() ? launch : nullptr;
+}
+
+void ShowMessageBox(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velquin"), QString::fromStdString(text),
+                    QMessageBox::Ok, MessageParent());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::optional<QString> ChooseSaveFile(const PlanFileHooks::SaveFileRequest& request) {
+    QString initial = request.initialFolder;
+    if (!request.suggestedName.isEmpty()) {
+        initial = QDir(request.initialFolder).filePath(request.suggestedName);
+    }
+    QFileDialog dialog(QApplication::activeWindow(), request.title, initial,
+                       FileTypeRegistry::NameFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.prompt.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    }
+    const QStringList patterns = FileTypeRegistry::Patterns(request.filter);
+    if (!patterns.isEmpty() && patterns.first().startsWith(QLatin1String("*."))) {
+        dialog.setDefaultSuffix(patterns.first().mid(2));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+std::optional<std::filesystem::path> ChooseFolder(const SelectFolderRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
+                       QString::fromStdString(request.initialFolder.string()));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!request.actionCaption.empty()) {
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.actionCaption));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+}
+
+} // namespace
+
+void InstallPlatformServices() {
+    SetUserAlertHandlers({ShowMessageBox, [] { QApplication::beep(); }});
+    InstallPlatformSecretStore();
+    InstallFontsProvider();
+    SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
+    SetWindowsHost(std::make_shared<QtWindowsHost>());
+    SetSelectFolderDialog(ChooseFolder);
+
+    PlanFileHooks hooks;
+    hooks.chooseSaveFile = ChooseSaveFile;
+    hooks.setPlanWindowTitle = [](const QString& title) {
+        if (QWidget* plan = WindowRegistry::Existing(AppWindow::Plan)) {
+            plan->setWindowTitle(title);
+        }
+    };
+    SetPlanFileHooks(std::move(hooks));
+}

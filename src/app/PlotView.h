@@ -1,0 +1,11 @@
+#pragma once
+
+// What the refresh operations ask of the graph window.
+class PlotView {
+public:
+    virtual ~PlotView() = default;
+    // Selects the plot-type row gPlotType without counting it as the user's choice.
+    virtual void UpdateMenu() = 0;
+    // Repaints the graph canvas, then passes the change on to the preview.
+    virtual void UpdatePlots() = 0;
+};

@@ -1,0 +1,130 @@
+#include "app/ProgramStartUp.h"
+
+#include "app/App.h"
+#include "app/AppComponents.h"
+#include "app/FileTypes.h"
+#include "app/ImageFileTypes.h"
+#include "app/PlatformServices.h"
+#include "app/WindowRegistry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<App> gAppObject;
+
+} // namespace
+
+void InitFileTypes() {
+    FileTypes::Build();
+    ImageFileTypes::Build();
+}
+
+App& CreateAppObject() {
+    if (!gAppObject) {
+        gAppObject = std::make_unique<App>();
+    }
+    return *gAppObject;
+}
+
+void DestroyAppObject() {
+    gAppObject.reset();
+}
+
+void AddAppMenuHandlers(App& app) {
+    App* a = &app;
+    app.AddMenuHandler("FileAbout", [a](int i) { return a->FileAbout_Action(i); });
+    app.AddMenuHandler("FileNew", [a](int) { return a->FileNew_Action(); });
+    app.AddMenuHandler("FilePreferences", [a](int i) { return a->FilePreferences_Action(i); });
+    app.AddMenuHandler("FilePageSetup", [a](int i) { return a->FilePageSetup_Action(i); });
+    app.AddMenuHandler("FilePrint", [a](int i) { return a->FilePrint_Action(i); });
+    app.AddMenuHandler("WindowVelquin", [a](int i) { return a->WindowVelquin_Action(i); });
+    app.AddMenuHandler("WindowCourseCalendar",
+                       [a](int i) { return a->WindowCourseCalendar_Action(i); });
+    app.AddMenuHandler("WindowDocumentPreview",
+                       [a](int i) { return a->WindowDocumentPreview_Action(i); });
+    app.AddMenuHandler("WindowESCCalculator",
+                       [a](int i) { return a->WindowESCCalculator_Action(i); });
+    app.AddMenuHandler("WindowPatientDatabase",
+                       [a](int i) { return a->WindowPatientDatabase_Action(i); });
+    app.AddMenuHandler("FileRVPreferences", [a](int) { return a->FileRVPreferences_Action(); });
+    app.AddMenuHandler("FileAboutDravik", [a](int) { return a->FileAboutDravik_Action(); });
+    app.AddMenuHandler("WindowBEDGraphs", [a](int i) { return a->WindowBEDGraphs_Action(i); });
+    app.AddMenuHandler("FileVelquinHelp", [a](int) { return a->FileVelquinHelp_Action(); });
+    app.AddMenuHandler("HelpReadMe", [a](int i) { return a->HelpReadMe_Action(i); });
+    app.AddMenuHandler("HelpInternet", [a](int i) { return a->HelpInternet_Action(i); });
+    app.AddMenuHandler("HelpLocal", [a](int i) { return a->HelpLocal_Action(i); });
+    app.AddMenuHandler("HelpUpdates", [a](int i) { return a->HelpUpdates_Action(i); });
+}
+
+void InitApplication() {
+    InitFileTypes();
+    InstallPlatformServices();
+    InstallAppComponents();
+    AddAppMenuHandlers(CreateAppObject());
+}
+
+void OpenDefaultWindow() {
+    WindowRegistry::Get(AppWindow::Plan);
+}
+
+QStringList DocumentsOnCommandLine(const QStringList& arguments) {
+    QStringList documents;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.isEmpty() && !argument.startsWith('-')) {
+            documents.append(argument);
+        }
+    }
+    return documents;
+}
+
+int RunApplication(int& argc, char** argv) {
+    QElapsedTimer sinceEntry;
+    sinceEntry.start();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velquin"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(VELQUIN_VERSION_MAJOR)
+                                            .arg(VELQUIN_VERSION_MINOR)
+                                            .arg(VELQUIN_VERSION_PATCH));
+    QApplication::setDesktopFileName(QStringLiteral("velquin"));
+    try {
+        InitApplication();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "Velquin could not start: %s\n", failure.what());
+        DestroyAppObject();
+        return 1;
+    }
+
+    const QStringList documents = DocumentsOnCommandLine(QApplication::arguments());
+    const bool reportTime = qEnvironmentVariableIsSet("VELQUIN_STARTUP_TIME");
+    QTimer::singleShot(0, &application, [documents, reportTime, sinceEntry] {
+        App::Instance()->StartUp(documents);
+        OpenDefaultWindow();
+        if (reportTime) {
+            std::fprintf(stderr, "Velquin start-up: %lld ms\n",
+                         static_cast<long long>(sinceEntry.elapsed()));
+            if (qEnvironmentVariable("VELQUIN_STARTUP_TIME") == QLatin1String("quit")) {
+                QTimer::singleShot(0, [] { App::Instance()->Quit(); });
+            }
+        }
+    });
+    int code = 0;
+    try {
+        code = QApplication::exec();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "Velquin stopped after an unexpected error: %s\n", failure.what());
+        code = 1;
+    }
+    WindowRegistry::BlockCreation(true);
+    DestroyAppObject();
+    WindowRegistry::Reset();
+    return code;
+}

@@ -1,0 +1,54 @@
+#include "app/QtWindowsHost.h"
+
+#include "app/WindowRegistry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+AppWindow KindOf(MainWindow which) {
+    switch (which) {
+    case MainWindow::Plan:
+        return AppWindow::Plan;
+    case MainWindow::ESC:
+        return AppWindow::ESC;
+    case MainWindow::Calendar:
+        return AppWindow::Calendar;
+    case MainWindow::Database:
+        return AppWindow::PatientDatabase;
+    case MainWindow::Preview:
+        return AppWindow::Preview;
+    case MainWindow::Plot:
+        return AppWindow::Plot;
+    }
+    return AppWindow::Plan;
+}
+
+} // namespace
+
+ScreenGeometry QtWindowsHost::MainScreen() {
+    ScreenGeometry geometry;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return geometry;
+    }
+    const QRect full = screen->geometry();
+    const QRect available = screen->availableGeometry();
+    geometry.height = full.height();
+    geometry.width = full.width();
+    geometry.availHeight = available.height();
+    geometry.availWidth = available.width();
+    geometry.availTop = available.top();
+    geometry.availLeft = available.left();
+    return geometry;
+}
+
+StateWindow& QtWindowsHost::Window(MainWindow which) {
+    WidgetStateWindow& slot = windows_[static_cast<std::size_t>(which)];
+    QWidget* window = WindowRegistry::Get(KindOf(which));
+    if (slot.Widget() != window) {
+        slot = WidgetStateWindow(window);
+    }
+    return slot;
+}

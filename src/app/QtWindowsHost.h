@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/WidgetStateWindow.h"
+#include "settings/WindowsHost.h"
+
+#include <array>
+
+// The main screen and the six main windows for the window states, through the window registry.
+// A window that this build does not have stands as an empty window of size 0.
+class QtWindowsHost : public WindowsHost {
+public:
+    ScreenGeometry MainScreen() override;
+    StateWindow& Window(MainWindow which) override;
+
+private:
+    std::array<WidgetStateWindow, 6> windows_;
+};

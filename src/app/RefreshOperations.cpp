@@ -1,0 +1,89 @@
+#include "app/RefreshOperations.h"
+
+#include "app/CalendarView.h"
+#include "app/PlotView.h"
+#include "app/PreviewView.h"
+#include "app/WindowRegistry.h"
+#include "state/Globals.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+namespace {
+
+QWidget* VisibleWindow(AppWindow kind) {
+    QWidget* window = WindowRegistry::Get(kind);
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// The very instance of that kind, not merely a window like it; never matches when either
+// side is missing.
+bool IsInstanceOf(QWidget* source, AppWindow kind) {
+    QWidget* instance = WindowRegistry::Get(kind);
+    return source && instance && source == instance;
+}
+
+} // namespace
+
+void UpdatePreviewFrom(QWidget* source) {
+    QWidget* preview = VisibleWindow(AppWindow::Preview);
+    if (!preview) {
+        return;
+    }
+    bool concerned = true;
+    if (gPreviewSource == 3) {
+        concerned = IsInstanceOf(source, AppWindow::PatientDatabase);
+    } else if (gPreviewSource == 4) {
+        concerned = IsInstanceOf(source, AppWindow::Plot);
+    }
+    if (!concerned) {
+        return;
+    }
+    if (auto* view = dynamic_cast<PreviewView*>(preview)) {
+        view->Validate();
+    }
+    preview->update();
+}
+
+void UpdateBEDGraph() {
+    QWidget* window = VisibleWindow(AppWindow::Plot);
+    auto* plot = dynamic_cast<PlotView*>(window);
+    if (!plot) {
+        return;
+    }
+    plot->UpdateMenu();
+    plot->UpdatePlots();
+}
+
+void UpdateCalendarWndw() {
+    QWidget* window = VisibleWindow(AppWindow::Calendar);
+    auto* calendar = dynamic_cast<CalendarView*>(window);
+    if (!calendar) {
+        return;
+    }
+    gCalendarCoursesChanged = true;
+    calendar->BuildCalendarCourseList();
+    calendar->UpdateControls();
+    calendar->UpdateMenus();
+    for (QWidget* month : {calendar->Calendar1(), calendar->Calendar2(), calendar->Calendar3(),
+                           calendar->Calendar4()}) {
+        if (month) {
+            month->update();
+        }
+    }
+    calendar->UpdateWindow();
+}
+
+void SetSelectedButtonBold(QAbstractButton* button, int32_t index) {
+    if (!button) {
+        return;
+    }
+    const bool bold = button->font().bold();
+    const bool selected = index == gCourseIndex;
+    if (bold == selected) {
+        return;
+    }
+    QFont font = button->font();
+    font.setBold(selected);
+    button->setFont(font);
+}

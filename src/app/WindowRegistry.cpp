@@ -1,0 +1,93 @@
+#include "app/WindowRegistry.h"
+
+#include "app/OpenEventHandler.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+bool gCreationBlocked = false;
+
+} // namespace
+
+WindowRegistry::Slot& WindowRegistry::SlotOf(AppWindow kind) {
+    static std::array<Slot, kAppWindowCount> table;
+    return table[static_cast<std::size_t>(kind)];
+}
+
+void WindowRegistry::SetFactory(AppWindow kind, Factory factory) {
+    SlotOf(kind).factory = std::move(factory);
+}
+
+bool WindowRegistry::HasFactory(AppWindow kind) {
+    return static_cast<bool>(SlotOf(kind).factory);
+}
+
+QWidget* WindowRegistry::Get(AppWindow kind) {
+    Slot& slot = SlotOf(kind);
+    if (slot.instance) {
+        return slot.instance;
+    }
+    if (!slot.factory || slot.creating || gCreationBlocked) {
+        return nullptr;
+    }
+    slot.creating = true;
+    QWidget* window = nullptr;
+    try {
+        window = slot.factory();
+    } catch (...) {
+        slot.creating = false;
+        throw;
+    }
+    slot.creating = false;
+    if (!window) {
+        return nullptr;
+    }
+    slot.instance = window;
+    if (auto* opening = dynamic_cast<OpenEventHandler*>(window)) {
+        opening->Open();
+    }
+    return slot.instance;
+}
+
+QWidget* WindowRegistry::Existing(AppWindow kind) {
+    return SlotOf(kind).instance;
+}
+
+bool WindowRegistry::IsVisible(AppWindow kind) {
+    QWidget* window = Existing(kind);
+    return window && window->isVisible();
+}
+
+void WindowRegistry::BlockCreation(bool blocked) {
+    gCreationBlocked = blocked;
+}
+
+bool WindowRegistry::CreationBlocked() {
+    return gCreationBlocked;
+}
+
+void WindowRegistry::Reset() {
+    for (int i = 0; i < kAppWindowCount; ++i) {
+        Slot& slot = SlotOf(static_cast<AppWindow>(i));
+        slot.factory = {};
+        delete slot.instance.data();
+        slot.instance = nullptr;
+        slot.creating = false;
+    }
+    gCreationBlocked = false;
+}
+
+void ShowWindow(QWidget* window) {
+    if (!window) {
+        return;
+    }
+    if (window->isMinimized()) {
+        window->showNormal();
+    } else {
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
+}
