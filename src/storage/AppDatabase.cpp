@@ -525,6 +525,34 @@ void AppDatabase::ReleaseRemoteDatabase() {
     ownSessionId.clear();
 }
 
+bool AppDatabase::ResetConnections() {
+    localInPlaceOfServer = false;
+    if (myLocalDB) {
+        Release(myLocalDB);
+        gLocalConnected = false;
+    }
+    if (myRemoteDB && !gRemoteConnectionID.empty()) {
+        QSqlError failure;
+        if (CloseRemoteConnection(FromStd(gRemoteConnectionID), &failure)) {
+            Release(myRemoteDB);
+            gRemoteConnectionID.clear();
+            gRemoteConnected = false;
+        } else {
+            ShowMessage(("Error closing connection: " + FailureText(failure)).toStdString());
+        }
+    }
+    switch (gPrefs.databaseLocation) {
+    case 0:
+        gLocalConnected = ConnectToLocalDatabase();
+        return gLocalConnected;
+    case 1:
+        gRemoteConnected = ConnectToRemoteDatabase();
+        return gRemoteConnected;
+    default:
+        return false;
+    }
+}
+
 void AppDatabase::CloseAtShutDown() {
     if (myLocalDB) {
         myLocalDB->close();

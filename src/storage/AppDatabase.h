@@ -79,6 +79,12 @@ public:
     bool CloseRemoteConnection(const QString& id, QSqlError* failure);
     // Releases the server connection (none).
     void ReleaseRemoteDatabase();
+    // The preferences dialog's reconnect: closes the local file (clearing gLocalConnected), ends
+    // this program's server session when its id is known (then releases the connection, empties
+    // the id and clears gRemoteConnected; "Error closing connection: " when that fails), and
+    // connects by the location setting, storing the result in its flag. True when the location's
+    // connection is open afterwards.
+    bool ResetConnections();
     // The application's close event: closes the local file and ends this program's server
     // session when its id is known ("Error closing connection: " on failure).
     void CloseAtShutDown();

@@ -295,3 +295,56 @@ TEST_F(ServerDatabase, ServerSessionEndedMidRunIsReportedWithoutACrash) {
 }
 
 } // namespace
+
+namespace {
+
+using DatabaseReset = PatientDatabaseFixture;
+
+TEST_F(DatabaseReset, SwitchingBetweenTheFileAndTheServer) {
+    ConnectServerScratch();
+    const std::string firstId = gRemoteConnectionID;
+
+    // To the local file: the server session ends, the file opens.
+    gPrefs.databaseLocation = 0;
+    EXPECT_TRUE(database->ResetConnections()) << Messages();
+    EXPECT_TRUE(gLocalConnected);
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_TRUE(gRemoteConnectionID.empty());
+    EXPECT_FALSE(database->HasRemoteDatabase());
+    EXPECT_TRUE(database->MyInsertRecord("Doctors", {{"Name", "Local"}}));
+
+    // Back to the server: the file closes, a new session is recorded.
+    gPrefs.databaseLocation = 1;
+    EXPECT_TRUE(database->ResetConnections()) << Messages();
+    EXPECT_FALSE(gLocalConnected);
+    EXPECT_TRUE(gRemoteConnected);
+    EXPECT_FALSE(gRemoteConnectionID.empty());
+    EXPECT_NE(gRemoteConnectionID, firstId);
+    std::optional<SqlRowSet> rows;
+    ASSERT_TRUE(database->MySQLSelect("Test", "SELECT Name FROM Doctors", rows));
+    EXPECT_TRUE(rows->empty()); // the server's table, not the file's
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_F(DatabaseReset, EndsTheLocalStandInForTheServer) {
+    std::string why;
+    ASSERT_TRUE(testservers::loadPg(pg, &why)) << "PostgreSQL test server unavailable: " << why;
+    const std::string scratch = CreateScratchDatabase();
+    ASSERT_TRUE(UseTestServer(scratch, &why)) << why;
+    gPrefs.databasePassword = "wrong";
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_FALSE(gRemoteConnected);
+    gLocalConnected = database->ConnectToLocalDatabaseInPlaceOfServer();
+    ASSERT_TRUE(gLocalConnected);
+    EXPECT_EQ(database->ActiveDatabaseLocation(), 0);
+    messages.clear();
+
+    gPrefs.databasePassword = pg.password;
+    EXPECT_TRUE(database->ResetConnections()) << Messages();
+    EXPECT_EQ(database->ActiveDatabaseLocation(), 1);
+    EXPECT_FALSE(gLocalConnected);
+    EXPECT_TRUE(gRemoteConnected);
+    database->CloseAtShutDown();
+}
+
+} // namespace
