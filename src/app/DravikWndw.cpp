@@ -1,0 +1,115 @@
+#include "app/DravikWndw.h"
+
+#include "app/DesktopHooks.h"
+#include "app/Pictures.h"
+#include "app/UpdateServer.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+DravikWndw* gDravikWindow = nullptr;
+
+const char* const kDistributedBy = "Velquin is distributed by\n"
+                                   "\n"
+                                   "Dravik Clinical Software\n"
+                                   "Anytown, Example Country\n"
+                                   "contact@dravik.example";
+
+const char* const kServices = "Radiobiological planning tools\n"
+                              "Treatment calendars and schedules\n"
+                              "Clinical database integration\n"
+                              "Training for physicists\n"
+                              "Support for clinics";
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int top) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(260, top, 200, 82);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QFont font = label->font();
+    font.setPointSize(12);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+DravikWndw* DravikWndw::Instance() {
+    if (gDravikWindow == nullptr) {
+        gDravikWindow = new DravikWndw();
+    }
+    return gDravikWindow;
+}
+
+DravikWndw::DravikWndw()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("DravikWndw"));
+    setWindowTitle(QStringLiteral("Dravik"));
+    setFixedSize(480, 252);
+
+    Canvas1 = new QWidget(this);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(20, 14, 200, 200);
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+    Canvas1->installEventFilter(this);
+
+    StaticText1 = MakeLabel(this, "StaticText1", kDistributedBy, 14);
+    StaticText2 = MakeLabel(this, "StaticText2", kServices, 108);
+
+    URLBtn = new QPushButton(MakerWebAddress(), this);
+    URLBtn->setObjectName(QStringLiteral("URLBtn"));
+    URLBtn->setGeometry(260, 208, 200, 20);
+    URLBtn->setToolTip(QStringLiteral("Click to connect to the Dravik web site."));
+    connect(URLBtn, &QPushButton::clicked, this, &DravikWndw::URLBtn_Action);
+}
+
+DravikWndw::~DravikWndw() {
+    if (gDravikWindow == this) {
+        gDravikWindow = nullptr;
+    }
+}
+
+void DravikWndw::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void DravikWndw::Canvas1_Paint(QPainter& g) {
+    if (const QPixmap* logo = Pictures::DravikLogo200x200()) {
+        g.drawPixmap(0, 0, *logo);
+    }
+}
+
+void DravikWndw::URLBtn_Action() {
+    OpenInBrowser(QUrl(MakerWebAddress()));
+}
+
+bool DravikWndw::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Canvas1 && event->type() == QEvent::Paint) {
+        QPainter g(Canvas1);
+        Canvas1_Paint(g);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DravikWndw::closeEvent(QCloseEvent* event) {
+    if (gDravikWindow == this) {
+        gDravikWindow = nullptr;
+    }
+    event->accept();
+    deleteLater();
+}

@@ -1,0 +1,62 @@
+#include "app/HelpClass.h"
+
+#include "settings/ProgramFolders.h"
+#include "state/UserAlerts.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A read-me of a few pages is a few kilobytes; a larger file is cut rather than filling memory.
+constexpr std::streamsize kMaxReadMeBytes = 4 * 1024 * 1024;
+
+} // namespace
+
+void HelpClass::Init() {
+    valid = false;
+    text.clear();
+    fileName.clear();
+}
+
+void HelpClass::Load(const std::string& name) {
+    fileName = name;
+    std::error_code error;
+    const fs::path folder = GetDataFolder();
+    if (folder.empty() || !fs::is_directory(folder, error)) {
+        return;
+    }
+    // Only a plain name is looked up in the data folder, never a path leading out of it.
+    const fs::path child(name);
+    if (name.empty() || child.has_parent_path() || child == "." || child == "..") {
+        ShowMessage("The file " + name + " does not exist.");
+        return;
+    }
+    const fs::path file = folder / child;
+    if (!fs::exists(file, error)) {
+        ShowMessage("The file " + name + " does not exist.");
+        return;
+    }
+    if (!fs::is_regular_file(file, error)) {
+        ShowMessage("The file " + name + " is not a text file.");
+        return;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        ShowMessage("The file " + name + " is not a text file.");
+        return;
+    }
+    std::string content(static_cast<std::size_t>(kMaxReadMeBytes), '\0');
+    stream.read(content.data(), kMaxReadMeBytes);
+    if (stream.bad()) {
+        ShowMessage(name + " an IO exception occurred in HelpClass.Load");
+        return;
+    }
+    content.resize(static_cast<std::size_t>(stream.gcount()));
+    text = std::move(content);
+    valid = true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The maker's web server, which answers the update check and holds the online user guide. Its
+// address is the build's VELQUIN_UPDATE_HOST (a host name, plain http on the default port); the
+// environment variable VELQUIN_UPDATE_URL, an http address such as http://127.0.0.1:8080,
+// replaces it for a run.
+QUrl UpdateServerBase();
+// The host name shown in the messages of the update check.
+QString UpdateServerHost();
+// The page that the About windows' web buttons open, also their caption.
+QString MakerWebAddress();
+
+QUrl VersionInfoUrl(); // "/Velquin/VersionInfo.txt" on the server
+QUrl OnlineGuideUrl(); // "/Velquin/Index.htm" on the server

@@ -1,0 +1,36 @@
+#include "app/UserGuides.h"
+
+#include "app/DesktopHooks.h"
+#include "app/HelpWndw.h"
+#include "app/UpdateServer.h"
+#include "settings/ProgramFolders.h"
+#include "state/UserAlerts.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+void ShowLocalUserGuide() {
+    std::error_code error;
+    const fs::path folder = GetDataFolder();
+    const fs::path guide = folder / "VelquinUserGuide";
+    const fs::path index = guide / "Index.htm";
+    if (!folder.empty() && fs::is_directory(guide, error) && fs::is_regular_file(index, error)) {
+        OpenInBrowser(QUrl::fromLocalFile(QString::fromStdString(index.string())));
+        return;
+    }
+    ShowMessage("The file 'Index.htm' must be in the 'VelquinUserGuide' folder in the Velquin "
+                "application folder. You may need to reinstall Velquin.");
+    HelpWndw* window = HelpWndw::Instance();
+    if (!window->isVisible()) {
+        window->Show();
+    }
+}
+
+void ShowOnlineGuide() {
+    OpenInBrowser(OnlineGuideUrl());
+}

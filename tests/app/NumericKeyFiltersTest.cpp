@@ -1,0 +1,135 @@
+#include "AlertRecorder.h"
+
+#include "app/NumericKeyFilter.h"
+#include "app/NumericKeyFilters.h"
+#include "state/NumericParsers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Code(int c) {
+    return QString(QChar(c));
+}
+
+TEST(FilterKeysTest, DecimalFilterTakesDigitsPointAndEditingKeysOnly) {
+    AlertRecorder alerts;
+    for (const int c : {'0', '5', '9', '.', 8, 9, 28, 29, 30, 31}) {
+        EXPECT_FALSE(FilterDecimalKey(Code(c))) << c;
+    }
+    for (const int c : {'-', ',', '+', 'e', ' ', 13, 3, 27, 127}) {
+        EXPECT_TRUE(FilterDecimalKey(Code(c))) << c;
+    }
+    EXPECT_TRUE(FilterDecimalKey(QString()));
+    EXPECT_EQ(alerts.beeps, 0);
+}
+
+TEST(FilterKeysTest, SignedFilterTakesTheMinusAndBeepsOnceForEachRefusal) {
+    AlertRecorder alerts;
+    EXPECT_FALSE(FilterSignedDecimalKey(Code('-')));
+    EXPECT_FALSE(FilterSignedDecimalKey(Code('.')));
+    EXPECT_FALSE(FilterSignedDecimalKey(Code('7')));
+    EXPECT_EQ(alerts.beeps, 0);
+    EXPECT_TRUE(FilterSignedDecimalKey(Code('+')));
+    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_TRUE(FilterSignedDecimalKey(Code('e')));
+    EXPECT_EQ(alerts.beeps, 2);
+}
+
+TEST(FilterKeysTest, IntegerFilterRefusesThePointSilently) {
+    AlertRecorder alerts;
+    EXPECT_TRUE(FilterIntegerKey(Code('.')));
+    EXPECT_TRUE(FilterIntegerKey(Code('-')));
+    EXPECT_FALSE(FilterIntegerKey(Code('0')));
+    EXPECT_FALSE(FilterIntegerKey(Code(8)));
+    EXPECT_EQ(alerts.beeps, 0);
+}
+
+// A real line edit guarded by the filter, as the windows build their numeric fields.
+class GuardedFieldTest : public ::testing::Test {
+protected:
+    QLineEdit* MakeField(NumericKeyKind kind) {
+        field_.reset(new QLineEdit);
+        NumericKeyFilter::Install(field_.get(), kind, [this] { ++keyDowns; });
+        field_->show();
+        return field_.get();
+    }
+    AlertRecorder alerts;
+    std::unique_ptr<QLineEdit> field_;
+    int keyDowns = 0;
+};
+
+TEST_F(GuardedFieldTest, TypingKeepsOnlyTheCharactersOfTheKind) {
+    QLineEdit* field = MakeField(NumericKeyKind::Decimal);
+    QTest::keyClicks(field, "1a2-.5e,");
+    EXPECT_EQ(field->text(), "12.5");
+    // Every key counts as the user's, refused ones too.
+    EXPECT_EQ(keyDowns, 8);
+    EXPECT_EQ(alerts.beeps, 0);
+
+    QLineEdit* integer = MakeField(NumericKeyKind::Integer);
+    QTest::keyClicks(integer, "3.75");
+    EXPECT_EQ(integer->text(), "375");
+
+    QLineEdit* signedField = MakeField(NumericKeyKind::SignedDecimal);
+    QTest::keyClicks(signedField, "-0.169x");
+    EXPECT_EQ(signedField->text(), "-0.169");
+    EXPECT_EQ(alerts.beeps, 1);
+}
+
+TEST_F(GuardedFieldTest, TheFilterLetsASecondPointThroughAndTheParserRefusesIt) {
+    QLineEdit* field = MakeField(NumericKeyKind::Decimal);
+    QTest::keyClicks(field, "1.2.3");
+    EXPECT_EQ(field->text(), "1.2.3");
+    double value = 0;
+    EXPECT_FALSE(ParseNonNegativeDouble(field->text().toStdString(), value));
+}
+
+TEST_F(GuardedFieldTest, EditingKeysAndStandardCommandsWork) {
+    QLineEdit* field = MakeField(NumericKeyKind::Decimal);
+    QTest::keyClicks(field, "123");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "12");
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), "2");
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClicks(field, "7");
+    EXPECT_EQ(field->text(), "72");
+
+    // Select all, copy, and paste over it: the clipboard works through the filter.
+    QApplication::clipboard()->setText(QStringLiteral("45.5"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "45.5");
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "72");
+    EXPECT_EQ(alerts.beeps, 0);
+}
+
+TEST_F(GuardedFieldTest, PastedTextIsLeftToTheParser) {
+    QLineEdit* field = MakeField(NumericKeyKind::Integer);
+    QApplication::clipboard()->setText(QStringLiteral("1e5"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "1e5");
+    int64_t value = 1;
+    EXPECT_FALSE(ParseNonNegativeInteger(field->text().toStdString(), value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(GuardedFieldTest, ReturnAndEscapeReachTheWindow) {
+    QLineEdit* field = MakeField(NumericKeyKind::Decimal);
+    int returns = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&returns] { ++returns; });
+    QTest::keyClicks(field, "5");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(field->text(), "5");
+}
+
+} // namespace

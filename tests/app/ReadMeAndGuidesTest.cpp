@@ -1,0 +1,224 @@
+#include "AlertRecorder.h"
+
+#include "app/HelpClass.h"
+#include "app/HelpWndw.h"
+#include "app/UpdateServer.h"
+#include "app/UserGuides.h"
+#include "settings/PrefsClass.h"
+#include "settings/ProgramFolders.h"
+#include "state/Globals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class ReadMeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid() && data.isValid() && app.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
+        InitGlobals();
+        gPrefs.Init();
+        gPrefs.dataFolder = data.path().toStdString();
+        SetAppFolderOverride(std::filesystem::path(app.path().toStdString()));
+    }
+    void TearDown() override {
+        delete HelpWndw::Instance();
+        SetAppFolderOverride(std::nullopt);
+        gHelp.reset();
+    }
+
+    static void Write(const QString& path, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    void LoadHelp() {
+        gHelp = std::make_shared<HelpClass>();
+        gHelp->Init();
+        gHelp->Load("ReadMe.txt");
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir data;
+    QTemporaryDir app;
+    AlertRecorder alerts;
+};
+
+TEST_F(ReadMeTest, LoadsTheWholeTextOfTheDataFolder) {
+    Write(data.filePath("ReadMe.txt"), "Velquin\nline two\n\xce\xb1/\xce\xb2 = 3\n");
+    LoadHelp();
+    EXPECT_TRUE(gHelp->valid);
+    EXPECT_EQ(gHelp->fileName, "ReadMe.txt");
+    EXPECT_EQ(gHelp->text, "Velquin\nline two\n\xce\xb1/\xce\xb2 = 3\n");
+    EXPECT_TRUE(alerts.messages.empty());
+    HelpWndw* window = HelpWndw::Instance();
+    EXPECT_EQ(window->HelpField->toPlainText(), QString::fromUtf8("Velquin\nline two\nα/β = 3\n"));
+}
+
+TEST_F(ReadMeTest, AMissingFileIsReportedAndTheWindowNamesIt) {
+    LoadHelp();
+    EXPECT_FALSE(gHelp->valid);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0], "The file ReadMe.txt does not exist.");
+    EXPECT_EQ(HelpWndw::Instance()->HelpField->toPlainText(), "ReadMe.txt not found.");
+}
+
+TEST_F(ReadMeTest, AFolderInPlaceOfTheFileIsNotAText) {
+    QDir(data.path()).mkdir("ReadMe.txt");
+    LoadHelp();
+    EXPECT_FALSE(gHelp->valid);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0], "The file ReadMe.txt is not a text file.");
+}
+
+TEST_F(ReadMeTest, AnEmptyFileLoads) {
+    Write(data.filePath("ReadMe.txt"), "");
+    LoadHelp();
+    EXPECT_TRUE(gHelp->valid);
+    EXPECT_TRUE(HelpWndw::Instance()->HelpField->toPlainText().isEmpty());
+}
+
+TEST_F(ReadMeTest, AMissingPreferredFolderFallsBackToTheProgramsFolder) {
+    gPrefs.dataFolder = (home.path() + "/no such folder").toStdString();
+    Write(app.filePath("ReadMe.txt"), "from the program folder");
+    LoadHelp();
+    EXPECT_TRUE(gHelp->valid);
+    EXPECT_EQ(gHelp->text, "from the program folder");
+}
+
+TEST_F(ReadMeTest, ANameCannotLeadOutOfTheDataFolder) {
+    Write(home.filePath("secret.txt"), "not for the read-me window");
+    gHelp = std::make_shared<HelpClass>();
+    gHelp->Init();
+    gHelp->Load("../" + QFileInfo(home.path()).fileName().toStdString() + "/secret.txt");
+    EXPECT_FALSE(gHelp->valid);
+    EXPECT_TRUE(gHelp->text.empty());
+}
+
+TEST_F(ReadMeTest, TheWindowIsOneInstanceThatShowsTheSameTextAgainAfterClosing) {
+    Write(data.filePath("ReadMe.txt"), "the text");
+    LoadHelp();
+    HelpWndw* window = HelpWndw::Instance();
+    EXPECT_EQ(HelpWndw::Instance(), window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Velquin Read Me");
+    window->Show();
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    HelpWndw* again = HelpWndw::Instance();
+    EXPECT_EQ(again->HelpField->toPlainText(), "the text");
+    EXPECT_TRUE(again->HelpField->isReadOnly());
+}
+
+TEST_F(ReadMeTest, ButtonsKeepTheirPlaceAboveTheBottomEdge) {
+    LoadHelp();
+    HelpWndw* window = HelpWndw::Instance();
+    window->Show();
+    EXPECT_EQ(window->HelpBtn->geometry(), QRect(20, 438, 150, 22));
+    EXPECT_EQ(window->OnlineBtn->geometry(), QRect(190, 438, 150, 22));
+    EXPECT_EQ(window->HelpField->geometry(), QRect(20, 20, 600, 400));
+    for (const QSize size : {QSize(900, 700), QSize(300, 200)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(window->HelpBtn->geometry(), QRect(20, size.height() - 42, 150, 22));
+        EXPECT_EQ(window->OnlineBtn->geometry(), QRect(190, size.height() - 42, 150, 22));
+        EXPECT_EQ(window->HelpField->geometry(),
+                  QRect(20, 20, size.width() - 40, size.height() - 80));
+    }
+}
+
+TEST_F(ReadMeTest, TheLocalGuideOpensItsStartPage) {
+    Write(data.filePath("VelquinUserGuide/Index.htm"), "<html></html>");
+    LoadHelp();
+    QTest::mouseClick(HelpWndw::Instance()->HelpBtn, Qt::LeftButton);
+    ASSERT_EQ(alerts.opened.size(), 1u);
+    EXPECT_EQ(alerts.opened[0], QUrl::fromLocalFile(data.filePath("VelquinUserGuide/Index.htm")));
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
+TEST_F(ReadMeTest, AMissingGuideIsExplainedAndShowsTheReadMeWindowOnce) {
+    QDir(data.path()).mkdir("VelquinUserGuide");
+    LoadHelp();
+    alerts.messages.clear();
+    ShowLocalUserGuide();
+    const std::string message = "The file 'Index.htm' must be in the 'VelquinUserGuide' folder "
+                                "in the Velquin application folder. You may need to reinstall "
+                                "Velquin.";
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0], message);
+    EXPECT_TRUE(alerts.opened.empty());
+    HelpWndw* window = HelpWndw::Instance();
+    EXPECT_TRUE(window->isVisible());
+    ShowLocalUserGuide();
+    EXPECT_EQ(alerts.messages.size(), 2u);
+    EXPECT_EQ(HelpWndw::Instance(), window);
+}
+
+TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
+    qputenv("VELQUIN_UPDATE_URL", "http://127.0.0.1:9");
+    LoadHelp();
+    QTest::mouseClick(HelpWndw::Instance()->OnlineBtn, Qt::LeftButton);
+    qunsetenv("VELQUIN_UPDATE_URL");
+    ASSERT_EQ(alerts.opened.size(), 1u);
+    EXPECT_EQ(alerts.opened[0].toString(), "http://127.0.0.1:9/Velquin/Index.htm");
+    EXPECT_EQ(OnlineGuideUrl().toString(), "http://updates.example.invalid/Velquin/Index.htm");
+}
+
+int PdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray pdf = file.readAll();
+    return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") +
+                            pdf.count("/Type /Page "));
+}
+
+int PrintToPdf(const QString& path) {
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    const QRect page(0, 0, writer.width(), writer.height());
+    EXPECT_EQ(HelpWndw::Instance()->CountPages(), 1);
+    HelpWndw::Instance()->DrawPage(&painter, page.left(), page.top(), page.width(), page.height());
+    painter.end();
+    return PdfPages(path);
+}
+
+TEST_F(ReadMeTest, PrintingLaysTheWholeTextOnAsManyPagesAsItNeeds) {
+    QByteArray longText;
+    for (int line = 1; line <= 400; ++line) {
+        longText += "Line " + QByteArray::number(line) + " of the read-me text.\n";
+    }
+    Write(data.filePath("ReadMe.txt"), longText);
+    LoadHelp();
+    const int pages = PrintToPdf(data.filePath("long.pdf"));
+    EXPECT_GE(pages, 5);
+    EXPECT_LE(pages, 12);
+}
+
+TEST_F(ReadMeTest, AShortOrEmptyTextPrintsOnePage) {
+    Write(data.filePath("ReadMe.txt"), "");
+    LoadHelp();
+    EXPECT_EQ(PrintToPdf(data.filePath("empty.pdf")), 1);
+    HelpWndw::Instance()->DrawPage(nullptr, 0, 0, 100, 100);
+}
+
+} // namespace
