@@ -1,0 +1,233 @@
+#include "preview/PrintDriver.h"
+
+#include "app/AppWindow.h"
+#include "app/HelpWndw.h"
+#include "app/WindowRegistry.h"
+#include "preview/CompareCoursesDocument.h"
+#include "preview/PageFrame.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrintableWindow.h"
+#include "preview/PrinterSetup.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Far more pages than any document has; keeps a broken count from running a job for ever.
+constexpr int32_t kMostPages = 10000;
+
+AppWindow SourceOf(int32_t kind) {
+    switch (kind) {
+    case 1:
+        return AppWindow::ESC;
+    case 2:
+        return AppWindow::Calendar;
+    case 3:
+        return AppWindow::PatientDatabase;
+    case 4:
+        return AppWindow::Plot;
+    default:
+        return AppWindow::Plan;
+    }
+}
+
+bool Is(QWidget* w, AppWindow kind) {
+    return w && w == WindowRegistry::Existing(kind);
+}
+
+int32_t Bounded(int32_t count) {
+    return std::clamp(count, 1, kMostPages);
+}
+
+PrintableWindow* Printable(AppWindow kind) {
+    return dynamic_cast<PrintableWindow*>(WindowRegistry::Get(kind));
+}
+
+int32_t PlanPages() {
+    PrintableWindow* plan = Printable(AppWindow::Plan);
+    return plan ? Bounded(plan->CountPages()) : 1;
+}
+
+// Whether the printer side can print w's document at all.
+bool Printable(QWidget* w) {
+    if (dynamic_cast<HelpWndw*>(w)) {
+        return true;
+    }
+    for (AppWindow kind : {AppWindow::Plan, AppWindow::ESC, AppWindow::Calendar,
+                           AppWindow::PatientDatabase, AppWindow::Plot}) {
+        if (Is(w, kind)) {
+            return dynamic_cast<PrintableWindow*>(w) != nullptr;
+        }
+    }
+    return DocumentAvailable(gPreviewSource);
+}
+
+} // namespace
+
+bool DocumentAvailable(int32_t kind) {
+    QWidget* source = WindowRegistry::Get(SourceOf(kind));
+    if (kind == 5) {
+        return dynamic_cast<CompareCoursesDocument*>(source) != nullptr &&
+               dynamic_cast<PrintableWindow*>(source) != nullptr;
+    }
+    return dynamic_cast<PrintableWindow*>(source) != nullptr;
+}
+
+int32_t CountDocumentPages(int32_t kind) {
+    if (kind >= 1 && kind <= 4) {
+        return 1;
+    }
+    return PlanPages();
+}
+
+bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t width,
+                      int64_t height, int64_t page, int64_t pages) {
+    if (page < 1 || page > pages) {
+        return false;
+    }
+    QWidget* source = WindowRegistry::Get(SourceOf(kind));
+    if (kind == 5) {
+        auto* report = dynamic_cast<CompareCoursesDocument*>(source);
+        if (!report) {
+            return false;
+        }
+        report->DrawCCPage(g, x, y, width, height, page, pages);
+        return true;
+    }
+    auto* printable = dynamic_cast<PrintableWindow*>(source);
+    if (!printable) {
+        return false;
+    }
+    if (kind >= 1 && kind <= 4) {
+        printable->DrawPage(g, x, y, width, height, 1, 1);
+    } else {
+        printable->DrawPage(g, x, y, width, height, page, pages);
+    }
+    return true;
+}
+
+int32_t CountPrintPages(QWidget* w) {
+    if (Is(w, AppWindow::Plan)) {
+        return PlanPages();
+    }
+    if (auto* help = dynamic_cast<HelpWndw*>(w)) {
+        return Bounded(help->CountPages());
+    }
+    if (dynamic_cast<PreviewWndw*>(w)) {
+        return CountDocumentPages(gPreviewSource);
+    }
+    return 1;
+}
+
+bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages) {
+    if (!gPrinterSetup || page < 1 || page > pages) {
+        return false;
+    }
+    const int64_t width = gPrinterSetup->PrintableWidth();
+    const int64_t height = gPrinterSetup->PrintableHeight();
+    if (Is(w, AppWindow::Plan)) {
+        return DrawDocumentPage(g, 0, 0, 0, width, height, page, pages);
+    }
+    const struct {
+        AppWindow window;
+        int32_t kind;
+    } singlePage[] = {{AppWindow::ESC, 1},
+                      {AppWindow::Calendar, 2},
+                      {AppWindow::PatientDatabase, 3},
+                      {AppWindow::Plot, 4}};
+    for (const auto& entry : singlePage) {
+        if (Is(w, entry.window)) {
+            return DrawDocumentPage(g, entry.kind, 0, 0, width, height, 1, 1);
+        }
+    }
+    if (auto* help = dynamic_cast<HelpWndw*>(w)) {
+        help->DrawPage(&g, 0, 0, static_cast<int>(width), static_cast<int>(height));
+        return true;
+    }
+    // The preview, any other window, or none: the document kind the preview shows.
+    const int32_t kind = gPreviewSource;
+    if (kind >= 1 && kind <= 4) {
+        return DrawDocumentPage(g, kind, 0, 0, width, height, 1, 1);
+    }
+    return DrawDocumentPage(g, kind, 0, 0, width, height, page, pages);
+}
+
+void PrintDocument(QWidget* w) {
+    EnsurePageSetup();
+    const int32_t count = CountPrintPages(w);
+    if (!gPrinterSetup) {
+        return;
+    }
+    if (!Printable(w)) {
+        ShowMessage("This document cannot be printed: its window is not part of this program.");
+        return;
+    }
+    QPrinter& printer = gPrinterSetup->Printer();
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    if (!PrintDialogs::Current().RunPrint(printer, count, w)) {
+        return;
+    }
+
+    int32_t first = 1;
+    int32_t last = count;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = std::clamp(printer.fromPage(), 1, count);
+        last = std::clamp(printer.toPage(), 1, count);
+    }
+    // Copies are printed here, one after another; the printing system is asked for one.
+    const int copies = std::clamp(printer.copyCount(), 1, 999);
+    printer.setCopyCount(1);
+
+    QPainter g;
+    if (!g.begin(&printer)) {
+        const QString target =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        ShowMessage("The document could not be printed: \"" + target.toStdString() +
+                    "\" could not be opened.");
+        printer.setPrintRange(QPrinter::AllPages);
+        return;
+    }
+    bool firstPage = true;
+    for (int copy = 1; copy <= copies; ++copy) {
+        for (int32_t page = first; page <= last; ++page) {
+            if (!firstPage) {
+                printer.newPage();
+            }
+            firstPage = false;
+            DrawPrintPage(g, w, page, count);
+        }
+    }
+    g.end();
+    // The range and copies belong to one job; the page setup carries over.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+}
+
+QWidget* FindWindowToPrint() {
+    auto isDocument = [](QWidget* window) {
+        return window && window->isWindow() && window->isVisible() &&
+               window->windowType() == Qt::Window;
+    };
+    if (QWidget* active = QApplication::activeWindow(); isDocument(active)) {
+        return active;
+    }
+    // No document window in front: the printable windows in the order the program lists them.
+    for (AppWindow kind :
+         {AppWindow::Plan, AppWindow::ESC, AppWindow::Calendar, AppWindow::PatientDatabase,
+          AppWindow::Preview, AppWindow::Plot, AppWindow::ReadMe}) {
+        if (QWidget* window = WindowRegistry::Existing(kind); isDocument(window)) {
+            return window;
+        }
+    }
+    return nullptr;
+}

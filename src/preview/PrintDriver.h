@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+class QPainter;
+class QWidget;
+
+// Printing a window's document: the page count, the print dialog, the chosen pages and copies,
+// and the dispatch of every page to the page drawing of the window that owns the document.
+// The printable windows are the plan, equivalent single course, course calendar, patient
+// database, graph and read-me windows; the preview window, and any other window or none,
+// prints the document kind of gPreviewSource.
+
+// Shows the print dialog over w and prints the chosen pages, each copy in turn. Cancelling
+// prints nothing and says nothing; a document whose window is not available, or a printer that
+// cannot be opened, is reported in a message.
+void PrintDocument(QWidget* w);
+
+// Pages of w's document, at least 1.
+int32_t CountPrintPages(QWidget* w);
+
+// Draws page `page` of `pages` of w's document into g at the printable page size of
+// gPrinterSetup. A page outside 1 .. pages draws nothing. False when nothing was drawn.
+bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages);
+
+// Draws one page of document kind `kind` (gPreviewSource codes; any value outside 0 to 5 is the
+// plan report) into the rectangle (x, y, width, height) of g. False when the kind's window is
+// not available or the page is out of range, in which case nothing is drawn.
+bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t width,
+                      int64_t height, int64_t page, int64_t pages);
+
+// Pages of document kind `kind`: the plan report's count for 0, 5 and unknown kinds, else 1.
+int32_t CountDocumentPages(int32_t kind);
+
+// Whether the window that draws document kind `kind` exists in this program.
+bool DocumentAvailable(int32_t kind);
+
+// The window that File > Print prints: the frontmost visible document window, or nullptr.
+QWidget* FindWindowToPrint();

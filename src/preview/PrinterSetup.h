@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class QPrinter;
+
+// The program's one page setup: a printer with the user's paper, orientation and output
+// choices. Printed and previewed pages are laid out in its dots, and the print jobs go to it.
+//
+// The page is measured at 72 dots per inch whatever the device: every page layout of the
+// program is drawn in these units, and the printing system still receives vector text and
+// lines, so nothing is lost on a finer printer.
+class PrinterSetup {
+public:
+    // The default printer's settings.
+    PrinterSetup();
+    ~PrinterSetup();
+    PrinterSetup(const PrinterSetup&) = delete;
+    PrinterSetup& operator=(const PrinterSetup&) = delete;
+
+    static constexpr int kDotsPerInch = 72;
+
+    QPrinter& Printer() { return *printer_; }
+    const QPrinter& Printer() const { return *printer_; }
+
+    // The printable area of the page, in dots.
+    int64_t PrintableWidth() const;
+    int64_t PrintableHeight() const;
+    // Dots per inch.
+    int32_t HorizontalResolution() const;
+    int32_t VerticalResolution() const;
+    bool Landscape() const;
+
+    // The maker that start-up installs into the program-wide state.
+    static std::shared_ptr<PrinterSetup> MakeDefault();
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+};

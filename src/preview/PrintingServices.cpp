@@ -1,0 +1,33 @@
+#include "preview/PrintingServices.h"
+
+#include "app/AppWindow.h"
+#include "app/ShellServices.h"
+#include "app/WindowRegistry.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrintDriver.h"
+#include "preview/PrinterSetup.h"
+#include "state/Globals.h"
+
+void InstallPrinting() {
+    SetPrinterSetupFactory(&PrinterSetup::MakeDefault);
+    WindowRegistry::SetFactory(AppWindow::Preview, &PreviewWndw::Create);
+    ShellServices services = GetShellServices();
+    services.showPageSetup = ShowPageSetup;
+    services.findWindowToPrint = FindWindowToPrint;
+    services.printDocument = PrintDocument;
+    SetShellServices(std::move(services));
+}
+
+void ShowPageSetup() {
+    if (!gPrinterSetup) {
+        gPrinterSetup = PrinterSetup::MakeDefault();
+    }
+    PrintDialogs::Current().RunPageSetup(gPrinterSetup->Printer());
+    gLandscape = gPrinterSetup->Landscape();
+    if (PreviewWndw* preview = PreviewWndw::Instance()) {
+        preview->AdjustToPrinter();
+        preview->Validate();
+        preview->UpdateWindow();
+    }
+}

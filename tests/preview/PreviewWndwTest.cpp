@@ -1,0 +1,369 @@
+#include "PdfTools.h"
+#include "PrintingFixture.h"
+
+#include "app/ShellServices.h"
+#include "preview/PreviewCanvas.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDriver.h"
+#include "preview/PrintingServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+QStringList Rows(const QComboBox* menu) {
+    QStringList rows;
+    for (int i = 0; i < menu->count(); ++i) {
+        rows << menu->itemText(i);
+    }
+    return rows;
+}
+
+// The user's choice of a popup row: the selection and its activation, as a click gives them.
+void Choose(QComboBox* menu, int row) {
+    menu->setCurrentIndex(row);
+    emit menu->activated(row);
+}
+
+// Share of the dark pixels of each image that have a dark pixel of the other within one pixel.
+double DarkOverlap(const QImage& a, const QImage& b) {
+    auto dark = [](const QImage& image, int x, int y) {
+        return image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
+    };
+    auto near = [&](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dark(image, x + dx, y + dy)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    long total = 0;
+    long matched = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage& from = pass == 0 ? a : b;
+        const QImage& to = pass == 0 ? b : a;
+        for (int y = 0; y < from.height(); ++y) {
+            for (int x = 0; x < from.width(); ++x) {
+                if (dark(from, x, y)) {
+                    ++total;
+                    matched += near(to, x, y) ? 1 : 0;
+                }
+            }
+        }
+    }
+    return total > 0 ? static_cast<double>(matched) / static_cast<double>(total) : 0.0;
+}
+
+} // namespace
+
+class PreviewWndwTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        InstallPrinting();
+        SetPrinterSetupFactory(&PrintingTest::LetterSetup);
+    }
+
+    // A page small enough for the offscreen screen, in points at 72 dots per inch.
+    void SmallPage(double width, double height) {
+        gPrinterSetup->Printer().setPageLayout(
+            QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point), QPageLayout::Portrait,
+                        QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    }
+};
+
+TEST_F(PreviewWndwTest, OneWindowCreatedHiddenAndANewOneAfterClosing) {
+    PreviewWndw* first = PreviewWndw::Instance();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(PreviewWndw::Instance(), first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Velquin Document Preview"));
+    EXPECT_EQ(first->pageNum, 1);
+    EXPECT_EQ(first->numPages, 1);
+    EXPECT_FALSE(first->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    Plan()->pageCount = 3;
+    first->Validate();
+    Choose(first->PageMenu, 2);
+    EXPECT_EQ(first->pageNum, 3);
+
+    QPointer<PreviewWndw> closed = first;
+    first->show();
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    PreviewWndw* second = PreviewWndw::Instance();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->pageNum, 1);
+    EXPECT_EQ(second->numPages, 3);
+}
+
+TEST_F(PreviewWndwTest, ControlsStandWhereTheLayoutPutsThem) {
+    PreviewWndw* preview = PreviewWndw::Instance();
+    EXPECT_EQ(Rows(preview->DocumentMenu),
+              (QStringList{"Velquin Plan", "ESC Calculator", "Course Calendar", "Patient Database",
+                           "Graphs", "Compare Courses"}));
+    EXPECT_EQ(preview->PrintBtn->geometry(), QRect(117, 10, 80, 20));
+    EXPECT_EQ(preview->PageSetupBtn->geometry(), QRect(15, 10, 90, 20));
+    EXPECT_EQ(preview->DocumentMenu->geometry(), QRect(286, 10, 144, 20));
+    EXPECT_EQ(preview->PageMenu->geometry(), QRect(485, 10, 55, 20));
+    EXPECT_EQ(preview->StaticText1->text(), QStringLiteral("Page:"));
+    EXPECT_EQ(preview->StaticText2->text(), QStringLiteral("Document:"));
+    EXPECT_EQ(preview->PageMenu->toolTip(),
+              QStringLiteral("Selects the page to display for documents with more than one page."));
+    EXPECT_EQ(preview->Canvas1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(preview->PrintBtn1->focusPolicy(), Qt::NoFocus)
+        << "a button outside the window takes no focus";
+    EXPECT_GE(preview->ContentSize().width(), 590);
+    EXPECT_GE(preview->ContentSize().height(), 200);
+}
+
+TEST_F(PreviewWndwTest, FitsTheWindowToASmallPageWithoutScrollBars) {
+    SmallPage(500, 300);
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->AdjustToPrinter();
+    const QSize page = preview->PagePixels();
+    EXPECT_EQ(page,
+              QSize(qRound(500 * preview->PreviewScale()), qRound(300 * preview->PreviewScale())));
+    EXPECT_EQ(preview->ContentSize(), QSize(std::max(590, page.width() + 15), page.height() + 55));
+    EXPECT_EQ(preview->Canvas1->geometry().top(), 40);
+    EXPECT_EQ(preview->Canvas1->height(), page.height());
+    EXPECT_FALSE(preview->ScrollBarH->isVisibleTo(preview));
+    EXPECT_FALSE(preview->ScrollBarV->isVisibleTo(preview));
+    EXPECT_EQ(preview->ScrollBarV->value(), 0);
+}
+
+TEST_F(PreviewWndwTest, APageLargerThanTheScreenScrolls) {
+    PreviewWndw* preview = PreviewWndw::Instance(); // letter: taller than the offscreen screen
+    preview->AdjustToPrinter();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize page = preview->PagePixels();
+    ASSERT_GT(page.height() + 55, available.height() - 64);
+    EXPECT_LE(preview->height(), available.height() - 64);
+    ASSERT_TRUE(preview->ScrollBarV->isVisibleTo(preview));
+    EXPECT_TRUE(preview->ScrollBarV->isEnabled());
+    EXPECT_EQ(preview->ScrollBarV->maximum(), page.height() - preview->Canvas1->height());
+
+    // Enlarged beyond the page, the bar goes away and the page returns to the top.
+    preview->ScrollBarV->setValue(100);
+    preview->resize(preview->width(), page.height() + 400);
+    preview->HandleResize();
+    if (preview->Canvas1->height() >= page.height()) {
+        EXPECT_FALSE(preview->ScrollBarV->isVisibleTo(preview));
+        EXPECT_EQ(preview->ScrollBarV->value(), 0);
+    }
+}
+
+TEST_F(PreviewWndwTest, ShowsThePageThePrinterPrints) {
+    Plan()->pageCount = 2;
+    gPatient.name = "Ann Example";
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    const QImage paper = PdfTools::RenderPage(answers.pdfFile, 2, 72);
+    ASSERT_FALSE(paper.isNull());
+    const QImage printed = paper.copy(18, 18, 576, 756).convertToFormat(QImage::Format_RGB32);
+
+    const QImage shown = PreviewWndw::RenderPage(0, 2, 2, 1.0);
+    ASSERT_EQ(shown.size(), printed.size());
+    EXPECT_GT(DarkOverlap(printed, shown), 0.97);
+    // A different page of the same document does not pass for it.
+    EXPECT_LT(DarkOverlap(printed, PreviewWndw::RenderPage(0, 1, 2, 1.0)), 0.97);
+
+    // The window paints that rendering at its own scale, moved by the scroll bars.
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->Validate();
+    Choose(preview->PageMenu, 1);
+    preview->show();
+    const QImage screen = preview->Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = PreviewWndw::RenderPage(0, 2, 2, preview->PreviewScale());
+    const QRect visible = QRect(QPoint(0, 0), screen.size()).intersected(expected.rect());
+    EXPECT_EQ(screen.copy(visible), expected.copy(visible));
+
+    ASSERT_TRUE(preview->ScrollBarV->isVisible());
+    preview->ScrollBarV->setValue(120);
+    const QImage scrolled =
+        preview->Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect below(0, 120, visible.width(), visible.height() - 120);
+    EXPECT_EQ(scrolled.copy(0, 0, below.width(), below.height()), expected.copy(below));
+}
+
+TEST_F(PreviewWndwTest, PageMenuFollowsTheDocumentAndOnlyTheUsersChoice) {
+    Plan()->pageCount = 3;
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->Validate();
+    EXPECT_EQ(Rows(preview->PageMenu), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(preview->NumPagesText->text(), QStringLiteral(" of 3"));
+
+    preview->PageMenu->setCurrentIndex(2); // the program's own selection changes nothing
+    EXPECT_EQ(preview->pageNum, 1);
+    Choose(preview->PageMenu, 1);
+    EXPECT_EQ(preview->pageNum, 2);
+    EXPECT_FALSE(preview->pageNumDirty);
+
+    plan->calls.clear();
+    preview->show();
+    preview->Canvas1->grab();
+    ASSERT_FALSE(plan->calls.empty());
+    EXPECT_EQ(plan->calls.back().page, 2);
+    EXPECT_EQ(plan->calls.back().pages, 3);
+    // Scrolling repaints from the rendered page; the document is not drawn again.
+    const size_t drawn = plan->calls.size();
+    preview->ScrollBarV->setValue(50);
+    preview->Canvas1->grab();
+    EXPECT_EQ(plan->calls.size(), drawn);
+
+    // The report shrinks under the shown page.
+    plan->pageCount = 1;
+    Choose(preview->PageMenu, 1);
+    preview->Validate();
+    EXPECT_EQ(preview->pageNum, 1);
+    EXPECT_EQ(Rows(preview->PageMenu), QStringList{"1"});
+    EXPECT_EQ(preview->NumPagesText->text(), QStringLiteral(" of 1"));
+}
+
+TEST_F(PreviewWndwTest, DocumentMenuSwitchesTheDocumentShown) {
+    Plan()->pageCount = 3;
+    Esc();
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->Validate();
+    Choose(preview->PageMenu, 1);
+
+    Choose(preview->DocumentMenu, 1);
+    EXPECT_EQ(gPreviewSource, 1);
+    EXPECT_EQ(Rows(preview->PageMenu), QStringList{"1"});
+    EXPECT_EQ(preview->pageNum, 1);
+    preview->show();
+    preview->Canvas1->grab();
+    ASSERT_FALSE(esc->calls.empty());
+    EXPECT_EQ(esc->calls.back().page, 1);
+
+    Choose(preview->DocumentMenu, 5);
+    EXPECT_EQ(gPreviewSource, 5);
+    EXPECT_EQ(Rows(preview->PageMenu), (QStringList{"1", "2", "3"}));
+    plan->calls.clear();
+    preview->Canvas1->grab();
+    ASSERT_FALSE(plan->calls.empty());
+    EXPECT_TRUE(plan->calls.back().compareCourses);
+
+    // A selection made in code changes neither the kind nor the page.
+    preview->DocumentMenu->setCurrentIndex(0);
+    EXPECT_EQ(gPreviewSource, 5);
+    preview->UpdateDocumentMenu();
+    EXPECT_EQ(preview->DocumentMenu->currentIndex(), 5);
+
+    // A kind from an old plan document: no row, counted and drawn as the plan report.
+    gPreviewSource = 17;
+    preview->Validate();
+    EXPECT_EQ(preview->DocumentMenu->currentIndex(), -1);
+    EXPECT_EQ(preview->numPages, 3);
+
+    // A document whose window is missing shows no page and draws nothing.
+    Choose(preview->DocumentMenu, 3);
+    EXPECT_EQ(gPreviewSource, 3);
+    EXPECT_TRUE(PreviewWndw::RenderPage(3, 1, 1, 1.0).isNull());
+}
+
+TEST_F(PreviewWndwTest, PrintMenuItemIsNamedAfterTheDocument) {
+    PreviewWndw* preview = PreviewWndw::Instance();
+    auto* bar = qobject_cast<QMenuBar*>(preview->menuWidget());
+    if (!bar) {
+        GTEST_SKIP() << "the preview's menu bar is not part of this build";
+    }
+    QAction* print = nullptr;
+    for (QAction* top : bar->actions()) {
+        if (top->menu()) {
+            for (QAction* item : top->menu()->actions()) {
+                if (item->objectName() == QLatin1String("FilePrint")) {
+                    print = item;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(print);
+    const std::pair<int, const char*> cases[] = {{0, "Print Velquin Plan..."},
+                                                 {1, "Print ESC Results..."},
+                                                 {2, "Print Calendar..."},
+                                                 {3, "Print Database Query..."},
+                                                 {4, "Print..."},
+                                                 {5, "Print..."},
+                                                 {9, "Print..."}};
+    for (const auto& [kind, caption] : cases) {
+        gPreviewSource = kind;
+        preview->EnableMenuItems();
+        EXPECT_EQ(print->text(), QString::fromLatin1(caption)) << kind;
+    }
+}
+
+TEST_F(PreviewWndwTest, PageSetupRefitsThePreviewAcceptedOrCancelled) {
+    SmallPage(300, 500);
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->AdjustToPrinter();
+    const QSize portrait = preview->ContentSize();
+
+    answers.orientation = QPageLayout::Landscape;
+    ShowPageSetup();
+    EXPECT_EQ(answers.pageSetupCalls, 1);
+    EXPECT_TRUE(gLandscape);
+    EXPECT_FALSE(preview->isVisible()) << "the preview is refitted, not shown";
+    const QSize page = preview->PagePixels();
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_NE(preview->ContentSize(), portrait);
+
+    answers.pageSetupAccepted = false;
+    gLandscape = false;
+    ShowPageSetup();
+    EXPECT_TRUE(gLandscape) << "read again from the unchanged page setup";
+}
+
+TEST_F(PreviewWndwTest, PageSetupWithoutAPreviewCreatesItHidden) {
+    ASSERT_FALSE(WindowRegistry::Existing(AppWindow::Preview));
+    ShowPageSetup();
+    QWidget* preview = WindowRegistry::Existing(AppWindow::Preview);
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(PreviewWndwTest, PrintButtonPrintsTheDocumentShown) {
+    Plan()->pageCount = 2;
+    PreviewWndw* preview = PreviewWndw::Instance();
+    gPreviewSource = 5;
+    preview->Validate();
+    preview->PrintBtn->click();
+    EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), 2);
+    ASSERT_EQ(plan->calls.size(), 2u);
+    EXPECT_TRUE(plan->calls[0].compareCourses);
+    EXPECT_TRUE(preview->HandleMenuItem(QStringLiteral("FilePrint")));
+    EXPECT_EQ(answers.printCalls, 2);
+}
+
+TEST_F(PreviewWndwTest, RemembersWhereTheUserMovedIt) {
+    gWindowsState.PreviewWndwTop = 0;
+    gWindowsState.PreviewWndwLeft = 0;
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->show();
+    preview->move(37, 41);
+    QCoreApplication::processEvents();
+    EXPECT_NE(gWindowsState.PreviewWndwTop, 0);
+    EXPECT_NE(gWindowsState.PreviewWndwLeft, 0);
+}
+
+TEST_F(PreviewWndwTest, FileMenuCommandsReachThePrintingLayer) {
+    const ShellServices& services = GetShellServices();
+    ASSERT_TRUE(services.printDocument);
+    ASSERT_TRUE(services.showPageSetup);
+    ASSERT_TRUE(services.findWindowToPrint);
+    EXPECT_EQ(services.findWindowToPrint(), nullptr);
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->show();
+    EXPECT_EQ(services.findWindowToPrint(), preview);
+}

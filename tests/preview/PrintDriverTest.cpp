@@ -1,0 +1,213 @@
+#include "PdfTools.h"
+#include "PrintingFixture.h"
+
+#include "app/HelpClass.h"
+#include "app/HelpWndw.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDriver.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace {
+
+QStringList FooterPages(const QString& pdf) {
+    QStringList footers;
+    const int pages = PdfTools::PageCount(pdf);
+    static const QRegularExpression footer(QStringLiteral("page (\\d+)( of (\\d+))?"));
+    for (int page = 1; page <= pages; ++page) {
+        const auto match = footer.match(PdfTools::PageText(pdf, page));
+        footers << (match.hasMatch() ? match.captured(0) : QStringLiteral("?"));
+    }
+    return footers;
+}
+
+// Whether any pixel of the rectangle is dark.
+bool Ink(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+using PrintDriverTest = PrintingTest;
+
+TEST_F(PrintDriverTest, PrintsThePlanToPdfWithThePageBoxFooterAndPatientLines) {
+    Plan()->pageCount = 2;
+    gPatient.name = "Ann Example";
+    gPatient.ID = "4711";
+    gPlannerName = "Kim";
+    gPrefs.clinicName = "North Clinic";
+
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+
+    ASSERT_EQ(PdfTools::PageCount(answers.pdfFile), 2);
+    const QSizeF paper = PdfTools::PageSizePoints(answers.pdfFile);
+    EXPECT_NEAR(paper.width(), 612, 0.5);
+    EXPECT_NEAR(paper.height(), 792, 0.5);
+    EXPECT_EQ(answers.lastPageCount, 2);
+    ASSERT_EQ(plan->calls.size(), 2u);
+    for (const TestDocument::Call& call : plan->calls) {
+        EXPECT_EQ(call.x, 0);
+        EXPECT_EQ(call.y, 0);
+        EXPECT_EQ(call.width, 576);
+        EXPECT_EQ(call.height, 756);
+        EXPECT_EQ(call.pages, 2);
+    }
+
+    const QString text = PdfTools::PageText(answers.pdfFile, 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("Velquin Version 1.9.0, North Clinic,"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("page 2 of 2"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("calculation by: Kim"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Patient name: Ann Example, ID: 4711"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Billing code: _______________"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Doctor: _______________"))) << text;
+
+    // The inner page box drawn by the document lies at the printable area's origin (18, 18)
+    // plus the margins: left 32, right 557, top 11, bottom 744 dots.
+    const QImage page = PdfTools::RenderPage(answers.pdfFile, 1, 72);
+    ASSERT_EQ(page.size(), QSize(612, 792));
+    EXPECT_TRUE(Ink(page, QRect(50, 300, 1, 1)));
+    EXPECT_FALSE(Ink(page, QRect(0, 0, 49, 792))) << "nothing left of the page box";
+    EXPECT_TRUE(Ink(page, QRect(575, 300, 1, 1)));
+    EXPECT_FALSE(Ink(page, QRect(577, 0, 35, 792))) << "nothing right of the page box";
+    EXPECT_TRUE(Ink(page, QRect(300, 29, 1, 1)));
+    EXPECT_FALSE(Ink(page, QRect(0, 0, 612, 28)));
+    EXPECT_TRUE(Ink(page, QRect(300, 762, 1, 1)));
+    EXPECT_FALSE(Ink(page, QRect(0, 764, 612, 28)));
+    EXPECT_TRUE(Ink(page, QRect(52, 732, 28, 26))) << "the logo";
+}
+
+TEST_F(PrintDriverTest, PrintsTheChosenRangeForEachCopyInTurn) {
+    struct Case {
+        bool allPages;
+        int from, to, copies;
+        QStringList footers;
+    };
+    const Case cases[] = {
+        {false, 2, 3, 2, {"page 2 of 5", "page 3 of 5", "page 2 of 5", "page 3 of 5"}},
+        {true,
+         0,
+         0,
+         1,
+         {"page 1 of 5", "page 2 of 5", "page 3 of 5", "page 4 of 5", "page 5 of 5"}},
+        {false, 4, 9999, 1, {"page 4 of 5", "page 5 of 5"}},
+        {false, -3, 1, 3, {"page 1 of 5", "page 1 of 5", "page 1 of 5"}},
+    };
+    Plan()->pageCount = 5;
+    for (const Case& c : cases) {
+        QFile::remove(answers.pdfFile);
+        answers.allPages = c.allPages;
+        answers.fromPage = c.from;
+        answers.toPage = c.to;
+        answers.copies = c.copies;
+        PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+        EXPECT_EQ(FooterPages(answers.pdfFile), c.footers) << c.from << "-" << c.to;
+        // The printing system was asked for one copy; the job carried the copies itself.
+        EXPECT_EQ(gPrinterSetup->Printer().copyCount(), 1);
+        EXPECT_EQ(gPrinterSetup->Printer().printRange(), QPrinter::AllPages);
+    }
+}
+
+TEST_F(PrintDriverTest, SinglePageDocumentsClipTheRangeToTheirOnePage) {
+    answers.allPages = false;
+    answers.fromPage = 2;
+    answers.toPage = 3;
+    Esc()->pageCount = 7; // a single-page document is counted as one page whatever it says
+    PrintDocument(WindowRegistry::Get(AppWindow::ESC));
+    EXPECT_EQ(FooterPages(answers.pdfFile), QStringList{"page 1 of 1"});
+    ASSERT_EQ(esc->calls.size(), 1u);
+    EXPECT_EQ(esc->calls[0].page, 1);
+}
+
+TEST_F(PrintDriverTest, ThePreviewAndOtherWindowsPrintTheDocumentKindShown) {
+    auto* preview = PreviewWndw::Instance();
+    ASSERT_TRUE(preview);
+    Plan()->pageCount = 3;
+    gPreviewSource = 5;
+    plan->calls.clear();
+    PrintDocument(preview);
+    EXPECT_EQ(FooterPages(answers.pdfFile),
+              (QStringList{"page 1 of 3", "page 2 of 3", "page 3 of 3"}));
+    ASSERT_EQ(plan->calls.size(), 3u);
+    for (const auto& call : plan->calls) {
+        EXPECT_TRUE(call.compareCourses);
+    }
+
+    gPreviewSource = 1;
+    QFile::remove(answers.pdfFile);
+    QWidget stranger;
+    PrintDocument(&stranger);
+    EXPECT_EQ(FooterPages(answers.pdfFile), QStringList{"page 1 of 1"});
+    ASSERT_EQ(Esc()->calls.size(), 1u);
+
+    // An unknown kind prints as the plan report; no window at all prints one page of it.
+    gPreviewSource = 42;
+    EXPECT_EQ(CountPrintPages(preview), 3);
+    EXPECT_EQ(CountPrintPages(nullptr), 1);
+    QFile::remove(answers.pdfFile);
+    plan->calls.clear();
+    PrintDocument(nullptr);
+    EXPECT_EQ(FooterPages(answers.pdfFile), QStringList{"page 1 of 1"});
+    ASSERT_EQ(plan->calls.size(), 1u);
+    EXPECT_FALSE(plan->calls[0].compareCourses);
+}
+
+TEST_F(PrintDriverTest, CancelPrintsNothingAndSaysNothing) {
+    answers.printAccepted = false;
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    EXPECT_EQ(answers.printCalls, 1);
+    EXPECT_FALSE(QFile::exists(answers.pdfFile));
+    EXPECT_TRUE(plan->calls.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PrintDriverTest, AMissingDocumentWindowIsReportedNotPrintedBlank) {
+    gPreviewSource = 2; // no calendar window in this program yet
+    EXPECT_FALSE(DocumentAvailable(2));
+    PrintDocument(PreviewWndw::Instance());
+    EXPECT_EQ(answers.printCalls, 0);
+    EXPECT_FALSE(QFile::exists(answers.pdfFile));
+    ASSERT_EQ(messages.size(), 1u);
+}
+
+TEST_F(PrintDriverTest, PagesOutOfRangeNeverReachTheDocument) {
+    Plan()->pageCount = 2;
+    QImage image(576, 756, QImage::Format_RGB32);
+    QPainter g(&image);
+    QWidget* w = WindowRegistry::Get(AppWindow::Plan);
+    EXPECT_FALSE(DrawPrintPage(g, w, 0, 2));
+    EXPECT_FALSE(DrawPrintPage(g, w, 3, 2));
+    EXPECT_FALSE(DrawDocumentPage(g, 0, 0, 0, 576, 756, -1, 2));
+    EXPECT_TRUE(plan->calls.empty());
+    EXPECT_TRUE(DrawPrintPage(g, w, 2, 2));
+    EXPECT_EQ(plan->calls.size(), 1u);
+}
+
+TEST_F(PrintDriverTest, TheReadMePrintsAllItsPagesInOneCallForEachCopy) {
+    gHelp = std::make_shared<HelpClass>();
+    gHelp->Init();
+    for (int line = 1; line <= 160; ++line) {
+        gHelp->text += "Read-me line " + std::to_string(line) + "\n";
+    }
+    WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
+    QWidget* help = WindowRegistry::Get(AppWindow::ReadMe);
+    ASSERT_TRUE(help);
+    EXPECT_EQ(CountPrintPages(help), 1);
+    PrintDocument(help);
+    const int onePass = PdfTools::PageCount(answers.pdfFile);
+    ASSERT_GE(onePass, 2) << "160 lines need more than one page";
+
+    QFile::remove(answers.pdfFile);
+    answers.copies = 2;
+    PrintDocument(help);
+    EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), 2 * onePass);
+    EXPECT_TRUE(PdfTools::PageText(answers.pdfFile, onePass + 1).contains("Read-me line 1"));
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FakePrintDialogs.h"
+#include "TestDocument.h"
+
+#include "app/AppWindow.h"
+#include "app/WindowRegistry.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrinterSetup.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A letter page with quarter-inch margins at 72 dots per inch, so that the
+// printable page is 576 x 756 dots; the plan and equivalent single course are test documents.
+class PrintingTest : public ::testing::Test {
+protected:
+    static std::shared_ptr<PrinterSetup> LetterSetup() {
+        auto setup = std::make_shared<PrinterSetup>();
+        QPrinter& printer = setup->Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                          QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+        return setup;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        WindowRegistry::Reset();
+        SetPrinterSetupFactory(&PrintingTest::LetterSetup);
+        InitGlobals();
+        gVersionText = "Version 1.9.0";
+        answers.pdfFile = home.filePath(QStringLiteral("out.pdf"));
+        PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+        messages.clear();
+        SetUserAlertHandlers(
+            {[this](const std::string& text) { messages.push_back(text); }, [] {}});
+        WindowRegistry::SetFactory(AppWindow::Plan, [this] {
+            plan = new TestDocument;
+            return plan.data();
+        });
+        WindowRegistry::SetFactory(AppWindow::ESC, [this] {
+            esc = new TestDocument;
+            return esc.data();
+        });
+    }
+
+    void TearDown() override {
+        WindowRegistry::Reset();
+        PrintDialogs::SetForTests(nullptr);
+        SetUserAlertHandlers({});
+        SetPrinterSetupFactory({});
+        gPrinterSetup.reset();
+    }
+
+    TestDocument* Plan() {
+        WindowRegistry::Get(AppWindow::Plan);
+        return plan.data();
+    }
+    TestDocument* Esc() {
+        WindowRegistry::Get(AppWindow::ESC);
+        return esc.data();
+    }
+
+    QTemporaryDir home;
+    FakePrintDialogs::Answers answers;
+    std::vector<std::string> messages;
+    QPointer<TestDocument> plan;
+    QPointer<TestDocument> esc;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "preview/CompareCoursesDocument.h"
+#include "preview/PageFrame.h"
+#include "preview/PrintableWindow.h"
+#include "state/Globals.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <vector>
+
+// A small printable window: a framed page with its number in large type and a rule around the
+// inner page box, so that the page box and the page shown can be seen on paper and on screen.
+class TestDocument : public QWidget, public PrintableWindow, public CompareCoursesDocument {
+public:
+    struct Call {
+        bool compareCourses;
+        int64_t x, y, width, height, page, pages;
+    };
+
+    int32_t pageCount = 1;
+    std::vector<Call> calls;
+    // What DrawPatientHeader and DrawPageHeaderFooter returned on the last page.
+    int32_t patientBaseline = 0;
+    int64_t footerLimit = 0;
+
+    int32_t CountPages() override { return pageCount; }
+
+    void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
+                  int64_t pages) override {
+        calls.push_back({false, x, y, width, height, page, pages});
+        Draw(g, x, y, width, height, page, pages, QStringLiteral("Plan"));
+    }
+
+    void DrawCCPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
+                    int64_t pages) override {
+        calls.push_back({true, x, y, width, height, page, pages});
+        Draw(g, x, y, width, height, page, pages, QStringLiteral("Compare"));
+    }
+
+private:
+    void Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
+              int64_t pages, const QString& title) {
+        g.fillRect(QRectF(x, y, width, height), Qt::white);
+        SetPrintMargins(x, y, width, height);
+        footerLimit =
+            DrawPageHeaderFooter(g, static_cast<int32_t>(page), static_cast<int32_t>(pages));
+        patientBaseline = DrawPatientHeader(g, gPageLeft, gPageTop, gPageRight - gPageLeft);
+        g.setPen(QPen(Qt::black, 1));
+        g.drawRect(QRectF(gPageLeft, gPageTop, gPageRight - gPageLeft,
+                          static_cast<double>(gPageBottom - gPageTop)));
+        QFont big = PageFont(48, true);
+        g.setFont(big);
+        g.drawText(QRectF(gPageLeft, patientBaseline, gPageRight - gPageLeft,
+                          static_cast<double>(footerLimit - patientBaseline)),
+                   Qt::AlignCenter, title + QStringLiteral(" ") + QString::number(page));
+    }
+};
