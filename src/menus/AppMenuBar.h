@@ -1,0 +1,20 @@
+#pragma once
+
+#include "menus/MenuBar.h"
+
+// The application's own bar: File, Edit, Window and Help, each item numbered (Index 100 x menu +
+// position). Windows without a bar of their own may show it.
+class AppMenuBar : public MenuBar {
+    Q_OBJECT
+public:
+    AppMenuBar();
+
+    // The bar of this run, built on first use.
+    static AppMenuBar& Instance();
+
+protected:
+    void Untitled0() override;
+    void Untitled1() override;
+    void Untitled2() override;
+    void Untitled3() override;
+};

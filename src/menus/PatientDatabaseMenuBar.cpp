@@ -1,0 +1,114 @@
+#include "menus/PatientDatabaseMenuBar.h"
+
+#include <algorithm>
+
+PatientDatabaseMenuBar::PatientDatabaseMenuBar() = default;
+
+PatientDatabaseMenuBar& PatientDatabaseMenuBar::Instance() {
+    static QPointer<PatientDatabaseMenuBar> shared;
+    return SharedInstance(shared);
+}
+
+void PatientDatabaseMenuBar::Untitled0() {
+    using Kind = MenuItem::Kind;
+    AddTopMenu("FileMenu", "&File");
+    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
+                            {"FilePrint", "Print Database Query...", "Ctrl+P"},
+                            Separator("UntitledSeparator"),
+                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            Separator("UntitledSeparator0"),
+                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+}
+
+void PatientDatabaseMenuBar::Untitled1() {
+    BuildStandardEditMenu("&Delete");
+}
+
+void PatientDatabaseMenuBar::Untitled2() {
+    AddTopMenu("EmailMenu", "Email");
+    AddEntries("EmailMenu", {{"EmailSendToDoctor", "Send to Doctor"},
+                             {"EmailSendtoResident", "Send to Resident"},
+                             {"EmailSendtoPlanner", "Send to Planner"},
+                             {"EmailSendDailyNow", "Send Next Scheduled Mail Now"}});
+}
+
+void PatientDatabaseMenuBar::Untitled3() {
+    AddTopMenu("OptionsMenu", "Options");
+    AddEntry("OptionsMenu", {"Options2WeekOutlook", "2 Week Outlook", nullptr})->SetOpensMenu(true);
+    AddEntry("OptionsMenu", {"WeekOutlookAutomatic", "Automatic"}, "Options2WeekOutlook");
+    AddEntry("OptionsMenu", {"WeekOutlookManual", "Manual"}, "Options2WeekOutlook");
+}
+
+void PatientDatabaseMenuBar::Untitled4() {
+    BuildWindowMenu();
+}
+
+void PatientDatabaseMenuBar::Untitled5() {
+    BuildHelpMenu("UntitledSeparator1", "UntitledSeparator2");
+}
+
+void PatientDatabaseMenuBar::UpdateOutlookItems(bool outlookAuto) {
+    if (MenuItem* automatic = Item(QStringLiteral("WeekOutlookAutomatic"))) {
+        automatic->SetHasCheckMark(outlookAuto);
+    }
+    if (MenuItem* manual = Item(QStringLiteral("WeekOutlookManual"))) {
+        manual->SetHasCheckMark(!outlookAuto);
+    }
+}
+
+bool PatientDatabaseMenuBar::WantsEmail(const PersonsListClass& list, const std::string& everyone,
+                                        const std::string& name, std::string& address) {
+    if (name == everyone) {
+        return true;
+    }
+    const size_t count =
+        std::min(list.persons.size(), size_t(std::max<int32_t>(list.numPersons, 0)));
+    for (size_t i = 0; i < count; ++i) {
+        const PersonClass& person = list.persons[i];
+        if (person.name == name) {
+            address = person.address;
+            return person.email;
+        }
+    }
+    return false;
+}
+
+void PatientDatabaseMenuBar::UpdateEmailItems(const std::string& doctorName,
+                                              const std::string& residentName,
+                                              const std::string& plannerName) {
+    struct Filter {
+        const char* item;
+        const char* role;
+        const char* everyone;
+        const PersonsListClass& list;
+        const std::string& value;
+    };
+    const Filter filters[] = {
+        {"EmailSendToDoctor", "Doctor", "All Doctors", gDoctors, doctorName},
+        {"EmailSendtoResident", "Resident", "All Residents", gResidents, residentName},
+        {"EmailSendtoPlanner", "Planner", "All Planners", gPlanners, plannerName},
+    };
+    for (const Filter& filter : filters) {
+        MenuItem* item = Item(QLatin1String(filter.item));
+        if (!item) {
+            continue;
+        }
+        std::string address;
+        const QString role = QLatin1String(filter.role);
+        // A person's name is shown as typed, never as an access key.
+        QString name = QString::fromStdString(filter.value);
+        name.replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (WantsEmail(filter.list, filter.everyone, filter.value, address)) {
+            if (filter.value == filter.everyone) {
+                item->SetText(QStringLiteral("Send to ") + QLatin1String(filter.everyone));
+            } else {
+                item->SetText(QStringLiteral("Send to ") + role + QLatin1Char(' ') + name);
+            }
+            item->setEnabled(true);
+        } else {
+            item->SetText(role + QLatin1Char(' ') + name + QStringLiteral(" does not want email"));
+            item->setEnabled(false);
+        }
+    }
+}

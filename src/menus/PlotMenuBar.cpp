@@ -1,0 +1,40 @@
+#include "menus/PlotMenuBar.h"
+
+PlotMenuBar::PlotMenuBar() = default;
+
+PlotMenuBar& PlotMenuBar::Instance() {
+    static QPointer<PlotMenuBar> shared;
+    return SharedInstance(shared);
+}
+
+void PlotMenuBar::Untitled0() {
+    using Kind = MenuItem::Kind;
+    AddTopMenu("FileMenu", "&File");
+    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
+                            {"FilePrint", "Print...", "Ctrl+P"},
+                            Separator("UntitledSeparator"),
+                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            Separator("UntitledSeparator0"),
+                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+}
+
+void PlotMenuBar::Untitled1() {
+    BuildStandardEditMenu("&Delete");
+}
+
+void PlotMenuBar::Untitled2() {
+    BuildFontMenu();
+}
+
+void PlotMenuBar::Untitled3() {
+    BuildSizeMenu();
+}
+
+void PlotMenuBar::Untitled4() {
+    BuildWindowMenu();
+}
+
+void PlotMenuBar::Untitled5() {
+    BuildHelpMenu("UntitledSeparator1", "UntitledSeparator2");
+}
