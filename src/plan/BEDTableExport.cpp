@@ -1,0 +1,133 @@
+#include "plan/BEDTableExport.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+#include "state/UserAlerts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+constexpr int kRows = 50;
+constexpr int kColumns = 50;
+constexpr double kDosePerFractionStep = 20; // cGy: columns 20, 40, ... 1000
+
+BEDExportFileChooser& Chooser() {
+    static BEDExportFileChooser chooser;
+    return chooser;
+}
+
+std::optional<QString> PlatformSaveDialog(const QString& suggestedPath) {
+    const QString chosen = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QStringLiteral("Export BED table"), suggestedPath);
+    if (chosen.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen;
+}
+
+QString Cell(double value) {
+    return QString::fromStdString(FormatNumber(value, "####.00"));
+}
+
+bool HasFormula(int32_t type) {
+    return type >= 0 && type <= 5;
+}
+
+} // namespace
+
+void SetBEDExportFileChooser(BEDExportFileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
+    if (!HasFormula(course.type)) {
+        return std::nullopt;
+    }
+    RegimenClass scratch;
+    scratch.Init(0);
+    course.Copy(scratch, true);
+    const double alphaBeta = GetABRatio(acute);
+    const int32_t model = GetBEDModel(acute);
+    const double DT = GetDT(acute);
+    const double DTk = GetDTk(acute);
+
+    QString text = QStringLiteral("NumF|DpF");
+    for (int column = 1; column <= kColumns; ++column) {
+        text += QLatin1Char('\t') + Cell(column * kDosePerFractionStep);
+    }
+    text += QLatin1Char('\n');
+
+    scratch.doseRxPct = 100;
+    scratch.doseTxPct = 100;
+    for (int n = 1; n <= kRows; ++n) {
+        text += QString::number(n);
+        scratch.numFractions = n;
+        for (int column = 1; column <= kColumns; ++column) {
+            scratch.RxFrac = column * kDosePerFractionStep;
+            double value = 0;
+            switch (scratch.type) {
+            case 0:
+                scratch.totalDose = n * GetTxDpF(scratch);
+                value = CalcFractionatedBED(scratch, alphaBeta);
+                break;
+            case 1:
+            case 2:
+            case 5:
+                scratch.totalDose = n * GetTxDpF(scratch);
+                value = CalcBEDByModel(scratch, 0, alphaBeta, model, DT, DTk, acute);
+                break;
+            case 3:
+                scratch.totalDose = n * GetTxDpF(scratch);
+                value = n * CalcLDRBED(scratch, alphaBeta);
+                break;
+            default: // 4, permanent implant: the whole dose of the decaying source
+                scratch.totalDose =
+                    1.44 * scratch.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(scratch));
+                value = CalcPermBED(scratch, alphaBeta);
+                break;
+            }
+            text += QLatin1Char('\t') + Cell(value);
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool DoExportBEDTable() {
+    const std::size_t slot =
+        static_cast<std::size_t>(gCourseIndex >= 0 && gCourseIndex < 8 ? gCourseIndex : 0);
+    const std::optional<QString> table = BEDTableText(gCourses[slot], gAcute);
+    if (!table) {
+        ShowMessage("The BED table cannot be computed: the active course has no known modality. "
+                    "Nothing was exported.");
+        return false;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(QStringLiteral("VelquinBED.txt"));
+    const BEDExportFileChooser& chooser = Chooser();
+    const std::optional<QString> chosen =
+        chooser ? chooser(suggested) : PlatformSaveDialog(suggested);
+    if (!chosen || chosen->isEmpty()) {
+        return false;
+    }
+    QSaveFile file(*chosen);
+    const QByteArray bytes = table->toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        ShowMessage(chosen->toStdString() + " an IO exception occurred in DoExport");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,752 @@
+#include "plan/PlanReport.h"
+
+#include "app/DrawSubscriptText.h"
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "preview/PageFrame.h"
+#include "preview/PrinterSetup.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRect>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int kCourseColumns = 4;
+constexpr int kCourseSlots = 8;
+constexpr int64_t kCellInset = 8;
+// A US Letter page at 72 dots per inch, for counting pages before any page setup exists.
+constexpr int64_t kFallbackPageWidth = 612;
+constexpr int64_t kFallbackPageHeight = 792;
+// Warning colour of a dose per fraction at or above 100 x DT cGy.
+const QColor kWarningColor(192, 64, 64);
+
+QColor ToQColor(const Color& color) {
+    return QColor(color.r, color.g, color.b);
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString Masked(double value, const char* mask) {
+    return Text(FormatNumber(value, mask));
+}
+
+// The text of a line without its subscript markers; at sizes below 12 points the subscript is
+// drawn in the same font, above that smaller, so this width is never less than the drawn one.
+QString WithoutMarkers(QString text) {
+    text.remove(QStringLiteral("<sub>"), Qt::CaseInsensitive);
+    text.remove(QStringLiteral("</sub>"), Qt::CaseInsensitive);
+    return text;
+}
+
+int64_t Truncated(double value) {
+    return std::isfinite(value) ? static_cast<int64_t>(std::trunc(value)) : 0;
+}
+
+struct FontSteps {
+    int64_t line = 0;
+    int64_t ascent = 0;
+};
+
+FontSteps UseFont(QPainter& g, double points, bool bold) {
+    g.setFont(PageFont(points, bold));
+    const QFontMetricsF metrics(g.font(), g.device());
+    return {std::max<int64_t>(1, Truncated(metrics.lineSpacing())), Truncated(metrics.ascent())};
+}
+
+int64_t TextWidth(QPainter& g, const QString& text) {
+    return Truncated(std::ceil(QFontMetricsF(g.font(), g.device()).horizontalAdvance(text)));
+}
+
+QString Shortened(QPainter& g, const QString& text, int64_t width) {
+    return QFontMetricsF(g.font(), g.device())
+        .elidedText(text, Qt::ElideRight, static_cast<double>(std::max<int64_t>(1, width)));
+}
+
+// One piece of the report's flow: drawn with its first baseline at y, after which the flow
+// moves down by height. Spacers draw nothing and are dropped at the top of a sheet.
+struct FlowItem {
+    enum class Kind { kSpacer, kLine, kTableHead, kTableRow };
+    Kind kind = Kind::kLine;
+    int64_t height = 0;
+    int64_t ascent = 0;
+    std::function<void(QPainter&, int64_t y)> draw;
+};
+
+// The page box and the columns of the course table.
+struct Geometry {
+    int64_t left = 0;
+    int64_t width = 0;
+    std::array<int64_t, kCourseColumns + 1> x{};
+    int64_t step = 0;
+    int64_t cellWidth = 1;
+};
+
+Geometry MakeGeometry() {
+    Geometry geometry;
+    geometry.left = gPageLeft;
+    geometry.width = std::max<int64_t>(1, static_cast<int64_t>(gPageRight) - gPageLeft);
+    geometry.step = geometry.width / 5;
+    for (int i = 0; i <= kCourseColumns; ++i) {
+        geometry.x[static_cast<std::size_t>(i)] = geometry.left + i * geometry.step;
+    }
+    geometry.cellWidth = std::max<int64_t>(1, geometry.step - kCellInset);
+    return geometry;
+}
+
+const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column) {
+    const int slot = columns[static_cast<std::size_t>(column)];
+    if (slot < 0 || slot >= kCourseSlots) {
+        return nullptr;
+    }
+    return &gCourses[static_cast<std::size_t>(slot)];
+}
+
+// A course that gets cells: included and with a dose.
+const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
+    const RegimenClass* course = ColumnCourse(columns, column);
+    return course && course->include && course->totalDose > 0 ? course : nullptr;
+}
+
+bool IsExternal(int32_t type) {
+    return type == 0 || type == 5 || type == 1;
+}
+bool IsBrachy(int32_t type) {
+    return type == 2 || type == 3 || type == 4;
+}
+bool IsFractionated(int32_t type) {
+    return IsExternal(type) || type == 2 || type == 3;
+}
+
+QString ThalfText(int32_t isotope) {
+    const double days = GetIsotopeHalfLife(isotope) / 24.0;
+    if (days < 365.25) {
+        return Masked(days, "###.0") + QStringLiteral(" days");
+    }
+    const double years = days / 365.25;
+    if (years < 10) {
+        return Masked(years, "###.00") + QStringLiteral(" years");
+    }
+    return QString::number(years) + QStringLiteral(" years");
+}
+
+enum class CellMode { kWrapped, kShortened, kSubscript };
+
+struct Cell {
+    QString text;
+    QColor color;
+    CellMode mode = CellMode::kWrapped;
+};
+
+enum class LabelMode { kNone, kWidth, kShortened };
+
+struct RowSpec {
+    const char* label;
+    LabelMode labelMode;
+    bool emptyLineBefore;
+    bool heading;
+    std::function<std::optional<Cell>(const RegimenClass&)> cell;
+};
+
+QString BEDCellText(const RegimenClass& course, bool acute) {
+    const double bed = acute ? course.AcuteBED : course.LateBED;
+    const double ab = acute ? gAcuteABRatio : gLateABRatio;
+    return Masked(bed, "####.0") + QStringLiteral(" Gy<sub>") + Text(FormatMinDecimals(ab)) +
+           QStringLiteral("</sub>  ") + Text(GetBEDModelName(acute, course.type));
+}
+
+std::vector<RowSpec> TableRows(double DT) {
+    const auto plain = [](const RegimenClass& course) {
+        return course.simulation ? ToQColor(gGray) : ToQColor(gBlack);
+    };
+    const auto all = [plain](std::function<QString(const RegimenClass&)> text,
+                             CellMode mode = CellMode::kWrapped) {
+        return [plain, text = std::move(text), mode](const RegimenClass& c) -> std::optional<Cell> {
+            return Cell{text(c), plain(c), mode};
+        };
+    };
+    const auto only = [plain](std::function<bool(int32_t)> types,
+                              std::function<QString(const RegimenClass&)> text) {
+        return [plain, types = std::move(types),
+                text = std::move(text)](const RegimenClass& c) -> std::optional<Cell> {
+            if (!types(c.type)) {
+                return std::nullopt;
+            }
+            return Cell{text(c), plain(c), CellMode::kWrapped};
+        };
+    };
+
+    std::vector<RowSpec> rows;
+    rows.push_back({"Title", LabelMode::kNone, false, false,
+                    all([](const RegimenClass& c) { return Text(c.name); }, CellMode::kShortened)});
+    rows.push_back(
+        {"Modality", LabelMode::kNone, false, false, all([](const RegimenClass& c) -> QString {
+             const bool known =
+                 c.type >= 0 && c.type < static_cast<int32_t>(gCourseTypeNames.size());
+             return known ? Text(gCourseTypeNames[static_cast<std::size_t>(c.type)])
+                          : QStringLiteral("?");
+         })});
+    if (gIncludeRepopulation) {
+        rows.push_back({"Repopulation:", LabelMode::kWidth, true, true, {}});
+        if (gUseK) {
+            rows.push_back({"Tk", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
+                                return Masked(c.Tk, "###.00") + QStringLiteral(" days");
+                            })});
+            rows.push_back({"k", LabelMode::kNone, false, false,
+                            all([](const RegimenClass& c) { return Masked(c.k, "##.000"); })});
+        } else {
+            rows.push_back({"Alpha", LabelMode::kNone, false, false,
+                            all([](const RegimenClass& c) { return Masked(c.Alpha, "##.000"); })});
+            rows.push_back({"Tpot", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
+                                return Masked(c.Tpot, "###.00") + QStringLiteral(" days");
+                            })});
+        }
+        rows.push_back(
+            {"Correction", LabelMode::kWidth, false, false,
+             all([](const RegimenClass& c) { return Masked(-c.GetPC(gAcute), "-#####.00"); })});
+    }
+    rows.push_back({"Brachytherapy:", LabelMode::kWidth, true, true, {}});
+    rows.push_back(
+        {"Radionuclide", LabelMode::kWidth, false, false, only(IsBrachy, [](const RegimenClass& c) {
+             return Text(GetIsotopeName(IsotopeCodeOf(c)));
+         })});
+    rows.push_back(
+        {"Thalf", LabelMode::kWidth, false, false,
+         only(IsBrachy, [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c)); })});
+    const auto implants = [](int32_t type) { return type == 3 || type == 4; };
+    rows.push_back({"Initial dose rate", LabelMode::kWidth, false, false,
+                    only(implants, [](const RegimenClass& c) {
+                        return Masked(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
+                    })});
+    rows.push_back({"LDR duration", LabelMode::kWidth, false, false,
+                    only([](int32_t type) { return type == 3; },
+                         [](const RegimenClass& c) {
+                             return Masked(c.time, "####") + QStringLiteral(" hr");
+                         })});
+    rows.push_back(
+        {"Repair Thalf (hr)", LabelMode::kWidth, false, false,
+         only(implants, [](const RegimenClass& c) { return Masked(c.Thalf, "##.00"); })});
+    rows.push_back({"# fractions", LabelMode::kWidth, true, false,
+                    only(IsFractionated, [](const RegimenClass& c) {
+                        return QString::number(GetNumFractions(c));
+                    })});
+    rows.push_back({"Rx fraction", LabelMode::kWidth, false, false,
+                    [plain, DT](const RegimenClass& c) -> std::optional<Cell> {
+                        if (!IsFractionated(c.type)) {
+                            return std::nullopt;
+                        }
+                        const QColor color = c.RxFrac >= 100 * DT ? kWarningColor : plain(c);
+                        return Cell{Masked(c.RxFrac, "####.0") + QStringLiteral(" cGy"), color,
+                                    CellMode::kWrapped};
+                    }});
+    rows.push_back(
+        {"Rx to % iso line", LabelMode::kShortened, false, false, all([](const RegimenClass& c) {
+             return Masked(c.doseRxPct, "###.0") + QStringLiteral(" %");
+         })});
+    rows.push_back(
+        {"Calc BED to % of Rx", LabelMode::kShortened, false, false, all([](const RegimenClass& c) {
+             return Masked(c.doseTxPct, "###.0") + QStringLiteral(" %");
+         })});
+    rows.push_back({"Dose/fraction", LabelMode::kWidth, false, false,
+                    only(IsFractionated, [](const RegimenClass& c) {
+                        return Masked(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
+                    })});
+    rows.push_back({"Total dose", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
+                        return Masked(c.totalDose, "#####") + QStringLiteral(" cGy");
+                    })});
+    rows.push_back({"RBE", LabelMode::kWidth, false, false,
+                    all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});
+    rows.push_back({"BID", LabelMode::kWidth, false, false,
+                    [plain](const RegimenClass& c) -> std::optional<Cell> {
+                        if (!(IsExternal(c.type) || c.type == 2) || !c.BID) {
+                            return std::nullopt;
+                        }
+                        return Cell{QStringLiteral("BID"), plain(c), CellMode::kWrapped};
+                    }});
+    rows.push_back(
+        {"Sequence", LabelMode::kWidth, false, false, all([](const RegimenClass& c) -> QString {
+             if (c.type == 4) {
+                 return QStringLiteral("NA");
+             }
+             return IsFractionated(c.type) ? Text(GetSequenceName(c.sequence)) : QString();
+         })});
+    rows.push_back(
+        {"Course days", LabelMode::kWidth, false, false,
+         only(IsFractionated, [](const RegimenClass& c) { return Masked(c.numDays, "###"); })});
+    rows.push_back({"Gap days", LabelMode::kWidth, false, false,
+                    [plain](const RegimenClass& c) -> std::optional<Cell> {
+                        if (c.gap < 0) {
+                            return std::nullopt;
+                        }
+                        return Cell{Masked(c.gap, "###"), plain(c), CellMode::kWrapped};
+                    }});
+    if (gBioModel == 0) {
+        rows.push_back({"Acute BEDn", LabelMode::kWidth, false, false,
+                        all([](const RegimenClass& c) { return BEDCellText(c, true); },
+                            CellMode::kSubscript)});
+        rows.push_back({"Late BEDn", LabelMode::kWidth, false, false,
+                        all([](const RegimenClass& c) { return BEDCellText(c, false); },
+                            CellMode::kSubscript)});
+    } else if (gBioModel == 1) {
+        rows.push_back({"TDFn", LabelMode::kWidth, false, false,
+                        all([](const RegimenClass& c) { return Masked(c.TDF, "####.0"); })});
+    }
+    return rows;
+}
+
+// Lays out the page's content below the patient lines as a flow of items, measured on g.
+class ReportFlow {
+public:
+    ReportFlow(QPainter& g, const std::vector<int>& columns) : g_(g), columns_(columns) {}
+
+    std::vector<FlowItem> items;
+    std::vector<FlowItem> tableHead;
+
+    void Build() {
+        const Geometry geometry = MakeGeometry();
+        BuildModelLines(geometry);
+        BuildTable(geometry);
+        BuildTotals(geometry);
+    }
+
+private:
+    void Spacer(int64_t height) { items.push_back({FlowItem::Kind::kSpacer, height, 0, {}}); }
+
+    // A plain line at the page box's left, wrapped at its width.
+    void Line(const QString& text, double points, bool bold, bool subscript,
+              const Geometry& geometry, int64_t extraAfter = 0) {
+        const FontSteps steps = UseFont(g_, points, bold);
+        const int64_t width = geometry.width;
+        // Lines with subscripts are one line in the font; their markup is never wrapped.
+        const bool fitsOnOne = TextWidth(g_, WithoutMarkers(text)) <= width;
+        const bool asSubscript = subscript && fitsOnOne;
+        const QString drawn = subscript && !fitsOnOne ? WithoutMarkers(text) : text;
+        const int64_t h =
+            asSubscript ? steps.line : std::max(steps.line, WrappedTextHeight(g_, drawn, width));
+        const int64_t left = geometry.left;
+        items.push_back({FlowItem::Kind::kLine, h, steps.ascent, [=](QPainter& g, int64_t y) {
+                             g.setFont(PageFont(points, bold));
+                             g.setPen(ToQColor(gBlack));
+                             if (asSubscript) {
+                                 DrawSubscriptText(g, drawn, static_cast<int>(left),
+                                                   static_cast<int>(y));
+                             } else {
+                                 DrawWrappedText(g, drawn, left, y, width);
+                             }
+                         }});
+        if (extraAfter > 0) {
+            Spacer(extraAfter);
+        }
+    }
+
+    void BuildModelLines(const Geometry& geometry) {
+        const FontSteps steps = UseFont(g_, 12, false);
+        Spacer(steps.line);
+        const bool acute = gAcute;
+        const QString tissueWords =
+            acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
+        const QString tissueName = Text(acute ? gAcuteTissueName : gLateTissueName);
+        const double ab = GetABRatio(acute);
+        const double DT = GetDT(acute);
+        const double DTk = GetDTk(acute);
+        const double GA = CalcGammaAlpha(ab, DT, DTk, acute);
+        if (gBioModel == 0) {
+            Line(QStringLiteral("Biological model = LQ for ") + tissueWords + QStringLiteral(":"),
+                 12, false, false, geometry);
+            QString abLine =
+                QStringLiteral("Alpha/Beta = ") + Masked(ab, "##.00") + QStringLiteral(" Gy");
+            if (tissueName.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0) {
+                abLine += QStringLiteral("  (") + tissueName + QStringLiteral(")");
+            }
+            Line(abLine, 12, false, false, geometry);
+            const QString dtLine =
+                QStringLiteral("D<sub>T</sub> = ") + Masked(DT, "##.00") + QStringLiteral(" Gy");
+            Line(dtLine, 12, false, true, geometry, steps.line);
+            Line(QStringLiteral("Gamma/Alpha = ") + Masked(GA, "##.00"), 12, false, false,
+                 geometry);
+        } else if (gBioModel == 1) {
+            Line(QStringLiteral("Biological model = TDF"), 12, false, false, geometry);
+        }
+    }
+
+    void BuildTable(const Geometry& geometry) {
+        const FontSteps steps = UseFont(g_, 10, false);
+        const int64_t L = steps.line;
+        const int64_t A = steps.ascent;
+        Spacer(L);
+
+        // Simulation marks and the heading, repeated on a continuation sheet.
+        std::vector<int> simulationColumns;
+        std::vector<int> shownColumns;
+        for (int c = 0; c < kCourseColumns; ++c) {
+            const RegimenClass* course = ColumnCourse(columns_, c);
+            if (course && course->include && course->simulation) {
+                simulationColumns.push_back(c);
+            }
+            if (ShownCourse(columns_, c)) {
+                shownColumns.push_back(c);
+            }
+        }
+        const Geometry geo = geometry;
+        tableHead.push_back(
+            {FlowItem::Kind::kTableHead, L, A, [geo, simulationColumns](QPainter& g, int64_t y) {
+                 g.setFont(PageFont(10, false));
+                 g.setPen(ToQColor(gGray));
+                 for (int c : simulationColumns) {
+                     DrawWrappedText(g, QStringLiteral("simulation only"),
+                                     geo.x[static_cast<std::size_t>(c + 1)], y, 0);
+                 }
+             }});
+        const std::vector<int> columns = columns_;
+        tableHead.push_back(
+            {FlowItem::Kind::kTableHead, L, A,
+             [geo, shownColumns, columns, L, A](QPainter& g, int64_t y) {
+                 g.setFont(PageFont(10, false));
+                 g.setPen(ToQColor(gBlack));
+                 DrawWrappedText(g, QStringLiteral("IMR Plan:"), geo.x[0], y, 0);
+                 for (int c : shownColumns) {
+                     const RegimenClass& course = *ColumnCourse(columns, c);
+                     const int64_t xc = geo.x[static_cast<std::size_t>(c + 1)];
+                     g.fillRect(QRect(static_cast<int>(xc), static_cast<int>(y - A),
+                                      static_cast<int>(geo.cellWidth), static_cast<int>(L)),
+                                ToQColor(course.bColor));
+                     g.setPen(ToQColor(gBlack));
+                     DrawWrappedText(
+                         g, QStringLiteral("Course ") + QString::number(course.courseNum + 1), xc,
+                         y, 0);
+                 }
+             }});
+        for (const FlowItem& head : tableHead) {
+            items.push_back(head);
+        }
+
+        const double DT = GetDT(gAcute);
+        for (const RowSpec& row : TableRows(DT)) {
+            if (row.emptyLineBefore) {
+                Spacer(L);
+            }
+            AddRow(row, geometry, steps);
+        }
+    }
+
+    void AddRow(const RowSpec& row, const Geometry& geometry, const FontSteps& steps) {
+        g_.setFont(PageFont(10, false));
+        const QString label = QString::fromLatin1(row.label);
+        int64_t height = steps.line;
+        QString labelText = label;
+        int64_t labelWidth = 0;
+        if (row.labelMode == LabelMode::kWidth) {
+            labelWidth = geometry.cellWidth;
+            height = std::max(height, WrappedTextHeight(g_, label, labelWidth));
+        } else if (row.labelMode == LabelMode::kShortened) {
+            labelText = Shortened(g_, label, geometry.cellWidth);
+        }
+
+        struct PlacedCell {
+            int64_t x = 0;
+            Cell cell;
+            // Subscript cells too wide for their column: the model name goes on a second line.
+            QString secondLine;
+        };
+        std::vector<PlacedCell> cells;
+        if (!row.heading && row.cell) {
+            for (int c = 0; c < kCourseColumns; ++c) {
+                const RegimenClass* course = ShownCourse(columns_, c);
+                if (!course) {
+                    continue;
+                }
+                std::optional<Cell> cell = row.cell(*course);
+                if (!cell) {
+                    continue;
+                }
+                PlacedCell placed{geometry.x[static_cast<std::size_t>(c + 1)], *cell, {}};
+                switch (cell->mode) {
+                case CellMode::kShortened:
+                    placed.cell.text = Shortened(g_, cell->text, geometry.cellWidth);
+                    break;
+                case CellMode::kSubscript:
+                    if (TextWidth(g_, WithoutMarkers(cell->text)) > geometry.cellWidth) {
+                        const int split = cell->text.lastIndexOf(QStringLiteral("</sub>"));
+                        if (split >= 0) {
+                            placed.secondLine = cell->text.mid(split + 6).trimmed();
+                            placed.cell.text = cell->text.left(split + 6);
+                            height = std::max(height, 2 * steps.line);
+                        }
+                    }
+                    break;
+                case CellMode::kWrapped:
+                    height =
+                        std::max(height, WrappedTextHeight(g_, cell->text, geometry.cellWidth));
+                    break;
+                }
+                cells.push_back(std::move(placed));
+            }
+        }
+
+        const int64_t x0 = geometry.x[0];
+        const int64_t cellWidth = geometry.cellWidth;
+        const int64_t step = geometry.step;
+        const int64_t line = steps.line;
+        const int64_t ascent = steps.ascent;
+        items.push_back(
+            {FlowItem::Kind::kTableRow, height, steps.ascent, [=](QPainter& g, int64_t y) {
+                 g.setFont(PageFont(10, false));
+                 g.setPen(ToQColor(gBlack));
+                 DrawWrappedText(g, labelText, x0, y, labelWidth);
+                 for (const PlacedCell& placed : cells) {
+                     g.save();
+                     // A cell never runs into the next column.
+                     g.setClipRect(QRect(static_cast<int>(placed.x), static_cast<int>(y - ascent),
+                                         static_cast<int>(step), static_cast<int>(height)),
+                                   Qt::IntersectClip);
+                     g.setPen(placed.cell.color);
+                     if (placed.cell.mode == CellMode::kSubscript) {
+                         DrawSubscriptText(g, placed.cell.text, static_cast<int>(placed.x),
+                                           static_cast<int>(y));
+                         if (!placed.secondLine.isEmpty()) {
+                             DrawWrappedText(g, placed.secondLine, placed.x, y + line, 0);
+                         }
+                     } else {
+                         const int64_t width =
+                             placed.cell.mode == CellMode::kShortened ? 0 : cellWidth;
+                         DrawWrappedText(g, placed.cell.text, placed.x, y, width);
+                     }
+                     g.restore();
+                 }
+             }});
+    }
+
+    void BuildTotals(const Geometry& geometry) {
+        const FontSteps tableSteps = UseFont(g_, 10, false);
+        Spacer(tableSteps.line);
+        const FontSteps steps = UseFont(g_, 12, false);
+        const QString heading = QStringLiteral("Biologically effective dose:");
+        const int64_t h = std::max(steps.line, WrappedTextHeight(g_, heading, geometry.width));
+        Line(heading, 12, false, false, geometry);
+        const auto total = [&](const QString& label, double value, double ab, bool bold) {
+            QString text = label + Masked(value, "-####.00") + QStringLiteral(" Gy");
+            if (value < 0) {
+                text += QStringLiteral("?");
+            }
+            text +=
+                QStringLiteral("<sub>") + Text(FormatMinDecimals(ab)) + QStringLiteral("</sub>");
+            Line(text, 12, bold, true, geometry);
+            items.back().height = std::max(items.back().height, h);
+        };
+        if (gBioModel == 0) {
+            total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gAcuteABRatio, gAcute);
+            total(QStringLiteral("Total late BED = "), gTotalLateBED, gLateABRatio, !gAcute);
+        } else if (gBioModel == 1) {
+            QString text = QStringLiteral("TDF = ") + Masked(gTargetAcuteBED, "-####.00");
+            if (gTargetAcuteBED < 0) {
+                text += QStringLiteral("?");
+            }
+            Line(text, 12, true, false, geometry);
+        }
+        Spacer(steps.line);
+        Line(QStringLiteral("Absolute dose:"), 12, false, false, geometry);
+        Line(QStringLiteral("Total dose = ") + Masked(gPlanDose / 100.0, "###.00") +
+                 QStringLiteral(" Gy"),
+             12, false, false, geometry);
+        Line(QStringLiteral("delivered over ") + Masked(gPlanDays, "###") + QStringLiteral(" days"),
+             12, false, false, geometry);
+    }
+
+    QPainter& g_;
+    const std::vector<int>& columns_;
+};
+
+using Sheet = std::vector<const FlowItem*>;
+
+// Deals the flow out onto sheets whose first baseline is top and whose drawing stays above
+// bottom. A table row that starts a sheet brings the table heading with it; the heading is kept
+// with the row after it. An item taller than a whole sheet stands alone and is clipped.
+std::vector<Sheet> Paginate(const ReportFlow& flow, int64_t top, int64_t bottom) {
+    std::vector<Sheet> sheets(1);
+    int64_t y = top;
+    bool inTable = false;
+    const auto fits = [&](const FlowItem& item, int64_t extra) {
+        return y - item.ascent + item.height + extra <= bottom;
+    };
+    const auto newSheet = [&] {
+        sheets.emplace_back();
+        y = top;
+    };
+    for (std::size_t i = 0; i < flow.items.size(); ++i) {
+        const FlowItem& item = flow.items[i];
+        if (item.kind == FlowItem::Kind::kSpacer) {
+            if (!sheets.back().empty()) {
+                y += item.height;
+            }
+            continue;
+        }
+        int64_t keepWithNext = 0;
+        if (item.kind == FlowItem::Kind::kTableHead) {
+            inTable = true;
+            // The heading stays with the first row below it.
+            for (std::size_t j = i + 1; j < flow.items.size(); ++j) {
+                keepWithNext += flow.items[j].height;
+                if (flow.items[j].kind == FlowItem::Kind::kTableRow) {
+                    break;
+                }
+            }
+        } else if (item.kind != FlowItem::Kind::kTableRow) {
+            inTable = false;
+        }
+        if (!sheets.back().empty() && !fits(item, keepWithNext)) {
+            newSheet();
+            if (inTable && item.kind == FlowItem::Kind::kTableRow) {
+                for (const FlowItem& head : flow.tableHead) {
+                    sheets.back().push_back(&head);
+                    y += head.height;
+                }
+            }
+        }
+        sheets.back().push_back(&item);
+        y += item.height;
+    }
+    return sheets;
+}
+
+int32_t ToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
+}
+
+struct FrameLimits {
+    int64_t top = 0;
+    int64_t bottom = 0;
+};
+
+// The page, its frame and the room left for the report.
+FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                      int64_t page, int64_t pageCount) {
+    g.fillRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                     static_cast<int>(height)),
+               ToQColor(gWhite));
+    SetPrintMargins(left, top, width, height);
+    const int64_t footer = DrawPageHeaderFooter(g, ToInt32(page), ToInt32(pageCount));
+    const int32_t below =
+        DrawPatientHeader(g, gPageLeft, gPageTop, std::max(1, gPageRight - gPageLeft));
+    return {below, std::min<int64_t>(footer, gPageBottom)};
+}
+
+// The sheets of every course group, laid out on g for a page rectangle.
+std::vector<std::pair<int, Sheet>> LayOutReport(QPainter& g, const FrameLimits& limits,
+                                                std::vector<ReportFlow>& flows,
+                                                std::vector<std::vector<int>>& columnLists) {
+    const int groups = PlanReport::CountCourseGroups();
+    columnLists.assign(static_cast<std::size_t>(groups), {});
+    flows.clear();
+    flows.reserve(static_cast<std::size_t>(groups));
+    std::vector<std::pair<int, Sheet>> sheets;
+    for (int group = 1; group <= groups; ++group) {
+        std::vector<int>& columns = columnLists[static_cast<std::size_t>(group - 1)];
+        PlanReport::GetCourseList(group, columns);
+        flows.emplace_back(g, columns);
+        flows.back().Build();
+        for (Sheet& sheet : Paginate(flows.back(), limits.top, limits.bottom)) {
+            sheets.emplace_back(group, std::move(sheet));
+        }
+    }
+    return sheets;
+}
+
+} // namespace
+
+int PlanReport::CountCourseGroups() {
+    int included = 0;
+    for (int slot = 0; slot < kCourseSlots; ++slot) {
+        if (gCourses[static_cast<std::size_t>(slot)].include) {
+            ++included;
+        }
+    }
+    return std::max(1, (included + kCourseColumns - 1) / kCourseColumns);
+}
+
+void PlanReport::GetCourseList(int page, std::vector<int>& columns) {
+    if (columns.size() < kCourseColumns) {
+        columns.resize(kCourseColumns);
+    }
+    std::fill_n(columns.begin(), kCourseColumns, -1);
+    int runningPage = 1;
+    int counter = 0;
+    for (int slot = 0; slot < kCourseSlots; ++slot) {
+        if (!gCourses[static_cast<std::size_t>(slot)].include) {
+            continue;
+        }
+        columns[static_cast<std::size_t>(counter)] = slot;
+        ++counter;
+        if (counter == kCourseColumns) {
+            if (page <= runningPage) {
+                return;
+            }
+            std::fill_n(columns.begin(), kCourseColumns, -1);
+            ++runningPage;
+            counter = 0;
+        }
+    }
+}
+
+int PlanReport::CountPages() {
+    int64_t width = kFallbackPageWidth;
+    int64_t height = kFallbackPageHeight;
+    int dpi = PrinterSetup::kDotsPerInch;
+    if (gPrinterSetup) {
+        width = gPrinterSetup->PrintableWidth();
+        height = gPrinterSetup->PrintableHeight();
+        dpi = gPrinterSetup->VerticalResolution();
+    }
+    // Text is measured on an image of the printer's resolution, as on the printed page.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(std::max(1, dpi) / 0.0254));
+    scratch.setDotsPerMeterX(dotsPerMeter);
+    scratch.setDotsPerMeterY(dotsPerMeter);
+    QPainter g(&scratch);
+    const FrameLimits limits = DrawFrame(g, 0, 0, width, height, 1, 1);
+    std::vector<ReportFlow> flows;
+    std::vector<std::vector<int>> columnLists;
+    const auto sheets = LayOutReport(g, limits, flows, columnLists);
+    return std::max(1, static_cast<int>(sheets.size()));
+}
+
+void PlanReport::DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                          int64_t page, int64_t pageCount) {
+    g.save();
+    const FrameLimits limits = DrawFrame(g, left, top, width, height, page, pageCount);
+    std::vector<ReportFlow> flows;
+    std::vector<std::vector<int>> columnLists;
+    const auto sheets = LayOutReport(g, limits, flows, columnLists);
+    if (page >= 1 && page <= static_cast<int64_t>(sheets.size())) {
+        const Sheet& sheet = sheets[static_cast<std::size_t>(page - 1)].second;
+        g.setClipRect(QRect(gPageLeft, gPageTop, gPageRight - gPageLeft,
+                            static_cast<int>(limits.bottom - gPageTop)),
+                      Qt::IntersectClip);
+        int64_t y = limits.top;
+        for (const FlowItem* item : sheet) {
+            if (item->draw) {
+                item->draw(g, y);
+            }
+            y += item->height;
+        }
+    }
+    g.restore();
+}
