@@ -1,0 +1,178 @@
+#include "PlanReportTestSupport.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+
+namespace {
+
+using Run = RecordingPaintDevice::TextRun;
+
+bool HasLine(const RecordingPaintDevice& page, const QString& line) {
+    const std::vector<QString> lines = page.Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The run of the cell in the row whose label is label, in course column column (1 to 4).
+const Run* CellOf(const RecordingPaintDevice& page, const QString& label, int column) {
+    const Run* labelRun = page.Find(label);
+    if (!labelRun) {
+        return nullptr;
+    }
+    const double step = std::trunc((gPageRight - gPageLeft) / 5.0);
+    const double x = gPageLeft + column * step;
+    for (const Run& run : page.Texts()) {
+        if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
+            std::abs(run.position.x() - x) < 0.5) {
+            return &run;
+        }
+    }
+    return nullptr;
+}
+
+QString CellText(const RecordingPaintDevice& page, const QString& label, int column) {
+    const Run* run = CellOf(page, label, column);
+    return run ? run->text : QStringLiteral("<none>");
+}
+
+class PlanReportPage : public PlanReportFixture {};
+
+TEST_F(PlanReportPage, TwoPagesShareModelLinesAndTotalsAndShowTheirOwnColumns) {
+    for (int slot : {0, 2, 3, 5, 7}) {
+        Include(slot);
+    }
+    gTotalAcuteBED = 360;
+    gTotalLateBED = 500;
+    ASSERT_EQ(PlanReport::CountPages(), 2);
+    const auto page1 = Record(1, 2);
+    const auto page2 = Record(2, 2);
+    for (const auto* page : {page1.get(), page2.get()}) {
+        EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = LQ for acute reactions:")));
+        EXPECT_TRUE(HasLine(*page, QStringLiteral("Alpha/Beta = 10.00 Gy")));
+        EXPECT_TRUE(HasLine(*page, QStringLiteral("Gamma/Alpha = 5.00")));
+        EXPECT_TRUE(page->Has(QStringLiteral("Total acute BED = 360.00 Gy")));
+        EXPECT_TRUE(page->Has(QStringLiteral("Total late BED = 500.00 Gy")));
+        EXPECT_TRUE(page->Has(QStringLiteral("IMR Plan:")));
+    }
+    for (const char* course : {"Course 1", "Course 3", "Course 4", "Course 6"}) {
+        EXPECT_TRUE(page1->Has(QString::fromLatin1(course))) << course;
+        EXPECT_FALSE(page2->Has(QString::fromLatin1(course))) << course;
+    }
+    EXPECT_TRUE(page2->Has(QStringLiteral("Course 8")));
+    EXPECT_FALSE(page1->Has(QStringLiteral("Course 8")));
+}
+
+TEST_F(PlanReportPage, LateTissueNamesItsValuesAndTakesTheBoldTotal) {
+    Include(0);
+    gAcute = false;
+    gLateABRatio = 3;
+    gLateTissueName = "Spinal cord";
+    gTotalAcuteBED = 72;
+    gTotalLateBED = 100;
+    const auto page = Record(1, 1);
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = LQ for late reactions:")));
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Alpha/Beta = 3.00 Gy  (Spinal cord)")));
+    // DT follows 2 x alpha/beta: 6 Gy; gamma/alpha by the tangent 1 x (1 + 2 x 6 / 3) = 5.
+    EXPECT_TRUE(page->Has(QStringLiteral(" = 6.00 Gy")));
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Gamma/Alpha = 5.00")));
+    const Run* acute = page->Find(QStringLiteral("Total acute BED = 72.00 Gy"));
+    const Run* late = page->Find(QStringLiteral("Total late BED = 100.00 Gy"));
+    ASSERT_TRUE(acute && late);
+    EXPECT_FALSE(acute->font.bold());
+    EXPECT_TRUE(late->font.bold());
+}
+
+TEST_F(PlanReportPage, TissueNameParenthesisUnlessNone) {
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{"none", "Alpha/Beta = 10.00 Gy"}, Case{"None", "Alpha/Beta = 10.00 Gy"},
+          Case{"", "Alpha/Beta = 10.00 Gy  ()"}, Case{"Skin", "Alpha/Beta = 10.00 Gy  (Skin)"}}) {
+        gAcuteTissueName = c.name;
+        const auto page = Record(1, 1);
+        EXPECT_TRUE(HasLine(*page, QString::fromLatin1(c.line))) << c.name;
+    }
+}
+
+TEST_F(PlanReportPage, NegativeTotalIsMarkedAndSubscripted) {
+    gTotalAcuteBED = -3.456;
+    gAcuteABRatio = 10;
+    gLateABRatio = 2.5;
+    const auto page = Record(1, 1);
+    const Run* acute = page->Find(QStringLiteral("Total acute BED = -3.46 Gy?"));
+    ASSERT_TRUE(acute);
+    EXPECT_TRUE(acute->font.bold());
+    const Run* subscript = page->Find(QStringLiteral("10"));
+    ASSERT_TRUE(subscript);
+    EXPECT_GT(subscript->position.y(), acute->position.y());
+    EXPECT_LT(subscript->font.pointSizeF(), acute->font.pointSizeF());
+    EXPECT_TRUE(page->Has(QStringLiteral("2.5")));
+}
+
+TEST_F(PlanReportPage, AbsoluteDoseInGrayAndDays) {
+    gPlanDose = 6000;
+    gPlanDays = 42;
+    const auto page = Record(1, 1);
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Absolute dose:")));
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Total dose = 60.00 Gy")));
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("delivered over 42 days")));
+}
+
+TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
+    Include(0).TDF = 98.76;
+    gBioModel = 1;
+    gTargetAcuteBED = 98.76;
+    const auto page = Record(1, 1);
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = TDF")));
+    EXPECT_FALSE(page->Has(QStringLiteral("Gamma/Alpha = 5.00")));
+    EXPECT_FALSE(page->Has(QStringLiteral("Acute BEDn")));
+    EXPECT_FALSE(page->Has(QStringLiteral("Late BEDn")));
+    EXPECT_EQ(CellText(*page, QStringLiteral("TDFn"), 1), QStringLiteral("98.8"));
+    const Run* total = page->Find(QStringLiteral("TDF = 98.76"));
+    ASSERT_TRUE(total);
+    EXPECT_TRUE(total->font.bold());
+}
+
+TEST_F(PlanReportPage, UnknownModelShowsTheHeadingAlone) {
+    Include(0);
+    gBioModel = 7;
+    const auto page = Record(1, 1);
+    EXPECT_FALSE(page->Has(QStringLiteral("Biological model = TDF")));
+    EXPECT_FALSE(HasLine(*page, QStringLiteral("Biological model = LQ for acute reactions:")));
+    EXPECT_TRUE(HasLine(*page, QStringLiteral("Biologically effective dose:")));
+    for (const Run& run : page->Texts()) {
+        EXPECT_FALSE(run.text.startsWith(QStringLiteral("Total acute BED")));
+        EXPECT_FALSE(run.text.startsWith(QStringLiteral("TDF =")));
+        EXPECT_NE(run.text, QStringLiteral("TDFn"));
+        EXPECT_NE(run.text, QStringLiteral("Acute BEDn"));
+    }
+}
+
+TEST_F(PlanReportPage, PreviewOffsetMovesPageAndBoxTogether) {
+    Include(0);
+    const auto paper = Record(1, 1);
+    auto device = std::make_unique<RecordingPaintDevice>(kLetterWidth, kLetterHeight);
+    {
+        QPainter g(device.get());
+        PlanReport::DrawPage(g, -30, -50, kLetterWidth, kLetterHeight, 1, 1);
+    }
+    const Run* onPaper = paper->Find(QStringLiteral("IMR Plan:"));
+    const Run* inPreview = device->Find(QStringLiteral("IMR Plan:"));
+    ASSERT_TRUE(onPaper && inPreview);
+    EXPECT_NEAR(inPreview->position.x(), onPaper->position.x() - 30, 1);
+    EXPECT_NEAR(inPreview->position.y(), onPaper->position.y() - 50, 1);
+    ASSERT_FALSE(device->Fills().empty());
+    EXPECT_EQ(device->Fills().front().rect, QRectF(-30, -50, kLetterWidth, kLetterHeight));
+    EXPECT_EQ(device->Fills().front().color, QColor(255, 255, 255));
+}
+
+TEST_F(PlanReportPage, PageBeyondTheReportDrawsOnlyTheFrame) {
+    Include(0);
+    const auto page = Record(3, 1);
+    EXPECT_FALSE(page->Has(QStringLiteral("IMR Plan:")));
+    EXPECT_FALSE(page->Texts().empty()); // footer and patient lines
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "PlanReportTestSupport.h"
+
+#include "preview/PrinterSetup.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+
+#include <memory>
+
+namespace {
+
+using Run = RecordingPaintDevice::TextRun;
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPageCount(const QString& pdf) {
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Pages:"))) {
+            return line.mid(6).trimmed().toInt();
+        }
+    }
+    return -1;
+}
+
+QString PdfText(const QString& pdf, int page) {
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                    QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+}
+
+// A plan of five courses of every modality, as a physicist would print it.
+void FillFivePlan() {
+    gPatient.name = "Doe, Jane";
+    gPatient.ID = "123-456";
+    gDoctorName = "Dr. Arden";
+    gPlannerName = "K. Marsh";
+    const char* names[] = {"Pelvis AP/PA", "Boost to the tumour bed with a long title",
+                           "Cervix HDR", "Cs-137 implant", "Prostate seeds"};
+    const int types[] = {0, 5, 2, 3, 4};
+    for (int i = 0; i < 5; ++i) {
+        RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+        course.include = true;
+        course.type = types[i];
+        course.name = names[i];
+        course.totalDose = 4500 - 500 * i;
+        course.numFractions = 25 - 4 * i;
+        course.RxFrac = 180 + 100 * i;
+        course.AcuteBED = 53.1 + i;
+        course.LateBED = 72 + i;
+        course.numDays = 35 - 5 * i;
+        course.sequence = i % 3;
+        course.isotope = i == 2 ? 192 : (i == 3 ? 137 : 125);
+        course.doseRate = 50;
+        course.time = 24;
+    }
+    gTotalAcuteBED = 275.5;
+    gTotalLateBED = 370;
+    gPlanDose = 12500;
+    gPlanDays = 64;
+}
+
+class PlanReportPrint : public PlanReportFixture {
+protected:
+    static std::shared_ptr<PrinterSetup> Setup(const QString& pdf, QPageSize size,
+                                               QPageLayout::Orientation orientation) {
+        auto setup = std::make_shared<PrinterSetup>();
+        QPrinter& printer = setup->Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(
+            QPageLayout(size, orientation, QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+        return setup;
+    }
+
+    // Prints every page of the report through the page setup's printer into a PDF.
+    static int PrintReport() {
+        const int pages = PlanReport::CountPages();
+        QPrinter& printer = gPrinterSetup->Printer();
+        QPainter g(&printer);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1) {
+                printer.newPage();
+            }
+            PlanReport::DrawPage(g, 0, 0, gPrinterSetup->PrintableWidth(),
+                                 gPrinterSetup->PrintableHeight(), page, pages);
+        }
+        return pages;
+    }
+
+    // One page drawn onto an image at twice the page's dots, white outside the page.
+    static QImage RenderPage(int page, int pages) {
+        const int width = static_cast<int>(gPrinterSetup->PrintableWidth());
+        const int height = static_cast<int>(gPrinterSetup->PrintableHeight());
+        QImage image(2 * width, 2 * height, QImage::Format_RGB32);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(72 / 0.0254)));
+        image.setDotsPerMeterY(static_cast<int>(std::lround(72 / 0.0254)));
+        image.fill(Qt::white);
+        QPainter g(&image);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setRenderHint(QPainter::TextAntialiasing);
+        g.scale(2, 2);
+        PlanReport::DrawPage(g, 0, 0, width, height, page, pages);
+        return image;
+    }
+
+    // Where the pictures are kept for looking at them.
+    static QString PictureFolder() {
+        const QString folder = QDir::temp().filePath(QStringLiteral("velquin-plan-report"));
+        QDir().mkpath(folder);
+        return folder;
+    }
+};
+
+TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
+    FillFivePlan();
+    const QString pdf = home.filePath(QStringLiteral("plan.pdf"));
+    gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);
+    ASSERT_EQ(PrintReport(), 2);
+    ASSERT_EQ(PdfPageCount(pdf), 2);
+    const QString first = PdfText(pdf, 1);
+    const QString second = PdfText(pdf, 2);
+    for (const QString& text : {first, second}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Biological model = LQ for acute reactions:")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Total acute BED = 275.50 Gy")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Total dose = 125.00 Gy")));
+        EXPECT_TRUE(text.contains(QStringLiteral("delivered over 64 days")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Doe, Jane")));
+    }
+    EXPECT_TRUE(first.contains(QStringLiteral("Cervix HDR")));
+    EXPECT_TRUE(first.contains(QStringLiteral("page 1 of 2")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Prostate seeds")));
+    EXPECT_FALSE(second.contains(QStringLiteral("Cervix HDR")));
+    QFile::copy(pdf, QDir(PictureFolder()).filePath(QStringLiteral("plan.pdf")));
+}
+
+TEST_F(PlanReportPrint, PagesRenderInsideTheirBoxOnLetterAndA4Landscape) {
+    FillFivePlan();
+    struct Case {
+        const char* name;
+        QPageSize size;
+        QPageLayout::Orientation orientation;
+    };
+    for (const Case& c : {Case{"letter", QPageSize(QPageSize::Letter), QPageLayout::Portrait},
+                          Case{"a4-landscape", QPageSize(QPageSize::A4), QPageLayout::Landscape}}) {
+        gPrinterSetup = Setup(home.filePath(QStringLiteral("x.pdf")), c.size, c.orientation);
+        const int pages = PlanReport::CountPages();
+        ASSERT_GE(pages, 2) << c.name;
+        for (int page = 1; page <= pages; ++page) {
+            const QImage image = RenderPage(page, pages);
+            image.save(QDir(PictureFolder())
+                           .filePath(QStringLiteral("%1-page-%2.png")
+                                         .arg(QString::fromLatin1(c.name))
+                                         .arg(page)));
+            // Nothing is drawn in the margin left of the page box, nor right of it.
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < 2 * gMarginLeft; ++x) {
+                    ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255))
+                        << c.name << " page " << page << " at " << x << "," << y;
+                }
+                for (int x = 2 * gMarginRight + 2; x < image.width(); ++x) {
+                    ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255))
+                        << c.name << " page " << page << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// A short page leaves no room for the whole report: it continues on further sheets, every
+// text stays inside the page box, and no two texts overlap.
+TEST_F(PlanReportPrint, WhatDoesNotFitGoesOnAFurtherPage) {
+    FillFivePlan();
+    constexpr int kWidth = 420;
+    constexpr int kHeight = 400;
+    auto setup = std::make_shared<PrinterSetup>();
+    setup->Printer().setOutputFormat(QPrinter::PdfFormat);
+    setup->Printer().setPageLayout(QPageLayout(QPageSize(QSizeF(kWidth, kHeight), QPageSize::Point),
+                                               QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    gPrinterSetup = setup;
+    ASSERT_EQ(gPrinterSetup->PrintableWidth(), kWidth);
+    const int pages = PlanReport::CountPages();
+    EXPECT_GT(pages, 2);
+    bool sawLastLine = false;
+    for (int page = 1; page <= pages; ++page) {
+        const auto sheet = Record(page, pages, kWidth, kHeight);
+        sawLastLine = sawLastLine || sheet->Has(QStringLiteral("delivered over 64 days"));
+        EXPECT_TRUE(sheet->Has(QStringLiteral("Patient name: Doe, Jane")) ||
+                    sheet->Has(QStringLiteral("Doe, Jane")))
+            << page;
+        const QRectF pageBox(gPageLeft, gPageTop, gPageRight - gPageLeft,
+                             static_cast<double>(gPageBottom - gPageTop));
+        std::vector<QRectF> boxes;
+        for (const Run& run : sheet->Texts()) {
+            const QRectF box = sheet->BoxOf(run);
+            EXPECT_TRUE(pageBox.adjusted(-1, -1, 1, 1).contains(box))
+                << "page " << page << ": " << run.text.toStdString();
+            boxes.push_back(box.adjusted(1, 1, -1, -1));
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                EXPECT_FALSE(boxes[i].intersects(boxes[j]))
+                    << "page " << page << ": " << sheet->Texts()[i].text.toStdString() << " / "
+                    << sheet->Texts()[j].text.toStdString();
+            }
+        }
+        // Table rows that continue here come under the table heading again.
+        if (sheet->Has(QStringLiteral("Late BEDn"))) {
+            EXPECT_TRUE(sheet->Has(QStringLiteral("IMR Plan:"))) << page;
+        }
+    }
+    EXPECT_TRUE(sawLastLine);
+}
+
+} // namespace
