@@ -1,0 +1,300 @@
+#include "AppTestSupport.h"
+
+#include "app/ProgramStartUp.h"
+
+#include "schedule/HolidayClass.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PreferencesFile.h"
+#include "settings/PrefsClass.h"
+#include "support/TestServers.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const Lines kLoadingLines = {"Loading help files", "Loading biology data", "Loading preset data",
+                             "Loading holidays",   "Loading doctors",      "Loading residents",
+                             "Loading planners"};
+
+Lines Concat(Lines first, const Lines& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class StartUp : public ShellTest {
+protected:
+    // Writes a preferences file as a user's earlier run would have left it.
+    void WritePreferences(const std::function<void(PrefsClass&)>& change) {
+        InitGlobals();
+        LoadPreferences();
+        change(gPrefs);
+        ASSERT_TRUE(SavePreferences());
+    }
+};
+
+TEST_F(StartUp, FirstRunCreatesSettingsAndDatabaseAndEndsWithThePlanWindowInFront) {
+    InstallShippedData();
+    RunStartUp();
+
+    const Lines expected = Concat({"Creating new database file", "Creating new patients table",
+                                   "Creating new doctors table", "Creating new residents table",
+                                   "Creating new planners table", "SQLite connected"},
+                                  kLoadingLines);
+    EXPECT_EQ(launch, expected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_TRUE(QFile::exists(ConfigFolder() + "/VelquinPreferences"));
+    EXPECT_TRUE(QFile::exists(ConfigFolder() + "/VelquinRVPreferences"));
+    EXPECT_TRUE(QFile::exists(AppFolder() + "/VelquinDatabase.sqlite"));
+    EXPECT_TRUE(gPrefsFound);
+    EXPECT_TRUE(app->rvPrefsFound);
+    EXPECT_TRUE(gLocalConnected);
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_EQ(helpLoads, 1);
+    EXPECT_FALSE(gAcuteTissues.empty());
+    EXPECT_FALSE(gPresets.empty());
+    EXPECT_EQ(gHolidaySet, "USA");
+    EXPECT_FALSE(gHolidays.dateList.empty());
+    EXPECT_TRUE(updateChecks.empty()) << "no update check unless the preferences ask";
+
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(FakePlanWndw::created, 1);
+    EXPECT_EQ(plan->opened, 1);
+    EXPECT_TRUE(plan->isVisible());
+    ASSERT_NE(esc, nullptr);
+    EXPECT_TRUE(esc->isVisible());
+    EXPECT_TRUE(app->StartUpDone());
+}
+
+TEST_F(StartUp, WarmRunFindsItsFilesAndDatabase) {
+    InstallShippedData();
+    RunStartUp();
+    EndRun();
+    RunStartUp();
+
+    const Lines expected = Concat({"Preferences file found", "RV Preferences file found",
+                                   "VelquinDatabase.sqlite found", "SQLite connected"},
+                                  kLoadingLines);
+    EXPECT_EQ(launch, expected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_TRUE(gPrefsFound);
+    EXPECT_TRUE(app->rvPrefsFound);
+}
+
+TEST_F(StartUp, LocalDatabaseThatCannotBeOpenedIsReportedAndStartUpGoesOn) {
+    InstallShippedData();
+    const QString broken = AppFolder() + "/broken.sqlite";
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    WritePreferences([&](PrefsClass& prefs) { prefs.databaseFile = broken.toStdString(); });
+    RunStartUp();
+
+    const Lines expected =
+        Concat({"Preferences file found", "SQLite NOT connected"}, kLoadingLines);
+    EXPECT_EQ(launch, expected) << Messages();
+    EXPECT_FALSE(gLocalConnected);
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("ConnectToLocalDatabase"), std::string::npos) << Messages();
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+}
+
+TEST_F(StartUp, UnreachableServerFallsBackToTheLocalFileAndKeepsTheLocation) {
+    InstallShippedData();
+    WritePreferences([](PrefsClass& prefs) {
+        prefs.databaseLocation = 1;
+        prefs.databaseHost = "127.0.0.1";
+        prefs.databasePort = "1"; // nothing listens there
+        prefs.databaseTimeOut = "2";
+    });
+    RunStartUp();
+
+    const Lines expected = Concat({"Preferences file found", "Creating new database file",
+                                   "Creating new patients table", "Creating new doctors table",
+                                   "Creating new residents table", "Creating new planners table"},
+                                  kLoadingLines);
+    EXPECT_EQ(launch, expected) << Messages();
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_TRUE(gLocalConnected);
+    EXPECT_EQ(gPrefs.databaseLocation, 1);
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("ConnectToRemoteDatabase"), std::string::npos) << Messages();
+    EXPECT_TRUE(app->Database().UsingLocalInPlaceOfServer());
+}
+
+TEST_F(StartUp, ServerConnectionIsAnnouncedAndOnlyThisProgramsSessionEndsAtShutDown) {
+    InstallShippedData();
+    testservers::PgServer pg;
+    std::string why;
+    ASSERT_TRUE(testservers::loadPg(pg, &why)) << why;
+    WritePreferences([&](PrefsClass& prefs) {
+        prefs.databaseLocation = 1;
+        prefs.databaseHost = pg.host;
+        prefs.databasePort = std::to_string(pg.port);
+        prefs.databaseUsername = pg.user;
+        prefs.databasePassword = pg.password;
+        prefs.databaseName = pg.database;
+        prefs.databaseTimeOut = "10";
+    });
+    RunStartUp();
+    EXPECT_EQ(launch, Concat({"Preferences file found", "SQL server connected"}, kLoadingLines))
+        << Messages();
+    ASSERT_TRUE(gRemoteConnected);
+    ASSERT_FALSE(gRemoteConnectionID.empty());
+
+    // Another workstation's session on the same server.
+    const QString other = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", other);
+        db.setHostName(QString::fromStdString(pg.host));
+        db.setPort(pg.port);
+        db.setUserName(QString::fromStdString(pg.user));
+        db.setPassword(QString::fromStdString(pg.password));
+        db.setDatabaseName(QString::fromStdString(pg.database));
+        ASSERT_TRUE(db.open());
+        const QString ownId = QString::fromStdString(gRemoteConnectionID);
+
+        app->Close();
+        EXPECT_TRUE(messages.empty()) << Messages();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("SELECT count(*) FROM pg_stat_activity WHERE pid = " +
+                               QString::number(ownId.toLongLong())));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 0) << "this program's session ended";
+        QSqlQuery alive(db);
+        EXPECT_TRUE(alive.exec("SELECT 1")) << "the other session is untouched";
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    EndRun();
+}
+
+TEST_F(StartUp, UnknownLocationConnectsNothingAndWritesNoConnectionLine) {
+    InstallShippedData();
+    WritePreferences([](PrefsClass& prefs) { prefs.databaseLocation = 2; });
+    RunStartUp();
+    EXPECT_EQ(launch, Concat({"Preferences file found"}, kLoadingLines)) << Messages();
+    EXPECT_FALSE(gLocalConnected);
+    EXPECT_FALSE(gRemoteConnected);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+}
+
+TEST_F(StartUp, MissingDataFilesAreWarnedOneByOneAndStartUpCompletes) {
+    // A program folder without any of the shipped data.
+    RunStartUp();
+    const std::vector<std::string> expected = {
+        "WARNING: The file VelquinBiology in the VelquinData folder could not be found.",
+        "WARNING: The file VelquinPresets in the VelquinData folder could not be found.",
+        "WARNING: The file USA in the VelquinHolidays folder could not be found.",
+        "WARNING: The file VelquinDoctors in the VelquinStaff folder could not be found.",
+        "WARNING: The file VelquinResidents in the VelquinStaff folder could not be found.",
+        "WARNING: The file VelquinPlanners in the VelquinStaff folder could not be found."};
+    for (const std::string& warning : expected) {
+        EXPECT_NE(std::find(messages.begin(), messages.end(), warning), messages.end())
+            << warning << "\n"
+            << Messages();
+    }
+    EXPECT_TRUE(gHolidays.dateList.empty());
+    EXPECT_TRUE(gDoctors.persons.empty());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+}
+
+TEST_F(StartUp, LoadsTheClinicsOwnHolidaySet) {
+    InstallShippedData();
+    WritePreferences([](PrefsClass& prefs) { prefs.holidays = "Canada"; });
+    RunStartUp();
+    EXPECT_EQ(gHolidaySet, "Canada");
+    EXPECT_FALSE(gHolidays.dateList.empty());
+    EXPECT_TRUE(messages.empty()) << Messages();
+
+    EndRun();
+    WritePreferences([](PrefsClass& prefs) { prefs.holidays = "Atlantis"; });
+    RunStartUp();
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "WARNING: The file Atlantis in the VelquinHolidays folder could not be found."});
+    EXPECT_TRUE(gHolidays.dateList.empty());
+}
+
+TEST_F(StartUp, UpdateCheckRunsLastAndReportsOnlyNewsWhenThePreferencesAskForIt) {
+    InstallShippedData();
+    WritePreferences([](PrefsClass& prefs) { prefs.checkForUpdates = true; });
+    bool planInFrontAtCheck = false;
+    ShellServices services = GetShellServices();
+    services.checkForUpdates = [&](bool showAll) {
+        updateChecks.push_back(showAll);
+        planInFrontAtCheck = plan && plan->isVisible() && !LaunchWndw::Instance()->isVisible();
+    };
+    SetShellServices(services);
+    RunStartUp();
+    EXPECT_EQ(updateChecks, std::vector<bool>{false});
+    EXPECT_TRUE(planInFrontAtCheck);
+}
+
+TEST_F(StartUp, PlanWindowIsMadeOnceAndIsItsOwnInstanceWhileOpening) {
+    InstallShippedData();
+    RunStartUp({"/plans/Doe.vqn"});
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->nestedAccessFoundSelf);
+    EXPECT_TRUE(plan->prefsLoadedWhenOpened) << "the plan window opens after the settings";
+    // The default-window callback that follows start-up finds the same window.
+    FakePlanWndw* first = plan;
+    const QRect where = plan->geometry();
+    OpenDefaultWindow();
+    EXPECT_EQ(FakePlanWndw::created, 1);
+    EXPECT_EQ(plan, first);
+    EXPECT_EQ(plan->geometry(), where);
+    EXPECT_EQ(plan->openedFiles, std::vector<QString>{"/plans/Doe.vqn"});
+}
+
+TEST_F(StartUp, AnUnexpectedFailureIsShownOnceAndThePlanWindowStillComesUp) {
+    InstallShippedData();
+    WindowRegistry::SetFactory(AppWindow::ESC,
+                               []() -> QWidget* { throw std::runtime_error("no ESC window"); });
+    RunStartUp();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("no ESC window"), std::string::npos);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_FALSE(LaunchWndw::Instance()->isVisible());
+}
+
+TEST_F(StartUp, NoWindowIsMadeAgainOnceTheProgramQuits) {
+    InstallShippedData();
+    RunStartUp();
+    delete plan;
+    plan = nullptr;
+    WindowRegistry::BlockCreation(true);
+    EXPECT_EQ(WindowRegistry::Get(AppWindow::Plan), nullptr);
+    EXPECT_EQ(FakePlanWndw::created, 1);
+}
+
+TEST(AppObject, VersionData) {
+    App app;
+    EXPECT_EQ(App::Instance(), &app);
+    EXPECT_EQ(app.MajorVersion(), 1);
+    EXPECT_EQ(app.MinorVersion(), 9);
+    EXPECT_EQ(app.BugVersion(), 0);
+    EXPECT_EQ(app.VersionNumber(), 190);
+    EXPECT_EQ(app.StageCode(), 3);
+    EXPECT_EQ(app.ShortVersion(), "Velquin 1.9.0");
+    EXPECT_EQ(app.PackageCode(), "APPLVQN");
+    EXPECT_FALSE(app.quitting);
+}
+
+} // namespace
