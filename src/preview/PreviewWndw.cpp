@@ -22,7 +22,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -274,7 +273,12 @@ QSize PreviewWndw::PagePixels() const {
 }
 
 QSize PreviewWndw::ContentSize() const {
-    return content_->size();
+    // A hidden window lays its content out only when shown; until then it is the window less
+    // its menu bar.
+    if (isVisible()) {
+        return content_->size();
+    }
+    return size() - QSize(0, menuWidget() ? menuWidget()->sizeHint().height() : 0);
 }
 
 void PreviewWndw::AdjustToPrinter() {
@@ -293,10 +297,6 @@ void PreviewWndw::AdjustToPrinter() {
     }
     size = size.expandedTo(content_->minimumSize());
     resize(size.width(), size.height() + menuHeight);
-    // The layout places the content at once, also while the window is hidden.
-    if (QLayout* frame = layout()) {
-        frame->activate();
-    }
     HandleResize();
     UpdateWindow();
 }

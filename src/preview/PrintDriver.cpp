@@ -173,7 +173,6 @@ void PrintDocument(QWidget* w) {
     QPrinter& printer = gPrinterSetup->Printer();
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(0, 0);
     if (!PrintDialogs::Current().RunPrint(printer, count, w)) {
         return;
     }
@@ -210,7 +209,6 @@ void PrintDocument(QWidget* w) {
     g.end();
     // The range and copies belong to one job; the page setup carries over.
     printer.setPrintRange(QPrinter::AllPages);
-    printer.setFromTo(0, 0);
 }
 
 QWidget* FindWindowToPrint() {

@@ -41,8 +41,8 @@ TEST_F(PageFrameTest, MarginsComeFromThePrinterResolutionTruncatedTowardZero) {
     // 72 dots per inch: 1 cm is 28.35 dots, 0.5 cm 14.17, 0.25 cm 7.09.
     const Case cases[] = {
         {0, 0, 576, 756, 32, 557, 11, 744},
-        {-100, 0, 576, 756, -67, 457, 11, 744}, // trunc(-71.65) is -71, not -72
-        {0, -200, 576, 756, 32, 557, -185, 544},
+        {-100, 0, 576, 756, -67, 457, 11, 744},  // trunc(-71.65) is -71, not -72
+        {0, -200, 576, 756, 32, 557, -188, 544}, // trunc(-192.91) is -192
         {10, 20, 100, 50, 42, 91, 31, 58},
     };
     for (const Case& c : cases) {

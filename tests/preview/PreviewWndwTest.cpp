@@ -6,6 +6,7 @@
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "preview/PrintingServices.h"
+#include "settings/WindowsStateClass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,8 +34,14 @@ void Choose(QComboBox* menu, int row) {
     emit menu->activated(row);
 }
 
-// Share of the dark pixels of each image that have a dark pixel of the other within one pixel.
-double DarkOverlap(const QImage& a, const QImage& b) {
+// Dark pixels of either image that have no dark pixel of the other within one pixel, and all
+// dark pixels of both.
+struct Overlap {
+    long unmatched = 0;
+    long dark = 0;
+};
+
+Overlap CompareInk(const QImage& a, const QImage& b) {
     auto dark = [](const QImage& image, int x, int y) {
         return image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
     };
@@ -48,21 +55,20 @@ double DarkOverlap(const QImage& a, const QImage& b) {
         }
         return false;
     };
-    long total = 0;
-    long matched = 0;
+    Overlap result;
     for (int pass = 0; pass < 2; ++pass) {
         const QImage& from = pass == 0 ? a : b;
         const QImage& to = pass == 0 ? b : a;
         for (int y = 0; y < from.height(); ++y) {
             for (int x = 0; x < from.width(); ++x) {
                 if (dark(from, x, y)) {
-                    ++total;
-                    matched += near(to, x, y) ? 1 : 0;
+                    ++result.dark;
+                    result.unmatched += near(to, x, y) ? 0 : 1;
                 }
             }
         }
     }
-    return total > 0 ? static_cast<double>(matched) / static_cast<double>(total) : 0.0;
+    return result;
 }
 
 } // namespace
@@ -175,9 +181,16 @@ TEST_F(PreviewWndwTest, ShowsThePageThePrinterPrints) {
 
     const QImage shown = PreviewWndw::RenderPage(0, 2, 2, 1.0);
     ASSERT_EQ(shown.size(), printed.size());
-    EXPECT_GT(DarkOverlap(printed, shown), 0.97);
-    // A different page of the same document does not pass for it.
-    EXPECT_LT(DarkOverlap(printed, PreviewWndw::RenderPage(0, 1, 2, 1.0)), 0.97);
+    const Overlap whole = CompareInk(printed, shown);
+    ASSERT_GT(whole.dark, 1000);
+    EXPECT_LT(whole.unmatched * 50, whole.dark) << "fewer than 2 % of the ink differs";
+    // The page's own content, between the patient lines and the footer, tells the pages apart.
+    const QRect body(0, plan->patientBaseline, 576,
+                     static_cast<int>(plan->footerLimit) - plan->patientBaseline);
+    const QImage otherPage = PreviewWndw::RenderPage(0, 1, 2, 1.0);
+    const Overlap same = CompareInk(printed.copy(body), shown.copy(body));
+    const Overlap other = CompareInk(printed.copy(body), otherPage.copy(body));
+    EXPECT_LT(same.unmatched * 5, other.unmatched);
 
     // The window paints that rendering at its own scale, moved by the scroll bars.
     PreviewWndw* preview = PreviewWndw::Instance();

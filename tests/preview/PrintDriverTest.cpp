@@ -1,13 +1,13 @@
 #include "PdfTools.h"
 #include "PrintingFixture.h"
 
-#include "app/HelpClass.h"
 #include "app/HelpWndw.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -63,12 +63,15 @@ TEST_F(PrintDriverTest, PrintsThePlanToPdfWithThePageBoxFooterAndPatientLines) {
     }
 
     const QString text = PdfTools::PageText(answers.pdfFile, 2);
-    EXPECT_TRUE(text.contains(QStringLiteral("Velquin Version 1.9.0, North Clinic,"))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("page 2 of 2"))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("calculation by: Kim"))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Patient name: Ann Example, ID: 4711"))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Billing code: _______________"))) << text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Doctor: _______________"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Velquin Version 1.9.0, North Clinic,")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("page 2 of 2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("calculation by: Kim"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Patient name: Ann Example, ID: 4711")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Billing code: _______________")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Doctor: _______________"))) << text.toStdString();
 
     // The inner page box drawn by the document lies at the printable area's origin (18, 18)
     // plus the margins: left 32, right 557, top 11, bottom 744 dots.
@@ -192,14 +195,14 @@ TEST_F(PrintDriverTest, PagesOutOfRangeNeverReachTheDocument) {
 }
 
 TEST_F(PrintDriverTest, TheReadMePrintsAllItsPagesInOneCallForEachCopy) {
-    gHelp = std::make_shared<HelpClass>();
-    gHelp->Init();
-    for (int line = 1; line <= 160; ++line) {
-        gHelp->text += "Read-me line " + std::to_string(line) + "\n";
-    }
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
-    QWidget* help = WindowRegistry::Get(AppWindow::ReadMe);
+    auto* help = qobject_cast<HelpWndw*>(WindowRegistry::Get(AppWindow::ReadMe));
     ASSERT_TRUE(help);
+    QString text;
+    for (int line = 1; line <= 160; ++line) {
+        text += QStringLiteral("Read-me line %1\n").arg(line);
+    }
+    help->HelpField->setPlainText(text);
     EXPECT_EQ(CountPrintPages(help), 1);
     PrintDocument(help);
     const int onePass = PdfTools::PageCount(answers.pdfFile);

@@ -20,8 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A letter page with quarter-inch margins at 72 dots per inch, so that the
 // printable page is 576 x 756 dots; the plan and equivalent single course are test documents.
@@ -44,6 +50,12 @@ protected:
         SetPrinterSetupFactory(&PrintingTest::LetterSetup);
         InitGlobals();
         gVersionText = "Version 1.9.0";
+        gPrefs.clinicName.clear();
+        gPrefs.billingCode.clear();
+        gPatient.Init();
+        gDoctorName.clear();
+        gResidentName.clear();
+        gPlannerName.clear();
         answers.pdfFile = home.filePath(QStringLiteral("out.pdf"));
         PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
         messages.clear();
