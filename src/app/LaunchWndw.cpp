@@ -1,68 +1,17 @@
 #include "app/LaunchWndw.h"
 
-#include "state/AppVersion.h"
+#include "app/Pictures.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
 
 namespace {
 
 QPointer<LaunchWndw> gLaunch;
-
-// The program's own 500 x 225 backdrop: a blue title band over a pale field that carries the
-// dark-blue progress line.
-QPixmap MakeBackdrop() {
-    QPixmap picture(LaunchWndw::kWidth, LaunchWndw::kHeight);
-    picture.fill(QColor(244, 247, 252));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-
-    QLinearGradient band(0, 0, 0, 150);
-    band.setColorAt(0, QColor(20, 52, 120));
-    band.setColorAt(1, QColor(58, 110, 190));
-    painter.fillRect(QRect(0, 0, LaunchWndw::kWidth, 150), band);
-
-    // Three dose arcs converging on a target, the program's motif.
-    painter.setPen(QPen(QColor(255, 255, 255, 70), 2));
-    for (int i = 0; i < 3; ++i) {
-        const int r = 40 + 22 * i;
-        painter.drawArc(QRect(430 - r, 75 - r, 2 * r, 2 * r), 100 * 16, 160 * 16);
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 196, 64));
-    painter.drawEllipse(QPointF(430, 75), 9, 9);
-
-    QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(40);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(28, 30, 360, 50), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Velquin"));
-    QFont subtitle(QStringLiteral("DejaVu Sans"));
-    subtitle.setPixelSize(15);
-    painter.setFont(subtitle);
-    painter.setPen(QColor(222, 232, 248));
-    painter.drawText(QRect(30, 82, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Planner for Radiation Therapy"));
-    subtitle.setPixelSize(12);
-    painter.setFont(subtitle);
-    painter.drawText(QRect(30, 108, 380, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Version %1.%2.%3")
-                         .arg(kAppMajorVersion)
-                         .arg(kAppMinorVersion)
-                         .arg(kAppPatchVersion));
-
-    painter.setPen(QPen(QColor(190, 204, 226), 1));
-    painter.drawLine(QPointF(20, 170.5), QPointF(480, 170.5));
-    return picture;
-}
 
 } // namespace
 
@@ -84,7 +33,6 @@ LaunchWndw::LaunchWndw()
     setWindowTitle(QStringLiteral("Velquin"));
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_QuitOnClose, false);
-    backdrop_ = MakeBackdrop();
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("Message"));
@@ -137,7 +85,11 @@ void LaunchWndw::UpdateWindow() {
 
 void LaunchWndw::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, backdrop_);
+    if (const QPixmap* backdrop = Pictures::VelquinNewLaunchBkg500x225()) {
+        painter.drawPixmap(0, 0, *backdrop);
+    } else {
+        painter.fillRect(rect(), palette().window());
+    }
 }
 
 void LaunchWndw::closeEvent(QCloseEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -42,5 +41,4 @@ private:
     void CentreOnMainScreen();
 
     QLabel* message_ = nullptr;
-    QPixmap backdrop_;
 };
