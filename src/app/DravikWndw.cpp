@@ -21,7 +21,7 @@ const char* const kDistributedBy = "Velquin is distributed by\n"
                                    "contact@dravik.example";
 
 const char* const kServices = "Radiobiological planning tools\n"
-                              "Treatment calendars and schedules\n"
+                              "Treatment calendars\n"
                               "Clinical database integration\n"
                               "Training for physicists\n"
                               "Support for clinics";
@@ -34,8 +34,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int top) 
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The layout counts font sizes in pixels, as the desktop did where it was drawn.
     QFont font = label->font();
-    font.setPointSize(12);
+    font.setPixelSize(12);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -68,7 +69,7 @@ DravikWndw::DravikWndw()
     StaticText1 = MakeLabel(this, "StaticText1", kDistributedBy, 14);
     StaticText2 = MakeLabel(this, "StaticText2", kServices, 108);
 
-    URLBtn = new QPushButton(MakerWebAddress(), this);
+    URLBtn = new QPushButton(MakerWebCaption(), this);
     URLBtn->setObjectName(QStringLiteral("URLBtn"));
     URLBtn->setGeometry(260, 208, 200, 20);
     URLBtn->setToolTip(QStringLiteral("Click to connect to the Dravik web site."));

@@ -104,15 +104,16 @@ QImage DrawClockFace() {
     QPainter p(&image);
     Smooth(p);
     const QPointF centre(64, 63.5);
+    // A deep face under the light hands, ringed in steel.
     QRadialGradient rim(centre, 62);
-    rim.setColorAt(0.90, kLightSteel);
+    rim.setColorAt(0.88, kLightSteel);
     rim.setColorAt(1.0, kSteel);
     p.setPen(Qt::NoPen);
     p.setBrush(rim);
     p.drawEllipse(centre, 61, 61);
-    QRadialGradient face(QPointF(54, 50), 70);
-    face.setColorAt(0, QColor(250, 252, 254));
-    face.setColorAt(1, QColor(226, 235, 247));
+    QRadialGradient face(QPointF(52, 48), 78);
+    face.setColorAt(0, QColor(44, 78, 128));
+    face.setColorAt(1, QColor(18, 36, 64));
     p.setBrush(face);
     p.drawEllipse(centre, 55, 55);
     for (int tick = 0; tick < 60; ++tick) {
@@ -121,7 +122,7 @@ QImage DrawClockFace() {
         const double c = std::cos(angle);
         const bool hour = tick % 5 == 0;
         const double inner = hour ? (tick % 15 == 0 ? 44 : 47) : 51;
-        QPen pen(hour ? kInk : kLightSteel, hour ? 2.2 : 1.0);
+        QPen pen(hour ? kPaleTeal : QColor(92, 122, 168), hour ? 2.2 : 1.0);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         p.drawLine(QPointF(centre.x() + inner * s, centre.y() - inner * c),
@@ -135,7 +136,7 @@ QImage DrawClockSymbol(const QString& glyph) {
     QPainter p(&image);
     Smooth(p);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(kSteel.red(), kSteel.green(), kSteel.blue(), 40));
+    p.setBrush(QColor(226, 235, 247, 235));
     p.drawEllipse(QPointF(10, 10), 9, 9);
     QFont font = SymbolFont(15);
     font.setBold(true);
@@ -292,7 +293,7 @@ QImage DrawMakerLogo() {
         p.setPen(pen);
         const double radius = 64 - ring * 17;
         p.drawArc(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
-                  (40 + ring * 25) * 16, (280 - ring * 50) * 16);
+                  (220 + ring * 25) * 16, (280 - ring * 50) * 16);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(kOrange);

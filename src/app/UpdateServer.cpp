@@ -41,6 +41,10 @@ QString MakerWebAddress() {
     return WithPath(QStringLiteral("/Velquin/")).toString();
 }
 
+QString MakerWebCaption() {
+    return UpdateServerHost();
+}
+
 QUrl VersionInfoUrl() {
     return WithPath(QStringLiteral("/Velquin/VersionInfo.txt"));
 }

@@ -10,8 +10,9 @@
 QUrl UpdateServerBase();
 // The host name shown in the messages of the update check.
 QString UpdateServerHost();
-// The page that the About windows' web buttons open, also their caption.
+// The page that the About windows' web buttons open, and the buttons' short caption for it.
 QString MakerWebAddress();
+QString MakerWebCaption();
 
 QUrl VersionInfoUrl(); // "/Velquin/VersionInfo.txt" on the server
 QUrl OnlineGuideUrl(); // "/Velquin/Index.htm" on the server

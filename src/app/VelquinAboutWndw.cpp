@@ -55,8 +55,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The layout counts font sizes in pixels, as the desktop did where it was drawn.
     QFont font = label->font();
-    font.setPointSize(points);
+    font.setPixelSize(points);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 127));
@@ -107,7 +108,7 @@ VelquinAboutWndw::VelquinAboutWndw()
     URLBtn3->setGeometry(156, 310, 150, 24);
     URLBtn3->setToolTip(QStringLiteral("Click this button to connect to the Velquin web site to "
                                        "see if your version of Velquin is up to date."));
-    URLBtn = new QPushButton(MakerWebAddress(), this);
+    URLBtn = new QPushButton(MakerWebCaption(), this);
     URLBtn->setObjectName(QStringLiteral("URLBtn"));
     URLBtn->setGeometry(313, 310, 217, 24);
     URLBtn->setToolTip(QStringLiteral("Click this button to connect to the Velquin web site."));

@@ -1,4 +1,5 @@
 #include "AlertRecorder.h"
+#include "TestInput.h"
 
 #include "app/NumericKeyFilter.h"
 #include "app/NumericKeyFilters.h"
@@ -7,7 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,10 +19,10 @@ QString Code(int c) {
 
 TEST(FilterKeysTest, DecimalFilterTakesDigitsPointAndEditingKeysOnly) {
     AlertRecorder alerts;
-    for (const int c : {'0', '5', '9', '.', 8, 9, 28, 29, 30, 31}) {
+    for (const int c : std::initializer_list<int>{'0', '5', '9', '.', 8, 9, 28, 29, 30, 31}) {
         EXPECT_FALSE(FilterDecimalKey(Code(c))) << c;
     }
-    for (const int c : {'-', ',', '+', 'e', ' ', 13, 3, 27, 127}) {
+    for (const int c : std::initializer_list<int>{'-', ',', '+', 'e', ' ', 13, 3, 27, 127}) {
         EXPECT_TRUE(FilterDecimalKey(Code(c))) << c;
     }
     EXPECT_TRUE(FilterDecimalKey(QString()));
@@ -65,25 +66,25 @@ protected:
 
 TEST_F(GuardedFieldTest, TypingKeepsOnlyTheCharactersOfTheKind) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
-    QTest::keyClicks(field, "1a2-.5e,");
+    TestInput::keyClicks(field, "1a2-.5e,");
     EXPECT_EQ(field->text(), "12.5");
     // Every key counts as the user's, refused ones too.
     EXPECT_EQ(keyDowns, 8);
     EXPECT_EQ(alerts.beeps, 0);
 
     QLineEdit* integer = MakeField(NumericKeyKind::Integer);
-    QTest::keyClicks(integer, "3.75");
+    TestInput::keyClicks(integer, "3.75");
     EXPECT_EQ(integer->text(), "375");
 
     QLineEdit* signedField = MakeField(NumericKeyKind::SignedDecimal);
-    QTest::keyClicks(signedField, "-0.169x");
+    TestInput::keyClicks(signedField, "-0.169x");
     EXPECT_EQ(signedField->text(), "-0.169");
     EXPECT_EQ(alerts.beeps, 1);
 }
 
 TEST_F(GuardedFieldTest, TheFilterLetsASecondPointThroughAndTheParserRefusesIt) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
-    QTest::keyClicks(field, "1.2.3");
+    TestInput::keyClicks(field, "1.2.3");
     EXPECT_EQ(field->text(), "1.2.3");
     double value = 0;
     EXPECT_FALSE(ParseNonNegativeDouble(field->text().toStdString(), value));
@@ -91,23 +92,23 @@ TEST_F(GuardedFieldTest, TheFilterLetsASecondPointThroughAndTheParserRefusesIt) 
 
 TEST_F(GuardedFieldTest, EditingKeysAndStandardCommandsWork) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
-    QTest::keyClicks(field, "123");
-    QTest::keyClick(field, Qt::Key_Backspace);
+    TestInput::keyClicks(field, "123");
+    TestInput::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->text(), "12");
-    QTest::keyClick(field, Qt::Key_Home);
-    QTest::keyClick(field, Qt::Key_Delete);
+    TestInput::keyClick(field, Qt::Key_Home);
+    TestInput::keyClick(field, Qt::Key_Delete);
     EXPECT_EQ(field->text(), "2");
-    QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClick(field, Qt::Key_Left);
-    QTest::keyClicks(field, "7");
+    TestInput::keyClick(field, Qt::Key_End);
+    TestInput::keyClick(field, Qt::Key_Left);
+    TestInput::keyClicks(field, "7");
     EXPECT_EQ(field->text(), "72");
 
     // Select all, copy, and paste over it: the clipboard works through the filter.
     QApplication::clipboard()->setText(QStringLiteral("45.5"));
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    TestInput::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    TestInput::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "45.5");
-    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    TestInput::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "72");
     EXPECT_EQ(alerts.beeps, 0);
 }
@@ -115,7 +116,7 @@ TEST_F(GuardedFieldTest, EditingKeysAndStandardCommandsWork) {
 TEST_F(GuardedFieldTest, PastedTextIsLeftToTheParser) {
     QLineEdit* field = MakeField(NumericKeyKind::Integer);
     QApplication::clipboard()->setText(QStringLiteral("1e5"));
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    TestInput::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "1e5");
     int64_t value = 1;
     EXPECT_FALSE(ParseNonNegativeInteger(field->text().toStdString(), value));
@@ -126,8 +127,8 @@ TEST_F(GuardedFieldTest, ReturnAndEscapeReachTheWindow) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
     int returns = 0;
     QObject::connect(field, &QLineEdit::returnPressed, [&returns] { ++returns; });
-    QTest::keyClicks(field, "5");
-    QTest::keyClick(field, Qt::Key_Return);
+    TestInput::keyClicks(field, "5");
+    TestInput::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(field->text(), "5");
 }

@@ -55,6 +55,7 @@ TEST_F(PicturesTest, ResourceNamesMatchExactly) {
     EXPECT_NE(Pictures::Get("ICal logo_16x16.tif"), nullptr);
     EXPECT_EQ(Pictures::Get("ICal_logo_16x16.tif"), nullptr);
     EXPECT_EQ(Pictures::Get("Velquin logo_32x32.tif"), nullptr);
+    EXPECT_TRUE(Pictures::Icon("nothing.tif").isNull());
 }
 
 TEST_F(PicturesTest, APictureIsLoadedOnceAndSharedByEveryCaller) {
@@ -94,7 +95,6 @@ TEST_F(PicturesTest, AMissingPictureIsTriedAgainOnTheNextRequest) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(Pictures::DT(), loaded);
     EXPECT_EQ(loads, 3);
-    EXPECT_TRUE(Pictures::Icon("nothing.tif").isNull());
 }
 
 TEST_F(PicturesTest, WhiteIsTransparentOnlyWhereTheTableSaysSo) {

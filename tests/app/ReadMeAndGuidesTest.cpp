@@ -1,4 +1,5 @@
 #include "AlertRecorder.h"
+#include "TestInput.h"
 
 #include "app/HelpClass.h"
 #include "app/HelpWndw.h"
@@ -15,7 +16,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -146,8 +147,9 @@ TEST_F(ReadMeTest, ButtonsKeepTheirPlaceAboveTheBottomEdge) {
 
 TEST_F(ReadMeTest, TheLocalGuideOpensItsStartPage) {
     Write(data.filePath("VelquinUserGuide/Index.htm"), "<html></html>");
+    Write(data.filePath("ReadMe.txt"), "read me");
     LoadHelp();
-    QTest::mouseClick(HelpWndw::Instance()->HelpBtn, Qt::LeftButton);
+    TestInput::mouseClick(HelpWndw::Instance()->HelpBtn);
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0], QUrl::fromLocalFile(data.filePath("VelquinUserGuide/Index.htm")));
     EXPECT_TRUE(alerts.messages.empty());
@@ -174,7 +176,7 @@ TEST_F(ReadMeTest, AMissingGuideIsExplainedAndShowsTheReadMeWindowOnce) {
 TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
     qputenv("VELQUIN_UPDATE_URL", "http://127.0.0.1:9");
     LoadHelp();
-    QTest::mouseClick(HelpWndw::Instance()->OnlineBtn, Qt::LeftButton);
+    TestInput::mouseClick(HelpWndw::Instance()->OnlineBtn);
     qunsetenv("VELQUIN_UPDATE_URL");
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), "http://127.0.0.1:9/Velquin/Index.htm");

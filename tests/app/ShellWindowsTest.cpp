@@ -1,4 +1,5 @@
 #include "AlertRecorder.h"
+#include "TestInput.h"
 
 #include "app/DravikWndw.h"
 #include "app/Pictures.h"
@@ -9,8 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
-#include <QTest>
+
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -55,18 +57,18 @@ TEST_F(ShellWindowsTest, TheAboutWindowShowsTheVersionAndTheModels) {
     EXPECT_TRUE(about->StaticText2->text().startsWith("The biologically effective dose (BED)"));
     EXPECT_EQ(about->ClockCanvas->geometry(), QRect(28, 34, 128, 128));
     EXPECT_EQ(about->URLBtn3->text(), "Check for updates");
-    EXPECT_EQ(about->URLBtn->text(), MakerWebAddress());
+    EXPECT_EQ(about->URLBtn->text(), UpdateServerHost());
     EXPECT_FALSE(about->ProgressWheel1->isVisible());
     for (const QLabel* label : {about->Version, about->StaticText1, about->StaticText2}) {
         ExpectTextFits(label);
     }
     EXPECT_TRUE(about->grab().save(ShotPath("about.png")));
 
-    QTest::mouseClick(about->URLBtn, Qt::LeftButton);
+    TestInput::mouseClick(about->URLBtn);
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), MakerWebAddress());
     // A click on the clock does nothing.
-    QTest::mouseClick(about->ClockCanvas, Qt::LeftButton);
+    TestInput::mouseClick(about->ClockCanvas);
     EXPECT_TRUE(alerts.messages.empty());
 
     about->close();
@@ -102,8 +104,9 @@ TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
         ExpectTextFits(label);
     }
     EXPECT_TRUE(maker->grab().save(ShotPath("maker.png")));
-    QTest::mouseClick(maker->URLBtn, Qt::LeftButton);
-    EXPECT_EQ(alerts.opened.size(), 1u);
+    TestInput::mouseClick(maker->URLBtn);
+    ASSERT_EQ(alerts.opened.size(), 1u);
+    EXPECT_EQ(alerts.opened[0].toString(), MakerWebAddress());
     EXPECT_TRUE(maker->isVisible());
     maker->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -113,7 +116,7 @@ TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
 
 TEST_F(ShellWindowsTest, PictureSheetForALook) {
     const QStringList names = Pictures::Names();
-    QImage sheet(620, 760, QImage::Format_ARGB32);
+    QImage sheet(620, 1400, QImage::Format_ARGB32);
     sheet.fill(QColor(236, 236, 236));
     QPainter g(&sheet);
     int x = 10;

@@ -1,5 +1,6 @@
 #include "AlertRecorder.h"
 #include "LoopbackHttpServer.h"
+#include "TestInput.h"
 
 #include "app/CheckForUpdates.h"
 #include "app/UpdateServer.h"
@@ -12,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
+
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -209,7 +210,7 @@ TEST_F(UpdateCheckTest, TheAboutWindowReportsEveryOutcomeInItsOwnWords) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     about->Show();
     Reply("191");
-    QTest::mouseClick(about->URLBtn3, Qt::LeftButton);
+    TestInput::mouseClick(about->URLBtn3);
     ASSERT_EQ(alerts.stopAlerts.size(), 1u);
     EXPECT_EQ(alerts.stopAlerts[0],
               "A newer version (191) of this application is available for download");
