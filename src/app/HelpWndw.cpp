@@ -99,8 +99,9 @@ HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window) {
     OnlineBtn->setObjectName(QStringLiteral("OnlineBtn"));
     OnlineBtn->setToolTip(QStringLiteral("Opens the user guide in your web browser."));
     for (QPushButton* button : {HelpBtn, OnlineBtn}) {
+        // Sized in pixels so that the caption sits in the 22-pixel button.
         QFont font = button->font();
-        font.setPointSize(12);
+        font.setPixelSize(12);
         button->setFont(font);
     }
     connect(HelpBtn, &QPushButton::clicked, this, [this] {

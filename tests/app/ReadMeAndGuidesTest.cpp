@@ -224,3 +224,23 @@ TEST_F(ReadMeTest, AShortOrEmptyTextPrintsOnePage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReadMeTest, TheShippedReadMeAndGuideLoadFromTheDataFolder) {
+    gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
+    LoadHelp();
+    ASSERT_TRUE(gHelp->valid);
+    EXPECT_NE(gHelp->text.find("BED = n * d * (RBE + d / (alpha/beta))"), std::string::npos);
+    ShowLocalUserGuide();
+    ASSERT_EQ(alerts.opened.size(), 1u);
+    EXPECT_TRUE(alerts.opened[0].toLocalFile().endsWith("VelquinUserGuide/Index.htm"));
+    EXPECT_TRUE(alerts.messages.empty());
+    HelpWndw* window = HelpWndw::Instance();
+    window->Show();
+    const QString folder = QDir::temp().filePath("velquin-shots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath("readme.png")));
+}
+
+} // namespace
