@@ -74,6 +74,7 @@ void EnsurePageSetup() {
     }
     gPrinterSetup = PrinterSetup::MakeDefault();
     PrintDialogs::Current().RunPageSetup(gPrinterSetup->Printer());
+    gPrinterSetup->UseLayoutResolution();
     gLandscape = gPrinterSetup->Landscape();
 }
 

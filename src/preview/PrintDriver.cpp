@@ -176,6 +176,7 @@ void PrintDocument(QWidget* w) {
     if (!PrintDialogs::Current().RunPrint(printer, count, w)) {
         return;
     }
+    gPrinterSetup->UseLayoutResolution();
 
     int32_t first = 1;
     int32_t last = count;

@@ -29,6 +29,12 @@ bool PrinterSetup::Landscape() const {
     return printer_->pageLayout().orientation() == QPageLayout::Landscape;
 }
 
+void PrinterSetup::UseLayoutResolution() {
+    if (printer_->resolution() != kDotsPerInch) {
+        printer_->setResolution(kDotsPerInch);
+    }
+}
+
 std::shared_ptr<PrinterSetup> PrinterSetup::MakeDefault() {
     return std::make_shared<PrinterSetup>();
 }

@@ -32,6 +32,10 @@ public:
     int32_t VerticalResolution() const;
     bool Landscape() const;
 
+    // Brings the printer back to the layout resolution after a dialog that may have chosen
+    // another printer with its own default.
+    void UseLayoutResolution();
+
     // The maker that start-up installs into the program-wide state.
     static std::shared_ptr<PrinterSetup> MakeDefault();
 

@@ -24,6 +24,7 @@ void ShowPageSetup() {
         gPrinterSetup = PrinterSetup::MakeDefault();
     }
     PrintDialogs::Current().RunPageSetup(gPrinterSetup->Printer());
+    gPrinterSetup->UseLayoutResolution();
     gLandscape = gPrinterSetup->Landscape();
     if (PreviewWndw* preview = PreviewWndw::Instance()) {
         preview->AdjustToPrinter();

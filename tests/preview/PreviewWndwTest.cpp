@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -359,15 +361,64 @@ TEST_F(PreviewWndwTest, PrintButtonPrintsTheDocumentShown) {
     EXPECT_EQ(answers.printCalls, 2);
 }
 
-TEST_F(PreviewWndwTest, RemembersWhereTheUserMovedIt) {
-    gWindowsState.PreviewWndwTop = 0;
-    gWindowsState.PreviewWndwLeft = 0;
+TEST_F(PreviewWndwTest, OpensWhereItWasAndRemembersWhereTheUserMovedIt) {
+    gWindowsState.PreviewWndwTop = 120;
+    gWindowsState.PreviewWndwLeft = 0; // not remembered: the default placement stays
+    const int defaultLeft = [] {
+        PreviewWndw* probe = PreviewWndw::Instance();
+        const int left = probe->geometry().left();
+        WindowRegistry::Reset();
+        return left;
+    }();
+    InstallPrinting();
+    WindowRegistry::SetFactory(AppWindow::Plan, [this] {
+        plan = new TestDocument;
+        return plan.data();
+    });
     PreviewWndw* preview = PreviewWndw::Instance();
+    EXPECT_EQ(preview->geometry().top(), 120);
+    EXPECT_EQ(preview->geometry().left(), defaultLeft);
+
     preview->show();
     preview->move(37, 41);
     QCoreApplication::processEvents();
-    EXPECT_NE(gWindowsState.PreviewWndwTop, 0);
-    EXPECT_NE(gWindowsState.PreviewWndwLeft, 0);
+    EXPECT_EQ(gWindowsState.PreviewWndwTop, preview->geometry().top());
+    EXPECT_EQ(gWindowsState.PreviewWndwLeft, preview->geometry().left());
+}
+
+TEST_F(PreviewWndwTest, ActivationRecountsThePages) {
+    Plan()->pageCount = 2;
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->Validate();
+    preview->show();
+    plan->pageCount = 4;
+    preview->activateWindow();
+    QApplication::setActiveWindow(preview);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(preview->isActiveWindow());
+    EXPECT_EQ(Rows(preview->PageMenu), (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_F(PreviewWndwTest, TheKeyboardReachesOnlyControlsTheUserCanSee) {
+    SmallPage(300, 200); // the page fits: both scroll bars are hidden
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->AdjustToPrinter();
+    preview->show();
+    QApplication::setActiveWindow(preview);
+    preview->PageSetupBtn->setFocus();
+    QSet<QWidget*> reached;
+    for (int step = 0; step < 12; ++step) {
+        reached.insert(QApplication::focusWidget());
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    }
+    EXPECT_TRUE(reached.contains(preview->PrintBtn));
+    EXPECT_TRUE(reached.contains(preview->DocumentMenu));
+    EXPECT_TRUE(reached.contains(preview->PageMenu));
+    EXPECT_FALSE(reached.contains(preview->PrintBtn1));
+    EXPECT_FALSE(reached.contains(preview->ScrollBarV));
+    EXPECT_FALSE(reached.contains(preview->ScrollBarH));
+    EXPECT_FALSE(reached.contains(preview->Canvas1));
 }
 
 TEST_F(PreviewWndwTest, FileMenuCommandsReachThePrintingLayer) {
