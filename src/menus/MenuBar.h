@@ -132,7 +132,6 @@ protected:
                 throw;
             }
             slot = bar;
-            Register(bar);
         }
         return *slot;
     }
@@ -145,7 +144,6 @@ private:
         QPointer<QMenuBar> view;
     };
 
-    static void Register(MenuBar* bar);
     MenuItem* NewItem(MenuItem::Kind kind, const char* name, const char* caption,
                       const char* shortcut, MenuItem* parent);
     void Choose(MenuItem* item);

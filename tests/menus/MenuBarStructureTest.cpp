@@ -1,0 +1,318 @@
+// Every bar's menus item by item: names, captions, shortcuts, kinds, Indexes and order.
+
+#include "app/Pictures.h"
+#include "menus/AppMenuBar.h"
+#include "menus/CalendarMenuBar.h"
+#include "menus/ESCMenuBar.h"
+#include "menus/PatientDatabaseMenuBar.h"
+#include "menus/PlotMenuBar.h"
+#include "menus/PreviewMenuBar.h"
+#include "menus/VelquinMenuBar.h"
+
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// One line per item: indent by depth, then name|caption|shortcut, the kind where it is not
+// plain and the Index where one is set. Shortcut "none" means no KeyboardShortcut at all.
+std::string Describe(const MenuItem& item, int depth) {
+    std::string line(size_t(depth) * 2, ' ');
+    line += item.Name().toStdString() + "|" + item.Text().toStdString() + "|";
+    const auto shortcut = item.KeyboardShortcut();
+    line += shortcut ? (shortcut->isEmpty() ? "empty" : shortcut->toStdString()) : "none";
+    switch (item.ItemKind()) {
+    case MenuItem::Kind::AppleMenuItem:
+        line += "|About";
+        break;
+    case MenuItem::Kind::PrefsMenuItem:
+        line += "|Prefs";
+        break;
+    case MenuItem::Kind::QuitMenuItem:
+        line += "|Quit";
+        break;
+    case MenuItem::Kind::MenuItem:
+        break;
+    }
+    if (item.Index()) {
+        line += "|#" + std::to_string(*item.Index());
+    }
+    return line;
+}
+
+void Flatten(const MenuItem& item, int depth, Lines& lines) {
+    lines.push_back(Describe(item, depth));
+    for (const MenuItem* child : item.Children()) {
+        Flatten(*child, depth + 1, lines);
+    }
+}
+
+Lines Flatten(const MenuBar& bar) {
+    Lines lines;
+    for (const MenuItem* top : bar.TopMenus()) {
+        Flatten(*top, 0, lines);
+    }
+    return lines;
+}
+
+Lines Join(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+Lines StandardEdit(const std::string& clear) {
+    return {"EditMenu|&Edit|empty",
+            "  EditUndo|&Undo|Ctrl+Z",
+            "  UntitledMenu1|-|none",
+            "  EditCut|Cu&t|Ctrl+X",
+            "  EditCopy|&Copy|Ctrl+C",
+            "  EditPaste|&Paste|Ctrl+V",
+            "  EditClear|" + clear + "|empty",
+            "  UntitledMenu0|-|none",
+            "  EditSelectAll|Select &All|Ctrl+A"};
+}
+
+const Lines kWindow = {"WindowMenu|Window|empty",
+                       "  WindowVelquin|Velquin|empty",
+                       "  WindowESCCalculator|ESC Calculator|empty",
+                       "  WindowCourseCalendar|Course Calendar|empty",
+                       "  WindowPatientDatabase|Patient Database|empty",
+                       "  WindowDocumentPreview|Document Preview|empty",
+                       "  WindowBEDGraphs|BED Graphs|empty"};
+
+Lines Help(const std::string& first, const std::string& second) {
+    return {"HelpMenu|Help|empty",
+            "  HelpReadMe|Velquin Read Me...|empty",
+            "  " + first + "|-|none",
+            "  HelpLocal|Local User Guide...|empty",
+            "  HelpInternet|Internet User Guide...|empty",
+            "  " + second + "|-|none",
+            "  HelpUpdates|Check For Updates...|empty"};
+}
+
+// The File menu shared by the application, preview, patient database and graphs bars.
+Lines PlainFile(const std::string& print) {
+    return {"FileMenu|&File|empty",
+            "  FilePageSetup|Page Setup...|Ctrl+Shift+P",
+            "  FilePrint|" + print + "|Ctrl+P",
+            "  UntitledSeparator|-|none",
+            "  FileAbout|About Velquin...|empty|About",
+            "  FilePreferences|Velquin Preferences...|empty|Prefs",
+            "  UntitledSeparator0|-|none",
+            "  FileQuit|&Quit|empty|Quit"};
+}
+
+const Lines kFontAndSize = {"FontMenu|Font|empty", "  FontFontName|FontName|empty|#0",
+                            "SizeMenu|Size|empty", "  SizeFontSize|FontSize|empty|#0"};
+
+struct BarCase {
+    const char* name;
+    std::function<std::unique_ptr<MenuBar>()> make;
+    Lines expected;
+};
+
+template <class Bar> std::unique_ptr<MenuBar> Build() {
+    auto bar = std::make_unique<Bar>();
+    bar->Constructor();
+    return bar;
+}
+
+std::vector<BarCase> Cases() {
+    return {
+        {"AppMenuBar",
+         Build<AppMenuBar>,
+         {"FileMenu|&File|empty|#100",
+          "  FilePageSetup|Page Setup...|Ctrl+Shift+P|#101",
+          "  FilePrint|Print...|Ctrl+P|#102",
+          "  UntitledSeparator|-|none|#103",
+          "  FileAbout|About Velquin...|empty|About|#104",
+          "  FilePreferences|Velquin Preferences...|empty|Prefs|#105",
+          "  UntitledSeparator0|-|none|#106",
+          "  FileQuit|&Quit|empty|Quit|#107",
+          "EditMenu|&Edit|empty|#200",
+          "  EditUndo|&Undo|Ctrl+Z|#201",
+          "  UntitledMenu1|-|none|#202",
+          "  EditCut|Cu&t|Ctrl+X|#203",
+          "  EditCopy|&Copy|Ctrl+C|#204",
+          "  EditPaste|&Paste|Ctrl+V|#205",
+          "  EditClear|Clear|empty|#206",
+          "  UntitledMenu0|-|none|#207",
+          "  EditSelectAll|Select &All|Ctrl+A|#208",
+          "WindowMenu|Window|empty|#300",
+          "  WindowVelquin|Velquin|empty|#301",
+          "  WindowESCCalculator|ESC Calculator|empty|#302",
+          "  WindowCourseCalendar|Course Calendar|empty|#303",
+          "  WindowPatientDatabase|Patient Database|empty|#304",
+          "  WindowDocumentPreview|Document Preview|empty|#305",
+          "  WindowBEDGraphs|BED Graphs|empty|#306",
+          "HelpMenu|Help|empty|#400",
+          "  HelpReadMe|Velquin Read Me...|empty|#401",
+          "  UntitledSeparator2|-|none|#402",
+          "  HelpLocal|Local User Guide...|empty|#403",
+          "  HelpInternet|Internet User Guide...|empty|#404",
+          "  UntitledSeparator1|-|none|#405",
+          "  HelpUpdates|Check For Updates...|empty|#406"}},
+        {"VelquinMenuBar", Build<VelquinMenuBar>,
+         Join({{"FileMenu|&File|empty", "  FileNew|New|empty", "  UntitledSeparator2|-|none",
+                "  FileOpen|Open...|empty", "  UntitledSeparator1|-|none", "  FileSave|Save|empty",
+                "  FileSaveAs|Save as...|empty", "  UntitledSeparator0|-|none",
+                "  FileExport|Export...|empty", "  UntitledSeparator|-|none",
+                "  FilePageSetup|Page Setup...|Ctrl+Shift+P", "  FilePrint|Print Velquin...|Ctrl+P",
+                "  UntitledSeparator3|-|none", "  FileAbout|About Velquin...|empty|About",
+                "  FileAboutDravik|About Dravik...|empty|About",
+                "  FilePreferences|Velquin Preferences...|empty|Prefs",
+                "  FileQuit|&Quit|empty|Quit"},
+               StandardEdit("Clear"),
+               {"  UntitledSeparator4|-|none", "  EditCutCourse|Cut Course|Ctrl+Shift+X",
+                "  EditCopyCourse|Copy Course|Ctrl+Shift+C",
+                "  EditPasteCourse|Paste Course|Ctrl+Shift+V",
+                "  EditClearCourse|Clear Course|empty"},
+               kWindow,
+               Help("UntitledSeparator5", "UntitledSeparator6")})},
+        {"ESCMenuBar", Build<ESCMenuBar>,
+         Join({{"FileMenu|&File|empty", "  FilePageSetup|Page Setup...|Ctrl+Shift+P",
+                "  FilePrint|Print ESC Results...|Ctrl+P", "  UntitledSeparator1|-|none",
+                "  FileAbout|About Velquin...|empty|About",
+                "  FilePreferences|Velquin Preferences...|empty|Prefs",
+                "  UntitledSeparator|-|none", "  FileQuit|&Quit|empty|Quit"},
+               StandardEdit("&Delete"),
+               {"  UntitledSeparator0|-|none", "  EditCopyCourse|Copy ESC|Ctrl+Shift+C"},
+               kWindow,
+               Help("UntitledSeparator2", "UntitledSeparator3")})},
+        {"PreviewMenuBar", Build<PreviewMenuBar>,
+         Join({PlainFile("Print..."), StandardEdit("&Delete"), kWindow,
+               Help("UntitledSeparator1", "UntitledSeparator2")})},
+        {"CalendarMenuBar", Build<CalendarMenuBar>,
+         Join(
+             {{"FileMenu|&File|empty", "  FileOpenHolidays|Open Holidays...|empty",
+               "  FileSaveHolidays|Save Holidays...|empty", "  UntitledSeparator0|-|none",
+               "  FilePageSetup|Page Setup...|Ctrl+Shift+P", "  FilePrint|Print Calendar...|Ctrl+P",
+               "  UntitledSeparator|-|none", "  FileAbout|About Velquin...|empty|About",
+               "  FilePreferences|Velquin Preferences...|empty|Prefs",
+               "  UntitledSeparator1|-|none", "  FileQuit|&Quit|empty|Quit"},
+              StandardEdit("&Delete"),
+              kFontAndSize,
+              kWindow,
+              Help("UntitledSeparator2", "UntitledSeparator3")})},
+        {"PatientDatabaseMenuBar", Build<PatientDatabaseMenuBar>,
+         Join({PlainFile("Print Database Query..."),
+               StandardEdit("&Delete"),
+               {"EmailMenu|Email|empty", "  EmailSendToDoctor|Send to Doctor|empty",
+                "  EmailSendtoResident|Send to Resident|empty",
+                "  EmailSendtoPlanner|Send to Planner|empty",
+                "  EmailSendDailyNow|Send Next Scheduled Mail Now|empty",
+                "OptionsMenu|Options|empty", "  Options2WeekOutlook|2 Week Outlook|none",
+                "    WeekOutlookAutomatic|Automatic|empty", "    WeekOutlookManual|Manual|empty"},
+               kWindow,
+               Help("UntitledSeparator1", "UntitledSeparator2")})},
+        {"PlotMenuBar", Build<PlotMenuBar>,
+         Join({PlainFile("Print..."), StandardEdit("&Delete"), kFontAndSize, kWindow,
+               Help("UntitledSeparator1", "UntitledSeparator2")})},
+    };
+}
+
+TEST(MenuBarStructure, EveryBarHoldsItsItemsInOrder) {
+    for (const BarCase& test : Cases()) {
+        SCOPED_TRACE(test.name);
+        const std::unique_ptr<MenuBar> bar = test.make();
+        EXPECT_EQ(Flatten(*bar), test.expected);
+    }
+}
+
+TEST(MenuBarStructure, ItemsCarryTheirRolesAndTheirShortcutsAsKeys) {
+    for (const BarCase& test : Cases()) {
+        SCOPED_TRACE(test.name);
+        const std::unique_ptr<MenuBar> bar = test.make();
+        EXPECT_EQ(bar->Item("FilePageSetup")->shortcut(),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        EXPECT_EQ(bar->Item("FilePrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        EXPECT_TRUE(bar->Item("EditClear")->shortcut().isEmpty());
+        EXPECT_EQ(bar->Item("FileAbout")->menuRole(), QAction::AboutRole);
+        EXPECT_EQ(bar->Item("FilePreferences")->menuRole(), QAction::PreferencesRole);
+        EXPECT_EQ(bar->Item("FileQuit")->menuRole(), QAction::QuitRole);
+        EXPECT_EQ(bar->Item("HelpReadMe")->menuRole(), QAction::NoRole);
+        EXPECT_TRUE(bar->Item("UntitledMenu0")->isSeparator());
+        EXPECT_FALSE(bar->Item("EditUndo")->isSeparator());
+        for (const MenuItem* top : bar->TopMenus()) {
+            for (const MenuItem* item : top->Children()) {
+                EXPECT_TRUE(item->isEnabled() && item->isVisible() && item->AutoEnable());
+                // Only the Window menu's items carry icons.
+                EXPECT_EQ(!item->icon().isNull(), top->Name() == "WindowMenu")
+                    << item->Name().toStdString();
+            }
+        }
+    }
+}
+
+TEST(MenuBarStructure, AMissingPictureLeavesOnlyItsItemWithoutAnIcon) {
+    Pictures::SetLoaderForTests([](const QString& name) -> std::optional<QImage> {
+        if (name == "PlotIcon_16x16.tif") {
+            return std::nullopt;
+        }
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return image;
+    });
+    AppMenuBar bar;
+    bar.Constructor();
+    Pictures::SetLoaderForTests({});
+    EXPECT_FALSE(bar.Item("WindowDocumentPreview")->icon().isNull());
+    MenuItem* graphs = bar.Item("WindowBEDGraphs");
+    EXPECT_TRUE(graphs->icon().isNull());
+    EXPECT_EQ(graphs->Text(), "BED Graphs");
+    EXPECT_EQ(graphs->Index(), 306);
+}
+
+TEST(MenuBarStructure, AWindowsMenuBarShowsTheSharedItems) {
+    PatientDatabaseMenuBar bar;
+    bar.Constructor();
+    QMainWindow window;
+    bar.InstallOn(&window);
+    QMenuBar* view = window.menuBar();
+    ASSERT_EQ(view->objectName(), "PatientDatabaseMenuBar");
+    QStringList titles;
+    for (QAction* action : view->actions()) {
+        titles << action->text();
+    }
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "Email", "Options", "Window", "Help"}));
+    for (const MenuItem* top : bar.TopMenus()) {
+        const auto* menu = view->findChild<QMenu*>(top->Name());
+        ASSERT_NE(menu, nullptr) << top->Name().toStdString();
+        if (top->Name() == "OptionsMenu") {
+            continue;
+        }
+        QList<QAction*> items;
+        for (MenuItem* item : top->Children()) {
+            items << item;
+        }
+        EXPECT_EQ(menu->actions(), items) << top->Name().toStdString();
+    }
+    const auto* outlook = view->findChild<QMenu*>("Options2WeekOutlook");
+    ASSERT_NE(outlook, nullptr);
+    EXPECT_EQ(outlook->title(), "2 Week Outlook");
+    EXPECT_EQ(outlook->actions(),
+              QList<QAction*>({bar.Item("WeekOutlookAutomatic"), bar.Item("WeekOutlookManual")}));
+}
+
+TEST(MenuBarStructure, EachBarHasOneSharedInstance) {
+    EXPECT_EQ(&AppMenuBar::Instance(), &AppMenuBar::Instance());
+    EXPECT_EQ(&PlotMenuBar::Instance(), &PlotMenuBar::Instance());
+    EXPECT_NE(static_cast<MenuBar*>(&PlotMenuBar::Instance()),
+              static_cast<MenuBar*>(&CalendarMenuBar::Instance()));
+    EXPECT_EQ(PlotMenuBar::Instance().TopMenus().size(), 6);
+}
+
+} // namespace
