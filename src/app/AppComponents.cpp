@@ -9,6 +9,7 @@
 #include "app/UserGuides.h"
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
+#include "preview/PrintingServices.h"
 #include "state/Globals.h"
 
 #include <memory>
@@ -35,4 +36,6 @@ void InstallAppComponents() {
     services.showOnlineGuide = ShowOnlineGuide;
     services.showLocalUserGuide = ShowLocalUserGuide;
     SetShellServices(std::move(services));
+
+    InstallPrinting();
 }

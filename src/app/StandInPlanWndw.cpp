@@ -2,29 +2,19 @@
 
 #include "app/App.h"
 #include "app/AppWindow.h"
-#include "app/MenuDispatcher.h"
 #include "app/WindowRegistry.h"
+#include "menus/AppMenuBar.h"
 #include "schedule/HolidayClass.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace {
-
-struct Item {
-    const char* name;
-    const char* caption;
-    const char* shortcut;
-};
 
 // Which window an item of the Window and File menus brings up, to grey out the missing ones.
 struct ItemWindow {
@@ -43,24 +33,6 @@ constexpr ItemWindow kItemWindows[] = {
     {"WindowBEDGraphs", AppWindow::Plot},
     {"HelpReadMe", AppWindow::ReadMe},
 };
-
-QMenu* AddMenu(QMenuBar* bar, const char* name, const char* title,
-               std::initializer_list<Item> items) {
-    QMenu* menu = bar->addMenu(QString::fromUtf8(title));
-    menu->setObjectName(QString::fromLatin1(name));
-    for (const Item& item : items) {
-        if (!item.name) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-        action->setObjectName(QString::fromLatin1(item.name));
-        if (item.shortcut && *item.shortcut) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
-        }
-    }
-    return menu;
-}
 
 } // namespace
 
@@ -106,31 +78,7 @@ StandInPlanWndw::StandInPlanWndw() {
 }
 
 void StandInPlanWndw::BuildMenuBar() {
-    QMenuBar* bar = menuBar();
-    AddMenu(bar, "FileMenu", "&File",
-            {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
-             {"FilePrint", "Print...", "Ctrl+P"},
-             {nullptr, nullptr, nullptr},
-             {"FileAbout", "About Velquin...", ""},
-             {"FilePreferences", "Velquin Preferences...", ""},
-             {nullptr, nullptr, nullptr},
-             {"FileQuit", "&Quit", "Ctrl+Q"}});
-    AddMenu(bar, "WindowMenu", "&Window",
-            {{"WindowVelquin", "Velquin", ""},
-             {"WindowESCCalculator", "ESC Calculator", ""},
-             {"WindowCourseCalendar", "Course Calendar", ""},
-             {"WindowPatientDatabase", "Patient Database", ""},
-             {"WindowDocumentPreview", "Document Preview", ""},
-             {"WindowBEDGraphs", "BED Graphs", ""}});
-    AddMenu(bar, "HelpMenu", "&Help",
-            {{"HelpReadMe", "Velquin Read Me...", ""},
-             {nullptr, nullptr, nullptr},
-             {"HelpLocal", "Local User Guide...", ""},
-             {"HelpInternet", "Internet User Guide...", ""},
-             {nullptr, nullptr, nullptr},
-             {"HelpUpdates", "Check For Updates...", ""}});
-    MenuDispatcher::Attach(bar, this);
-    EnableMenuItems();
+    AppMenuBar::Instance().InstallOn(this);
 }
 
 bool StandInPlanWndw::HandleMenuItem(const QString&) {
@@ -138,9 +86,10 @@ bool StandInPlanWndw::HandleMenuItem(const QString&) {
 }
 
 void StandInPlanWndw::EnableMenuItems() {
+    AppMenuBar& bar = AppMenuBar::Instance();
     for (const ItemWindow& entry : kItemWindows) {
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(entry.name))) {
-            action->setEnabled(WindowRegistry::HasFactory(entry.window));
+        if (MenuItem* item = bar.Item(QString::fromLatin1(entry.name))) {
+            item->setEnabled(WindowRegistry::HasFactory(entry.window));
         }
     }
 }
