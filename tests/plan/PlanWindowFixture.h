@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/WindowRegistry.h"
+#include "plan/VelquinWndw.h"
+#include "state/Globals.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh plan window over the program-wide defaults, with the home and settings folders in a
+// temporary folder.
+class PlanWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(home_->isValid());
+        qputenv("HOME", home_->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        InitGlobals();
+        WindowRegistry::Reset();
+        VelquinWndw::InstallFactory();
+        window_ = VelquinWndw::Instance();
+        ASSERT_NE(window_, nullptr);
+    }
+
+    void TearDown() override {
+        VelquinWndw::SetOpenObserverForTests({});
+        WindowRegistry::Reset();
+    }
+
+    // A control's rectangle in window (content) coordinates.
+    QRect WindowRect(const QWidget* control) const {
+        return QRect(control->mapTo(window_->Content(), QPoint(0, 0)), control->size());
+    }
+
+    template <class T> T* Find(const char* name) const {
+        return window_->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    VelquinWndw* window_ = nullptr;
+};
+
+// Input as the desktop delivers it, through the application and every event filter.
+namespace input {
+
+inline void Mouse(QWidget* target, QEvent::Type type, QPoint at = QPoint(-1, -1)) {
+    if (at.x() < 0) {
+        at = target->rect().center();
+    }
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+inline void Press(QWidget* target, QPoint at = QPoint(-1, -1)) {
+    Mouse(target, QEvent::MouseButtonPress, at);
+}
+inline void Release(QWidget* target, QPoint at = QPoint(-1, -1)) {
+    Mouse(target, QEvent::MouseButtonRelease, at);
+}
+inline void Click(QWidget* target, QPoint at = QPoint(-1, -1)) {
+    Press(target, at);
+    Release(target, at);
+}
+
+inline void Key(QWidget* target, QEvent::Type type, int key, const QString& text = {}) {
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &event);
+}
+inline void KeyPress(QWidget* target, int key, const QString& text = {}) {
+    Key(target, QEvent::KeyPress, key, text);
+}
+inline void KeyClick(QWidget* target, int key, const QString& text = {}) {
+    Key(target, QEvent::KeyPress, key, text);
+    Key(target, QEvent::KeyRelease, key, text);
+}
+// Types each character of text as its own key.
+inline void Type(QWidget* target, const QString& text) {
+    for (const QChar c : text) {
+        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        KeyClick(target, key, QString(c));
+    }
+}
+
+} // namespace input

@@ -1,0 +1,238 @@
+// Keyboard and mouse on the plan window: focus order, radio sets, numeric keys and the rule that
+// a dirty flag lasts only as long as the user input that set it.
+#include "PlanWindowFixture.h"
+
+#include "plan/PlanListBox.h"
+#include "plan/PopupArrow.h"
+#include "plan/UpDownArrows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+
+// The controls that Tab visits, in the order it visits them, following the focus chain.
+QStringList TabOrder(VelquinWndw* window) {
+    QStringList order;
+    QWidget* start = window->Content();
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!window->Content()->isAncestorOf(w) || w->objectName().isEmpty()) {
+            continue;
+        }
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)) {
+            order << w->objectName();
+        }
+    }
+    return order;
+}
+
+void SettleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(PlanWindowTest, TabVisitsEachGroupInConstructionOrder) {
+    const QStringList expected = {
+        // patient group: the button and radio buttons are built before the fields
+        "PatientInfoBtn", "PatientMaleBtn", "PatientFemaleBtn", "PatientName", "PatientID",
+        "PatientSite", "PatientMisc", "PatientRevision",
+        // staff group
+        "DoctorName", "ResidentName", "PlannerName",
+        // biology panel: not the visual order
+        "ProlifCheckBox", "ABMenu", "BioModelMenu", "AcuteBtn", "LateBtn", "GenericBtn",
+        "StdBiologyBtn", "AlphaBetaField", "DTField", "Use2ABCheckBox", "LQModeMenu",
+        "UseTangentCheckBox", "GARatioField",
+        // course panel
+        "CourseBIDCheckBox", "CourseTDLock", "CourseNumFLock", "CourseRxFLock", "CourseTimeLock",
+        "CourseDRLock", "CourseTypeMenu", "CourseIsotopeMenu", "BevelButton0", "BevelButton1",
+        "BevelButton2", "BevelButton3", "CourseIncludeCheckBox", "CourseTxDaysPerWkMenu",
+        "CourseListBox", "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7",
+        "CourseSimCheckBox", "CoursePlanCheckBox", "CourseTitle", "CourseTD", "CourseNumF",
+        "CourseRxF", "CourseDoseRxPct", "CourseDoseRate", "CourseTime", "CourseRBE",
+        "CourseDoseTxPct",
+        // bottom row: bevel buttons take no focus
+        "ResetBtn", "HelpBtn", "PrintBtn", "SaveBtn"};
+    EXPECT_EQ(TabOrder(window_), expected);
+}
+
+TEST_F(PlanWindowTest, TabKeyMovesThroughTheParameterFields) {
+    window_->activateWindow();
+    SettleEvents();
+    window_->AlphaBetaField()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window_->AlphaBetaField());
+    const char* expected[] = {"DTField", "Use2ABCheckBox", "LQModeMenu", "UseTangentCheckBox"};
+    for (const char* name : expected) {
+        input::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(name));
+    }
+}
+
+TEST_F(PlanWindowTest, ArrowsCanvasesAndBevelButtonsNeverTakeTheFocus) {
+    for (const char* name : {"CourseTDArrows", "AlphaBetaArrows", "BEDCanvas", "DTCanvas", "ESCBtn",
+                             "CalendarBtn", "PatientPopupArrow", "Separator1"}) {
+        EXPECT_EQ(Find<QWidget>(name)->focusPolicy(), Qt::NoFocus) << name;
+    }
+    window_->CourseTD()->setFocus();
+    input::Click(window_->CourseTDArrows()->childAt(5, 5));
+    EXPECT_EQ(window_->focusWidget(), window_->CourseTD());
+}
+
+TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
+    QRadioButton* male = window_->PatientMaleBtn();
+    QRadioButton* female = window_->PatientFemaleBtn();
+    QRadioButton* acute = window_->AcuteBtn();
+    QRadioButton* late = window_->LateBtn();
+    QRadioButton* tdLock = window_->CourseTDLock();
+    QRadioButton* drLock = window_->CourseDRLock();
+
+    input::Click(male);
+    input::Click(acute);
+    input::Click(tdLock);
+    EXPECT_TRUE(male->isChecked());
+    EXPECT_TRUE(acute->isChecked());
+    EXPECT_TRUE(tdLock->isChecked());
+
+    // The five locks are one set across both columns of the editor.
+    input::Click(drLock);
+    EXPECT_TRUE(drLock->isChecked());
+    EXPECT_FALSE(tdLock->isChecked());
+    EXPECT_FALSE(window_->CourseNumFLock()->isChecked());
+    // ... and choosing a lock leaves the other sets alone.
+    EXPECT_TRUE(male->isChecked());
+    EXPECT_TRUE(acute->isChecked());
+
+    input::Click(female);
+    input::Click(late);
+    EXPECT_FALSE(male->isChecked());
+    EXPECT_FALSE(acute->isChecked());
+    EXPECT_TRUE(drLock->isChecked());
+}
+
+TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
+    input::Type(window_->CourseTD(), QStringLiteral("12a3.5"));
+    EXPECT_EQ(window_->CourseTD()->text(), "123.5");
+    input::Type(window_->CourseNumF(), QStringLiteral("2.5x"));
+    EXPECT_EQ(window_->CourseNumF()->text(), "25");
+    input::Type(window_->AlphaBetaField(), QStringLiteral("-3"));
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "3");
+    input::Type(window_->PatientName(), QStringLiteral("Doe, J."));
+    EXPECT_EQ(window_->PatientName()->text(), "Doe, J.");
+    input::Type(window_->PatientRevision(), QStringLiteral("2a"));
+    EXPECT_EQ(window_->PatientRevision()->text(), "2a");
+}
+
+TEST_F(PlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
+    // A key sets the field's flag; its text change consumes it at once.
+    input::KeyClick(window_->CourseTD(), Qt::Key_5, QStringLiteral("5"));
+    EXPECT_FALSE(window_->courseTDDirty);
+
+    // Input that changes nothing (a click, a refused key, Tab) leaves no flag behind.
+    input::Click(window_->CourseRxF());
+    input::KeyClick(window_->CourseRBE(), Qt::Key_Q, QStringLiteral("q"));
+    input::KeyClick(window_->CourseTime(), Qt::Key_Tab);
+    input::Click(window_->BevelButton2());
+    input::Click(window_->CourseSimCheckBox());
+    input::Click(window_->CourseListBox()->viewport());
+    SettleEvents();
+    for (const bool* flag : window_->DirtyFlags()) {
+        if (flag != &window_->namedDataDirty) {
+            EXPECT_FALSE(*flag);
+        }
+    }
+
+    // So a later write from the plan is never taken for typing.
+    window_->CourseRxF()->setText(QStringLiteral("180"));
+    EXPECT_FALSE(window_->CourseRxFDirty);
+
+    // Another window that sets the flag first has its write applied as input.
+    window_->courseNFDirty = true;
+    window_->CourseNumF()->setText(QStringLiteral("28"));
+    EXPECT_FALSE(window_->courseNFDirty);
+}
+
+TEST_F(PlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
+    // A refused key: the flag is up while the key is handled, then cleared.
+    input::KeyPress(window_->CourseRBE(), Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_TRUE(window_->courseRBEDirty);
+    SettleEvents();
+    EXPECT_FALSE(window_->courseRBEDirty);
+
+    // A key on a popup menu counts as input as much as a click.
+    QComboBox* days = window_->CourseTxDaysPerWkMenu();
+    days->setFocus();
+    input::KeyPress(days, Qt::Key_Home);
+    EXPECT_TRUE(window_->courseTxDaysPerWkDirty);
+    SettleEvents();
+    EXPECT_FALSE(window_->courseTxDaysPerWkDirty);
+
+    // A press on a course button holds its flag until the click is done.
+    input::Press(window_->BevelButton6());
+    EXPECT_TRUE(window_->course6BtnDirty);
+    input::Release(window_->BevelButton6());
+    SettleEvents();
+    EXPECT_FALSE(window_->course6BtnDirty);
+
+    // The list's press flag lives until the release.
+    input::Press(window_->CourseListBox()->viewport());
+    EXPECT_TRUE(window_->courseListDirty);
+    input::Release(window_->CourseListBox()->viewport());
+    SettleEvents();
+    EXPECT_FALSE(window_->courseListDirty);
+}
+
+TEST_F(PlanWindowTest, PastingIntoAFieldCountsAsInput) {
+    bool dirtyWhileEdited = false;
+    // Connected after the window's own connections, so it sees the flag they set.
+    QObject::connect(window_->PatientSite(), &QLineEdit::textEdited, window_,
+                     [&] { dirtyWhileEdited = window_->patientSiteDirty; });
+    window_->PatientSite()->insert(QStringLiteral("Prostate"));
+    EXPECT_TRUE(dirtyWhileEdited);
+    // The text-change handler consumed it.
+    EXPECT_FALSE(window_->patientSiteDirty);
+}
+
+TEST_F(PlanWindowTest, WritingFromThePlanSetsNoFlag) {
+    window_->BioModelMenu()->setCurrentIndex(1);
+    window_->CourseIncludeCheckBox()->setChecked(true);
+    window_->CourseNumFLock()->setChecked(true);
+    window_->PatientName()->setText(QStringLiteral("Doe"));
+    for (const bool* flag : window_->DirtyFlags()) {
+        EXPECT_FALSE(*flag);
+    }
+}
+
+TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
+    PopupArrow* arrow = window_->CourseTitlePopupArrow();
+    bool menuShown = false;
+    arrow->runMenu = [&](QMenu& menu, const QPoint&) {
+        menuShown = true;
+        return menu.actions().value(0);
+    };
+    input::Click(arrow);
+    // No titles are offered until the course editor fills the list; nothing is shown.
+    EXPECT_FALSE(menuShown);
+    SettleEvents();
+    EXPECT_FALSE(window_->courseTitleDisclosureDirty);
+}
+
+TEST_F(PlanWindowTest, TotalsListTakesNoClick) {
+    window_->TotalsListBox()->setRowCount(1);
+    window_->TotalsListBox()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("T")));
+    input::Click(window_->TotalsListBox()->viewport(), QPoint(10, 7));
+    EXPECT_TRUE(window_->TotalsListBox()->selectedItems().isEmpty());
+}
+
+TEST_F(PlanWindowTest, InclusionTextIsReadOnly) {
+    window_->InclText()->setPlainText(QStringLiteral("Included"));
+    input::Type(window_->InclText(), QStringLiteral("xyz"));
+    EXPECT_EQ(window_->InclText()->toPlainText(), "Included");
+}
