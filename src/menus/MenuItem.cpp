@@ -26,8 +26,10 @@ MenuItem::MenuItem(Kind itemKind, QObject* parent) : QAction(parent), kind(itemK
 }
 
 void MenuItem::SetText(const QString& caption) {
-    setSeparator(caption == QLatin1String("-"));
-    setText(caption);
+    const bool separator = caption == QLatin1String("-");
+    setSeparator(separator);
+    // Some styles draw a separator's text beside its line.
+    setText(separator ? QString() : caption);
 }
 
 void MenuItem::SetKeyboardShortcut(const QString& keyText) {

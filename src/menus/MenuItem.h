@@ -19,7 +19,8 @@ public:
 
     Kind ItemKind() const { return kind; }
     QString Name() const { return objectName(); }
-    QString Text() const { return text(); }
+    // A separator's caption is "-"; it is drawn as a line, without the text.
+    QString Text() const { return isSeparator() ? QStringLiteral("-") : text(); }
     // A caption of "-" makes the item a separator.
     void SetText(const QString& caption);
     bool IsSeparator() const { return isSeparator(); }
