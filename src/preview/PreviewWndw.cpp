@@ -540,7 +540,7 @@ void PreviewWndw::showEvent(QShowEvent* event) {
 }
 
 bool PreviewWndw::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == content_ && event->type() == QEvent::Resize) {
+    if (watched == content_ && event->type() == QEvent::Resize && Canvas1) {
         HandleResize();
     }
     return QMainWindow::eventFilter(watched, event);

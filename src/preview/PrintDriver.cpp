@@ -18,6 +18,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace {
 
@@ -197,15 +199,24 @@ void PrintDocument(QWidget* w) {
         printer.setPrintRange(QPrinter::AllPages);
         return;
     }
-    bool firstPage = true;
-    for (int copy = 1; copy <= copies; ++copy) {
-        for (int32_t page = first; page <= last; ++page) {
-            if (!firstPage) {
-                printer.newPage();
+    // A page drawing that fails ends the job here, with the printer closed and a message,
+    // whoever started the print.
+    try {
+        bool firstPage = true;
+        for (int copy = 1; copy <= copies; ++copy) {
+            for (int32_t page = first; page <= last; ++page) {
+                if (!firstPage) {
+                    printer.newPage();
+                }
+                firstPage = false;
+                DrawPrintPage(g, w, page, count);
             }
-            firstPage = false;
-            DrawPrintPage(g, w, page, count);
         }
+    } catch (const std::exception& e) {
+        g.end();
+        printer.setPrintRange(QPrinter::AllPages);
+        ShowMessage(std::string("The document could not be printed: ") + e.what());
+        return;
     }
     g.end();
     // The range and copies belong to one job; the page setup carries over.

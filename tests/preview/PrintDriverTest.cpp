@@ -2,6 +2,7 @@
 #include "PrintingFixture.h"
 
 #include "app/HelpWndw.h"
+#include "preview/PreviewCanvas.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 
@@ -213,4 +214,24 @@ TEST_F(PrintDriverTest, TheReadMePrintsAllItsPagesInOneCallForEachCopy) {
     PrintDocument(help);
     EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), 2 * onePass);
     EXPECT_TRUE(PdfTools::PageText(answers.pdfFile, onePass + 1).contains("Read-me line 1"));
+}
+
+TEST_F(PrintDriverTest, AFailingPageEndsTheJobWithAMessage) {
+    Plan()->pageCount = 3;
+    plan->failingPage = 2;
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("page drawing failed"), std::string::npos);
+    EXPECT_EQ(plan->calls.size(), 2u) << "no page after the failing one";
+    EXPECT_EQ(gPrinterSetup->Printer().printRange(), QPrinter::AllPages);
+
+    // The preview shows no page for it and keeps running.
+    auto* preview = PreviewWndw::Instance();
+    preview->Validate();
+    preview->pageNum = 2;
+    preview->show();
+    plan->calls.clear();
+    preview->Canvas1->grab();
+    preview->Canvas1->grab();
+    EXPECT_EQ(plan->calls.size(), 1u) << "a failing page is not drawn again on every paint";
 }

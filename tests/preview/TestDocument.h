@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <stdexcept>
 #include <vector>
 
 // A small printable window: a framed page with its number in large type and a rule around the
@@ -20,6 +21,8 @@ public:
     };
 
     int32_t pageCount = 1;
+    // A page whose drawing fails, 0 for none.
+    int64_t failingPage = 0;
     std::vector<Call> calls;
     // What DrawPatientHeader and DrawPageHeaderFooter returned on the last page.
     int32_t patientBaseline = 0;
@@ -30,6 +33,9 @@ public:
     void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
                   int64_t pages) override {
         calls.push_back({false, x, y, width, height, page, pages});
+        if (page == failingPage) {
+            throw std::runtime_error("page drawing failed");
+        }
         Draw(g, x, y, width, height, page, pages, QStringLiteral("Plan"));
     }
 
