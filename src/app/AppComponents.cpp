@@ -5,10 +5,10 @@
 #include "app/HelpClass.h"
 #include "app/HelpWndw.h"
 #include "app/ShellServices.h"
-#include "app/StandInPlanWndw.h"
 #include "app/UserGuides.h"
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
+#include "plan/VelquinWndw.h"
 #include "preview/PrintingServices.h"
 #include "state/Globals.h"
 
@@ -25,7 +25,7 @@ void LoadReadMe() {
 } // namespace
 
 void InstallAppComponents() {
-    WindowRegistry::SetFactory(AppWindow::Plan, [] { return new StandInPlanWndw(); });
+    VelquinWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });
