@@ -269,6 +269,18 @@ void VelquinWndw::ClearFlagsAfterInput(QWidget* control) {
 }
 
 bool VelquinWndw::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Hide:
+        break;
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
     const auto found = wiring_.constFind(watched);
     if (found == wiring_.constEnd()) {
         return QMainWindow::eventFilter(watched, event);
