@@ -8,6 +8,7 @@
 #include "schedule/HolidaysFile.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
+#include "settings/ProgramFolders.h"
 #include "settings/StaffLists.h"
 #include "settings/WindowsStateClass.h"
 #include "state/AppVersion.h"
@@ -22,6 +23,8 @@
 #include <QPointer>
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -99,8 +102,14 @@ void App::Open() {
     if (LastPreferencesLoad() == SettingsFileState::Loaded) {
         ShowProgressLine("Preferences file found");
     }
-    const bool rvLoaded = LoadRVPreferencesAtStartUp();
-    rvPrefsFound = rvLoaded || LastRVPreferencesLoad() == SettingsFileState::Missing;
+    rvPrefsFound = LoadRVPreferencesAtStartUp();
+    if (!rvPrefsFound && LastRVPreferencesLoad() == SettingsFileState::Missing) {
+        // The defaults were written as a new file; found when that write succeeded.
+        const std::optional<std::filesystem::path> folder = GetPreferencesFolder();
+        std::error_code error;
+        rvPrefsFound =
+            folder && std::filesystem::is_regular_file(*folder / "VelquinRVPreferences", error);
+    }
     if (LastRVPreferencesLoad() == SettingsFileState::Loaded) {
         ShowProgressLine("RV Preferences file found");
     }

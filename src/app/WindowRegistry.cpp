@@ -1,5 +1,6 @@
 #include "app/WindowRegistry.h"
 
+#include "app/App.h"
 #include "app/OpenEventHandler.h"
 
 #include <array>
@@ -29,7 +30,7 @@ QWidget* WindowRegistry::Get(AppWindow kind) {
     if (slot.instance) {
         return slot.instance;
     }
-    if (!slot.factory || slot.creating || gCreationBlocked) {
+    if (!slot.factory || slot.creating || CreationBlocked()) {
         return nullptr;
     }
     slot.creating = true;
@@ -65,7 +66,9 @@ void WindowRegistry::BlockCreation(bool blocked) {
 }
 
 bool WindowRegistry::CreationBlocked() {
-    return gCreationBlocked;
+    // Once the user has chosen to quit, closing windows must not bring others back.
+    const App* app = App::Instance();
+    return gCreationBlocked || (app && app->quitting);
 }
 
 void WindowRegistry::Reset() {

@@ -29,7 +29,7 @@ public:
     // Whether the instance exists and is visible; never creates one.
     static bool IsVisible(AppWindow kind);
 
-    // While the program quits no window is created again.
+    // While the program quits (and while App::quitting is set) no window is created again.
     static void BlockCreation(bool blocked);
     static bool CreationBlocked();
 

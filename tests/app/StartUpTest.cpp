@@ -298,3 +298,29 @@ TEST(AppObject, VersionData) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartUp, NoWindowIsMadeWhileTheUserHasChosenToQuit) {
+    InstallShippedData();
+    RunStartUp();
+    app->quitting = true;
+    EXPECT_EQ(WindowRegistry::Get(AppWindow::Calendar), nullptr);
+    WindowRegistry::SetFactory(AppWindow::Calendar, [] { return new QWidget(); });
+    EXPECT_EQ(WindowRegistry::Get(AppWindow::Calendar), nullptr);
+    app->quitting = false; // "Don't quit"
+    EXPECT_NE(WindowRegistry::Get(AppWindow::Calendar), nullptr);
+}
+
+TEST_F(StartUp, RecordAndVerifyPreferencesNotWritableAreNotCountedAsFound) {
+    InstallShippedData();
+    // A folder in place of the file: the defaults cannot be written.
+    ASSERT_TRUE(QDir().mkpath(ConfigFolder() + "/VelquinRVPreferences"));
+    RunStartUp();
+    EXPECT_FALSE(app->rvPrefsFound);
+    EXPECT_TRUE(gPrefsFound);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+}
+
+} // namespace
