@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql python3-aiosmtpd
-  fonts-dejavu-core xvfb
+  fonts-dejavu-core xvfb poppler-utils
 )
 
 missing=()
