@@ -155,6 +155,19 @@ std::vector<bool*> VelquinWndw::DirtyFlags() {
             &plannerDisclosureDirty};
 }
 
+void VelquinWndw::ClearRadioSet(QRadioButton* member) {
+    if (!member || !member->parentWidget()) {
+        return;
+    }
+    const auto set =
+        member->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    for (QRadioButton* button : set) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}
+
 // --- Window events -----------------------------------------------------------------------------
 
 void VelquinWndw::Open() {

@@ -21,6 +21,7 @@ class PlanListBox;
 class PopupArrow;
 class QAction;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -563,6 +564,16 @@ public:
     void UpdateUseTangentBtn();
     void UpdateDoseTxPct();
     void UpdateDpF2();
+    // Whole fractions of dosePerFraction (cGy) that reach targetBED (Gy); unused is not read.
+    int64_t CalcNumFractions(double targetBED, double unused, int64_t dosePerFraction, double RBE,
+                             double alphaBeta);
+    // Text colour of the dose per fraction: the warning colour at or above the transition dose.
+    QColor DpFTextColor() const;
+    // Ends the edit of every course control before the program rewrites the course panel.
+    void ClearCourseEditFlags();
+    // Whether Control is held while an arrow is clicked; tests replace the probe.
+    static bool ControlKeyDown();
+    static void SetControlKeyProbeForTests(std::function<bool()> probe);
 
     // --- Properties ---------------------------------------------------------------------------
     // Biology panel.
@@ -633,6 +644,10 @@ public:
     double gABAcuteMax = 0;
     double gABLateMin = 0;
     double gABLateMax = 0;
+
+    // Deselects every radio button of member's set, which a click never does; for the plan's
+    // writes of "no lock" or "no gender".
+    static void ClearRadioSet(QRadioButton* member);
 
     // Every dirty flag, for Init and for tests.
     std::vector<bool*> DirtyFlags();
@@ -734,6 +749,11 @@ private:
     void WireTotalsListBox();
     // Clears the flags of a control once the events of the current input are handled.
     void ClearFlagsAfterInput(QWidget* control);
+
+    // The biology panel's shared steps: showing the acute or late side, and what follows a
+    // new alpha/beta, typed or stepped.
+    void ShowSide(bool acute);
+    void AlphaBetaChanged();
 
     // Runs a handler; a failure is shown as a message naming the handler.
     template <class F> auto Guarded(const char* handler, F&& run) -> decltype(run());

@@ -117,6 +117,22 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
     EXPECT_TRUE(drLock->isChecked());
 }
 
+TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
+    input::Click(window_->CourseTimeLock());
+    input::Click(window_->PatientFemaleBtn());
+    VelquinWndw::ClearRadioSet(window_->CourseTDLock());
+    for (QRadioButton* lock :
+         {window_->CourseTDLock(), window_->CourseNumFLock(), window_->CourseRxFLock(),
+          window_->CourseTimeLock(), window_->CourseDRLock()}) {
+        EXPECT_FALSE(lock->isChecked());
+    }
+    EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
+    // Still one set afterwards.
+    input::Click(window_->CourseRxFLock());
+    input::Click(window_->CourseDRLock());
+    EXPECT_FALSE(window_->CourseRxFLock()->isChecked());
+}
+
 TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
     input::Type(window_->CourseTD(), QStringLiteral("12a3.5"));
     EXPECT_EQ(window_->CourseTD()->text(), "123.5");
