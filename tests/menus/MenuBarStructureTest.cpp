@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,56 @@ TEST(MenuBarStructure, EachBarHasOneSharedInstance) {
     EXPECT_NE(static_cast<MenuBar*>(&PlotMenuBar::Instance()),
               static_cast<MenuBar*>(&CalendarMenuBar::Instance()));
     EXPECT_EQ(PlotMenuBar::Instance().TopMenus().size(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// A bar whose third builder can be made to fail, reached through the shared-instance path.
+class FlakyBar : public MenuBar {
+public:
+    static FlakyBar& Instance() {
+        static QPointer<FlakyBar> shared;
+        return SharedInstance(shared);
+    }
+    static inline bool fail = false;
+    static inline int builds = 0;
+
+protected:
+    void Untitled0() override {
+        ++builds;
+        AddTopMenu("FileMenu", "&File");
+    }
+    void Untitled1() override { BuildStandardEditMenu("Clear"); }
+    void Untitled2() override {
+        if (fail) {
+            throw std::runtime_error("no memory");
+        }
+        BuildWindowMenu();
+    }
+    void Untitled3() override { BuildHelpMenu("UntitledSeparator2", "UntitledSeparator1"); }
+};
+
+TEST(MenuBarStructure, AFailedBuildLeavesNoBarAndTheNextRequestBuildsOne) {
+    FlakyBar::fail = true;
+    EXPECT_THROW(FlakyBar::Instance(), std::runtime_error);
+    FlakyBar::fail = false;
+    FlakyBar& bar = FlakyBar::Instance();
+    EXPECT_EQ(bar.TopMenus().size(), 4);
+    EXPECT_EQ(&FlakyBar::Instance(), &bar);
+    EXPECT_EQ(FlakyBar::builds, 2) << "built once after the failure, then shared";
+}
+
+TEST(MenuBarStructure, AnEntryForAMissingMenuStopsTheBuild) {
+    struct NoMenuBar : MenuBar {
+        void Untitled0() override { AddEntry("FileMenu", {"FileNew", "New"}); }
+        void Untitled1() override {}
+        void Untitled2() override {}
+        void Untitled3() override {}
+    } bar;
+    EXPECT_THROW(bar.Constructor(), std::logic_error);
+    EXPECT_EQ(bar.Item("FileNew"), nullptr);
 }
 
 } // namespace
