@@ -90,6 +90,8 @@ struct FlowItem {
     int64_t height = 0;
     int64_t ascent = 0;
     std::function<void(QPainter&, int64_t y)> draw;
+    // Lines after this one that go on the same sheet with it (a heading and its lines).
+    int keepWithNext = 0;
 };
 
 // The page box and the columns of the course table.
@@ -360,7 +362,6 @@ private:
 
     void BuildModelLines(const Geometry& geometry) {
         const FontSteps steps = UseFont(g_, 12, false);
-        Spacer(steps.line);
         const bool acute = gAcute;
         const QString tissueWords =
             acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
@@ -542,6 +543,7 @@ private:
         const QString heading = QStringLiteral("Biologically effective dose:");
         const int64_t h = std::max(steps.line, WrappedTextHeight(g_, heading, geometry.width));
         Line(heading, 12, false, false, geometry);
+        items.back().keepWithNext = gBioModel == 0 ? 2 : (gBioModel == 1 ? 1 : 0);
         const auto total = [&](const QString& label, double value, double ab, bool bold) {
             QString text = label + Masked(value, "-####.00") + QStringLiteral(" Gy");
             if (value < 0) {
@@ -564,6 +566,7 @@ private:
         }
         Spacer(steps.line);
         Line(QStringLiteral("Absolute dose:"), 12, false, false, geometry);
+        items.back().keepWithNext = 2;
         Line(QStringLiteral("Total dose = ") + Masked(gPlanDose / 100.0, "###.00") +
                  QStringLiteral(" Gy"),
              12, false, false, geometry);
@@ -595,6 +598,7 @@ std::vector<Sheet> Paginate(const ReportFlow& flow, int64_t top, int64_t bottom)
         const FlowItem& item = flow.items[i];
         if (item.kind == FlowItem::Kind::kSpacer) {
             if (!sheets.back().empty()) {
+                sheets.back().push_back(&item);
                 y += item.height;
             }
             continue;
@@ -611,6 +615,11 @@ std::vector<Sheet> Paginate(const ReportFlow& flow, int64_t top, int64_t bottom)
             }
         } else if (item.kind != FlowItem::Kind::kTableRow) {
             inTable = false;
+            int kept = 0;
+            for (std::size_t j = i + 1; j < flow.items.size() && kept < item.keepWithNext; ++j) {
+                keepWithNext += flow.items[j].height;
+                kept += flow.items[j].kind == FlowItem::Kind::kSpacer ? 0 : 1;
+            }
         }
         if (!sheets.back().empty() && !fits(item, keepWithNext)) {
             newSheet();
@@ -646,7 +655,9 @@ FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int
     const int64_t footer = DrawPageHeaderFooter(g, ToInt32(page), ToInt32(pageCount));
     const int32_t below =
         DrawPatientHeader(g, gPageLeft, gPageTop, std::max(1, gPageRight - gPageLeft));
-    return {below, std::min<int64_t>(footer, gPageBottom)};
+    // One empty 12-point line below the patient lines on every sheet.
+    const int64_t gap = UseFont(g, 12, false).line;
+    return {below + gap, std::min<int64_t>(footer, gPageBottom)};
 }
 
 // The sheets of every course group, laid out on g for a page rectangle.

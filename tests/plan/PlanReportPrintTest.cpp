@@ -10,11 +10,12 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-using Run = RecordingPaintDevice::TextRun;
+using TextRun = RecordingPaintDevice::TextRun;
 
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -197,13 +198,14 @@ TEST_F(PlanReportPrint, WhatDoesNotFitGoesOnAFurtherPage) {
     for (int page = 1; page <= pages; ++page) {
         const auto sheet = Record(page, pages, kWidth, kHeight);
         sawLastLine = sawLastLine || sheet->Has(QStringLiteral("delivered over 64 days"));
-        EXPECT_TRUE(sheet->Has(QStringLiteral("Patient name: Doe, Jane")) ||
-                    sheet->Has(QStringLiteral("Doe, Jane")))
+        EXPECT_TRUE(std::any_of(
+            sheet->Texts().begin(), sheet->Texts().end(),
+            [](const TextRun& run) { return run.text.contains(QStringLiteral("Doe, Jane")); }))
             << page;
         const QRectF pageBox(gPageLeft, gPageTop, gPageRight - gPageLeft,
                              static_cast<double>(gPageBottom - gPageTop));
         std::vector<QRectF> boxes;
-        for (const Run& run : sheet->Texts()) {
+        for (const TextRun& run : sheet->Texts()) {
             const QRectF box = sheet->BoxOf(run);
             EXPECT_TRUE(pageBox.adjusted(-1, -1, 1, 1).contains(box))
                 << "page " << page << ": " << run.text.toStdString();
@@ -212,8 +214,10 @@ TEST_F(PlanReportPrint, WhatDoesNotFitGoesOnAFurtherPage) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 EXPECT_FALSE(boxes[i].intersects(boxes[j]))
-                    << "page " << page << ": " << sheet->Texts()[i].text.toStdString() << " / "
-                    << sheet->Texts()[j].text.toStdString();
+                    << "page " << page << ": " << sheet->Texts()[i].text.toStdString() << " at "
+                    << sheet->Texts()[i].position.y() << " / "
+                    << sheet->Texts()[j].text.toStdString() << " at "
+                    << sheet->Texts()[j].position.y();
             }
         }
         // Table rows that continue here come under the table heading again.

@@ -4,18 +4,18 @@
 
 namespace {
 
-using Run = RecordingPaintDevice::TextRun;
+using TextRun = RecordingPaintDevice::TextRun;
 
 class PlanReportTable : public PlanReportFixture {
 protected:
     // The run drawn in the row labelled label and course column column (1 to 4).
-    static const Run* Cell(const RecordingPaintDevice& page, const QString& label, int column) {
-        const Run* labelRun = page.Find(label);
+    static const TextRun* Cell(const RecordingPaintDevice& page, const QString& label, int column) {
+        const TextRun* labelRun = page.Find(label);
         if (!labelRun) {
             return nullptr;
         }
         const double x = gPageLeft + column * std::trunc((gPageRight - gPageLeft) / 5.0);
-        for (const Run& run : page.Texts()) {
+        for (const TextRun& run : page.Texts()) {
             if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
                 std::abs(run.position.x() - x) < 0.5) {
                 return &run;
@@ -24,7 +24,7 @@ protected:
         return nullptr;
     }
     static QString Text(const RecordingPaintDevice& page, const char* label, int column) {
-        const Run* run = Cell(page, QString::fromLatin1(label), column);
+        const TextRun* run = Cell(page, QString::fromLatin1(label), column);
         return run ? run->text : QStringLiteral("<none>");
     }
 };
