@@ -1,5 +1,6 @@
 #include "menus/StandardEditCommands.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,6 +106,13 @@ bool StandardEditCommands::Run(QWidget* window, const QString& itemName) {
             Apply(plain, edit);
         }
         return true;
+    }
+    // The menu's Ctrl+A reaches a list before the list sees the key: select its rows.
+    if (auto* list = qobject_cast<QAbstractItemView*>(focus)) {
+        if (edit == Edit::SelectAll) {
+            list->selectAll();
+            return true;
+        }
     }
     return false;
 }

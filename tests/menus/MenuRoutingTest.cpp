@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -209,6 +210,23 @@ TEST_F(MenuRouting, StandardEditItemsActOnTheFocusedTextField) {
     field->setSelection(0, 3);
     bar.Item("EditClear")->trigger();
     EXPECT_EQ(field->text(), ".5");
+}
+
+TEST_F(MenuRouting, SelectAllSelectsTheRowsOfAFocusedList) {
+    AppMenuBar bar;
+    bar.Constructor();
+    QMainWindow window;
+    auto* list = new QListWidget;
+    list->addItems({"Ames", "Bell", "Cole"});
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    window.setCentralWidget(list);
+    bar.InstallOn(&window);
+    ShowActive(window);
+    list->setFocus();
+    bar.Item("EditSelectAll")->trigger();
+    EXPECT_EQ(list->selectedItems().size(), 3);
+    bar.Item("EditCut")->trigger(); // nothing to cut in a list
+    EXPECT_EQ(list->count(), 3);
 }
 
 TEST_F(MenuRouting, ARecreatedWindowShowsTheStateLastWritten) {
