@@ -36,7 +36,7 @@ TEST_P(PlanReportPagination, PagesAndCourseColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PlanReportPagination,
+    PlanReportColumns, PlanReportPagination,
     ::testing::Values(PaginationCase{"none", {}, 1, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
                       PaginationCase{"one", {6}, 1, {6, -1, -1, -1}, {6, -1, -1, -1}},
                       PaginationCase{"four", {1, 2, 4, 6}, 1, {1, 2, 4, 6}, {-1, -1, -1, -1}},

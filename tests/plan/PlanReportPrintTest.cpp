@@ -145,6 +145,9 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
     EXPECT_TRUE(second.contains(QStringLiteral("Prostate seeds")));
     EXPECT_FALSE(second.contains(QStringLiteral("Cervix HDR")));
     QFile::copy(pdf, QDir(PictureFolder()).filePath(QStringLiteral("plan.pdf")));
+    // Four courses of every kind fit on one Letter page.
+    gCourses[4].include = false;
+    EXPECT_EQ(PlanReport::CountPages(), 1);
 }
 
 TEST_F(PlanReportPrint, PagesRenderInsideTheirBoxOnLetterAndA4Landscape) {
