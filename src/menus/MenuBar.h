@@ -29,7 +29,9 @@ class QWidget;
 // window becomes active and before a Ctrl shortcut is matched, every item is enabled and the
 // window's MenuHandler::EnableMenuItems adjusts captions, enabled states and check marks, so
 // shortcuts see the current state also when no menu was ever opened. Code that changes such
-// state may call MenuBar::RefreshAll() to bring every shown bar up to date at once.
+// state may call MenuBar::RefreshAll() to bring every shown bar up to date at once; every
+// routed command ends with it. A standard editing item that no handler answers acts on the
+// window's focused text control (StandardEditCommands).
 class MenuBar : public QObject {
     Q_OBJECT
 public:

@@ -33,34 +33,6 @@ bool VelquinWndw::_FileSaveAs_Action() {
     return true;
 }
 
-bool VelquinWndw::_EditClearCourse_Action() {
-    gCourses[static_cast<std::size_t>(gCourseIndex)].Init(gCourseIndex);
-    UpdateAllTreatment();
-    HandleTRChanged();
-    return true;
-}
-
-bool VelquinWndw::_EditCutCourse_Action() {
-    _EditCopyCourse_Action();
-    return _EditClearCourse_Action();
-}
-
-bool VelquinWndw::_EditCopyCourse_Action() {
-    gCourses[static_cast<std::size_t>(gCourseIndex)].Copy(gCourseClipboard, true);
-    gCourseClipboardFull = true;
-    return true;
-}
-
-bool VelquinWndw::_EditPasteCourse_Action() {
-    if (!gCourseClipboardFull) {
-        return false;
-    }
-    gCourseClipboard.Copy(gCourses[static_cast<std::size_t>(gCourseIndex)], false);
-    UpdateAllTreatment();
-    HandleTRChanged();
-    return true;
-}
-
 void VelquinWndw::EnableMenuItems() {}
 
 void VelquinWndw::SetName(const QString& name, bool acute) {
@@ -77,43 +49,16 @@ void VelquinWndw::UpdateFormula() {
 
 void VelquinWndw::UpdateAllTreatment() {}
 void VelquinWndw::CalcTreatmentBED() {}
-void VelquinWndw::UpdateCourseBtns() {}
 void VelquinWndw::UpdateABMenu() {}
 void VelquinWndw::GetNamedData(bool) {}
 void VelquinWndw::DoNew() {}
 void VelquinWndw::DrawPage(QPainter&, int, int, int, int, int, int) {}
 void VelquinWndw::UpdateBED() {}
 void VelquinWndw::UpdateAB() {}
-void VelquinWndw::UpdateTD() {}
-void VelquinWndw::UpdateNF() {}
-void VelquinWndw::UpdateDpF() {}
 void VelquinWndw::UpdateBtns() {}
-void VelquinWndw::UpdateTime() {}
-void VelquinWndw::UpdateDoseRate() {}
-void VelquinWndw::UpdateCourseLDRTotalDose() {}
 void VelquinWndw::UpdateName() {}
 void VelquinWndw::SetDefaultAB() {}
 void VelquinWndw::ValidateABRatio() {}
-void VelquinWndw::EnableCourseTime(bool) {}
-void VelquinWndw::EnableCourseDoseRate(bool, bool) {}
-void VelquinWndw::EnableCourseNumF(bool, bool, bool) {}
-void VelquinWndw::EnableCourseTD(bool) {}
-void VelquinWndw::EnableCourseRxF(bool) {}
-int VelquinWndw::GetIsotopeMenuIndex(int isotopeCode) {
-    // The last row, "Other", stands for every code the menu does not list.
-    const int rows = CourseIsotopeMenu()->count();
-    for (int row = 0; row + 1 < rows && row < static_cast<int>(gIsotopeCodes.size()); ++row) {
-        if (gIsotopeCodes[static_cast<std::size_t>(row)] == isotopeCode) {
-            return row;
-        }
-    }
-    return rows - 1;
-}
-void VelquinWndw::UpdateCoursePermTotalDose() {}
-void VelquinWndw::UpdateCourseEBRTTotalDose() {}
-void VelquinWndw::SetCourseIsotope(RegimenClass&, int) {}
-void VelquinWndw::UpdateRBE() {}
-void VelquinWndw::SetCourseType(RegimenClass&, int) {}
 void VelquinWndw::UpdatePlannerName() {}
 void VelquinWndw::SetBioModel(int) {}
 void VelquinWndw::UpdateBioModel() {}
@@ -124,11 +69,8 @@ void VelquinWndw::UpdateAcuteBtns() {}
 void VelquinWndw::DoExport() {}
 void VelquinWndw::DoOpenFile() {}
 void VelquinWndw::OpenFile(const QString&) {}
-void VelquinWndw::UpdateThalf() {}
-void VelquinWndw::UpdateCourseTitle() {}
 void VelquinWndw::UpdateCalendar() {}
 void VelquinWndw::CalcTotalDays() {}
-void VelquinWndw::SetActiveCourse(int) {}
 void VelquinWndw::HandleTRChanged() {}
 void VelquinWndw::UpdateDoctorName() {}
 void VelquinWndw::UpdateID() {}
@@ -143,20 +85,17 @@ bool VelquinWndw::DoOpenPatient(const QString&) {
     return false;
 }
 void VelquinWndw::BuildCourseList() {}
-void VelquinWndw::SetSimulation(RegimenClass&, bool) {}
 void VelquinWndw::BuildCourseTotals() {}
 void VelquinWndw::UpdateCalendarCourse() {}
 void VelquinWndw::UpdateSite() {}
 void VelquinWndw::UpdateGender() {}
 void VelquinWndw::UpdateResidentName() {}
-void VelquinWndw::UpdateDoseRxPct() {}
 void VelquinWndw::UpdateBED2(QPainter&) {}
 QString VelquinWndw::GetFormula(const RegimenClass&) {
     return {};
 }
 void VelquinWndw::UpdateRevision() {}
 void VelquinWndw::UpdateMisc() {}
-void VelquinWndw::UpdateLockBtns() {}
 void VelquinWndw::UpdateRepopBtns() {}
 void VelquinWndw::UpdateCalendarPatientInfo() {}
 void VelquinWndw::InitCourseList() {}
@@ -168,5 +107,3 @@ void VelquinWndw::SetLQMode(int) {}
 void VelquinWndw::UpdateLQMode() {}
 void VelquinWndw::UpdateGARatio() {}
 void VelquinWndw::UpdateUseTangentBtn() {}
-void VelquinWndw::UpdateDoseTxPct() {}
-void VelquinWndw::UpdateDpF2() {}
