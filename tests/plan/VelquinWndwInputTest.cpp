@@ -234,8 +234,9 @@ TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
         return menu.actions().value(0);
     };
     input::Click(arrow);
-    // No titles are offered until the course editor fills the list; nothing is shown.
-    EXPECT_FALSE(menuShown);
+    // The standard titles are offered; the first entry is a submenu head, which is no choice.
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(window_->CourseTitle()->text().toStdString(), gCourses[0].name);
     SettleEvents();
     EXPECT_FALSE(window_->courseTitleDisclosureDirty);
 }

@@ -1,0 +1,425 @@
+// The course editor's other controls: the arrows of the numeric fields, the eight course
+// buttons, the modality, radionuclide and treatment-week menus, the inclusion and simulation
+// boxes, the standard course titles and the course clipboard.
+#include "plan/VelquinWndw.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/RegimenClass.h"
+#include "plan/CourseEditing.h"
+#include "plan/UpDownArrows.h"
+#include "schedule/FractionDates.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+std::function<bool()>& ControlKeyProbe() {
+    static std::function<bool()> probe;
+    return probe;
+}
+
+struct ArrowSteps {
+    double step;
+    double controlStep;
+    double low;
+    double high;
+};
+
+constexpr ArrowSteps kTotalDoseSteps{20, 100, 0, 99999.9};
+constexpr ArrowSteps kFractionSteps{1, 5, 0, kMaxFractions};
+constexpr ArrowSteps kDosePerFractionSteps{1, 5, 0, 9999.9};
+constexpr ArrowSteps kTimeSteps{1, 5, 0, 999};
+constexpr ArrowSteps kDoseRateSteps{1, 5, 0, 9999};
+constexpr ArrowSteps kPermDoseRateSteps{0.1, 0.5, 0, 9999};
+constexpr ArrowSteps kRBESteps{0.1, 0.5, 0, 999};
+constexpr ArrowSteps kIsodoseSteps{1, 5, 1, 200};
+
+double Stepped(double value, bool up, const ArrowSteps& steps) {
+    const double step = VelquinWndw::ControlKeyDown() ? steps.controlStep : steps.step;
+    if (up) {
+        value += step;
+        return value > steps.high ? steps.high : value;
+    }
+    value -= step;
+    return value < steps.low ? steps.low : value;
+}
+
+// The arrow's one edit: the flag is set while the new text is written, so that the field's own
+// handler applies its rule; it is cleared afterwards also when the text did not change (at a
+// bound), so it never outlives the click.
+template <class Write> void WriteAsEdit(bool& flag, Write write) {
+    flag = true;
+    write();
+    flag = false;
+}
+
+QString Masked(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+struct TitleGroup {
+    const char* head;
+    std::vector<const char*> items;
+};
+
+const std::vector<TitleGroup>& StandardTitles() {
+    static const std::vector<TitleGroup> titles = {
+        {"Course #",
+         {"Course #1", "Course #2", "Course #3", "Course #4", "Course #5", "Course #6", "Course #7",
+          "Course #8"}},
+        {"External Beam",
+         {"Primary", "3D Conformal", "Arc", "Cone Down", "Electron", "EBRT", "IGRT", "IMRT",
+          "Proton"}},
+        {"Boosts",
+         {"Boost 1", "Boost 2", "Concomitant Boost", "CyberKnife Boost", "Electron Boost",
+          "IMRT Boost"}},
+        {"Radiosurgery", {"Radiosurgery", "CyberKnife", "GammaKnife", "BrainLab"}},
+        {"Brachytherapy", {"HDR", "LDR", "Mammosite", "Permanent Implant"}},
+        {"Planning", {"Simulation", "CT", "MR", "PET"}},
+        {"Misc", {"Hyperfractionation"}},
+    };
+    return titles;
+}
+
+} // namespace
+
+bool VelquinWndw::ControlKeyDown() {
+    if (ControlKeyProbe()) {
+        return ControlKeyProbe()();
+    }
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void VelquinWndw::SetControlKeyProbeForTests(std::function<bool()> probe) {
+    ControlKeyProbe() = std::move(probe);
+}
+
+void VelquinWndw::ClearCourseEditFlags() {
+    for (bool* flag : {&courseTDDirty,        &courseTDLockDirty,
+                       &courseNFDirty,        &courseNFLockDirty,
+                       &CourseRxFDirty,       &CourseRxFLockDirty,
+                       &courseTimeDirty,      &courseTimeLockDirty,
+                       &courseDRDirty,        &courseDRLockDirty,
+                       &courseRBEDirty,       &courseDoseRxPctDirty,
+                       &courseDoseTxPctDirty, &courseTypeDirty,
+                       &courseIsotopeDirty,   &courseTxDaysPerWkDirty,
+                       &courseBIDDirty,       &courseIncludeDirty,
+                       &courseSimDirty,       &coursePlanDirty,
+                       &courseTitleDirty,     &courseTitleDisclosureDirty}) {
+        *flag = false;
+    }
+}
+
+// --- Arrows -------------------------------------------------------------------------------------
+
+void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.totalDose = Stepped(course.totalDose, true, kTotalDoseSteps);
+    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Masked(course.totalDose, "#####.0")); });
+}
+
+void VelquinWndw::CourseTDArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.totalDose = Stepped(course.totalDose, false, kTotalDoseSteps);
+    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Masked(course.totalDose, "#####.0")); });
+}
+
+void VelquinWndw::CourseNumFArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    SetNumFractions(course,
+                    static_cast<int32_t>(Stepped(GetNumFractions(course), true, kFractionSteps)));
+    WriteAsEdit(courseNFDirty,
+                [&] { CourseNumF()->setText(QString::number(GetNumFractions(course))); });
+}
+
+void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    SetNumFractions(course,
+                    static_cast<int32_t>(Stepped(GetNumFractions(course), false, kFractionSteps)));
+    WriteAsEdit(courseNFDirty,
+                [&] { CourseNumF()->setText(QString::number(GetNumFractions(course))); });
+}
+
+void VelquinWndw::CourseRxFArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.RxFrac = Stepped(course.RxFrac, true, kDosePerFractionSteps);
+    WriteAsEdit(CourseRxFDirty, [this] { UpdateDpF(); });
+}
+
+void VelquinWndw::CourseRxFArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.RxFrac = Stepped(course.RxFrac, false, kDosePerFractionSteps);
+    WriteAsEdit(CourseRxFDirty, [this] { UpdateDpF(); });
+}
+
+void VelquinWndw::CourseTimeArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.time = Stepped(course.time, true, kTimeSteps);
+    WriteAsEdit(courseTimeDirty, [this] { UpdateTime(); });
+}
+
+void VelquinWndw::CourseTimeArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.time = Stepped(course.time, false, kTimeSteps);
+    WriteAsEdit(courseTimeDirty, [this] { UpdateTime(); });
+}
+
+void VelquinWndw::CourseDRArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.doseRate =
+        Stepped(course.doseRate, true, course.type == 4 ? kPermDoseRateSteps : kDoseRateSteps);
+    WriteAsEdit(courseDRDirty, [this] { UpdateDoseRate(); });
+}
+
+void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.doseRate =
+        Stepped(course.doseRate, false, course.type == 4 ? kPermDoseRateSteps : kDoseRateSteps);
+    WriteAsEdit(courseDRDirty, [this] { UpdateDoseRate(); });
+}
+
+void VelquinWndw::CourseRBEArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.RBE = Stepped(course.RBE, true, kRBESteps);
+    WriteAsEdit(courseRBEDirty, [this] { UpdateRBE(); });
+}
+
+void VelquinWndw::CourseRBEArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.RBE = Stepped(course.RBE, false, kRBESteps);
+    WriteAsEdit(courseRBEDirty, [this] { UpdateRBE(); });
+}
+
+void VelquinWndw::CourseDoseRxPctArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.doseRxPct = Stepped(course.doseRxPct, true, kIsodoseSteps);
+    WriteAsEdit(courseDoseRxPctDirty,
+                [&] { CourseDoseRxPct()->setText(Masked(course.doseRxPct, "###.0")); });
+}
+
+void VelquinWndw::CourseDoseRxPctArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.doseRxPct = Stepped(course.doseRxPct, false, kIsodoseSteps);
+    WriteAsEdit(courseDoseRxPctDirty,
+                [&] { CourseDoseRxPct()->setText(Masked(course.doseRxPct, "###.0")); });
+}
+
+void VelquinWndw::CourseDoseTxPctArrows_Up(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.doseTxPct = Stepped(course.doseTxPct, true, kIsodoseSteps);
+    WriteAsEdit(courseDoseTxPctDirty,
+                [&] { CourseDoseTxPct()->setText(Masked(course.doseTxPct, "###.0")); });
+}
+
+void VelquinWndw::CourseDoseTxPctArrows_Down(UpDownArrows*) {
+    RegimenClass& course = ActiveCourse();
+    course.doseTxPct = Stepped(course.doseTxPct, false, kIsodoseSteps);
+    WriteAsEdit(courseDoseTxPctDirty,
+                [&] { CourseDoseTxPct()->setText(Masked(course.doseTxPct, "###.0")); });
+}
+
+// --- Course buttons -----------------------------------------------------------------------------
+
+#define VELQUIN_COURSE_BUTTON(k)                                                                   \
+    bool VelquinWndw::BevelButton##k##_MouseDown(QPushButton*, int, int) {                         \
+        course##k##BtnDirty = true;                                                                \
+        return false;                                                                              \
+    }                                                                                              \
+    void VelquinWndw::BevelButton##k##_Action(QPushButton*) {                                      \
+        if (!course##k##BtnDirty) {                                                                \
+            return;                                                                                \
+        }                                                                                          \
+        course##k##BtnDirty = false;                                                               \
+        SetActiveCourse(k);                                                                        \
+    }
+
+VELQUIN_COURSE_BUTTON(0)
+VELQUIN_COURSE_BUTTON(1)
+VELQUIN_COURSE_BUTTON(2)
+VELQUIN_COURSE_BUTTON(3)
+VELQUIN_COURSE_BUTTON(4)
+VELQUIN_COURSE_BUTTON(5)
+VELQUIN_COURSE_BUTTON(6)
+VELQUIN_COURSE_BUTTON(7)
+
+#undef VELQUIN_COURSE_BUTTON
+
+// --- Modality, radionuclide, inclusion, simulation, treatment week ------------------------------
+
+bool VelquinWndw::CourseTypeMenu_MouseDown(QComboBox*, int, int) {
+    courseTypeDirty = true;
+    return false;
+}
+
+void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
+    if (!courseTypeDirty) {
+        return;
+    }
+    courseTypeDirty = false;
+    const int row = menu->currentIndex();
+    if (row < 0 || row >= static_cast<int>(gCourseTypeOfMenuRow.size())) {
+        return;
+    }
+    RegimenClass& course = ActiveCourse();
+    SetCourseType(course, static_cast<int>(gCourseTypeOfMenuRow[static_cast<std::size_t>(row)]));
+    // An implant's total dose follows from its other values at once, and the fields the new
+    // modality shows must hold this course's values, not those of the course shown before.
+    if (course.type == 3) {
+        UpdateCourseLDRTotalDose();
+    } else if (course.type == 4) {
+        UpdateCoursePermTotalDose();
+    }
+    ClearCourseEditFlags();
+    UpdateAllTreatment();
+    UpdateTime();
+    UpdateDoseRate();
+    HandleTRChanged();
+    repaint();
+}
+
+bool VelquinWndw::CourseIsotopeMenu_MouseDown(QComboBox*, int, int) {
+    courseIsotopeDirty = true;
+    return false;
+}
+
+void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
+    if (!courseIsotopeDirty) {
+        return;
+    }
+    courseIsotopeDirty = false;
+    RegimenClass& course = ActiveCourse();
+    SetCourseIsotope(course, menu->currentIndex());
+    if (course.type == 4) {
+        UpdateCoursePermTotalDose();
+    }
+    ClearCourseEditFlags();
+    UpdateAllTreatment();
+    UpdateRBE();
+    HandleTRChanged();
+    repaint();
+}
+
+bool VelquinWndw::CourseIncludeCheckBox_MouseDown(QCheckBox*, int, int) {
+    courseIncludeDirty = true;
+    return false;
+}
+
+void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
+    if (!courseIncludeDirty) {
+        return;
+    }
+    courseIncludeDirty = false;
+    ActiveCourse().include = box->isChecked();
+    HandleTRChanged();
+    repaint();
+}
+
+bool VelquinWndw::CourseSimCheckBox_MouseDown(QCheckBox*, int, int) {
+    courseSimDirty = true;
+    return false;
+}
+
+void VelquinWndw::CourseSimCheckBox_Action(QCheckBox* box) {
+    if (!courseSimDirty) {
+        return;
+    }
+    courseSimDirty = false;
+    SetSimulation(ActiveCourse(), box->isChecked());
+    repaint();
+}
+
+bool VelquinWndw::CourseTxDaysPerWkMenu_MouseDown(QComboBox*, int, int) {
+    courseTxDaysPerWkDirty = true;
+    return false;
+}
+
+void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
+    if (!courseTxDaysPerWkDirty) {
+        return;
+    }
+    courseTxDaysPerWkDirty = false;
+    const int row = menu->currentIndex();
+    if (row < 0 || row > 6) {
+        return;
+    }
+    RegimenClass& course = ActiveCourse();
+    SetTxDaysPerWk(course, row + 1);
+    course.numDays = CalcFractionDates(course);
+    ClearCourseEditFlags();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    repaint();
+}
+
+// --- Standard course titles ---------------------------------------------------------------------
+
+bool VelquinWndw::CourseTitlePopupArrow_MouseDown(PopupArrow*, int, int) {
+    courseTitleDisclosureDirty = true;
+    return false;
+}
+
+bool VelquinWndw::CourseTitlePopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int,
+                                                                int) {
+    for (const TitleGroup& group : StandardTitles()) {
+        QMenu* parent = base.addMenu(QString::fromLatin1(group.head));
+        for (const char* item : group.items) {
+            parent->addAction(QString::fromLatin1(item));
+        }
+    }
+    return true;
+}
+
+bool VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
+    if (!courseTitleDisclosureDirty) {
+        return false;
+    }
+    courseTitleDisclosureDirty = false;
+    if (!hitItem || hitItem->menu()) {
+        return false;
+    }
+    WriteAsEdit(courseTitleDirty, [&] { CourseTitle()->setText(hitItem->text()); });
+    repaint();
+    return false;
+}
+
+// --- Course clipboard ---------------------------------------------------------------------------
+
+bool VelquinWndw::_EditCopyCourse_Action() {
+    ActiveCourse().Copy(gCourseClipboard, true);
+    gCourseClipboardFull = true;
+    return true;
+}
+
+bool VelquinWndw::_EditCutCourse_Action() {
+    _EditCopyCourse_Action();
+    return _EditClearCourse_Action();
+}
+
+bool VelquinWndw::_EditPasteCourse_Action() {
+    if (!gCourseClipboardFull) {
+        return false;
+    }
+    gCourseClipboard.Copy(ActiveCourse(), false);
+    ClearCourseEditFlags();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    return true;
+}
+
+bool VelquinWndw::_EditClearCourse_Action() {
+    ActiveCourse().Init(ActiveCourseSlot());
+    ClearCourseEditFlags();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    return true;
+}

@@ -1,0 +1,392 @@
+// The course panel's view of the active course: the writers that show one value each, the
+// setters of the active course and of a course's modality, radionuclide and simulation mark,
+// the refresh of the course buttons and menus, and the rule that shows and enables the dose
+// fields by modality and lock.
+#include "plan/VelquinWndw.h"
+
+#include "app/RefreshOperations.h"
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "plan/CourseEditing.h"
+#include "plan/UpDownArrows.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+QString Masked(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+void SetTextColor(QWidget* control, const QColor& color) {
+    QPalette colors = control->palette();
+    colors.setColor(QPalette::Text, color);
+    colors.setColor(QPalette::WindowText, color);
+    control->setPalette(colors);
+}
+
+void SetBackgroundColor(QWidget* control, const QColor& color) {
+    QPalette colors = control->palette();
+    colors.setColor(QPalette::Base, color);
+    control->setPalette(colors);
+}
+
+void SetEnabledAndVisible(QWidget* control, bool on) {
+    control->setEnabled(on);
+    control->setVisible(on);
+}
+
+void SetLockedState(QRadioButton* lock, QWidget* field, QWidget* arrows, bool locked) {
+    lock->setChecked(locked);
+    field->setEnabled(!locked);
+    arrows->setEnabled(!locked);
+}
+
+// A program write of a field's text: the field's text-change handler sees no user edit.
+void WriteText(QLineEdit* field, const QString& text) {
+    if (field->text() != text) {
+        field->setText(text);
+    }
+}
+
+} // namespace
+
+QColor ToQColor(const Color& color) {
+    return QColor(color.r, color.g, color.b);
+}
+
+RegimenClass& ActiveCourse() {
+    return gCourses[static_cast<std::size_t>(ActiveCourseSlot())];
+}
+
+int ActiveCourseSlot() {
+    return gCourseIndex >= 0 && gCourseIndex < kPlanCourseSlots ? gCourseIndex : 0;
+}
+
+// --- Writers ------------------------------------------------------------------------------------
+
+void VelquinWndw::UpdateTD() {
+    WriteText(CourseTD(), Masked(ActiveCourse().totalDose, "#####.0"));
+}
+
+void VelquinWndw::UpdateNF() {
+    WriteText(CourseNumF(), QString::number(GetNumFractions(ActiveCourse())));
+}
+
+QColor VelquinWndw::DpFTextColor() const {
+    const RegimenClass& course = ActiveCourse();
+    switch (course.type) {
+    case 0:
+    case 1:
+    case 2:
+    case 5: {
+        // A DT of 0 or less names no transition dose, so there is nothing to warn of.
+        const double dt = GetDT(gAcute);
+        if (std::isfinite(dt) && dt > 0 && course.RxFrac >= 100 * dt) {
+            return QColor(0xC0, 0x40, 0x40);
+        }
+        return ToQColor(gNearBlack);
+    }
+    default:
+        return ToQColor(gNearBlack);
+    }
+}
+
+void VelquinWndw::UpdateDpF() {
+    SetTextColor(CourseRxF(), DpFTextColor());
+    WriteText(CourseRxF(), Masked(ActiveCourse().RxFrac, "####.0"));
+    UpdateDpF2();
+}
+
+void VelquinWndw::UpdateDpF2() {
+    CourseRxF2Label()->setText(QStringLiteral("Dose/frac = ") +
+                               Masked(GetTxDpF(ActiveCourse()), "####.0") + QStringLiteral(" cGy"));
+}
+
+void VelquinWndw::UpdateTime() {
+    WriteText(CourseTime(), Masked(ActiveCourse().time, "###.00"));
+}
+
+void VelquinWndw::UpdateDoseRate() {
+    WriteText(CourseDoseRate(), Masked(ActiveCourse().doseRate, "###.00"));
+}
+
+void VelquinWndw::UpdateRBE() {
+    WriteText(CourseRBE(), Masked(ActiveCourse().RBE, "##.00"));
+}
+
+void VelquinWndw::UpdateCourseTitle() {
+    WriteText(CourseTitle(), QString::fromStdString(ActiveCourse().name));
+}
+
+void VelquinWndw::UpdateDoseRxPct() {
+    WriteText(CourseDoseRxPct(), Masked(ActiveCourse().doseRxPct, "###.0"));
+}
+
+void VelquinWndw::UpdateDoseTxPct() {
+    WriteText(CourseDoseTxPct(), Masked(ActiveCourse().doseTxPct, "###.0"));
+}
+
+QString HalfLifeText(double hours) {
+    const double days = hours / 24;
+    if (!std::isfinite(days)) {
+        return {};
+    }
+    if (days < 365.25) {
+        return Masked(days, "###.0") + QStringLiteral(" days");
+    }
+    const double years = days / 365.25;
+    if (years < 10) {
+        return Masked(years, "###.000") + QStringLiteral(" years");
+    }
+    return Masked(years, "####") + QStringLiteral(" years");
+}
+
+void VelquinWndw::UpdateThalf() {
+    CourseThalfLabel()->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(ActiveCourse()))));
+}
+
+// A fractionated course's total dose is typed or kept by its lock, never derived on a refresh:
+// deriving it here would undo a typed total whenever the course is shown again.
+void VelquinWndw::UpdateCourseEBRTTotalDose() {
+    UpdateTD();
+}
+
+void VelquinWndw::UpdateCourseLDRTotalDose() {
+    RegimenClass& course = ActiveCourse();
+    course.totalDose = GetNumFractions(course) * GetTxDpF(course);
+    UpdateTD();
+}
+
+void VelquinWndw::UpdateCoursePermTotalDose() {
+    RegimenClass& course = ActiveCourse();
+    course.totalDose = PermTotalDose(course);
+    UpdateTD();
+}
+
+double PermTotalDose(const RegimenClass& course) {
+    const double dose = 1.44 * course.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(course));
+    return std::isfinite(dose) ? dose : 0;
+}
+
+// --- Setters ------------------------------------------------------------------------------------
+
+void VelquinWndw::SetActiveCourse(int course) {
+    if (course < 0 || course >= kPlanCourseSlots) {
+        return;
+    }
+    ClearCourseEditFlags();
+    gCourseIndex = course;
+    UpdateAllTreatment();
+    HandleTRChanged();
+}
+
+void VelquinWndw::SetSimulation(RegimenClass& course, bool simulation) {
+    course.simulation = simulation;
+    UpdateBtns();
+    HandleTRChanged();
+}
+
+void VelquinWndw::SetCourseType(RegimenClass& course, int typeCode) {
+    course.type = typeCode;
+    switch (typeCode) {
+    case 2:
+    case 3:
+    case 4:
+        course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
+        break;
+    default:
+        course.RBE = 1.0;
+        break;
+    }
+    UpdateRBE();
+}
+
+void VelquinWndw::SetCourseIsotope(RegimenClass& course, int menuRow) {
+    if (menuRow < 0 || menuRow >= static_cast<int>(gIsotopeCodes.size())) {
+        return;
+    }
+    course.isotope = gIsotopeCodes[static_cast<std::size_t>(menuRow)];
+    course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
+}
+
+int VelquinWndw::GetIsotopeMenuIndex(int isotopeCode) {
+    constexpr int kOtherRow = 10;
+    for (int row = 0; row < kOtherRow; ++row) {
+        if (gIsotopeCodes[static_cast<std::size_t>(row)] == isotopeCode) {
+            return row;
+        }
+    }
+    return kOtherRow;
+}
+
+// --- Course buttons and controls ----------------------------------------------------------------
+
+void VelquinWndw::UpdateCourseBtns() {
+    const RegimenClass& course = ActiveCourse();
+    const int slot = ActiveCourseSlot();
+    const std::array<QPushButton*, kPlanCourseSlots> buttons = {
+        BevelButton0(), BevelButton1(), BevelButton2(), BevelButton3(),
+        BevelButton4(), BevelButton5(), BevelButton6(), BevelButton7()};
+    for (int k = 0; k < kPlanCourseSlots; ++k) {
+        SetSelectedButtonBold(buttons[static_cast<std::size_t>(k)], k);
+    }
+
+    const QString label = QStringLiteral("Course ") + QString::number(slot + 1);
+    QString inclusion;
+    if (course.include && course.simulation) {
+        inclusion = label + QStringLiteral(" is included as a simulation and will NOT be included "
+                                           "in scheduling, calculation of total dose or total "
+                                           "BED.");
+    } else if (course.include) {
+        inclusion = QStringLiteral("BEDn from ") + label +
+                    QStringLiteral(" will be summed with BEDn from other included courses in the "
+                                   "calculation of total BED.");
+    } else {
+        inclusion = label + QStringLiteral(" is currently NOT included in scheduling or the "
+                                           "calculation of total BED. To include this course "
+                                           "click the 'include' checkbox.");
+    }
+    if (InclText()->toPlainText() != inclusion) {
+        InclText()->setPlainText(inclusion);
+    }
+
+    const QColor background = ToQColor(gCourseColors[static_cast<std::size_t>(slot)]);
+    const std::array<QWidget*, 8> fields = {CourseTD(),        CourseRxF(),      CourseDoseRate(),
+                                            CourseTime(),      CourseRBE(),      CourseTitle(),
+                                            CourseDoseRxPct(), CourseDoseTxPct()};
+    for (QWidget* field : fields) {
+        // The dose-per-fraction warning must outlive the refresh that follows every edit.
+        SetTextColor(field, field == CourseRxF() ? DpFTextColor() : ToQColor(gNearBlack));
+    }
+    for (QWidget* field : fields) {
+        SetBackgroundColor(field, background);
+    }
+    SetBackgroundColor(InclText(), background);
+
+    const bool knownType =
+        course.type >= 0 && course.type < static_cast<int>(gMenuRowOfCourseType.size());
+    CourseTypeMenu()->setCurrentIndex(
+        knownType ? static_cast<int>(gMenuRowOfCourseType[static_cast<std::size_t>(course.type)])
+                  : 0);
+    const bool codeFits = course.isotope >= INT32_MIN && course.isotope <= INT32_MAX;
+    CourseIsotopeMenu()->setCurrentIndex(
+        GetIsotopeMenuIndex(codeFits ? static_cast<int>(course.isotope) : 0));
+    CourseBIDCheckBox()->setChecked(course.BID);
+
+    CourseSequence()->setText(QString::fromStdString(GetSequenceName(course.sequence)));
+    SetTextColor(CourseSequence(), ToQColor(GetSequenceColor(course.sequence)));
+
+    CourseSimCheckBox()->setChecked(course.simulation);
+    CourseIncludeCheckBox()->setChecked(course.include);
+    CoursePlanCheckBox()->setChecked(course.planComplete);
+    // A week outside 1 to 7 (from a document) selects no row rather than a wrong one.
+    const bool weekFits = course.TxDaysPerWk >= 1 && course.TxDaysPerWk <= 7;
+    CourseTxDaysPerWkMenu()->setCurrentIndex(weekFits ? course.TxDaysPerWk - 1 : -1);
+
+    UpdateThalf();
+    UpdateCourseTitle();
+    UpdateLockBtns();
+}
+
+// --- Availability of the dose fields ------------------------------------------------------------
+
+void VelquinWndw::EnableCourseTD(bool enable) {
+    CourseTD()->setReadOnly(!enable);
+    CourseTD()->setEnabled(enable);
+    SetEnabledAndVisible(CourseTDArrows(), enable);
+    SetEnabledAndVisible(CourseTDLock(), enable);
+}
+
+void VelquinWndw::EnableCourseNumF(bool show, bool enable, bool enableBID) {
+    CourseNumFLabel()->setVisible(show);
+    SetEnabledAndVisible(CourseNumF(), show);
+    SetEnabledAndVisible(CourseNumFArrows(), show);
+    SetEnabledAndVisible(CourseNumFLock(), enable);
+    SetEnabledAndVisible(CourseBIDCheckBox(), enableBID);
+}
+
+void VelquinWndw::EnableCourseRxF(bool enable) {
+    CourseRxFLabel()->setVisible(enable);
+    SetEnabledAndVisible(CourseRxF(), enable);
+    SetEnabledAndVisible(CourseRxFArrows(), enable);
+    SetEnabledAndVisible(CourseRxFLock(), enable);
+}
+
+void VelquinWndw::EnableCourseDoseRate(bool show, bool enable) {
+    CourseDRLabel()->setVisible(show);
+    SetEnabledAndVisible(CourseDoseRate(), show);
+    SetEnabledAndVisible(CourseDRArrows(), show);
+    SetEnabledAndVisible(CourseDRLock(), enable);
+}
+
+void VelquinWndw::EnableCourseTime(bool enable) {
+    CourseTimeLabel()->setVisible(enable);
+    SetEnabledAndVisible(CourseTime(), enable);
+    SetEnabledAndVisible(CourseTimeArrows(), enable);
+    SetEnabledAndVisible(CourseTimeLock(), enable);
+}
+
+void VelquinWndw::UpdateLockBtns() {
+    const RegimenClass& course = ActiveCourse();
+    const int type = course.type;
+    if (type < 0 || type > 5) {
+        return;
+    }
+    const bool fractionated = type != 3 && type != 4;
+    const bool brachy = type == 2 || type == 3 || type == 4;
+    for (QWidget* control :
+         {static_cast<QWidget*>(CourseRadionuclideLabel()),
+          static_cast<QWidget*>(CourseIsotopeMenu()), static_cast<QWidget*>(CourseThalfLabel())}) {
+        control->setVisible(brachy);
+    }
+
+    EnableCourseTD(fractionated);
+    EnableCourseNumF(type != 4, fractionated, fractionated);
+    EnableCourseRxF(type != 4);
+    EnableCourseDoseRate(type == 3 || type == 4, type == 3);
+    EnableCourseTime(type == 3);
+
+    CourseTxDaysLabel()->setVisible(fractionated);
+    CourseTxDaysPerWkMenu()->setVisible(fractionated);
+
+    const QColor courseColor =
+        ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
+    const bool stereotactic = type == 1 || type == 5;
+    if (stereotactic && course.numFractions > 5) {
+        SetTextColor(CourseNumF(), ToQColor(gWhite));
+        SetBackgroundColor(CourseNumF(), ToQColor(gLightRed));
+    } else {
+        SetTextColor(CourseNumF(), ToQColor(type == 0 ? gNearBlack : gBlack));
+        SetBackgroundColor(CourseNumF(), courseColor);
+    }
+
+    if (fractionated) {
+        const int lock = course.EBRTLockedField;
+        if (lock >= 0 && lock <= 2) {
+            SetLockedState(CourseTDLock(), CourseTD(), CourseTDArrows(), lock == 0);
+            SetLockedState(CourseNumFLock(), CourseNumF(), CourseNumFArrows(), lock == 1);
+            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(), lock == 2);
+        }
+    } else if (type == 3) {
+        const int lock = course.LDRLockedField;
+        if (lock >= 2 && lock <= 4) {
+            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(), lock == 2);
+            SetLockedState(CourseDRLock(), CourseDoseRate(), CourseDRArrows(), lock == 3);
+            SetLockedState(CourseTimeLock(), CourseTime(), CourseTimeArrows(), lock == 4);
+        }
+    }
+}

@@ -1,0 +1,684 @@
+// The course editor on the real plan window: typing into the dose fields under each lock, the
+// implant fields, the arrows, the lock buttons, the modality rules of the panel, the course
+// buttons and menus, the standard titles and the course clipboard.
+#include "PlanWindowFixture.h"
+
+#include "engine/RegimenClass.h"
+#include "plan/PopupArrow.h"
+#include "plan/UpDownArrows.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+
+void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+class CourseEditorTest : public PlanWindowTest {
+protected:
+    void SetUp() override {
+        PlanWindowTest::SetUp();
+        SetUserAlertHandlers({[](const std::string&) {}, [this] { ++beeps_; }});
+        gCourseIndex = 0;
+        window_->SetActiveCourse(0);
+        Settle();
+        beeps_ = 0;
+    }
+    void TearDown() override {
+        SetUserAlertHandlers({});
+        VelquinWndw::SetControlKeyProbeForTests({});
+        PlanWindowTest::TearDown();
+    }
+
+    RegimenClass& Course(int slot = -1) {
+        return gCourses[static_cast<std::size_t>(slot < 0 ? gCourseIndex : slot)];
+    }
+
+    // Replaces the field's text by typing, as a user who selected it all would.
+    void TypeInto(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        input::Type(field, text);
+        Settle();
+    }
+
+    void Click(QWidget* control) {
+        input::Click(control);
+        Settle();
+    }
+
+    // A row chosen from a popup menu, as the desktop reports the user's choice.
+    void Choose(QComboBox* menu, int row) {
+        input::Press(menu);
+        menu->setCurrentIndex(row);
+        emit menu->activated(row);
+        menu->hidePopup();
+        Settle();
+    }
+
+    // The active course shown anew, with every field written from it.
+    void ShowCourse() {
+        window_->SetActiveCourse(gCourseIndex);
+        Settle();
+    }
+
+    int beeps_ = 0;
+};
+
+} // namespace
+
+// --- Dose and fraction fields with their lock rules ----------------------------------------------
+
+TEST_F(CourseEditorTest, TotalDoseLockedKeepsTheTotalWhileFractionsOrDosePerFractionAreTyped) {
+    // A new course: 6000 cGy in 30 fractions of 200 cGy, total dose locked.
+    ASSERT_EQ(Course().EBRTLockedField, 0);
+    EXPECT_EQ(window_->CourseTD()->text(), "6000.0");
+    EXPECT_FALSE(window_->CourseTD()->isEnabled());
+
+    TypeInto(window_->CourseNumF(), "25"); // 6000 / 25 = 240
+    EXPECT_EQ(window_->CourseRxF()->text(), "240.0");
+    EXPECT_DOUBLE_EQ(Course().RxFrac, 240);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 6000);
+
+    TypeInto(window_->CourseRxF(), "180"); // 6000 / 180 = 33.3, truncated
+    EXPECT_EQ(window_->CourseNumF()->text(), "33");
+    EXPECT_EQ(Course().numFractions, 33);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 6000);
+
+    TypeInto(window_->CourseNumF(), "0");
+    EXPECT_DOUBLE_EQ(Course().RxFrac, 0);
+    TypeInto(window_->CourseNumF(), "30");
+    TypeInto(window_->CourseRxF(), "0");
+    EXPECT_EQ(Course().numFractions, 0);
+    EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(CourseEditorTest, FractionsOrDosePerFractionLockedRecomputeTheOther) {
+    Click(window_->CourseNumFLock());
+    ASSERT_EQ(Course().EBRTLockedField, 1);
+    TypeInto(window_->CourseRxF(), "180"); // 30 x 180
+    EXPECT_EQ(window_->CourseTD()->text(), "5400.0");
+    TypeInto(window_->CourseTD(), "6600"); // 6600 / 30
+    EXPECT_EQ(window_->CourseRxF()->text(), "220.0");
+    EXPECT_EQ(Course().numFractions, 30);
+
+    Click(window_->CourseRxFLock());
+    ASSERT_EQ(Course().EBRTLockedField, 2);
+    TypeInto(window_->CourseRxF(), "200"); // locked: the field is disabled, nothing changes
+    EXPECT_DOUBLE_EQ(Course().RxFrac, 220);
+    Course().RxFrac = 200;
+    ShowCourse();
+    TypeInto(window_->CourseTD(), "5100"); // 5100 / 200 = 25.5, truncated; the total stays
+    EXPECT_EQ(window_->CourseNumF()->text(), "25");
+    EXPECT_DOUBLE_EQ(Course().totalDose, 5100);
+    TypeInto(window_->CourseNumF(), "28"); // 28 x 200
+    EXPECT_EQ(window_->CourseTD()->text(), "5600.0");
+}
+
+TEST_F(CourseEditorTest, PrescriptionIsodoseScalesTheDosePerFraction) {
+    TypeInto(window_->CourseDoseRxPct(), "80");
+    ASSERT_DOUBLE_EQ(Course().doseRxPct, 80);
+    // Treated dose per fraction = 1.25 x Rx dose; 6000 / 30 = 200 treated -> 160 at the Rx.
+    TypeInto(window_->CourseNumF(), "30");
+    EXPECT_EQ(window_->CourseRxF()->text(), "160.0");
+    EXPECT_EQ(window_->CourseRxF2Label()->text(), "Dose/frac = 200.0 cGy");
+    Click(window_->CourseNumFLock());
+    TypeInto(window_->CourseRxF(), "160"); // 30 x 160 x 100 / 80
+    EXPECT_NEAR(Course().totalDose, 6000, 1e-9);
+    // 5400 / (180 x 1.25 = 225) = 24 exactly, not 23 by a rounding hair.
+    Click(window_->CourseRxFLock());
+    Course().RxFrac = 180;
+    ShowCourse();
+    TypeInto(window_->CourseTD(), "5400");
+    EXPECT_EQ(Course().numFractions, 24);
+}
+
+TEST_F(CourseEditorTest, RefusedTextBeepsAndShowsTheCourseValueAgain) {
+    struct Case {
+        const char* field;
+        QString text;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"CourseNumF", "2.5", "30"},     {"CourseNumF", "", "30"},
+        {"CourseNumF", "1000", "30"},    {"CourseTD", "", "6000.0"},
+        {"CourseRxF", "-5", "200.0"},    {"CourseRBE", "x", "1.00"},
+        {"CourseDoseRate", "", "50.00"}, {"CourseTime", "1.2.3", "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.text.toStdString());
+        auto* field = Find<QLineEdit>(c.field);
+        const int before = beeps_;
+        // A paste reaches the field without a key of its own.
+        field->selectAll();
+        field->insert(c.text);
+        Settle();
+        EXPECT_EQ(beeps_, before + 1);
+        EXPECT_EQ(field->text(), c.shown);
+    }
+    EXPECT_EQ(Course().numFractions, 30);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 6000);
+    EXPECT_DOUBLE_EQ(Course().RxFrac, 200);
+    EXPECT_DOUBLE_EQ(Course().RBE, 1.0);
+}
+
+TEST_F(CourseEditorTest, IsodosesRefuseZeroAndKeepTheTypedText) {
+    for (const char* name : {"CourseDoseRxPct", "CourseDoseTxPct"}) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QLineEdit>(name);
+        const int before = beeps_;
+        TypeInto(field, "0");
+        EXPECT_EQ(beeps_, before + 1);
+        EXPECT_EQ(field->text(), "0");
+        field->selectAll();
+        input::KeyClick(field, Qt::Key_Backspace);
+        Settle();
+        EXPECT_EQ(beeps_, before + 2);
+        EXPECT_EQ(field->text(), "");
+    }
+    EXPECT_DOUBLE_EQ(Course().doseRxPct, 100);
+    EXPECT_DOUBLE_EQ(Course().doseTxPct, 100);
+    EXPECT_EQ(window_->CourseRxF2Label()->text(), "Dose/frac = 200.0 cGy");
+}
+
+TEST_F(CourseEditorTest, ARefusedKeyMarksTheFieldOnlyForItsOwnInput) {
+    input::KeyPress(window_->CourseNumF(), Qt::Key_A, "a");
+    EXPECT_TRUE(window_->courseNFDirty);
+    EXPECT_EQ(window_->CourseNumF()->text(), "30");
+    input::Key(window_->CourseNumF(), QEvent::KeyRelease, Qt::Key_A, "a");
+    Settle();
+    EXPECT_FALSE(window_->courseNFDirty);
+    EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(CourseEditorTest, TreatedIsodoseRescalesTheTotalDose) {
+    Course().numFractions = 25;
+    Course().totalDose = 5000;
+    ShowCourse();
+    TypeInto(window_->CourseDoseTxPct(), "105"); // 25 x 200 x 1.05
+    EXPECT_EQ(window_->CourseTD()->text(), "5250.0");
+    TypeInto(window_->CourseDoseTxPct(), "100");
+    EXPECT_EQ(window_->CourseTD()->text(), "5000.0");
+    TypeInto(window_->CourseDoseTxPct(), "250"); // stored unbounded: 25 x 200 x 2.5
+    EXPECT_DOUBLE_EQ(Course().doseTxPct, 250);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 12500);
+}
+
+// The regression of the stale flag: a press in a field must not make the next course's values,
+// written into that field, an edit of the next course.
+TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCourse) {
+    RegimenClass& second = Course(1);
+    second.totalDose = 6000;
+    second.numFractions = 26;
+    second.RxFrac = 230; // not 6000 / 26: an edit of its fractions would change it
+    second.EBRTLockedField = 0;
+    input::Press(window_->CourseNumF());
+    input::Release(window_->CourseNumF());
+    input::Click(window_->BevelButton1());
+    Settle();
+    ASSERT_EQ(gCourseIndex, 1);
+    EXPECT_EQ(window_->CourseNumF()->text(), "26");
+    EXPECT_DOUBLE_EQ(second.RxFrac, 230);
+    EXPECT_EQ(second.numFractions, 26);
+    EXPECT_DOUBLE_EQ(Course(0).RxFrac, 200);
+    EXPECT_EQ(Course(0).numFractions, 30);
+}
+
+TEST_F(CourseEditorTest, ATypedTotalKeepsItsValueWhenTheCourseIsShownAgain) {
+    Click(window_->CourseRxFLock());
+    TypeInto(window_->CourseTD(), "5100"); // 25 fractions of 200: 5000, but the total is typed
+    input::Click(window_->BevelButton2());
+    input::Click(window_->BevelButton0());
+    Settle();
+    EXPECT_DOUBLE_EQ(Course(0).totalDose, 5100);
+    EXPECT_EQ(window_->CourseTD()->text(), "5100.0");
+}
+
+// --- Implant fields
+// -------------------------------------------------------------------------------
+
+TEST_F(CourseEditorTest, LowDoseRateImplantFollowsItsLock) {
+    Choose(window_->CourseTypeMenu(), 4); // LDR
+    ASSERT_EQ(Course().type, 3);
+    ASSERT_EQ(Course().LDRLockedField, 2);
+    TypeInto(window_->CourseDoseRate(), "50"); // time = 200 / 50
+    EXPECT_EQ(window_->CourseTime()->text(), "4.00");
+    TypeInto(window_->CourseNumF(), "2"); // total = 2 x 200
+    EXPECT_EQ(window_->CourseTD()->text(), "400.0");
+
+    Click(window_->CourseDRLock());
+    TypeInto(window_->CourseRxF(), "200"); // time = 200 / 50
+    EXPECT_DOUBLE_EQ(Course().time, 4);
+    TypeInto(window_->CourseTime(), "5"); // Rx dose = 5 x 50
+    EXPECT_EQ(window_->CourseRxF()->text(), "250.0");
+    EXPECT_EQ(window_->CourseTD()->text(), "500.0");
+
+    Click(window_->CourseTimeLock());
+    TypeInto(window_->CourseRxF(), "240"); // rate = 240 / 5
+    EXPECT_EQ(window_->CourseDoseRate()->text(), "48.00");
+    TypeInto(window_->CourseDoseRate(), "60"); // Rx dose = 5 x 60
+    EXPECT_DOUBLE_EQ(Course().RxFrac, 300);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 600);
+}
+
+TEST_F(CourseEditorTest, PermanentImplantTotalFollowsDoseRateAndSource) {
+    Choose(window_->CourseTypeMenu(), 5); // Perm, with I-125 (half-life 1425.6 h)
+    ASSERT_EQ(Course().type, 4);
+    // The modality change gives the implant its total at once: 1.44 x 50 x 1425.6 = 102643.2.
+    EXPECT_NEAR(Course().totalDose, 102643.2, 1e-6);
+    TypeInto(window_->CourseDoseRate(), "5"); // 1.44 x 5 x 1425.6 = 10264.32
+    EXPECT_EQ(window_->CourseTD()->text(), "10264.3");
+    EXPECT_DOUBLE_EQ(Course().RBE, 1.4);
+    Choose(window_->CourseIsotopeMenu(), 1); // Pd-103: 17.0 days = 408 h -> 1.44 x 5 x 408
+    EXPECT_EQ(Course().isotope, 103);
+    EXPECT_DOUBLE_EQ(Course().RBE, 1.9);
+    EXPECT_DOUBLE_EQ(Course().doseRate, 5);
+    EXPECT_EQ(window_->CourseThalfLabel()->text(), "17.0 days");
+}
+
+TEST_F(CourseEditorTest, ModalityChoiceSetsTypeAndRBE) {
+    struct Case {
+        int row;
+        int type;
+        double rbe; // radionuclide I-125 (RBE 1.4) throughout
+    };
+    const std::vector<Case> cases = {{1, 5, 1.0}, {2, 1, 1.0}, {3, 2, 1.4},
+                                     {0, 0, 1.0}, {4, 3, 1.4}, {5, 4, 1.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Choose(window_->CourseTypeMenu(), c.row);
+        EXPECT_EQ(Course().type, c.type);
+        EXPECT_DOUBLE_EQ(Course().RBE, c.rbe);
+        EXPECT_EQ(window_->CourseTypeMenu()->currentIndex(), c.row);
+    }
+}
+
+// --- Availability of the fields by modality and lock
+// ----------------------------------------------
+
+TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
+    // shown: visible and enabled; locked: visible, disabled; off: hidden and disabled.
+    enum State { Off, Shown, Locked };
+    struct Case {
+        int type;
+        int ebrtLock;
+        int ldrLock;
+        State td, nf, rxf, dr, time;
+        bool bid, isotope, week;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 2, Locked, Shown, Shown, Off, Off, true, false, true},
+        {0, 1, 2, Shown, Locked, Shown, Off, Off, true, false, true},
+        {5, 2, 2, Shown, Shown, Locked, Off, Off, true, false, true},
+        {1, 0, 2, Locked, Shown, Shown, Off, Off, true, false, true},
+        {2, 2, 2, Shown, Shown, Locked, Off, Off, true, true, true},
+        {3, 0, 2, Off, Shown, Locked, Shown, Shown, false, true, false},
+        {3, 0, 3, Off, Shown, Shown, Locked, Shown, false, true, false},
+        {3, 0, 4, Off, Shown, Shown, Shown, Locked, false, true, false},
+        {4, 0, 2, Off, Off, Off, Shown, Off, false, true, false},
+    };
+    auto expectState = [this](const char* field, const char* arrows, State state) {
+        SCOPED_TRACE(field);
+        auto* edit = Find<QLineEdit>(field);
+        auto* steps = Find<UpDownArrows>(arrows);
+        if (std::string(field) != "CourseTD") {
+            EXPECT_EQ(edit->isHidden(), state == Off);
+        }
+        EXPECT_EQ(edit->isEnabled(), state == Shown);
+        EXPECT_EQ(steps->isHidden(), state == Off);
+        EXPECT_EQ(steps->isEnabled(), state == Shown);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " locks " + std::to_string(c.ebrtLock) +
+                     "/" + std::to_string(c.ldrLock));
+        Course().type = c.type;
+        Course().EBRTLockedField = c.ebrtLock;
+        Course().LDRLockedField = c.ldrLock;
+        window_->UpdateLockBtns();
+        expectState("CourseTD", "CourseTDArrows", c.td);
+        expectState("CourseNumF", "CourseNumFArrows", c.nf);
+        expectState("CourseRxF", "CourseRxFArrows", c.rxf);
+        expectState("CourseDoseRate", "CourseDRArrows", c.dr);
+        expectState("CourseTime", "CourseTimeArrows", c.time);
+        EXPECT_FALSE(window_->CourseTD()->isHidden());
+        EXPECT_EQ(window_->CourseTD()->isReadOnly(), c.td == Off);
+        EXPECT_EQ(window_->CourseBIDCheckBox()->isHidden(), !c.bid);
+        EXPECT_EQ(window_->CourseIsotopeMenu()->isHidden(), !c.isotope);
+        EXPECT_EQ(window_->CourseThalfLabel()->isHidden(), !c.isotope);
+        EXPECT_EQ(window_->CourseTxDaysPerWkMenu()->isHidden(), !c.week);
+        // The checked lock button names the course's lock.
+        if (c.type == 3) {
+            EXPECT_TRUE((c.ldrLock == 2   ? window_->CourseRxFLock()
+                         : c.ldrLock == 3 ? window_->CourseDRLock()
+                                          : window_->CourseTimeLock())
+                            ->isChecked());
+        } else if (c.type != 4) {
+            EXPECT_TRUE((c.ebrtLock == 0   ? window_->CourseTDLock()
+                         : c.ebrtLock == 1 ? window_->CourseNumFLock()
+                                           : window_->CourseRxFLock())
+                            ->isChecked());
+        }
+        EXPECT_EQ(window_->CourseNumFLock()->isHidden(), c.type == 3 || c.type == 4);
+        EXPECT_EQ(window_->CourseDRLock()->isHidden(), c.type != 3);
+    }
+}
+
+TEST_F(CourseEditorTest, StereotacticCourseOfManyFractionsIsMarked) {
+    Course().type = 1;
+    Course().numFractions = 5;
+    window_->UpdateLockBtns();
+    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Base),
+              QColor(gCourseColors[0].r, gCourseColors[0].g, gCourseColors[0].b));
+    Course().numFractions = 6;
+    window_->UpdateLockBtns();
+    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Base), QColor(255, 128, 128));
+    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Text), QColor(255, 255, 255));
+    Course().type = 0;
+    window_->UpdateLockBtns();
+    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Text), QColor(4, 4, 4));
+}
+
+TEST_F(CourseEditorTest, DosePerFractionWarningOutlivesTheRefresh) {
+    // Acute alpha/beta 10 with the automatic DT: 2 x 10 = 20 Gy, so the limit is 2000 cGy.
+    Click(window_->CourseNumFLock());
+    TypeInto(window_->CourseRxF(), "2000");
+    EXPECT_EQ(window_->CourseRxF()->palette().color(QPalette::Text), QColor(0xC0, 0x40, 0x40));
+    TypeInto(window_->CourseRxF(), "1999.9");
+    EXPECT_EQ(window_->CourseRxF()->palette().color(QPalette::Text), QColor(4, 4, 4));
+}
+
+// --- Arrows
+// ---------------------------------------------------------------------------------------
+
+TEST_F(CourseEditorTest, ArrowsStepWithinTheirBounds) {
+    Click(window_->CourseNumFLock()); // total dose free
+    bool control = false;
+    VelquinWndw::SetControlKeyProbeForTests([&control] { return control; });
+
+    Course().totalDose = 10;
+    emit window_->CourseTDArrows()->Down();
+    EXPECT_DOUBLE_EQ(Course().totalDose, 0);
+    EXPECT_EQ(window_->CourseTD()->text(), "0.0");
+    control = true;
+    Course().totalDose = 150;
+    emit window_->CourseTDArrows()->Down();
+    EXPECT_DOUBLE_EQ(Course().totalDose, 50);
+    EXPECT_DOUBLE_EQ(Course().RxFrac, 50.0 / 30); // the field's rule ran: 50 cGy / 30
+    control = false;
+    Course().totalDose = 99990;
+    emit window_->CourseTDArrows()->Up();
+    emit window_->CourseTDArrows()->Up();
+    EXPECT_DOUBLE_EQ(Course().totalDose, 99999.9);
+    EXPECT_FALSE(window_->courseTDDirty);
+
+    Click(window_->CourseTDLock());
+    control = true;
+    Course().numFractions = 3;
+    emit window_->CourseNumFArrows()->Down();
+    EXPECT_EQ(Course().numFractions, 0);
+    Course().numFractions = 997;
+    emit window_->CourseNumFArrows()->Up();
+    EXPECT_EQ(Course().numFractions, 999);
+    EXPECT_EQ(window_->CourseNumF()->text(), "999");
+
+    Course().RBE = 998.8;
+    emit window_->CourseRBEArrows()->Up();
+    EXPECT_DOUBLE_EQ(Course().RBE, 999);
+    control = false;
+    Course().RBE = 0.05;
+    emit window_->CourseRBEArrows()->Down();
+    EXPECT_DOUBLE_EQ(Course().RBE, 0);
+
+    control = true;
+    Course().doseRxPct = 3;
+    emit window_->CourseDoseRxPctArrows()->Down();
+    EXPECT_DOUBLE_EQ(Course().doseRxPct, 1);
+    Course().doseTxPct = 198;
+    emit window_->CourseDoseTxPctArrows()->Up();
+    EXPECT_DOUBLE_EQ(Course().doseTxPct, 200);
+}
+
+TEST_F(CourseEditorTest, DoseRateStepsByTheTenthForAPermanentImplant) {
+    struct Case {
+        int type;
+        bool control;
+        double after; // from 50
+    };
+    for (const Case& c : std::vector<Case>{{4, false, 50.1},
+                                           {4, true, 50.5},
+                                           {3, false, 51},
+                                           {3, true, 55},
+                                           {0, false, 51},
+                                           {5, true, 55}}) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.control ? " with Control" : ""));
+        VelquinWndw::SetControlKeyProbeForTests([&c] { return c.control; });
+        Course().type = c.type;
+        Course().doseRate = 50;
+        emit window_->CourseDRArrows()->Up();
+        EXPECT_NEAR(Course().doseRate, c.after, 1e-12);
+    }
+}
+
+// --- Lock buttons, BID, course buttons, menus and boxes
+// --------------------------------------------
+
+TEST_F(CourseEditorTest, LockButtonsSetOnlyTheirOwnLockField) {
+    Course().type = 4;
+    window_->UpdateLockBtns();
+    window_->CourseRxFLock_MouseDown(nullptr, 0, 0);
+    window_->CourseRxFLock_Action(nullptr);
+    EXPECT_EQ(Course().EBRTLockedField, 0);
+    EXPECT_EQ(Course().LDRLockedField, 2);
+    window_->CourseTimeLock_MouseDown(nullptr, 0, 0);
+    window_->CourseTimeLock_Action(nullptr);
+    EXPECT_EQ(Course().LDRLockedField, 4);
+    EXPECT_EQ(Course().EBRTLockedField, 0);
+    // A refresh that checks a lock button changes no lock.
+    window_->CourseDRLock()->setChecked(true);
+    window_->CourseDRLock_Action(window_->CourseDRLock());
+    EXPECT_EQ(Course().LDRLockedField, 4);
+}
+
+TEST_F(CourseEditorTest, BoxesTakeTheirNewStateAndRefreshesChangeNothing) {
+    Click(window_->CourseBIDCheckBox());
+    EXPECT_TRUE(Course().BID);
+    const int bidDays = Course().numDays;
+    Click(window_->CourseBIDCheckBox());
+    EXPECT_FALSE(Course().BID);
+    EXPECT_NE(Course().numDays, bidDays); // 30 fractions: 15 treatment days BID, 30 once daily
+
+    Click(window_->CourseIncludeCheckBox());
+    EXPECT_TRUE(Course().include);
+    EXPECT_TRUE(window_->InclText()->toPlainText().startsWith("BEDn from Course 1 will be"));
+    Click(window_->CourseSimCheckBox());
+    EXPECT_TRUE(Course().simulation);
+    EXPECT_TRUE(
+        window_->InclText()->toPlainText().startsWith("Course 1 is included as a simulation"));
+    Click(window_->CoursePlanCheckBox());
+    EXPECT_TRUE(Course().planComplete);
+
+    // The keyboard's space bar counts like a click.
+    window_->CourseIncludeCheckBox()->setFocus();
+    input::KeyClick(window_->CourseIncludeCheckBox(), Qt::Key_Space, " ");
+    Settle();
+    EXPECT_FALSE(Course().include);
+
+    window_->CourseBIDCheckBox()->setChecked(true);
+    window_->CourseIncludeCheckBox()->setChecked(true);
+    Settle();
+    EXPECT_FALSE(Course().BID);
+    EXPECT_FALSE(Course().include);
+}
+
+TEST_F(CourseEditorTest, CourseButtonsMakeTheirCourseActiveAndBold) {
+    EXPECT_TRUE(window_->BevelButton0()->font().bold());
+    Course(4).include = true;
+    Click(window_->BevelButton4());
+    EXPECT_EQ(gCourseIndex, 4);
+    EXPECT_TRUE(window_->BevelButton4()->font().bold());
+    EXPECT_FALSE(window_->BevelButton0()->font().bold());
+    EXPECT_EQ(window_->CourseTitle()->text(), "Course #5");
+    EXPECT_EQ(window_->InclText()->toPlainText(),
+              "BEDn from Course 5 will be summed with BEDn from other included courses in the "
+              "calculation of total BED.");
+    Click(window_->BevelButton7());
+    EXPECT_TRUE(window_->InclText()->toPlainText().startsWith(
+        "Course 8 is currently NOT included in scheduling"));
+}
+
+TEST_F(CourseEditorTest, TreatmentWeekLaysTheFractionsAgain) {
+    const int fiveDays = Course().numDays; // 30 fractions in six weeks: about 40 days
+    Choose(window_->CourseTxDaysPerWkMenu(), 2);
+    EXPECT_EQ(Course().TxDaysPerWk, 3);
+    // On three days a week the same 30 fractions take ten weeks, four more than before.
+    EXPECT_GE(Course().numDays, fiveDays + 4 * 7 - 3);
+    EXPECT_EQ(window_->CourseTxDaysPerWkMenu()->currentIndex(), 2);
+}
+
+TEST_F(CourseEditorTest, PanelShowsDocumentValuesOutsideTheMenusWithoutFailing) {
+    Course().type = 12;
+    Course().TxDaysPerWk = 9;
+    Course().isotope = 1LL << 40;
+    Course().sequence = 7;
+    EXPECT_NO_THROW(window_->UpdateCourseBtns());
+    EXPECT_EQ(window_->CourseTypeMenu()->currentIndex(), 0);
+    EXPECT_EQ(window_->CourseIsotopeMenu()->currentIndex(), 10);
+    EXPECT_EQ(window_->CourseTxDaysPerWkMenu()->currentIndex(), -1);
+    EXPECT_EQ(window_->CourseSequence()->text(), "?");
+}
+
+TEST_F(CourseEditorTest, HalfLifeTexts) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{103, "17.0 days"},
+                                           {125, "59.4 days"},
+                                           {192, "73.8 days"},
+                                           {106, "1.023 years"},
+                                           {60, "5.271 years"},
+                                           {137, "30 years"},
+                                           {226, "1600 years"}}) {
+        Course().isotope = c.code;
+        window_->UpdateThalf();
+        EXPECT_EQ(window_->CourseThalfLabel()->text(), c.text) << c.code;
+    }
+}
+
+TEST_F(CourseEditorTest, IsotopeMenuRows) {
+    EXPECT_EQ(window_->GetIsotopeMenuIndex(125), 3);
+    EXPECT_EQ(window_->GetIsotopeMenuIndex(226), 9);
+    EXPECT_EQ(window_->GetIsotopeMenuIndex(999), 10);
+    EXPECT_EQ(window_->GetIsotopeMenuIndex(0), 10);
+    EXPECT_EQ(window_->GetIsotopeMenuIndex(124), 10);
+}
+
+TEST_F(CourseEditorTest, CalcNumFractionsReachesTheTarget) {
+    // 60 / 2 = 30 fractions' worth of dose, / (1 + 2 / 10) = 25.
+    EXPECT_EQ(window_->CalcNumFractions(60, 0, 200, 1, 10), 25);
+    EXPECT_EQ(window_->CalcNumFractions(60, 0, 200, 1, 0), 30);
+    EXPECT_EQ(window_->CalcNumFractions(60, 0, 0, 1, 10), 0);
+    EXPECT_EQ(window_->CalcNumFractions(60, 0, 200, 0, 0), 0);
+}
+
+// --- Standard titles
+// --------------------------------------------------------------------------------
+
+TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
+    PopupArrow* arrow = window_->CourseTitlePopupArrow();
+    QStringList heads;
+    QString pick = "Boost 1";
+    arrow->runMenu = [&](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* head : menu.actions()) {
+            heads << head->text();
+            for (QAction* item : head->menu()->actions()) {
+                if (item->text() == pick && !chosen) {
+                    chosen = item;
+                }
+            }
+        }
+        return chosen;
+    };
+    const double bed = Course().AcuteBED;
+    input::Press(arrow);
+    Settle();
+    EXPECT_EQ(heads, QStringList({"Course #", "External Beam", "Boosts", "Radiosurgery",
+                                  "Brachytherapy", "Planning", "Misc"}));
+    EXPECT_EQ(Course().name, "Boost 1");
+    EXPECT_EQ(window_->CourseTitle()->text(), "Boost 1");
+    EXPECT_DOUBLE_EQ(Course().AcuteBED, bed);
+    EXPECT_FALSE(window_->courseTitleDirty);
+
+    pick = "Course #3";
+    input::Press(arrow);
+    Settle();
+    EXPECT_EQ(Course(0).name, "Course #3");
+    EXPECT_EQ(gCourseIndex, 0);
+
+    // A choice without the arrow's own press changes nothing.
+    QAction stray("Primary");
+    window_->CourseTitlePopupArrow_ContextualMenuAction(arrow, &stray);
+    EXPECT_EQ(Course(0).name, "Course #3");
+}
+
+// --- Clipboard
+// ----------------------------------------------------------------------------------------
+
+class ClipboardTest : public CourseEditorTest {};
+
+TEST_F(ClipboardTest, PasteBeforeAnyCopyDoesNothing) {
+    EXPECT_FALSE(window_->_EditPasteCourse_Action());
+    EXPECT_EQ(Course().name, "Course #1");
+}
+
+TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
+    Course(0).name = "Primary";
+    Course(0).include = true;
+    Course(0).numFractions = 25;
+    Course(0).RxFrac = 240;
+    EXPECT_TRUE(window_->_EditCopyCourse_Action());
+    EXPECT_EQ(gCourseClipboard.name, "Primary");
+    Click(window_->BevelButton1());
+    EXPECT_TRUE(window_->_EditPasteCourse_Action());
+    Settle();
+    EXPECT_EQ(Course(1).name, "copy of Primary");
+    EXPECT_EQ(Course(1).numFractions, 25);
+    EXPECT_DOUBLE_EQ(Course(1).RxFrac, 240);
+    EXPECT_TRUE(Course(1).include);
+    EXPECT_EQ(Course(1).courseNum, 1);
+    EXPECT_EQ(Course(1).bColor, gCourseColors[1]);
+    EXPECT_EQ(window_->CourseNumF()->text(), "25");
+    EXPECT_TRUE(window_->_EditPasteCourse_Action());
+    EXPECT_EQ(Course(1).name, "copy of Primary");
+}
+
+TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
+    Click(window_->BevelButton2());
+    Course(2).name = "Boost";
+    Course(2).include = true;
+    Course(2).numFractions = 8;
+    EXPECT_TRUE(window_->_EditCutCourse_Action());
+    Settle();
+    EXPECT_EQ(Course(2).name, "Course #3");
+    EXPECT_FALSE(Course(2).include);
+    EXPECT_EQ(Course(2).numFractions, 30);
+    EXPECT_TRUE(window_->_EditPasteCourse_Action());
+    EXPECT_EQ(Course(2).name, "copy of Boost");
+    EXPECT_EQ(Course(2).numFractions, 8);
+
+    EXPECT_TRUE(window_->_EditClearCourse_Action());
+    EXPECT_EQ(Course(2).name, "Course #3");
+    EXPECT_EQ(gCourseClipboard.name, "Boost");
+}
