@@ -22,7 +22,6 @@ class PopupArrow;
 class QAction;
 class QCheckBox;
 class QColor;
-class QColor;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -565,16 +564,6 @@ public:
     void UpdateUseTangentBtn();
     void UpdateDoseTxPct();
     void UpdateDpF2();
-    // Whole fractions of dosePerFraction (cGy) that reach targetBED (Gy); unused is not read.
-    int64_t CalcNumFractions(double targetBED, double unused, int64_t dosePerFraction, double RBE,
-                             double alphaBeta);
-    // Text colour of the dose per fraction: the warning colour at or above the transition dose.
-    QColor DpFTextColor() const;
-    // Ends the edit of every course control before the program rewrites the course panel.
-    void ClearCourseEditFlags();
-    // Whether Control is held while an arrow is clicked; tests replace the probe.
-    static bool ControlKeyDown();
-    static void SetControlKeyProbeForTests(std::function<bool()> probe);
     // Whole fractions of dosePerFraction (cGy) that reach targetBED (Gy); unused is not read.
     int64_t CalcNumFractions(double targetBED, double unused, int64_t dosePerFraction, double RBE,
                              double alphaBeta);

@@ -371,55 +371,7 @@ void VelquinWndw::_CreateControls4() {
 
 // --- Handlers: the course editor, the results and totals lists and the window buttons. ---------
 
-bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox*, QPainter&, int, int) {
-    return false;
-}
-
-bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox*, QPainter&, int, int, int, int) {
-    return false;
-}
-
-bool VelquinWndw::CourseListBox_MouseDown(PlanListBox*, int, int) {
-    courseListDirty = true;
-    return false;
-}
-
-void VelquinWndw::CourseListBox_CellAction(PlanListBox*, int, int) {
-    if (!courseListDirty) {
-        return;
-    }
-    courseListDirty = false;
-}
-
-void VelquinWndw::CourseListBox_Open(PlanListBox*) {}
-
-bool VelquinWndw::CourseListBox_CompareRows(PlanListBox*, int, int, int, int& result) {
-    result = 0;
-    return false;
-}
-
-void VelquinWndw::CourseListBox_Change(PlanListBox*) {
-    if (!courseListDirty) {
-        return;
-    }
-    courseListDirty = false;
-}
-
-bool VelquinWndw::CourseListBox_CellClick(PlanListBox*, int, int, int, int) {
-    return false;
-}
-
 void VelquinWndw::ESCBtn_Action(QToolButton*) {}
-
-bool VelquinWndw::TotalsListBox_CellBackgroundPaint(PlanListBox*, QPainter&, int, int) {
-    return false;
-}
-
-bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter&, int, int, int, int) {
-    return false;
-}
-
-void VelquinWndw::TotalsListBox_Open(PlanListBox*) {}
 
 void VelquinWndw::GraphBtn_Action(QToolButton*) {}
 

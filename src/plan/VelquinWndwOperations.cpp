@@ -35,75 +35,26 @@ bool VelquinWndw::_FileSaveAs_Action() {
 
 void VelquinWndw::EnableMenuItems() {}
 
-void VelquinWndw::SetName(const QString& name, bool acute) {
-    (acute ? gAcuteTissueName : gLateTissueName) = name.toStdString();
-}
-
-QString VelquinWndw::GetName(bool acute) const {
-    return QString::fromStdString(acute ? gAcuteTissueName : gLateTissueName);
-}
-
-void VelquinWndw::UpdateFormula() {
-    StdFormula()->update();
-}
-
-void VelquinWndw::UpdateAllTreatment() {}
-void VelquinWndw::CalcTreatmentBED() {}
-void VelquinWndw::UpdateABMenu() {}
-void VelquinWndw::GetNamedData(bool) {}
 void VelquinWndw::DoNew() {}
 void VelquinWndw::DrawPage(QPainter&, int, int, int, int, int, int) {}
-void VelquinWndw::UpdateBED() {}
-void VelquinWndw::UpdateAB() {}
-void VelquinWndw::UpdateBtns() {}
 void VelquinWndw::UpdateName() {}
-void VelquinWndw::SetDefaultAB() {}
-void VelquinWndw::ValidateABRatio() {}
 void VelquinWndw::UpdatePlannerName() {}
-void VelquinWndw::SetBioModel(int) {}
-void VelquinWndw::UpdateBioModel() {}
-void VelquinWndw::DrawFormula(QPainter&) {}
-void VelquinWndw::InstallNamedData(const VelquinClass&) {}
-void VelquinWndw::AppendProliferation(QString&) {}
-void VelquinWndw::UpdateAcuteBtns() {}
 void VelquinWndw::DoExport() {}
 void VelquinWndw::DoOpenFile() {}
 void VelquinWndw::OpenFile(const QString&) {}
-void VelquinWndw::UpdateCalendar() {}
-void VelquinWndw::CalcTotalDays() {}
-void VelquinWndw::HandleTRChanged() {}
 void VelquinWndw::UpdateDoctorName() {}
 void VelquinWndw::UpdateID() {}
 int VelquinWndw::CountPages() {
     return 1;
 }
 void VelquinWndw::GetCourseList(int, std::vector<int>&) {}
-double VelquinWndw::CalcMaxEndDay(int) {
-    return 0;
-}
 bool VelquinWndw::DoOpenPatient(const QString&) {
     return false;
 }
-void VelquinWndw::BuildCourseList() {}
-void VelquinWndw::BuildCourseTotals() {}
-void VelquinWndw::UpdateCalendarCourse() {}
 void VelquinWndw::UpdateSite() {}
 void VelquinWndw::UpdateGender() {}
 void VelquinWndw::UpdateResidentName() {}
-void VelquinWndw::UpdateBED2(QPainter&) {}
-QString VelquinWndw::GetFormula(const RegimenClass&) {
-    return {};
-}
 void VelquinWndw::UpdateRevision() {}
 void VelquinWndw::UpdateMisc() {}
-void VelquinWndw::UpdateRepopBtns() {}
 void VelquinWndw::UpdateCalendarPatientInfo() {}
-void VelquinWndw::InitCourseList() {}
 void VelquinWndw::DrawCCPage(QPainter&, int, int, int, int, int, int) {}
-void VelquinWndw::UpdateDT() {}
-void VelquinWndw::UpdateABState() {}
-void VelquinWndw::UpdateUse2ABBtn() {}
-void VelquinWndw::SetLQMode(int) {}
-void VelquinWndw::UpdateLQMode() {}
-void VelquinWndw::UpdateGARatio() {}
-void VelquinWndw::UpdateUseTangentBtn() {}

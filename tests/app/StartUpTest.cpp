@@ -166,6 +166,8 @@ TEST_F(StartUp, ServerConnectionIsAnnouncedAndOnlyThisProgramsSessionEndsAtShutD
         ASSERT_TRUE(db.open());
         const QString ownId = QString::fromStdString(gRemoteConnectionID);
 
+        // A fresh server database announces the tables it creates; only shut-down is judged here.
+        messages.clear();
         app->Close();
         EXPECT_TRUE(messages.empty()) << Messages();
         QSqlQuery query(db);

@@ -1,0 +1,79 @@
+// One edit of the active course's fraction count as the plan window answers it: the change hub
+// recomputes every course and the totals, refreshes the panels and lists, and the window is
+// painted.
+
+#include "app/WindowRegistry.h"
+#include "engine/RegimenClass.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/NoonDates.h"
+#include "state/Globals.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The application the plan window needs, made on first use, offscreen and with its settings in a
+// temporary home.
+QApplication& App() {
+    static QTemporaryDir home;
+    static int argc = 1;
+    static char name[] = "velquin_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        auto* made = new QApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return made;
+    }();
+    return *app;
+}
+
+VelquinWndw* FreshWindow(int includedCourses) {
+    App();
+    InitGlobals();
+    WindowRegistry::Reset();
+    VelquinWndw::InstallFactory();
+    VelquinWndw* window = VelquinWndw::Instance();
+    const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
+    for (int slot = 0; slot < includedCourses; ++slot) {
+        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        course.include = true;
+        course.type = slot % 6;
+        course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
+    }
+    window->InitCourseList();
+    window->UpdateAllTreatment();
+    window->HandleTRChanged();
+    window->repaint();
+    return window;
+}
+
+void BM_FractionEdit(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(static_cast<int>(state.range(0)));
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        benchmark::DoNotOptimize(gTotalAcuteBED);
+    }
+    WindowRegistry::Reset();
+}
+
+} // namespace
+
+// 0: the default plan (one course, not included); 8: eight included courses.
+BENCHMARK(BM_FractionEdit)
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

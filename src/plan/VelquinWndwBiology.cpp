@@ -1,0 +1,669 @@
+// The biology panel's work: the model and LQ mode, the tissue library and alpha/beta, DT and
+// gamma/alpha, the acute or late side shown, and the repopulation switches. Every change ends in
+// the change hub.
+#include "plan/VelquinWndw.h"
+
+#include "app/NumericKeyFilters.h"
+#include "app/Pictures.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "engine/VelquinClass.h"
+#include "plan/PlanCanvas.h"
+#include "plan/UpDownArrows.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+#include "state/NumericParsers.h"
+#include "state/UserAlerts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kPlanSlots = 8;
+
+QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+bool ControlHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+// The value a field shows after the arrows: what reading its two-decimal text back gives.
+double ToHundredths(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+// Writes a program value into a field; the field's own flag is held clear meanwhile, so the
+// write is never taken as an edit.
+void WriteField(QLineEdit* field, bool& flag, const QString& text) {
+    if (field->text() == text) {
+        return;
+    }
+    const bool held = flag;
+    flag = false;
+    field->setText(text);
+    flag = held;
+}
+
+void SetChecked(QAbstractButton* button, bool checked) {
+    if (button->isChecked() != checked) {
+        button->setChecked(checked);
+    }
+}
+
+void SetRow(QComboBox* menu, int row) {
+    if (row >= -1 && row < menu->count() && menu->currentIndex() != row) {
+        menu->setCurrentIndex(row);
+    }
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+const std::vector<VelquinClass>& Tissues(bool acute) {
+    return acute ? gAcuteTissues : gLateTissues;
+}
+
+// The number of a side's sets that may be read: the stored count, never beyond the list.
+int TissueCount(bool acute) {
+    const int stored = acute ? gNumAcuteTissues : gNumLateTissues;
+    return std::clamp(stored, 0, static_cast<int>(Tissues(acute).size()));
+}
+
+void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
+    // Cover the fixed backdrop, which shows the enabled light picture whatever the state.
+    g.fillRect(canvas->rect(), canvas->palette().color(canvas->backgroundRole()));
+    if (const QPixmap* picture =
+            Pictures::Symbol(QString::fromLatin1(symbol), canvas->isEnabled())) {
+        g.drawPixmap(0, 0, *picture);
+    }
+}
+
+} // namespace
+
+// --- Model and LQ mode ----------------------------------------------------------------------
+
+void VelquinWndw::SetBioModel(int model) {
+    gBioModel = model;
+    UpdateBioModel();
+    UpdateLQMode();
+    UpdateBtns();
+    UpdateABMenu();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::UpdateBioModel() {
+    SetRow(BioModelMenu(), gBioModel >= 0 && gBioModel < BioModelMenu()->count() ? gBioModel : -1);
+}
+
+void VelquinWndw::SetLQMode(int mode) {
+    (gAcute ? gAcuteBEDModel : gLateBEDModel) = mode;
+    UpdateLQMode();
+    UpdateABState();
+    UpdateBtns();
+    UpdateABMenu();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::UpdateLQMode() {
+    if (gBioModel == 0) {
+        LQModeMenu()->setEnabled(true);
+    } else if (gBioModel == 1) {
+        LQModeMenu()->setEnabled(false);
+    }
+    const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
+    SetRow(LQModeMenu(), mode >= 0 && mode < LQModeMenu()->count() ? mode : -1);
+}
+
+void VelquinWndw::UpdateABState() {
+    const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
+    const auto setAlphaBeta = [this](bool on) {
+        AlphaBetaCanvas()->setEnabled(on);
+        AlphaBetaLabel()->setEnabled(on);
+        AlphaBetaField()->setEnabled(on);
+        AlphaBetaArrows()->setEnabled(on);
+    };
+    const auto setDT = [this](bool on) {
+        DTCanvas()->setEnabled(on);
+        DTField()->setEnabled(on);
+        DTArrows()->setEnabled(on);
+    };
+    const auto setGammaAlpha = [this](bool on) {
+        GARatioCanvas()->setEnabled(on);
+        GARatioField()->setEnabled(on);
+        GARatioArrows()->setEnabled(on);
+    };
+    if (gBioModel == 0) {
+        setAlphaBeta(true);
+        if (mode == 0 || mode == 1) {
+            const bool lql = mode == 1;
+            Use2ABCheckBox()->setEnabled(lql);
+            Use2ABCanvas()->setEnabled(lql);
+            UseTangentCheckBox()->setEnabled(lql);
+            setDT(lql && !GetAutoDT(gAcute));
+            setGammaAlpha(lql && !GetAutoGammaAlpha(gAcute));
+        }
+    } else if (gBioModel == 1) {
+        // The TDF model uses none of these, so they are all disabled.
+        setAlphaBeta(false);
+        Use2ABCheckBox()->setEnabled(false);
+        Use2ABCanvas()->setEnabled(false);
+        UseTangentCheckBox()->setEnabled(false);
+        setDT(false);
+        setGammaAlpha(false);
+    }
+}
+
+void VelquinWndw::UpdateUse2ABBtn() {
+    SetChecked(Use2ABCheckBox(), GetAutoDT(gAcute));
+}
+
+void VelquinWndw::UpdateUseTangentBtn() {
+    SetChecked(UseTangentCheckBox(), GetAutoGammaAlpha(gAcute));
+}
+
+void VelquinWndw::UpdateGARatio() {
+    const double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute);
+    WriteField(GARatioField(), gaRatioDirty, Fmt(value, "##.00"));
+}
+
+bool VelquinWndw::BioModelMenu_MouseDown(QComboBox*, int, int) {
+    bioModelDirty = true;
+    return false;
+}
+
+void VelquinWndw::BioModelMenu_Change(QComboBox* sender) {
+    if (!bioModelDirty) {
+        return;
+    }
+    bioModelDirty = false;
+    SetBioModel(sender->currentIndex());
+}
+
+bool VelquinWndw::LQModeMenu_MouseDown(QComboBox*, int, int) {
+    lqModelDirty = true;
+    return false;
+}
+
+void VelquinWndw::LQModeMenu_Change(QComboBox* sender) {
+    if (!lqModelDirty) {
+        return;
+    }
+    lqModelDirty = false;
+    SetLQMode(sender->currentIndex());
+}
+
+bool VelquinWndw::Use2ABCheckBox_MouseDown(QCheckBox*, int, int) {
+    use2abDirty = true;
+    return false;
+}
+
+void VelquinWndw::Use2ABCheckBox_Action(QCheckBox* sender) {
+    if (!use2abDirty) {
+        return;
+    }
+    use2abDirty = false;
+    // The box's new state, not an inversion of the flag: a box and flag that ever disagreed
+    // would otherwise stay swapped.
+    (gAcute ? gAcuteAutoDT : gLateAutoDT) = sender->isChecked();
+    UpdateDT();
+    UpdateGARatio();
+    UpdateABState();
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::UseTangentCheckBox_MouseDown(QCheckBox*, int, int) {
+    useTangentDirty = true;
+    return false;
+}
+
+void VelquinWndw::UseTangentCheckBox_Action(QCheckBox* sender) {
+    if (!useTangentDirty) {
+        return;
+    }
+    useTangentDirty = false;
+    (gAcute ? gAcuteAutoGammaAlpha : gLateAutoGammaAlpha) = sender->isChecked();
+    UpdateGARatio();
+    UpdateABState();
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::GARatioField_MouseDown(QLineEdit*, int, int) {
+    gaRatioDirty = true;
+    return false;
+}
+
+bool VelquinWndw::GARatioField_KeyDown(QLineEdit*, const QKeyEvent& key) {
+    gaRatioDirty = true;
+    return NumericKeyRefused(key, NumericKeyKind::Decimal);
+}
+
+void VelquinWndw::GARatioField_TextChange(QLineEdit* sender) {
+    double value = 0;
+    if (!ParseNonNegativeDouble(sender->text().toStdString(), value)) {
+        Beep();
+        UpdateGARatio();
+        return;
+    }
+    if (!gaRatioDirty) {
+        return;
+    }
+    gaRatioDirty = false;
+    SetGammaAlpha(value, gAcute);
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::GARatioArrows_Down(UpDownArrows*) {
+    const double step = ControlHeld() ? 0.05 : 0.01;
+    double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute) - step;
+    if (value < 0.01) {
+        value = 0.01;
+    }
+    SetGammaAlpha(ToHundredths(value), gAcute);
+    UpdateGARatio();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::GARatioArrows_Up(UpDownArrows*) {
+    const double step = ControlHeld() ? 0.05 : 0.01;
+    double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute) + step;
+    if (value > 10.0) {
+        value = 10.0;
+    }
+    SetGammaAlpha(ToHundredths(value), gAcute);
+    UpdateGARatio();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::Use2ABCanvas_Paint(PlanCanvas* sender, QPainter& g) {
+    DrawSymbol(sender, g, "twoAlphaBeta");
+}
+
+void VelquinWndw::DTCanvas_Paint(PlanCanvas* sender, QPainter& g) {
+    DrawSymbol(sender, g, "DT");
+}
+
+void VelquinWndw::GARatioCanvas_Paint(PlanCanvas* sender, QPainter& g) {
+    DrawSymbol(sender, g, "gammaAlpha");
+}
+
+// --- Tissue library and alpha/beta --------------------------------------------------------
+
+void VelquinWndw::UpdateABMenu() {
+    // A pending library flag outlives no press: once the menu has closed without a choice, a
+    // later selection must not install a set again.
+    if (!abMenuDirty) {
+        namedDataDirty = false;
+    }
+    QComboBox* menu = ABMenu();
+    const bool enabled = gBioModel == 0;
+    if (gBioModel == 0 || gBioModel == 1) {
+        menu->setEnabled(enabled);
+        ABMenuTitle()->setEnabled(enabled);
+    }
+    std::string& name = gAcute ? gAcuteTissueName : gLateTissueName;
+    QStringList rows{QStringLiteral("none")};
+    int selected = 0;
+    if (gBiologyLoaded) {
+        const std::vector<VelquinClass>& sets = Tissues(gAcute);
+        const int count = TissueCount(gAcute);
+        for (int i = 0; i < count; ++i) {
+            const std::string& setName = sets[static_cast<std::size_t>(i)].name;
+            rows.append(QString::fromStdString(setName));
+            if (SameName(setName, name)) {
+                selected = i + 1;
+            }
+        }
+    }
+    // A set this installation's library lacks (a plan made elsewhere) keeps its name and
+    // shows it, rather than silently becoming "none".
+    if (selected == 0 && !SameName(name, "none") && !name.empty()) {
+        rows.append(QString::fromStdString(name));
+        selected = static_cast<int>(rows.size()) - 1;
+    }
+    bool same = menu->count() == rows.size();
+    for (int row = 0; same && row < rows.size(); ++row) {
+        same = menu->itemText(row) == rows[row];
+    }
+    if (!same) {
+        const QSignalBlocker quiet(menu);
+        menu->clear();
+        menu->addItems(rows);
+    }
+    SetRow(menu, selected);
+    name = rows[selected].toStdString();
+}
+
+void VelquinWndw::SetName(const QString& name, bool acute) {
+    (acute ? gAcuteTissueName : gLateTissueName) = name.toStdString();
+}
+
+QString VelquinWndw::GetName(bool acute) const {
+    return QString::fromStdString(acute ? gAcuteTissueName : gLateTissueName);
+}
+
+void VelquinWndw::GetNamedData(bool acute) {
+    if (!gBiologyLoaded) {
+        return;
+    }
+    const std::string& name = acute ? gAcuteTissueName : gLateTissueName;
+    const std::vector<VelquinClass>& sets = Tissues(acute);
+    const int count = TissueCount(acute);
+    for (int i = 0; i < count; ++i) {
+        const VelquinClass& set = sets[static_cast<std::size_t>(i)];
+        if (!SameName(set.name, name)) {
+            continue;
+        }
+        SetABRatio(set.abRatio, acute);
+        SetDT(set.DT, acute);
+        SetGammaAlpha(set.gaRatio, acute);
+        (acute ? gABAcuteMin : gABLateMin) = set.abRatioMin;
+        (acute ? gABAcuteMax : gABLateMax) = set.abRatioMax;
+        InstallNamedData(set);
+        return;
+    }
+}
+
+void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
+    const auto install = [&tissue](RegimenClass& course) {
+        course.Alpha = tissue.alpha;
+        course.Tpot = tissue.Tpot;
+        course.Thalf = tissue.Thalf;
+        course.k = tissue.k;
+        course.Tk = tissue.Tk;
+        course.useK = tissue.useK;
+        course.TDFdPower = tissue.TDFdPower;
+        course.TDFTNPower = tissue.TDFTNPower;
+        course.LateRepair = tissue.LateRepair;
+        course.useLateRepair = tissue.useLateRepair;
+        course.useTminus1 = tissue.useTminus1;
+    };
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        install(gCourses[static_cast<std::size_t>(slot)]);
+    }
+    install(gESCCourse);
+    if (tissue.useK) {
+        gUseK = true;
+        UpdateBtns();
+    }
+}
+
+void VelquinWndw::SetDefaultAB() {
+    const double value = gAcute ? 10.0 : 3.0;
+    SetName(QStringLiteral("none"), gAcute);
+    SetABRatio(value, gAcute);
+    (gAcute ? gABAcuteMin : gABLateMin) = value;
+    (gAcute ? gABAcuteMax : gABLateMax) = value;
+}
+
+void VelquinWndw::ValidateABRatio() {
+    const double ratio = GetABRatio(gAcute);
+    const double low = gAcute ? gABAcuteMin : gABLateMin;
+    const double high = gAcute ? gABAcuteMax : gABLateMax;
+    if (ratio < low || ratio > high) {
+        SetName(QStringLiteral("none"), gAcute);
+        abMenuDirty = false;
+        SetRow(ABMenu(), 0);
+    }
+}
+
+void VelquinWndw::UpdateAB() {
+    WriteField(AlphaBetaField(), abRatioDirty, Fmt(GetABRatio(gAcute), "##.00"));
+}
+
+bool VelquinWndw::ABMenu_MouseDown(QComboBox*, int, int) {
+    abMenuDirty = true;
+    namedDataDirty = true;
+    return false;
+}
+
+void VelquinWndw::ABMenu_Change(QComboBox* sender) {
+    if (!abMenuDirty) {
+        return;
+    }
+    abMenuDirty = false;
+    SetName(sender->currentText(), gAcute);
+    if (namedDataDirty) {
+        namedDataDirty = false;
+        if (!SameName(GetName(gAcute).toStdString(), "none")) {
+            GetNamedData(gAcute);
+        }
+    }
+    UpdateABState();
+    UpdateAB();
+    UpdateBtns();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::AlphaBetaField_MouseDown(QLineEdit*, int, int) {
+    abRatioDirty = true;
+    return false;
+}
+
+bool VelquinWndw::AlphaBetaField_KeyDown(QLineEdit*, const QKeyEvent& key) {
+    abRatioDirty = true;
+    return NumericKeyRefused(key, NumericKeyKind::Decimal);
+}
+
+void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
+    double value = 0;
+    // Every formula divides by alpha/beta, so 0 is refused like text that is not a number.
+    if (!ParseNonNegativeDouble(sender->text().toStdString(), value) || !(value > 0)) {
+        Beep();
+        UpdateAB();
+        return;
+    }
+    if (!abRatioDirty) {
+        return;
+    }
+    abRatioDirty = false;
+    SetABRatio(value, gAcute);
+    AlphaBetaChanged();
+}
+
+void VelquinWndw::AlphaBetaChanged() {
+    ValidateABRatio();
+    // DT follows 2 x alpha/beta on this side: the stored DT already does, so show it.
+    if (GetAutoDT(gAcute)) {
+        UpdateDT();
+    }
+    UpdateGARatio();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::AlphaBetaArrows_Down(UpDownArrows*) {
+    double value = GetABRatio(gAcute) - (ControlHeld() ? 0.5 : 0.1);
+    if (value < 0.1) {
+        value = 0.1;
+    }
+    SetABRatio(ToHundredths(value), gAcute);
+    UpdateAB();
+    AlphaBetaChanged();
+}
+
+void VelquinWndw::AlphaBetaArrows_Up(UpDownArrows*) {
+    double value = GetABRatio(gAcute) + (ControlHeld() ? 0.5 : 0.1);
+    if (value > 30) {
+        value = 30;
+    }
+    SetABRatio(ToHundredths(value), gAcute);
+    UpdateAB();
+    AlphaBetaChanged();
+}
+
+void VelquinWndw::AlphaBetaCanvas_Paint(PlanCanvas* sender, QPainter& g) {
+    DrawSymbol(sender, g, "alphaBeta");
+}
+
+// --- Acute or late, DT, repopulation ------------------------------------------------------
+
+void VelquinWndw::UpdateAcuteBtns() {
+    if (gBioModel == 0 || gBioModel == 1) {
+        AcuteBtn()->setEnabled(gBioModel == 0);
+        LateBtn()->setEnabled(gBioModel == 0);
+    }
+    SetChecked(gAcute ? AcuteBtn() : LateBtn(), true);
+}
+
+void VelquinWndw::UpdateDT() {
+    WriteField(DTField(), DTDirty, Fmt(GetDT(gAcute), "##.00"));
+}
+
+void VelquinWndw::UpdateRepopBtns() {
+    if (gBioModel == 0 || gBioModel == 1) {
+        ProlifCheckBox()->setEnabled(gBioModel == 0);
+        GenericBtn()->setEnabled(gBioModel == 0);
+    }
+    SetChecked(ProlifCheckBox(), gIncludeRepopulation);
+    SetChecked(GenericBtn(), gUseK);
+}
+
+void VelquinWndw::ShowSide(bool acute) {
+    gAcute = acute;
+    UpdateLQMode();
+    UpdateABMenu();
+    UpdateAB();
+    UpdateDT();
+    UpdateGARatio();
+    UpdateABState();
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::AcuteBtn_MouseDown(QRadioButton*, int, int) {
+    acuteDirty = true;
+    return false;
+}
+
+void VelquinWndw::AcuteBtn_Action(QRadioButton*) {
+    if (!acuteDirty) {
+        return;
+    }
+    acuteDirty = false;
+    ShowSide(true);
+}
+
+bool VelquinWndw::LateBtn_MouseDown(QRadioButton*, int, int) {
+    lateDirty = true;
+    return false;
+}
+
+void VelquinWndw::LateBtn_Action(QRadioButton*) {
+    if (!lateDirty) {
+        return;
+    }
+    lateDirty = false;
+    ShowSide(false);
+}
+
+bool VelquinWndw::DTField_MouseDown(QLineEdit*, int, int) {
+    DTDirty = true;
+    return false;
+}
+
+bool VelquinWndw::DTField_KeyDown(QLineEdit*, const QKeyEvent& key) {
+    DTDirty = true;
+    return NumericKeyRefused(key, NumericKeyKind::Decimal);
+}
+
+void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
+    double value = 0;
+    if (!ParseNonNegativeDouble(sender->text().toStdString(), value)) {
+        Beep();
+        UpdateDT();
+        return;
+    }
+    if (!DTDirty) {
+        return;
+    }
+    DTDirty = false;
+    SetDT(value, gAcute);
+    UpdateGARatio();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::DTArrows_Down(UpDownArrows*) {
+    double value = GetDT(gAcute) - (ControlHeld() ? 0.5 : 0.1);
+    if (value < 0.1) {
+        value = 0.1;
+    }
+    SetDT(ToHundredths(value), gAcute);
+    UpdateDT();
+    UpdateGARatio();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::DTArrows_Up(UpDownArrows*) {
+    double value = GetDT(gAcute) + (ControlHeld() ? 0.5 : 0.1);
+    if (value > 30) {
+        value = 30;
+    }
+    SetDT(ToHundredths(value), gAcute);
+    UpdateDT();
+    UpdateGARatio();
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::ProlifCheckBox_MouseDown(QCheckBox*, int, int) {
+    proliferationDirty = true;
+    return false;
+}
+
+void VelquinWndw::ProlifCheckBox_Action(QCheckBox* sender) {
+    if (!proliferationDirty) {
+        return;
+    }
+    proliferationDirty = false;
+    gIncludeRepopulation = sender->isChecked();
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::GenericBtn_MouseDown(QCheckBox*, int, int) {
+    genericDirty = true;
+    return false;
+}
+
+void VelquinWndw::GenericBtn_Action(QCheckBox* sender) {
+    if (!genericDirty) {
+        return;
+    }
+    genericDirty = false;
+    gUseK = sender->isChecked();
+    HandleTRChanged();
+    update();
+}
+
+void VelquinWndw::StdBiologyBtn_Action(QPushButton*) {
+    // The radiobiology parameter editor is not part of this build yet; the course it would edit
+    // is handed over all the same.
+    gBiologyCourse = &gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    gBiologyOK = false;
+}

@@ -1,0 +1,665 @@
+// What the plan window shows of the computed plan: the course results list, the totals row
+// under it, the BED display, the formula line and the absolute dose label.
+#include "plan/VelquinWndw.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "plan/PlanCanvas.h"
+#include "plan/PlanFont.h"
+#include "plan/PlanListBox.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPlanSlots = 8;
+constexpr int kColumns = 14;
+constexpr int kIncludeColumn = 2;
+constexpr int kAcuteColumn = 10;
+constexpr int kLateColumn = 11;
+constexpr int kTagRole = Qt::UserRole;
+
+QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+QColor ToQColor(const Color& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QColor Rgb(unsigned rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// A course date in the locale's medium style, without the time.
+QString MediumDate(const DateTime& date) {
+    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
+                    static_cast<int>(date.Day()));
+    return QLocale().toString(day, QStringLiteral("MMM d, yyyy"));
+}
+
+bool IsSlot(int index) {
+    return index >= 0 && index < kPlanSlots;
+}
+
+// The cell at (row, column), made once; rewriting the same text changes nothing, so a rebuild
+// that shows the same plan neither repaints nor raises a change.
+QTableWidgetItem* CellOf(PlanListBox* list, int row, int column) {
+    QTableWidgetItem* cell = list->item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (column == kIncludeColumn && list->objectName() == QLatin1String("CourseListBox")) {
+            flags |= Qt::ItemIsUserCheckable;
+        }
+        cell->setFlags(flags);
+        list->setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void SetCell(PlanListBox* list, int row, int column, const QString& text) {
+    QTableWidgetItem* cell = CellOf(list, row, column);
+    if (cell->text() != text) {
+        cell->setText(text);
+    }
+}
+
+void SetHeader(PlanListBox* list, int column, const QString& text) {
+    QTableWidgetItem* header = list->horizontalHeaderItem(column);
+    if (!header) {
+        list->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+    } else if (header->text() != text) {
+        header->setText(text);
+    }
+}
+
+// The course index a row shows, from the tag of its first cell; -1 when it has none.
+int CourseOfRow(const PlanListBox* list, int row) {
+    const QTableWidgetItem* cell = list->item(row, 0);
+    if (!cell) {
+        return -1;
+    }
+    bool ok = false;
+    const int index = cell->data(kTagRole).toInt(&ok);
+    return ok ? index : -1;
+}
+
+// The leading number of a cell's text: "36(35)" counts as 36, "72.00  LQ" as 72.
+double LeadingNumber(const PlanListBox* list, int row, int column) {
+    const QTableWidgetItem* cell = list->item(row, column);
+    if (!cell) {
+        return 0;
+    }
+    const QString text = cell->text().trimmed();
+    int end = 0;
+    while (end < text.size() &&
+           (text[end].isDigit() || text[end] == u'.' || (end == 0 && text[end] == u'-'))) {
+        ++end;
+    }
+    bool ok = false;
+    const double value = text.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+QColor Stripe(int row) {
+    return row % 2 == 0 ? Rgb(0xFFFFFF) : Rgb(0xF0F0F0);
+}
+
+// The display's sizes are layout points, where 12 is the window's own font, as PlanFont counts
+// them; so the texts keep their place in the fixed canvases on any screen.
+QFont SystemFont(qreal points, bool bold) {
+    QFont font = PlanFont(0);
+    font.setPointSizeF(font.pointSizeF() * points / 12.0);
+    font.setBold(bold);
+    font.setItalic(false);
+    return font;
+}
+
+} // namespace
+
+// --- Course results list ---------------------------------------------------------------------
+
+void VelquinWndw::InitCourseList() {
+    PlanListBox* list = CourseListBox();
+    list->setSortingEnabled(false);
+    list->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void VelquinWndw::BuildCourseList() {
+    PlanListBox* list = CourseListBox();
+    if (gBioModel == 0) {
+        SetHeader(list, 10, QStringLiteral("A BEDn"));
+        SetHeader(list, 11, QStringLiteral("L BEDn"));
+        SetHeader(list, 12, gAcute ? QStringLiteral("Repop.") : QStringLiteral("Repair"));
+    } else if (gBioModel == 1) {
+        SetHeader(list, 10, QStringLiteral("TDFn"));
+        SetHeader(list, 11, QStringLiteral("na"));
+        SetHeader(list, 12, QStringLiteral("na"));
+    }
+
+    // The rows are made once and rewritten in place: the list always holds the eight slots in
+    // slot order, which is what deleting and re-adding them would give.
+    if (list->rowCount() != kPlanSlots) {
+        list->setRowCount(kPlanSlots);
+    }
+    for (int r = 0; r < kPlanSlots; ++r) {
+        const RegimenClass& c = gCourses[static_cast<std::size_t>(r)];
+        QString acuteName;
+        QString lateName;
+        if (gBioModel == 0) {
+            acuteName = QString::fromStdString(GetBEDModelName(true, c.type));
+            lateName = QString::fromStdString(GetBEDModelName(false, c.type));
+        }
+        const QString acuteText = Fmt(c.AcuteBED, "-####.00") + QStringLiteral("  ") + acuteName;
+        const QString lateText = Fmt(c.LateBED, "-####.00") + QStringLiteral("  ") + lateName;
+        QString correction;
+        if (gIncludeRepopulation && gBioModel == 0) {
+            correction = gAcute ? Fmt(-c.AcutePC, "-###.00") : Fmt(c.LateRC, "##.000");
+        }
+
+        SetCell(list, r, 0, QString::number(r + 1));
+        QTableWidgetItem* number = CellOf(list, r, 0);
+        if (number->data(kTagRole) != QVariant(r)) {
+            number->setData(kTagRole, r);
+        }
+        SetCell(list, r, 1, QString::fromStdString(c.name));
+        QTableWidgetItem* include = CellOf(list, r, kIncludeColumn);
+        const Qt::CheckState state = c.include ? Qt::Checked : Qt::Unchecked;
+        if (include->data(Qt::CheckStateRole) != QVariant(static_cast<int>(state))) {
+            include->setCheckState(state);
+        }
+        const std::size_t typeIndex = static_cast<std::size_t>(c.type);
+        SetCell(list, r, 3,
+                c.type >= 0 && typeIndex < gCourseTypeNames.size()
+                    ? QString::fromStdString(gCourseTypeNames[typeIndex])
+                    : QString());
+        SetCell(list, r, 4, Fmt(c.totalDose, "#####.0"));
+        SetCell(list, r, 5, QString::number(GetNumFractions(c)));
+        SetCell(list, r, 6, Fmt(c.RxFrac, "####.0"));
+        SetCell(list, r, 7, MediumDate(c.startDate));
+        SetCell(list, r, 8, MediumDate(c.endDate));
+        const int elapsed = GetElapsedDays(c);
+        QString days = Fmt(c.numDays, "###");
+        if (elapsed < c.numDays) {
+            days += QStringLiteral("(") + Fmt(elapsed, "-#") + QStringLiteral(")");
+        }
+        SetCell(list, r, 9, days);
+        const QVariant startTag = c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant();
+        const QVariant endTag = c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant();
+        if (CellOf(list, r, 7)->data(kTagRole) != startTag) {
+            CellOf(list, r, 7)->setData(kTagRole, startTag);
+        }
+        if (CellOf(list, r, 8)->data(kTagRole) != endTag) {
+            CellOf(list, r, 8)->setData(kTagRole, endTag);
+        }
+        SetCell(list, r, kAcuteColumn, acuteText);
+        SetCell(list, r, kLateColumn, lateText);
+        SetCell(list, r, 12, correction);
+        SetCell(list, r, 13, Fmt(c.gap, "###"));
+    }
+    // Bold and underline follow the active course; repaint so they move with it.
+    list->viewport()->update();
+    if (!list->selectedItems().isEmpty() || list->currentRow() >= 0) {
+        list->clearSelection();
+        list->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
+    }
+    BuildCourseTotals();
+}
+
+void VelquinWndw::CourseListBox_Open(PlanListBox*) {
+    BuildCourseList();
+}
+
+bool VelquinWndw::CourseListBox_MouseDown(PlanListBox*, int, int) {
+    courseListDirty = true;
+    return false;
+}
+
+namespace {
+
+// The intended-course mark of a BED cell: set on this course alone, or taken off it.
+void ToggleIntended(int course, bool acute) {
+    RegimenClass& target = gCourses[static_cast<std::size_t>(course)];
+    bool& mark = acute ? target.AcuteIntended : target.LateIntended;
+    if (mark) {
+        mark = false;
+        return;
+    }
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        gCourses[static_cast<std::size_t>(slot)].AcuteIntended = false;
+        gCourses[static_cast<std::size_t>(slot)].LateIntended = false;
+    }
+    mark = true;
+}
+
+} // namespace
+
+bool VelquinWndw::CourseListBox_CellClick(PlanListBox* sender, int row, int column, int, int) {
+    if (!courseListDirty) {
+        return false;
+    }
+    const int course = CourseOfRow(sender, row);
+    if (IsSlot(course) && (column == kAcuteColumn || column == kLateColumn)) {
+        ToggleIntended(course, column == kAcuteColumn);
+        sender->viewport()->update();
+    }
+    return false;
+}
+
+void VelquinWndw::CourseListBox_Change(PlanListBox* sender) {
+    if (!courseListDirty) {
+        return;
+    }
+    // The list selects on the press, before a check box toggles on the release: a press on an
+    // "Incl." box is left to the box, and a press on a BED cell marks it here, since the
+    // rebuild below ends the click.
+    const int pressedColumn = sender->columnAt(lastListPress_.x());
+    if (pressedColumn == kIncludeColumn) {
+        return;
+    }
+    courseListDirty = false;
+    const int row = sender->currentRow();
+    const int course = CourseOfRow(sender, row);
+    if (!IsSlot(row) || !IsSlot(course)) {
+        return;
+    }
+    if (pressedColumn == kAcuteColumn || pressedColumn == kLateColumn) {
+        ToggleIntended(course, pressedColumn == kAcuteColumn);
+    }
+    SetActiveCourse(row);
+    update();
+}
+
+void VelquinWndw::CourseListBox_CellAction(PlanListBox* sender, int row, int column) {
+    if (!courseListDirty) {
+        return;
+    }
+    courseListDirty = false;
+    const int course = CourseOfRow(sender, row);
+    if (!IsSlot(course) || column != kIncludeColumn) {
+        return;
+    }
+    const QTableWidgetItem* cell = sender->item(row, column);
+    gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
+    HandleTRChanged();
+    update();
+}
+
+bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainter& g, int row,
+                                                    int column) {
+    if (!IsSlot(row)) {
+        return false;
+    }
+    const QRect whole(0, 0, sender->columnWidth(column), sender->rowHeight(row));
+    const int k = CourseOfRow(sender, row);
+    if (!IsSlot(k)) {
+        g.fillRect(whole, Stripe(row));
+        return true;
+    }
+    const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+    const QColor slotColor = ToQColor(gCourseColors[static_cast<std::size_t>(k)]);
+    if (column == 0) {
+        g.fillRect(whole, slotColor);
+        return true;
+    }
+    if (column == kAcuteColumn || column == kLateColumn) {
+        const bool intended = column == kAcuteColumn ? c.AcuteIntended : c.LateIntended;
+        if (c.include || intended) {
+            g.fillRect(whole, slotColor);
+            if (intended) {
+                g.setPen(ToQColor(gBlack));
+                g.setBrush(Qt::NoBrush);
+                g.drawRect(whole.adjusted(0, 0, -1, -1));
+            }
+        } else {
+            g.fillRect(whole, Stripe(row));
+        }
+        return true;
+    }
+    g.fillRect(whole, c.include ? slotColor : Stripe(row));
+    return true;
+}
+
+bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, int row, int column,
+                                              int, int) {
+    if (!IsSlot(row)) {
+        return false;
+    }
+    const int k = CourseOfRow(sender, row);
+    if (IsSlot(k)) {
+        const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+        const bool counts = c.include && !c.simulation;
+        QColor color = Rgb(counts ? 0x000000 : 0x808080);
+        if (column == 0) {
+            color = Rgb(0x000000);
+        } else if (column == kAcuteColumn || column == kLateColumn) {
+            const bool intended = column == kAcuteColumn ? c.AcuteIntended : c.LateIntended;
+            if (intended && !(c.include && c.simulation)) {
+                color = Rgb(0xC00000);
+            }
+        }
+        g.setPen(color);
+    }
+    QFont font = g.font();
+    const bool active = row == gCourseIndex;
+    font.setBold(active);
+    font.setUnderline(active && column == 0);
+    g.setFont(font);
+    return false;
+}
+
+bool VelquinWndw::CourseListBox_CompareRows(PlanListBox* sender, int row1, int row2, int column,
+                                            int& result) {
+    result = 0;
+    const int t1 = CourseOfRow(sender, row1);
+    const int t2 = CourseOfRow(sender, row2);
+    if (t1 > 7) {
+        result = 1;
+        return true;
+    }
+    if (t2 > 7) {
+        result = -1;
+        return true;
+    }
+    const auto included = [](int t) {
+        return IsSlot(t) && gCourses[static_cast<std::size_t>(t)].include;
+    };
+    const auto byIndex = [&] { return t1 > t2 ? 1 : -1; };
+    if ((IsSlot(t1) && !included(t1)) || (IsSlot(t2) && !included(t2))) {
+        result = byIndex();
+        return true;
+    }
+    switch (column) {
+    case 0:
+        result = byIndex();
+        return true;
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        result = LeadingNumber(sender, row1, column) > LeadingNumber(sender, row2, column) ? 1 : -1;
+        return true;
+    case 7:
+    case 8: {
+        const QTableWidgetItem* a = sender->item(row1, column);
+        const QTableWidgetItem* b = sender->item(row2, column);
+        const double tagA = a ? a->data(kTagRole).toDouble() : 0;
+        const double tagB = b ? b->data(kTagRole).toDouble() : 0;
+        result = tagA > tagB ? 1 : -1;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- Plan totals row -------------------------------------------------------------------------
+
+void VelquinWndw::BuildCourseTotals() {
+    PlanListBox* list = TotalsListBox();
+    if (list->rowCount() != 1) {
+        list->setRowCount(1);
+    }
+    SetCell(list, 0, 1, QStringLiteral("Total"));
+    SetCell(list, 0, 4, Fmt(gPlanDose, "#####.0"));
+    SetCell(list, 0, 5, QString::number(gPlanFractions));
+    SetCell(list, 0, 7, MediumDate(gTreatmentStart));
+    SetCell(list, 0, 8, MediumDate(gTreatmentEnd));
+    SetCell(list, 0, 9, Fmt(gPlanDays, "###"));
+    // The number format always keeps the sign of a negative value, so a negative total is
+    // never shown as a positive one.
+    SetCell(list, 0, 10, Fmt(gTotalAcuteBED, "####.00"));
+    SetCell(list, 0, 11, Fmt(gTotalLateBED, "####.00"));
+    if (gBioModel == 0) {
+        QString correction;
+        if (gIncludeRepopulation) {
+            correction = Fmt(gAcute ? -gPlanAcutePC : -gPlanLateRC, "-####.00");
+        }
+        SetCell(list, 0, 12, correction);
+    } else if (gBioModel == 1) {
+        SetCell(list, 0, 12, QString());
+    }
+}
+
+void VelquinWndw::TotalsListBox_Open(PlanListBox*) {
+    BuildCourseTotals();
+}
+
+bool VelquinWndw::TotalsListBox_CellBackgroundPaint(PlanListBox* sender, QPainter& g, int row,
+                                                    int column) {
+    g.fillRect(QRect(0, 0, sender->columnWidth(column), sender->rowHeight(row)), Stripe(row));
+    return true;
+}
+
+bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, int, int, int) {
+    g.setPen(Rgb(0x000000));
+    return false;
+}
+
+// --- BED display, formula line, absolute dose --------------------------------------------------
+
+void VelquinWndw::UpdateBED() {
+    CalcTotalDays();
+    gPlanDose = 0.0;
+    gPlanAcutePC = 0.0;
+    gPlanLateRC = 0.0;
+    gPlanFractions = 0;
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        const RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        if (c.include && !c.simulation) {
+            gPlanDose += c.totalDose;
+            gPlanAcutePC += c.AcutePC;
+            gPlanLateRC += c.LateRC;
+            gPlanFractions += GetNumFractions(c);
+        }
+    }
+    BEDCanvas()->update();
+    UpdateFormula();
+    BuildCourseList();
+    QString text = Fmt(gPlanDose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlanDays, "###") +
+                   QStringLiteral(" day");
+    if (gPlanDays > 1) {
+        text += QStringLiteral("s");
+    }
+    if (AbsDoseInNumDays()->text() != text) {
+        AbsDoseInNumDays()->setText(text);
+    }
+}
+
+void VelquinWndw::BEDCanvas_Paint(PlanCanvas*, QPainter& g) {
+    UpdateBED2(g);
+}
+
+void VelquinWndw::UpdateBED2(QPainter& g) {
+    QString title;
+    QString mainLine;
+    QString mainNote;
+    QString secondLine;
+    QString secondNote;
+    const auto line = [](const char* label, double value) {
+        QString text = QString::fromLatin1(label) + Fmt(value, "-####.00") + QStringLiteral(" Gy");
+        if (value < 0) {
+            text += QStringLiteral("?");
+        }
+        return text;
+    };
+    const auto note = [](double ratio) {
+        return QStringLiteral("(") + Fmt(ratio, "##.0") + QStringLiteral(")");
+    };
+    if (gBioModel == 0) {
+        title = QStringLiteral("Biologically Effective Dose");
+        const QString acuteLine = line("Acute BED = ", gTotalAcuteBED);
+        const QString lateLine = line("Late BED = ", gTotalLateBED);
+        const QString acuteNote = note(gAcuteABRatio);
+        const QString lateNote = note(gLateABRatio);
+        mainLine = gAcute ? acuteLine : lateLine;
+        mainNote = gAcute ? acuteNote : lateNote;
+        secondLine = gAcute ? lateLine : acuteLine;
+        secondNote = gAcute ? lateNote : acuteNote;
+    } else if (gBioModel == 1) {
+        title = QStringLiteral("Time Dose Factor");
+        mainLine = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
+        if (gTargetAcuteBED < 0) {
+            mainLine += QStringLiteral("?");
+        }
+    }
+
+    QColor mainColor = ToQColor(gBlack);
+    if (gIncludeRepopulation) {
+        if (GetTotalPC(gAcute) > GetTotalBED(gAcute)) {
+            mainColor = Rgb(0xFF4040);
+        }
+    } else if (GetTotalBED(gAcute) < 0) {
+        mainColor = Rgb(0x802020);
+    }
+
+    const QPaintDevice* device = g.device();
+    if (!device) {
+        return;
+    }
+    const int W = device->width();
+    const int H = device->height();
+    const int M = H / 2;
+
+    g.setPen(ToQColor(gBlack));
+    QFont font = SystemFont(12, true);
+    g.setFont(font);
+    {
+        const QFontMetricsF metrics(font, device);
+        const int T = static_cast<int>(metrics.horizontalAdvance(title));
+        const int A = static_cast<int>(metrics.ascent());
+        g.drawText((W - T) / 2, 6 + A + 2, title);
+    }
+
+    g.setPen(mainColor);
+    const QFont main20 = SystemFont(20, true);
+    const QFont main18 = SystemFont(18, true);
+    const QFontMetricsF m20(main20, device);
+    const QFontMetricsF m18(main18, device);
+    const int Wm = static_cast<int>(m20.horizontalAdvance(mainLine));
+    const int Ym = static_cast<int>(m20.ascent() / 2 + M);
+    const int Wn = static_cast<int>(m18.horizontalAdvance(mainNote));
+    const int x = (W - Wm - Wn) / 2;
+    g.setFont(main20);
+    g.drawText(x, Ym, mainLine);
+    g.setFont(main18);
+    g.drawText(x + Wm, static_cast<int>(m18.ascent() + M), mainNote);
+
+    if (secondLine.isEmpty() && secondNote.isEmpty()) {
+        return;
+    }
+    g.setPen(ToQColor(gBlack));
+    const QFont second12 = SystemFont(12, false);
+    const QFont second10 = SystemFont(10, false);
+    const QFontMetricsF m12(second12, device);
+    const QFontMetricsF m10(second10, device);
+    const int Ws = static_cast<int>(m12.horizontalAdvance(secondLine));
+    const int Wb = static_cast<int>(m10.horizontalAdvance(secondNote));
+    const int x2 = (W - Ws - Wb) / 2;
+    const int Yb = static_cast<int>(m10.ascent() + (H - 8) - m10.height());
+    g.setFont(second10);
+    g.drawText(x2 + Ws, Yb, secondNote);
+    const int Y2 = static_cast<int>(Yb - m12.height());
+    g.setFont(second12);
+    g.drawText(x2, static_cast<int>(Y2 + m12.ascent()), secondLine);
+}
+
+QString VelquinWndw::GetFormula(const RegimenClass& course) {
+    static const QString lq = QStringLiteral("LQ: BED=N*d*[RBE+(d/(a/b))]");
+    QString formula;
+    if (gBioModel == 0) {
+        switch (course.type) {
+        case 0:
+            formula = lq;
+            break;
+        case 1:
+        case 2:
+        case 5: {
+            const int model = GetBEDModel(gAcute);
+            if (model == 0) {
+                formula = lq;
+            } else if (model == 1) {
+                formula =
+                    QStringLiteral("LQ-L: BED=N*(DT*[RBE+(DT/(a/b))] + [(g/a)*(d-DT)]) for d > DT");
+            }
+            break;
+        }
+        case 3:
+            formula = QStringLiteral("LQ: BED=R*T*[RBE+((g*R*T)/(a/b))] | "
+                                     "g=(2/uT)*(1-((1-exp(-uT))/uT)), u=0.693/Thalf repair");
+            break;
+        case 4:
+            formula = QStringLiteral("LQ: BED=(R0/L)*[RBE+(R0/((u+L)*(a/b)))] | "
+                                     "u=0.693/Thalf repair, L=0.693/Thalf decay");
+            break;
+        default:
+            return QString();
+        }
+        AppendProliferation(formula);
+    } else if (gBioModel == 1) {
+        switch (course.type) {
+        case 0:
+        case 1:
+        case 2:
+        case 5:
+            formula = QStringLiteral("TDF=1e-3*N*d^") + Fmt(course.TDFdPower, "-#.000") +
+                      QStringLiteral("*(T/N)^") + Fmt(course.TDFTNPower, "-#.000") +
+                      QStringLiteral("*RBE");
+            break;
+        case 3:
+            formula = QStringLiteral("TDF=4.76e-3*r^1.35*Teq*RBE where Teq=(1-e^-1.35LT)/(1.35*L)");
+            break;
+        case 4:
+            formula = QStringLiteral("TDF=4.76e-3*r^1.35*Teq*RBE where Teq=1/(1.35*L)");
+            break;
+        default:
+            break;
+        }
+    }
+    return formula;
+}
+
+void VelquinWndw::AppendProliferation(QString& formula) {
+    if (!gIncludeRepopulation) {
+        return;
+    }
+    formula += gUseK ? QStringLiteral("-k(T-Tk)") : QStringLiteral("-((0.693*T)/(a*Tpot))");
+}
+
+void VelquinWndw::StdFormula_Paint(PlanCanvas*, QPainter& g) {
+    DrawFormula(g);
+}
+
+void VelquinWndw::DrawFormula(QPainter& g) {
+    const QPaintDevice* device = g.device();
+    if (!device) {
+        return;
+    }
+    const int index = std::clamp(gCourseIndex, 0, kPlanSlots - 1);
+    const QString formula = GetFormula(gCourses[static_cast<std::size_t>(index)]);
+    const QFont font = SystemFont(9, false);
+    g.setFont(font);
+    g.setPen(ToQColor(gBlack));
+    const QFontMetricsF metrics(font, device);
+    const int width = device->width() - 1;
+    g.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(formula, Qt::ElideRight, width));
+}
+
+void VelquinWndw::UpdateFormula() {
+    StdFormula()->update();
+}

@@ -1,0 +1,258 @@
+#include "RecalcTestSupport.h"
+
+#include "engine/TissuePairs.h"
+#include "plan/UpDownArrows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+VelquinClass Tissue(const char* name, double ab, double low, double high, bool useK) {
+    VelquinClass set;
+    set.name = name;
+    set.abRatio = ab;
+    set.abRatioMin = low;
+    set.abRatioMax = high;
+    set.DT = 7;
+    set.gaRatio = 2.5;
+    set.alpha = 0.35;
+    set.Tpot = 3;
+    set.k = 0.7;
+    set.Tk = 25;
+    set.useK = useK;
+    set.TDFdPower = 1.5;
+    set.TDFTNPower = -0.2;
+    return set;
+}
+
+} // namespace
+
+// An SBRT course of 3 x 10 Gy, late tissue shown (alpha/beta 3, so DT = 2 x 3 = 6 Gy is passed).
+class BiologyPanelTest : public RecalcWindowTest {
+protected:
+    void SetUp() override {
+        RecalcWindowTest::SetUp();
+        Course(0).type = 5;
+        Course(0).numFractions = 3;
+        Course(0).RxFrac = 1000;
+        Course(0).totalDose = 3000;
+        gAcute = false;
+        Refresh();
+    }
+
+    // Chooses a row of a popup menu as the user does: a press, then the choice.
+    void Choose(QComboBox* menu, int row) {
+        QTest::mouseClick(menu, Qt::LeftButton);
+        menu->setCurrentIndex(row);
+        emit menu->activated(row);
+        menu->hidePopup();
+        Settle();
+    }
+    void Tick(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        Settle();
+    }
+    void TypeInto(QLineEdit* field, const QString& text) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        Settle();
+    }
+};
+
+// LQ: 3 * 10 * (1 + 10/3) = 130. LQ-L, tangent: g/a = 1 + 2 * 6/3 = 5, so
+// 3 * (6 * (1 + 6/3) + 5 * (10 - 6)) = 3 * (18 + 20) = 114. Fixed g/a 2: 3 * (18 + 8) = 78.
+TEST_F(BiologyPanelTest, LQLWithAndWithoutTheTangentRule) {
+    EXPECT_EQ(TotalsCell(11), "130.00");
+    EXPECT_FALSE(window_->UseTangentCheckBox()->isEnabled());
+    Choose(window_->LQModeMenu(), 1);
+    EXPECT_EQ(gLateBEDModel, 1);
+    EXPECT_EQ(gAcuteBEDModel, 0);
+    EXPECT_EQ(TotalsCell(11), "114.00");
+    EXPECT_EQ(CourseCell(0, 11), "114.00  LQ-L");
+    EXPECT_EQ(window_->GARatioField()->text(), "5.00");
+    EXPECT_FALSE(window_->GARatioField()->isEnabled());
+    EXPECT_TRUE(window_->UseTangentCheckBox()->isEnabled());
+
+    Tick(window_->UseTangentCheckBox());
+    EXPECT_FALSE(gLateAutoGammaAlpha);
+    EXPECT_TRUE(window_->GARatioField()->isEnabled());
+    TypeInto(window_->GARatioField(), "2");
+    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
+    EXPECT_EQ(TotalsCell(11), "78.00");
+    EXPECT_TRUE(window_->GetFormula(Course(0)).startsWith("LQ-L: "));
+}
+
+// A click in the gamma/alpha field, then a tick of "Tan" and back: the typed ratio survives,
+// since the click's edit ended with the click.
+TEST_F(BiologyPanelTest, StaleFieldFlagNeverTakesTheTangentValue) {
+    gLateBEDModel = 1;
+    gLateAutoGammaAlpha = false;
+    gLateGammaAlpha = 2;
+    Refresh();
+    QTest::mouseClick(window_->GARatioField(), Qt::LeftButton);
+    Settle();
+    Tick(window_->UseTangentCheckBox());
+    EXPECT_TRUE(gLateAutoGammaAlpha);
+    EXPECT_EQ(window_->GARatioField()->text(), "5.00");
+    Tick(window_->UseTangentCheckBox());
+    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
+    EXPECT_EQ(window_->GARatioField()->text(), "2.00");
+    for (bool* flag : window_->DirtyFlags()) {
+        EXPECT_FALSE(*flag);
+    }
+}
+
+TEST_F(BiologyPanelTest, KeyboardToggleOfACheckBoxActs) {
+    QCheckBox* include = window_->ProlifCheckBox();
+    include->setFocus();
+    QTest::keyClick(include, Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(gIncludeRepopulation);
+    EXPECT_TRUE(include->isChecked());
+    QTest::keyClick(include, Qt::Key_Space);
+    Settle();
+    EXPECT_FALSE(gIncludeRepopulation);
+}
+
+TEST_F(BiologyPanelTest, AlphaBetaRefusesZeroAndText) {
+    TypeInto(window_->AlphaBetaField(), "10");
+    // 3 * 10 * (1 + 10/10) = 60.
+    EXPECT_DOUBLE_EQ(gLateABRatio, 10);
+    EXPECT_EQ(TotalsCell(11), "60.00");
+    const int before = beeps_;
+    TypeInto(window_->AlphaBetaField(), "0");
+    EXPECT_GT(beeps_, before);
+    EXPECT_DOUBLE_EQ(gLateABRatio, 10);
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+    window_->AlphaBetaField()->selectAll();
+    QTest::keyClick(window_->AlphaBetaField(), Qt::Key_Backspace);
+    Settle();
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+    EXPECT_DOUBLE_EQ(gLateABRatio, 10);
+    EXPECT_FALSE(TotalsCell(11).contains("nan"));
+}
+
+TEST_F(BiologyPanelTest, ArrowsStepAndStopAtTheirBounds) {
+    gLateABRatio = 0.15;
+    Refresh();
+    QTest::mouseClick(window_->AlphaBetaArrows()->DownButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(gLateABRatio, 0.1);
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "0.10");
+    gLateABRatio = 29.95;
+    Refresh();
+    QTest::mouseClick(window_->AlphaBetaArrows()->UpButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(gLateABRatio, 30);
+
+    gLateBEDModel = 1;
+    gLateAutoGammaAlpha = false;
+    gLateGammaAlpha = 0.02;
+    Refresh();
+    QTest::mouseClick(window_->GARatioArrows()->DownButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
+    QTest::mouseClick(window_->GARatioArrows()->DownButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
+    gLateGammaAlpha = 12;
+    Refresh();
+    QTest::mouseClick(window_->GARatioArrows()->DownButton(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 11.99);
+}
+
+TEST_F(BiologyPanelTest, AcuteAndLateSwitchTheSideShownOnly) {
+    QTest::mouseClick(window_->AcuteBtn(), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(gAcute);
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+    EXPECT_EQ(BEDTexts()[1], "Acute BED = 60.00 Gy"); // 3 * 10 * (1 + 10/10)
+    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repop.");
+    QTest::mouseClick(window_->LateBtn(), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(gAcute);
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "3.00");
+    EXPECT_DOUBLE_EQ(gAcuteABRatio, 10);
+    EXPECT_DOUBLE_EQ(gLateABRatio, 3);
+    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repair");
+}
+
+TEST_F(BiologyPanelTest, TDFModelDisablesTheLQControls) {
+    Choose(window_->BioModelMenu(), 1);
+    EXPECT_EQ(gBioModel, 1);
+    EXPECT_FALSE(window_->LQModeMenu()->isEnabled());
+    EXPECT_FALSE(window_->AlphaBetaField()->isEnabled());
+    EXPECT_FALSE(window_->AcuteBtn()->isEnabled());
+    EXPECT_FALSE(window_->ProlifCheckBox()->isEnabled());
+    EXPECT_FALSE(window_->ABMenu()->isEnabled());
+    EXPECT_TRUE(BEDShows("Time Dose Factor"));
+    Choose(window_->BioModelMenu(), 0);
+    EXPECT_TRUE(window_->LQModeMenu()->isEnabled());
+    EXPECT_TRUE(window_->AlphaBetaField()->isEnabled());
+    EXPECT_EQ(TotalsCell(11), "130.00");
+}
+
+class BiologyLibraryTest : public BiologyPanelTest {
+protected:
+    void SetUp() override {
+        BiologyPanelTest::SetUp();
+        gLateTissues = {Tissue("Spinal cord", 2, 1.5, 2.5, true), Tissue("Lung", 4, 3, 5, false)};
+        gNumLateTissues = 2;
+        gBiologyLoaded = true;
+        Refresh();
+    }
+};
+
+TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
+    QComboBox* menu = window_->ABMenu();
+    ASSERT_EQ(menu->count(), 3);
+    EXPECT_EQ(menu->itemText(0), "none");
+    gUseK = false;
+    Choose(menu, 1);
+    EXPECT_EQ(gLateTissueName, "Spinal cord");
+    EXPECT_DOUBLE_EQ(gLateABRatio, 2);
+    EXPECT_DOUBLE_EQ(gLateDT, 4); // DT follows 2 x alpha/beta, not the set's 7
+    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2.5);
+    EXPECT_TRUE(gUseK);
+    for (int slot = 0; slot < 8; ++slot) {
+        EXPECT_DOUBLE_EQ(Course(slot).k, 0.7);
+    }
+    EXPECT_DOUBLE_EQ(gESCCourse.Tk, 25);
+    // 3 * 10 * (1 + 10/2) = 180.
+    EXPECT_EQ(TotalsCell(11), "180.00");
+
+    // Inside the set's range the name stays; beyond it the name goes.
+    TypeInto(window_->AlphaBetaField(), "2.5");
+    EXPECT_EQ(gLateTissueName, "Spinal cord");
+    TypeInto(window_->AlphaBetaField(), "2.51");
+    EXPECT_EQ(gLateTissueName, "none");
+    EXPECT_EQ(menu->currentText(), "none");
+}
+
+// The menu opened and dismissed without a choice, then an alpha/beta typed: the set is not
+// installed again over the typed value.
+TEST_F(BiologyLibraryTest, DismissedMenuNeverReinstallsASet) {
+    Choose(window_->ABMenu(), 2);
+    EXPECT_DOUBLE_EQ(gLateABRatio, 4);
+    QTest::mouseClick(window_->ABMenu(), Qt::LeftButton);
+    window_->ABMenu()->hidePopup();
+    Settle();
+    EXPECT_FALSE(window_->abMenuDirty);
+    TypeInto(window_->AlphaBetaField(), "3.5");
+    EXPECT_DOUBLE_EQ(gLateABRatio, 3.5);
+    EXPECT_FALSE(window_->namedDataDirty);
+    EXPECT_EQ(gLateTissueName, "Lung");
+}
+
+TEST_F(BiologyLibraryTest, NameTheLibraryLacksIsKeptAndShown) {
+    gLateTissueName = "Brachial plexus";
+    window_->HandleTRChanged();
+    EXPECT_EQ(gLateTissueName, "Brachial plexus");
+    EXPECT_EQ(window_->ABMenu()->currentText(), "Brachial plexus");
+    gLateTissueName = "lung";
+    window_->HandleTRChanged();
+    EXPECT_EQ(gLateTissueName, "Lung");
+    EXPECT_EQ(window_->ABMenu()->count(), 3);
+}

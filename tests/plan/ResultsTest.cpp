@@ -1,0 +1,209 @@
+#include "RecalcTestSupport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+using ResultsListTest = RecalcWindowTest;
+
+// 6000 cGy in 30 fractions of 200 cGy: acute BED 60 * (1 + 2/10) = 72, late 60 * (1 + 2/3) = 100.
+TEST_F(ResultsListTest, CourseRowAndTotalsShowTheComputedPlan) {
+    EXPECT_EQ(window_->CourseListBox()->rowCount(), 8);
+    EXPECT_EQ(CourseCell(0, 0), "1");
+    EXPECT_EQ(CourseCell(0, 1), "Course #1");
+    EXPECT_EQ(CourseCell(0, 3), "EBRT");
+    EXPECT_EQ(CourseCell(0, 4), "6000.0");
+    EXPECT_EQ(CourseCell(0, 5), "30");
+    EXPECT_EQ(CourseCell(0, 6), "200.0");
+    EXPECT_EQ(CourseCell(0, 10), "72.00  LQ");
+    EXPECT_EQ(CourseCell(0, 11), "100.00  LQ");
+    EXPECT_EQ(CourseCell(0, 12), "");
+    EXPECT_EQ(window_->CourseListBox()->item(0, 2)->checkState(), Qt::Checked);
+    EXPECT_EQ(window_->CourseListBox()->item(1, 2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(10)->text(), "A BEDn");
+    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repop.");
+
+    EXPECT_EQ(window_->TotalsListBox()->rowCount(), 1);
+    EXPECT_EQ(TotalsCell(1), "Total");
+    EXPECT_EQ(TotalsCell(4), "6000.0");
+    EXPECT_EQ(TotalsCell(5), "30");
+    EXPECT_EQ(TotalsCell(10), "72.00");
+    EXPECT_EQ(TotalsCell(11), "100.00");
+    EXPECT_TRUE(window_->AbsDoseInNumDays()->text().startsWith("6000 cGy in "));
+
+    // Repeated rebuilds write the same rows in place.
+    QTableWidgetItem* before = window_->CourseListBox()->item(0, 10);
+    window_->HandleTRChanged();
+    EXPECT_EQ(window_->CourseListBox()->item(0, 10), before);
+    EXPECT_EQ(window_->TotalsListBox()->rowCount(), 1);
+}
+
+TEST_F(ResultsListTest, InclusionAndSimulationDecideTheTotals) {
+    Course(1).include = true;
+    Course(1).simulation = true;
+    Course(2).include = true;
+    Course(2).numFractions = 5;
+    Course(2).totalDose = 1000;
+    window_->HandleTRChanged();
+    // 72 + 5 * 2 * 1.2 = 84; 100 + 10 * 5/3 = 116.67; the simulation adds nothing.
+    EXPECT_EQ(TotalsCell(10), "84.00");
+    EXPECT_EQ(TotalsCell(11), "116.67");
+    EXPECT_EQ(TotalsCell(4), "7000.0");
+    EXPECT_EQ(TotalsCell(5), "35");
+    EXPECT_EQ(CourseCell(1, 10), "72.00  LQ");
+}
+
+// Monday 8 January 2024, 30 fractions Monday to Friday: the last on Friday 16 February, 40 days.
+// Generic repopulation k 0.9 Gy/day from day 21 over T - 1 = 39 days: 0.9 * 18 = 16.2 Gy, so
+// the acute BED is 72 - 16.2 = 55.8.
+TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
+    Course(0).startDate = MakeDate(2024, 1, 8);
+    Course(0).k = 0.9;
+    Course(0).Tk = 21;
+    Course(0).useK = true;
+    Course(0).useTminus1 = true;
+    gIncludeRepopulation = true;
+    gUseK = true;
+    window_->HandleTRChanged();
+    EXPECT_EQ(CourseCell(0, 9), "40(39)");
+    EXPECT_EQ(CourseCell(0, 12), "-16.20");
+    EXPECT_EQ(CourseCell(0, 10), "55.80  LQ");
+    EXPECT_EQ(TotalsCell(12), "-16.20");
+    EXPECT_EQ(TotalsCell(10), "55.80");
+    EXPECT_TRUE(BEDShows("Acute BED = 55.80 Gy"));
+
+    // A total below zero keeps its minus sign, in the list and on the display.
+    Course(0).k = 5;
+    window_->HandleTRChanged();
+    // 72 - 5 * 18 = -18.
+    EXPECT_EQ(TotalsCell(10), "-18.00");
+    EXPECT_TRUE(BEDShows("Acute BED = -18.00 Gy?"));
+
+    gIncludeRepopulation = false;
+    window_->HandleTRChanged();
+    EXPECT_EQ(CourseCell(0, 12), "");
+    EXPECT_EQ(TotalsCell(12), "");
+}
+
+// TDF of one fraction of 200 cGy on one day: 1e-3 * 200^1.538 * 1^-0.169 = 3.4593.
+TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
+    Course(0).numFractions = 1;
+    Course(0).totalDose = 200;
+    gBioModel = 1;
+    window_->HandleTRChanged();
+    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(10)->text(), "TDFn");
+    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(11)->text(), "na");
+    EXPECT_EQ(CourseCell(0, 10), "3.46  ");
+    EXPECT_EQ(TotalsCell(10), "3.46");
+    EXPECT_TRUE(BEDShows("Time Dose Factor"));
+    EXPECT_TRUE(BEDShows("TDF = 3.46"));
+    EXPECT_EQ(FormulaShown(), "TDF=1e-3*N*d^1.538*(T/N)^-0.169*RBE");
+}
+
+TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
+    PlanListBox* list = window_->CourseListBox();
+    const QRect cell = list->visualRect(list->model()->index(3, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    Settle();
+    EXPECT_EQ(gCourseIndex, 3);
+    EXPECT_FALSE(window_->courseListDirty);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+}
+
+TEST_F(ResultsListTest, ClickOnIncludeBoxIncludesTheCourse) {
+    PlanListBox* list = window_->CourseListBox();
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualRect(list->model()->index(2, 2));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    Settle();
+    EXPECT_TRUE(Course(2).include);
+    EXPECT_EQ(TotalsCell(10), "144.00"); // two courses of 72
+    EXPECT_FALSE(window_->courseListDirty);
+}
+
+TEST_F(ResultsListTest, ClickOnABEDCellMovesTheIntendedMark) {
+    PlanListBox* list = window_->CourseListBox();
+    auto clickCell = [&](int row, int column) {
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        Settle();
+    };
+    clickCell(1, 10);
+    EXPECT_TRUE(Course(1).AcuteIntended);
+    EXPECT_EQ(gCourseIndex, 1);
+    clickCell(4, 11);
+    EXPECT_FALSE(Course(1).AcuteIntended);
+    EXPECT_TRUE(Course(4).LateIntended);
+    clickCell(4, 11);
+    EXPECT_FALSE(Course(4).LateIntended);
+}
+
+using ResultsDisplayTest = RecalcWindowTest;
+
+TEST_F(ResultsDisplayTest, BEDDisplayPutsTheShownTissueFirst) {
+    EXPECT_TRUE(BEDShows("Biologically Effective Dose"));
+    EXPECT_TRUE(BEDShows("Acute BED = 72.00 Gy"));
+    EXPECT_TRUE(BEDShows("(10.0)"));
+    EXPECT_TRUE(BEDShows("Late BED = 100.00 Gy"));
+    EXPECT_TRUE(BEDShows("(3.0)"));
+    EXPECT_EQ(BEDTexts()[1], "Acute BED = 72.00 Gy");
+
+    gAcute = false;
+    EXPECT_EQ(BEDTexts()[1], "Late BED = 100.00 Gy");
+    EXPECT_EQ(BEDTexts()[2], "(3.0)");
+}
+
+TEST_F(ResultsDisplayTest, FormulaFollowsModalityModelAndRepopulation) {
+    EXPECT_EQ(FormulaShown(), "LQ: BED=N*d*[RBE+(d/(a/b))]");
+    Course(0).type = 5;
+    gAcuteBEDModel = 1;
+    gIncludeRepopulation = true;
+    gUseK = true;
+    const QString lql = window_->GetFormula(Course(0));
+    EXPECT_EQ(lql, "LQ-L: BED=N*(DT*[RBE+(DT/(a/b))] + [(g/a)*(d-DT)]) for d > DT-k(T-Tk)");
+    // Wider than the line: cut with an ellipsis.
+    EXPECT_TRUE(FormulaShown(120).endsWith(QChar(0x2026)));
+    gUseK = false;
+    Course(0).type = 0;
+    EXPECT_EQ(window_->GetFormula(Course(0)), "LQ: BED=N*d*[RBE+(d/(a/b))]-((0.693*T)/(a*Tpot))");
+    Course(0).type = 9;
+    EXPECT_EQ(window_->GetFormula(Course(0)), "");
+}
+
+TEST_F(ResultsDisplayTest, AbsoluteDoseCountsDays) {
+    Course(0).startDate = MakeDate(2024, 1, 8);
+    window_->HandleTRChanged();
+    EXPECT_EQ(window_->AbsDoseInNumDays()->text(), "6000 cGy in 40 days");
+    Course(0).numFractions = 1;
+    Course(0).totalDose = 200;
+    window_->HandleTRChanged();
+    EXPECT_EQ(window_->AbsDoseInNumDays()->text(), "200 cGy in 1 day");
+}
+
+// For looking at: the plan window with eight courses of every modality.
+TEST_F(ResultsDisplayTest, GrabPlanWindow) {
+    const int types[] = {0, 5, 1, 2, 3, 4, 0, 0};
+    for (int slot = 0; slot < 8; ++slot) {
+        Course(slot).include = true;
+        Course(slot).type = types[slot];
+        Course(slot).simulation = slot == 7;
+    }
+    window_->HandleTRChanged();
+    const QString path = qEnvironmentVariable("VELQUIN_GRAB_DIR");
+    if (!path.isEmpty()) {
+        window_->grab().save(path + "/plan-window.png");
+    }
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 14; ++column) {
+            EXPECT_FALSE(CourseCell(row, column).contains("nan"));
+            EXPECT_FALSE(CourseCell(row, column).contains("inf"));
+        }
+    }
+}
