@@ -3,6 +3,7 @@
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "app/PlanView.h"
+#include "preview/PrintableWindow.h"
 #include "state/UserAlerts.h"
 
 #include <QHash>
@@ -53,7 +54,8 @@ struct QMetaObject;
 class VelquinWndw : public QMainWindow,
                     public MenuHandler,
                     public OpenEventHandler,
-                    public PlanView {
+                    public PlanView,
+                    public PrintableWindow {
     Q_OBJECT
 public:
     // The plan window, created (and opened) on first use; the same window on every later call.
@@ -488,7 +490,9 @@ public:
     void GetNamedData(bool acute);
     void SetName(const QString& name, bool acute);
     void DoNew();
-    void DrawPage(QPainter& g, int left, int top, int width, int height, int page, int pageCount);
+    // The printed plan report (plan/PlanReport), for the print driver and the preview.
+    void DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                  int64_t page, int64_t pageCount) override;
     void UpdateBED();
     void UpdateAB();
     void UpdateTD();
@@ -532,7 +536,7 @@ public:
     void HandleTRChanged();
     void UpdateDoctorName();
     void UpdateID();
-    int CountPages();
+    int32_t CountPages() override;
     void GetCourseList(int page, std::vector<int>& columns);
     double CalcMaxEndDay(int course);
     bool DoOpenPatient(const QString& fileName);

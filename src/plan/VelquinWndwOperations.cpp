@@ -36,18 +36,12 @@ bool VelquinWndw::_FileSaveAs_Action() {
 void VelquinWndw::EnableMenuItems() {}
 
 void VelquinWndw::DoNew() {}
-void VelquinWndw::DrawPage(QPainter&, int, int, int, int, int, int) {}
 void VelquinWndw::UpdateName() {}
 void VelquinWndw::UpdatePlannerName() {}
-void VelquinWndw::DoExport() {}
 void VelquinWndw::DoOpenFile() {}
 void VelquinWndw::OpenFile(const QString&) {}
 void VelquinWndw::UpdateDoctorName() {}
 void VelquinWndw::UpdateID() {}
-int VelquinWndw::CountPages() {
-    return 1;
-}
-void VelquinWndw::GetCourseList(int, std::vector<int>&) {}
 bool VelquinWndw::DoOpenPatient(const QString&) {
     return false;
 }

@@ -1,0 +1,46 @@
+// The plan window is the live document of kind 0: the print driver and the preview reach the
+// plan report through it.
+#include "PlanWindowFixture.h"
+
+#include "preview/PrintDriver.h"
+#include "preview/PrintingServices.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+int CountInkedPixels(const QImage& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                ++inked;
+            }
+        }
+    }
+    return inked;
+}
+
+} // namespace
+
+TEST_F(PlanWindowTest, PrintDriverReachesThePlanReportThroughThePlanWindow) {
+    InstallPrinting();
+    ASSERT_TRUE(DocumentAvailable(0));
+
+    // Four included courses fit one page, a fifth starts a second.
+    for (int i = 0; i < 8; ++i) {
+        gCourses[static_cast<size_t>(i)].include = i < 4;
+    }
+    EXPECT_EQ(CountDocumentPages(0), 1);
+    gCourses[4].include = true;
+    EXPECT_EQ(CountDocumentPages(0), 2);
+
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter g(&page);
+        ASSERT_TRUE(DrawDocumentPage(g, 0, 0, 0, page.width(), page.height(), 1, 2));
+    }
+    EXPECT_GT(CountInkedPixels(page), 1000) << "the report drew its first page";
+}
