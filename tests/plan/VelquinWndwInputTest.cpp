@@ -2,6 +2,7 @@
 // a dirty flag lasts only as long as the user input that set it.
 #include "PlanWindowFixture.h"
 
+#include "engine/RegimenClass.h"
 #include "plan/PlanListBox.h"
 #include "plan/PopupArrow.h"
 #include "plan/UpDownArrows.h"
@@ -35,6 +36,22 @@ QStringList TabOrder(VelquinWndw* window) {
 void SettleEvents() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// Shows the active course as a course of the given modality and lock, so that the window enables
+// and shows the fields, arrows and lock buttons that this state offers.
+void ShowActiveCourse(VelquinWndw* window, int type, int ebrtLock, int ldrLock) {
+    RegimenClass& course = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    course.type = type;
+    course.EBRTLockedField = ebrtLock;
+    course.LDRLockedField = ldrLock;
+    window->UpdateLockBtns();
+}
+
+// Replaces a field's text by typing, as a user who selected it all would.
+void TypeOver(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    input::Type(field, text);
 }
 
 } // namespace
@@ -81,6 +98,10 @@ TEST_F(PlanWindowTest, ArrowsCanvasesAndBevelButtonsNeverTakeTheFocus) {
                              "CalendarBtn", "PatientPopupArrow", "Separator1"}) {
         EXPECT_EQ(Find<QWidget>(name)->focusPolicy(), Qt::NoFocus) << name;
     }
+    // An external beam course with the fractions locked: the total dose and its arrows are enabled.
+    ShowActiveCourse(window_, 0, 1, 2);
+    ASSERT_TRUE(window_->CourseTD()->isEnabled());
+    ASSERT_TRUE(window_->CourseTDArrows()->isEnabled());
     window_->CourseTD()->setFocus();
     input::Click(window_->CourseTDArrows()->childAt(5, 5));
     EXPECT_EQ(window_->focusWidget(), window_->CourseTD());
@@ -91,21 +112,30 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
     QRadioButton* female = window_->PatientFemaleBtn();
     QRadioButton* acute = window_->AcuteBtn();
     QRadioButton* late = window_->LateBtn();
-    QRadioButton* tdLock = window_->CourseTDLock();
+    QRadioButton* rxfLock = window_->CourseRxFLock();
+    QRadioButton* timeLock = window_->CourseTimeLock();
     QRadioButton* drLock = window_->CourseDRLock();
+
+    // An LDR course offers locks in both columns of the editor: the dose per fraction on the
+    // left, the time and the dose rate on the right.
+    ShowActiveCourse(window_, 3, 0, 2);
+    for (QRadioButton* lock : {rxfLock, timeLock, drLock}) {
+        ASSERT_TRUE(lock->isEnabled() && lock->isVisibleTo(window_))
+            << lock->objectName().toStdString();
+    }
 
     input::Click(male);
     input::Click(acute);
-    input::Click(tdLock);
+    input::Click(timeLock);
     EXPECT_TRUE(male->isChecked());
     EXPECT_TRUE(acute->isChecked());
-    EXPECT_TRUE(tdLock->isChecked());
+    EXPECT_TRUE(timeLock->isChecked());
 
     // The five locks are one set across both columns of the editor.
-    input::Click(drLock);
-    EXPECT_TRUE(drLock->isChecked());
-    EXPECT_FALSE(tdLock->isChecked());
-    EXPECT_FALSE(window_->CourseNumFLock()->isChecked());
+    input::Click(rxfLock);
+    EXPECT_TRUE(rxfLock->isChecked());
+    EXPECT_FALSE(timeLock->isChecked());
+    EXPECT_FALSE(drLock->isChecked());
     // ... and choosing a lock leaves the other sets alone.
     EXPECT_TRUE(male->isChecked());
     EXPECT_TRUE(acute->isChecked());
@@ -114,11 +144,21 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
     input::Click(late);
     EXPECT_FALSE(male->isChecked());
     EXPECT_FALSE(acute->isChecked());
-    EXPECT_TRUE(drLock->isChecked());
+    EXPECT_TRUE(rxfLock->isChecked());
+
+    // The set holds even for a lock this modality hides, which no lock handler writes: checking
+    // it from the plan takes the check off the chosen lock in the other column.
+    window_->CourseTDLock()->setChecked(true);
+    EXPECT_FALSE(rxfLock->isChecked());
+    window_->CourseDRLock()->setChecked(true);
+    EXPECT_FALSE(window_->CourseTDLock()->isChecked());
 }
 
 TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
+    // An LDR course, whose time, dose rate and dose per fraction locks are offered.
+    ShowActiveCourse(window_, 3, 0, 2);
     input::Click(window_->CourseTimeLock());
+    ASSERT_TRUE(window_->CourseTimeLock()->isChecked());
     input::Click(window_->PatientFemaleBtn());
     VelquinWndw::ClearRadioSet(window_->CourseTDLock());
     for (QRadioButton* lock :
@@ -127,22 +167,29 @@ TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
         EXPECT_FALSE(lock->isChecked());
     }
     EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
-    // Still one set afterwards.
+    // Still one set afterwards, also for a check written from the plan, which no lock handler
+    // follows.
     input::Click(window_->CourseRxFLock());
-    input::Click(window_->CourseDRLock());
+    EXPECT_TRUE(window_->CourseRxFLock()->isChecked());
+    window_->CourseDRLock()->setChecked(true);
     EXPECT_FALSE(window_->CourseRxFLock()->isChecked());
 }
 
 TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
-    input::Type(window_->CourseTD(), QStringLiteral("12a3.5"));
+    // An external beam course with the dose per fraction locked: total dose and fractions are
+    // both open to typing.
+    ShowActiveCourse(window_, 0, 2, 2);
+    ASSERT_TRUE(window_->CourseTD()->isEnabled());
+    ASSERT_TRUE(window_->CourseNumF()->isEnabled());
+    TypeOver(window_->CourseTD(), QStringLiteral("12a3.5"));
     EXPECT_EQ(window_->CourseTD()->text(), "123.5");
-    input::Type(window_->CourseNumF(), QStringLiteral("2.5x"));
+    TypeOver(window_->CourseNumF(), QStringLiteral("2.5x"));
     EXPECT_EQ(window_->CourseNumF()->text(), "25");
-    input::Type(window_->AlphaBetaField(), QStringLiteral("-3"));
+    TypeOver(window_->AlphaBetaField(), QStringLiteral("-3"));
     EXPECT_EQ(window_->AlphaBetaField()->text(), "3");
-    input::Type(window_->PatientName(), QStringLiteral("Doe, J."));
+    TypeOver(window_->PatientName(), QStringLiteral("Doe, J."));
     EXPECT_EQ(window_->PatientName()->text(), "Doe, J.");
-    input::Type(window_->PatientRevision(), QStringLiteral("2a"));
+    TypeOver(window_->PatientRevision(), QStringLiteral("2a"));
     EXPECT_EQ(window_->PatientRevision()->text(), "2a");
 }
 
@@ -197,10 +244,16 @@ TEST_F(PlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
     SettleEvents();
     EXPECT_FALSE(window_->course6BtnDirty);
 
-    // The list's press flag lives until the release.
-    input::Press(window_->CourseListBox()->viewport());
+    // The list's press flag lives until the release. A press on a row selects its course, which
+    // acts at once; a press on the row already selected changes nothing.
+    PlanListBox* list = window_->CourseListBox();
+    ASSERT_GT(list->rowCount(), 0);
+    list->setCurrentCell(0, 6);
+    ASSERT_FALSE(window_->courseListDirty);
+    const QPoint cell = list->visualItemRect(list->item(0, 6)).center();
+    input::Press(list->viewport(), cell);
     EXPECT_TRUE(window_->courseListDirty);
-    input::Release(window_->CourseListBox()->viewport());
+    input::Release(list->viewport(), cell);
     SettleEvents();
     EXPECT_FALSE(window_->courseListDirty);
 }

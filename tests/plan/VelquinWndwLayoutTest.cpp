@@ -396,15 +396,20 @@ TEST_F(PlanWindowTest, InitialStatesBeforeTheFirstRefresh) {
 
 TEST_F(PlanWindowTest, CourseListColumnsFillItsWidthAndShowEightRows) {
     const int widths[] = {30, 178, 30, 55, 65, 45, 65, 90, 90, 45, 75, 75, 50, 41};
-    const QStringList headers = {
-        "#",          "Course Title", "Incl.",  "Modality",   "Total Dose", "# Frac.", "Rx Frac.",
-        "Start Date", "End Date",     "# Days", "Acute BEDn", "Late BEDn",  "Repop.",  "Gap"};
+    // The list is filled when the window opens, which renames the model columns: the
+    // linear-quadratic model with the acute tissue shown, as the defaults have it.
+    ASSERT_EQ(gBioModel, 0);
+    ASSERT_TRUE(gAcute);
+    const QStringList headers = {"#",       "Course Title", "Incl.",      "Modality", "Total Dose",
+                                 "# Frac.", "Rx Frac.",     "Start Date", "End Date", "# Days",
+                                 "A BEDn",  "L BEDn",       "Repop.",     "Gap"};
     PlanListBox* courses = window_->CourseListBox();
     PlanListBox* totals = window_->TotalsListBox();
     ASSERT_EQ(courses->columnCount(), 14);
     ASSERT_EQ(totals->columnCount(), 14);
-    EXPECT_EQ(courses->rowCount(), 0);
-    EXPECT_EQ(totals->rowCount(), 0);
+    // One row for each course slot, and the plan's totals.
+    EXPECT_EQ(courses->rowCount(), 8);
+    EXPECT_EQ(totals->rowCount(), 1);
     int left = 0;
     for (int column = 0; column < 14; ++column) {
         SCOPED_TRACE(column);
@@ -427,8 +432,6 @@ TEST_F(PlanWindowTest, CourseListColumnsFillItsWidthAndShowEightRows) {
     EXPECT_FALSE(totals->horizontalHeader()->isVisible());
 
     // Eight course rows under the header fit the list's height, and one row the totals'.
-    courses->setRowCount(8);
-    totals->setRowCount(1);
     EXPECT_EQ(courses->verticalHeader()->sectionSize(0), 15);
     EXPECT_GE(courses->viewport()->height(), 8 * 15);
     EXPECT_GE(totals->viewport()->height(), 15);
