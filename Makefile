@@ -33,7 +33,7 @@ test: build-test
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) --target velquin_bench -j $(JOBS)
-	$(RELEASE_DIR)/bench/velquin_bench
+	$(RELEASE_DIR)/bin/velquin_bench
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
