@@ -207,7 +207,8 @@ double VelquinWndw::CalcMaxEndDay(int course) {
         }
     }
     if (!found) {
-        latest = GetNoonOf(0).SecondsFrom1970();
+        // A plan with no counted course has no span: it ends where it starts, never in 1970.
+        latest = gTreatmentStart.SecondsFrom1970();
     }
     return latest;
 }

@@ -1,6 +1,7 @@
 #include "RecalcTestSupport.h"
 
 #include "engine/FractionatedBED.h"
+#include "schedule/NoonDates.h"
 
 namespace {
 
@@ -149,4 +150,13 @@ TEST_F(RecalcSequenceTest, PlanDaysAndEndOverTheCountingCourses) {
     window_->CalcTotalDays();
     EXPECT_EQ(Course(1).endDate.SecondsFrom1970(), Noon(2024, 1, 4));
     EXPECT_EQ(gPlanDays, 10);
+}
+
+// With no course counted the plan ends where it starts; the totals row never shows 1970.
+TEST_F(RecalcHubTest, APlanWithNoCountedCourseEndsOnItsStartDay) {
+    Course(0).include = false;
+    window_->HandleTRChanged();
+    EXPECT_TRUE(IsSameDay(gTreatmentEnd.SecondsFrom1970(), gTreatmentStart.SecondsFrom1970()));
+    EXPECT_NE(TotalsCell(8), QStringLiteral("Jan 1, 1970"));
+    EXPECT_EQ(TotalsCell(8), TotalsCell(7));
 }

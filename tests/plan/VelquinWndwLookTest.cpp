@@ -125,12 +125,8 @@ TEST_F(PlanWindowTest, Screenshot) {
         GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
     }
     QDir().mkpath(folder);
-    window_->CourseListBox()->setRowCount(8);
-    for (int row = 0; row < 8; ++row) {
-        window_->CourseListBox()->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-        window_->CourseListBox()->setItem(row, 1, new QTableWidgetItem(QStringLiteral("Primary")));
-        window_->CourseListBox()->setItem(row, 10,
-                                          new QTableWidgetItem(QStringLiteral("118.35  LQ-L")));
-    }
+    // The window as a user first sees it: the active course shown and the plan computed.
+    window_->SetActiveCourse(0);
+    window_->HandleTRChanged();
     EXPECT_TRUE(window_->grab().save(folder + "/plan-window.png"));
 }
