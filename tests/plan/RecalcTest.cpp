@@ -46,7 +46,7 @@ TEST_F(RecalcHubTest, SimulationsAndExcludedCoursesAreComputedButNotSummed) {
     EXPECT_EQ(gTotalAcuteBED, 0);
     EXPECT_EQ(gTotalLateBED, 0);
     EXPECT_EQ(gPlanDays, 0);
-    EXPECT_EQ(gTreatmentEnd.SecondsFrom1970(), GetNoonOf(0).SecondsFrom1970());
+    EXPECT_EQ(gTreatmentEnd.SecondsFrom1970(), gTreatmentStart.SecondsFrom1970());
 }
 
 // A course that follows another takes its gap and end date from the other's new length at once,
