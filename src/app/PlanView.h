@@ -6,6 +6,6 @@
 class PlanView {
 public:
     virtual ~PlanView() = default;
-    // Opens a plan document as the current plan; reports its own failures.
-    virtual void OpenFile(const QString& path) = 0;
+    // Opens a plan document as the current plan; reports its own failures. True when read.
+    virtual bool OpenFile(const QString& path) = 0;
 };

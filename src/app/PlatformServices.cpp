@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <memory>
 
@@ -63,6 +64,59 @@ std::optional<QString> ChooseSaveFile(const PlanFileHooks::SaveFileRequest& requ
     return dialog.selectedFiles().first();
 }
 
+DialogButton AskMessageDialog(const MessageDialogRequest& request) {
+    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                                   QMessageBox::Critical, QMessageBox::Question};
+    QMessageBox box(kIcons[static_cast<int>(request.icon)], QStringLiteral("Velquin"),
+                    QString::fromStdString(request.message), QMessageBox::NoButton,
+                    MessageParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QString::fromStdString(request.explanation));
+    QPushButton* action =
+        box.addButton(QString::fromStdString(request.actionCaption), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (request.cancelVisible) {
+        cancel = request.cancelCaption.empty()
+                     ? box.addButton(QMessageBox::Cancel)
+                     : box.addButton(QString::fromStdString(request.cancelCaption),
+                                     QMessageBox::RejectRole);
+    }
+    QPushButton* alternate = nullptr;
+    if (request.alternateVisible) {
+        alternate = box.addButton(QString::fromStdString(request.alternateCaption),
+                                  QMessageBox::DestructiveRole);
+    }
+    box.setDefaultButton(action);
+    if (cancel) {
+        box.setEscapeButton(cancel);
+    }
+    box.exec();
+    if (box.clickedButton() == action) {
+        return DialogButton::Action;
+    }
+    if (alternate && box.clickedButton() == alternate) {
+        return DialogButton::Alternate;
+    }
+    return DialogButton::Cancel;
+}
+
+std::optional<QString> ChooseOpenFile(const PlanFileHooks::OpenFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,
+                       FileTypeRegistry::NameFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!request.prompt.isEmpty()) {
+        dialog.setLabelText(QFileDialog::FileName, request.prompt);
+    }
+    if (!request.suggestedName.isEmpty()) {
+        dialog.selectFile(request.suggestedName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
 std::optional<std::filesystem::path> ChooseFolder(const SelectFolderRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(request.title),
                        QString::fromStdString(request.initialFolder.string()));
@@ -81,6 +135,7 @@ std::optional<std::filesystem::path> ChooseFolder(const SelectFolderRequest& req
 
 void InstallPlatformServices() {
     SetUserAlertHandlers({ShowMessageBox, [] { QApplication::beep(); }});
+    SetMessageDialogHandler(AskMessageDialog);
     InstallPlatformSecretStore();
     InstallFontsProvider();
     SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
@@ -89,6 +144,7 @@ void InstallPlatformServices() {
 
     PlanFileHooks hooks;
     hooks.chooseSaveFile = ChooseSaveFile;
+    hooks.chooseOpenFile = ChooseOpenFile;
     hooks.setPlanWindowTitle = [](const QString& title) {
         if (QWidget* plan = WindowRegistry::Existing(AppWindow::Plan)) {
             plan->setWindowTitle(title);

@@ -12,6 +12,7 @@
 #include "state/AppVersion.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "storage/PlanFiles.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -177,6 +178,11 @@ void VelquinWndw::Open() {
             return;
         }
         Init();
+        // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
+        LoadRestore();
+        namedDataDirty = false;
+        // The first computation and refresh of the restored plan is not run here yet: the
+        // window's input and layout tests still judge the state before the first refresh.
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);
@@ -191,23 +197,11 @@ void VelquinWndw::Init() {
     }
 }
 
-bool VelquinWndw::CancelClose() {
-    // Until the quit question is asked here, closing the plan window means quitting.
-    if (App* app = App::Instance()) {
-        app->quitting = true;
-    }
-    return false;
-}
-
-void VelquinWndw::Close() {
-    const App* app = App::Instance();
-    if (app && app->quitting) {
-        QCoreApplication::quit();
-    }
-}
-
 void VelquinWndw::closeEvent(QCloseEvent* event) {
-    const bool keepOpen = Guarded("CancelClose", [this] { return CancelClose(); });
+    const App* app = App::Instance();
+    const bool appQuitting = app && app->QuittingFromMenu();
+    const bool keepOpen =
+        Guarded("CancelClose", [this, appQuitting] { return CancelClose(appQuitting); });
     if (keepOpen) {
         event->ignore();
         return;

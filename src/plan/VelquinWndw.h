@@ -466,8 +466,8 @@ public:
     void AddMenuHandlers();
     void Open() override;
     void Close();
-    // True keeps the window open.
-    bool CancelClose();
+    // True keeps the window open. appQuitting: the whole application is quitting.
+    bool CancelClose(bool appQuitting);
     void EnableMenuItems() override;
     bool HandleMenuItem(const QString& itemName) override;
 
@@ -527,7 +527,7 @@ public:
     void DoExport();
     void DoOpenFile();
     // PlanView: a plan document handed to the program.
-    void OpenFile(const QString& path) override;
+    bool OpenFile(const QString& path) override;
     void UpdateThalf();
     void UpdateCourseTitle();
     void UpdateCalendar();

@@ -379,8 +379,6 @@ void VelquinWndw::ToleranceBtn_Action(QToolButton*) {}
 
 void VelquinWndw::MakeupBtn_Action(QToolButton*) {}
 
-void VelquinWndw::ResetBtn_Action(QPushButton*) {}
-
 void VelquinWndw::HelpBtn_Action(QPushButton*) {}
 
 void VelquinWndw::PrintBtn_Action(QPushButton*) {}

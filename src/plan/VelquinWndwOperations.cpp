@@ -10,41 +10,17 @@
 #include <QComboBox>
 #include <QPainter>
 
-bool VelquinWndw::_FileNew_Action() {
-    DoNew();
-    return true;
-}
-
 bool VelquinWndw::_FileExport_Action() {
     DoExport();
     return true;
 }
 
-bool VelquinWndw::_FileOpen_Action() {
-    DoOpenFile();
-    return true;
-}
-
-bool VelquinWndw::_FileSave_Action() {
-    return true;
-}
-
-bool VelquinWndw::_FileSaveAs_Action() {
-    return true;
-}
-
 void VelquinWndw::EnableMenuItems() {}
 
-void VelquinWndw::DoNew() {}
 void VelquinWndw::UpdateName() {}
 void VelquinWndw::UpdatePlannerName() {}
-void VelquinWndw::DoOpenFile() {}
-void VelquinWndw::OpenFile(const QString&) {}
 void VelquinWndw::UpdateDoctorName() {}
 void VelquinWndw::UpdateID() {}
-bool VelquinWndw::DoOpenPatient(const QString&) {
-    return false;
-}
 void VelquinWndw::UpdateSite() {}
 void VelquinWndw::UpdateGender() {}
 void VelquinWndw::UpdateResidentName() {}

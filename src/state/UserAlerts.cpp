@@ -9,7 +9,16 @@ UserAlertHandlers& Handlers() {
     return handlers;
 }
 
+std::function<DialogButton(const MessageDialogRequest&)>& DialogHandler() {
+    static std::function<DialogButton(const MessageDialogRequest&)> handler;
+    return handler;
+}
+
 } // namespace
+
+void SetMessageDialogHandler(std::function<DialogButton(const MessageDialogRequest&)> handler) {
+    DialogHandler() = std::move(handler);
+}
 
 void SetUserAlertHandlers(UserAlertHandlers handlers) {
     Handlers() = std::move(handlers);
@@ -25,4 +34,11 @@ void Beep() {
     if (Handlers().beep) {
         Handlers().beep();
     }
+}
+
+DialogButton AskDialog(const MessageDialogRequest& request) {
+    if (DialogHandler()) {
+        return DialogHandler()(request);
+    }
+    return DialogButton::Cancel;
 }

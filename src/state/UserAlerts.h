@@ -5,13 +5,32 @@
 
 // The model cannot show a message box or sound the beep itself: the user interface installs
 // handlers at start-up, tests install fakes. Without a handler both do nothing.
+// A message dialog with an action (default), a cancel and an alternate button.
+enum class DialogIcon { Note, Caution, Stop, Question };
+enum class DialogButton { Action, Cancel, Alternate };
+struct MessageDialogRequest {
+    DialogIcon icon = DialogIcon::Note;
+    std::string message;
+    std::string explanation;
+    std::string actionCaption;
+    // An empty cancel caption is the dialog's standard one.
+    std::string cancelCaption;
+    bool cancelVisible = true;
+    std::string alternateCaption;
+    bool alternateVisible = false;
+};
+
 struct UserAlertHandlers {
     std::function<void(const std::string&)> showMessage;
     std::function<void()> beep;
 };
 void SetUserAlertHandlers(UserAlertHandlers handlers);
+// Installs the message dialog; an empty handler removes it.
+void SetMessageDialogHandler(std::function<DialogButton(const MessageDialogRequest&)> handler);
 
 // Shows text to the user in a message box.
 void ShowMessage(const std::string& text);
 // Sounds the system beep.
 void Beep();
+// Shows the dialog modal and gives the pressed button; without a handler, Cancel.
+DialogButton AskDialog(const MessageDialogRequest& request);

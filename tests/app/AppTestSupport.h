@@ -60,7 +60,10 @@ public:
         nestedAccessFoundSelf = WindowRegistry::Get(AppWindow::Plan) == this;
         prefsLoadedWhenOpened = gPrefsFound;
     }
-    void OpenFile(const QString& path) override { openedFiles.push_back(path); }
+    bool OpenFile(const QString& path) override {
+        openedFiles.push_back(path);
+        return true;
+    }
 
     static inline int created = 0;
     int opened = 0;

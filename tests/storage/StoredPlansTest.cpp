@@ -279,7 +279,8 @@ TEST_P(StoredPlans, SaveToDatabaseStoresAndRefreshes) {
                           ++dialogs;
                           return std::nullopt;
                       },
-                      [](const QString&) {}});
+                      [](const QString&) {},
+                      {}});
     SetPlan();
     SavePlan();
     EXPECT_EQ(dialogs, 0);

@@ -1,0 +1,311 @@
+// The plan window's document commands: the quit question and the restore image at close, New,
+// and the File commands Open, Save and Save As.
+#include "plan/VelquinWndw.h"
+
+#include "app/App.h"
+#include "app/RefreshOperations.h"
+#include "engine/RegimenClass.h"
+#include "schedule/FractionDates.h"
+#include "schedule/NoonDates.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
+#include "state/DefaultColors.h"
+#include "state/Globals.h"
+#include "state/PlanDocument.h"
+#include "state/PlanFileNames.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFileHooks.h"
+#include "storage/PlanFiles.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Closes every open window but the plan window; the list is taken once, before any closes.
+void CloseOtherWindows(const QWidget* plan) {
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        windows.emplace_back(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && window != plan && window->isWindow() && window->isVisible()) {
+            window->close();
+        }
+    }
+}
+
+// Runs a save with the dialog's answer noted, so that the document is named after the file
+// actually written rather than after the suggested name.
+bool SaveNamingTheWrittenFile(bool (*save)()) {
+    const PlanFileHooks installed = InstalledPlanFileHooks();
+    std::optional<QString> chosen;
+    PlanFileHooks noting = installed;
+    if (installed.chooseSaveFile) {
+        noting.chooseSaveFile = [&installed, &chosen](const PlanFileHooks::SaveFileRequest& r) {
+            chosen = installed.chooseSaveFile(r);
+            return chosen;
+        };
+    }
+    SetPlanFileHooks(noting);
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (...) {
+        SetPlanFileHooks(installed);
+        throw;
+    }
+    SetPlanFileHooks(installed);
+    if (saved && chosen && !chosen->isEmpty()) {
+        gDocumentPath = QFileInfo(*chosen).fileName().toStdString();
+    }
+    return saved;
+}
+
+} // namespace
+
+// --- Life cycle ------------------------------------------------------------------------------
+
+bool VelquinWndw::CancelClose(bool appQuitting) {
+    App* app = App::Instance();
+    if (appQuitting) {
+        CloseOtherWindows(this);
+        if (app) {
+            app->quitting = true;
+        }
+        return false;
+    }
+    MessageDialogRequest question;
+    question.icon = DialogIcon::Question;
+    question.actionCaption = "Quit";
+    question.cancelCaption = "Don't quit";
+    question.cancelVisible = true;
+    question.alternateVisible = false;
+    question.message = "Do you want to quit Velquin?";
+    question.explanation = "If you close this window the application will quit.";
+    switch (AskDialog(question)) {
+    case DialogButton::Action:
+        CloseOtherWindows(this);
+        if (app) {
+            app->quitting = true;
+        }
+        return false;
+    case DialogButton::Cancel:
+        if (app) {
+            app->quitting = false;
+        }
+        return true;
+    case DialogButton::Alternate:
+        break;
+    }
+    return false;
+}
+
+void VelquinWndw::Close() {
+    SaveRestore();
+    const App* app = App::Instance();
+    if (app && app->quitting) {
+        QCoreApplication::quit();
+    }
+}
+
+// --- New -------------------------------------------------------------------------------------
+
+bool VelquinWndw::_FileNew_Action() {
+    // The menu asks before discarding the plan, as the button does.
+    Guarded("New", [this] { ResetBtn_Action(ResetBtn()); });
+    return true;
+}
+
+void VelquinWndw::ResetBtn_Action(QPushButton*) {
+    MessageDialogRequest confirm;
+    confirm.icon = DialogIcon::Caution;
+    confirm.actionCaption = "Yes";
+    confirm.cancelVisible = true;
+    confirm.alternateCaption = "No";
+    confirm.alternateVisible = true;
+    confirm.message = "You are about to reset the calculators to default conditions. Proceed?";
+    if (AskDialog(confirm) == DialogButton::Action) {
+        DoNew();
+    }
+}
+
+void VelquinWndw::DoNew() {
+    const DateTime today = GetToday();
+    gIncludeRepopulation = false;
+    gUseK = true;
+    gDocumentPath.clear();
+    gPatient.Init();
+    gDoctorName.clear();
+    gResidentName.clear();
+    gPlannerName.clear();
+    gDocSpareText = "none";
+    setWindowTitle(QStringLiteral("Velquin"));
+    gHolidaySet = gPrefs.holidays;
+    ClearPlanHolidays();
+
+    gCalendarChanged = true;
+    gPlotAcute = true;
+    gPlotLate = true;
+    gLowBED = 0;
+    gHiBED = 200;
+    gFirstF = 0;
+    gNumF = 50;
+    gLateF = 1;
+    gPlotDivisions = 10;
+    gYRangeAuto = true;
+    gXRangeAuto = true;
+    gXAxisBED = true;
+    gBioModel = 0;
+    gAcuteBEDModel = 0;
+    gLateBEDModel = 0;
+    gAcuteDTk = 1;
+    gLateDTk = 1;
+    gAcuteGammaAlpha = 5;
+    gLateGammaAlpha = 5;
+    gAcuteAutoDT = true;
+    gLateAutoDT = true;
+    gAcuteAutoGammaAlpha = true;
+    gLateAutoGammaAlpha = true;
+    InitDefaultColors();
+    gPlotFontName = "System";
+    gPlotFontSize = 0;
+    gOutlookAuto = true;
+    gOutlookStart = today.SecondsFrom1970();
+
+    SetDefaultAB();
+    for (int32_t i = 0; i < 8; ++i) {
+        gCourses[static_cast<std::size_t>(i)].Init(i);
+    }
+    gCourses[0].include = true;
+
+    gESCCourse.Init(0);
+    gESCCourse.BID = false;
+    gESCCourse.totalDose = gCourses[0].totalDose;
+    gESCCourse.numFractions = gCourses[0].numFractions;
+    gESCCourse.RxFrac = gCourses[0].RxFrac;
+    gESCCourse.numDays = CalcFractionDates(gESCCourse);
+    gESCCourse.doseRate = 0;
+    gESCCourse.time = 0;
+    gESCCourse.matchTR = true;
+    gESCCourse.autoStart = true;
+    gESCCourse.targetBED = 0;
+    gESCCourse.name = "Equivalent regimen";
+    gESCCourse.type = 0;
+
+    UpdateABMenu();
+    UpdateBtns();
+    UpdateAllTreatment();
+    HandleTRChanged();
+    UpdateCalendarWndw();
+    UpdatePreviewFrom(this);
+    UpdateBEDGraph();
+}
+
+// --- Open ------------------------------------------------------------------------------------
+
+bool VelquinWndw::_FileOpen_Action() {
+    Guarded("Open", [this] { DoOpenFile(); });
+    return true;
+}
+
+void VelquinWndw::DoOpenFile() {
+    const PlanFileHooks& hooks = InstalledPlanFileHooks();
+    if (!hooks.chooseOpenFile) {
+        return;
+    }
+    PlanFileHooks::OpenFileRequest request;
+    const QString folder = GetPatientsFolder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        request.initialFolder = folder;
+    }
+    request.prompt = QStringLiteral("Open a .vqn file...");
+    request.title = QStringLiteral("Select a Velquin file");
+    request.filter = QStringLiteral("vqn");
+    const std::optional<QString> chosen = hooks.chooseOpenFile(request);
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    OpenFile(*chosen);
+}
+
+bool VelquinWndw::OpenFile(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QFileInfo file(path);
+    const std::string fileName = file.fileName().toStdString();
+    try {
+        if (!file.exists() || file.isDir()) {
+            return false;
+        }
+        const bool databaseImage =
+            file.fileName().compare(QLatin1String(kTempFileImageName), Qt::CaseInsensitive) == 0;
+        // Nothing of the plan changes unless the whole document was read.
+        const DocumentReadResult result = ReadPlanDocumentFile(file.absoluteFilePath());
+        if (result != DocumentReadResult::kRead) {
+            ShowMessage(DocumentReadProblem(result, fileName));
+            return false;
+        }
+        gDocumentPath = databaseImage ? MakePlanFileName(GetPatientName(), GetPatientID(),
+                                                         GetPatientSite(), gPatient.revision)
+                                      : fileName;
+        setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+        namedDataDirty = false;
+        UpdateBtns();
+        UpdateAllTreatment();
+        HandleTRChanged();
+        UpdatePreviewFrom(this);
+        UpdateBEDGraph();
+        return true;
+    } catch (const std::exception&) {
+        ShowMessage(fileName + " an IO exception occurred in OpenFile");
+    }
+    return false;
+}
+
+bool VelquinWndw::DoOpenPatient(const QString& fileName) {
+    const QString folder = GetPatientsFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        return false;
+    }
+    // A name from data must not lead out of the patients folder.
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty() || name != fileName) {
+        return false;
+    }
+    const QFileInfo file(QDir(folder).filePath(name));
+    if (!file.exists()) {
+        return false;
+    }
+    return OpenFile(file.canonicalFilePath());
+}
+
+// --- Save ------------------------------------------------------------------------------------
+
+bool VelquinWndw::_FileSave_Action() {
+    Guarded("Save", [this] {
+        if (SaveNamingTheWrittenFile(&SaveDocument)) {
+            setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+        }
+    });
+    return true;
+}
+
+bool VelquinWndw::_FileSaveAs_Action() {
+    Guarded("Save As", [this] {
+        if (SaveNamingTheWrittenFile(&SaveDocumentAs)) {
+            setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+        }
+    });
+    return true;
+}
