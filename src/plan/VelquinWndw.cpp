@@ -181,8 +181,13 @@ void VelquinWndw::Open() {
         // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
         LoadRestore();
         namedDataDirty = false;
-        // The first computation and refresh of the restored plan is not run here yet: the
-        // window's input and layout tests still judge the state before the first refresh.
+        // The restored plan shown and computed: the model re-applied (which runs the hub once),
+        // the list's columns, every control, then the hub again for the views.
+        UpdateABMenu();
+        SetBioModel(gBioModel);
+        InitCourseList();
+        UpdateAllTreatment();
+        HandleTRChanged();
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

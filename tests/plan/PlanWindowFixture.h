@@ -48,6 +48,24 @@ protected:
     VelquinWndw* window_ = nullptr;
 };
 
+// A plan window as its constructor leaves it, before its open event shows and computes the
+// plan: the construction-time captions, rows, states and tab order are judged on it.
+class ConstructedPlanWindowTest : public PlanWindowTest {
+protected:
+    void SetUp() override {
+        PlanWindowTest::SetUp();
+        constructed_ = std::make_unique<VelquinWndw>();
+        window_ = constructed_.get();
+    }
+
+    void TearDown() override {
+        constructed_.reset();
+        PlanWindowTest::TearDown();
+    }
+
+    std::unique_ptr<VelquinWndw> constructed_;
+};
+
 // Input as the desktop delivers it, through the application and every event filter.
 namespace input {
 

@@ -56,7 +56,7 @@ void TypeOver(QLineEdit* field, const QString& text) {
 
 } // namespace
 
-TEST_F(PlanWindowTest, TabVisitsEachGroupInConstructionOrder) {
+TEST_F(ConstructedPlanWindowTest, TabVisitsEachGroupInConstructionOrder) {
     const QStringList expected = {
         // patient group: the button and radio buttons are built before the fields
         "PatientInfoBtn", "PatientMaleBtn", "PatientFemaleBtn", "PatientName", "PatientID",
@@ -80,7 +80,7 @@ TEST_F(PlanWindowTest, TabVisitsEachGroupInConstructionOrder) {
     EXPECT_EQ(TabOrder(window_), expected);
 }
 
-TEST_F(PlanWindowTest, TabKeyMovesThroughTheParameterFields) {
+TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
     window_->activateWindow();
     SettleEvents();
     window_->AlphaBetaField()->setFocus();
@@ -193,7 +193,7 @@ TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
     EXPECT_EQ(window_->PatientRevision()->text(), "2a");
 }
 
-TEST_F(PlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
+TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
     // A key sets the field's flag; its text change consumes it at once.
     input::KeyClick(window_->CourseTD(), Qt::Key_5, QStringLiteral("5"));
     EXPECT_FALSE(window_->courseTDDirty);
@@ -222,7 +222,7 @@ TEST_F(PlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
     EXPECT_FALSE(window_->courseNFDirty);
 }
 
-TEST_F(PlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
+TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
     // A refused key: the flag is up while the key is handled, then cleared.
     input::KeyPress(window_->CourseRBE(), Qt::Key_Q, QStringLiteral("q"));
     EXPECT_TRUE(window_->courseRBEDirty);

@@ -212,7 +212,7 @@ TEST_F(PlanWindowTest, FrameIsAFixedWindowWithItsTitle) {
               "Integrated Multicourse Regimen (IMR) Calendar");
 }
 
-TEST_F(PlanWindowTest, CaptionsAndTexts) {
+TEST_F(ConstructedPlanWindowTest, CaptionsAndTexts) {
     const std::pair<const char*, const char*> captions[] = {
         {"StaticText26", "Patient name:"},
         {"StaticText42", "Patient ID:"},
@@ -340,7 +340,7 @@ TEST_F(PlanWindowTest, TooltipsCarryTheirWordsAndLongOnesWrap) {
     }
 }
 
-TEST_F(PlanWindowTest, PopupMenusHaveTheirRowsAndShowTheFirst) {
+TEST_F(ConstructedPlanWindowTest, PopupMenusHaveTheirRowsAndShowTheFirst) {
     const std::pair<const char*, QStringList> menus[] = {
         {"ABMenu", {}},
         {"BioModelMenu", {"Linear Quadratic", "TDF"}},
@@ -363,7 +363,7 @@ TEST_F(PlanWindowTest, PopupMenusHaveTheirRowsAndShowTheFirst) {
     }
 }
 
-TEST_F(PlanWindowTest, InitialStatesBeforeTheFirstRefresh) {
+TEST_F(ConstructedPlanWindowTest, InitialStatesBeforeTheFirstRefresh) {
     for (QLineEdit* field : window_->findChildren<QLineEdit*>()) {
         if (field->parentWidget() && field->parentWidget()->inherits("QComboBox")) {
             continue;
