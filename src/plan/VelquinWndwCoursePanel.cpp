@@ -379,14 +379,4 @@ void VelquinWndw::ToleranceBtn_Action(QToolButton*) {}
 
 void VelquinWndw::MakeupBtn_Action(QToolButton*) {}
 
-void VelquinWndw::HelpBtn_Action(QPushButton*) {}
-
-void VelquinWndw::PrintBtn_Action(QPushButton*) {}
-
-void VelquinWndw::CalendarBtn_Action(QToolButton*) {}
-
-void VelquinWndw::PreviewBtn_Action(QToolButton*) {}
-
-void VelquinWndw::SaveBtn_Action(QPushButton*) {}
-
 void VelquinWndw::PatientDatabaseBtn_Action(QToolButton*) {}

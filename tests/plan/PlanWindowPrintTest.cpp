@@ -2,13 +2,23 @@
 // plan report through it.
 #include "PlanWindowFixture.h"
 
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDialogs.h"
 #include "preview/PrintDriver.h"
 #include "preview/PrintingServices.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QToolButton>
 
 namespace {
+
+// Accepts the page setup as it is and prints nothing, so no dialog waits for a user.
+class AcceptingPrintDialogs : public PrintDialogs {
+public:
+    bool RunPageSetup(QPrinter&) override { return true; }
+    bool RunPrint(QPrinter&, int, QWidget*) override { return false; }
+};
 
 int CountInkedPixels(const QImage& image) {
     int inked = 0;
@@ -43,4 +53,33 @@ TEST_F(PlanWindowTest, PrintDriverReachesThePlanReportThroughThePlanWindow) {
         ASSERT_TRUE(DrawDocumentPage(g, 0, 0, 0, page.width(), page.height(), 1, 2));
     }
     EXPECT_GT(CountInkedPixels(page), 1000) << "the report drew its first page";
+}
+
+TEST_F(PlanWindowTest, PreviewButtonShowsThePlanReport) {
+    PrintDialogs::SetForTests(std::make_unique<AcceptingPrintDialogs>());
+    InstallPrinting();
+    auto* button = Find<QToolButton>("PreviewBtn");
+    ASSERT_NE(button, nullptr);
+
+    gPreviewSource = 4;
+    button->click();
+    PreviewWndw* preview = PreviewWndw::Instance();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(gPreviewSource, 0) << "the preview switched to the plan report";
+
+    // Pressed again it only brings the preview forward.
+    button->click();
+    EXPECT_EQ(gPreviewSource, 0);
+    EXPECT_TRUE(preview->isVisible());
+    preview->close();
+    PrintDialogs::SetForTests(nullptr);
+}
+
+TEST_F(PlanWindowTest, CalendarButtonClearsTheCalendarChange) {
+    gCalendarChanged = true;
+    auto* button = Find<QToolButton>("CalendarBtn");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(gCalendarChanged);
 }

@@ -1,0 +1,50 @@
+// The plan window's buttons that print and preview the plan report, open the local user guide,
+// store the plan in the patient database and show the course calendar.
+#include "plan/VelquinWndw.h"
+
+#include "app/AppWindow.h"
+#include "app/UserGuides.h"
+#include "app/WindowRegistry.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDriver.h"
+#include "state/Globals.h"
+#include "storage/SavePlan.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+void VelquinWndw::PrintBtn_Action(QPushButton*) {
+    PrintDocument(this);
+}
+
+void VelquinWndw::PreviewBtn_Action(QToolButton*) {
+    PreviewWndw* preview = PreviewWndw::Instance();
+    if (!preview) {
+        return;
+    }
+    preview->show();
+    preview->raise();
+    if (gPreviewSource != 0) {
+        gPreviewSource = 0;
+        preview->Validate();
+        preview->UpdateWindow();
+    }
+}
+
+void VelquinWndw::HelpBtn_Action(QPushButton*) {
+    ShowLocalUserGuide();
+}
+
+void VelquinWndw::SaveBtn_Action(QPushButton*) {
+    SavePlan();
+}
+
+void VelquinWndw::CalendarBtn_Action(QToolButton*) {
+    gCalendarChanged = false;
+    // The course calendar window is reached through its accessor; until it is part of the
+    // program there is nothing to show.
+    if (QWidget* calendar = WindowRegistry::Get(AppWindow::Calendar)) {
+        calendar->show();
+        calendar->raise();
+    }
+}
