@@ -56,6 +56,23 @@ template <class Rewrite> void Refuse(bool& flag, Rewrite rewrite) {
     rewrite();
 }
 
+// The value of a dose-like field's text change when it is the user's own edit. Refused text is
+// refused; a program write (flag clear) is no edit. The flag is cleared and the field repainted
+// before the caller changes the model.
+template <class Rewrite>
+bool TakeDoseEdit(QLineEdit* field, bool& flag, Rewrite rewrite, double& value) {
+    if (!ParseDose(field, value)) {
+        Refuse(flag, rewrite);
+        return false;
+    }
+    if (!flag) {
+        return false;
+    }
+    flag = false;
+    field->repaint();
+    return true;
+}
+
 // Whole fractions of the course's treated dose per fraction in a total dose; the quotient is
 // truncated, with a hair of tolerance so that 5400 / 180 stays 30 whatever the last bit of a
 // derived dose per fraction. A quotient that is not finite (a treated dose of 0) gives none.
@@ -97,15 +114,10 @@ bool VelquinWndw::CourseTD_MouseDown(QLineEdit*, int, int) {
 
 void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParseDose(field, value)) {
-        Refuse(courseTDDirty, [this] { UpdateTD(); });
+    if (!TakeDoseEdit(
+            field, courseTDDirty, [this] { UpdateTD(); }, value)) {
         return;
     }
-    if (!courseTDDirty) {
-        return;
-    }
-    courseTDDirty = false;
-    field->repaint();
     RegimenClass& course = ActiveCourse();
     switch (course.EBRTLockedField) {
     case 1:
@@ -182,15 +194,10 @@ bool VelquinWndw::CourseRxF_MouseDown(QLineEdit*, int, int) {
 
 void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParseDose(field, value)) {
-        Refuse(CourseRxFDirty, [this] { UpdateDpF(); });
+    if (!TakeDoseEdit(
+            field, CourseRxFDirty, [this] { UpdateDpF(); }, value)) {
         return;
     }
-    if (!CourseRxFDirty) {
-        return;
-    }
-    CourseRxFDirty = false;
-    field->repaint();
     RegimenClass& course = ActiveCourse();
     if (IsFractionated(course.type)) {
         switch (course.EBRTLockedField) {
@@ -242,15 +249,10 @@ bool VelquinWndw::CourseDoseRate_MouseDown(QLineEdit*, int, int) {
 
 void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParseDose(field, value)) {
-        Refuse(courseDRDirty, [this] { UpdateDoseRate(); });
+    if (!TakeDoseEdit(
+            field, courseDRDirty, [this] { UpdateDoseRate(); }, value)) {
         return;
     }
-    if (!courseDRDirty) {
-        return;
-    }
-    courseDRDirty = false;
-    field->repaint();
     RegimenClass& course = ActiveCourse();
     if (course.type == 3) {
         switch (course.LDRLockedField) {
@@ -290,15 +292,10 @@ bool VelquinWndw::CourseTime_MouseDown(QLineEdit*, int, int) {
 
 void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParseDose(field, value)) {
-        Refuse(courseTimeDirty, [this] { UpdateTime(); });
+    if (!TakeDoseEdit(
+            field, courseTimeDirty, [this] { UpdateTime(); }, value)) {
         return;
     }
-    if (!courseTimeDirty) {
-        return;
-    }
-    courseTimeDirty = false;
-    field->repaint();
     RegimenClass& course = ActiveCourse();
     switch (course.LDRLockedField) {
     case 2:
@@ -331,15 +328,10 @@ bool VelquinWndw::CourseRBE_MouseDown(QLineEdit*, int, int) {
 
 void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParseDose(field, value)) {
-        Refuse(courseRBEDirty, [this] { UpdateRBE(); });
+    if (!TakeDoseEdit(
+            field, courseRBEDirty, [this] { UpdateRBE(); }, value)) {
         return;
     }
-    if (!courseRBEDirty) {
-        return;
-    }
-    courseRBEDirty = false;
-    field->repaint();
     ActiveCourse().RBE = value;
     HandleTRChanged();
     repaint();
