@@ -17,4 +17,6 @@ public:
     virtual QWidget* Calendar4() = 0;
     // Repaints the whole window before returning.
     virtual void UpdateWindow() = 0;
+    // Rebuilds the patient line from gPatient and gDoctorName, shown or not.
+    virtual void UpdatePatientInfo() = 0;
 };

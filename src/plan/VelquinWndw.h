@@ -575,6 +575,17 @@ public:
     QColor DpFTextColor() const;
     // Ends the edit of every course control before the program rewrites the course panel.
     void ClearCourseEditFlags();
+    // The header's rows: where a typed value's calendar patient line is rebuilt.
+    enum class HeaderCalendarLine { None, WhenShown, Always };
+    // A header field's change: stores a typed text in value and refreshes the views that show
+    // it; a write from the plan (flag clear) changes nothing.
+    void StoreHeaderText(bool& flag, QLineEdit* field, std::string& value,
+                         HeaderCalendarLine calendar, bool graphs);
+    // Writes a menu's choice into a header field as if typed, so its change handler stores it.
+    void WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
+                         void (VelquinWndw::*textChange)(QLineEdit*));
+    // A gender button's choice: "M" or "F".
+    void StoreGender(const char* gender);
     // Whether Control is held while an arrow is clicked; tests replace the probe.
     static bool ControlKeyDown();
     static void SetControlKeyProbeForTests(std::function<bool()> probe);

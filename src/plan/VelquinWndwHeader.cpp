@@ -1,14 +1,30 @@
 // The patient and staff header: the patient group on the left, the plan's staff on the right.
 #include "plan/VelquinWndw.h"
 
+#include "app/CalendarView.h"
+#include "app/RefreshOperations.h"
+#include "app/WindowRegistry.h"
 #include "plan/PopupArrow.h"
+#include "settings/PersonsListClass.h"
+#include "state/Globals.h"
+#include "storage/PlanFiles.h"
+#include "storage/ui/PatientWndw.h"
 
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 void VelquinWndw::_CreateControls0() {
     BuildPatientAndStaffHeader();
@@ -115,17 +131,206 @@ void VelquinWndw::BuildPatientAndStaffHeader() {
                   &VelquinWndw::PlannerName_KeyDown, &VelquinWndw::PlannerName_TextChange);
 }
 
-// --- Handlers: the header's fields and lists are filled by the plan document commands. ---------
+// --- Shared steps -------------------------------------------------------------------------------
 
-bool VelquinWndw::PatientPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&, int, int) {
-    return false;
+namespace {
+
+// The refreshes a stored header value asks for, by its row of the header's table.
+// The calendar's patient line is rebuilt even while the window is hidden, so that it is right
+// when the window is shown; a calendar that does not exist yet is created (hidden) for it.
+void RebuildCalendarPatientLine() {
+    if (auto* calendar = dynamic_cast<CalendarView*>(WindowRegistry::Get(AppWindow::Calendar))) {
+        calendar->UpdatePatientInfo();
+    }
 }
 
-bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction*) {
+// Stores the field's whole text, untouched, when the edit came from the user (the field's flag
+// is set); a write from the plan leaves the model alone.
+bool StoreTypedText(bool& flag, const QLineEdit* field, std::string& value) {
+    if (!flag) {
+        return false;
+    }
+    flag = false;
+    value = field->text().toStdString();
+    return true;
+}
+
+struct SiteGroup {
+    const char* head;
+    std::vector<const char*> sites;
+};
+
+// The treatment sites offered beside the site field, by body system. "Breast" is a site itself.
+const std::vector<SiteGroup>& TreatmentSites() {
+    static const std::vector<SiteGroup> groups = {
+        {"Head+Neck",
+         {"Lip", "Oral Cavity", "Pharynx", "Oropharynx", "Hypopharynx", "Larynx",
+          "Paranasal Sinuses", "Salivary Glands", "Thyroid Gland"}},
+        {"Digestive System",
+         {"Esophagus", "Stomach", "Small Intestine", "Colon", "Rectum", "Anal Canal", "Liver",
+          "Gallbladder", "Extrahepatic Bile Ducts", "Ampulla of Vater", "Pancreas"}},
+        {"Thorax", {"Lung", "Pleural Mesothelioma"}},
+        {"Musculoskeletal", {"Bone", "Soft Tissue Sarcoma"}},
+        {"Skin", {"Carcinoma of the Skin", "Melanoma of the Skin"}},
+        {"Breast", {}},
+        {"Gynecologic",
+         {"Vulva", "Vagina", "Cervix Uteri", "Corpus Uteri", "Ovary", "Fallopian Tube",
+          "Gestational Trophoblastic Tumor"}},
+        {"Genitourinary",
+         {"Penis", "Prostate", "Testis", "Kidney", "Renal Pelvis", "Ureter", "Urinary Bladder",
+          "Urethra"}},
+        {"Ophthalmic",
+         {"Uveal Melanoma", "Retinoblastoma", "Eyelid Carcinoma", "Conjunctival Carcinoma",
+          "Lacrimal Gland Carcinoma", "Conjunctival Melanoma", "Sarcoma of the Orbit"}},
+        {"CNS", {"Brain", "Spinal Cord"}},
+        {"Lymphomas", {"Hodgkin's Disease", "Non-Hodgkin's Lymphoma"}},
+    };
+    return groups;
+}
+
+void FillStaffMenu(QMenu& menu, const PersonsListClass& staff) {
+    for (const PersonClass& person : staff.persons) {
+        menu.addAction(QString::fromStdString(person.name));
+    }
+}
+
+// A plan file of the patients folder offered by the recent-patients menu.
+struct RecentPlan {
+    QString name;
+    qint64 modified; // seconds since 1970
+};
+
+constexpr std::size_t kRecentPlansShown = 20;
+
+// The plan files of the patients folder, newest first and at most kRecentPlansShown of them.
+// Files modified in the same second keep the order of their names.
+std::vector<RecentPlan> RecentPlans() {
+    std::vector<RecentPlan> plans;
+    const QString folderPath = GetPatientsFolder();
+    if (folderPath.isEmpty()) {
+        return plans;
+    }
+    const QDir folder(folderPath);
+    if (!QFileInfo(folderPath).isDir()) {
+        return plans;
+    }
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            continue;
+        }
+        const QString name = entry.fileName();
+        if (name.startsWith(QLatin1Char('.')) ||
+            !name.endsWith(QLatin1String(".vqn"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QFileInfo file(folder.filePath(name));
+        if (!file.exists()) {
+            continue; // a link to nothing, or gone since the folder was listed
+        }
+        const QDateTime modified = file.lastModified();
+        if (!modified.isValid()) {
+            continue;
+        }
+        plans.push_back({name, modified.toSecsSinceEpoch()});
+    }
+    std::sort(plans.begin(), plans.end(), [](const RecentPlan& a, const RecentPlan& b) {
+        if (a.modified != b.modified) {
+            return a.modified > b.modified;
+        }
+        return a.name < b.name;
+    });
+    if (plans.size() > kRecentPlansShown) {
+        plans.resize(kRecentPlansShown);
+    }
+    return plans;
+}
+
+} // namespace
+
+void VelquinWndw::StoreHeaderText(bool& flag, QLineEdit* field, std::string& value,
+                                  HeaderCalendarLine calendar, bool graphs) {
+    if (!StoreTypedText(flag, field, value)) {
+        return;
+    }
+    switch (calendar) {
+    case HeaderCalendarLine::WhenShown:
+        UpdateCalendarPatientInfo();
+        break;
+    case HeaderCalendarLine::Always:
+        RebuildCalendarPatientLine();
+        break;
+    case HeaderCalendarLine::None:
+        break;
+    }
+    UpdatePreviewFrom(this);
+    if (graphs) {
+        UpdateBEDGraph();
+    }
+}
+
+// A choice from a staff or site menu: the field's own change handler stores the name. Writing
+// the text the field already holds raises no change, so the handler is then run directly.
+void VelquinWndw::WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
+                                  void (VelquinWndw::*textChange)(QLineEdit*)) {
+    fieldFlag = true;
+    field->setText(text);
+    if (fieldFlag) {
+        (this->*textChange)(field);
+    }
+}
+
+// --- The header writers -------------------------------------------------------------------------
+
+void VelquinWndw::UpdateName() { PatientName()->setText(QString::fromStdString(gPatient.name)); }
+void VelquinWndw::UpdateID() { PatientID()->setText(QString::fromStdString(gPatient.ID)); }
+void VelquinWndw::UpdateSite() { PatientSite()->setText(QString::fromStdString(gPatient.site)); }
+void VelquinWndw::UpdateMisc() { PatientMisc()->setText(QString::fromStdString(gPatient.misc)); }
+void VelquinWndw::UpdateRevision() {
+    PatientRevision()->setText(QString::fromStdString(gPatient.revision));
+}
+void VelquinWndw::UpdateDoctorName() { DoctorName()->setText(QString::fromStdString(gDoctorName)); }
+void VelquinWndw::UpdateResidentName() {
+    ResidentName()->setText(QString::fromStdString(gResidentName));
+}
+void VelquinWndw::UpdatePlannerName() {
+    PlannerName()->setText(QString::fromStdString(gPlannerName));
+}
+
+// Male only for a text starting with "M" or "m"; anything else, the empty text too, is female,
+// so exactly one of the two buttons is on.
+void VelquinWndw::UpdateGender() {
+    const bool male = !gPatient.gender.empty() && (gPatient.gender[0] == 'M' || gPatient.gender[0] == 'm');
+    PatientMaleBtn()->setChecked(male);
+    PatientFemaleBtn()->setChecked(!male);
+}
+
+void VelquinWndw::UpdateCalendarPatientInfo() {
+    if (WindowRegistry::IsVisible(AppWindow::Calendar)) {
+        RebuildCalendarPatientLine();
+    }
+}
+
+// --- Patient group ------------------------------------------------------------------------------
+
+bool VelquinWndw::PatientPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
+    for (const RecentPlan& plan : RecentPlans()) {
+        base.addAction(plan.name);
+    }
+    return true;
+}
+
+bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
     if (!patientDisclosureDirty) {
         return false;
     }
     patientDisclosureDirty = false;
+    if (hitItem) {
+        DoOpenPatient(hitItem->text());
+    }
+    repaint();
     return false;
 }
 
@@ -134,17 +339,35 @@ bool VelquinWndw::PatientPopupArrow_MouseDown(PopupArrow*, int, int) {
     return false;
 }
 
-void VelquinWndw::PatientInfoBtn_Action(QPushButton*) {}
+void VelquinWndw::PatientInfoBtn_Action(QPushButton*) { PatientWndw::ShowModal(this); }
 
-bool VelquinWndw::PatientSitePopup_ConstructContextualMenu(PopupArrow*, QMenu&, int, int) {
-    return false;
+bool VelquinWndw::PatientSitePopup_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
+    for (const SiteGroup& group : TreatmentSites()) {
+        const QString head = QString::fromLatin1(group.head);
+        if (group.sites.empty()) {
+            base.addAction(head);
+            continue;
+        }
+        QMenu* sub = base.addMenu(head);
+        for (const char* site : group.sites) {
+            sub->addAction(QString::fromLatin1(site));
+        }
+    }
+    return true;
 }
 
-bool VelquinWndw::PatientSitePopup_ContextualMenuAction(PopupArrow*, QAction*) {
+bool VelquinWndw::PatientSitePopup_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
     if (!sitePopupDirty) {
         return false;
     }
     sitePopupDirty = false;
+    // A body system with sites under it is a heading, never a site.
+    if (!hitItem || hitItem->menu()) {
+        return false;
+    }
+    WriteChosenText(patientSiteDirty, PatientSite(), hitItem->text(),
+                    &VelquinWndw::PatientSite_TextChange);
+    repaint();
     return false;
 }
 
@@ -163,6 +386,7 @@ void VelquinWndw::PatientMaleBtn_Action(QRadioButton*) {
         return;
     }
     maleDirty = false;
+    StoreGender("M");
 }
 
 bool VelquinWndw::PatientFemaleBtn_MouseDown(QRadioButton*, int, int) {
@@ -175,6 +399,16 @@ void VelquinWndw::PatientFemaleBtn_Action(QRadioButton*) {
         return;
     }
     femaleDirty = false;
+    StoreGender("F");
+}
+
+// The graphs do not show the patient's sex, so they are left alone.
+void VelquinWndw::StoreGender(const char* gender) {
+    gPatient.gender = gender;
+    UpdateGender();
+    RebuildCalendarPatientLine();
+    UpdatePreviewFrom(this);
+    repaint();
 }
 
 bool VelquinWndw::PatientName_MouseDown(QLineEdit*, int, int) {
@@ -187,11 +421,8 @@ bool VelquinWndw::PatientName_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::PatientName_TextChange(QLineEdit*) {
-    if (!nameDirty) {
-        return;
-    }
-    nameDirty = false;
+void VelquinWndw::PatientName_TextChange(QLineEdit* field) {
+    StoreHeaderText(nameDirty, field, gPatient.name, HeaderCalendarLine::WhenShown, true);
 }
 
 bool VelquinWndw::PatientID_MouseDown(QLineEdit*, int, int) {
@@ -204,16 +435,8 @@ bool VelquinWndw::PatientID_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::PatientID_TextChange(QLineEdit*) {
-    if (!idDirty) {
-        return;
-    }
-    idDirty = false;
-}
-
-bool VelquinWndw::PatientSite_KeyDown(QLineEdit*, const QKeyEvent&) {
-    patientSiteDirty = true;
-    return false;
+void VelquinWndw::PatientID_TextChange(QLineEdit* field) {
+    StoreHeaderText(idDirty, field, gPatient.ID, HeaderCalendarLine::WhenShown, true);
 }
 
 bool VelquinWndw::PatientSite_MouseDown(QLineEdit*, int, int) {
@@ -221,11 +444,13 @@ bool VelquinWndw::PatientSite_MouseDown(QLineEdit*, int, int) {
     return false;
 }
 
-void VelquinWndw::PatientSite_TextChange(QLineEdit*) {
-    if (!patientSiteDirty) {
-        return;
-    }
-    patientSiteDirty = false;
+bool VelquinWndw::PatientSite_KeyDown(QLineEdit*, const QKeyEvent&) {
+    patientSiteDirty = true;
+    return false;
+}
+
+void VelquinWndw::PatientSite_TextChange(QLineEdit* field) {
+    StoreHeaderText(patientSiteDirty, field, gPatient.site, HeaderCalendarLine::WhenShown, true);
 }
 
 bool VelquinWndw::PatientMisc_MouseDown(QLineEdit*, int, int) {
@@ -238,11 +463,8 @@ bool VelquinWndw::PatientMisc_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::PatientMisc_TextChange(QLineEdit*) {
-    if (!miscDirty) {
-        return;
-    }
-    miscDirty = false;
+void VelquinWndw::PatientMisc_TextChange(QLineEdit* field) {
+    StoreHeaderText(miscDirty, field, gPatient.misc, HeaderCalendarLine::None, false);
 }
 
 bool VelquinWndw::PatientRevision_MouseDown(QLineEdit*, int, int) {
@@ -255,63 +477,11 @@ bool VelquinWndw::PatientRevision_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::PatientRevision_TextChange(QLineEdit*) {
-    if (!revisionDirty) {
-        return;
-    }
-    revisionDirty = false;
+void VelquinWndw::PatientRevision_TextChange(QLineEdit* field) {
+    StoreHeaderText(revisionDirty, field, gPatient.revision, HeaderCalendarLine::None, true);
 }
 
-bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&, int, int) {
-    return false;
-}
-
-bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction*) {
-    if (!doctorDisclosureDirty) {
-        return false;
-    }
-    doctorDisclosureDirty = false;
-    return false;
-}
-
-bool VelquinWndw::DoctorPopupArrow_MouseDown(PopupArrow*, int, int) {
-    doctorDisclosureDirty = true;
-    return false;
-}
-
-bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&, int, int) {
-    return false;
-}
-
-bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction*) {
-    if (!plannerDisclosureDirty) {
-        return false;
-    }
-    plannerDisclosureDirty = false;
-    return false;
-}
-
-bool VelquinWndw::UserPopupArrow_MouseDown(PopupArrow*, int, int) {
-    plannerDisclosureDirty = true;
-    return false;
-}
-
-bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&, int, int) {
-    return false;
-}
-
-bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction*) {
-    if (!residentDisclosureDirty) {
-        return false;
-    }
-    residentDisclosureDirty = false;
-    return false;
-}
-
-bool VelquinWndw::ResidentPopupArrow_MouseDown(PopupArrow*, int, int) {
-    residentDisclosureDirty = true;
-    return false;
-}
+// --- Staff group --------------------------------------------------------------------------------
 
 bool VelquinWndw::DoctorName_MouseDown(QLineEdit*, int, int) {
     doctorDirty = true;
@@ -323,11 +493,8 @@ bool VelquinWndw::DoctorName_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::DoctorName_TextChange(QLineEdit*) {
-    if (!doctorDirty) {
-        return;
-    }
-    doctorDirty = false;
+void VelquinWndw::DoctorName_TextChange(QLineEdit* field) {
+    StoreHeaderText(doctorDirty, field, gDoctorName, HeaderCalendarLine::WhenShown, false);
 }
 
 bool VelquinWndw::ResidentName_MouseDown(QLineEdit*, int, int) {
@@ -340,11 +507,8 @@ bool VelquinWndw::ResidentName_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::ResidentName_TextChange(QLineEdit*) {
-    if (!residentDirty) {
-        return;
-    }
-    residentDirty = false;
+void VelquinWndw::ResidentName_TextChange(QLineEdit* field) {
+    StoreHeaderText(residentDirty, field, gResidentName, HeaderCalendarLine::Always, false);
 }
 
 bool VelquinWndw::PlannerName_MouseDown(QLineEdit*, int, int) {
@@ -357,9 +521,75 @@ bool VelquinWndw::PlannerName_KeyDown(QLineEdit*, const QKeyEvent&) {
     return false;
 }
 
-void VelquinWndw::PlannerName_TextChange(QLineEdit*) {
-    if (!plannerNameDirty) {
-        return;
+void VelquinWndw::PlannerName_TextChange(QLineEdit* field) {
+    StoreHeaderText(plannerNameDirty, field, gPlannerName, HeaderCalendarLine::Always, false);
+}
+
+bool VelquinWndw::DoctorPopupArrow_MouseDown(PopupArrow*, int, int) {
+    doctorDisclosureDirty = true;
+    return false;
+}
+
+bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
+    FillStaffMenu(base, gDoctors);
+    return true;
+}
+
+bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
+    if (!doctorDisclosureDirty) {
+        return false;
     }
-    plannerNameDirty = false;
+    doctorDisclosureDirty = false;
+    if (!hitItem) {
+        return false;
+    }
+    WriteChosenText(doctorDirty, DoctorName(), hitItem->text(), &VelquinWndw::DoctorName_TextChange);
+    repaint();
+    return false;
+}
+
+bool VelquinWndw::ResidentPopupArrow_MouseDown(PopupArrow*, int, int) {
+    residentDisclosureDirty = true;
+    return false;
+}
+
+bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
+    FillStaffMenu(base, gResidents);
+    return true;
+}
+
+bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
+    if (!residentDisclosureDirty) {
+        return false;
+    }
+    residentDisclosureDirty = false;
+    if (!hitItem) {
+        return false;
+    }
+    WriteChosenText(residentDirty, ResidentName(), hitItem->text(), &VelquinWndw::ResidentName_TextChange);
+    repaint();
+    return false;
+}
+
+bool VelquinWndw::UserPopupArrow_MouseDown(PopupArrow*, int, int) {
+    plannerDisclosureDirty = true;
+    return false;
+}
+
+bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
+    FillStaffMenu(base, gPlanners);
+    return true;
+}
+
+bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
+    if (!plannerDisclosureDirty) {
+        return false;
+    }
+    plannerDisclosureDirty = false;
+    if (!hitItem) {
+        return false;
+    }
+    WriteChosenText(plannerNameDirty, PlannerName(), hitItem->text(), &VelquinWndw::PlannerName_TextChange);
+    repaint();
+    return false;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/RegimenClass.h"
 #include "engine/VelquinClass.h"
+#include "menus/VelquinMenuBar.h"
 #include "plan/PlanCanvas.h"
 #include "state/Globals.h"
 
@@ -15,16 +16,10 @@ bool VelquinWndw::_FileExport_Action() {
     return true;
 }
 
-void VelquinWndw::EnableMenuItems() {}
+// The course clipboard entries of the Edit menu name the active course; Paste Course needs a
+// course in the clipboard. Written anew at every preparation of the menus.
+void VelquinWndw::EnableMenuItems() {
+    VelquinMenuBar::Instance().UpdateCourseItems(gCourseIndex, gCourseClipboardFull);
+}
 
-void VelquinWndw::UpdateName() {}
-void VelquinWndw::UpdatePlannerName() {}
-void VelquinWndw::UpdateDoctorName() {}
-void VelquinWndw::UpdateID() {}
-void VelquinWndw::UpdateSite() {}
-void VelquinWndw::UpdateGender() {}
-void VelquinWndw::UpdateResidentName() {}
-void VelquinWndw::UpdateRevision() {}
-void VelquinWndw::UpdateMisc() {}
-void VelquinWndw::UpdateCalendarPatientInfo() {}
 void VelquinWndw::DrawCCPage(QPainter&, int, int, int, int, int, int) {}

@@ -48,6 +48,7 @@ public:
     QWidget* Calendar3() override { return months[2]; }
     QWidget* Calendar4() override { return months[3]; }
     void UpdateWindow() override { gCalls.push_back("UpdateWindow"); }
+    void UpdatePatientInfo() override { gCalls.push_back("UpdatePatientInfo"); }
     QWidget* months[4] = {};
 };
 

@@ -1,0 +1,555 @@
+// The patient and staff header of the plan window: typed values reach the plan and the views
+// that show them, the gender buttons, the staff, site and recent-patients menus, the patient
+// information button, and the course items of the Edit menu.
+#include "PlanWindowFixture.h"
+
+#include "app/CalendarView.h"
+#include "app/PlotView.h"
+#include "app/PreviewView.h"
+#include "menus/MenuItem.h"
+#include "menus/VelquinMenuBar.h"
+#include "plan/PopupArrow.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PrefsClass.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFiles.h"
+#include "storage/ui/PatientWndw.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+void SettleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The views that the header refreshes, counting what they are asked to do.
+struct ViewCalls {
+    int calendarLine = 0;
+    int preview = 0;
+    int graphs = 0;
+};
+
+class FakeCalendar : public QWidget, public CalendarView {
+public:
+    explicit FakeCalendar(ViewCalls& calls) : calls_(calls) {}
+    void BuildCalendarCourseList() override {}
+    void UpdateControls() override {}
+    void UpdateMenus() override {}
+    QWidget* Calendar1() override { return nullptr; }
+    QWidget* Calendar2() override { return nullptr; }
+    QWidget* Calendar3() override { return nullptr; }
+    QWidget* Calendar4() override { return nullptr; }
+    void UpdateWindow() override {}
+    void UpdatePatientInfo() override { ++calls_.calendarLine; }
+
+private:
+    ViewCalls& calls_;
+};
+
+class FakePreview : public QWidget, public PreviewView {
+public:
+    explicit FakePreview(ViewCalls& calls) : calls_(calls) {}
+    void Validate() override { ++calls_.preview; }
+
+private:
+    ViewCalls& calls_;
+};
+
+class FakePlot : public QWidget, public PlotView {
+public:
+    explicit FakePlot(ViewCalls& calls) : calls_(calls) {}
+    void UpdateMenu() override {}
+    void UpdatePlots() override { ++calls_.graphs; }
+
+private:
+    ViewCalls& calls_;
+};
+
+class PatientHeaderTest : public PlanWindowTest {
+protected:
+    void SetUp() override {
+        PlanWindowTest::SetUp();
+        WindowRegistry::SetFactory(AppWindow::Calendar, [this] {
+            auto* window = new FakeCalendar(calls_);
+            calendar_ = window;
+            return window;
+        });
+        WindowRegistry::SetFactory(AppWindow::Preview, [this] { return new FakePreview(calls_); });
+        WindowRegistry::SetFactory(AppWindow::Plot, [this] { return new FakePlot(calls_); });
+        WindowRegistry::Get(AppWindow::Preview)->show();
+        WindowRegistry::Get(AppWindow::Plot)->show();
+        SettleEvents();
+        calls_ = {};
+    }
+
+    void ShowCalendar() {
+        WindowRegistry::Get(AppWindow::Calendar)->show();
+        calls_ = {};
+    }
+
+    // A press on the arrow whose menu answers with the item pick() returns.
+    void ChooseFromArrow(PopupArrow* arrow, std::function<QAction*(QMenu&)> pick) {
+        arrow->runMenu = [&](QMenu& menu, const QPoint&) {
+            built_.clear();
+            for (QAction* action : menu.actions()) {
+                built_.push_back(action->text());
+            }
+            return pick(menu);
+        };
+        input::Click(arrow);
+        SettleEvents();
+    }
+
+    static QAction* Named(QMenu& menu, const QString& text) {
+        for (QAction* action : menu.actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    ViewCalls calls_;
+    QWidget* calendar_ = nullptr;
+    QStringList built_;
+};
+
+// --- Typed values ------------------------------------------------------------------------------
+
+struct FieldCase {
+    const char* field;
+    std::string* value;
+    bool calendarWhenShown; // rebuilt only while the calendar is shown
+    bool calendarAlways;    // rebuilt whether shown or not
+    bool graphs;
+};
+
+TEST_F(PatientHeaderTest, TypedTextIsStoredAsTypedAndRefreshesItsViews) {
+    const FieldCase cases[] = {
+        {"PatientName", &gPatient.name, true, false, true},
+        {"PatientID", &gPatient.ID, true, false, true},
+        {"PatientSite", &gPatient.site, true, false, true},
+        {"PatientMisc", &gPatient.misc, false, false, false},
+        {"PatientRevision", &gPatient.revision, false, false, true},
+        {"DoctorName", &gDoctorName, true, false, false},
+        {"ResidentName", &gResidentName, false, true, false},
+        {"PlannerName", &gPlannerName, false, true, false},
+    };
+    for (const bool calendarShown : {false, true}) {
+        if (calendarShown) {
+            ShowCalendar();
+        }
+        for (const FieldCase& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + (calendarShown ? ", calendar shown" : ""));
+            auto* field = Find<QLineEdit>(c.field);
+            ASSERT_NE(field, nullptr);
+            *c.value = "old";
+            field->clear(); // from the program: stores nothing
+            EXPECT_EQ(*c.value, "old");
+            calls_ = {};
+            // Blanks at either end and letter case are part of the value.
+            input::Type(field, QStringLiteral(" Ab "));
+            SettleEvents();
+            EXPECT_EQ(*c.value, " Ab ");
+            const bool calendar = c.calendarAlways || (c.calendarWhenShown && calendarShown);
+            // One refresh per typed character.
+            EXPECT_EQ(calls_.calendarLine, calendar ? 4 : 0);
+            EXPECT_EQ(calls_.preview, 4);
+            EXPECT_EQ(calls_.graphs, c.graphs ? 4 : 0);
+            // The field's flag never outlives the key.
+            field->setText(QStringLiteral("from the plan"));
+            EXPECT_EQ(*c.value, " Ab ");
+        }
+    }
+}
+
+TEST_F(PatientHeaderTest, TheWholeHeaderIsRewrittenFromThePlanWithoutStoringOrRefreshing) {
+    gPatient.name = "Smith, Anne";
+    gPatient.ID = "MRN-0042";
+    gPatient.site = "Prostate";
+    gPatient.misc = "re-irradiation";
+    gPatient.revision = "v2";
+    gPatient.gender = "F";
+    gDoctorName = "Dr. Ward";
+    gResidentName = "Dr. Lee";
+    gPlannerName = "K. Moss";
+    ShowCalendar();
+    window_->UpdateAllTreatment();
+    EXPECT_EQ(window_->PatientName()->text(), "Smith, Anne");
+    EXPECT_EQ(window_->PatientID()->text(), "MRN-0042");
+    EXPECT_EQ(window_->PatientSite()->text(), "Prostate");
+    EXPECT_EQ(window_->PatientMisc()->text(), "re-irradiation");
+    EXPECT_EQ(window_->PatientRevision()->text(), "v2");
+    EXPECT_EQ(window_->DoctorName()->text(), "Dr. Ward");
+    EXPECT_EQ(window_->ResidentName()->text(), "Dr. Lee");
+    EXPECT_EQ(window_->PlannerName()->text(), "K. Moss");
+    EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
+    EXPECT_EQ(calls_.calendarLine, 0);
+    EXPECT_EQ(calls_.preview, 0);
+    EXPECT_EQ(calls_.graphs, 0);
+}
+
+// --- Gender ------------------------------------------------------------------------------------
+
+TEST_F(PatientHeaderTest, OnlyATextStartingWithMShowsMale) {
+    const struct {
+        const char* gender;
+        bool male;
+    } cases[] = {{"M", true},      {"m", true},  {"male", true}, {"Male", true},
+                 {"F", false},     {"female", false}, {"x", false},  {"", false},
+                 {" M", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gender);
+        gPatient.gender = c.gender;
+        window_->UpdateGender();
+        EXPECT_EQ(window_->PatientMaleBtn()->isChecked(), c.male);
+        EXPECT_EQ(window_->PatientFemaleBtn()->isChecked(), !c.male);
+        EXPECT_EQ(gPatient.gender, c.gender); // showing it stores nothing
+    }
+    gPatient.Init();
+    window_->UpdateGender();
+    EXPECT_TRUE(window_->PatientMaleBtn()->isChecked());
+    EXPECT_FALSE(window_->PatientFemaleBtn()->isChecked());
+}
+
+TEST_F(PatientHeaderTest, ClickingAGenderStoresItAndRefreshesTheCalendarLineAndThePreview) {
+    // The calendar is hidden: its patient line is rebuilt all the same.
+    gPatient.gender = "male";
+    window_->UpdateGender();
+    input::Click(window_->PatientFemaleBtn());
+    SettleEvents();
+    EXPECT_EQ(gPatient.gender, "F");
+    EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
+    EXPECT_FALSE(window_->PatientMaleBtn()->isChecked());
+    EXPECT_EQ(calls_.calendarLine, 1);
+    EXPECT_EQ(calls_.preview, 1);
+    EXPECT_EQ(calls_.graphs, 0);
+
+    input::Click(window_->PatientMaleBtn());
+    SettleEvents();
+    EXPECT_EQ(gPatient.gender, "M");
+    EXPECT_TRUE(window_->PatientMaleBtn()->isChecked());
+    EXPECT_FALSE(window_->PatientFemaleBtn()->isChecked());
+}
+
+// --- Staff menus -------------------------------------------------------------------------------
+
+PersonsListClass Staff(std::initializer_list<const char*> names) {
+    PersonsListClass list;
+    for (const char* name : names) {
+        PersonClass person;
+        person.name = name;
+        list.persons.push_back(person);
+    }
+    list.numPersons = static_cast<int32_t>(list.persons.size());
+    return list;
+}
+
+TEST_F(PatientHeaderTest, StaffArrowsOfferTheirListInOrderAndFillTheirField) {
+    struct ArrowCase {
+        const char* arrow;
+        PersonsListClass* list;
+        const char* field;
+        std::string* value;
+        bool calendarAlways;
+    };
+    const ArrowCase cases[] = {
+        {"DoctorPopupArrow", &gDoctors, "DoctorName", &gDoctorName, false},
+        {"ResidentPopupArrow", &gResidents, "ResidentName", &gResidentName, true},
+        {"UserPopupArrow", &gPlanners, "PlannerName", &gPlannerName, true},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.arrow);
+        // Unsorted, as the list holds them.
+        *c.list = Staff({"Zed", "Abel", "Mia"});
+        calls_ = {};
+        ChooseFromArrow(Find<PopupArrow>(c.arrow),
+                        [](QMenu& menu) { return Named(menu, QStringLiteral("Abel")); });
+        EXPECT_EQ(built_, QStringList({"Zed", "Abel", "Mia"}));
+        EXPECT_EQ(Find<QLineEdit>(c.field)->text(), "Abel");
+        EXPECT_EQ(*c.value, "Abel");
+        EXPECT_EQ(calls_.preview, 1);
+        EXPECT_EQ(calls_.calendarLine, c.calendarAlways ? 1 : 0);
+        EXPECT_EQ(calls_.graphs, 0);
+
+        // Choosing the name the field already holds still stores it.
+        *c.value = "stale";
+        ChooseFromArrow(Find<PopupArrow>(c.arrow),
+                        [](QMenu& menu) { return Named(menu, QStringLiteral("Abel")); });
+        EXPECT_EQ(*c.value, "Abel");
+    }
+}
+
+TEST_F(PatientHeaderTest, StaffMenuEdges) {
+    // An empty list offers an empty menu and changes nothing.
+    gDoctors = Staff({});
+    gDoctorName = "Dr. Ward";
+    window_->UpdateDoctorName();
+    ChooseFromArrow(window_->DoctorPopupArrow(), [](QMenu& menu) {
+        return menu.actions().value(0);
+    });
+    EXPECT_TRUE(built_.isEmpty());
+    EXPECT_EQ(gDoctorName, "Dr. Ward");
+
+    // A member without a name empties the field and the plan's value.
+    gDoctors = Staff({"", "Dr. Ward"});
+    ChooseFromArrow(window_->DoctorPopupArrow(), [](QMenu& menu) { return menu.actions().value(0); });
+    EXPECT_EQ(window_->DoctorName()->text(), "");
+    EXPECT_EQ(gDoctorName, "");
+
+    // A choice that arrives without a press on the arrow is ignored.
+    QAction stray(QStringLiteral("Dr. Stray"));
+    window_->doctorDisclosureDirty = false;
+    window_->DoctorPopupArrow_ContextualMenuAction(window_->DoctorPopupArrow(), &stray);
+    EXPECT_EQ(window_->DoctorName()->text(), "");
+    EXPECT_EQ(gDoctorName, "");
+    EXPECT_FALSE(window_->doctorDirty);
+
+    // The list is read at every press, so a changed list shows at once.
+    gDoctors = Staff({"Dr. New"});
+    ChooseFromArrow(window_->DoctorPopupArrow(), [](QMenu&) { return nullptr; });
+    EXPECT_EQ(built_, QStringList({"Dr. New"}));
+}
+
+// --- Site menu ---------------------------------------------------------------------------------
+
+TEST_F(PatientHeaderTest, SiteMenuOffersTheSitesByBodySystem) {
+    QMenu menu;
+    ASSERT_TRUE(window_->PatientSitePopup_ConstructContextualMenu(window_->PatientSitePopup(), menu,
+                                                                  0, 0));
+    QStringList heads;
+    int sites = 0;
+    int choosable = 0;
+    for (QAction* action : menu.actions()) {
+        heads << action->text();
+        if (action->menu()) {
+            sites += static_cast<int>(action->menu()->actions().size());
+            choosable += static_cast<int>(action->menu()->actions().size());
+        } else {
+            ++choosable;
+        }
+    }
+    EXPECT_EQ(heads, QStringList({"Head+Neck", "Digestive System", "Thorax", "Musculoskeletal",
+                                  "Skin", "Breast", "Gynecologic", "Genitourinary", "Ophthalmic",
+                                  "CNS", "Lymphomas"}));
+    EXPECT_EQ(sites, 52);
+    EXPECT_EQ(choosable, 53);
+    EXPECT_EQ(menu.actions()[5]->menu(), nullptr); // Breast is a site itself
+    QStringList lymphomas;
+    for (QAction* action : menu.actions()[10]->menu()->actions()) {
+        lymphomas << action->text();
+    }
+    EXPECT_EQ(lymphomas, QStringList({"Hodgkin's Disease", "Non-Hodgkin's Lymphoma"}));
+}
+
+TEST_F(PatientHeaderTest, ChoosingASiteReplacesTheFieldAndStoresIt) {
+    ShowCalendar();
+    input::Type(window_->PatientSite(), QStringLiteral("typed"));
+    SettleEvents();
+    calls_ = {};
+    ChooseFromArrow(window_->PatientSitePopup(), [](QMenu& menu) {
+        return Named(*menu.actions()[10]->menu(), QStringLiteral("Hodgkin's Disease"));
+    });
+    EXPECT_EQ(window_->PatientSite()->text(), "Hodgkin's Disease");
+    EXPECT_EQ(gPatient.site, "Hodgkin's Disease");
+    EXPECT_EQ(calls_.calendarLine, 1);
+    EXPECT_EQ(calls_.preview, 1);
+    EXPECT_EQ(calls_.graphs, 1);
+
+    ChooseFromArrow(window_->PatientSitePopup(),
+                    [](QMenu& menu) { return Named(menu, QStringLiteral("Breast")); });
+    EXPECT_EQ(gPatient.site, "Breast");
+
+    // A body system with sites under it is no choice.
+    ChooseFromArrow(window_->PatientSitePopup(),
+                    [](QMenu& menu) { return Named(menu, QStringLiteral("Head+Neck")); });
+    EXPECT_EQ(gPatient.site, "Breast");
+    EXPECT_EQ(window_->PatientSite()->text(), "Breast");
+}
+
+TEST_F(PatientHeaderTest, ASiteChoiceWithoutAPressOnTheArrowWritesNothing) {
+    QAction stray(QStringLiteral("Lung"));
+    window_->sitePopupDirty = false;
+    window_->patientSiteDirty = false;
+    window_->PatientSitePopup_ContextualMenuAction(window_->PatientSitePopup(), &stray);
+    EXPECT_EQ(window_->PatientSite()->text(), "");
+    EXPECT_EQ(gPatient.site, "");
+    EXPECT_FALSE(window_->patientSiteDirty);
+}
+
+// --- Recent patients ---------------------------------------------------------------------------
+
+class RecentPatientsTest : public PatientHeaderTest {
+protected:
+    void SetUp() override {
+        PatientHeaderTest::SetUp();
+        patients_ = home_->filePath("patients");
+        ASSERT_TRUE(QDir().mkpath(patients_));
+        gPrefs.patientsFolder = patients_.toStdString();
+        SetUserAlertHandlers({[this](const std::string& text) { messages_.push_back(text); }, {}});
+    }
+    void TearDown() override {
+        SetUserAlertHandlers({});
+        PatientHeaderTest::TearDown();
+    }
+
+    // A file modified minutesAgo minutes before a fixed moment.
+    void Touch(const QString& name, int minutesAgo, const QByteArray& bytes = "x") {
+        QFile file(QDir(patients_).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        const QDateTime when =
+            QDateTime(QDate(2026, 12, 1), QTime(12, 0), QTimeZone::utc()).addSecs(-60 * minutesAgo);
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    QStringList Offered() {
+        QMenu menu;
+        EXPECT_TRUE(window_->PatientPopupArrow_ConstructContextualMenu(
+            window_->PatientPopupArrow(), menu, 0, 0));
+        QStringList names;
+        for (QAction* action : menu.actions()) {
+            EXPECT_EQ(action->menu(), nullptr);
+            names << action->text();
+        }
+        return names;
+    }
+
+    QString patients_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(RecentPatientsTest, OffersTheTwentyNewestPlanFilesNewestFirst) {
+    QStringList expected;
+    for (int i = 0; i < 25; ++i) {
+        const QString name = QStringLiteral("Patient%1.vqn").arg(i, 2, 10, QLatin1Char('0'));
+        Touch(name, i * 10);
+        if (i < 20) {
+            expected << name;
+        }
+    }
+    EXPECT_EQ(Offered(), expected);
+}
+
+TEST_F(RecentPatientsTest, OnlyPlanFilesAreOffered) {
+    EXPECT_TRUE(Offered().isEmpty());
+    Touch("Smith_77_Lung.vqn", 5);
+    EXPECT_EQ(Offered(), QStringList({"Smith_77_Lung.vqn"}));
+    Touch("CAPITALS.VQN", 1);
+    Touch(".hidden.vqn", 0);
+    Touch("Smith_77_Lung.vqn.bak", 0);
+    Touch("notes.txt", 0);
+    ASSERT_TRUE(QDir(patients_).mkdir("folder.vqn"));
+    EXPECT_EQ(Offered(), QStringList({"CAPITALS.VQN", "Smith_77_Lung.vqn"}));
+    // A patients folder that is gone offers nothing.
+    gPrefs.patientsFolder = (patients_ + "/missing").toStdString();
+    QDir(patients_).removeRecursively();
+    EXPECT_TRUE(Offered().isEmpty());
+}
+
+TEST_F(RecentPatientsTest, ChoosingAnEntryOpensExactlyThatPlan) {
+    gPatient.name = "Older";
+    ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Older.vqn")));
+    gPatient.name = "Newer";
+    gCourses[1].totalDose = 3000;
+    ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Newer.vqn")));
+    InitGlobals();
+    gPrefs.patientsFolder = patients_.toStdString();
+    window_->UpdateAllTreatment();
+
+    ChooseFromArrow(window_->PatientPopupArrow(),
+                    [](QMenu& menu) { return Named(menu, QStringLiteral("Older.vqn")); });
+    EXPECT_EQ(built_.size(), 2);
+    EXPECT_EQ(gPatient.name, "Older");
+    EXPECT_EQ(window_->PatientName()->text(), "Older");
+    EXPECT_EQ(gDocumentPath, "Older.vqn");
+    EXPECT_FALSE(window_->patientDisclosureDirty);
+
+    // A file deleted after the menu was built leaves the plan as it is, without a word.
+    ChooseFromArrow(window_->PatientPopupArrow(), [this](QMenu& menu) {
+        QFile::remove(QDir(patients_).filePath("Newer.vqn"));
+        return Named(menu, QStringLiteral("Newer.vqn"));
+    });
+    EXPECT_EQ(gPatient.name, "Older");
+    EXPECT_EQ(gDocumentPath, "Older.vqn");
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(RecentPatientsTest, AChoiceWithoutAPressOnTheArrowOpensNothing) {
+    gPatient.name = "Other";
+    ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Other.vqn")));
+    gPatient.name = "Current";
+    QAction entry(QStringLiteral("Other.vqn"));
+    window_->patientDisclosureDirty = false;
+    window_->PatientPopupArrow_ContextualMenuAction(window_->PatientPopupArrow(), &entry);
+    EXPECT_EQ(gPatient.name, "Current");
+}
+
+// --- Patient information ----------------------------------------------------------------------
+
+TEST_F(PatientHeaderTest, MoreShowsThePatientInformationModalOverThePlanWindow) {
+    gPatient.stage = "T2N0M0";
+    gPatient.protocol = "RTOG 0815";
+    window_->UpdateAllTreatment();
+    const std::vector<bool*> flags = window_->DirtyFlags();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        PatientWndw* info = PatientWndw::Instance();
+        ASSERT_NE(info, nullptr);
+        seen = true;
+        EXPECT_TRUE(info->isModal());
+        EXPECT_EQ(info->parentWidget(), window_);
+        EXPECT_EQ(info->Stage->text(), "T2N0M0");
+        EXPECT_EQ(info->Protocol->text(), "RTOG 0815");
+        info->reject();
+    });
+    window_->PatientInfoBtn()->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(PatientWndw::Instance(), nullptr);
+    EXPECT_EQ(gPatient.stage, "T2N0M0");
+    for (const bool* flag : flags) {
+        EXPECT_FALSE(*flag);
+    }
+}
+
+// --- Edit menu ---------------------------------------------------------------------------------
+
+TEST_F(PatientHeaderTest, EditMenuNamesTheActiveCourseAndPastesOnlyAFullClipboard) {
+    VelquinMenuBar& bar = VelquinMenuBar::Instance();
+    const auto texts = [&] {
+        return QStringList({bar.Item("EditCutCourse")->Text(), bar.Item("EditCopyCourse")->Text(),
+                            bar.Item("EditPasteCourse")->Text(),
+                            bar.Item("EditClearCourse")->Text()});
+    };
+    window_->SetActiveCourse(7);
+    gCourseClipboardFull = false;
+    window_->EnableMenuItems();
+    EXPECT_EQ(texts(), QStringList({"Cut Course #8", "Copy Course #8", "Paste Course #8",
+                                    "Clear Course #8"}));
+    EXPECT_FALSE(bar.Item("EditPasteCourse")->isEnabled());
+    EXPECT_TRUE(bar.Item("EditCutCourse")->isEnabled());
+
+    window_->_EditCopyCourse_Action();
+    window_->SetActiveCourse(2);
+    window_->EnableMenuItems();
+    EXPECT_EQ(texts(), QStringList({"Cut Course #3", "Copy Course #3", "Paste Course #3",
+                                    "Clear Course #3"}));
+    EXPECT_TRUE(bar.Item("EditPasteCourse")->isEnabled());
+}
+
+} // namespace
