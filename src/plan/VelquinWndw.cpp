@@ -3,10 +3,12 @@
 #include "app/App.h"
 #include "app/AppWindow.h"
 #include "app/MenuDispatcher.h"
+#include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "plan/PlanCanvas.h"
 #include "plan/PlanListBox.h"
 #include "plan/PlanListDelegate.h"
+#include "plan/PlanNeighbours.h"
 #include "plan/PopupArrow.h"
 #include "plan/UpDownArrows.h"
 #include "state/AppVersion.h"
@@ -188,6 +190,9 @@ void VelquinWndw::Open() {
         InitCourseList();
         UpdateAllTreatment();
         HandleTRChanged();
+        RefreshEquivalentCourse(NeighbourReach::CreateWhenMissing, false);
+        UpdatePreviewFrom(this);
+        UpdateBEDGraph();
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

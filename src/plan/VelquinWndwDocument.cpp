@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/RefreshOperations.h"
+#include "plan/PlanNeighbours.h"
 #include "engine/RegimenClass.h"
 #include "schedule/FractionDates.h"
 #include "schedule/NoonDates.h"
@@ -206,6 +207,10 @@ void VelquinWndw::DoNew() {
     UpdateBtns();
     UpdateAllTreatment();
     HandleTRChanged();
+    RefreshEquivalentCourse(NeighbourReach::CreateWhenMissing, true);
+    // The outlook starts today again; a patient database window that is not shown is left to
+    // fill its lists when it opens.
+    RefreshPatientDatabaseOutlook();
     UpdateCalendarWndw();
     UpdatePreviewFrom(this);
     UpdateBEDGraph();
@@ -264,6 +269,8 @@ bool VelquinWndw::OpenFile(const QString& path) {
         UpdateBtns();
         UpdateAllTreatment();
         HandleTRChanged();
+        RefreshEquivalentCourse(NeighbourReach::OnlyWhenVisible, false);
+        RefreshPatientDatabaseOutlook();
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
         return true;

@@ -4,6 +4,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/CalendarView.h"
+#include "plan/PlanNeighbours.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "engine/Implants.h"
@@ -55,8 +56,7 @@ void VelquinWndw::HandleTRChanged() {
     UpdateGARatio();
     CalcTreatmentBED();
     UpdateBED();
-    // The equivalent single course calculator is not part of this build yet; when it is, it is
-    // matched to the new totals here.
+    MatchEquivalentCourse();
     UpdateCalendarWndw();
     UpdatePreviewFrom(this);
     UpdateBEDGraph();

@@ -1,0 +1,17 @@
+#pragma once
+
+// What the plan window asks of the equivalent single course window.
+class EscView {
+public:
+    virtual ~EscView() = default;
+    // Refills the preset popup and selects the row of the window's preset name.
+    virtual void UpdateAltPresetMenu() = 0;
+    // Solves gESCCourse for its target.
+    virtual void CalcAltRegimen() = 0;
+    // Sets the title, modality, radionuclide and treatment-days controls from gESCCourse.
+    virtual void UpdateAltCourseBtns() = 0;
+    // Refreshes the fields and the BED display; each true argument also rewrites, in this
+    // order, the number-of-fractions, time, RBE, target, Rx % and Tx % fields.
+    virtual void UpdateAlt(bool numFractions, bool time, bool rbe, bool target, bool rxPct,
+                           bool txPct) = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// What the plan window asks of the patient database window.
+class PatientDatabaseView {
+public:
+    virtual ~PatientDatabaseView() = default;
+    // Refills the two-week outlook of course starts.
+    virtual void UpdateWeekLists() = 0;
+};

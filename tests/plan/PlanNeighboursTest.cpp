@@ -1,0 +1,102 @@
+// What the plan window asks of the equivalent single course and patient database windows when
+// the plan changes, is reset or is opened.
+#include "PlanWindowFixture.h"
+
+#include "app/EscView.h"
+#include "app/PatientDatabaseView.h"
+#include "settings/PrefsClass.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFiles.h"
+
+#include <QDir>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class FakeEsc : public QWidget, public EscView {
+public:
+    void UpdateAltPresetMenu() override { gCalls.push_back("Presets"); }
+    void CalcAltRegimen() override { gCalls.push_back("Calc"); }
+    void UpdateAltCourseBtns() override { gCalls.push_back("CourseBtns"); }
+    void UpdateAlt(bool a, bool b, bool c, bool d, bool e, bool f) override {
+        gCalls.push_back(a && b && c && d && e && f ? "Alt(all)" : "Alt(some)");
+    }
+};
+
+class FakeDatabase : public QWidget, public PatientDatabaseView {
+public:
+    void UpdateWeekLists() override { gCalls.push_back("WeekLists"); }
+};
+
+class PlanNeighboursTest : public PlanWindowTest {
+protected:
+    void SetUp() override {
+        PlanWindowTest::SetUp();
+        WindowRegistry::SetFactory(AppWindow::ESC, [] { return new FakeEsc(); });
+        WindowRegistry::SetFactory(AppWindow::PatientDatabase, [] { return new FakeDatabase(); });
+        gCalls.clear();
+    }
+    void TearDown() override {
+        SetUserAlertHandlers({});
+        PlanWindowTest::TearDown();
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(PlanNeighboursTest, EveryChangeOfThePlanMatchesTheEquivalentCourse) {
+    // The first change creates the (hidden) window; it is matched whether shown or not.
+    window_->HandleTRChanged();
+    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)"}));
+    EXPECT_NE(WindowRegistry::Existing(AppWindow::ESC), nullptr);
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::PatientDatabase), nullptr);
+}
+
+TEST_F(PlanNeighboursTest, NewRefreshesTheEquivalentCourseAndAShownOutlook) {
+    window_->DoNew();
+    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)", "Presets", "Calc", "CourseBtns", "Alt(all)"}));
+    // A patient database window that does not exist is not created for it.
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::PatientDatabase), nullptr);
+
+    WindowRegistry::Get(AppWindow::PatientDatabase)->show();
+    gCalls.clear();
+    window_->DoNew();
+    EXPECT_EQ(gCalls.back(), "WeekLists");
+}
+
+TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
+    const QString patients = home_->filePath("patients");
+    ASSERT_TRUE(QDir().mkpath(patients));
+    gPrefs.patientsFolder = patients.toStdString();
+    const QString path = QDir(patients).filePath("Doe.vqn");
+    ASSERT_TRUE(WritePlanDocumentFile(path));
+
+    ASSERT_TRUE(window_->OpenFile(path));
+    // Only the change hub's match: the hidden equivalent course window gets no full refresh.
+    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)"}));
+
+    WindowRegistry::Get(AppWindow::ESC)->show();
+    WindowRegistry::Get(AppWindow::PatientDatabase)->show();
+    gCalls.clear();
+    ASSERT_TRUE(window_->OpenFile(path));
+    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)", "Presets", "Calc", "Alt(all)", "WeekLists"}));
+
+    // A file that cannot be read changes nothing and asks nothing of the other windows.
+    std::vector<std::string> messages;
+    SetUserAlertHandlers({[&](const std::string& text) { messages.push_back(text); }, {}});
+    const QString bad = QDir(patients).filePath("bad.vqn");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a plan");
+    file.close();
+    gCalls.clear();
+    EXPECT_FALSE(window_->OpenFile(bad));
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+} // namespace
