@@ -3,6 +3,7 @@
 #include "PlanWindowFixture.h"
 
 #include "plan/PlanListBox.h"
+#include "plan/PopupArrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -129,4 +131,24 @@ TEST_F(PlanWindowTest, Screenshot) {
     window_->SetActiveCourse(0);
     window_->HandleTRChanged();
     EXPECT_TRUE(window_->grab().save(folder + "/plan-window.png"));
+
+    // The header's menus as they open: the site list with one body system open, a staff list.
+    QMenu sites;
+    window_->PatientSitePopup_ConstructContextualMenu(window_->PatientSitePopup(), sites, 0, 0);
+    sites.popup(window_->PatientSitePopup()->mapToGlobal(QPoint(0, 10)));
+    QMenu* digestive = sites.actions()[1]->menu();
+    digestive->popup(sites.mapToGlobal(QPoint(sites.width(), 0)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sites.grab().save(folder + "/site-menu.png"));
+    EXPECT_TRUE(digestive->grab().save(folder + "/site-submenu.png"));
+    digestive->close();
+    sites.close();
+    gPatient.name = "Doe, Jane";
+    gPatient.ID = "MRN-004217";
+    gPatient.site = "Prostate";
+    gPatient.gender = "M";
+    gDoctorName = "Dr. A. Ward";
+    gPlannerName = "K. Moss";
+    window_->UpdateAllTreatment();
+    EXPECT_TRUE(window_->grab(QRect(0, 0, window_->width(), 130)).save(folder + "/header.png"));
 }
