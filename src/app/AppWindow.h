@@ -12,6 +12,8 @@ enum class AppWindow {
     About,           // VelquinAboutWndw
     ReadMe,          // HelpWndw
     Maker,           // DravikWndw
+    Tolerance,       // ToleranceWndw, shown modal within the plan window
+    Makeup,          // MakeupWndw, shown modal within the plan window
 };
 
-inline constexpr int kAppWindowCount = 10;
+inline constexpr int kAppWindowCount = 12;

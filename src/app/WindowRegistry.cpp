@@ -3,6 +3,10 @@
 #include "app/App.h"
 #include "app/OpenEventHandler.h"
 
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+
 #include <array>
 #include <utility>
 
@@ -80,6 +84,43 @@ void WindowRegistry::Reset() {
         slot.creating = false;
     }
     gCreationBlocked = false;
+}
+
+void RunModalWithin(QWidget* window, QWidget* parent) {
+    if (!window || window->isVisible()) {
+        return;
+    }
+    if (parent && window->parentWidget() != parent) {
+        window->setParent(parent, window->windowFlags() | Qt::Dialog);
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->exec();
+        return;
+    }
+    window->setWindowModality(Qt::WindowModal);
+    QEventLoop loop;
+    // Hidden, closed or destroyed: the modal showing is over.
+    struct HideWatcher : QObject {
+        QEventLoop* loop;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) {
+                loop->quit();
+            }
+            return false;
+        }
+    } watcher;
+    watcher.loop = &loop;
+    window->installEventFilter(&watcher);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QPointer<QWidget> alive(window);
+    window->show();
+    if (window->isVisible()) {
+        loop.exec();
+    }
+    if (alive) {
+        alive->removeEventFilter(&watcher);
+    }
 }
 
 void ShowWindow(QWidget* window) {

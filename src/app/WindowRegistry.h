@@ -48,3 +48,6 @@ private:
 
 // Shows a window and brings it to the front.
 void ShowWindow(QWidget* window);
+// Shows a window modal within parent and returns once it is hidden again; a dialog runs its own
+// loop. Nothing when there is no window or it is already shown.
+void RunModalWithin(QWidget* window, QWidget* parent);

@@ -41,10 +41,5 @@ void VelquinWndw::SaveBtn_Action(QPushButton*) {
 
 void VelquinWndw::CalendarBtn_Action(QToolButton*) {
     gCalendarChanged = false;
-    // The course calendar window is reached through its accessor; until it is part of the
-    // program there is nothing to show.
-    if (QWidget* calendar = WindowRegistry::Get(AppWindow::Calendar)) {
-        calendar->show();
-        calendar->raise();
-    }
+    ShowWindow(WindowRegistry::Get(AppWindow::Calendar));
 }

@@ -3,6 +3,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/NumericKeyFilters.h"
+#include "app/WindowRegistry.h"
 #include "plan/PlanFont.h"
 #include "plan/PlanListBox.h"
 #include "plan/PopupArrow.h"
@@ -371,12 +372,24 @@ void VelquinWndw::_CreateControls4() {
 
 // --- Handlers: the course editor, the results and totals lists and the window buttons. ---------
 
-void VelquinWndw::ESCBtn_Action(QToolButton*) {}
+void VelquinWndw::ESCBtn_Action(QToolButton*) {
+    ShowWindow(WindowRegistry::Get(AppWindow::ESC));
+}
 
-void VelquinWndw::GraphBtn_Action(QToolButton*) {}
+void VelquinWndw::GraphBtn_Action(QToolButton*) {
+    ShowWindow(WindowRegistry::Get(AppWindow::Plot));
+}
 
-void VelquinWndw::ToleranceBtn_Action(QToolButton*) {}
+// The tolerance and makeup dialogs apply and recalculate what they change before they close;
+// nothing is left to do here once they return.
+void VelquinWndw::ToleranceBtn_Action(QToolButton*) {
+    RunModalWithin(WindowRegistry::Get(AppWindow::Tolerance), this);
+}
 
-void VelquinWndw::MakeupBtn_Action(QToolButton*) {}
+void VelquinWndw::MakeupBtn_Action(QToolButton*) {
+    RunModalWithin(WindowRegistry::Get(AppWindow::Makeup), this);
+}
 
-void VelquinWndw::PatientDatabaseBtn_Action(QToolButton*) {}
+void VelquinWndw::PatientDatabaseBtn_Action(QToolButton*) {
+    ShowWindow(WindowRegistry::Get(AppWindow::PatientDatabase));
+}

@@ -8,7 +8,10 @@
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -97,6 +100,76 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
     EXPECT_FALSE(window_->OpenFile(bad));
     EXPECT_TRUE(gCalls.empty());
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// --- The buttons that open the other windows --------------------------------------------------
+
+TEST_F(PlanNeighboursTest, WindowButtonsShowTheirOneWindowBesideThePlan) {
+    WindowRegistry::SetFactory(AppWindow::Plot, [] { return new QWidget(); });
+    const struct {
+        const char* button;
+        AppWindow kind;
+    } cases[] = {{"ESCBtn", AppWindow::ESC},
+                 {"GraphBtn", AppWindow::Plot},
+                 {"PatientDatabaseBtn", AppWindow::PatientDatabase}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = Find<QToolButton>(c.button);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        QWidget* shown = WindowRegistry::Existing(c.kind);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_FALSE(shown->isModal());
+        // A second click brings the same window forward.
+        button->click();
+        EXPECT_EQ(WindowRegistry::Existing(c.kind), shown);
+        shown->hide();
+    }
+}
+
+TEST_F(PlanNeighboursTest, ToleranceAndMakeupAreModalOverThePlanWindowEveryTime) {
+    int made = 0;
+    for (const AppWindow kind : {AppWindow::Tolerance, AppWindow::Makeup}) {
+        WindowRegistry::SetFactory(kind, [&made] {
+            ++made;
+            return new QDialog();
+        });
+    }
+    for (const char* name : {"ToleranceBtn", "MakeupBtn"}) {
+        SCOPED_TRACE(name);
+        made = 0;
+        auto* button = Find<QToolButton>(name);
+        for (int click = 0; click < 2; ++click) {
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                seen = true;
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(dialog->parentWidget(), window_);
+                dialog->reject();
+            });
+            button->click(); // returns once the dialog is closed
+            EXPECT_TRUE(seen);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        }
+        EXPECT_EQ(made, 1);
+    }
+}
+
+TEST_F(PlanNeighboursTest, AModalWindowThatIsNoDialogStillHoldsTheButtonUntilHidden) {
+    WindowRegistry::SetFactory(AppWindow::Makeup, [] { return new QWidget(); });
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* makeup = WindowRegistry::Existing(AppWindow::Makeup);
+        ASSERT_NE(makeup, nullptr);
+        seen = makeup->isVisible() && makeup->isModal();
+        makeup->hide();
+    });
+    window_->MakeupBtn()->click();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(WindowRegistry::Existing(AppWindow::Makeup)->isVisible());
 }
 
 } // namespace
