@@ -584,6 +584,8 @@ public:
     // Writes a menu's choice into a header field as if typed, so its change handler stores it.
     void WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
                          void (VelquinWndw::*textChange)(QLineEdit*));
+    void ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field,
+                         const QAction* hitItem, void (VelquinWndw::*textChange)(QLineEdit*));
     // A gender button's choice: "M" or "F".
     void StoreGender(const char* gender);
     // Whether Control is held while an arrow is clicked; tests replace the probe.

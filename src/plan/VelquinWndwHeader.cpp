@@ -282,6 +282,21 @@ void VelquinWndw::WriteChosenText(bool& fieldFlag, QLineEdit* field, const QStri
     }
 }
 
+// A staff menu's choice, acted on only after a press on its arrow.
+void VelquinWndw::ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field,
+                                  const QAction* hitItem,
+                                  void (VelquinWndw::*textChange)(QLineEdit*)) {
+    if (!arrowFlag) {
+        return;
+    }
+    arrowFlag = false;
+    if (!hitItem) {
+        return;
+    }
+    WriteChosenText(fieldFlag, field, hitItem->text(), textChange);
+    repaint();
+}
+
 // --- The header writers -------------------------------------------------------------------------
 
 void VelquinWndw::UpdateName() { PatientName()->setText(QString::fromStdString(gPatient.name)); }
@@ -536,15 +551,7 @@ bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& b
 }
 
 bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    if (!doctorDisclosureDirty) {
-        return false;
-    }
-    doctorDisclosureDirty = false;
-    if (!hitItem) {
-        return false;
-    }
-    WriteChosenText(doctorDirty, DoctorName(), hitItem->text(), &VelquinWndw::DoctorName_TextChange);
-    repaint();
+    ChooseStaffName(doctorDisclosureDirty, doctorDirty, DoctorName(), hitItem, &VelquinWndw::DoctorName_TextChange);
     return false;
 }
 
@@ -559,15 +566,7 @@ bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&
 }
 
 bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    if (!residentDisclosureDirty) {
-        return false;
-    }
-    residentDisclosureDirty = false;
-    if (!hitItem) {
-        return false;
-    }
-    WriteChosenText(residentDirty, ResidentName(), hitItem->text(), &VelquinWndw::ResidentName_TextChange);
-    repaint();
+    ChooseStaffName(residentDisclosureDirty, residentDirty, ResidentName(), hitItem, &VelquinWndw::ResidentName_TextChange);
     return false;
 }
 
@@ -582,14 +581,6 @@ bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& bas
 }
 
 bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    if (!plannerDisclosureDirty) {
-        return false;
-    }
-    plannerDisclosureDirty = false;
-    if (!hitItem) {
-        return false;
-    }
-    WriteChosenText(plannerNameDirty, PlannerName(), hitItem->text(), &VelquinWndw::PlannerName_TextChange);
-    repaint();
+    ChooseStaffName(plannerDisclosureDirty, plannerNameDirty, PlannerName(), hitItem, &VelquinWndw::PlannerName_TextChange);
     return false;
 }
