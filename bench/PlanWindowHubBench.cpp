@@ -1,14 +1,18 @@
-// One edit of the active course's fraction count as the plan window answers it: the change hub
-// recomputes every course and the totals, refreshes the panels and lists, and the window is
-// painted.
+// The plan window's answers to the user: one edit of the active course's fraction count (the
+// change hub recomputes every course and the totals, refreshes the panels and lists, and the
+// window is painted), and the opening of the recent-patients menu.
 
 #include "app/WindowRegistry.h"
 #include "engine/RegimenClass.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/NoonDates.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -68,7 +72,37 @@ void BM_FractionEdit(benchmark::State& state) {
     WindowRegistry::Reset();
 }
 
+// A press on the recent-patients arrow: the patients folder is listed and the newest plans
+// offered. The folder of a busy clinic holds thousands of plans.
+void BM_RecentPatientsMenu(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(0);
+    QTemporaryDir patients;
+    QDir folder(patients.path());
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        QFile file(folder.filePath(QStringLiteral("Patient%1_%2_Lung.vqn").arg(i).arg(i * 7)));
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the patients folder");
+            return;
+        }
+        file.write("x");
+    }
+    gPrefs.patientsFolder = patients.path().toStdString();
+    for (auto _ : state) {
+        QMenu menu;
+        window->PatientPopupArrow_ConstructContextualMenu(window->PatientPopupArrow(), menu, 0, 0);
+        benchmark::DoNotOptimize(menu.actions().size());
+    }
+    WindowRegistry::Reset();
+}
+
 } // namespace
+
+BENCHMARK(BM_RecentPatientsMenu)
+    ->Arg(100)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // 0: the default plan (one course, not included); 8: eight included courses.
 BENCHMARK(BM_FractionEdit)

@@ -226,11 +226,11 @@ std::vector<RecentPlan> RecentPlans() {
             !name.endsWith(QLatin1String(".vqn"), Qt::CaseInsensitive)) {
             continue;
         }
-        const QFileInfo file(folder.filePath(name));
-        if (!file.exists()) {
-            continue; // a link to nothing, or gone since the folder was listed
+        // The listing's own record of the entry: a link to nothing does not exist.
+        if (!entry.exists()) {
+            continue;
         }
-        const QDateTime modified = file.lastModified();
+        const QDateTime modified = entry.lastModified();
         if (!modified.isValid()) {
             continue;
         }

@@ -455,6 +455,9 @@ TEST_F(RecentPatientsTest, OnlyPlanFilesAreOffered) {
     Touch("Smith_77_Lung.vqn.bak", 0);
     Touch("notes.txt", 0);
     ASSERT_TRUE(QDir(patients_).mkdir("folder.vqn"));
+    // A link to a plan that is gone.
+    ASSERT_TRUE(QFile::link(QDir(patients_).filePath("gone.vqn"),
+                            QDir(patients_).filePath("dangling.vqn")));
     EXPECT_EQ(Offered(), QStringList({"CAPITALS.VQN", "Smith_77_Lung.vqn"}));
     // A patients folder that is gone offers nothing.
     gPrefs.patientsFolder = (patients_ + "/missing").toStdString();
