@@ -93,22 +93,18 @@ bool VelquinWndw::CancelClose(bool appQuitting) {
     question.alternateVisible = false;
     question.message = "Do you want to quit Velquin?";
     question.explanation = "If you close this window the application will quit.";
-    switch (AskDialog(question)) {
-    case DialogButton::Action:
+    if (AskDialog(question) == DialogButton::Action) {
         CloseOtherWindows(this);
         if (app) {
             app->quitting = true;
         }
         return false;
-    case DialogButton::Cancel:
-        if (app) {
-            app->quitting = false;
-        }
-        return true;
-    case DialogButton::Alternate:
-        break;
     }
-    return false;
+    // Only "Quit" ends the program: any other way out of the question keeps every window open.
+    if (app) {
+        app->quitting = false;
+    }
+    return true;
 }
 
 void VelquinWndw::Close() {
@@ -121,9 +117,9 @@ void VelquinWndw::Close() {
 
 // --- New -------------------------------------------------------------------------------------
 
+// File > New resets at once; the "New Patient" button asks first.
 bool VelquinWndw::_FileNew_Action() {
-    // The menu asks before discarding the plan, as the button does.
-    Guarded("New", [this] { ResetBtn_Action(ResetBtn()); });
+    Guarded("New", [this] { DoNew(); });
     return true;
 }
 

@@ -2,15 +2,24 @@
 // New, and opening and saving plan files.
 #include "PlanWindowFixture.h"
 
+#include "app/App.h"
+
+#include "engine/TissuePairs.h"
+#include "engine/VelquinClass.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/PlanDocument.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <optional>
 #include <string>
@@ -35,7 +44,8 @@ protected:
             openRequests_.push_back(request);
             return openAnswer_;
         };
-        hooks.chooseSaveFile = [this](const PlanFileHooks::SaveFileRequest&) {
+        hooks.chooseSaveFile = [this](const PlanFileHooks::SaveFileRequest& request) {
+            saveRequests_.push_back(request);
             return saveAnswer_;
         };
         SetPlanFileHooks(hooks);
@@ -68,6 +78,7 @@ protected:
     DialogButton answer_ = DialogButton::Action;
     std::vector<PlanFileHooks::OpenFileRequest> openRequests_;
     std::optional<QString> openAnswer_;
+    std::vector<PlanFileHooks::SaveFileRequest> saveRequests_;
     std::optional<QString> saveAnswer_;
 };
 
@@ -104,40 +115,92 @@ TEST_F(PlanDocumentWindowTest, QuittingKeepsThePlanForTheNextRun) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(PlanDocumentWindowTest, OnlyQuitOrTheAlternateLetTheWindowClose) {
+// The close box with the application object in place: only "Quit" closes the plan window,
+// and then the other windows are closed by the plan window itself, the image is written and
+// the quitting flag is up; any other answer leaves every window open and the flag down.
+TEST_F(PlanDocumentWindowTest, TheCloseBoxClosesOnlyOnQuit) {
+    App app;
     const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
     const struct {
         DialogButton answer;
         bool closes;
-    } cases[] = {{DialogButton::Cancel, false}, {DialogButton::Alternate, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.answer));
-        const QByteArray before = [&] {
-            QFile f(restore);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            return f.readAll();
-        }();
-        gCourses[1].totalDose = 1234;
-        answer_ = c.answer;
-        EXPECT_EQ(window_->close(), c.closes);
-        QFile f(restore);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        // The image is written only when the window really closes.
-        EXPECT_EQ(f.readAll() != before, c.closes);
-    }
-}
-
-// --- New -------------------------------------------------------------------------------------
-
-TEST_F(PlanDocumentWindowTest, NewResetsThePlanOnlyAfterYes) {
-    const struct {
-        DialogButton answer;
-        bool resets;
     } cases[] = {{DialogButton::Cancel, false},
                  {DialogButton::Alternate, false},
                  {DialogButton::Action, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
+        QWidget other;
+        other.show();
+        const QByteArray before = [&] {
+            QFile f(restore);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            return f.readAll();
+        }();
+        app.quitting = true; // a wrong flag from before must not survive a "Don't quit"
+        gCourses[1].totalDose = 4321;
+        answer_ = c.answer;
+        dialogs_.clear();
+        EXPECT_EQ(window_->close(), c.closes);
+        EXPECT_EQ(dialogs_.size(), 1u);
+        EXPECT_EQ(window_->isVisible(), !c.closes);
+        EXPECT_EQ(other.isVisible(), !c.closes);
+        EXPECT_EQ(app.quitting, c.closes);
+        // The image is written only when the window really closes.
+        QFile f(restore);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() != before, c.closes);
+    }
+}
+
+// The application's Quit command closes the plan window without a question; the other
+// windows are closed and the plan is kept in the image.
+TEST_F(PlanDocumentWindowTest, QuittingTheApplicationAsksNothing) {
+    App app;
+    const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
+    QWidget other;
+    other.show();
+    gCourses[5].totalDose = 2500;
+    app.Quit();
+    EXPECT_TRUE(dialogs_.empty());
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(app.quitting);
+    InitGlobals();
+    ASSERT_EQ(ReadPlanDocumentFile(restore), DocumentReadResult::kRead);
+    EXPECT_EQ(gCourses[5].totalDose, 2500);
+}
+
+// A window that opens after the user chose to quit neither reads the image nor computes.
+TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
+    App app;
+    gCourses[3].totalDose = 3300;
+    ASSERT_TRUE(SaveRestore());
+    InitGlobals();
+    gVersionText = "before";
+    app.quitting = true;
+    VelquinWndw late;
+    late.Open();
+    EXPECT_NE(gCourses[3].totalDose, 3300);
+    EXPECT_EQ(gVersionText, "before");
+    app.quitting = false;
+}
+
+// --- New -------------------------------------------------------------------------------------
+
+// File > New resets at once; the "New Patient" button asks first and resets only on "Yes".
+TEST_F(PlanDocumentWindowTest, NewResetsAtOnceFromTheMenuAndAfterYesFromTheButton) {
+    enum class Via { Menu, Button };
+    const struct {
+        Via via;
+        DialogButton answer;
+        bool asks;
+        bool resets;
+    } cases[] = {{Via::Button, DialogButton::Cancel, true, false},
+                 {Via::Button, DialogButton::Alternate, true, false},
+                 {Via::Button, DialogButton::Action, true, true},
+                 {Via::Menu, DialogButton::Cancel, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.via) * 10 + static_cast<int>(c.answer));
         gDocumentPath = "Smith_77_Lung.vqn";
         window_->setWindowTitle("Velquin: Smith_77_Lung.vqn");
         gPatient.name = "Smith";
@@ -147,13 +210,22 @@ TEST_F(PlanDocumentWindowTest, NewResetsThePlanOnlyAfterYes) {
         window_->SetActiveCourse(4);
         dialogs_.clear();
         answer_ = c.answer;
-        EXPECT_TRUE(window_->_FileNew_Action());
-        ASSERT_EQ(dialogs_.size(), 1u);
-        EXPECT_EQ(dialogs_[0].message,
-                  "You are about to reset the calculators to default conditions. Proceed?");
-        EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
-        EXPECT_EQ(dialogs_[0].alternateCaption, "No");
-        EXPECT_TRUE(dialogs_[0].alternateVisible);
+        if (c.via == Via::Menu) {
+            EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
+        } else {
+            input::Click(window_->ResetBtn());
+        }
+        ASSERT_EQ(dialogs_.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
+            EXPECT_EQ(dialogs_[0].message,
+                      "You are about to reset the calculators to default conditions. Proceed?");
+            EXPECT_EQ(dialogs_[0].explanation, "");
+            EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
+            EXPECT_EQ(dialogs_[0].alternateCaption, "No");
+            EXPECT_TRUE(dialogs_[0].alternateVisible);
+            EXPECT_TRUE(dialogs_[0].cancelVisible);
+        }
         if (!c.resets) {
             EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
             EXPECT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
@@ -174,6 +246,72 @@ TEST_F(PlanDocumentWindowTest, NewResetsThePlanOnlyAfterYes) {
         EXPECT_EQ(gESCCourse.numFractions, gCourses[0].numFractions);
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
+    }
+}
+
+// New for a new patient: the tissue shown goes back to its default and the one not shown is
+// kept; the equivalent course is rebuilt from course 1; the outlook follows today; the acute
+// and late transition doses, the clipboard and the tissue flag stay.
+TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCourse) {
+    for (const bool acute : {true, false}) {
+        SCOPED_TRACE(acute);
+        gAcute = acute;
+        gAcuteTissueName = "Skin";
+        gLateTissueName = "Rectum";
+        SetABRatio(8, true);
+        SetABRatio(4, false);
+        gAcuteDT = 7;
+        gCourseClipboardFull = true;
+        gPrefs.holidays = "Clinic";
+        gHolidaySet = "Other";
+        MyDateClass closed;
+        closed.schedule = 8;
+        closed.month = 12;
+        closed.day = 24;
+        closed.year = 2031;
+        gPlanHolidays.dateList.push_back(closed);
+        gPlanHolidays.numDays = 1;
+        gOutlookStart = 0;
+        gOutlookAuto = false;
+        gBioModel = 1;
+        gIncludeRepopulation = true;
+        gESCCourse.type = 3;
+        gESCCourse.BID = true;
+        gESCCourse.doseRate = 50;
+        gDocSpareText = "kept?";
+        gDoctorName = "Dr. Arden";
+
+        window_->DoNew();
+
+        EXPECT_EQ(acute ? gAcuteTissueName : gLateTissueName, "none");
+        EXPECT_EQ(acute ? gLateTissueName : gAcuteTissueName, acute ? "Rectum" : "Skin");
+        EXPECT_EQ(GetABRatio(acute), acute ? 10 : 3);
+        EXPECT_EQ(GetABRatio(!acute), acute ? 4 : 8);
+        EXPECT_EQ(gAcute, acute);
+        EXPECT_EQ(gAcuteDT, 7);
+        EXPECT_TRUE(gCourseClipboardFull);
+        EXPECT_EQ(gHolidaySet, "Clinic");
+        EXPECT_TRUE(gPlanHolidays.dateList.empty());
+        EXPECT_EQ(gOutlookStart, GetToday().SecondsFrom1970());
+        EXPECT_TRUE(gOutlookAuto);
+        EXPECT_EQ(gBioModel, 0);
+        EXPECT_FALSE(gIncludeRepopulation);
+        EXPECT_EQ(gDocSpareText, "none");
+        EXPECT_EQ(gDoctorName, "");
+        EXPECT_EQ(gPatient.gender, "M");
+
+        EXPECT_EQ(gESCCourse.type, 0);
+        EXPECT_FALSE(gESCCourse.BID);
+        EXPECT_EQ(gESCCourse.doseRate, 0);
+        EXPECT_EQ(gESCCourse.time, 0);
+        EXPECT_TRUE(gESCCourse.autoStart);
+        EXPECT_TRUE(gESCCourse.matchTR);
+        EXPECT_EQ(gESCCourse.targetBED, 0);
+        EXPECT_EQ(gESCCourse.RxFrac, gCourses[0].RxFrac);
+        for (int slot = 0; slot < 8; ++slot) {
+            EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].include, slot == 0) << slot;
+            EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].courseNum, slot) << slot;
+        }
     }
 }
 
@@ -268,6 +406,37 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A menu opening left behind must not make the refresh after an open install the library's
+// values of the document's tissue over the document's own.
+TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingItAgain) {
+    gAcute = false;
+    gLateTissueName = "Spinal cord";
+    gLateABRatio = 2.4;
+    gLateAutoDT = false;
+    gLateDT = 6;
+    const QString path = WritePlan("cord.vqn");
+    VelquinClass cord;
+    cord.name = "Spinal cord";
+    cord.abRatio = 2;
+    cord.abRatioMin = 1.5;
+    cord.abRatioMax = 2.5;
+    cord.DT = 7;
+    cord.gaRatio = 2.5;
+    gLateTissues = {cord};
+    gNumLateTissues = 1;
+    gBiologyLoaded = true;
+    window_->UpdateABMenu();
+    window_->abMenuDirty = true;
+    window_->namedDataDirty = true;
+
+    ASSERT_TRUE(window_->OpenFile(path));
+    EXPECT_FALSE(window_->namedDataDirty);
+    EXPECT_FALSE(gAcute);
+    EXPECT_EQ(window_->ABMenu()->currentText(), "Spinal cord");
+    EXPECT_DOUBLE_EQ(gLateABRatio, 2.4);
+    EXPECT_DOUBLE_EQ(gLateDT, 6);
+}
+
 // --- Save ------------------------------------------------------------------------------------
 
 TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
@@ -294,6 +463,69 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     EXPECT_TRUE(window_->OpenFile(typed));
     EXPECT_EQ(gCourses[2].totalDose, 4500);
     EXPECT_EQ(gPatient.name, "Doe");
+}
+
+// Save offers the name made of the header; the user keeps it, and the file opens again as the
+// same plan under that name, also when it comes back as the database image.
+TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUnderIt) {
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    const struct {
+        const char* name;
+        const char* id;
+        const char* site;
+        const char* revision;
+        std::string suggested;
+    } cases[] = {
+        {"Doe", "123", "Prostate", "", "Doe_123_Prostate.vqn"},
+        {"", "12", "Brain", "", "Unknown_12_Brain.vqn"},
+        {"Smith", "77", "", "2", "Smith_77_unknown site_2.vqn"},
+        {"Roe", "", "Breast", "", "Roe_" + today + "_Breast.vqn"},
+        {"O/Brien", "9", "Lung", "", "O_Brien_9_Lung.vqn"},
+        {"..hidden", "1", "Head", "", "__hidden_1_Head.vqn"},
+    };
+    int dose = 4000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suggested);
+        ++dose;
+        gPatient.name = c.name;
+        gPatient.ID = c.id;
+        gPatient.site = c.site;
+        gPatient.revision = c.revision;
+        gCourses[2].totalDose = dose;
+        const QString path = QDir(patients_).filePath(QString::fromStdString(c.suggested));
+        saveRequests_.clear();
+        saveAnswer_ = path;
+        EXPECT_TRUE(window_->_FileSave_Action());
+        ASSERT_EQ(saveRequests_.size(), 1u);
+        EXPECT_EQ(saveRequests_[0].suggestedName.toStdString(), c.suggested);
+        EXPECT_EQ(saveRequests_[0].initialFolder, patients_);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(gDocumentPath, c.suggested);
+        EXPECT_EQ(window_->windowTitle().toStdString(), "Velquin: " + c.suggested);
+
+        // A later run opens it from the dialog.
+        InitGlobals();
+        gPrefs.patientsFolder = patients_.toStdString();
+        window_->setWindowTitle(QStringLiteral("Velquin"));
+        openAnswer_ = path;
+        EXPECT_TRUE(window_->_FileOpen_Action());
+        EXPECT_EQ(gPatient.name, c.name);
+        EXPECT_EQ(gPatient.ID, c.id);
+        EXPECT_EQ(gPatient.site, c.site);
+        EXPECT_EQ(gPatient.revision, c.revision);
+        EXPECT_EQ(gCourses[2].totalDose, dose);
+        EXPECT_EQ(gDocumentPath, c.suggested);
+        EXPECT_EQ(window_->windowTitle().toStdString(), "Velquin: " + c.suggested);
+
+        // The same plan as the database's image is named after its patient again.
+        ASSERT_TRUE(QFile::copy(path, QDir(patients_).filePath(kTempFileImageName)));
+        InitGlobals();
+        gPrefs.patientsFolder = patients_.toStdString();
+        EXPECT_TRUE(window_->DoOpenPatient(kTempFileImageName));
+        EXPECT_EQ(gDocumentPath, c.suggested);
+        EXPECT_EQ(gCourses[2].totalDose, dose);
+    }
+    EXPECT_TRUE(messages_.empty());
 }
 
 } // namespace

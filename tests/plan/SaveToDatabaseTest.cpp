@@ -1,0 +1,151 @@
+// The plan window's "Save to Database" button on the local SQLite patient database: the plan
+// is stored as its row and comes back whole through the database layer.
+#include "PlanWindowFixture.h"
+
+#include "settings/PrefsClass.h"
+#include "state/PlanFileNames.h"
+#include "state/UserAlerts.h"
+#include "storage/AppDatabase.h"
+#include "storage/PlanFileHooks.h"
+#include "storage/PlanFiles.h"
+#include "storage/StoredPlans.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSqlRecord>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SaveToDatabaseTest : public PlanWindowTest {
+protected:
+    void SetUp() override {
+        PlanWindowTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(DataFolder()));
+        ASSERT_TRUE(QDir().mkpath(Patients()));
+        gPrefs.dataFolder = DataFolder().toStdString();
+        gPrefs.patientsFolder = Patients().toStdString();
+        gPrefsFound = true;
+        SetUserAlertHandlers({[this](const std::string& text) { messages_.push_back(text); }, {}});
+        PlanFileHooks hooks;
+        hooks.chooseSaveFile = [this](const PlanFileHooks::SaveFileRequest& request) {
+            saveRequests_.push_back(request);
+            return saveAnswer_;
+        };
+        SetPlanFileHooks(hooks);
+        database_ = std::make_unique<AppDatabase>();
+        gPrefs.databaseLocation = 0;
+        gLocalConnected = database_->ConnectToLocalDatabase();
+        ASSERT_TRUE(gLocalConnected);
+        ASSERT_TRUE(QFileInfo(DataFolder() + "/VelquinDatabase.sqlite").isFile());
+        messages_.clear();
+    }
+
+    void TearDown() override {
+        database_.reset();
+        gLocalConnected = false;
+        SetPlanFileHooks({});
+        SetUserAlertHandlers({});
+        PlanWindowTest::TearDown();
+    }
+
+    // The program-wide state at its defaults, as in a new run, still connected to the file.
+    void FreshState() {
+        InitGlobals();
+        gPrefs.dataFolder = DataFolder().toStdString();
+        gPrefs.patientsFolder = Patients().toStdString();
+        gPrefsFound = true;
+        gPrefs.databaseLocation = 0;
+        gLocalConnected = true;
+    }
+
+    QString DataFolder() const { return home_->filePath("data"); }
+    QString Patients() const { return home_->filePath("patients"); }
+
+    SqlRowSet Rows() {
+        std::optional<SqlRowSet> rows;
+        EXPECT_TRUE(
+            database_->MySQLSelect("Test", "SELECT * FROM Patients ORDER BY Filename", rows, {}));
+        return rows.value_or(SqlRowSet{});
+    }
+
+    // The plan as a user would leave it: a patient, staff and two courses.
+    static void SetPlan() {
+        gPatient.name = "Doe";
+        gPatient.ID = "123";
+        gPatient.site = "Prostate";
+        gDoctorName = "Dr. Arden";
+        gCourses[0].include = true;
+        gCourses[0].name = "Pelvis";
+        gCourses[0].totalDose = 4500;
+        gCourses[0].numFractions = 25;
+        gCourses[0].RxFrac = 180;
+        gCourses[1].include = true;
+        gCourses[1].name = "Boost";
+        gCourses[1].totalDose = 2520;
+        gCourses[1].numFractions = 14;
+        gCourses[1].RxFrac = 180;
+    }
+
+    std::unique_ptr<AppDatabase> database_;
+    std::vector<std::string> messages_;
+    std::vector<PlanFileHooks::SaveFileRequest> saveRequests_;
+    std::optional<QString> saveAnswer_;
+};
+
+TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
+    const struct {
+        bool saveLocalPatient;
+        bool fileAnswered;
+    } cases[] = {{false, false}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveLocalPatient * 10 + c.fileAnswered);
+        FreshState();
+        gPrefs.saveLocalPatient = c.saveLocalPatient;
+        SetPlan();
+        const QString file = QDir(Patients()).filePath("Doe_123_Prostate.vqn");
+        QFile::remove(file);
+        saveRequests_.clear();
+        saveAnswer_ = c.fileAnswered ? std::optional<QString>(file) : std::nullopt;
+
+        QPushButton* button = window_->SaveBtn();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "Save to Database");
+        input::Click(button);
+
+        // The plan file first when the preference asks for it; the row in any case.
+        EXPECT_EQ(saveRequests_.size(), c.saveLocalPatient ? 1u : 0u);
+        EXPECT_EQ(QFileInfo::exists(file), c.fileAnswered);
+        const SqlRowSet rows = Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value("Filename").toString(), "Doe_123_Prostate.vqn");
+        EXPECT_EQ(rows[0].value("Name").toString(), "Doe");
+        EXPECT_EQ(rows[0].value("Doctor").toString(), "Dr. Arden");
+
+        // Back through the database layer into a plan that has forgotten it.
+        FreshState();
+        ASSERT_NE(gCourses[1].totalDose, 2520);
+        const std::string fetched = GetPatientFromDatabase("Doe_123_Prostate.vqn");
+        ASSERT_EQ(fetched, kTempFileImageName);
+        ASSERT_TRUE(window_->DoOpenPatient(QString::fromStdString(fetched)));
+        EXPECT_EQ(gPatient.name, "Doe");
+        EXPECT_EQ(gPatient.ID, "123");
+        EXPECT_EQ(gPatient.site, "Prostate");
+        EXPECT_EQ(gDoctorName, "Dr. Arden");
+        EXPECT_EQ(gCourses[0].name, "Pelvis");
+        EXPECT_EQ(gCourses[0].totalDose, 4500);
+        EXPECT_EQ(gCourses[1].name, "Boost");
+        EXPECT_EQ(gCourses[1].totalDose, 2520);
+        EXPECT_EQ(gCourses[1].numFractions, 14);
+        EXPECT_TRUE(gCourses[1].include);
+        EXPECT_EQ(gDocumentPath, "Doe_123_Prostate.vqn");
+        EXPECT_EQ(window_->windowTitle(), "Velquin: Doe_123_Prostate.vqn");
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+    }
+}
+
+} // namespace
