@@ -117,9 +117,10 @@ void VelquinWndw::Close() {
 
 // --- New -------------------------------------------------------------------------------------
 
-// File > New resets at once; the "New Patient" button asks first.
+// File > New asks before it discards the plan, as the "New Patient" button does: a plan that
+// was not saved must not be lost to one menu command.
 bool VelquinWndw::_FileNew_Action() {
-    Guarded("New", [this] { DoNew(); });
+    Guarded("New", [this] { ResetBtn_Action(ResetBtn()); });
     return true;
 }
 

@@ -187,18 +187,19 @@ TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
 
 // --- New -------------------------------------------------------------------------------------
 
-// File > New resets at once; the "New Patient" button asks first and resets only on "Yes".
-TEST_F(PlanDocumentWindowTest, NewResetsAtOnceFromTheMenuAndAfterYesFromTheButton) {
+// File > New and the "New Patient" button both ask first and reset only on "Yes".
+TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
     enum class Via { Menu, Button };
     const struct {
         Via via;
         DialogButton answer;
-        bool asks;
         bool resets;
-    } cases[] = {{Via::Button, DialogButton::Cancel, true, false},
-                 {Via::Button, DialogButton::Alternate, true, false},
-                 {Via::Button, DialogButton::Action, true, true},
-                 {Via::Menu, DialogButton::Cancel, false, true}};
+    } cases[] = {{Via::Button, DialogButton::Cancel, false},
+                 {Via::Button, DialogButton::Alternate, false},
+                 {Via::Button, DialogButton::Action, true},
+                 {Via::Menu, DialogButton::Cancel, false},
+                 {Via::Menu, DialogButton::Alternate, false},
+                 {Via::Menu, DialogButton::Action, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.via) * 10 + static_cast<int>(c.answer));
         gDocumentPath = "Smith_77_Lung.vqn";
@@ -215,17 +216,15 @@ TEST_F(PlanDocumentWindowTest, NewResetsAtOnceFromTheMenuAndAfterYesFromTheButto
         } else {
             input::Click(window_->ResetBtn());
         }
-        ASSERT_EQ(dialogs_.size(), c.asks ? 1u : 0u);
-        if (c.asks) {
-            EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
-            EXPECT_EQ(dialogs_[0].message,
-                      "You are about to reset the calculators to default conditions. Proceed?");
-            EXPECT_EQ(dialogs_[0].explanation, "");
-            EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
-            EXPECT_EQ(dialogs_[0].alternateCaption, "No");
-            EXPECT_TRUE(dialogs_[0].alternateVisible);
-            EXPECT_TRUE(dialogs_[0].cancelVisible);
-        }
+        ASSERT_EQ(dialogs_.size(), 1u);
+        EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
+        EXPECT_EQ(dialogs_[0].message,
+                  "You are about to reset the calculators to default conditions. Proceed?");
+        EXPECT_EQ(dialogs_[0].explanation, "");
+        EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
+        EXPECT_EQ(dialogs_[0].alternateCaption, "No");
+        EXPECT_TRUE(dialogs_[0].alternateVisible);
+        EXPECT_TRUE(dialogs_[0].cancelVisible);
         if (!c.resets) {
             EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
             EXPECT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
