@@ -11,6 +11,7 @@
 #include "state/NumberFormat.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -468,6 +469,12 @@ private:
             // Subscript cells too wide for their column: the model name goes on a second line.
             QString secondLine;
         };
+        // A subscript in the table font is as large as the text and drops below its baseline
+        // (as DrawSubscriptText places it), so its row is deep enough to keep it off the next.
+        const QFontMetrics subscriptMetrics(g_.font(), g_.device());
+        const int64_t subscriptLine = std::max<int64_t>(
+            steps.line, steps.ascent + (subscriptMetrics.height() - subscriptMetrics.ascent()) + 1 +
+                            subscriptMetrics.descent());
         std::vector<PlacedCell> cells;
         if (!row.heading && row.cell) {
             for (int c = 0; c < kCourseColumns; ++c) {
@@ -485,12 +492,13 @@ private:
                     placed.cell.text = Shortened(g_, cell->text, geometry.cellWidth);
                     break;
                 case CellMode::kSubscript:
+                    height = std::max(height, subscriptLine);
                     if (TextWidth(g_, WithoutMarkers(cell->text)) > geometry.cellWidth) {
                         const int split = cell->text.lastIndexOf(QStringLiteral("</sub>"));
                         if (split >= 0) {
                             placed.secondLine = cell->text.mid(split + 6).trimmed();
                             placed.cell.text = cell->text.left(split + 6);
-                            height = std::max(height, 2 * steps.line);
+                            height = std::max(height, subscriptLine + steps.line);
                         }
                     }
                     break;
@@ -506,7 +514,6 @@ private:
         const int64_t x0 = geometry.x[0];
         const int64_t cellWidth = geometry.cellWidth;
         const int64_t step = geometry.step;
-        const int64_t line = steps.line;
         const int64_t ascent = steps.ascent;
         items.push_back(
             {FlowItem::Kind::kTableRow, height, steps.ascent, [=](QPainter& g, int64_t y) {
@@ -524,7 +531,7 @@ private:
                          DrawSubscriptText(g, placed.cell.text, static_cast<int>(placed.x),
                                            static_cast<int>(y));
                          if (!placed.secondLine.isEmpty()) {
-                             DrawWrappedText(g, placed.secondLine, placed.x, y + line, 0);
+                             DrawWrappedText(g, placed.secondLine, placed.x, y + subscriptLine, 0);
                          }
                      } else {
                          const int64_t width =

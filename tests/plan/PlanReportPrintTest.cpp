@@ -42,6 +42,27 @@ QString PdfText(const QString& pdf, int page) {
                     QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
 }
 
+// Every text of a sheet lies inside the page box and no two texts overlap.
+void ExpectTidySheet(const RecordingPaintDevice& sheet, int page) {
+    const QRectF pageBox(gPageLeft, gPageTop, gPageRight - gPageLeft,
+                         static_cast<double>(gPageBottom - gPageTop));
+    std::vector<QRectF> boxes;
+    for (const TextRun& run : sheet.Texts()) {
+        const QRectF box = sheet.BoxOf(run);
+        EXPECT_TRUE(pageBox.adjusted(-1, -1, 1, 1).contains(box))
+            << "page " << page << ": " << run.text.toStdString();
+        boxes.push_back(box.adjusted(1, 1, -1, -1));
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].intersects(boxes[j]))
+                << "page " << page << ": " << sheet.Texts()[i].text.toStdString() << " at "
+                << sheet.Texts()[i].position.y() << " / " << sheet.Texts()[j].text.toStdString()
+                << " at " << sheet.Texts()[j].position.y();
+        }
+    }
+}
+
 // A plan of five courses of every modality, as a physicist would print it.
 void FillFivePlan() {
     gPatient.name = "Doe, Jane";
@@ -71,6 +92,52 @@ void FillFivePlan() {
     gTotalLateBED = 370;
     gPlanDose = 12500;
     gPlanDays = 64;
+}
+
+// A full plan: eight included courses of every modality, long titles, the patient and staff
+// lines filled in.
+void FillEightPlan() {
+    gPatient.name = "Featherstonehaugh-Montgomery, Alexandra Josephine";
+    gPatient.ID = "MRN-0048213377";
+    gDoctorName = "Dr. Bartholomew Arden";
+    gResidentName = "Dr. Li Wen";
+    gPlannerName = "K. Marsh, CMD";
+    gPrefs.clinicName = "Northfield Regional Cancer Centre";
+    gPrefs.billingCode = "77427-26";
+    gIncludeRepopulation = true;
+    const char* names[] = {"Pelvis AP/PA and lateral fields to the nodes",
+                           "SBRT boost to the dominant intraprostatic lesion",
+                           "Cervix HDR tandem and ovoids, Ir-192",
+                           "Cs-137 interstitial implant of the vaginal cuff",
+                           "Prostate seeds",
+                           "SRS single fraction",
+                           "Lung SBRT 3 fractions",
+                           "Re-irradiation of the left chest wall (simulation)"};
+    const int types[] = {0, 5, 2, 3, 4, 1, 5, 0};
+    for (int i = 0; i < 8; ++i) {
+        RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+        course.include = true;
+        course.type = types[i];
+        course.name = names[i];
+        course.totalDose = 4500 - 300 * i;
+        course.numFractions = 25 - 3 * i;
+        course.RxFrac = 180 + 150 * i;
+        course.AcuteBED = 53.1 + 10 * i;
+        course.LateBED = 72.25 + 20 * i;
+        course.AcutePC = 4.5 * i;
+        course.numDays = 35 - 4 * i;
+        course.sequence = i % 3;
+        course.BID = i == 7;
+        course.simulation = i == 7;
+        course.gap = i == 3 ? -1 : 2 * i;
+        course.isotope = i == 2 ? 192 : (i == 3 ? 137 : 125);
+        course.doseRate = 50;
+        course.time = 24;
+    }
+    gTotalAcuteBED = 480.75;
+    gTotalLateBED = 1216.5;
+    gPlanDose = 24600;
+    gPlanDays = 123;
 }
 
 class PlanReportPrint : public PlanReportFixture {
@@ -205,30 +272,85 @@ TEST_F(PlanReportPrint, WhatDoesNotFitGoesOnAFurtherPage) {
             sheet->Texts().begin(), sheet->Texts().end(),
             [](const TextRun& run) { return run.text.contains(QStringLiteral("Doe, Jane")); }))
             << page;
-        const QRectF pageBox(gPageLeft, gPageTop, gPageRight - gPageLeft,
-                             static_cast<double>(gPageBottom - gPageTop));
-        std::vector<QRectF> boxes;
-        for (const TextRun& run : sheet->Texts()) {
-            const QRectF box = sheet->BoxOf(run);
-            EXPECT_TRUE(pageBox.adjusted(-1, -1, 1, 1).contains(box))
-                << "page " << page << ": " << run.text.toStdString();
-            boxes.push_back(box.adjusted(1, 1, -1, -1));
-        }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                EXPECT_FALSE(boxes[i].intersects(boxes[j]))
-                    << "page " << page << ": " << sheet->Texts()[i].text.toStdString() << " at "
-                    << sheet->Texts()[i].position.y() << " / "
-                    << sheet->Texts()[j].text.toStdString() << " at "
-                    << sheet->Texts()[j].position.y();
-            }
-        }
+        ExpectTidySheet(*sheet, page);
         // Table rows that continue here come under the table heading again.
         if (sheet->Has(QStringLiteral("Late BEDn"))) {
             EXPECT_TRUE(sheet->Has(QStringLiteral("IMR Plan:"))) << page;
         }
     }
     EXPECT_TRUE(sawLastLine);
+}
+
+// The pictures a physicist checks before signing: a full plan on Letter and A4 portrait, and a
+// plan of one course. Every sheet keeps its texts inside the page box and apart.
+TEST_F(PlanReportPrint, FullAndSingleCoursePlansRenderTidily) {
+    struct Case {
+        const char* name;
+        int courses;
+        QPageSize size;
+        int pages;
+    };
+    for (const Case& c : {Case{"full-letter", 8, QPageSize(QPageSize::Letter), 2},
+                          Case{"full-a4", 8, QPageSize(QPageSize::A4), 2},
+                          Case{"single-letter", 1, QPageSize(QPageSize::Letter), 1}}) {
+        InitGlobals();
+        FillEightPlan();
+        for (int slot = c.courses; slot < 8; ++slot) {
+            gCourses[static_cast<std::size_t>(slot)].include = false;
+        }
+        const QString pdf = QDir(PictureFolder()).filePath(QString::fromLatin1(c.name) + ".pdf");
+        gPrinterSetup = Setup(pdf, c.size, QPageLayout::Portrait);
+        const int pages = PrintReport();
+        EXPECT_EQ(pages, c.pages) << c.name;
+        EXPECT_EQ(PdfPageCount(pdf), c.pages) << c.name;
+        const QString last = PdfText(pdf, pages);
+        // 24600 cGy / 100 = 246.00 Gy on every page.
+        EXPECT_TRUE(last.contains(QStringLiteral("Total dose = 246.00 Gy"))) << c.name;
+        if (c.courses == 8) {
+            // Course 8: 180 + 150 x 7 = 1230 cGy a fraction, 4500 - 300 x 7 = 2400 cGy in all.
+            EXPECT_TRUE(last.contains(QStringLiteral("1230.0 cGy"))) << c.name;
+            EXPECT_TRUE(last.contains(QStringLiteral("2400 cGy"))) << c.name;
+            EXPECT_TRUE(last.contains(QStringLiteral("simulation only"))) << c.name;
+        }
+        const int width = static_cast<int>(gPrinterSetup->PrintableWidth());
+        const int height = static_cast<int>(gPrinterSetup->PrintableHeight());
+        for (int page = 1; page <= pages; ++page) {
+            RenderPage(page, pages)
+                .save(QDir(PictureFolder())
+                          .filePath(QStringLiteral("%1-page-%2.png")
+                                        .arg(QString::fromLatin1(c.name))
+                                        .arg(page)));
+            const auto sheet = Record(page, pages, width, height);
+            ExpectTidySheet(*sheet, page);
+        }
+    }
+}
+
+// The print driver asks for the page count before it draws on the printer: on every paper
+// height the sheets drawn on the printer are the ones counted, none lost and none blank.
+TEST_F(PlanReportPrint, CountedPagesAreThePrintedSheets) {
+    FillEightPlan();
+    for (int height = 330; height <= 800; height += 10) {
+        const QString pdf = home.filePath(QStringLiteral("count.pdf"));
+        auto setup = std::make_shared<PrinterSetup>();
+        setup->Printer().setOutputFormat(QPrinter::PdfFormat);
+        setup->Printer().setOutputFileName(pdf);
+        setup->Printer().setPageLayout(QPageLayout(QPageSize(QSizeF(612, height), QPageSize::Point),
+                                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        gPrinterSetup = setup;
+        const int pages = PrintReport();
+        ASSERT_EQ(PdfPageCount(pdf), pages);
+        int lastLines = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfText(pdf, page);
+            EXPECT_TRUE(text.contains(QStringLiteral("IMR Plan:")) ||
+                        text.contains(QStringLiteral("Biologically effective dose:")) ||
+                        text.contains(QStringLiteral("Absolute dose:")))
+                << "height " << height << ": page " << page << " of " << pages << " is blank";
+            lastLines += text.count(QStringLiteral("delivered over 123 days"));
+        }
+        EXPECT_EQ(lastLines, 2) << "height " << height << ", " << pages << " pages";
+    }
 }
 
 } // namespace

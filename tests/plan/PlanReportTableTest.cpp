@@ -47,6 +47,7 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     ldr.Thalf = 1.5;
     ldr.numFractions = 2;
     ldr.gap = -2;
+    ldr.BID = true; // implants never show the twice-daily mark
     RegimenClass& perm = Include(3, 4);
     perm.isotope = 125;
     perm.doseRate = 7;
@@ -83,6 +84,7 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     EXPECT_EQ(Text(*page, "RBE", 1), QStringLiteral("1.00"));
     EXPECT_EQ(Text(*page, "BID", 1), QStringLiteral("BID"));
     EXPECT_EQ(Text(*page, "BID", 2), QStringLiteral("<none>"));
+    EXPECT_EQ(Text(*page, "BID", 3), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Sequence", 1), QStringLiteral("Concomitant"));
     EXPECT_EQ(Text(*page, "Sequence", 4), QStringLiteral("NA"));
     EXPECT_EQ(Text(*page, "Course days", 4), QStringLiteral("<none>"));
@@ -180,6 +182,25 @@ TEST_F(PlanReportTable, RepopulationRowsFollowTheChosenRate) {
     EXPECT_EQ(Text(*page, "Alpha", 1), QStringLiteral("0.300"));
     EXPECT_EQ(Text(*page, "Tpot", 1), QStringLiteral("3.00 days"));
     EXPECT_FALSE(page->Has(QStringLiteral("Tk")));
+}
+
+TEST_F(PlanReportTable, DosePerFractionAtTheCalculationPointAndLateCorrection) {
+    RegimenClass& course = Include(0);
+    course.RxFrac = 200;
+    course.doseRxPct = 80;
+    course.doseTxPct = 95;
+    course.AcutePC = 7;
+    course.LateRC = 0.5;
+    gIncludeRepopulation = true;
+    gAcute = false;
+    const auto page = Record(1, 1);
+    EXPECT_EQ(Text(*page, "Rx fraction", 1), QStringLiteral("200.0 cGy"));
+    EXPECT_EQ(Text(*page, "Rx to % iso line", 1), QStringLiteral("80.0 %"));
+    EXPECT_EQ(Text(*page, "Calc BED to % of Rx", 1), QStringLiteral("95.0 %"));
+    // 200 cGy x 95 / 80 = 237.5 cGy at the point of calculation.
+    EXPECT_EQ(Text(*page, "Dose/fraction", 1), QStringLiteral("237.5 cGy"));
+    // The late tissue is shown: minus its recovery fraction 0.5, not the acute 7.
+    EXPECT_EQ(Text(*page, "Correction", 1), QStringLiteral("-0.50"));
 }
 
 } // namespace
