@@ -45,33 +45,6 @@ void CloseOtherWindows(const QWidget* plan) {
     }
 }
 
-// Runs a save with the dialog's answer noted, so that the document is named after the file
-// actually written rather than after the suggested name.
-bool SaveNamingTheWrittenFile(bool (*save)()) {
-    const PlanFileHooks installed = InstalledPlanFileHooks();
-    std::optional<QString> chosen;
-    PlanFileHooks noting = installed;
-    if (installed.chooseSaveFile) {
-        noting.chooseSaveFile = [&installed, &chosen](const PlanFileHooks::SaveFileRequest& r) {
-            chosen = installed.chooseSaveFile(r);
-            return chosen;
-        };
-    }
-    SetPlanFileHooks(noting);
-    bool saved = false;
-    try {
-        saved = save();
-    } catch (...) {
-        SetPlanFileHooks(installed);
-        throw;
-    }
-    SetPlanFileHooks(installed);
-    if (saved && chosen && !chosen->isEmpty()) {
-        gDocumentPath = QFileInfo(*chosen).fileName().toStdString();
-    }
-    return saved;
-}
-
 } // namespace
 
 // --- Life cycle ------------------------------------------------------------------------------
@@ -298,7 +271,7 @@ bool VelquinWndw::DoOpenPatient(const QString& fileName) {
 
 bool VelquinWndw::_FileSave_Action() {
     Guarded("Save", [this] {
-        if (SaveNamingTheWrittenFile(&SaveDocument)) {
+        if (SaveDocument()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         }
     });
@@ -307,7 +280,7 @@ bool VelquinWndw::_FileSave_Action() {
 
 bool VelquinWndw::_FileSaveAs_Action() {
     Guarded("Save As", [this] {
-        if (SaveNamingTheWrittenFile(&SaveDocumentAs)) {
+        if (SaveDocumentAs()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         }
     });

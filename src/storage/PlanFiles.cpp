@@ -128,7 +128,8 @@ bool DoSavePlanFile(const std::string& suggestedName) {
                     ". The file that was there is unchanged.");
         return false;
     }
-    gDocumentPath = suggestedName;
+    // The document is named after the file written, also when the user typed another name.
+    gDocumentPath = QFileInfo(*chosen).fileName().toStdString();
     if (hooks.setPlanWindowTitle) {
         hooks.setPlanWindowTitle(QStringLiteral("Velquin: ") +
                                  QString::fromStdString(gDocumentPath));

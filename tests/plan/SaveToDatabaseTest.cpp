@@ -36,6 +36,7 @@ protected:
             saveRequests_.push_back(request);
             return saveAnswer_;
         };
+        hooks.setPlanWindowTitle = [this](const QString& title) { window_->setWindowTitle(title); };
         SetPlanFileHooks(hooks);
         database_ = std::make_unique<AppDatabase>();
         gPrefs.databaseLocation = 0;
@@ -146,6 +147,23 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         EXPECT_EQ(window_->windowTitle(), "Velquin: Doe_123_Prostate.vqn");
         EXPECT_TRUE(messages_.empty()) << messages_.front();
     }
+}
+
+TEST_F(SaveToDatabaseTest, APlanFileSavedUnderATypedNameNamesTheDocument) {
+    gPrefs.saveLocalPatient = true;
+    SetPlan();
+    const QString typed = QDir(Patients()).filePath("Doe second opinion.vqn");
+    saveAnswer_ = typed;
+    input::Click(window_->SaveBtn());
+    ASSERT_EQ(saveRequests_.size(), 1u);
+    EXPECT_EQ(saveRequests_[0].suggestedName, "Doe_123_Prostate.vqn");
+    EXPECT_TRUE(QFileInfo::exists(typed));
+    EXPECT_EQ(gDocumentPath, "Doe second opinion.vqn");
+    EXPECT_EQ(window_->windowTitle(), "Velquin: Doe second opinion.vqn");
+    // The database keeps the plan under the name built from the patient.
+    const SqlRowSet rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value("Filename").toString(), "Doe_123_Prostate.vqn");
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(PlanFilesTest, PatientsFolderFallsBackToTheDataFolder) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(PlanFilesTest, SaveAsWritesTheChosenFileAndNamesTheDocumentAfterThePatient) {
+TEST_F(PlanFilesTest, SaveAsSuggestsThePatientsNameAndNamesTheDocumentAfterTheFileWritten) {
     gPatient.name = "Doe";
     gPatient.ID = "42";
     gPatient.site = "Lung";
@@ -96,10 +96,10 @@ TEST_F(PlanFilesTest, SaveAsWritesTheChosenFileAndNamesTheDocumentAfterThePatien
     EXPECT_EQ(requests[0].suggestedName, "Doe_42_Lung.vqn");
     EXPECT_EQ(requests[0].title, "Save a Velquin file");
     EXPECT_EQ(requests[0].filter, "vqn");
-    // The document keeps the suggested name, not the typed one.
-    EXPECT_EQ(gDocumentPath, "Doe_42_Lung.vqn");
+    // The document is named after the file written, not after the suggestion.
+    EXPECT_EQ(gDocumentPath, "typed by the user.vqn");
     ASSERT_EQ(titles.size(), 1u);
-    EXPECT_EQ(titles[0], "Velquin: Doe_42_Lung.vqn");
+    EXPECT_EQ(titles[0], "Velquin: typed by the user.vqn");
 
     InitGlobals();
     gPrefs.dataFolder = home.filePath("data").toStdString();
