@@ -9,9 +9,11 @@
 #include "support/TestServers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
@@ -170,11 +172,21 @@ TEST_F(StartUp, ServerConnectionIsAnnouncedAndOnlyThisProgramsSessionEndsAtShutD
         messages.clear();
         app->Close();
         EXPECT_TRUE(messages.empty()) << Messages();
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("SELECT count(*) FROM pg_stat_activity WHERE pid = " +
-                               QString::number(ownId.toLongLong())));
-        ASSERT_TRUE(query.next());
-        EXPECT_EQ(query.value(0).toInt(), 0) << "this program's session ended";
+        // The server ends a backend a moment after its client has gone: give it a few seconds.
+        int sessions = -1;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec("SELECT count(*) FROM pg_stat_activity WHERE pid = " +
+                                   QString::number(ownId.toLongLong())));
+            ASSERT_TRUE(query.next());
+            sessions = query.value(0).toInt();
+            if (sessions != 0) {
+                QThread::msleep(20);
+            }
+        } while (sessions != 0 && waited.elapsed() < 5000);
+        EXPECT_EQ(sessions, 0) << "this program's session ended";
         QSqlQuery alive(db);
         EXPECT_TRUE(alive.exec("SELECT 1")) << "the other session is untouched";
         db.close();
