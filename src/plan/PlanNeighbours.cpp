@@ -9,11 +9,11 @@
 namespace {
 
 EscView* EquivalentCourseWindow(NeighbourReach reach) {
-    QWidget* window = reach == NeighbourReach::CreateWhenMissing
-                          ? WindowRegistry::Get(AppWindow::ESC)
-                          : (WindowRegistry::IsVisible(AppWindow::ESC)
-                                 ? WindowRegistry::Existing(AppWindow::ESC)
-                                 : nullptr);
+    QWidget* window =
+        reach == NeighbourReach::CreateWhenMissing
+            ? WindowRegistry::Get(AppWindow::ESC)
+            : (WindowRegistry::IsVisible(AppWindow::ESC) ? WindowRegistry::Existing(AppWindow::ESC)
+                                                         : nullptr);
     return dynamic_cast<EscView*>(window);
 }
 
@@ -45,8 +45,8 @@ void RefreshPatientDatabaseOutlook() {
     if (!WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
         return;
     }
-    if (auto* database =
-            dynamic_cast<PatientDatabaseView*>(WindowRegistry::Existing(AppWindow::PatientDatabase))) {
+    if (auto* database = dynamic_cast<PatientDatabaseView*>(
+            WindowRegistry::Existing(AppWindow::PatientDatabase))) {
         database->UpdateWeekLists();
     }
 }

@@ -4,8 +4,8 @@
 
 #include "app/App.h"
 #include "app/RefreshOperations.h"
-#include "plan/PlanNeighbours.h"
 #include "engine/RegimenClass.h"
+#include "plan/PlanNeighbours.h"
 #include "schedule/FractionDates.h"
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"

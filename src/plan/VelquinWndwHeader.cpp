@@ -18,8 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -214,9 +214,8 @@ std::vector<RecentPlan> RecentPlans() {
     if (!QFileInfo(folderPath).isDir()) {
         return plans;
     }
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::NoSort);
+    const QFileInfoList entries = folder.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir()) {
             continue;
@@ -299,14 +298,24 @@ void VelquinWndw::ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* f
 
 // --- The header writers -------------------------------------------------------------------------
 
-void VelquinWndw::UpdateName() { PatientName()->setText(QString::fromStdString(gPatient.name)); }
-void VelquinWndw::UpdateID() { PatientID()->setText(QString::fromStdString(gPatient.ID)); }
-void VelquinWndw::UpdateSite() { PatientSite()->setText(QString::fromStdString(gPatient.site)); }
-void VelquinWndw::UpdateMisc() { PatientMisc()->setText(QString::fromStdString(gPatient.misc)); }
+void VelquinWndw::UpdateName() {
+    PatientName()->setText(QString::fromStdString(gPatient.name));
+}
+void VelquinWndw::UpdateID() {
+    PatientID()->setText(QString::fromStdString(gPatient.ID));
+}
+void VelquinWndw::UpdateSite() {
+    PatientSite()->setText(QString::fromStdString(gPatient.site));
+}
+void VelquinWndw::UpdateMisc() {
+    PatientMisc()->setText(QString::fromStdString(gPatient.misc));
+}
 void VelquinWndw::UpdateRevision() {
     PatientRevision()->setText(QString::fromStdString(gPatient.revision));
 }
-void VelquinWndw::UpdateDoctorName() { DoctorName()->setText(QString::fromStdString(gDoctorName)); }
+void VelquinWndw::UpdateDoctorName() {
+    DoctorName()->setText(QString::fromStdString(gDoctorName));
+}
 void VelquinWndw::UpdateResidentName() {
     ResidentName()->setText(QString::fromStdString(gResidentName));
 }
@@ -317,7 +326,8 @@ void VelquinWndw::UpdatePlannerName() {
 // Male only for a text starting with "M" or "m"; anything else, the empty text too, is female,
 // so exactly one of the two buttons is on.
 void VelquinWndw::UpdateGender() {
-    const bool male = !gPatient.gender.empty() && (gPatient.gender[0] == 'M' || gPatient.gender[0] == 'm');
+    const bool male =
+        !gPatient.gender.empty() && (gPatient.gender[0] == 'M' || gPatient.gender[0] == 'm');
     PatientMaleBtn()->setChecked(male);
     PatientFemaleBtn()->setChecked(!male);
 }
@@ -354,7 +364,9 @@ bool VelquinWndw::PatientPopupArrow_MouseDown(PopupArrow*, int, int) {
     return false;
 }
 
-void VelquinWndw::PatientInfoBtn_Action(QPushButton*) { PatientWndw::ShowModal(this); }
+void VelquinWndw::PatientInfoBtn_Action(QPushButton*) {
+    PatientWndw::ShowModal(this);
+}
 
 bool VelquinWndw::PatientSitePopup_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
     for (const SiteGroup& group : TreatmentSites()) {
@@ -551,7 +563,8 @@ bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& b
 }
 
 bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(doctorDisclosureDirty, doctorDirty, DoctorName(), hitItem, &VelquinWndw::DoctorName_TextChange);
+    ChooseStaffName(doctorDisclosureDirty, doctorDirty, DoctorName(), hitItem,
+                    &VelquinWndw::DoctorName_TextChange);
     return false;
 }
 
@@ -566,7 +579,8 @@ bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&
 }
 
 bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(residentDisclosureDirty, residentDirty, ResidentName(), hitItem, &VelquinWndw::ResidentName_TextChange);
+    ChooseStaffName(residentDisclosureDirty, residentDirty, ResidentName(), hitItem,
+                    &VelquinWndw::ResidentName_TextChange);
     return false;
 }
 
@@ -581,6 +595,7 @@ bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& bas
 }
 
 bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(plannerDisclosureDirty, plannerNameDirty, PlannerName(), hitItem, &VelquinWndw::PlannerName_TextChange);
+    ChooseStaffName(plannerDisclosureDirty, plannerNameDirty, PlannerName(), hitItem,
+                    &VelquinWndw::PlannerName_TextChange);
     return false;
 }

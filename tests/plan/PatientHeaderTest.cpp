@@ -210,9 +210,8 @@ TEST_F(PatientHeaderTest, OnlyATextStartingWithMShowsMale) {
     const struct {
         const char* gender;
         bool male;
-    } cases[] = {{"M", true},      {"m", true},  {"male", true}, {"Male", true},
-                 {"F", false},     {"female", false}, {"x", false},  {"", false},
-                 {" M", false}};
+    } cases[] = {{"M", true},       {"m", true},  {"male", true}, {"Male", true}, {"F", false},
+                 {"female", false}, {"x", false}, {"", false},    {" M", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gender);
         gPatient.gender = c.gender;
@@ -300,15 +299,15 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
     gDoctors = Staff({});
     gDoctorName = "Dr. Ward";
     window_->UpdateDoctorName();
-    ChooseFromArrow(window_->DoctorPopupArrow(), [](QMenu& menu) {
-        return menu.actions().value(0);
-    });
+    ChooseFromArrow(window_->DoctorPopupArrow(),
+                    [](QMenu& menu) { return menu.actions().value(0); });
     EXPECT_TRUE(built_.isEmpty());
     EXPECT_EQ(gDoctorName, "Dr. Ward");
 
     // A member without a name empties the field and the plan's value.
     gDoctors = Staff({"", "Dr. Ward"});
-    ChooseFromArrow(window_->DoctorPopupArrow(), [](QMenu& menu) { return menu.actions().value(0); });
+    ChooseFromArrow(window_->DoctorPopupArrow(),
+                    [](QMenu& menu) { return menu.actions().value(0); });
     EXPECT_EQ(window_->DoctorName()->text(), "");
     EXPECT_EQ(gDoctorName, "");
 
@@ -330,8 +329,8 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
 
 TEST_F(PatientHeaderTest, SiteMenuOffersTheSitesByBodySystem) {
     QMenu menu;
-    ASSERT_TRUE(window_->PatientSitePopup_ConstructContextualMenu(window_->PatientSitePopup(), menu,
-                                                                  0, 0));
+    ASSERT_TRUE(
+        window_->PatientSitePopup_ConstructContextualMenu(window_->PatientSitePopup(), menu, 0, 0));
     QStringList heads;
     int sites = 0;
     int choosable = 0;
@@ -420,8 +419,8 @@ protected:
 
     QStringList Offered() {
         QMenu menu;
-        EXPECT_TRUE(window_->PatientPopupArrow_ConstructContextualMenu(
-            window_->PatientPopupArrow(), menu, 0, 0));
+        EXPECT_TRUE(window_->PatientPopupArrow_ConstructContextualMenu(window_->PatientPopupArrow(),
+                                                                       menu, 0, 0));
         QStringList names;
         for (QAction* action : menu.actions()) {
             EXPECT_EQ(action->menu(), nullptr);
