@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,6 +260,23 @@ TEST_F(BEDExport, CancelWritesNothing) {
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
 }
 
+// Sets or clears the immutable attribute of a folder: not even the superuser can then add,
+// rename or remove its entries. False where the file system or the rights refuse it.
+bool SetImmutable(const QString& folder, bool on) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 TEST_F(BEDExport, FailedWriteIsReportedAndKeepsTheOldFile) {
     const QString missingFolder = home.filePath(QStringLiteral("no/such/folder/VelquinBED.txt"));
     SetBEDExportFileChooser([&](const QString&) { return std::optional<QString>(missingFolder); });
@@ -271,12 +293,18 @@ TEST_F(BEDExport, FailedWriteIsReportedAndKeepsTheOldFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("old table\n");
     }
+    // Without write permission on the folder; with rights that ignore permissions the folder is
+    // made immutable instead, where the file system allows it.
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool immutable = ::geteuid() == 0 && SetImmutable(locked, true);
     SetBEDExportFileChooser([&](const QString&) { return std::optional<QString>(old); });
     const bool written = DoExportBEDTable();
+    if (immutable) {
+        SetImmutable(locked, false);
+    }
     QFile::setPermissions(locked,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (written) {
+    if (written && !immutable) {
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     }
     EXPECT_EQ(messages.size(), 2u);
