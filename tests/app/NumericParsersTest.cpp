@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -94,14 +98,36 @@ TEST(ParseDoubleTest, IgnoresTheUsersLocale) {
     // A decimal comma locale must not change what a point means.
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
+    // Without the locale installed, it is compiled from the system's locale sources into a
+    // folder of its own for this test.
+    std::string compiled;
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale installed";
+        char folder[] = "/tmp/velquin-locale-XXXXXX";
+        if (::mkdtemp(folder) != nullptr) {
+            compiled = folder;
+            const std::string make = "localedef -i de_DE -f UTF-8 '" + compiled +
+                                     "/de_DE.UTF-8' >/dev/null 2>&1";
+            if (std::system(make.c_str()) == 0) {
+                ::setenv("LOCPATH", compiled.c_str(), 1);
+            }
+        }
+    }
+    const auto cleanUp = [&] {
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        if (!compiled.empty()) {
+            ::unsetenv("LOCPATH");
+            std::system(("rm -rf '" + compiled + "'").c_str());
+        }
+    };
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        cleanUp();
+        GTEST_SKIP() << "no German locale installed or buildable";
     }
     double value = 0;
     const bool point = ParseDouble("2.5", value);
     const double pointValue = value;
     const bool comma = ParseDouble("2,5", value);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    cleanUp();
     EXPECT_TRUE(point);
     EXPECT_DOUBLE_EQ(pointValue, 2.5);
     EXPECT_FALSE(comma);
