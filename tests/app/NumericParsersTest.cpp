@@ -105,8 +105,8 @@ TEST(ParseDoubleTest, IgnoresTheUsersLocale) {
         char folder[] = "/tmp/velquin-locale-XXXXXX";
         if (::mkdtemp(folder) != nullptr) {
             compiled = folder;
-            const std::string make = "localedef -i de_DE -f UTF-8 '" + compiled +
-                                     "/de_DE.UTF-8' >/dev/null 2>&1";
+            const std::string make =
+                "localedef -i de_DE -f UTF-8 '" + compiled + "/de_DE.UTF-8' >/dev/null 2>&1";
             if (std::system(make.c_str()) == 0) {
                 ::setenv("LOCPATH", compiled.c_str(), 1);
             }
