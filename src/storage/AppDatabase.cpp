@@ -647,32 +647,24 @@ bool AppDatabase::MySQLExecute(const QString& sql, const QVariantList& values) {
 }
 
 bool AppDatabase::MySQLCommit() {
-    const Target target = SelectTarget();
-    if (!target.recognized) {
-        ShowMessage("MySQLCommit error: database location constant not recognized");
-        return false;
-    }
-    if (target.database == nullptr) {
-        return false;
-    }
-    if (!target.database->commit()) {
-        ReportDataFailure(target, QStringLiteral("MySQLCommit"), target.database->lastError());
-        return false;
-    }
-    return true;
+    return EndTransaction("MySQLCommit", true);
 }
 
 bool AppDatabase::MySQLRollback() {
+    return EndTransaction("MySQLRollback", false);
+}
+
+bool AppDatabase::EndTransaction(const char* operation, bool commit) {
     const Target target = SelectTarget();
     if (!target.recognized) {
-        ShowMessage("MySQLRollback error: database location constant not recognized");
+        ShowMessage(std::string(operation) + " error: database location constant not recognized");
         return false;
     }
     if (target.database == nullptr) {
         return false;
     }
-    if (!target.database->rollback()) {
-        ReportDataFailure(target, QStringLiteral("MySQLRollback"), target.database->lastError());
+    if (!(commit ? target.database->commit() : target.database->rollback())) {
+        ReportDataFailure(target, QLatin1String(operation), target.database->lastError());
         return false;
     }
     return true;

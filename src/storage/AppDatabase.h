@@ -124,6 +124,8 @@ private:
         bool recognized = true;
     };
     Target SelectTarget();
+    // Commits (commit) or rolls back the open transaction; operation names it in messages.
+    bool EndTransaction(const char* operation, bool commit);
     std::optional<QSqlDatabase>& NewConnection(std::optional<QSqlDatabase>& slot,
                                                const QString& driver, const QString& role);
     static void Release(std::optional<QSqlDatabase>& slot);
