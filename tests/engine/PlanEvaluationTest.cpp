@@ -81,9 +81,9 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
 
 struct PlanResult {
     std::vector<int64_t> fractionDays; // year * 10000 + month * 100 + day of every fraction
-    std::array<int32_t, 8> numDays{};
-    std::array<double, 8> acute{};
-    std::array<double, 8> late{};
+    std::array<int32_t, 4> numDays{};
+    std::array<double, 4> acute{};
+    std::array<double, 4> late{};
     double totalAcute = 0;
     double totalLate = 0;
 };
@@ -97,7 +97,9 @@ PlanResult EvaluateAcrossSpring() {
     gCourses[0].LateRepair = 0.5;
     RecalculatePlanCourses();
     PlanResult result;
-    for (int slot = 0; slot < 8; ++slot) {
+    // The four courses of the plan; the other slots start on today's date, which is another
+    // date in another zone for an hour or more of every day.
+    for (int slot = 0; slot < 4; ++slot) {
         const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
         for (int i = 1; i <= 199 && course.fractionDate[static_cast<size_t>(i)] != 0; ++i) {
             const DateTime date(course.fractionDate[static_cast<size_t>(i)]);
@@ -126,7 +128,7 @@ TEST(PlanEvaluationTimeZoneTest, SameDatesAndBEDWhereverTheClockChanges) {
         const PlanResult local = EvaluateAcrossSpring();
         EXPECT_EQ(local.fractionDays, utc.fractionDays);
         EXPECT_EQ(local.numDays, utc.numDays);
-        for (size_t slot = 0; slot < 8; ++slot) {
+        for (size_t slot = 0; slot < 4; ++slot) {
             EXPECT_NEAR(local.acute[slot], utc.acute[slot], 1e-9) << slot;
             EXPECT_NEAR(local.late[slot], utc.late[slot], 1e-9) << slot;
         }
