@@ -162,7 +162,9 @@ void App::Open() {
 
     LoadStaffListsAtStartUp(ShowProgressLine);
 
-    // Lays out the six main windows; reaching each creates it, the plan window first.
+    // Lays out the six main windows. Only the plan window (whose opening restores the previous
+    // plan) and the ESC window, both shown next, are created here; every other window gets its
+    // place when it is first shown.
     gWindowsState.Init();
 
     launch->hide();

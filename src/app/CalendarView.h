@@ -17,6 +17,7 @@ public:
     virtual QWidget* Calendar4() = 0;
     // Repaints the whole window before returning.
     virtual void UpdateWindow() = 0;
-    // Rebuilds the patient line from gPatient and gDoctorName, shown or not.
+    // Rebuilds the patient line from gPatient and gDoctorName, shown or not. The window also
+    // builds it when it opens, since nobody creates the window only to write that line.
     virtual void UpdatePatientInfo() = 0;
 };

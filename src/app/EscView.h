@@ -1,13 +1,12 @@
 #pragma once
 
-// What the plan window asks of the equivalent single course window.
+// What the plan window asks of the equivalent single course window. The window only shows
+// gESCCourse: the model solves it after every change of the plan (state/DerivedCourses.h).
 class EscView {
 public:
     virtual ~EscView() = default;
     // Refills the preset popup and selects the row of the window's preset name.
     virtual void UpdateAltPresetMenu() = 0;
-    // Solves gESCCourse for its target.
-    virtual void CalcAltRegimen() = 0;
     // Sets the title, modality, radionuclide and treatment-days controls from gESCCourse.
     virtual void UpdateAltCourseBtns() = 0;
     // Refreshes the fields and the BED display; each true argument also rewrites, in this

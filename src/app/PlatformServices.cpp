@@ -140,6 +140,7 @@ void InstallPlatformServices() {
     InstallFontsProvider();
     SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
     SetWindowsHost(std::make_shared<QtWindowsHost>());
+    QtWindowsHost::PlaceWindowsWhenCreated();
     SetSelectFolderDialog(ChooseFolder);
 
     PlanFileHooks hooks;

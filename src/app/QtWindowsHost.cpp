@@ -1,9 +1,12 @@
 #include "app/QtWindowsHost.h"
 
 #include "app/WindowRegistry.h"
+#include "settings/WindowsStateClass.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <optional>
 
 namespace {
 
@@ -23,6 +26,25 @@ AppWindow KindOf(MainWindow which) {
         return AppWindow::Plot;
     }
     return AppWindow::Plan;
+}
+
+std::optional<MainWindow> MainWindowOf(AppWindow kind) {
+    switch (kind) {
+    case AppWindow::Plan:
+        return MainWindow::Plan;
+    case AppWindow::ESC:
+        return MainWindow::ESC;
+    case AppWindow::Calendar:
+        return MainWindow::Calendar;
+    case AppWindow::PatientDatabase:
+        return MainWindow::Database;
+    case AppWindow::Preview:
+        return MainWindow::Preview;
+    case AppWindow::Plot:
+        return MainWindow::Plot;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -51,4 +73,24 @@ StateWindow& QtWindowsHost::Window(MainWindow which) {
         slot = WidgetStateWindow(window);
     }
     return slot;
+}
+
+StateWindow* QtWindowsHost::ExistingWindow(MainWindow which) {
+    QWidget* window = WindowRegistry::Existing(KindOf(which));
+    if (!window) {
+        return nullptr;
+    }
+    WidgetStateWindow& slot = windows_[static_cast<std::size_t>(which)];
+    if (slot.Widget() != window) {
+        slot = WidgetStateWindow(window);
+    }
+    return &slot;
+}
+
+void QtWindowsHost::PlaceWindowsWhenCreated() {
+    WindowRegistry::SetCreationObserver([](AppWindow kind, QWidget*) {
+        if (const std::optional<MainWindow> which = MainWindowOf(kind)) {
+            gWindowsState.Place(*which);
+        }
+    });
 }

@@ -11,6 +11,10 @@ class QtWindowsHost : public WindowsHost {
 public:
     ScreenGeometry MainScreen() override;
     StateWindow& Window(MainWindow which) override;
+    StateWindow* ExistingWindow(MainWindow which) override;
+
+    // Gives every main window its start-up place when the registry first creates it.
+    static void PlaceWindowsWhenCreated();
 
 private:
     std::array<WidgetStateWindow, 6> windows_;

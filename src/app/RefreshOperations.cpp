@@ -5,21 +5,22 @@
 #include "app/PreviewView.h"
 #include "app/WindowRegistry.h"
 #include "state/Globals.h"
+#include "state/WindowCodes.h"
 
 #include <QAbstractButton>
 #include <QWidget>
 
 namespace {
 
+// A window that was never created is not visible; asking never creates it.
 QWidget* VisibleWindow(AppWindow kind) {
-    QWidget* window = WindowRegistry::Get(kind);
-    return window && window->isVisible() ? window : nullptr;
+    return WindowRegistry::IsVisible(kind) ? WindowRegistry::Existing(kind) : nullptr;
 }
 
 // The very instance of that kind, not merely a window like it; never matches when either
-// side is missing.
+// side is missing, and never creates the instance to compare with.
 bool IsInstanceOf(QWidget* source, AppWindow kind) {
-    QWidget* instance = WindowRegistry::Get(kind);
+    QWidget* instance = WindowRegistry::Existing(kind);
     return source && instance && source == instance;
 }
 
@@ -31,9 +32,9 @@ void UpdatePreviewFrom(QWidget* source) {
         return;
     }
     bool concerned = true;
-    if (gPreviewSource == 3) {
+    if (gPreviewSource == kDocumentPatientDatabase) {
         concerned = IsInstanceOf(source, AppWindow::PatientDatabase);
-    } else if (gPreviewSource == 4) {
+    } else if (gPreviewSource == kDocumentGraphs) {
         concerned = IsInstanceOf(source, AppWindow::Plot);
     }
     if (!concerned) {

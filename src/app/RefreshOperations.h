@@ -6,8 +6,8 @@ class QAbstractButton;
 class QWidget;
 
 // Carry a change made in one window to the other visible windows that show the same plan. A
-// hidden window is left alone; a window that does not exist yet is created (hidden) by its
-// accessor and then left alone too.
+// hidden window is left alone, and a window that does not exist is never created by them: it
+// draws the current state when it is first shown.
 
 // Repaints the document preview when it shows a document the change concerns: the patient
 // database list only for a change in the patient database window, the graphs only for a change

@@ -14,6 +14,11 @@ namespace {
 
 bool gCreationBlocked = false;
 
+WindowRegistry::CreationObserver& Observer() {
+    static WindowRegistry::CreationObserver observer;
+    return observer;
+}
+
 } // namespace
 
 WindowRegistry::Slot& WindowRegistry::SlotOf(AppWindow kind) {
@@ -53,7 +58,14 @@ QWidget* WindowRegistry::Get(AppWindow kind) {
     if (auto* opening = dynamic_cast<OpenEventHandler*>(window)) {
         opening->Open();
     }
+    if (slot.instance && Observer()) {
+        Observer()(kind, slot.instance);
+    }
     return slot.instance;
+}
+
+void WindowRegistry::SetCreationObserver(CreationObserver observer) {
+    Observer() = std::move(observer);
 }
 
 QWidget* WindowRegistry::Existing(AppWindow kind) {

@@ -29,12 +29,17 @@ public:
     // Whether the instance exists and is visible; never creates one.
     static bool IsVisible(AppWindow kind);
 
+    // Called once for every window the registry creates, after its Open; the window states
+    // install it to give a main window its start-up place. An empty observer removes it.
+    using CreationObserver = std::function<void(AppWindow, QWidget*)>;
+    static void SetCreationObserver(CreationObserver observer);
+
     // While the program quits (and while App::quitting is set) no window is created again.
     static void BlockCreation(bool blocked);
     static bool CreationBlocked();
 
-    // Forgets every factory and instance (the instances are deleted) and lifts the block; for
-    // tests.
+    // Forgets every factory and instance (the instances are deleted) and lifts the block; the
+    // creation observer stays. For tests.
     static void Reset();
 
 private:

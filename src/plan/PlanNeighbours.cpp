@@ -3,21 +3,27 @@
 #include "app/EscView.h"
 #include "app/PatientDatabaseView.h"
 #include "app/WindowRegistry.h"
+#include "state/DerivedCourses.h"
 
 #include <QWidget>
 
 namespace {
 
 EscView* EquivalentCourseWindow(NeighbourReach reach) {
-    QWidget* window =
-        reach == NeighbourReach::CreateWhenMissing
-            ? WindowRegistry::Get(AppWindow::ESC)
-            : (WindowRegistry::IsVisible(AppWindow::ESC) ? WindowRegistry::Existing(AppWindow::ESC)
-                                                         : nullptr);
-    return dynamic_cast<EscView*>(window);
+    if (reach == NeighbourReach::OnlyWhenVisible && !WindowRegistry::IsVisible(AppWindow::ESC)) {
+        return nullptr;
+    }
+    return dynamic_cast<EscView*>(WindowRegistry::Existing(AppWindow::ESC));
 }
 
 } // namespace
+
+void MatchEquivalentCourse() {
+    UpdateDerivedCourses();
+    if (EscView* esc = EquivalentCourseWindow(NeighbourReach::WhenExisting)) {
+        esc->UpdateAlt(true, true, true, true, true, true);
+    }
+}
 
 void RefreshEquivalentCourse(NeighbourReach reach, bool courseButtons) {
     EscView* esc = EquivalentCourseWindow(reach);
@@ -25,19 +31,9 @@ void RefreshEquivalentCourse(NeighbourReach reach, bool courseButtons) {
         return;
     }
     esc->UpdateAltPresetMenu();
-    esc->CalcAltRegimen();
     if (courseButtons) {
         esc->UpdateAltCourseBtns();
     }
-    esc->UpdateAlt(true, true, true, true, true, true);
-}
-
-void MatchEquivalentCourse() {
-    EscView* esc = EquivalentCourseWindow(NeighbourReach::CreateWhenMissing);
-    if (!esc) {
-        return;
-    }
-    esc->CalcAltRegimen();
     esc->UpdateAlt(true, true, true, true, true, true);
 }
 

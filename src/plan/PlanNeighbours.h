@@ -1,17 +1,21 @@
 #pragma once
 
-// The plan window's calls into the equivalent single course and patient database windows. A
-// window kind that this build does not have is skipped.
+// The plan window's calls into the equivalent single course and patient database windows. They
+// reach only windows that exist: none of them creates a window, so no window opens inside the
+// change hub. A window kind that this build does not have is skipped.
 
 enum class NeighbourReach {
-    CreateWhenMissing, // the window's accessor creates it (hidden) when it does not exist
-    OnlyWhenVisible,   // nothing unless the window exists and is shown
+    WhenExisting,    // a window that exists, shown or hidden
+    OnlyWhenVisible, // nothing unless the window exists and is shown
 };
 
-// The preset popup refilled, the equivalent single course solved for its target, its course
-// controls rewritten when courseButtons is set, then every field of the window.
-void RefreshEquivalentCourse(NeighbourReach reach, bool courseButtons);
-// After a change of the plan: the equivalent single course solved anew and its window refreshed.
+// After a change of the plan: the courses derived from the plan (the equivalent single course
+// first) are computed again by the model, whether or not their windows exist, and an existing
+// equivalent single course window shows the result.
 void MatchEquivalentCourse();
+// The equivalent single course window, when reach finds it, refreshed in full: its preset popup
+// refilled, its course controls rewritten when courseButtons is set, then every field. The course
+// itself was solved by the change hub before.
+void RefreshEquivalentCourse(NeighbourReach reach, bool courseButtons);
 // The patient database window's two-week outlook, only while that window is shown.
 void RefreshPatientDatabaseOutlook();

@@ -190,7 +190,7 @@ void VelquinWndw::Open() {
         InitCourseList();
         UpdateAllTreatment();
         HandleTRChanged();
-        RefreshEquivalentCourse(NeighbourReach::CreateWhenMissing, false);
+        RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
     });

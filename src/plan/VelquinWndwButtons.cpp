@@ -8,6 +8,7 @@
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "state/Globals.h"
+#include "state/WindowCodes.h"
 #include "storage/SavePlan.h"
 
 #include <QPushButton>
@@ -24,8 +25,8 @@ void VelquinWndw::PreviewBtn_Action(QToolButton*) {
     }
     preview->show();
     preview->raise();
-    if (gPreviewSource != 0) {
-        gPreviewSource = 0;
+    if (gPreviewSource != kDocumentPlanReport) {
+        gPreviewSource = kDocumentPlanReport;
         preview->Validate();
         preview->UpdateWindow();
     }

@@ -177,7 +177,7 @@ void VelquinWndw::DoNew() {
     UpdateBtns();
     UpdateAllTreatment();
     HandleTRChanged();
-    RefreshEquivalentCourse(NeighbourReach::CreateWhenMissing, true);
+    RefreshEquivalentCourse(NeighbourReach::WhenExisting, true);
     // The outlook starts today again; a patient database window that is not shown is left to
     // fill its lists when it opens.
     RefreshPatientDatabaseOutlook();

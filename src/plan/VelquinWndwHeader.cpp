@@ -137,9 +137,11 @@ namespace {
 
 // The refreshes a stored header value asks for, by its row of the header's table.
 // The calendar's patient line is rebuilt even while the window is hidden, so that it is right
-// when the window is shown; a calendar that does not exist yet is created (hidden) for it.
+// when the window is shown again; a calendar that does not exist yet is not created for it (it
+// builds the line from gPatient when it opens).
 void RebuildCalendarPatientLine() {
-    if (auto* calendar = dynamic_cast<CalendarView*>(WindowRegistry::Get(AppWindow::Calendar))) {
+    if (auto* calendar =
+            dynamic_cast<CalendarView*>(WindowRegistry::Existing(AppWindow::Calendar))) {
         calendar->UpdatePatientInfo();
     }
 }

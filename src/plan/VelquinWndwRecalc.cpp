@@ -4,12 +4,12 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/CalendarView.h"
-#include "plan/PlanNeighbours.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
+#include "plan/PlanNeighbours.h"
 #include "schedule/NoonDates.h"
 #include "state/Globals.h"
 
@@ -56,6 +56,9 @@ void VelquinWndw::HandleTRChanged() {
     UpdateGARatio();
     CalcTreatmentBED();
     UpdateBED();
+    // The equivalent single and makeup courses follow the new totals in the model, with or
+    // without their windows; an existing equivalent single course window then shows it. No
+    // step of the hub creates or opens a window.
     MatchEquivalentCourse();
     UpdateCalendarWndw();
     UpdatePreviewFrom(this);

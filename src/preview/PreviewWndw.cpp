@@ -10,6 +10,7 @@
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "state/WindowCodes.h"
 
 #if __has_include("menus/PreviewMenuBar.h")
 #include "menus/MenuItem.h"
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +47,7 @@ constexpr int kContentHeight = 480;
 
 const char* const kDocumentRows[] = {"Velquin Plan",     "ESC Calculator", "Course Calendar",
                                      "Patient Database", "Graphs",         "Compare Courses"};
+static_assert(std::size(kDocumentRows) == kDocumentKindCount, "one popup row per document kind");
 
 // A failure inside a handler is shown once; the window stays as it was.
 void Guarded(const char* operation, const std::function<void()>& work) {
@@ -73,13 +76,13 @@ QAction* FindAction(const QList<QAction*>& actions, const QString& name) {
 
 QString PrintCaption(int32_t kind) {
     switch (kind) {
-    case 0:
+    case kDocumentPlanReport:
         return QStringLiteral("Print Velquin Plan...");
-    case 1:
+    case kDocumentEquivalentCourse:
         return QStringLiteral("Print ESC Results...");
-    case 2:
+    case kDocumentCalendar:
         return QStringLiteral("Print Calendar...");
-    case 3:
+    case kDocumentPatientDatabase:
         return QStringLiteral("Print Database Query...");
     default:
         return QStringLiteral("Print...");
@@ -87,6 +90,10 @@ QString PrintCaption(int32_t kind) {
 }
 
 } // namespace
+
+PreviewWndw* PreviewWndw::Existing() {
+    return qobject_cast<PreviewWndw*>(WindowRegistry::Existing(AppWindow::Preview));
+}
 
 PreviewWndw* PreviewWndw::Instance() {
     if (!WindowRegistry::HasFactory(AppWindow::Preview)) {
@@ -226,6 +233,9 @@ void PreviewWndw::CreateControls() {
 
 void PreviewWndw::Open() {
     Init();
+    // The preview is created to be shown: the window of the document it shows is built with
+    // it, hidden, as when the user chooses that document.
+    CreateDocumentWindow(gPreviewSource);
     if (gWindowsState.PreviewWndwTop != 0 || gWindowsState.PreviewWndwLeft != 0) {
         QRect area = geometry();
         if (gWindowsState.PreviewWndwTop != 0) {
@@ -400,6 +410,8 @@ void PreviewWndw::DocumentMenu_Change() {
         return;
     }
     gPreviewSource = row;
+    // The one place besides opening where the preview builds a document's window.
+    CreateDocumentWindow(gPreviewSource);
     UpdateControls();
     UpdateWindow();
 }

@@ -30,6 +30,8 @@ class PreviewWndw : public QMainWindow,
 public:
     // The open preview window, created hidden when none is open.
     static PreviewWndw* Instance();
+    // The open preview window, or nullptr; never creates one.
+    static PreviewWndw* Existing();
     // The window as the registry's factory builds it; others use Instance().
     static QWidget* Create();
 

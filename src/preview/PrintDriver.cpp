@@ -11,6 +11,7 @@
 #include "preview/PrinterSetup.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "state/WindowCodes.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,21 +27,6 @@ namespace {
 // Far more pages than any document has; keeps a broken count from running a job for ever.
 constexpr int32_t kMostPages = 10000;
 
-AppWindow SourceOf(int32_t kind) {
-    switch (kind) {
-    case 1:
-        return AppWindow::ESC;
-    case 2:
-        return AppWindow::Calendar;
-    case 3:
-        return AppWindow::PatientDatabase;
-    case 4:
-        return AppWindow::Plot;
-    default:
-        return AppWindow::Plan;
-    }
-}
-
 bool Is(QWidget* w, AppWindow kind) {
     return w && w == WindowRegistry::Existing(kind);
 }
@@ -49,8 +35,9 @@ int32_t Bounded(int32_t count) {
     return std::clamp(count, 1, kMostPages);
 }
 
+// The document's window when it exists; printing never builds a window.
 PrintableWindow* Printable(AppWindow kind) {
-    return dynamic_cast<PrintableWindow*>(WindowRegistry::Get(kind));
+    return dynamic_cast<PrintableWindow*>(WindowRegistry::Existing(kind));
 }
 
 int32_t PlanPages() {
@@ -74,9 +61,32 @@ bool Printable(QWidget* w) {
 
 } // namespace
 
+AppWindow DocumentSource(int32_t kind) {
+    switch (kind) {
+    case kDocumentEquivalentCourse:
+        return AppWindow::ESC;
+    case kDocumentCalendar:
+        return AppWindow::Calendar;
+    case kDocumentPatientDatabase:
+        return AppWindow::PatientDatabase;
+    case kDocumentGraphs:
+        return AppWindow::Plot;
+    default:
+        return AppWindow::Plan;
+    }
+}
+
+bool IsSinglePageDocument(int32_t kind) {
+    return kind >= kDocumentEquivalentCourse && kind <= kDocumentGraphs;
+}
+
+QWidget* CreateDocumentWindow(int32_t kind) {
+    return WindowRegistry::Get(DocumentSource(kind));
+}
+
 bool DocumentAvailable(int32_t kind) {
-    QWidget* source = WindowRegistry::Get(SourceOf(kind));
-    if (kind == 5) {
+    QWidget* source = WindowRegistry::Existing(DocumentSource(kind));
+    if (kind == kDocumentCompareCourses) {
         return dynamic_cast<CompareCoursesDocument*>(source) != nullptr &&
                dynamic_cast<PrintableWindow*>(source) != nullptr;
     }
@@ -84,7 +94,7 @@ bool DocumentAvailable(int32_t kind) {
 }
 
 int32_t CountDocumentPages(int32_t kind) {
-    if (kind >= 1 && kind <= 4) {
+    if (IsSinglePageDocument(kind)) {
         return 1;
     }
     return PlanPages();
@@ -95,8 +105,8 @@ bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t w
     if (page < 1 || page > pages) {
         return false;
     }
-    QWidget* source = WindowRegistry::Get(SourceOf(kind));
-    if (kind == 5) {
+    QWidget* source = WindowRegistry::Existing(DocumentSource(kind));
+    if (kind == kDocumentCompareCourses) {
         auto* report = dynamic_cast<CompareCoursesDocument*>(source);
         if (!report) {
             return false;
@@ -108,7 +118,7 @@ bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t w
     if (!printable) {
         return false;
     }
-    if (kind >= 1 && kind <= 4) {
+    if (IsSinglePageDocument(kind)) {
         printable->DrawPage(g, x, y, width, height, 1, 1);
     } else {
         printable->DrawPage(g, x, y, width, height, page, pages);
@@ -141,10 +151,10 @@ bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages) {
     const struct {
         AppWindow window;
         int32_t kind;
-    } singlePage[] = {{AppWindow::ESC, 1},
-                      {AppWindow::Calendar, 2},
-                      {AppWindow::PatientDatabase, 3},
-                      {AppWindow::Plot, 4}};
+    } singlePage[] = {{AppWindow::ESC, kDocumentEquivalentCourse},
+                      {AppWindow::Calendar, kDocumentCalendar},
+                      {AppWindow::PatientDatabase, kDocumentPatientDatabase},
+                      {AppWindow::Plot, kDocumentGraphs}};
     for (const auto& entry : singlePage) {
         if (Is(w, entry.window)) {
             return DrawDocumentPage(g, entry.kind, 0, 0, width, height, 1, 1);
@@ -156,7 +166,7 @@ bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages) {
     }
     // The preview, any other window, or none: the document kind the preview shows.
     const int32_t kind = gPreviewSource;
-    if (kind >= 1 && kind <= 4) {
+    if (IsSinglePageDocument(kind)) {
         return DrawDocumentPage(g, kind, 0, 0, width, height, 1, 1);
     }
     return DrawDocumentPage(g, kind, 0, 0, width, height, page, pages);

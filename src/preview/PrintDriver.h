@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppWindow.h"
+
 #include <cstdint>
 
 class QPainter;
@@ -32,8 +34,18 @@ bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t w
 // Pages of document kind `kind`: the plan report's count for 0, 5 and unknown kinds, else 1.
 int32_t CountDocumentPages(int32_t kind);
 
-// Whether the window that draws document kind `kind` exists in this program.
+// Whether the window that draws document kind `kind` exists now. Counting, drawing and
+// printing a document never create its window: a document whose window does not exist is not
+// available, and says so.
 bool DocumentAvailable(int32_t kind);
+
+// The window that owns document kind `kind` (DocumentKind codes; any other value is the plan).
+AppWindow DocumentSource(int32_t kind);
+// Whether kind is one of the single-page documents (equivalent single course to graphs).
+bool IsSinglePageDocument(int32_t kind);
+// Creates, hidden, the window that owns document kind `kind`, when it does not exist yet. Only
+// the preview's own choice of a document calls it. nullptr when this build lacks the window.
+QWidget* CreateDocumentWindow(int32_t kind);
 
 // The window that File > Print prints: the frontmost visible document window, or nullptr.
 QWidget* FindWindowToPrint();

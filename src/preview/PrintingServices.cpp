@@ -26,7 +26,8 @@ void ShowPageSetup() {
     PrintDialogs::Current().RunPageSetup(gPrinterSetup->Printer());
     gPrinterSetup->UseLayoutResolution();
     gLandscape = gPrinterSetup->Landscape();
-    if (PreviewWndw* preview = PreviewWndw::Instance()) {
+    // A preview that is not open takes the new setup when it opens.
+    if (PreviewWndw* preview = PreviewWndw::Existing()) {
         preview->AdjustToPrinter();
         preview->Validate();
         preview->UpdateWindow();

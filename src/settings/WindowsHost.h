@@ -20,12 +20,15 @@ struct ScreenGeometry {
 
 // The screens and windows the window states work on. The user interface installs it at
 // start-up; Window creates the window when it does not exist yet (the plan window shown, the
-// others hidden). Tests install fake screens and windows.
+// others hidden), ExistingWindow never does. Tests install fake screens and windows.
 class WindowsHost {
 public:
     virtual ~WindowsHost() = default;
     virtual ScreenGeometry MainScreen() = 0;
     virtual StateWindow& Window(MainWindow which) = 0;
+    // The window when it exists, else nullptr. A host whose windows always exist (a test's)
+    // need not override it.
+    virtual StateWindow* ExistingWindow(MainWindow which) { return &Window(which); }
 };
 
 // nullptr until installed; the window-state operations that need windows then do nothing.

@@ -58,7 +58,7 @@ void WindowsStateClass::Init() {
     MeasureMainScreen();
 
     // Reaching the plan window creates it; its opening brings back the previous plan before any
-    // position is computed.
+    // position is computed. The ESC window is reached for its width: start-up shows it next.
     StateWindow& plan = host->Window(MainWindow::Plan);
     VelquinWndwTop =
         HalfPlus(int64_t{mainScreenAvailHeight} - plan.ContentHeight(), mainScreenAvailTop);
@@ -71,53 +71,91 @@ void WindowsStateClass::Init() {
     const WindowRect planBounds = plan.OuterBounds();
     KeepOnScreen(VelquinWndwTop, VelquinWndwLeft, planBounds.width, planBounds.height);
 
-    const auto place = [this](StateWindow& window, int32_t& top, int32_t& left) {
-        WindowRect bounds = window.OuterBounds();
-        KeepOnScreen(top, left, bounds.width, bounds.height);
-        bounds.top = top;
-        bounds.left = left;
-        window.SetOuterBounds(bounds);
-    };
-
     CalendarWndwTop = ToInt32(int64_t{VelquinWndwTop} + 40);
     CalendarWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 40);
-    place(host->Window(MainWindow::Calendar), CalendarWndwTop, CalendarWndwLeft);
-
     DatabaseWndwTop = ToInt32(int64_t{VelquinWndwTop} + 60);
     DatabaseWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 60);
-    place(host->Window(MainWindow::Database), DatabaseWndwTop, DatabaseWndwLeft);
-
-    StateWindow& preview = host->Window(MainWindow::Preview);
     PreviewWndwTop = ToInt32(int64_t{mainScreenAvailTop} + 60);
     PreviewWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 20);
-    WindowRect previewBounds = preview.OuterBounds();
-    const int64_t excess = int64_t{PreviewWndwTop} + preview.ContentTop() - previewBounds.top +
-                           previewBounds.height - mainScreenBottom;
-    if (excess > 0) {
-        previewBounds.height = ToInt32(std::max<int64_t>(1, previewBounds.height - excess));
-    }
-    KeepOnScreen(PreviewWndwTop, PreviewWndwLeft, previewBounds.width, previewBounds.height);
-    previewBounds.top = PreviewWndwTop;
-    previewBounds.left = PreviewWndwLeft;
-    preview.SetOuterBounds(previewBounds);
-
     PlotWndwWidth = 490;
     PlotWndwHeight = 560;
     PlotWndwTop = ToInt32(int64_t{VelquinWndwTop} + 80);
     PlotWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 80);
-    place(host->Window(MainWindow::Plot), PlotWndwTop, PlotWndwLeft);
-
     ESCWndwTop = VelquinWndwTop;
     ESCWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + planWidth + 8);
     if (int64_t{mainScreenRight} - 8 < int64_t{ESCWndwLeft} + escWidth) {
         ESCWndwLeft = ToInt32(int64_t{mainScreenRight} - 8 - escWidth);
     }
-    place(esc, ESCWndwTop, ESCWndwLeft);
 
-    WindowRect bounds = plan.OuterBounds();
-    bounds.top = VelquinWndwTop;
-    bounds.left = VelquinWndwLeft;
-    plan.SetOuterBounds(bounds);
+    laidOut_ = true;
+    placed_ = {};
+    // The windows that exist go to their places now, in the order of the layout; the others
+    // when they are first created.
+    for (MainWindow which : {MainWindow::Calendar, MainWindow::Database, MainWindow::Preview,
+                             MainWindow::Plot, MainWindow::ESC, MainWindow::Plan}) {
+        Place(which);
+    }
+}
+
+void WindowsStateClass::PlaceAt(StateWindow& window, int32_t& top, int32_t& left) {
+    WindowRect bounds = window.OuterBounds();
+    KeepOnScreen(top, left, bounds.width, bounds.height);
+    bounds.top = top;
+    bounds.left = left;
+    window.SetOuterBounds(bounds);
+}
+
+void WindowsStateClass::PlacePreview(StateWindow& preview) {
+    // The preview keeps its top from the screen and is shortened to end above its bottom.
+    WindowRect bounds = preview.OuterBounds();
+    const int64_t excess = int64_t{PreviewWndwTop} + preview.ContentTop() - bounds.top +
+                           bounds.height - mainScreenBottom;
+    if (excess > 0) {
+        bounds.height = ToInt32(std::max<int64_t>(1, bounds.height - excess));
+    }
+    KeepOnScreen(PreviewWndwTop, PreviewWndwLeft, bounds.width, bounds.height);
+    bounds.top = PreviewWndwTop;
+    bounds.left = PreviewWndwLeft;
+    preview.SetOuterBounds(bounds);
+}
+
+void WindowsStateClass::Place(MainWindow which) {
+    WindowsHost* host = GetWindowsHost();
+    const auto slot = static_cast<std::size_t>(which);
+    if (!host || !laidOut_ || slot >= placed_.size() || placed_[slot]) {
+        return;
+    }
+    StateWindow* window = host->ExistingWindow(which);
+    if (!window) {
+        return;
+    }
+    placed_[slot] = true;
+    switch (which) {
+    case MainWindow::Plan:
+        // Only moved: its top and left were kept on the screen when they were computed.
+        {
+            WindowRect bounds = window->OuterBounds();
+            bounds.top = VelquinWndwTop;
+            bounds.left = VelquinWndwLeft;
+            window->SetOuterBounds(bounds);
+        }
+        break;
+    case MainWindow::ESC:
+        PlaceAt(*window, ESCWndwTop, ESCWndwLeft);
+        break;
+    case MainWindow::Calendar:
+        PlaceAt(*window, CalendarWndwTop, CalendarWndwLeft);
+        break;
+    case MainWindow::Database:
+        PlaceAt(*window, DatabaseWndwTop, DatabaseWndwLeft);
+        break;
+    case MainWindow::Preview:
+        PlacePreview(*window);
+        break;
+    case MainWindow::Plot:
+        PlaceAt(*window, PlotWndwTop, PlotWndwLeft);
+        break;
+    }
 }
 
 void WindowsStateClass::Install() {
@@ -126,9 +164,10 @@ void WindowsStateClass::Install() {
         return;
     }
     const auto move = [host](MainWindow which, int32_t top, int32_t left) {
-        StateWindow& window = host->Window(which);
-        window.SetContentTop(top);
-        window.SetContentLeft(left);
+        if (StateWindow* window = host->ExistingWindow(which)) {
+            window->SetContentTop(top);
+            window->SetContentLeft(left);
+        }
     };
     move(MainWindow::Plan, VelquinWndwTop, VelquinWndwLeft);
     move(MainWindow::ESC, ESCWndwTop, ESCWndwLeft);
@@ -136,9 +175,10 @@ void WindowsStateClass::Install() {
     move(MainWindow::Database, DatabaseWndwTop, DatabaseWndwLeft);
     move(MainWindow::Preview, PreviewWndwTop, PreviewWndwLeft);
     move(MainWindow::Plot, PlotWndwTop, PlotWndwLeft);
-    StateWindow& plot = host->Window(MainWindow::Plot);
-    plot.SetContentWidth(PlotWndwWidth);
-    plot.SetContentHeight(PlotWndwHeight);
+    if (StateWindow* plot = host->ExistingWindow(MainWindow::Plot)) {
+        plot->SetContentWidth(PlotWndwWidth);
+        plot->SetContentHeight(PlotWndwHeight);
+    }
 }
 
 void WindowsStateClass::ValidateTopLeft(const StateWindow& window, int32_t& top,
@@ -159,18 +199,24 @@ void WindowsStateClass::ValidateAll() {
         return;
     }
     MeasureMainScreen();
-    ValidateTopLeft(host->Window(MainWindow::Plan), VelquinWndwTop, VelquinWndwLeft);
-    ValidateTopLeft(host->Window(MainWindow::ESC), ESCWndwTop, ESCWndwLeft);
-    ValidateTopLeft(host->Window(MainWindow::Calendar), CalendarWndwTop, CalendarWndwLeft);
-    ValidateTopLeft(host->Window(MainWindow::Database), DatabaseWndwTop, DatabaseWndwLeft);
-    ValidateTopLeft(host->Window(MainWindow::Preview), PreviewWndwTop, PreviewWndwLeft);
-    StateWindow& plot = host->Window(MainWindow::Plot);
-    ValidateTopLeft(plot, PlotWndwTop, PlotWndwLeft);
-    if (plot.ContentWidth() < plot.MinWidth()) {
-        plot.SetContentWidth(plot.MinWidth());
-    }
-    if (plot.ContentHeight() < plot.MinHeight()) {
-        plot.SetContentHeight(plot.MinHeight());
+    const auto validate = [this, host](MainWindow which, int32_t& top, int32_t& left) {
+        if (const StateWindow* window = host->ExistingWindow(which)) {
+            ValidateTopLeft(*window, top, left);
+        }
+    };
+    validate(MainWindow::Plan, VelquinWndwTop, VelquinWndwLeft);
+    validate(MainWindow::ESC, ESCWndwTop, ESCWndwLeft);
+    validate(MainWindow::Calendar, CalendarWndwTop, CalendarWndwLeft);
+    validate(MainWindow::Database, DatabaseWndwTop, DatabaseWndwLeft);
+    validate(MainWindow::Preview, PreviewWndwTop, PreviewWndwLeft);
+    validate(MainWindow::Plot, PlotWndwTop, PlotWndwLeft);
+    if (StateWindow* plot = host->ExistingWindow(MainWindow::Plot)) {
+        if (plot->ContentWidth() < plot->MinWidth()) {
+            plot->SetContentWidth(plot->MinWidth());
+        }
+        if (plot->ContentHeight() < plot->MinHeight()) {
+            plot->SetContentHeight(plot->MinHeight());
+        }
     }
 }
 
@@ -180,9 +226,10 @@ void WindowsStateClass::UpdateAll() {
         return;
     }
     const auto record = [host](MainWindow which, int32_t& top, int32_t& left) {
-        const StateWindow& window = host->Window(which);
-        top = window.ContentTop();
-        left = window.ContentLeft();
+        if (const StateWindow* window = host->ExistingWindow(which)) {
+            top = window->ContentTop();
+            left = window->ContentLeft();
+        }
     };
     record(MainWindow::Plan, VelquinWndwTop, VelquinWndwLeft);
     record(MainWindow::ESC, ESCWndwTop, ESCWndwLeft);

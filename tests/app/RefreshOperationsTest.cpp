@@ -102,13 +102,49 @@ TEST_F(Refresh, PreviewFollowsOnlyTheChangesOfItsDocument) {
 }
 
 TEST_F(Refresh, HiddenPreviewIsLeftAloneWhateverTheChange) {
+    WindowRegistry::Get(AppWindow::Preview); // exists, hidden
     for (int32_t kind : {0, 3, 4}) {
         gPreviewSource = kind;
         UpdatePreviewFrom(WindowRegistry::Get(AppWindow::Plot));
     }
     EXPECT_TRUE(gCalls.empty());
-    EXPECT_EQ(previewsMade, 1) << "the accessor made the preview once, hidden";
     EXPECT_FALSE(WindowRegistry::Existing(AppWindow::Preview)->isVisible());
+}
+
+TEST_F(Refresh, NoRefreshCreatesAWindow) {
+    int calendarsMade = 0;
+    int databasesMade = 0;
+    WindowRegistry::SetFactory(AppWindow::Calendar, [&] {
+        ++calendarsMade;
+        return new FakeCalendar();
+    });
+    WindowRegistry::SetFactory(AppWindow::PatientDatabase, [&] {
+        ++databasesMade;
+        return new QWidget();
+    });
+    QWidget source;
+    // The kinds that compare the source with a window's instance included.
+    for (int32_t kind : {0, 3, 4}) {
+        gPreviewSource = kind;
+        UpdatePreviewFrom(&source);
+        UpdatePreviewFrom(nullptr);
+        UpdateBEDGraph();
+        UpdateCalendarWndw();
+    }
+    EXPECT_EQ(previewsMade, 0);
+    EXPECT_EQ(plotsMade, 0);
+    EXPECT_EQ(calendarsMade, 0);
+    EXPECT_EQ(databasesMade, 0);
+    EXPECT_TRUE(gCalls.empty());
+
+    // A shown preview of the patient database list is not concerned by a change from a window
+    // that merely looks like the database window, which does not exist.
+    ShowWindow(WindowRegistry::Get(AppWindow::Preview));
+    gCalls.clear();
+    gPreviewSource = 3;
+    UpdatePreviewFrom(&source);
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_EQ(databasesMade, 0);
 }
 
 TEST_F(Refresh, GraphsReachAPreviewOfTheGraphsOnlyWhileTheGraphWindowIsVisible) {
@@ -116,8 +152,12 @@ TEST_F(Refresh, GraphsReachAPreviewOfTheGraphsOnlyWhileTheGraphWindowIsVisible) 
     ShowWindow(WindowRegistry::Get(AppWindow::Preview));
 
     UpdateBEDGraph();
+    EXPECT_TRUE(gCalls.empty()) << "no graph window: nothing redrawn";
+    EXPECT_EQ(plotsMade, 0) << "the refresh created the graph window";
+
+    WindowRegistry::Get(AppWindow::Plot);
+    UpdateBEDGraph();
     EXPECT_TRUE(gCalls.empty()) << "graph window hidden: nothing redrawn";
-    EXPECT_EQ(plotsMade, 1);
 
     ShowWindow(WindowRegistry::Get(AppWindow::Plot));
     UpdateBEDGraph();

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/ProgramStartUp.h"
+#include "app/RefreshOperations.h"
+#include "settings/WindowsStateClass.h"
 
 #include "schedule/HolidayClass.h"
 #include "settings/PersonsListClass.h"
@@ -274,6 +276,53 @@ TEST_F(StartUp, PlanWindowIsMadeOnceAndIsItsOwnInstanceWhileOpening) {
     EXPECT_EQ(plan, first);
     EXPECT_EQ(plan->geometry(), where);
     EXPECT_EQ(plan->openedFiles, std::vector<QString>{"/plans/Doe.vqn"});
+}
+
+TEST_F(StartUp, CreatesOnlyTheWindowsItShowsAndPlacesTheOthersWhenFirstShown) {
+    InstallShippedData();
+    QtWindowsHost::PlaceWindowsWhenCreated();
+    std::map<AppWindow, int> made;
+    for (const AppWindow kind :
+         {AppWindow::Calendar, AppWindow::PatientDatabase, AppWindow::Preview, AppWindow::Plot,
+          AppWindow::About, AppWindow::ReadMe, AppWindow::Maker, AppWindow::Preferences}) {
+        WindowRegistry::SetFactory(kind, [kind, &made] {
+            ++made[kind];
+            auto* window = new QWidget();
+            window->resize(400, 300);
+            return window;
+        });
+    }
+    RunStartUp();
+    EXPECT_TRUE(made.empty()) << "start-up created a window it does not show";
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(esc, nullptr);
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_TRUE(esc->isVisible());
+
+    // What a change of the plan asks of the other windows creates none of them.
+    UpdateCalendarWndw();
+    UpdatePreviewFrom(plan);
+    UpdateBEDGraph();
+    EXPECT_TRUE(made.empty());
+
+    // The window menu creates the calendar, which then stands where the start-up layout put it.
+    ASSERT_GT(gWindowsState.mainScreenRight, 0) << "the layout ran";
+    EXPECT_TRUE(app->WindowCourseCalendar_Action(0));
+    EXPECT_EQ(made[AppWindow::Calendar], 1);
+    QWidget* calendar = WindowRegistry::Existing(AppWindow::Calendar);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->frameGeometry().top(), gWindowsState.CalendarWndwTop);
+    EXPECT_EQ(calendar->frameGeometry().left(), gWindowsState.CalendarWndwLeft);
+
+    // Closed and shown again, it comes up where its own layout puts it: the start-up place is
+    // given once per run.
+    delete calendar;
+    calendar = WindowRegistry::Get(AppWindow::Calendar);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_NE(calendar->frameGeometry().topLeft(),
+              QPoint(gWindowsState.CalendarWndwLeft, gWindowsState.CalendarWndwTop));
+    WindowRegistry::SetCreationObserver({});
 }
 
 TEST_F(StartUp, AnUnexpectedFailureIsShownOnceAndThePlanWindowStillComesUp) {

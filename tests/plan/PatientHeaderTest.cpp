@@ -93,6 +93,8 @@ protected:
         WindowRegistry::SetFactory(AppWindow::Plot, [this] { return new FakePlot(calls_); });
         WindowRegistry::Get(AppWindow::Preview)->show();
         WindowRegistry::Get(AppWindow::Plot)->show();
+        // The calendar exists but is hidden, as after the user closed it once.
+        WindowRegistry::Get(AppWindow::Calendar);
         SettleEvents();
         calls_ = {};
     }
@@ -202,6 +204,20 @@ TEST_F(PatientHeaderTest, TheWholeHeaderIsRewrittenFromThePlanWithoutStoringOrRe
     EXPECT_EQ(calls_.calendarLine, 0);
     EXPECT_EQ(calls_.preview, 0);
     EXPECT_EQ(calls_.graphs, 0);
+}
+
+TEST_F(PatientHeaderTest, AHeaderEditNeverCreatesTheCalendarWindow) {
+    WindowRegistry::SetFactory(AppWindow::Calendar, [this] {
+        ADD_FAILURE() << "a header edit created the calendar window";
+        return new FakeCalendar(calls_);
+    });
+    delete WindowRegistry::Existing(AppWindow::Calendar);
+    input::Type(window_->PatientName(), QStringLiteral("Doe"));
+    input::Click(window_->PatientFemaleBtn());
+    SettleEvents();
+    EXPECT_EQ(gPatient.name, "Doe");
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Calendar), nullptr);
+    EXPECT_EQ(calls_.calendarLine, 0);
 }
 
 // --- Gender ------------------------------------------------------------------------------------

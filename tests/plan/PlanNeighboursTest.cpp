@@ -5,6 +5,7 @@
 #include "app/EscView.h"
 #include "app/PatientDatabaseView.h"
 #include "settings/PrefsClass.h"
+#include "state/DerivedCourses.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 
@@ -23,7 +24,6 @@ std::vector<std::string> gCalls;
 class FakeEsc : public QWidget, public EscView {
 public:
     void UpdateAltPresetMenu() override { gCalls.push_back("Presets"); }
-    void CalcAltRegimen() override { gCalls.push_back("Calc"); }
     void UpdateAltCourseBtns() override { gCalls.push_back("CourseBtns"); }
     void UpdateAlt(bool a, bool b, bool c, bool d, bool e, bool f) override {
         gCalls.push_back(a && b && c && d && e && f ? "Alt(all)" : "Alt(some)");
@@ -41,9 +41,12 @@ protected:
         PlanWindowTest::SetUp();
         WindowRegistry::SetFactory(AppWindow::ESC, [] { return new FakeEsc(); });
         WindowRegistry::SetFactory(AppWindow::PatientDatabase, [] { return new FakeDatabase(); });
+        // The model's solver of the equivalent single course; it runs without any window.
+        SetEquivalentCourseSolver([] { gCalls.push_back("Solve"); });
         gCalls.clear();
     }
     void TearDown() override {
+        SetEquivalentCourseSolver({});
         SetUserAlertHandlers({});
         PlanWindowTest::TearDown();
     }
@@ -51,19 +54,29 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-TEST_F(PlanNeighboursTest, EveryChangeOfThePlanMatchesTheEquivalentCourse) {
-    // The first change creates the (hidden) window; it is matched whether shown or not.
+TEST_F(PlanNeighboursTest, EveryChangeOfThePlanSolvesTheEquivalentCourseWithoutItsWindow) {
     window_->HandleTRChanged();
-    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)"}));
-    EXPECT_NE(WindowRegistry::Existing(AppWindow::ESC), nullptr);
+    EXPECT_EQ(gCalls, (Calls{"Solve"}));
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), nullptr) << "the hub created a window";
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::PatientDatabase), nullptr);
+
+    // A window that exists, shown or not, shows the solved course.
+    WindowRegistry::Get(AppWindow::ESC);
+    gCalls.clear();
+    window_->HandleTRChanged();
+    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)"}));
 }
 
 TEST_F(PlanNeighboursTest, NewRefreshesTheEquivalentCourseAndAShownOutlook) {
     window_->DoNew();
-    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)", "Presets", "Calc", "CourseBtns", "Alt(all)"}));
-    // A patient database window that does not exist is not created for it.
+    EXPECT_EQ(gCalls, (Calls{"Solve"})) << "no window is created for New";
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), nullptr);
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::PatientDatabase), nullptr);
+
+    WindowRegistry::Get(AppWindow::ESC);
+    gCalls.clear();
+    window_->DoNew();
+    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)", "Presets", "CourseBtns", "Alt(all)"}));
 
     WindowRegistry::Get(AppWindow::PatientDatabase)->show();
     gCalls.clear();
@@ -78,15 +91,16 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
     const QString path = QDir(patients).filePath("Doe.vqn");
     ASSERT_TRUE(WritePlanDocumentFile(path));
 
+    WindowRegistry::Get(AppWindow::ESC);
     ASSERT_TRUE(window_->OpenFile(path));
     // Only the change hub's match: the hidden equivalent course window gets no full refresh.
-    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)"}));
+    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)"}));
 
     WindowRegistry::Get(AppWindow::ESC)->show();
     WindowRegistry::Get(AppWindow::PatientDatabase)->show();
     gCalls.clear();
     ASSERT_TRUE(window_->OpenFile(path));
-    EXPECT_EQ(gCalls, (Calls{"Calc", "Alt(all)", "Presets", "Calc", "Alt(all)", "WeekLists"}));
+    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)", "Presets", "Alt(all)", "WeekLists"}));
 
     // A file that cannot be read changes nothing and asks nothing of the other windows.
     std::vector<std::string> messages;

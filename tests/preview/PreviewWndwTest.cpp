@@ -248,13 +248,16 @@ TEST_F(PreviewWndwTest, PageMenuFollowsTheDocumentAndOnlyTheUsersChoice) {
 
 TEST_F(PreviewWndwTest, DocumentMenuSwitchesTheDocumentShown) {
     Plan()->pageCount = 3;
-    Esc();
     PreviewWndw* preview = PreviewWndw::Instance();
     preview->Validate();
     Choose(preview->PageMenu, 1);
+    ASSERT_EQ(esc, nullptr);
 
+    // Choosing a document builds its window, hidden, when it does not exist yet.
     Choose(preview->DocumentMenu, 1);
     EXPECT_EQ(gPreviewSource, 1);
+    ASSERT_NE(esc, nullptr);
+    EXPECT_FALSE(esc->isVisible());
     EXPECT_EQ(Rows(preview->PageMenu), QStringList{"1"});
     EXPECT_EQ(preview->pageNum, 1);
     preview->show();
@@ -340,12 +343,15 @@ TEST_F(PreviewWndwTest, PageSetupRefitsThePreviewAcceptedOrCancelled) {
     EXPECT_TRUE(gLandscape) << "read again from the unchanged page setup";
 }
 
-TEST_F(PreviewWndwTest, PageSetupWithoutAPreviewCreatesItHidden) {
+TEST_F(PreviewWndwTest, PageSetupWithoutAPreviewCreatesNoneAndALaterPreviewFollowsIt) {
     ASSERT_FALSE(WindowRegistry::Existing(AppWindow::Preview));
+    answers.orientation = QPageLayout::Landscape;
     ShowPageSetup();
-    QWidget* preview = WindowRegistry::Existing(AppWindow::Preview);
+    EXPECT_FALSE(WindowRegistry::Existing(AppWindow::Preview));
+    ASSERT_TRUE(gLandscape);
+    PreviewWndw* preview = PreviewWndw::Instance();
     ASSERT_TRUE(preview);
-    EXPECT_FALSE(preview->isVisible());
+    EXPECT_GT(preview->PagePixels().width(), preview->PagePixels().height());
 }
 
 TEST_F(PreviewWndwTest, PrintButtonPrintsTheDocumentShown) {

@@ -147,10 +147,11 @@ TEST_F(PrintDriverTest, ThePreviewAndOtherWindowsPrintTheDocumentKindShown) {
 
     gPreviewSource = 1;
     QFile::remove(answers.pdfFile);
+    Esc();
     QWidget stranger;
     PrintDocument(&stranger);
     EXPECT_EQ(FooterPages(answers.pdfFile), QStringList{"page 1 of 1"});
-    ASSERT_EQ(Esc()->calls.size(), 1u);
+    ASSERT_EQ(esc->calls.size(), 1u);
 
     // An unknown kind prints as the plan report; no window at all prints one page of it.
     gPreviewSource = 42;
@@ -180,6 +181,31 @@ TEST_F(PrintDriverTest, AMissingDocumentWindowIsReportedNotPrintedBlank) {
     EXPECT_EQ(answers.printCalls, 0);
     EXPECT_FALSE(QFile::exists(answers.pdfFile));
     ASSERT_EQ(messages.size(), 1u);
+}
+
+TEST_F(PrintDriverTest, PrintingNeverBuildsTheWindowOfItsDocument) {
+    int built = 0;
+    WindowRegistry::SetFactory(AppWindow::ESC, [&built] {
+        ++built;
+        return new TestDocument;
+    });
+    gPreviewSource = 1;
+    EXPECT_FALSE(DocumentAvailable(1));
+    EXPECT_EQ(CountPrintPages(nullptr), 1);
+    QImage image(576, 756, QImage::Format_RGB32);
+    QPainter g(&image);
+    EXPECT_FALSE(DrawDocumentPage(g, 1, 0, 0, 576, 756, 1, 1));
+    QWidget stranger;
+    PrintDocument(&stranger);
+    EXPECT_EQ(built, 0) << "printing created the equivalent single course window";
+    EXPECT_EQ(answers.printCalls, 0);
+    ASSERT_EQ(messages.size(), 1u) << "not available, and said so";
+
+    // The preview choosing the document is what builds its window.
+    EXPECT_NE(CreateDocumentWindow(1), nullptr);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(DocumentAvailable(1));
+    EXPECT_FALSE(WindowRegistry::Existing(AppWindow::ESC)->isVisible());
 }
 
 TEST_F(PrintDriverTest, PagesOutOfRangeNeverReachTheDocument) {

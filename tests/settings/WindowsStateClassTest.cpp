@@ -9,6 +9,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -48,7 +49,13 @@ public:
         reached.push_back(which);
         return *windows.at(which);
     }
+    StateWindow* ExistingWindow(MainWindow which) override {
+        return missing.count(which) ? nullptr : windows.at(which).get();
+    }
     FakeWindow& Get(MainWindow which) { return *windows.at(which); }
+
+    // Windows that do not exist yet: Window would create them, ExistingWindow finds none.
+    std::set<MainWindow> missing;
 
     ScreenGeometry screen;
     std::map<MainWindow, std::unique_ptr<FakeWindow>> windows;
@@ -117,6 +124,47 @@ TEST_F(WindowsStateTest, InitLaysOutTheWindowsOnAFullHdScreen) {
     EXPECT_EQ(host->Get(MainWindow::Plot).ContentWidth(), 490);
     // The preview fits: 60 + 30 + 510 = 600 <= 1040, so it keeps its height.
     EXPECT_EQ(host->Get(MainWindow::Preview).OuterBounds().height, 510);
+}
+
+TEST_F(WindowsStateTest, InitCreatesOnlyThePlanAndEscWindowsAndPlacesTheOthersWhenFirstMade) {
+    Screen(1280, 800, 0, 0, 1280, 760);
+    host->missing = {MainWindow::Calendar, MainWindow::Database, MainWindow::Preview,
+                     MainWindow::Plot};
+    WindowsStateClass state;
+    state.Place(MainWindow::Calendar); // before the layout: nothing
+    state.Init();
+    EXPECT_EQ(host->reached, (std::vector<MainWindow>{MainWindow::Plan, MainWindow::ESC}));
+    // Recorded all the same, not yet kept on the screen for a size nobody knows.
+    EXPECT_EQ(state.CalendarWndwTop, 80);
+    EXPECT_EQ(state.PlotWndwTop, 120);
+    EXPECT_EQ(host->Get(MainWindow::Calendar).OuterBounds().top, 0) << "not moved";
+
+    // Made later: placed at its record and kept on the screen, 80 + 690 > 760 rises to 70.
+    host->missing.erase(MainWindow::Calendar);
+    state.Place(MainWindow::Calendar);
+    EXPECT_EQ(host->Get(MainWindow::Calendar).OuterBounds().top, 70);
+    EXPECT_EQ(host->Get(MainWindow::Calendar).OuterBounds().left, 48);
+    EXPECT_EQ(state.CalendarWndwTop, 70);
+
+    // Only the first time in a run: a window made again keeps its own place.
+    host->Get(MainWindow::Calendar).top = 5;
+    state.Place(MainWindow::Calendar);
+    EXPECT_EQ(host->Get(MainWindow::Calendar).OuterBounds().top, 5);
+
+    // The preview, made later, is still shortened to end above the available bottom:
+    // 60 + 30 + 700 = 790 > 760 by 30.
+    host->Get(MainWindow::Preview).height = 670;
+    host->missing.erase(MainWindow::Preview);
+    state.Place(MainWindow::Preview);
+    EXPECT_EQ(host->Get(MainWindow::Preview).OuterBounds().height, 670);
+    EXPECT_EQ(host->Get(MainWindow::Preview).OuterBounds().top, 60);
+
+    // The operations that were never called at start-up leave missing windows alone too.
+    host->reached.clear();
+    state.Install();
+    state.ValidateAll();
+    state.UpdateAll();
+    EXPECT_EQ(host->reached, std::vector<MainWindow>{}) << "a window was created";
 }
 
 TEST_F(WindowsStateTest, NarrowScreenPullsTheEscWindowOverThePlanWindow) {
