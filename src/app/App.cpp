@@ -115,11 +115,11 @@ void App::Open() {
     }
 
     switch (gPrefs.databaseLocation) {
-    case 0:
+    case kDatabaseLocalFile:
         gLocalConnected = database.ConnectToLocalDatabase();
         ShowProgressLine(gLocalConnected ? "SQLite connected" : "SQLite NOT connected");
         break;
-    case 1:
+    case kDatabaseServer:
         gRemoteConnected = database.ConnectToRemoteDatabase();
         if (gRemoteConnected) {
             ShowProgressLine("SQL server connected");

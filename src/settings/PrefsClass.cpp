@@ -35,7 +35,7 @@ void PrefsClass::InitDatabaseSettings() {
     databaseTimeOut = "15";
     databaseName.clear();
     databaseFile.clear();
-    databaseLocation = 0;
+    databaseLocation = kDatabaseLocalFile;
     saveLocalPatient = false;
     autoDelete = false;
     autoDeleteDays = 60;

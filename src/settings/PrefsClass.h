@@ -6,6 +6,14 @@
 
 class BinaryStream;
 
+// Where the patient database lies, as the preference databaseLocation stores it (and the
+// record-and-verify preferences likewise). Fixed stored values; any other value connects
+// nowhere.
+enum DatabaseLocation : int32_t {
+    kDatabaseLocalFile = 0,
+    kDatabaseServer = 1,
+};
+
 // The user's preferences. A new record holds empty texts, zero numbers and false flags; Init
 // gives the defaults.
 class PrefsClass {
@@ -25,7 +33,7 @@ public:
     // The clinic's standard treatment week, 0 Sunday to 6 Saturday.
     std::array<bool, 7> dayEnabled{};
 
-    // Patient database: 0 the local database file, 1 the database server.
+    // Patient database: a DatabaseLocation code (0 the local database file, 1 the server).
     int32_t databaseLocation = 0;
     std::string databaseHost;
     std::string databasePort;

@@ -1,6 +1,7 @@
 #include "settings/RVPrefsClass.h"
 
 #include "engine/BinaryStream.h"
+#include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFiles.h"
 #include "state/AppVersion.h"
@@ -20,7 +21,7 @@ void RVPrefsClass::Init() {
     databasePort = "4430";
     databaseUsername = "postgres";
     databasePassword = "qoryt";
-    databaseLocation = 0;
+    databaseLocation = kDatabaseLocalFile;
     emailTime = 4;
     emailFromAddress.clear();
     databaseTimeOut = "15";

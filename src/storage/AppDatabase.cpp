@@ -491,14 +491,14 @@ bool AppDatabase::ConnectToRemoteDatabase() {
 }
 
 int AppDatabase::ActiveDatabaseLocation() const {
-    if (gPrefs.databaseLocation == 1 && localInPlaceOfServer) {
-        return 0;
+    if (gPrefs.databaseLocation == kDatabaseServer && localInPlaceOfServer) {
+        return kDatabaseLocalFile;
     }
     return gPrefs.databaseLocation;
 }
 
 bool AppDatabase::UsingLocalInPlaceOfServer() const {
-    return gPrefs.databaseLocation == 1 && localInPlaceOfServer;
+    return gPrefs.databaseLocation == kDatabaseServer && localInPlaceOfServer;
 }
 
 void AppDatabase::CloseLocalDatabase() {
@@ -542,10 +542,10 @@ bool AppDatabase::ResetConnections() {
         }
     }
     switch (gPrefs.databaseLocation) {
-    case 0:
+    case kDatabaseLocalFile:
         gLocalConnected = ConnectToLocalDatabase();
         return gLocalConnected;
-    case 1:
+    case kDatabaseServer:
         gRemoteConnected = ConnectToRemoteDatabase();
         return gRemoteConnected;
     default:
@@ -570,12 +570,12 @@ void AppDatabase::CloseAtShutDown() {
 AppDatabase::Target AppDatabase::SelectTarget() {
     Target target;
     switch (ActiveDatabaseLocation()) {
-    case 0:
+    case kDatabaseLocalFile:
         if (gLocalConnected && myLocalDB) {
             target.database = &*myLocalDB;
         }
         break;
-    case 1:
+    case kDatabaseServer:
         target.remote = true;
         if (gRemoteConnected && myRemoteDB) {
             target.database = &*myRemoteDB;
