@@ -13,6 +13,7 @@
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
+#include "state/ProgramDefaults.h"
 #include "state/UserAlerts.h"
 
 #include <QCheckBox>
@@ -410,7 +411,7 @@ void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
 }
 
 void VelquinWndw::SetDefaultAB() {
-    const double value = gAcute ? 10.0 : 3.0;
+    const double value = DefaultABRatio(gAcute);
     SetName(QStringLiteral("none"), gAcute);
     SetABRatio(value, gAcute);
     (gAcute ? gABAcuteMin : gABLateMin) = value;

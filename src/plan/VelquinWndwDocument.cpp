@@ -10,10 +10,10 @@
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
-#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
+#include "state/ProgramDefaults.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
@@ -112,8 +112,6 @@ void VelquinWndw::ResetBtn_Action(QPushButton*) {
 
 void VelquinWndw::DoNew() {
     const DateTime today = GetToday();
-    gIncludeRepopulation = false;
-    gUseK = true;
     gDocumentPath.clear();
     gPatient.Init();
     gDoctorName.clear();
@@ -125,31 +123,10 @@ void VelquinWndw::DoNew() {
     ClearPlanHolidays();
 
     gCalendarChanged = true;
-    gPlotAcute = true;
-    gPlotLate = true;
-    gLowBED = 0;
-    gHiBED = 200;
-    gFirstF = 0;
-    gNumF = 50;
-    gLateF = 1;
-    gPlotDivisions = 10;
-    gYRangeAuto = true;
-    gXRangeAuto = true;
-    gXAxisBED = true;
-    gBioModel = 0;
-    gAcuteBEDModel = 0;
-    gLateBEDModel = 0;
-    gAcuteDTk = 1;
-    gLateDTk = 1;
-    gAcuteGammaAlpha = 5;
-    gLateGammaAlpha = 5;
-    gAcuteAutoDT = true;
-    gLateAutoDT = true;
-    gAcuteAutoGammaAlpha = true;
-    gLateAutoGammaAlpha = true;
-    InitDefaultColors();
-    gPlotFontName = "System";
-    gPlotFontSize = 0;
+    // Unlike start-up, a new plan draws the NTCP graph over an automatic x range.
+    ResetGraphRanges(true);
+    ResetModelDefaults();
+    ResetGraphAppearance();
     gOutlookAuto = true;
     gOutlookStart = today.SecondsFrom1970();
 

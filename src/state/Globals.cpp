@@ -9,6 +9,8 @@
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
+#include "state/ProgramDefaults.h"
+#include "state/WindowCodes.h"
 
 #include <utility>
 
@@ -351,35 +353,17 @@ void InitGlobals() {
     gCalendarCoursesChanged = false;
     gBiologyOK = false;
     gBiologyLoaded = false;
-    gBioModel = 0;
-    gAcuteBEDModel = 0;
-    gLateBEDModel = 0;
     gTotalAcuteBED = 0;
     gTotalLateBED = 0;
     gTotalAcutePC = 0;
     gTotalLateRC = 0;
     gTargetAcuteBED = 0;
 
-    gAcuteABRatio = 10;
-    gLateABRatio = 3;
-    gAcuteDT = 20;
-    gLateDT = 6;
-    gAcuteDTk = 1;
-    gLateDTk = 1;
-    gAcuteGammaAlpha = 5;
-    gLateGammaAlpha = 5;
-    gAcuteAutoDT = true;
-    gLateAutoDT = true;
-    gAcuteAutoGammaAlpha = true;
-    gLateAutoGammaAlpha = true;
-    gAcute = true;
-    gIncludeRepopulation = false;
-    gUseK = true;
-    gAcuteTissueName = "none";
-    gLateTissueName = "none";
+    ResetTissueDefaults();
+    ResetModelDefaults();
     gDocSpareText = "none";
 
-    gPlotType = 0;
+    gPlotType = kPlotEquivalentSingleCourses;
     gPlotWidth = 500;
     gPlotHeight = 500;
     gXMajorIncr = 5;
@@ -388,8 +372,6 @@ void InitGlobals() {
     gXMajor = true;
     gXMinor = true;
     gPlotDpF = false;
-    gPlotAcute = true;
-    gPlotLate = true;
     gPlotAlpha = true;
     gPlotBeta = true;
     gPlotLQ = true;
@@ -397,13 +379,8 @@ void InitGlobals() {
     gPlotLQLX = true;
     gPlotN = false;
     gPlotLegend = true;
-    gYRangeAuto = true;
-    gLowBED = 0;
-    gHiBED = 200;
-    gFirstF = 0;
-    gNumF = 50;
-    gLateF = 1;
-    gPlotDivisions = 10;
+    // The NTCP graph's x range starts fixed; New makes it automatic.
+    ResetGraphRanges(false);
     gPlotData = false;
     gAcuteHeavy = false;
     gLateHeavy = false;
@@ -411,15 +388,13 @@ void InitGlobals() {
     gLate2Heavy = false;
     gShowPicture = false;
     gPlotDRF = false;
-    gXRangeAuto = false;
-    gXAxisBED = true;
     gToleranceBED = false;
     gAcuteDashed = false;
     gLateDashed = false;
     gAcute2Dashed = false;
     gLate2Dashed = false;
 
-    gPreviewSource = 0;
+    gPreviewSource = kDocumentPlanReport;
     gOutlookAuto = true;
     gMarginLeft = 0;
     gMarginRight = 0;
@@ -449,8 +424,6 @@ void InitGlobals() {
     gTreatmentEnd = GetToday();
     gOutlookStart = gTreatmentStart.SecondsFrom1970();
 
-    gPlotFontName = "System";
-    gPlotFontSize = 0;
     gCalendarFontName = "System";
     gCalendarFontSize = 0;
 
@@ -472,7 +445,8 @@ void InitGlobals() {
     gSaveOK = false;
 
     InitPalette();
-    InitDefaultColors();
+    // After the palette: the default graph colours copy it.
+    ResetGraphAppearance();
     InitBEDHeavy();
     InitBEDDashed();
     gWeekdayColors = {gLightRed, gPureOrange, gYellow, gLightGreen, gCyan, gSkyBlue, gTan, Color{}};

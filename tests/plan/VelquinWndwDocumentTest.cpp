@@ -194,12 +194,10 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         Via via;
         DialogButton answer;
         bool resets;
-    } cases[] = {{Via::Button, DialogButton::Cancel, false},
-                 {Via::Button, DialogButton::Alternate, false},
-                 {Via::Button, DialogButton::Action, true},
-                 {Via::Menu, DialogButton::Cancel, false},
-                 {Via::Menu, DialogButton::Alternate, false},
-                 {Via::Menu, DialogButton::Action, true}};
+    } cases[] = {
+        {Via::Button, DialogButton::Cancel, false},  {Via::Button, DialogButton::Alternate, false},
+        {Via::Button, DialogButton::Action, true},   {Via::Menu, DialogButton::Cancel, false},
+        {Via::Menu, DialogButton::Alternate, false}, {Via::Menu, DialogButton::Action, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.via) * 10 + static_cast<int>(c.answer));
         gDocumentPath = "Smith_77_Lung.vqn";
@@ -312,6 +310,81 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
             EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].courseNum, slot) << slot;
         }
     }
+}
+
+// The model and graph settings that start-up and New both write, as text for a readable diff.
+std::vector<std::string> SharedDefaults() {
+    const auto b = [](const char* name, bool value) {
+        return std::string(name) + "=" + (value ? "true" : "false");
+    };
+    const auto n = [](const char* name, double value) {
+        return std::string(name) + "=" + std::to_string(value);
+    };
+    const auto c = [](const char* name, const Color& color) {
+        return std::string(name) + "=" + std::to_string(color.r) + "," + std::to_string(color.g) +
+               "," + std::to_string(color.b);
+    };
+    std::vector<std::string> all = {
+        n("gBioModel", gBioModel),
+        n("gAcuteBEDModel", gAcuteBEDModel),
+        n("gLateBEDModel", gLateBEDModel),
+        n("gAcuteDTk", gAcuteDTk),
+        n("gLateDTk", gLateDTk),
+        n("gAcuteGammaAlpha", gAcuteGammaAlpha),
+        n("gLateGammaAlpha", gLateGammaAlpha),
+        b("gAcuteAutoDT", gAcuteAutoDT),
+        b("gLateAutoDT", gLateAutoDT),
+        b("gAcuteAutoGammaAlpha", gAcuteAutoGammaAlpha),
+        b("gLateAutoGammaAlpha", gLateAutoGammaAlpha),
+        b("gIncludeRepopulation", gIncludeRepopulation),
+        b("gUseK", gUseK),
+        b("gPlotAcute", gPlotAcute),
+        b("gPlotLate", gPlotLate),
+        n("gLowBED", gLowBED),
+        n("gHiBED", gHiBED),
+        n("gFirstF", gFirstF),
+        n("gNumF", gNumF),
+        n("gLateF", gLateF),
+        n("gPlotDivisions", gPlotDivisions),
+        b("gYRangeAuto", gYRangeAuto),
+        b("gXAxisBED", gXAxisBED),
+        "gPlotFontName=" + gPlotFontName,
+        n("gPlotFontSize", gPlotFontSize),
+        c("gAcuteColor", gAcuteColor),
+        c("gLateColor", gLateColor),
+        c("gGridColor", gGridColor),
+        c("gBEDColors[15]", gBEDColors[15]),
+    };
+    return all;
+}
+
+TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRange) {
+    const std::vector<std::string> startUp = SharedDefaults();
+    ASSERT_FALSE(gXRangeAuto) << "start-up draws the NTCP graph over a fixed x range";
+
+    // Every one of them changed, as a user's session would leave them.
+    gBioModel = 1;
+    gAcuteBEDModel = gLateBEDModel = 1;
+    gAcuteDTk = gLateDTk = 2;
+    gAcuteGammaAlpha = gLateGammaAlpha = 9;
+    gAcuteAutoDT = gLateAutoDT = gAcuteAutoGammaAlpha = gLateAutoGammaAlpha = false;
+    gIncludeRepopulation = true;
+    gUseK = false;
+    gPlotAcute = gPlotLate = gYRangeAuto = gXAxisBED = false;
+    gLowBED = 5;
+    gHiBED = 90;
+    gFirstF = 3;
+    gNumF = 9;
+    gLateF = 0.5;
+    gPlotDivisions = 4;
+    gPlotFontName = "Serif";
+    gPlotFontSize = 7;
+    gAcuteColor = gLateColor = gGridColor = gBEDColors[15] = Color{1, 2, 3};
+    ASSERT_NE(SharedDefaults(), startUp);
+
+    window_->DoNew();
+    EXPECT_EQ(SharedDefaults(), startUp);
+    EXPECT_TRUE(gXRangeAuto) << "a new plan draws the NTCP graph over an automatic x range";
 }
 
 // --- Open ------------------------------------------------------------------------------------
