@@ -179,7 +179,13 @@ void PrintDocument(QWidget* w) {
         return;
     }
     if (!Printable(w)) {
-        ShowMessage("This document cannot be printed: its window is not part of this program.");
+        // Only the document kind of gPreviewSource can be missing: a printable window prints
+        // its own. Printing never opens the window; the user is told to.
+        ShowMessage(WindowRegistry::HasFactory(DocumentSource(gPreviewSource))
+                        ? "This document cannot be printed: its window is not open. Open it "
+                          "from the Window menu, then print again."
+                        : "This document cannot be printed: its window is not part of this "
+                          "program.");
         return;
     }
     QPrinter& printer = gPrinterSetup->Printer();

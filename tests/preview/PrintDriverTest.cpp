@@ -200,6 +200,7 @@ TEST_F(PrintDriverTest, PrintingNeverBuildsTheWindowOfItsDocument) {
     EXPECT_EQ(built, 0) << "printing created the equivalent single course window";
     EXPECT_EQ(answers.printCalls, 0);
     ASSERT_EQ(messages.size(), 1u) << "not available, and said so";
+    EXPECT_NE(messages[0].find("not open"), std::string::npos) << messages[0];
 
     // The preview choosing the document is what builds its window.
     EXPECT_NE(CreateDocumentWindow(1), nullptr);
