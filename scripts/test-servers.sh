@@ -4,6 +4,12 @@
 #   a capturing SMTP server (aiosmtpd) that writes every received message to a folder.
 # usage: test-servers.sh start|stop DIR
 # DIR receives pg.env and smtp.env (KEY=VALUE lines) that the tests read.
+# A test that takes its server away starts a private cluster of its own, so that the shared one
+# stays up for the tests running beside it:
+#   test-servers.sh pg-start DIR    a PostgreSQL cluster alone (pg.env in DIR)
+#   test-servers.sh pg-pause DIR    stops that server, keeping its data and port
+#   test-servers.sh pg-resume DIR   starts it again on the same port
+#   test-servers.sh stop DIR        stops it and removes it
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -53,6 +59,29 @@ stop_all() {
   rm -f "$dir/pg.env" "$dir/pg.root" "$dir/smtp.env" "$dir/smtp.pid" "$dir/smtp.root"
 }
 
+# Starts the server of the cluster in $1 on port $2.
+run_pg() {
+  local bin=$1 root=$2 port=$3
+  as_pg "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 \
+    -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$root/data -c fsync=off" \
+    start >/dev/null || { cat "$root/server.log" >&2; return 1; }
+}
+
+pause_pg() {
+  local root bin
+  root=$(cat "$dir/pg.root")
+  bin=$(pg_bin)
+  as_pg "$bin/pg_ctl" -D "$root/data" -m fast -w -t 60 stop >/dev/null
+}
+
+resume_pg() {
+  local root bin port
+  root=$(cat "$dir/pg.root")
+  bin=$(pg_bin)
+  port=$(sed -n 's/^port=//p' "$dir/pg.env")
+  run_pg "$bin" "$root" "$port"
+}
+
 start_pg() {
   local bin root port
   bin=$(pg_bin)
@@ -62,13 +91,11 @@ start_pg() {
   printf '%s\n' "$pg_password" > "$root/pwfile"
   if [ "$(id -u)" -eq 0 ]; then chown -R postgres:postgres "$root"; fi
   as_pg "$bin/initdb" -D "$root/data" -U "$pg_user" --pwfile="$root/pwfile" \
-    --auth=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$root/initdb.log" 2>&1 ||
+    --auth=scram-sha-256 -E UTF8 --locale=C.UTF-8 --no-sync >"$root/initdb.log" 2>&1 ||
     { cat "$root/initdb.log" >&2; return 1; }
   rm -f "$root/pwfile"
   port=$(free_port)
-  as_pg "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$root/data -c fsync=off" \
-    start >/dev/null || { cat "$root/server.log" >&2; return 1; }
+  run_pg "$bin" "$root" "$port"
   PGPASSWORD=$pg_password "$bin/psql" -q -h 127.0.0.1 -p "$port" -U "$pg_user" -d postgres \
     -c "CREATE DATABASE $pg_database" >/dev/null
   printf 'host=127.0.0.1\nport=%s\nuser=%s\npassword=%s\ndatabase=%s\n' \
@@ -112,8 +139,22 @@ case "$action" in
   stop)
     stop_all
     ;;
+  pg-start)
+    mkdir -p "$dir"
+    stop_all
+    if ! start_pg; then
+      stop_all
+      exit 1
+    fi
+    ;;
+  pg-pause)
+    pause_pg
+    ;;
+  pg-resume)
+    resume_pg
+    ;;
   *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop|pg-start|pg-pause|pg-resume DIR" >&2
     exit 2
     ;;
 esac

@@ -7,9 +7,13 @@
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMetaObject>
 #include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cctype>
@@ -91,6 +95,25 @@ QString FromStd(const std::string& text) {
 
 QString PathText(const fs::path& path) {
     return QString::fromStdString(path.string());
+}
+
+// The client library's connection of a server connection; nullptr when it has none.
+PGconn* ClientConnection(const QSqlDatabase& database) {
+    if (database.driver() == nullptr) {
+        return nullptr;
+    }
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
+                              qstrcmp(handle.typeName(), "pg_conn*") != 0)) {
+        return nullptr;
+    }
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+bool IsTransactionStart(const QString& sql) {
+    const QString statement = sql.trimmed();
+    return statement.compare(QLatin1String("begin transaction"), Qt::CaseInsensitive) == 0 ||
+           statement.compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -244,6 +267,9 @@ void AppDatabase::Init() {
     Release(myRemoteDB);
     localInPlaceOfServer = false;
     ownSessionId.clear();
+    remoteLost = false;
+    remoteTransactionOpen = false;
+    *reconnectHeld = false;
 }
 
 std::optional<fs::path> AppDatabase::GetLocalDatabase() const {
@@ -402,6 +428,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         NewConnection(myRemoteDB, QStringLiteral("QPSQL"), QStringLiteral("remote"));
     ownSessionId.clear();
     localInPlaceOfServer = false;
+    remoteTransactionOpen = false;
     // The name is a connection parameter, never part of a statement.
     database->setDatabaseName(databaseName);
 
@@ -527,6 +554,9 @@ void AppDatabase::ReleaseRemoteDatabase() {
 
 bool AppDatabase::ResetConnections() {
     localInPlaceOfServer = false;
+    remoteLost = false;
+    remoteTransactionOpen = false;
+    *reconnectHeld = false;
     if (myLocalDB) {
         Release(myLocalDB);
         gLocalConnected = false;
@@ -567,7 +597,7 @@ void AppDatabase::CloseAtShutDown() {
 
 // --- Data operations ------------------------------------------------------------------------
 
-AppDatabase::Target AppDatabase::SelectTarget() {
+AppDatabase::Target AppDatabase::SelectTarget(bool mayReconnect) {
     Target target;
     switch (ActiveDatabaseLocation()) {
     case kDatabaseLocalFile:
@@ -577,6 +607,10 @@ AppDatabase::Target AppDatabase::SelectTarget() {
         break;
     case kDatabaseServer:
         target.remote = true;
+        if (mayReconnect && remoteLost && !gRemoteConnected && !remoteTransactionOpen &&
+            !*reconnectHeld) {
+            TryReconnect();
+        }
         if (gRemoteConnected && myRemoteDB) {
             target.database = &*myRemoteDB;
         }
@@ -590,9 +624,114 @@ AppDatabase::Target AppDatabase::SelectTarget() {
 
 void AppDatabase::ReportDataFailure(const Target& target, const QString& what,
                                     const QSqlError& failure) {
-    const QString where = target.remote ? QStringLiteral("Remote") : QStringLiteral("Local");
-    ShowMessage(
-        (where + " databaseException from " + what + ": " + FailureText(failure)).toStdString());
+    if (!target.remote) {
+        ShowMessage(
+            ("Local databaseException from " + what + ": " + FailureText(failure)).toStdString());
+        return;
+    }
+    if (RemoteSessionBroken(failure)) {
+        MarkRemoteConnectionLost(what, failure);
+        return;
+    }
+    ShowMessage(("Remote databaseException from " + what + ": " + RemoteFailureText(failure))
+                    .toStdString());
+}
+
+bool AppDatabase::RemoteSessionBroken(const QSqlError& failure) const {
+    if (myRemoteDB) {
+        // The driver closes a connection that the client library found broken.
+        if (!myRemoteDB->isOpen()) {
+            return true;
+        }
+        const PGconn* connection = ClientConnection(*myRemoteDB);
+        if (connection != nullptr && PQstatus(connection) == CONNECTION_BAD) {
+            return true;
+        }
+    }
+    // Class 08: connection exceptions; 57P01-57P03: the server is shutting down or restarting.
+    const QString state = failure.nativeErrorCode().trimmed();
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+           state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
+QString AppDatabase::RemoteFailureText(const QSqlError& failure) const {
+    QString number = failure.nativeErrorCode().trimmed();
+    if (number.isEmpty()) {
+        number = QStringLiteral("0");
+    }
+    QString text = failure.databaseText().trimmed();
+    // The driver ends the server's text with the SQLSTATE in brackets, "()" when it has none.
+    const QString state = QStringLiteral("(%1)").arg(failure.nativeErrorCode().trimmed());
+    if (text.endsWith(state)) {
+        text = text.left(text.size() - state.size()).trimmed();
+    }
+    if (text.isEmpty()) {
+        text = failure.driverText().trimmed();
+    }
+    if (text.isEmpty() && myRemoteDB) {
+        if (const PGconn* connection = ClientConnection(*myRemoteDB)) {
+            text = QString::fromLocal8Bit(PQerrorMessage(connection)).trimmed();
+        }
+    }
+    if (text.isEmpty()) {
+        text = myRemoteDB && !myRemoteDB->isOpen()
+                   ? QStringLiteral("the connection to the server is closed")
+                   : QStringLiteral("the server gave no reason");
+    }
+    return number + QStringLiteral(", ") + text;
+}
+
+void AppDatabase::MarkRemoteConnectionLost(const QString& what, const QSqlError& failure) {
+    const QString message = "Remote databaseException from " + what + ": " +
+                            RemoteFailureText(failure) +
+                            QStringLiteral("\n\nThe connection to the SQL server was lost. "
+                                           "Velquin connects again at the next database action.");
+    // The session is gone with its id: nothing is left to close on the server.
+    gRemoteConnected = false;
+    remoteLost = true;
+    ownSessionId.clear();
+    gRemoteConnectionID.clear();
+    *reconnectHeld = true;
+    ShowMessage(message.toStdString());
+    // Released only once the message box has closed: its own event loop must not let the
+    // rest of this action reconnect.
+    HoldReconnectUntilNextEvent();
+}
+
+void AppDatabase::HoldReconnectUntilNextEvent() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        *reconnectHeld = false;
+        return;
+    }
+    *reconnectHeld = true;
+    std::weak_ptr<bool> held = reconnectHeld;
+    QMetaObject::invokeMethod(
+        application,
+        [held] {
+            if (const std::shared_ptr<bool> flag = held.lock()) {
+                *flag = false;
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool AppDatabase::TryReconnect() {
+    *reconnectHeld = true;
+    if (ConnectToRemoteDatabase()) {
+        gRemoteConnected = true;
+        remoteLost = false;
+        *reconnectHeld = false;
+        return true;
+    }
+    HoldReconnectUntilNextEvent();
+    return false;
+}
+
+void AppDatabase::NoteTransactionStatement(const Target& target, const QString& sql) {
+    if (target.remote && IsTransactionStart(sql)) {
+        remoteTransactionOpen = true;
+    }
 }
 
 bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
@@ -629,6 +768,10 @@ bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
 }
 
 bool AppDatabase::MySQLExecute(const QString& sql, const QVariantList& values) {
+    // A new transaction in a later action: the broken session's one is long gone.
+    if (remoteLost && remoteTransactionOpen && !*reconnectHeld && IsTransactionStart(sql)) {
+        remoteTransactionOpen = false;
+    }
     const Target target = SelectTarget();
     if (!target.recognized) {
         ShowMessage("MySQLExecute error: database location constant not recognized");
@@ -643,6 +786,7 @@ bool AppDatabase::MySQLExecute(const QString& sql, const QVariantList& values) {
         ReportDataFailure(target, QStringLiteral("MySQLExecute"), failure);
         return false;
     }
+    NoteTransactionStatement(target, sql);
     return true;
 }
 
@@ -655,13 +799,23 @@ bool AppDatabase::MySQLRollback() {
 }
 
 bool AppDatabase::EndTransaction(const char* operation, bool commit) {
-    const Target target = SelectTarget();
+    // Ending a transaction never reconnects: a new session would not hold it.
+    const Target target = SelectTarget(false);
     if (!target.recognized) {
         ShowMessage(std::string(operation) + " error: database location constant not recognized");
         return false;
     }
+    if (target.remote && remoteLost) {
+        // The server discarded the broken session's transaction; the user has been told.
+        const bool wasOpen = remoteTransactionOpen;
+        remoteTransactionOpen = false;
+        return wasOpen && !commit;
+    }
     if (target.database == nullptr) {
         return false;
+    }
+    if (target.remote) {
+        remoteTransactionOpen = false;
     }
     if (!(commit ? target.database->commit() : target.database->rollback())) {
         ReportDataFailure(target, QLatin1String(operation), target.database->lastError());

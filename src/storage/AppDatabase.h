@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +27,15 @@ using SqlInsertRow = std::vector<std::pair<QString, QVariant>>;
 // Statements carry their values as bound parameters ("?" placeholders with values); table and
 // column names come only from the fixed lists of this class. The application object creates one
 // instance at start-up; the first instance created becomes Instance().
+//
+// A server session that breaks (the server stopped or restarted, the network went away) is
+// recognised from the client library's connection status: the user is told once, with the
+// server's reason, and the connection counts as lost. The next database action connects again;
+// the statements that follow the failure within the same event (a rollback, a second query of the
+// same command) do not, so one action never stacks messages or connection time-outs. A
+// transaction begun on the broken session is never carried over to a new one: its statements
+// fail quietly until the caller ends it, and its rollback succeeds, since the server has already
+// discarded it.
 class AppDatabase {
 public:
     enum class Dialect { SQLite, PostgreSQL };
@@ -107,6 +117,8 @@ public:
     void DisplayRemoteDatabaseError(const QString& where, const QSqlError& failure, bool rollback);
     // Ends this program's server session and marks the server connection lost.
     void HandleRemoteDatabaseError(const QString& where);
+    // The server session broke during this run and has not been restored yet.
+    bool RemoteConnectionLost() const { return remoteLost; }
 
     // Connection time-out of a time-out text: the number the text begins with, in whole seconds,
     // at least 1.
@@ -123,7 +135,8 @@ private:
         bool remote = false;
         bool recognized = true;
     };
-    Target SelectTarget();
+    // mayReconnect: a lost server connection may be restored for this operation.
+    Target SelectTarget(bool mayReconnect = true);
     // Commits (commit) or rolls back the open transaction; operation names it in messages.
     bool EndTransaction(const char* operation, bool commit);
     std::optional<QSqlDatabase>& NewConnection(std::optional<QSqlDatabase>& slot,
@@ -131,10 +144,29 @@ private:
     static void Release(std::optional<QSqlDatabase>& slot);
     bool CreateRemoteTable(const QString& table, QSqlError* failure);
     void ReportDataFailure(const Target& target, const QString& what, const QSqlError& failure);
+    // True when the server session can no longer be used: the client library reports the
+    // connection bad, or the failure's SQLSTATE is a connection failure or a server shutdown.
+    bool RemoteSessionBroken(const QSqlError& failure) const;
+    // "number, text" of a server failure, with the client library's own text where the failure
+    // carries none.
+    QString RemoteFailureText(const QSqlError& failure) const;
+    void MarkRemoteConnectionLost(const QString& what, const QSqlError& failure);
+    // A lost connection is tried again once per turn of the event loop at most.
+    void HoldReconnectUntilNextEvent();
+    bool TryReconnect();
+    // Notes the transaction statements run on the server connection.
+    void NoteTransactionStatement(const Target& target, const QString& sql);
 
     std::optional<QSqlDatabase> myLocalDB;
     std::optional<QSqlDatabase> myRemoteDB;
     bool localInPlaceOfServer = false;
     // pg_backend_pid() of the open server session, as the connection list reports it.
     QString ownSessionId;
+    // The server session broke; the next action reconnects.
+    bool remoteLost = false;
+    // "begin transaction" ran on the server session and no commit or rollback has ended it yet.
+    bool remoteTransactionOpen = false;
+    // Set while a reconnect must wait for the event loop; shared with the queued call that
+    // clears it, which does nothing once this object is gone.
+    std::shared_ptr<bool> reconnectHeld = std::make_shared<bool>(false);
 };

@@ -1,5 +1,6 @@
 #include "PatientDatabaseFixture.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <optional>
@@ -261,18 +262,22 @@ TEST_F(ServerDatabase, LostConnectionHandling) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ServerDatabase, ServerSessionEndedMidRunIsReportedWithoutACrash) {
+// Ends this program's own backend from a connection of the test (the shared server stays up).
+void EndProgramSession(QSqlDatabase& admin, const std::string& sessionId) {
+    QSqlQuery kill(admin);
+    ASSERT_TRUE(kill.prepare("SELECT pg_terminate_backend(?::int)"));
+    kill.addBindValue(QString::fromStdString(sessionId));
+    ASSERT_TRUE(kill.exec()) << kill.lastError().text().toStdString();
+}
+
+TEST_F(ServerDatabase, EndedSessionIsToldOnceAndTheNextActionReconnects) {
     CONNECT_TO_SCRATCH_DATABASE(scratch);
     gRemoteConnected = database->ConnectToRemoteDatabase();
     ASSERT_TRUE(gRemoteConnected) << Messages();
     messages.clear();
-
-    // End this program's own backend from a connection of the test (the shared server stays).
+    const std::string firstSession = gRemoteConnectionID;
     QSqlDatabase admin = OpenServerConnection(scratch);
-    QSqlQuery kill(admin);
-    ASSERT_TRUE(kill.prepare("SELECT pg_terminate_backend(?::int)"));
-    kill.addBindValue(QString::fromStdString(gRemoteConnectionID));
-    ASSERT_TRUE(kill.exec()) << kill.lastError().text().toStdString();
+    EndProgramSession(admin, firstSession);
 
     std::optional<SqlRowSet> rows;
     EXPECT_FALSE(
@@ -284,14 +289,77 @@ TEST_F(ServerDatabase, ServerSessionEndedMidRunIsReportedWithoutACrash) {
                                 0),
               0u)
         << messages[0];
+    // The server's own reason, and what happens next.
+    EXPECT_NE(messages[0].find("terminating connection"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Velquin connects again at the next database action"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_TRUE(database->RemoteConnectionLost());
+    EXPECT_TRUE(gRemoteConnectionID.empty());
 
-    // Every later operation fails the same way, and nothing crashes.
+    // The rest of the same action stays quiet and does not reconnect.
     messages.clear();
     EXPECT_FALSE(database->MySQLExecute("begin transaction"));
     EXPECT_FALSE(database->MyInsertRecord("Doctors", {{"Name", "A"}}));
     EXPECT_FALSE(database->MySQLRollback());
-    EXPECT_EQ(messages.size(), 3u) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_FALSE(gRemoteConnected);
+
+    // The next action connects again, as a new session.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(database->MySQLSelect("Test", "SELECT Filename FROM Patients", rows)) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_TRUE(gRemoteConnected);
+    EXPECT_FALSE(database->RemoteConnectionLost());
+    EXPECT_FALSE(gRemoteConnectionID.empty());
+    EXPECT_NE(gRemoteConnectionID, firstSession);
     database->CloseAtShutDown();
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_F(ServerDatabase, TransactionOfAnEndedSessionIsNeverCarriedOver) {
+    CONNECT_TO_SCRATCH_DATABASE(scratch);
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    messages.clear();
+    QSqlDatabase admin = OpenServerConnection(scratch);
+
+    ASSERT_TRUE(database->MySQLExecute("begin transaction")) << Messages();
+    ASSERT_TRUE(database->MyInsertRecord("Doctors", {{"Name", "First"}})) << Messages();
+    EndProgramSession(admin, gRemoteConnectionID);
+    EXPECT_FALSE(database->MyInsertRecord("Doctors", {{"Name", "Second"}}));
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+
+    // Even after the event loop has turned, the broken transaction's statements fail quietly
+    // rather than run on their own in a new session; its rollback is what the server did.
+    QCoreApplication::processEvents();
+    messages.clear();
+    EXPECT_FALSE(database->MyInsertRecord("Doctors", {{"Name", "Third"}}));
+    EXPECT_FALSE(database->MySQLCommit());
+    EXPECT_TRUE(messages.empty()) << Messages();
+    ASSERT_TRUE(database->MySQLExecute("begin transaction")) << Messages();
+    EXPECT_TRUE(database->MySQLRollback()) << Messages();
+
+    QSqlQuery names(admin);
+    ASSERT_TRUE(names.exec("SELECT count(*) FROM Doctors"));
+    ASSERT_TRUE(names.next());
+    EXPECT_EQ(names.value(0).toInt(), 0);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_F(ServerDatabase, RollbackInTheActionThatLostTheSessionSucceedsQuietly) {
+    CONNECT_TO_SCRATCH_DATABASE(scratch);
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    messages.clear();
+    QSqlDatabase admin = OpenServerConnection(scratch);
+
+    ASSERT_TRUE(database->MySQLExecute("begin transaction")) << Messages();
+    EndProgramSession(admin, gRemoteConnectionID);
+    EXPECT_FALSE(database->MyInsertRecord("Doctors", {{"Name", "Lost"}}));
+    EXPECT_TRUE(database->MySQLRollback());
+    EXPECT_EQ(messages.size(), 1u) << Messages();
 }
 
 } // namespace

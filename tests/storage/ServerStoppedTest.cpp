@@ -1,0 +1,133 @@
+// The database server stops in the middle of a run and comes back: a private PostgreSQL cluster
+// of this test is stopped and started again, so the shared test server stays up for the tests
+// that run beside it.
+
+#include "PatientDatabaseFixture.h"
+
+#include "engine/BinaryStream.h"
+#include "state/PlanDocument.h"
+#include "storage/PlanFileHooks.h"
+#include "storage/SavePlan.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+namespace {
+
+class ServerStopped : public PatientDatabaseFixture {
+protected:
+    void SetUp() override {
+        PatientDatabaseFixture::SetUp();
+        ASSERT_TRUE(cluster.isValid());
+        ASSERT_TRUE(Cluster("pg-start")) << "the private PostgreSQL cluster did not start";
+        started = true;
+        std::map<std::string, std::string> env;
+        std::string why;
+        ASSERT_TRUE(testservers::readEnvFile(cluster.path().toStdString() + "/pg.env", env, &why))
+            << why;
+        gPrefs.databaseLocation = 1;
+        gPrefs.databaseHost = env["host"];
+        gPrefs.databasePort = env["port"];
+        gPrefs.databaseUsername = env["user"];
+        gPrefs.databasePassword = env["password"];
+        gPrefs.databaseName = env["database"];
+        gPrefs.databaseTimeOut = "10";
+        planFile = home.path() + "/Smith_123.vqn";
+        SetPlanFileHooks({[this](const PlanFileHooks::SaveFileRequest&) -> std::optional<QString> {
+                              return planFile;
+                          },
+                          [](const QString&) {},
+                          {}});
+    }
+
+    void TearDown() override {
+        SetPlanFileHooks({});
+        database->Init();
+        if (started) {
+            Cluster("stop");
+        }
+        PatientDatabaseFixture::TearDown();
+    }
+
+    bool Cluster(const std::string& action) {
+        const std::string command = "bash '" VELQUIN_SCRIPTS_DIR "/test-servers.sh' " + action +
+                                    " '" + cluster.path().toStdString() + "' >/dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+
+    std::optional<std::string> StoredMisc() {
+        std::optional<SqlRowSet> rows;
+        if (!database->MySQLSelect("Test", "SELECT Misc FROM Patients WHERE Filename = ?", rows,
+                                   {QStringLiteral("Smith_123.vqn")}) ||
+            rows->size() != 1) {
+            return std::nullopt;
+        }
+        return rows->front().value(0).toString().toStdString();
+    }
+
+    static QByteArray CurrentDocument() {
+        BinaryStream stream;
+        EXPECT_TRUE(WriteDocument(stream));
+        return QByteArray(reinterpret_cast<const char*>(stream.Bytes().data()),
+                          static_cast<qsizetype>(stream.Bytes().size()));
+    }
+
+    QByteArray PlanFileBytes() const {
+        QFile file(planFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir cluster;
+    bool started = false;
+    QString planFile;
+};
+
+TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    messages.clear();
+    gPrefs.saveLocalPatient = true;
+    gPatient.Init();
+    gPatient.name = "Smith";
+    gPatient.ID = "123";
+    gPatient.misc = "before";
+    SavePlan();
+    ASSERT_EQ(StoredMisc(), "before") << Messages();
+    ASSERT_TRUE(messages.empty()) << Messages();
+
+    ASSERT_TRUE(Cluster("pg-pause"));
+    gPatient.misc = "while the server was away";
+    SavePlan();
+    // One message, with the server's reason, and the plan is neither lost nor changed.
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("The connection to the SQL server was lost"), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(messages[0].find("the server gave no reason"), std::string::npos) << messages[0];
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_EQ(gPatient.misc, "while the server was away");
+    EXPECT_EQ(PlanFileBytes(), CurrentDocument());
+
+    // Still away at the next action: the failed reconnect is told once for that action.
+    QCoreApplication::processEvents();
+    messages.clear();
+    SavePlan();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_EQ(messages[0].rfind("DatabaseException from ConnectToRemoteDatabase: ", 0), 0u)
+        << messages[0];
+    EXPECT_EQ(PlanFileBytes(), CurrentDocument());
+
+    ASSERT_TRUE(Cluster("pg-resume"));
+    QCoreApplication::processEvents();
+    messages.clear();
+    SavePlan();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_TRUE(gRemoteConnected);
+    EXPECT_FALSE(gRemoteConnectionID.empty());
+    EXPECT_EQ(StoredMisc(), "while the server was away") << Messages();
+}
+
+} // namespace
