@@ -9,6 +9,7 @@
 #include "state/Globals.h"
 #include "storage/PlanFiles.h"
 #include "storage/ui/PatientWndw.h"
+#include "storage/ui/PlainTextFields.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -129,6 +130,11 @@ void VelquinWndw::BuildPatientAndStaffHeader() {
                            QStringLiteral("Enter the planner's name here.")),
                   &plannerNameDirty, &VelquinWndw::PlannerName_MouseDown,
                   &VelquinWndw::PlannerName_KeyDown, &VelquinWndw::PlannerName_TextChange);
+    // Names and patient texts go into file names and the patient database: plain text only.
+    for (const char* name : {"PatientName", "PatientID", "PatientSite", "PatientMisc",
+                             "PatientRevision", "DoctorName", "ResidentName", "PlannerName"}) {
+        AcceptPlainTextOnly(findChild<QLineEdit*>(QLatin1String(name)));
+    }
 }
 
 // --- Shared steps -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "state/UserAlerts.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
+#include "storage/PlainText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -167,7 +168,13 @@ bool RunQuery(QSqlQuery& query, const QString& sql, const QVariantList& values,
         ok = query.prepare(sql);
         if (ok) {
             for (const QVariant& value : values) {
-                query.addBindValue(value);
+                // Both databases store the same text: PostgreSQL refuses a NUL, SQLite keeps
+                // it, and no control character belongs in the program's texts.
+                if (value.typeId() == QMetaType::QString) {
+                    query.addBindValue(WithoutControlCharacters(value.toString(), true));
+                } else {
+                    query.addBindValue(value);
+                }
             }
             ok = query.exec();
         }

@@ -16,6 +16,7 @@
 #include "storage/ui/PatientWndw.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -177,6 +178,30 @@ TEST_F(PatientHeaderTest, TypedTextIsStoredAsTypedAndRefreshesItsViews) {
             field->setText(QStringLiteral("from the plan"));
             EXPECT_EQ(*c.value, " Ab ");
         }
+    }
+}
+
+// Names and patient texts end up in file names and database rows: a pasted NUL, escape, tab or
+// line break is left out, the rest of the paste is taken.
+TEST_F(PatientHeaderTest, PastedControlCharactersAreLeftOut) {
+    const std::pair<const char*, std::string*> fields[] = {
+        {"PatientName", &gPatient.name},         {"PatientID", &gPatient.ID},
+        {"PatientSite", &gPatient.site},         {"PatientMisc", &gPatient.misc},
+        {"PatientRevision", &gPatient.revision}, {"DoctorName", &gDoctorName},
+        {"ResidentName", &gResidentName},        {"PlannerName", &gPlannerName},
+    };
+    for (const auto& [name, value] : fields) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QLineEdit>(name);
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        input::Click(field);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("Sm\0ith\x1b\t\r\nÅ\x7f", 13));
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(field, &paste);
+        SettleEvents();
+        EXPECT_EQ(*value, "SmithÅ");
+        EXPECT_EQ(field->text(), QStringLiteral("SmithÅ"));
     }
 }
 

@@ -225,6 +225,34 @@ TEST_P(StoredPlans, KeysWithQuotesAndBackslashes) {
     }
 }
 
+// PostgreSQL cannot hold a NUL in a text and SQLite can: without the control characters, both
+// store the same texts, under the same key, and the plan is found again by it.
+TEST_P(StoredPlans, ControlCharactersAreLeftOutAlikeInBothDatabases) {
+    SetPlan();
+    gPatient.name = std::string("Sm\0ith\x1b", 7);
+    gPatient.misc = std::string("left\0 side\x7f", 11);
+    gPatient.emailcc = std::string("a@example.org\n\0b@example.org", 28);
+    gDoctorName = std::string("Dr.\x01 Who", 8);
+    AddPatientToDatabase();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    const SqlRowSet rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Text(rows[0], "Name"), "Smith");
+    EXPECT_EQ(Text(rows[0], "Misc"), "left side");
+    EXPECT_EQ(Text(rows[0], "EmailCC"), "a@example.org\nb@example.org");
+    EXPECT_EQ(Text(rows[0], "Doctor"), "Dr. Who");
+    const std::string key = Text(rows[0], "Filename");
+    EXPECT_EQ(key.find_first_of(std::string("\0\x1b", 2)), std::string::npos) << key;
+
+    // Stored again under the key of the same texts: still one row.
+    AddPatientToDatabase();
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(GetPatientFromDatabase(
+                  MakePlanFileName(gPatient.name, gPatient.ID, gPatient.site, gPatient.revision)),
+              "VelquinTempFileImage.vqn");
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
 TEST_P(StoredPlans, FetchingAMissingKeyWritesNothing) {
     SetPlan();
     AddPatientToDatabase();

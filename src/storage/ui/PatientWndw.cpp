@@ -1,6 +1,7 @@
 #include "storage/ui/PatientWndw.h"
 
 #include "state/Globals.h"
+#include "storage/ui/PlainTextFields.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -75,7 +76,7 @@ PatientWndw::PatientWndw(QWidget* parent)
         Place(new QLabel(QStringLiteral("When emailing the doctor, send cc notifications to:"),
                          GroupBox1),
               "StaticText5", 40 - 20, 141 - 87, 334, 20);
-    EmailCC = Place(new QPlainTextEdit(GroupBox1), "EmailCC", 40 - 20, 165 - 87, 445, 52);
+    EmailCC = Place(new PlainTextArea(GroupBox1), "EmailCC", 40 - 20, 165 - 87, 445, 52);
     EmailCC->setToolTip(QStringLiteral(
         "Other persons to cc when email regarding this patient is sent to their doctor."));
     EmailCC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -102,6 +103,8 @@ PatientWndw::PatientWndw(QWidget* parent)
     Stage->setToolTip(QStringLiteral("Disease stage."));
     Protocol = Place(new QLineEdit(this), "Protocol", 130, 45, 375, 22);
     Protocol->setToolTip(QStringLiteral("Treatment protocol."));
+    AcceptPlainTextOnly(Stage);
+    AcceptPlainTextOnly(Protocol);
     for (QLabel* label : {StaticText5, StaticText1, StaticText3}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }

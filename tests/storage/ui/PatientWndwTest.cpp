@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -319,6 +320,49 @@ TEST_F(PatientInfoWindow, ShownModallyAndEndedOnClosing) {
     EXPECT_EQ(PatientWndw::Instance(), nullptr);
     EXPECT_EQ(gPatient.stage, "modal edit");
     EXPECT_EQ(closings, 1);
+}
+
+// Control characters never reach the record from the dialog's fields: pasted ones are left out
+// (line breaks stay in the cc list, which has several lines), and a typed control key inserts
+// nothing. Each case pastes into a field holding "x", at its end.
+TEST_F(PatientInfoWindow, ControlCharactersAreLeftOutOfPastedText) {
+    const struct {
+        const char* field;
+        QString pasted;
+        std::string stored;
+    } cases[] = {
+        {"Stage", QString::fromUtf8("T2\0N0", 5), "xT2N0"},
+        {"Stage", QStringLiteral("T2\x1b[1mN0\x7f"), "xT2[1mN0"},
+        {"Protocol", QStringLiteral("RTOG\t0126\r\n"), "xRTOG0126"},
+        {"Protocol", QString(QChar(0x85)) + QStringLiteral("Ä-7"), "xÄ-7"},
+        {"EmailCC", QString::fromUtf8("a@example.org\0\nb@example.org\x01", 29),
+         "xa@example.org\nb@example.org"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        gPatient.Init();
+        gPatient.stage = "x";
+        gPatient.protocol = "x";
+        gPatient.emailcc = "x";
+        PatientWndw& w = Open();
+        QWidget* field = w.findChild<QWidget*>(c.field);
+        ASSERT_NE(field, nullptr);
+        QWidget* target = field;
+        if (auto* area = qobject_cast<QPlainTextEdit*>(field)) {
+            target = area->viewport();
+        }
+        MouseClick(target);
+        KeyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        KeyClick(field, Qt::Key_V, Qt::ControlModifier);
+        // A control key typed by hand (Ctrl+@ gives a NUL) inserts nothing.
+        KeyClick(field, Qt::Key_At, Qt::ControlModifier, QString(QChar(0)));
+        const std::string& stored = std::string(c.field) == "Stage"      ? gPatient.stage
+                                    : std::string(c.field) == "Protocol" ? gPatient.protocol
+                                                                         : gPatient.emailcc;
+        EXPECT_EQ(stored, c.stored);
+        dialog.reset();
+    }
 }
 
 } // namespace
