@@ -2,12 +2,17 @@
 #   make run    installs what is missing, builds (Release) and starts the program
 #   make test   installs what is missing, builds with sanitizers and runs every test
 # make bench runs the benchmarks on a Release build.
+# make fuzz builds the fuzz targets with clang (build/fuzz) and runs them all, JOBS at a time,
+# each for FUZZ_SECONDS (0: until stopped); FUZZ_TARGETS picks some, e.g. FUZZ_TARGETS=plan_document.
 
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= $(shell ls fuzz/targets | sed -n 's/Fuzz\.cpp$$//p' | sed -E 's/([a-z])([A-Z])/\1_\2/g' | tr A-Z a-z)
 
-.PHONY: run test bench deps build-release build-test format clean
+.PHONY: run test bench fuzz deps build-release build-test format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,8 +40,13 @@ bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) --target velquin_bench -j $(JOBS)
 	$(RELEASE_DIR)/bin/velquin_bench
 
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} bash scripts/run-fuzzer.sh $(FUZZ_DIR) {} $(FUZZ_SECONDS)
+
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

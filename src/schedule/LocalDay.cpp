@@ -30,8 +30,13 @@ struct Cache {
     std::string zone;
 };
 
-// Constant-initialised, so that reaching it costs no guard check.
+// Constant-initialised, so that reaching it costs no guard check. clang 14 cannot evaluate
+// libstdc++'s std::string at compile time; there it is a plain global, initialised before main.
+#if defined(__clang__) && __clang_major__ < 15
+Cache gCache;
+#else
 constinit Cache gCache;
+#endif
 
 Cache& TheCache() {
     return gCache;

@@ -1,0 +1,34 @@
+// The record-and-verify preferences reader: any bytes are refused or read, and what was read is
+// written as a file that reads again.
+
+#include "FuzzSupport.h"
+
+#include "engine/BinaryStream.h"
+#include "settings/RVPrefsClass.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::QuietStart();
+    BinaryStream stream(fuzz::Bytes(data, size));
+    RVPrefsClass prefs;
+    prefs.Init();
+    try {
+        if (!prefs.Read(stream)) {
+            return 0;
+        }
+    } catch (const BinaryStreamError&) {
+        return 0;
+    }
+    BinaryStream written;
+    prefs.Write(written);
+    written.SetPosition(0);
+    RVPrefsClass again;
+    again.Init();
+    try {
+        if (!again.Read(written)) {
+            fuzz::Broken("written record-and-verify preferences are refused");
+        }
+    } catch (const BinaryStreamError&) {
+        fuzz::Broken("written record-and-verify preferences end early");
+    }
+    return 0;
+}
