@@ -6,7 +6,9 @@
 #include "engine/IsoEffectClass.h"
 #include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
+#include "graphs/Picture.h"
 #include "graphs/PlotFrame.h"
+#include "state/FontExists.h"
 
 #include <cmath>
 #include <limits>
@@ -335,6 +337,55 @@ TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
     DrawNTCPPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("5 Yr Tolerance for 1/3 Lung, a/b=3.00 Gy")));
     EXPECT_EQ(g.Of(Kind::Rect).size(), 6u);
+}
+
+TEST_F(GraphDrawingTest, BackgroundPictureLiesUnderTheFourResponseGraphsOnly) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    gBkgPicture = std::make_shared<Picture>(image);
+    gToleranceItems.resize(1);
+    gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
+    gToleranceIndex = 0;
+    // Right half of the plot rectangle.
+    gPicDestLeft = 0.5;
+    gPicDestTop = 0;
+    gPicDestWidth = 0.5;
+    gPicDestHeight = 1;
+    for (bool show : {false, true}) {
+        gShowPicture = show;
+        for (int32_t type = 0; type <= 9; ++type) {
+            RecordingSurface g;
+            DrawPlotOfType(type, g, 0, 0, 450, 450);
+            const auto images = g.Of(Kind::Image);
+            const bool responseGraph = type == 5 || type == 7 || type == 8 || type == 9;
+            ASSERT_EQ(images.size(), show && responseGraph ? 1u : 0u) << type;
+            if (images.empty()) {
+                continue;
+            }
+            // Before any line or text: everything else lies over it.
+            for (const auto& op : g.ops) {
+                if (op.kind == Kind::Image) {
+                    break;
+                }
+                EXPECT_EQ(op.kind, Kind::Fill) << type;
+            }
+            PlotFrame f(g, 0, 0, 450, 450);
+            f.BeginLayout(0, 1, type == 9 ? LabelSize() : TitleSize());
+            f.DrawTitle({});
+            EXPECT_DOUBLE_EQ(images[0].x1, f.plotLeft + 0.5 * f.plotWidth) << type;
+            EXPECT_DOUBLE_EQ(images[0].y1, static_cast<double>(f.plotTop)) << type;
+            EXPECT_DOUBLE_EQ(images[0].y2, static_cast<double>(f.plotBottom)) << type;
+        }
+    }
+}
+
+TEST_F(GraphDrawingTest, AFontThatIsNotInstalledDrawsInTheSystemFont) {
+    SetInstalledFontsProvider([] { return std::vector<std::string>{"Alpha Sans"}; });
+    gPlotFontName = "alpha sans";
+    EXPECT_EQ(GetPlotFont(), QStringLiteral("alpha sans"));
+    gPlotFontName = "Made Elsewhere";
+    EXPECT_EQ(GetPlotFont(), QStringLiteral("System"));
+    SetInstalledFontsProvider({});
 }
 
 } // namespace
