@@ -71,9 +71,12 @@ void LoadPicture() {
     request.filter = ReadableImageFilter();
     const auto& choose = InstalledPlanFileHooks().chooseOpenFile;
     const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
-    gBkgPictureFile =
-        chosen ? std::filesystem::path(chosen->toStdString()) : std::filesystem::path();
-    if (!chosen || !QFileInfo(*chosen).isFile()) {
+    // A cancelled dialog changes nothing, the remembered picture file included.
+    if (!chosen) {
+        return;
+    }
+    gBkgPictureFile = std::filesystem::path(chosen->toStdString());
+    if (!QFileInfo(*chosen).isFile()) {
         return;
     }
     QString why;

@@ -50,7 +50,7 @@ protected:
     PlanFileHooks::SaveFileRequest lastSave;
 };
 
-TEST_F(GraphFileCommandsTest, PictureOpensAndACancelKeepsItButForgetsItsFile) {
+TEST_F(GraphFileCommandsTest, PictureOpensAndACancelChangesNothing) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::red);
     const QString path = dir.filePath(QStringLiteral("fig3.png"));
@@ -66,7 +66,7 @@ TEST_F(GraphFileCommandsTest, PictureOpensAndACancelKeepsItButForgetsItsFile) {
     nextOpen.reset();
     LoadPicture();
     EXPECT_TRUE(gBkgPicture);
-    EXPECT_TRUE(gBkgPictureFile.empty());
+    EXPECT_EQ(QString::fromStdString(gBkgPictureFile.string()), path);
 
     // A file that is no picture: a message, the old picture stays.
     nextOpen = Write(QStringLiteral("broken.png"), "not a picture");
