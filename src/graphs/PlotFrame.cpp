@@ -189,10 +189,12 @@ void PlotFrame::DrawYGridLine(double value, const char* pattern, bool labelled) 
     }
     g.SetColor(gBlack);
     g.DrawLine(static_cast<double>(plotLeft), y, static_cast<double>(plotLeft - 5), y);
-    if (labelled) {
+    // A label that would overlap the one drawn before it is left out; its line and tick stay.
+    if (labelled && std::fabs(y - lastYLabel_) >= labelAscent) {
         const QString label = PlotNumber(bottomValue + value, pattern);
         const int w = g.TextWidth(label);
         g.DrawText(label, static_cast<double>(plotLeft - w - 7), y + labelAscent / 2.0);
+        lastYLabel_ = y;
     }
 }
 

@@ -88,6 +88,7 @@ public:
 
 private:
     bool clipped_ = false;
+    double lastYLabel_ = -1e300;
 };
 
 // The graph font: gPlotFontName when installed, else "System"; sizes by gPlotFontSize.

@@ -82,6 +82,10 @@ TEST_F(GraphPrintTest, PageKeepsTheOnScreenSizeCentredInThePageBox) {
     const int graphLeft = boxCentre - 150;
     EXPECT_GT(InkedRows(page, graphLeft, graphLeft + 300), 150);
     EXPECT_EQ(page.pixelColor(5, static_cast<int>(ph) / 2), QColor(Qt::white));
+    // For review: the page as the preview and the printer draw it.
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(page.save(folder + QStringLiteral("/graph-page.png")));
+    }
 }
 
 TEST_F(GraphPrintTest, GraphWindowPrintsItsPageToPDF) {
