@@ -126,8 +126,9 @@ BENCHMARK(BM_RecentPatientsMenu)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// 0 to 9: the graph types; 10: no graph, the cost of the window alone.
 BENCHMARK(BM_FractionEditWithGraphs)
-    ->DenseRange(0, 9)
+    ->DenseRange(0, 10)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
