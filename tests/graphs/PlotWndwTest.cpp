@@ -157,6 +157,10 @@ TEST_F(PlotWndwTest, ClosedWindowStaysClosedAndReopensAsNew) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Plot), nullptr);
     EXPECT_GT(gWindowsState.PlotWndwWidth, 0);
+    // A plan edit afterwards leaves it closed.
+    UpdateBEDGraph();
+    UpdatePreviewFrom(nullptr);
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Plot), nullptr);
 
     PlotWndw* again = Shown();
     EXPECT_EQ(again->Content()->size(), QSize(490, 560));
