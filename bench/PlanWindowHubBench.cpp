@@ -4,6 +4,7 @@
 
 #include "app/WindowRegistry.h"
 #include "engine/RegimenClass.h"
+#include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
@@ -72,6 +73,27 @@ void BM_FractionEdit(benchmark::State& state) {
     WindowRegistry::Reset();
 }
 
+// The same keystroke with the graph window shown: the hub redraws the graph of type
+// state.range(0) as well.
+void BM_FractionEditWithGraphs(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    PlotWndw::InstallFactory();
+    gPlotType = static_cast<int32_t>(state.range(0));
+    PlotWndw* graphs = PlotWndw::Instance();
+    graphs->show();
+    QApplication::processEvents();
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        benchmark::DoNotOptimize(gPlotWidth);
+    }
+    WindowRegistry::Reset();
+}
+
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
@@ -100,6 +122,13 @@ void BM_RecentPatientsMenu(benchmark::State& state) {
 BENCHMARK(BM_RecentPatientsMenu)
     ->Arg(100)
     ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 0 to 9: the graph types; 10: no graph, the cost of the window alone.
+BENCHMARK(BM_FractionEditWithGraphs)
+    ->DenseRange(0, 10)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

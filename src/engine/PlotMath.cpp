@@ -1,0 +1,564 @@
+#include "engine/PlotMath.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/NumericGuards.h"
+#include "engine/Repopulation.h"
+#include "engine/TissuePairs.h"
+#include "engine/ToleranceClass.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<int32_t, 12> kSubscriptSizes = {0, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24};
+
+bool InSizeTable(int64_t index) {
+    return index >= 1 && index <= 11;
+}
+
+bool ByTissueModel(int32_t type) {
+    return type == 1 || type == 2 || type == 5;
+}
+
+// The target handed to the solvers: on the late side with repopulation the solver would add
+// the recovery fraction LateRC to a BED in Gy; the late BED of a course is (1 - LateRC) times
+// its uncorrected BED, so the uncorrected target is target / (1 - LateRC).
+struct SolverTarget {
+    double target;
+    double correction;
+};
+SolverTarget TargetFor(const RegimenClass& course, double target, bool acute) {
+    if (acute) {
+        return {target, course.AcutePC};
+    }
+    if (gIncludeRepopulation && gBioModel == 0) {
+        const double kept = 1 - course.LateRC;
+        return {kept > 0 ? target / kept : 0.0, 0.0};
+    }
+    return {target, course.LateRC};
+}
+
+} // namespace
+
+PlotBox FitToPage(int64_t plotWidth, int64_t plotHeight, int64_t boxLeft, int64_t boxTop,
+                  int64_t boxWidth, int64_t boxHeight) {
+    PlotBox box;
+    if (plotWidth < boxWidth) {
+        box.left = boxLeft + static_cast<int64_t>((boxWidth - plotWidth) / 2.0);
+        box.width = plotWidth;
+    } else {
+        box.left = boxLeft;
+        box.width = boxWidth;
+    }
+    if (plotHeight < boxHeight) {
+        box.top = boxTop + static_cast<int64_t>((boxHeight - plotHeight) / 2.0);
+        box.height = plotHeight;
+    } else {
+        box.top = boxTop;
+        box.height = boxHeight;
+    }
+    return box;
+}
+
+std::vector<DashStep> DashedLineSteps(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                      int32_t& phase) {
+    std::vector<DashStep> steps;
+    const double dx = static_cast<double>(x2 - x1);
+    const double dy = static_cast<double>(y2 - y1);
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0) || !std::isfinite(len)) {
+        return steps;
+    }
+    phase = ((phase % 20) + 20) % 20;
+    const int64_t count = std::min<int64_t>(std::llround(len), kMaxDashSteps);
+    int64_t px = x1;
+    int64_t py = y1;
+    for (int64_t i = 1; i <= count; ++i) {
+        const auto x = static_cast<int64_t>(static_cast<double>(x1) + dx / len * i);
+        const auto y = static_cast<int64_t>(static_cast<double>(y1) + dy / len * i);
+        if (x == px && y == py) {
+            continue;
+        }
+        if (phase < 10) {
+            steps.push_back({px, py, x, y});
+        }
+        phase = phase + 1 == 20 ? 0 : phase + 1;
+        px = x;
+        py = y;
+    }
+    return steps;
+}
+
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xMin, double yMin,
+                 double xMax, double yMax) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+        return false;
+    }
+    // Liang-Barsky.
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xMin, xMax - x1, y1 - yMin, yMax - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    const double nx1 = x1 + t0 * dx;
+    const double ny1 = y1 + t0 * dy;
+    x2 = x1 + t1 * dx;
+    y2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+}
+
+double AutoRangeTop(double largest) {
+    if (!std::isfinite(largest) || largest < 0) {
+        return 100;
+    }
+    return 100 * std::floor(0.01 * largest) + 100;
+}
+
+double BoundedGridStep(double top, double step) {
+    if (!(step > 0) || !std::isfinite(top) || !(top > 0)) {
+        return step;
+    }
+    while (top / step > kMaxGridLines) {
+        step *= 10;
+    }
+    return step;
+}
+
+bool IsMajorPosition(int64_t n, int64_t increment) {
+    const int64_t r = increment == 0 ? n : n % increment;
+    return r == 0;
+}
+
+int32_t PlotLabelSize(int64_t sizeIndex) {
+    return InSizeTable(sizeIndex) ? static_cast<int32_t>(gLabelSizes[sizeIndex]) : 10;
+}
+
+int32_t PlotTitleSize(int64_t sizeIndex) {
+    return InSizeTable(sizeIndex) ? static_cast<int32_t>(gTitleSizes[sizeIndex]) : 12;
+}
+
+int32_t PlotSubscriptSize(int64_t sizeIndex) {
+    return InSizeTable(sizeIndex) ? kSubscriptSizes[sizeIndex] : 9;
+}
+
+double CalcNTCP(double effect, double p, double alpha, double toleranceEffect) {
+    if (!std::isfinite(effect) || !std::isfinite(alpha) || !std::isfinite(toleranceEffect) ||
+        !(p > 0)) {
+        return 0;
+    }
+    if (p >= 1) {
+        return 1;
+    }
+    const double exponent = -alpha * (effect - toleranceEffect);
+    // e^700 is near the largest double: beyond it the probability is 0 (or 1) to any digit.
+    if (exponent > 700) {
+        return 0;
+    }
+    return std::clamp(FiniteOrZero(std::exp(std::log(p) * std::exp(exponent))), 0.0, 1.0);
+}
+
+RegimenClass MakeWorkingCourse(const RegimenClass& source) {
+    RegimenClass course;
+    course.Init(0);
+    source.Copy(course, true);
+    course.include = true;
+    course.simulation = false;
+    if (course.type == 3 || course.type == 4) {
+        course.type = 0;
+    }
+    return course;
+}
+
+void SetWorkingFractions(RegimenClass& course, int32_t n) {
+    course.numFractions = n;
+    UpdateNumDays(course);
+    UpdateCourseCorrections(course, course.startDate.SecondsFrom1970());
+}
+
+double CalcPlotBED(const RegimenClass& course, double alpha, double abRatio, int32_t bedModel,
+                   double transitionDose, double dtk, bool acute) {
+    if (ByTissueModel(course.type)) {
+        return CalcBEDByModel(course, alpha, abRatio, bedModel, transitionDose, dtk, acute);
+    }
+    return CalcFractionatedBED(course, abRatio);
+}
+
+double CalcPlotDpF(const RegimenClass& course, double targetBED, double alpha, double abRatio,
+                   int32_t bedModel, double transitionDose, double dtk, bool acute) {
+    if (ByTissueModel(course.type)) {
+        return CalcPlotDpFByModel(course, targetBED, alpha, abRatio, bedModel, transitionDose, dtk,
+                                  acute);
+    }
+    const SolverTarget t = TargetFor(course, targetBED, acute);
+    return CalcDosePerFraction(course, t.target, t.correction, abRatio);
+}
+
+double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double alpha,
+                          double abRatio, int32_t bedModel, double transitionDose, double dtk,
+                          bool acute) {
+    const SolverTarget t = TargetFor(course, targetBED, acute);
+    return CalcDosePerFractionByModel(course, t.target, t.correction, alpha, abRatio, bedModel,
+                                      transitionDose, dtk, acute);
+}
+
+std::string GetPlotModality(int32_t courseType, double first, double second, bool acute) {
+    if (gBioModel == 1) {
+        return "TDF";
+    }
+    if (gBioModel != 0) {
+        return "";
+    }
+    if (!ByTissueModel(courseType)) {
+        return "LQ";
+    }
+    switch (GetBEDModel(acute)) {
+    case 0:
+        return "LQ";
+    case 1:
+        return "LQ<sub>" + FormatMinDecimals(first) + "</sub>-L<sub>" + FormatMinDecimals(second) +
+               "</sub>";
+    default:
+        return "";
+    }
+}
+
+std::vector<int32_t> PlotFractionCounts(int64_t first, int64_t last, int64_t cap) {
+    std::vector<int32_t> counts;
+    const int64_t start = std::max<int64_t>(first, 1);
+    for (int64_t n = start; n <= last && static_cast<int64_t>(counts.size()) < cap; ++n) {
+        counts.push_back(static_cast<int32_t>(n));
+    }
+    return counts;
+}
+
+namespace {
+
+void Raise(double& maximum, double value) {
+    if (value > maximum) {
+        maximum = value;
+    }
+}
+
+struct Tissue {
+    double ab;
+    int32_t model;
+    double dt;
+    double dtk;
+};
+Tissue TissueOf(bool acute) {
+    return {GetABRatio(acute), GetBEDModel(acute), GetDT(acute), GetDTk(acute)};
+}
+
+} // namespace
+
+PlotSeries EquivalentCourseSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
+                                  double totalAcute, double totalLate) {
+    PlotSeries s;
+    RegimenClass w = MakeWorkingCourse(course);
+    const Tissue ac = TissueOf(true);
+    const Tissue la = TissueOf(false);
+    for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
+        SetWorkingFractions(w, n);
+        w.RxFrac = CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true);
+        const double a = w.RxFrac;
+        w.RxFrac = CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false);
+        const double b = w.RxFrac;
+        s.n.push_back(n);
+        s.a.push_back(a);
+        s.b.push_back(b);
+        Raise(s.maxA, a);
+        Raise(s.maxB, b);
+    }
+    return s;
+}
+
+PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute,
+                               double total) {
+    PlotSeries s;
+    RegimenClass w = MakeWorkingCourse(course);
+    const Tissue t = TissueOf(acute);
+    for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
+        SetWorkingFractions(w, n);
+        w.RxFrac = CalcPlotDpFByModel(w, total, w.Alpha, t.ab, t.model, t.dt, t.dtk, acute);
+        const double a = w.RxFrac;
+        const SolverTarget target = TargetFor(w, total, acute);
+        w.RxFrac = CalcDosePerFraction(w, target.target, target.correction, t.ab);
+        const double b = w.RxFrac;
+        s.n.push_back(n);
+        s.a.push_back(a);
+        s.b.push_back(b);
+        Raise(s.maxA, a);
+        Raise(s.maxB, b);
+    }
+    return s;
+}
+
+FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute) {
+    FamilySeries f;
+    f.dose.assign(10, {});
+    RegimenClass w = MakeWorkingCourse(course);
+    const Tissue t = TissueOf(acute);
+    for (int32_t n : PlotFractionCounts(firstF, numF, kMaxFamilyPoints)) {
+        SetWorkingFractions(w, n);
+        f.n.push_back(n);
+        for (int level = 0; level < 10; ++level) {
+            const double dpf =
+                CalcPlotDpF(w, 20.0 * (level + 1), w.Alpha, t.ab, t.model, t.dt, t.dtk, acute);
+            w.RxFrac = dpf;
+            f.dose[level].push_back(dpf);
+            Raise(f.largest, dpf);
+        }
+    }
+    return f;
+}
+
+PlotSeries ConstantDoseSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
+                              bool constantTotal) {
+    PlotSeries s;
+    RegimenClass w = MakeWorkingCourse(course);
+    const double total = course.totalDose;
+    const Tissue ac = TissueOf(true);
+    const Tissue la = TissueOf(false);
+    for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
+        SetWorkingFractions(w, n);
+        if (constantTotal) {
+            w.totalDose = total;
+            w.RxFrac = total / n;
+        } else {
+            w.totalDose = w.RxFrac * n;
+        }
+        const double a = CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true);
+        const double b = CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false);
+        s.n.push_back(n);
+        s.a.push_back(a);
+        s.b.push_back(b);
+        Raise(s.maxA, a);
+        Raise(s.maxB, b);
+    }
+    return s;
+}
+
+EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
+                                    double totalAcute, double totalLate, double lateF) {
+    EffectsSeries e;
+    RegimenClass w = MakeWorkingCourse(course);
+    const Tissue ac = TissueOf(true);
+    const Tissue la = TissueOf(false);
+    auto lateBED = [&] { return CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false); };
+    auto acuteBED = [&] { return CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true); };
+    auto setDose = [&](double dpf) {
+        w.RxFrac = dpf;
+        w.totalDose = w.RxFrac * w.numFractions;
+    };
+    for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
+        SetWorkingFractions(w, n);
+        e.n.push_back(n);
+        setDose(CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true));
+        e.acuteDose.push_back(w.RxFrac);
+        e.lateAtAcute.push_back(lateBED());
+        setDose(w.RxFrac * lateF);
+        e.lateAtReduced.push_back(lateBED());
+        setDose(CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false));
+        e.lateDose.push_back(w.RxFrac);
+        e.acuteAtLate.push_back(acuteBED());
+        setDose(w.RxFrac * lateF);
+        e.acuteAtReduced.push_back(acuteBED());
+        for (double v : {e.lateAtAcute.back(), e.lateAtReduced.back(), e.acuteAtLate.back(),
+                         e.acuteAtReduced.back()}) {
+            Raise(e.largest, v);
+        }
+    }
+    return e;
+}
+
+// --- The NTCP graph -----------------------------------------------------------------------------
+
+double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
+                     double DTk) {
+    switch (course.type) {
+    case 0:
+        return CalcFractionatedBED(course, ab);
+    case 1:
+    case 2:
+    case 5:
+        return CalcBEDByModel(course, alpha, ab, model, DT, DTk, false);
+    case 3:
+        return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab));
+    case 4:
+        return CalcPermBED(course, ab);
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// Fractions of a dose at a dose per fraction, at least 1 and within int32_t.
+int32_t FractionsOf(double dose, double dpf) {
+    const double n = dpf > 0 ? std::trunc(dose / dpf) : 1.0;
+    if (!std::isfinite(n) || n < 1) {
+        return 1;
+    }
+    return static_cast<int32_t>(std::min(n, 1.0e6));
+}
+
+double FirstMultipleOfFive(double value) {
+    const double start = std::floor(value);
+    for (int k = 0; k < 5; ++k) {
+        if (std::fmod(start + k, 5.0) == 0) {
+            return start + k;
+        }
+    }
+    return start;
+}
+
+} // namespace
+
+NTCPGraph ComputeNTCPGraph(const NTCPInputs& in) {
+    NTCPGraph out;
+    if (!in.entry) {
+        return out;
+    }
+    const ToleranceClass& e = *in.entry;
+    const int32_t c = in.column >= 5 && in.column <= 10 ? in.column : 7;
+    const size_t volume = static_cast<size_t>((c - 5) % 3);
+    const bool fifty = c >= 8;
+    out.TD = fifty ? e.TD50_5[volume] : e.TD5_5[volume];
+    out.volumeLabel = fifty ? e.TD50_comment[volume] : e.TD5_comment[volume];
+    out.p = fifty ? 0.5 : 0.05;
+
+    RegimenClass active = in.active;
+    if (in.toleranceShown) {
+        out.alpha = e.alpha[volume];
+        out.ab = e.abRatio;
+        out.DT = e.DT;
+        out.DTk = e.DTk;
+        out.n = FractionsOf(out.TD, in.toleranceDpF);
+    } else {
+        out.alpha = active.Alpha;
+        out.ab = in.lateAB;
+        out.DT = in.lateDT;
+        out.DTk = in.lateDTk;
+        out.n = std::max<int32_t>(active.numFractions, 1);
+    }
+    out.effectiveDT = in.lateAutoDT ? 2 * out.ab : out.DT;
+
+    RegimenClass tolerance;
+    tolerance.Init(0);
+    in.active.Copy(tolerance, true);
+    auto toleranceBED = [&](double dose) {
+        tolerance.totalDose = dose;
+        tolerance.numFractions = FractionsOf(dose, in.toleranceDpF);
+        tolerance.RxFrac = dose / tolerance.numFractions;
+        tolerance.Alpha = out.alpha;
+        return FiniteOrZero(
+            NTCPCourseBED(tolerance, out.alpha, out.ab, in.lateModel, out.effectiveDT, out.DTk));
+    };
+    out.ETD = toleranceBED(out.TD);
+
+    if (in.xRangeAuto) {
+        if (in.xAxisBED) {
+            out.xLow = FirstMultipleOfFive(0.5 * out.ETD);
+            out.xHigh = FirstMultipleOfFive(1.5 * out.ETD);
+        } else {
+            const double total = in.toleranceShown ? out.TD : active.totalDose;
+            out.xLow = std::floor(0.005 * total);
+            out.xHigh = std::floor(0.02 * total);
+        }
+        out.majorStep = 5;
+        out.labelStep = 10;
+    } else {
+        out.xLow = static_cast<double>(in.firstF);
+        out.xHigh = static_cast<double>(in.numF);
+        out.majorStep = in.xMajorIncr;
+        out.labelStep = in.xMajorIncr;
+    }
+    if (!std::isfinite(out.xLow) || !std::isfinite(out.xHigh)) {
+        out.xLow = 0;
+        out.xHigh = 1;
+    }
+    out.xHigh = std::min(out.xHigh, out.xLow + kMaxNTCPRange);
+
+    auto ntcpAt = [&](double effect) { return 100 * CalcNTCP(effect, out.p, out.alpha, out.ETD); };
+    for (double x = out.xLow; x <= out.xHigh; x += 0.5) {
+        double effect = x;
+        if (!in.xAxisBED) {
+            active.totalDose = 100 * x;
+            active.numFractions = out.n;
+            active.RxFrac = active.totalDose / out.n;
+            effect =
+                NTCPCourseBED(active, out.alpha, out.ab, in.lateModel, out.effectiveDT, out.DTk);
+        }
+        out.x.push_back(x);
+        out.pct.push_back(ntcpAt(effect));
+    }
+    for (const auto* doses : {&e.TD5_5, &e.TD50_5}) {
+        for (size_t i = 0; i < 3; ++i) {
+            const double d = (*doses)[i];
+            out.markerX.push_back(in.xAxisBED ? toleranceBED(d) : d / 100);
+        }
+    }
+    return out;
+}
+
+// --- Iso-effect curves --------------------------------------------------------------------------
+
+double CalcLogStart(double x) {
+    if (!std::isfinite(x) || !(x > 0)) {
+        return 1;
+    }
+    return std::pow(10.0, std::ceil(std::log(x) / std::log(10.0)));
+}
+
+std::vector<double> DecadeFractions() {
+    std::vector<double> fractions;
+    for (double f = 1.0; f >= 0.1 && fractions.size() < 18; f -= 0.05) {
+        fractions.push_back(f);
+    }
+    return fractions;
+}
+
+IsoEffectPoint CalcIsoEffectPoint(double d, double BED, double RBE, double abRatio, double DT,
+                                  double RE1, double gaRatio) {
+    IsoEffectPoint p;
+    if (!(d > 0) || !(abRatio > 0)) {
+        return p;
+    }
+    const double effect = RBE + d / abRatio;
+    p.lqDose = FiniteOrZero(BED / effect);
+    p.lqFractions = FiniteOrZero(p.lqDose / d);
+    if (d >= DT) {
+        const double perFraction = DT * RE1 + (d - DT) * gaRatio;
+        p.lqlFractions = perFraction > 0 ? FiniteOrZero(BED / perFraction) : 0.0;
+        p.lqlDose = FiniteOrZero(p.lqlFractions * d);
+    } else {
+        p.lqlDose = p.lqDose;
+        p.lqlFractions = p.lqFractions;
+    }
+    return p;
+}

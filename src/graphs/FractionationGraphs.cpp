@@ -1,0 +1,473 @@
+#include "engine/FractionatedBED.h"
+#include "engine/PlotMath.h"
+#include "engine/TissuePairs.h"
+#include "graphs/Graphs.h"
+#include "graphs/PlotFrame.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+// Plot types 0 and 6 (single courses equivalent to the plan) and 1 to 4 (the fractionation
+// graphs) on the shared frame.
+
+namespace {
+
+const RegimenClass& CurrentCourse() {
+    return gCourses[static_cast<size_t>(std::clamp<int32_t>(gCourseIndex, 0, 7))];
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QString WithoutMarkup(QString text) {
+    static const QRegularExpression tags(QStringLiteral("</?sub>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return text.remove(tags);
+}
+
+std::vector<double> AsDoubles(const std::vector<int32_t>& n) {
+    return {n.begin(), n.end()};
+}
+
+void ManualOrAuto(PlotFrame& f, double largest, bool tenths, const char* pattern) {
+    if (gYRangeAuto) {
+        f.SetAutoYRange(largest);
+        f.DrawYGrid(tenths ? f.TenthsGrid() : f.HundredsGrid(), pattern);
+    } else {
+        f.SetManualYRange();
+        f.DrawYGrid(f.DivisionsGrid(), pattern);
+    }
+}
+
+QString BEDLine(const char* label, double total, double ab) {
+    return Q((total < 0 ? "?" : "") + std::string(label) + FormatNumber(total, "-####.00") +
+             " Gy<sub>" + FormatMinDecimals(ab) + "</sub>");
+}
+
+// --- Plot types 0 and 6 ---------------------------------------------------------------------
+
+void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legendY) {
+    PlotFrame::CurveStyle style = PlotFrame::Style(gBlack, false, false);
+    f.DrawCurve(AsDoubles(s.n), s.a, style);
+    if (!gPlotLegend) {
+        return;
+    }
+    f.UseLegendFont(TitleSize());
+    f.g.SetColor(gBlack);
+    const QString line2 = QStringLiteral("TDF = ") + Q(FormatNumber(gTargetAcuteBED, "-####.00")) +
+                          (gTargetAcuteBED < 0 ? QStringLiteral("?") : QString());
+    f.g.DrawSubscriptText(QStringLiteral("Model = ") + Q(GetPlotModality(0, 0, 0, true)), legendX,
+                          legendY);
+    f.g.DrawText(line2, legendX, legendY + f.g.TextHeight());
+}
+
+// The frame and points of the single-course-equivalent family; `compute` fills the series.
+template <typename Compute, typename Legend>
+void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                          const QString& title, Compute compute, Legend legend) {
+    PlotFrame f(g, left, top, width, height);
+    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.DrawTitle(title);
+    f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
+                     QStringLiteral("Dose per Fraction (cGy)"));
+    f.UseTickFont();
+    f.DrawNGrid(gFirstF, gNumF);
+    const PlotSeries s = compute();
+    ManualOrAuto(f, std::max(s.maxA, s.maxB), false, "###");
+    f.DrawAxes();
+    const int legendX = static_cast<int>(f.xCentre - f.plotWidth / 4);
+    const int legendY = static_cast<int>(f.plotTop + 40);
+    if (gBioModel == 1) {
+        DrawTDFRendering(f, s, legendX, legendY);
+        return;
+    }
+    if (gBioModel != 0) {
+        return;
+    }
+    const std::vector<double> x = AsDoubles(s.n);
+    if (gPlotAcute) {
+        PlotFrame::CurveStyle st = PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed);
+        if (!gAcuteHeavy) {
+            st.penWidth = gAcute ? 2 : 1;
+        }
+        f.DrawCurve(x, s.a, st);
+    }
+    if (gPlotLate) {
+        PlotFrame::CurveStyle st = PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed);
+        if (!gLateHeavy) {
+            st.penWidth = gAcute ? 1 : 2;
+        }
+        f.DrawCurve(x, s.b, st);
+    }
+    g.SetPenWidth(1);
+    if (gPlotLegend) {
+        f.UseLegendFont(TitleSize());
+        legend(f, legendX, legendY);
+    }
+}
+
+} // namespace
+
+void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
+    const RegimenClass working = MakeWorkingCourse(CurrentCourse());
+    DrawEquivalentFamily(
+        g, left, top, width, height, QStringLiteral("Single Courses Equivalent to IMR"),
+        [&] {
+            return EquivalentCourseSeries(CurrentCourse(), gFirstF, gNumF, gTotalAcuteBED,
+                                          gTotalLateBED);
+        },
+        [&](PlotFrame& f, int x, int y) {
+            const int h = f.g.TextHeight();
+            if (gPlotAcute) {
+                f.g.SetColor(gAcuteColor);
+                f.g.DrawSubscriptText(
+                    QStringLiteral("Model = ") +
+                        Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
+                    x, y);
+                f.g.DrawSubscriptText(BEDLine("Acute BED = ", gTotalAcuteBED, gAcuteABRatio), x,
+                                      y + h);
+                y += 2 * h;
+            }
+            y += h;
+            if (gPlotLate) {
+                f.g.SetColor(gLateColor);
+                f.g.DrawSubscriptText(
+                    QStringLiteral("Model = ") +
+                        Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
+                    x, y);
+                f.g.DrawSubscriptText(BEDLine("Late BED = ", gTotalLateBED, gLateABRatio), x,
+                                      y + h);
+            }
+        });
+}
+
+void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
+    const RegimenClass working = MakeWorkingCourse(CurrentCourse());
+    const bool acute = gAcute;
+    const double total = acute ? gTotalAcuteBED : gTotalLateBED;
+    const double ab = acute ? gAcuteABRatio : gLateABRatio;
+    DrawEquivalentFamily(
+        g, left, top, width, height, QStringLiteral("Single Course Equivalents: LQ vs LQL"),
+        [&] { return ModelVersusLQSeries(CurrentCourse(), gFirstF, gNumF, acute, total); },
+        [&](PlotFrame& f, int x, int y) {
+            f.g.SetColor(gAcuteColor);
+            f.g.DrawSubscriptText(QStringLiteral("Model = ") +
+                                      Q(GetPlotModality(working.type, ab, GetDT(acute), acute)),
+                                  x, y);
+            f.g.DrawSubscriptText(BEDLine(acute ? "Acute BED = " : "Late BED = ", total, ab), x,
+                                  y + f.g.TextHeight());
+        });
+}
+
+// --- Plot type 1 ----------------------------------------------------------------------------
+
+void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
+    PlotFrame f(g, left, top, width, height);
+    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.DrawTitle(QStringLiteral("Family of Equivalent BED Curves"));
+    f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
+                     QStringLiteral("Dose per Fraction (cGy)"));
+    const bool acute = gAcute;
+    const RegimenClass working = MakeWorkingCourse(CurrentCourse());
+    f.UseTickFont();
+    f.DrawNGrid(gFirstF, gNumF);
+    const FamilySeries fam = EqualBEDFamily(CurrentCourse(), gFirstF, gNumF, acute);
+    ManualOrAuto(f, fam.largest, false, "###");
+
+    if (f.xScaled && f.yScaled && f.HasPlotArea() && !fam.n.empty()) {
+        const auto labelOffset = static_cast<int64_t>((gNumF - gFirstF) / 10.0);
+        f.BeginClip();
+        std::array<double, 10> prevX{}, prevY{};
+        std::array<int32_t, 10> phase{};
+        for (size_t i = 0; i < fam.n.size(); ++i) {
+            for (size_t t = 0; t < 10; ++t) {
+                const double px = f.MapX(fam.n[i]);
+                const double py = f.MapY(fam.dose[t][i]);
+                if (i > 0) {
+                    PlotFrame::CurveStyle st =
+                        PlotFrame::Style(gBEDColors[t], gBEDHeavy[t], gBEDDashed[t]);
+                    g.SetPenWidth(st.penWidth);
+                    g.SetColor(st.color);
+                    f.DrawSegment(prevX[t], prevY[t], px, py, st, phase[t]);
+                    if (fam.n[i] - gFirstF == static_cast<int64_t>(3 * t) + labelOffset &&
+                        std::isfinite(prevX[t]) && std::isfinite(prevY[t])) {
+                        const QString label = PlotNumber(20.0 * (t + 1), "###");
+                        const int w = g.TextWidth(label);
+                        g.SetBold(true);
+                        g.DrawText(label, prevX[t] - w / 2.0, prevY[t] + f.labelAscent / 2.0);
+                        g.SetBold(false);
+                    }
+                    g.SetPenWidth(1);
+                }
+                prevX[t] = px;
+                prevY[t] = py;
+            }
+        }
+        f.EndClip();
+    }
+    f.DrawAxes();
+    if (!gPlotLegend || (gBioModel != 0 && gBioModel != 1)) {
+        return;
+    }
+    f.UseLegendFont(TitleSize());
+    g.SetColor(gBlack);
+    const int legendY = static_cast<int>(f.plotTop + g.TextAscent() + 20);
+    const double ab = GetABRatio(acute);
+    const QString line1 = gBioModel == 1
+                              ? QStringLiteral("Model = TDF")
+                              : QStringLiteral("Model = ") +
+                                    Q(GetPlotModality(working.type, ab, GetDT(acute), acute));
+    const int w = g.TextWidth(WithoutMarkup(line1));
+    const int x = static_cast<int>(f.plotLeft + (f.plotWidth - w) / 2.0);
+    g.DrawSubscriptText(line1, x, legendY);
+    if (gBioModel == 0) {
+        const int h = g.TextHeight();
+        g.DrawSubscriptText(QStringLiteral("BED Gy<sub>") + Q(FormatMinDecimals(ab)) +
+                                QStringLiteral("</sub>"),
+                            x, legendY + 2 * h);
+    }
+}
+
+// --- Plot types 2 and 3 ---------------------------------------------------------------------
+
+namespace {
+
+void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                      bool constantTotal) {
+    const RegimenClass& course = CurrentCourse();
+    const QString title = constantTotal
+                              ? QStringLiteral("Total Dose = ") +
+                                    PlotNumber(course.totalDose, "####.0") + QStringLiteral(" cGy")
+                              : QStringLiteral("Dose/fraction = ") +
+                                    PlotNumber(GetTxDpF(course), "###.0") + QStringLiteral(" cGy");
+    PlotFrame f(g, left, top, width, height);
+    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.DrawTitle(title);
+    f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
+                     QStringLiteral("Biologically Effective Dose (BED)"));
+    const RegimenClass working = MakeWorkingCourse(course);
+    f.UseTickFont();
+    f.DrawNGrid(gFirstF, gNumF);
+    const PlotSeries s = ConstantDoseSeries(course, gFirstF, gNumF, constantTotal);
+    ManualOrAuto(f, std::max(s.maxA, s.maxB), true, "###.0");
+    f.DrawAxes();
+    const std::vector<double> x = AsDoubles(s.n);
+    if (gBioModel == 0) {
+        if (gPlotAcute) {
+            f.DrawCurve(x, s.a, PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed));
+        }
+        if (gPlotLate) {
+            f.DrawCurve(x, s.b, PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed));
+        }
+    } else if (gBioModel == 1) {
+        f.DrawCurve(x, s.a, PlotFrame::Style(gBlack, false, false));
+    }
+    const int lx = static_cast<int>(f.xCentre);
+    int y = static_cast<int>(f.plotTop + 40);
+    if (gBioModel == 0) {
+        f.UseLegendFont(TitleSize());
+        if (gPlotLegend) {
+            const int h = g.TextHeight();
+            if (gPlotAcute) {
+                g.SetColor(gAcuteColor);
+                g.DrawSubscriptText(
+                    QStringLiteral("Acute model = ") +
+                        Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
+                    lx, y);
+                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0"), lx,
+                           y + h);
+                y += 2 * h;
+            }
+            y += h;
+            if (gPlotLate) {
+                g.SetColor(gLateColor);
+                g.DrawSubscriptText(
+                    QStringLiteral("Late model = ") +
+                        Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
+                    lx, y);
+                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gLateABRatio, "##.0"), lx,
+                           y + h);
+            }
+            g.SetColor(gBlack);
+        }
+    } else if (gBioModel == 1) {
+        if (constantTotal) {
+            g.SetFont(GetPlotFont(), LabelSize(), false, false);
+        } else {
+            f.UseLegendFont(TitleSize());
+        }
+        g.SetColor(gBlack);
+        if (gPlotLegend) {
+            g.DrawSubscriptText(
+                QStringLiteral("Model = ") + Q(GetPlotModality(working.type, 0, 0, true)), lx, y);
+        }
+    }
+}
+
+} // namespace
+
+void DrawConstDosePerFrac(PlotSurface& g, int64_t left, int64_t top, int64_t width,
+                          int64_t height) {
+    DrawConstantDose(g, left, top, width, height, false);
+}
+
+void DrawConstTotalDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
+    DrawConstantDose(g, left, top, width, height, true);
+}
+
+// --- Plot type 4 ----------------------------------------------------------------------------
+
+void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
+    PlotFrame f(g, left, top, width, height);
+    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.DrawTitle(QString());
+    const QString yTitle = QStringLiteral("Biologically Effective Dose (BED)");
+    f.DrawAxisTitles(QStringLiteral("Number of Fractions"), yTitle);
+
+    // The alpha/beta units beside the ends of the y-axis title. The rotated texts are centred
+    // on their anchor, and the title is drawn bold: each unit label is centred half its own
+    // length beyond the end of the bold title, kept inside the box.
+    g.SetFont(GetPlotFont(), TitleSize(), true, false);
+    const int h = g.TextWidth(yTitle) / 2;
+    const QString lateUnit = QStringLiteral("Gy(") + PlotNumber(gLateABRatio, "##.0") + ")";
+    const QString acuteUnit = QStringLiteral("Gy(") + PlotNumber(gAcuteABRatio, "##.0") + ")";
+    const int lateW = g.TextWidth(lateUnit);
+    const int acuteW = g.TextWidth(acuteUnit);
+    const double unitX = static_cast<double>(f.titleAscent + left + 1);
+    if (gPlotLate) {
+        g.SetColor(gLateColor);
+        const double y = std::max(f.yCentre - h - lateW / 2.0 - 6, top + lateW / 2.0 + 2.0);
+        g.DrawRotatedText(lateUnit, unitX, y, 270);
+    }
+    if (gPlotAcute) {
+        g.SetColor(gAcuteColor);
+        const double y = std::min(f.yCentre + h + acuteW / 2.0 + 6, f.bottom - acuteW / 2.0 - 2.0);
+        g.DrawRotatedText(acuteUnit, unitX, y, 270);
+    }
+    const RegimenClass& course = CurrentCourse();
+    const RegimenClass working = MakeWorkingCourse(course);
+    f.UseTickFont();
+    const int halfAscent = f.labelAscent / 2;
+    f.DrawNGrid(gFirstF, gNumF);
+    const EffectsSeries e =
+        ConstantEffectsSeries(course, gFirstF, gNumF, gTotalAcuteBED, gTotalLateBED, gLateF);
+    if (gYRangeAuto) {
+        f.SetAutoYRange(e.largest);
+        if (f.yScaled) {
+            for (int p = 0; p <= 100; ++p) {
+                if (p % 10 == 0) {
+                    f.DrawYGridLine(0.01 * p * f.yRange, "###.0", true);
+                } else if (p % 10 == 5) {
+                    f.DrawYGridLine(0.01 * p * f.yRange, "###.0", false);
+                }
+            }
+        }
+    } else {
+        f.SetManualYRange();
+        f.DrawYGrid(f.DivisionsGrid(), "###.0");
+    }
+
+    if (gBioModel == 0 && f.xScaled && f.yScaled && f.HasPlotArea()) {
+        const std::vector<double> x = AsDoubles(e.n);
+        struct Curve {
+            bool shown;
+            const std::vector<double>* values;
+            PlotFrame::CurveStyle style;
+            const std::vector<double>* doses;
+            Color fill;
+        };
+        const Curve curves[] = {
+            {gPlotAcute && gPlotDRF, &e.acuteAtReduced,
+             PlotFrame::Style(gAcute2Color, gAcute2Heavy, gAcute2Dashed), nullptr, gBlack},
+            {gPlotAcute, &e.acuteAtLate, PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed),
+             &e.lateDose, gLateColor},
+            {gPlotLate && gPlotDRF, &e.lateAtReduced,
+             PlotFrame::Style(gLate2Color, gLate2Heavy, gLate2Dashed), nullptr, gBlack},
+            {gPlotLate, &e.lateAtAcute, PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed),
+             &e.acuteDose, gAcuteColor},
+        };
+        for (const Curve& c : curves) {
+            if (!c.shown) {
+                continue;
+            }
+            f.DrawCurve(x, *c.values, c.style, true);
+            if (gPlotDpF && c.doses) {
+                f.BeginClip();
+                g.SetFont(GetPlotFont(), LabelSize(), false, false);
+                g.SetColor(c.fill);
+                for (size_t j = 0; j < x.size(); ++j) {
+                    const double px = std::round(f.MapX(x[j]));
+                    const double py = std::round(f.MapY((*c.values)[j]));
+                    if (px < -50 || px > f.plotWidth + 50 || py < -50 || py > f.plotHeight + 90) {
+                        continue;
+                    }
+                    g.DrawRotatedText(PlotNumber((*c.doses)[j], "####"), px + halfAscent, py - 40,
+                                      270);
+                }
+                f.EndClip();
+            }
+        }
+    }
+    f.DrawAxes();
+
+    if (!gPlotLegend) {
+        return;
+    }
+    const auto lx = static_cast<int>(f.plotLeft + 0.1 * f.plotWidth);
+    const QString lateModel = QStringLiteral("Late model = ") +
+                              Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false));
+    const QString acuteModel = QStringLiteral("Acute model = ") +
+                               Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true));
+    const QString repopulation =
+        gUseK ? QStringLiteral("Repopulation settings: k = ") + PlotNumber(working.k, "##.00") +
+                    QStringLiteral(" Gy/day, Tk = ") + PlotNumber(working.Tk, "##.0") +
+                    QStringLiteral(" days")
+              : QStringLiteral("Repopulation settings: , Tpot = ") +
+                    PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
+    auto block = [&](int y, const QString& first, const QString& second, const QString& third,
+                     const QString& fifth, const QString& sixth, const Color& sixthColor) {
+        g.SetFont(GetPlotFont(), LabelSize(), true, false);
+        g.SetColor(gBlack);
+        const int lh = g.TextHeight();
+        g.DrawSubscriptText(first, lx, y);
+        y += lh;
+        g.DrawSubscriptText(second, lx, y);
+        y += lh;
+        g.DrawText(third, lx, y);
+        g.SetBold(false);
+        if (gIncludeRepopulation) {
+            y += lh;
+            g.DrawText(repopulation, lx, y);
+        }
+        y += lh;
+        g.DrawSubscriptText(fifth, lx, y);
+        y += lh;
+        g.SetColor(sixthColor);
+        g.DrawText(sixth, lx, y);
+        g.SetColor(gBlack);
+    };
+    g.SetFont(GetPlotFont(), LabelSize(), true, false);
+    const int lh = g.TextHeight();
+    if (gPlotLate) {
+        block(static_cast<int>(f.plotTop + lh + 4), lateModel, acuteModel,
+              QStringLiteral("Late reactions for constant acute effects"),
+              QStringLiteral("Acute BED = constant for all fractionations ") +
+                  PlotNumber(gTotalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
+                  Q(FormatMinDecimals(gAcuteABRatio)) + QStringLiteral("</sub>"),
+              QStringLiteral("Late alpha/beta = ") + PlotNumber(gLateABRatio, "##.0"), gLateColor);
+    }
+    if (gPlotAcute) {
+        block(static_cast<int>(f.plotBottom - 5 * lh), acuteModel, lateModel,
+              QStringLiteral("Acute effects for constant late reactions"),
+              QStringLiteral("Late BED = constant for all fractionations ") +
+                  PlotNumber(gTotalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
+                  Q(FormatMinDecimals(gLateABRatio)) + QStringLiteral("</sub>"),
+              QStringLiteral("Acute alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0"),
+              gAcuteColor);
+    }
+}

@@ -1,0 +1,178 @@
+#include "graphs/GraphFileCommands.h"
+
+#include "app/ImageFileTypes.h"
+#include "graphs/Picture.h"
+#include "settings/ProgramFolders.h"
+#include "state/Globals.h"
+#include "state/GraphFiles.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFileHooks.h"
+#include "storage/PlanFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// Largest picture the reader decodes, in MiB of memory.
+constexpr int kPictureAllocationLimit = 256;
+// A settings or data file larger than this is not one of ours.
+constexpr qint64 kMostTextBytes = 4 * 1024 * 1024;
+
+bool ReadSmallText(const QString& path, std::string& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostTextBytes) {
+        return false;
+    }
+    const QByteArray bytes = file.read(kMostTextBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return true;
+}
+
+} // namespace
+
+QString ReadableImageFilter() {
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    QStringList names;
+    for (const FileType& type : ImageFileTypes::Members()) {
+        for (const QString& ext : type.ExtensionList()) {
+            if (readable.contains(ext.toLower().toLatin1())) {
+                names << type.FilterText();
+                break;
+            }
+        }
+    }
+    return names.join(';');
+}
+
+QImage ReadPictureFile(const QString& path, QString* error) {
+    QImageReader reader(path);
+    reader.setAllocationLimit(kPictureAllocationLimit);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull() && error) {
+        *error = reader.errorString();
+    }
+    return image;
+}
+
+void LoadPicture() {
+    PlanFileHooks::OpenFileRequest request;
+    request.filter = ReadableImageFilter();
+    const auto& choose = InstalledPlanFileHooks().chooseOpenFile;
+    const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
+    // A cancelled dialog changes nothing, the remembered picture file included.
+    if (!chosen) {
+        return;
+    }
+    gBkgPictureFile = std::filesystem::path(chosen->toStdString());
+    if (!QFileInfo(*chosen).isFile()) {
+        return;
+    }
+    QString why;
+    QImage image = ReadPictureFile(*chosen, &why);
+    if (image.isNull()) {
+        ShowMessage(QFileInfo(*chosen).fileName().toStdString() +
+                    " an IO exception occurred in LoadPicture");
+        return;
+    }
+    gBkgPicture = std::make_shared<Picture>(std::move(image));
+}
+
+void SavePictureSettings() {
+    QString name;
+    QString folder;
+    if (gBkgPictureFile.empty()) {
+        name = QStringLiteral("Unknown");
+        folder = GetPatientsFolder();
+    } else {
+        const QFileInfo info(QString::fromStdString(gBkgPictureFile.string()));
+        name = info.fileName();
+        folder = info.absolutePath();
+    }
+    if (folder.isEmpty()) {
+        return;
+    }
+    PlanFileHooks::SaveFileRequest request;
+    request.title = QStringLiteral("Save Picture Settings File");
+    request.prompt = QStringLiteral("Save plot background picture settings as...");
+    request.suggestedName = QString::fromStdString(PictureSettingsFileName(name.toStdString()));
+    request.initialFolder = folder;
+    request.filter = QStringLiteral("text");
+    const auto& choose = InstalledPlanFileHooks().chooseSaveFile;
+    const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
+    if (!chosen) {
+        return;
+    }
+    const std::string text = PictureSettingsText(CurrentPictureSettings(), name.toStdString());
+    QSaveFile file(*chosen);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        ShowMessage("The picture settings could not be saved to \"" +
+                    QFileInfo(*chosen).fileName().toStdString() +
+                    "\": " + file.errorString().toStdString());
+    }
+}
+
+void LoadPictureSettings() {
+    PlanFileHooks::OpenFileRequest request;
+    request.filter = QStringLiteral("text");
+    const auto& choose = InstalledPlanFileHooks().chooseOpenFile;
+    const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
+    if (!chosen || !QFileInfo(*chosen).isFile()) {
+        return;
+    }
+    std::string text;
+    if (!ReadSmallText(*chosen, text)) {
+        ShowMessage(QFileInfo(*chosen).fileName().toStdString() +
+                    " an IO exception occurred in LoadPictureSettings");
+        return;
+    }
+    std::istringstream in(text);
+    ApplyPictureSettings(ParsePictureSettings(in));
+}
+
+void LoadDataPoints() {
+    PlanFileHooks::OpenFileRequest request;
+    request.title = QStringLiteral("Select a data points file");
+    request.prompt = QStringLiteral("Open a tab delimited data points file...");
+    request.filter = QStringLiteral("text");
+    const QDir data(QString::fromStdString(GetDataFolder().string()));
+    if (!GetDataFolder().empty() && data.exists() &&
+        QFileInfo(data.filePath(QStringLiteral("VelquinData"))).isDir()) {
+        request.initialFolder = data.filePath(QStringLiteral("VelquinData"));
+    }
+    const auto& choose = InstalledPlanFileHooks().chooseOpenFile;
+    const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
+    if (!chosen || !QFileInfo(*chosen).isFile()) {
+        return;
+    }
+    std::string text;
+    if (!ReadSmallText(*chosen, text)) {
+        ShowMessage(QFileInfo(*chosen).fileName().toStdString() +
+                    " an IO exception occurred in LoadDataPoints");
+        return;
+    }
+    std::istringstream in(text);
+    DataPoints points = ParseDataPoints(in);
+    if (points.doses.empty()) {
+        ShowMessage(kDataFileEmptyText);
+        return;
+    }
+    const size_t count = points.doses.size();
+    gDataDoses = std::move(points.doses);
+    gDataSF = std::move(points.fractions);
+    ShowMessage(DataPointsLoadedText(count));
+}

@@ -1,0 +1,291 @@
+#include "engine/IsoEffectClass.h"
+#include "engine/PlotMath.h"
+#include "engine/TissuePairs.h"
+#include "graphs/Graphs.h"
+#include "graphs/PlotFrame.h"
+#include "state/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Plot types 7 (log-log iso-effect curves) and 8 (reciprocal total dose against dose per
+// fraction).
+
+void DrawBackgroundPicture(PlotSurface& g, const PlotFrame& f);
+QString Scientific(double value);
+
+namespace {
+
+// Most decades an iso-effect axis shows.
+constexpr int32_t kMostDecades = 30;
+
+double Log10(double v) {
+    return std::log(v) / std::log(10.0);
+}
+
+const RegimenClass& CourseAt(int64_t index) {
+    return gCourses[static_cast<size_t>(std::clamp<int64_t>(index, 0, 7))];
+}
+
+// Slot 0 holds the current tissue's curve; writing the same values again changes nothing.
+void RefreshIsoSlot0() {
+    if (gIsoCurves.empty()) {
+        return;
+    }
+    const bool acute = gAcute;
+    IsoEffectClass& c = gIsoCurves[0];
+    c.courseNum = gCourseIndex;
+    const RegimenClass& course = CourseAt(c.courseNum);
+    c.BED = GetTotalBED(acute);
+    c.alpha = course.Alpha;
+    c.abRatio = GetABRatio(acute);
+    c.DT = GetDT(acute);
+    c.DTk = GetDTk(acute);
+    c.gaRatio = CalcGammaAlpha(c.abRatio, c.DT, c.DTk, acute);
+    c.RBE = course.RBE;
+    c.RE1 = c.abRatio > 0 ? c.RBE + c.DT / c.abRatio : c.RBE;
+    c.lateColor = gLateColor;
+    c.acuteColor = gAcuteColor;
+    c.plotLQ = gPlotLQ;
+    c.plotLQL = gPlotLQL;
+    c.lateHeavy = gLateHeavy;
+    c.acuteHeavy = gAcuteHeavy;
+    c.lateDashed = gLateDashed;
+    c.acuteDashed = gAcuteDashed;
+}
+
+void BeginIsoFrame(PlotFrame& f, double xLow, double xHigh) {
+    f.BeginLayout(xLow, xHigh, TitleSize());
+    f.DrawTitle(QString());
+    DrawBackgroundPicture(f.g, f);
+    f.DrawTitle(QStringLiteral("Isoeffect Curves"));
+}
+
+} // namespace
+
+void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
+    PlotFrame f(g, left, top, width, height);
+    BeginIsoFrame(f, 0, 1);
+    const double xStart = CalcLogStart(gIsoXMax);
+    const double yTop = CalcLogStart(gIsoYMax);
+    const int32_t xLogs = std::clamp<int32_t>(gNumXLogs, 0, kMostDecades);
+    const int32_t yLogs = std::clamp<int32_t>(gNumYLogs, 0, kMostDecades);
+    f.DrawAxisTitles(QStringLiteral("Dose/Fraction (Gy)"), QStringLiteral("Total Dose (Gy)"));
+    f.UseTickFont();
+    const bool scaled = xLogs >= 1 && yLogs >= 1 && f.HasPlotArea();
+    const double Px = scaled ? static_cast<double>(f.plotWidth) / xLogs : 0.0;
+    const double Py = scaled ? static_cast<double>(f.plotHeight) / yLogs : 0.0;
+    const double xMin = xStart / std::pow(10.0, xLogs);
+    const double yMin = yTop / std::pow(10.0, yLogs);
+
+    if (scaled) {
+        const int xs = xLogs > 5 ? 2 : 1;
+        double V = xStart;
+        for (int k = 1; k <= xLogs; ++k, V /= 10) {
+            for (int i = 10; i >= 2; i -= xs) {
+                const double x = f.plotLeft + Px * k - Px * Log10(i);
+                g.SetColor(gBlack);
+                g.DrawLine(x, static_cast<double>(f.plotBottom), x,
+                           static_cast<double>(f.plotBottom + 5));
+                if (i == 10) {
+                    const double v = 0.1 * i * V;
+                    f.DrawXTickLabel(x, v >= 0.1 ? PlotNumber(v, "###.0") : Scientific(v));
+                    if (gXMajor) {
+                        g.SetColor(gGridColor);
+                        g.DrawLine(x, static_cast<double>(f.plotTop), x,
+                                   static_cast<double>(f.plotBottom));
+                    }
+                } else if (gXMinor) {
+                    g.SetColor(gMinorGridColor);
+                    g.DrawLine(x, static_cast<double>(f.plotTop), x,
+                               static_cast<double>(f.plotBottom));
+                }
+            }
+        }
+        const int ys = yLogs > 5 ? 2 : 1;
+        double W = yTop;
+        for (int k = 1; k <= yLogs; ++k, W /= 10) {
+            for (int i = 10; i >= 2; i -= ys) {
+                const double v = 0.1 * i * W;
+                const double y = f.plotBottom - Log10(v / yMin) * Py;
+                g.SetColor(gBlack);
+                g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotLeft - 5),
+                           y);
+                if (i == 10) {
+                    // Below 0.1 one decimal would read 0.0: such decades are written in
+                    // scientific notation.
+                    const QString label = v >= 0.1 ? PlotNumber(v, "-###.0") : Scientific(v);
+                    g.DrawText(label, static_cast<double>(f.plotLeft - g.TextWidth(label) - 7),
+                               y + f.labelAscent / 2.0);
+                    if (gYMajor) {
+                        g.SetColor(gGridColor);
+                        g.DrawLine(static_cast<double>(f.plotLeft), y,
+                                   static_cast<double>(f.plotRight), y);
+                    }
+                } else if (gYMinor) {
+                    g.SetColor(gMinorGridColor);
+                    g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight),
+                               y);
+                }
+            }
+        }
+    }
+    RefreshIsoSlot0();
+
+    if (scaled) {
+        f.BeginClip();
+        const std::vector<double> fractions = DecadeFractions();
+        const double ph = static_cast<double>(f.plotHeight);
+        const double pw = static_cast<double>(f.plotWidth);
+        for (const IsoEffectClass& c : gIsoCurves) {
+            if (!c.enable) {
+                continue;
+            }
+            int64_t count = 0;
+            bool labelled = false;
+            int32_t lqPhase = 0;
+            int32_t lqlPhase = 0;
+            double px = 0, pyLQ = 0, pyLQL = 0;
+            const PlotFrame::CurveStyle lq =
+                PlotFrame::Style(c.lateColor, c.lateHeavy, c.lateDashed);
+            const PlotFrame::CurveStyle lql =
+                PlotFrame::Style(c.acuteColor, c.acuteHeavy, c.acuteDashed);
+            double V = xStart;
+            for (int k = 1; k <= xLogs; ++k, V /= 10) {
+                for (double fr : fractions) {
+                    const double d = fr * V;
+                    const IsoEffectPoint p =
+                        CalcIsoEffectPoint(d, c.BED, c.RBE, c.abRatio, c.DT, c.RE1, c.gaRatio);
+                    const double x = pw - Log10(d / xMin) * Px;
+                    const double yLQ = p.lqDose > 0 ? ph - Log10(p.lqDose / yMin) * Py : NAN;
+                    const double yLQL = p.lqlDose > 0 ? ph - Log10(p.lqlDose / yMin) * Py : NAN;
+                    if (count > 0) {
+                        if (c.plotLQ && p.lqFractions >= 1) {
+                            g.SetColor(lq.color);
+                            g.SetPenWidth(lq.penWidth);
+                            f.DrawSegment(px, pyLQ, x, yLQ, lq, lqPhase);
+                            g.SetPenWidth(1);
+                            if (gPlotLegend && !labelled && std::isfinite(pyLQ)) {
+                                const QString label = PlotNumber(c.abRatio, "##.0");
+                                g.SetFont(GetPlotFont(), TitleSize(), true, false);
+                                const int w = g.TextWidth(label);
+                                g.DrawText(label, px - w - 8, pyLQ + f.labelHeight);
+                                labelled = true;
+                            }
+                        }
+                        if (c.plotLQL && p.lqlFractions >= 1) {
+                            g.SetColor(lql.color);
+                            g.SetPenWidth(lql.penWidth);
+                            f.DrawSegment(px, pyLQL, x, yLQL, lql, lqlPhase);
+                            g.SetPenWidth(1);
+                        }
+                    }
+                    px = x;
+                    pyLQ = yLQ;
+                    pyLQL = yLQL;
+                    ++count;
+                }
+            }
+        }
+        f.EndClip();
+    }
+    f.DrawAxes();
+}
+
+void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
+                            int64_t height) {
+    PlotFrame f(g, left, top, width, height);
+    BeginIsoFrame(f, gFirstF, gNumF);
+    gNumXLogs = 2;
+    f.DrawAxisTitles(QStringLiteral("Dose/Fraction (Gy)"),
+                     QStringLiteral("Reciprocal Total Dose (Gy-1)"));
+    f.UseTickFont();
+    const bool acute = gAcute;
+    const RegimenClass& course = CourseAt(gCourseIndex);
+    const double ab = GetABRatio(acute);
+    const double DT = GetDT(acute);
+    const double DTk = GetDTk(acute);
+    const double ga = CalcGammaAlpha(ab, DT, DTk, acute);
+    const double RE1 = ab > 0 ? course.RBE + DT / ab : course.RBE;
+    const double BED = GetTotalBED(acute);
+    f.DrawNGrid(gFirstF, gNumF);
+
+    gRecipIsoMode = 1;
+    const double span = gHiBED - gLowBED;
+    f.SetYRange(0, span != 0 ? 1.0 / span : 0.0);
+    if (f.yScaled && gPlotDivisions >= 1) {
+        const int32_t divisions = std::min<int32_t>(gPlotDivisions, kMaxGridLines);
+        // Three decimals, or as many more (up to six) as the division step needs, so that
+        // neighbouring labels never read alike.
+        const double step = f.yRange / divisions;
+        static const char* const kPatterns[] = {"#.000", "#.0000", "#.00000", "#.000000"};
+        int extra = 0;
+        for (double scaled = step * 1000; extra < 3; ++extra, scaled *= 10) {
+            if (std::fabs(scaled - std::round(scaled)) < 1e-6) {
+                break;
+            }
+        }
+        const char* pattern = kPatterns[extra];
+        for (int32_t k = 0; k <= divisions; ++k) {
+            const double value = k * f.yRange / divisions;
+            const double y = f.plotBottom - value * f.yScale;
+            if (gYMajor) {
+                g.SetColor(gGridColor);
+                g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight), y);
+            }
+            g.SetColor(gBlack);
+            g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotLeft - 5), y);
+            const QString label = value > 0 ? PlotNumber(value, pattern) : QStringLiteral("0");
+            g.DrawText(label, static_cast<double>(f.plotLeft - g.TextWidth(label) - 7),
+                       y + f.labelAscent / 2.0);
+        }
+    }
+
+    const double first = gFirstF;
+    const double last = gNumF;
+    if (f.xScaled && f.yScaled && last - first <= 10000) {
+        f.BeginClip();
+        const PlotFrame::CurveStyle lq = PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed);
+        const PlotFrame::CurveStyle lql = PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed);
+        int32_t lqPhase = 0, lqlPhase = 0;
+        double px = 0, pyLQ = 0, pyLQL = 0;
+        bool started = false;
+        const double ph = static_cast<double>(f.plotHeight);
+        for (double d = first; d <= last; d += 0.5) {
+            const double x = (d - first) * f.xScale;
+            double dLQ = 0;
+            double dLQL = 0;
+            if (ab > 0) {
+                dLQ = BED / (course.RBE + d / ab);
+                if (d >= DT) {
+                    const double perFraction = DT * RE1 + (d - DT) * ga;
+                    dLQL = perFraction != 0 ? BED / perFraction * d : 0.0;
+                } else {
+                    dLQL = dLQ;
+                }
+            }
+            const double yLQ = dLQ != 0 ? ph - (1.0 / dLQ) * f.yScale : NAN;
+            const double yLQL = dLQL != 0 ? ph - (1.0 / dLQL) * f.yScale : NAN;
+            if (started) {
+                if (gPlotLQ) {
+                    g.SetColor(lq.color);
+                    g.SetPenWidth(lq.penWidth);
+                    f.DrawSegment(px, pyLQ, x, yLQ, lq, lqPhase);
+                    g.SetPenWidth(1);
+                }
+                if (gPlotLQL) {
+                    g.SetColor(lql.color);
+                    g.SetPenWidth(lql.penWidth);
+                    f.DrawSegment(px, pyLQL, x, yLQL, lql, lqlPhase);
+                    g.SetPenWidth(1);
+                }
+            }
+            px = x;
+            pyLQ = yLQ;
+            pyLQL = yLQL;
+            started = true;
+        }
+        f.EndClip();
+    }
+    f.DrawAxes();
+}

@@ -1,0 +1,163 @@
+#include "graphs/PlotSurface.h"
+
+#include "app/DrawSubscriptText.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+bool Finite(double a, double b) {
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+} // namespace
+
+PainterSurface::PainterSurface(QPainter& painter) : p_(painter) {
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    ApplyPen();
+}
+
+PainterSurface::~PainterSurface() {
+    while (clipDepth_ > 0) {
+        EndClip();
+    }
+    p_.restore();
+}
+
+void PainterSurface::ApplyPen() {
+    QPen pen(QColor(color_.r, color_.g, color_.b));
+    pen.setWidth(penWidth_);
+    pen.setCapStyle(Qt::FlatCap);
+    p_.setPen(pen);
+}
+
+void PainterSurface::SetColor(const Color& color) {
+    color_ = color;
+    ApplyPen();
+}
+
+void PainterSurface::SetPenWidth(int width) {
+    penWidth_ = width < 1 ? 1 : width;
+    ApplyPen();
+}
+
+void PainterSurface::SetFont(const QString& family, int points, bool bold, bool italic) {
+    family_ = family;
+    points_ = points < 1 ? 1 : points;
+    bold_ = bold;
+    italic_ = italic;
+    QFont font = family.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
+                     ? QApplication::font()
+                     : QFont(family);
+    font.setPointSize(points_);
+    font.setBold(bold);
+    font.setItalic(italic);
+    p_.setFont(font);
+}
+
+int PainterSurface::TextHeight() {
+    return p_.fontMetrics().height();
+}
+
+int PainterSurface::TextAscent() {
+    return p_.fontMetrics().ascent();
+}
+
+int PainterSurface::TextWidth(const QString& text) {
+    return p_.fontMetrics().horizontalAdvance(text);
+}
+
+void PainterSurface::FillRect(double x, double y, double width, double height) {
+    if (!Finite(x, y) || !Finite(width, height)) {
+        return;
+    }
+    p_.fillRect(QRectF(x, y, width, height), QColor(color_.r, color_.g, color_.b));
+}
+
+void PainterSurface::DrawRect(double x, double y, double width, double height) {
+    if (!Finite(x, y) || !Finite(width, height)) {
+        return;
+    }
+    p_.setBrush(Qt::NoBrush);
+    p_.drawRect(QRectF(x, y, width, height));
+}
+
+void PainterSurface::FillEllipse(double x, double y, double width, double height) {
+    if (!Finite(x, y) || !Finite(width, height)) {
+        return;
+    }
+    const QColor c(color_.r, color_.g, color_.b);
+    p_.setBrush(c);
+    p_.drawEllipse(QRectF(x, y, width, height));
+    p_.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
+    if (!Finite(x1, y1) || !Finite(x2, y2)) {
+        return;
+    }
+    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void PainterSurface::DrawText(const QString& text, double x, double y) {
+    if (!Finite(x, y)) {
+        return;
+    }
+    p_.drawText(QPointF(x, y), text);
+}
+
+void PainterSurface::DrawSubscriptText(const QString& text, int x, int y) {
+    ::DrawSubscriptText(p_, text, x, y);
+}
+
+void PainterSurface::DrawRotatedText(const QString& text, double x, double y, double degrees) {
+    if (!Finite(x, y)) {
+        return;
+    }
+    p_.save();
+    p_.translate(x, y);
+    p_.rotate(degrees);
+    const int w = p_.fontMetrics().horizontalAdvance(text);
+    p_.drawText(QPointF(-w / 2.0, 0), text);
+    p_.restore();
+}
+
+void PainterSurface::DrawImage(const QImage& image, const QRectF& target, const QRectF& source) {
+    if (image.isNull() || !target.isValid() || !source.isValid() ||
+        !Finite(target.x(), target.y()) || !Finite(target.width(), target.height())) {
+        return;
+    }
+    const QRectF inside = source.intersected(QRectF(image.rect()));
+    if (inside.isEmpty()) {
+        return;
+    }
+    // Only what exists of the image is drawn, at the place the full source rectangle maps it.
+    const double sx = target.width() / source.width();
+    const double sy = target.height() / source.height();
+    const QRectF to(target.x() + (inside.x() - source.x()) * sx,
+                    target.y() + (inside.y() - source.y()) * sy, inside.width() * sx,
+                    inside.height() * sy);
+    p_.drawImage(to, image, inside);
+}
+
+void PainterSurface::BeginClip(double x, double y, double width, double height) {
+    p_.save();
+    ++clipDepth_;
+    p_.translate(x, y);
+    p_.setClipRect(QRectF(0, 0, std::max(0.0, width), std::max(0.0, height)), Qt::IntersectClip);
+}
+
+void PainterSurface::EndClip() {
+    if (clipDepth_ == 0) {
+        return;
+    }
+    --clipDepth_;
+    p_.restore();
+    ApplyPen();
+    SetFont(family_, points_, bold_, italic_);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/MenuHandler.h"
+#include "app/OpenEventHandler.h"
+#include "app/PlotView.h"
+#include "preview/PrintableWindow.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdint>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class PlotCanvas;
+
+// "Graphs": one of the ten radiobiology graphs on a canvas that fills most of the window, the
+// plot-type popup and "Settings..." above it and the canvas size under it. The window holds no
+// graph data: the type and every setting are program-wide, and each paint draws the graph
+// again from them. Printed and previewed pages draw the same graph at its on-screen size,
+// fitted into the page box.
+class PlotWndw : public QMainWindow,
+                 public PlotView,
+                 public PrintableWindow,
+                 public MenuHandler,
+                 public OpenEventHandler {
+    Q_OBJECT
+public:
+    // The window's single instance, created hidden when none exists.
+    static PlotWndw* Instance();
+    // Installs the registry's factory of the graph window.
+    static void InstallFactory();
+
+    // Content size at creation, which is also the least the window can take.
+    static constexpr int kLayoutWidth = 490;
+    static constexpr int kLayoutHeight = 560;
+
+    bool plotWndwDirty = false;
+
+    QGroupBox* GroupBoxTop = nullptr;
+    QComboBox* DocumentMenu = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QPushButton* SettingsBtn = nullptr;
+    PlotCanvas* Canvas1 = nullptr;
+    QLabel* CanvasSize = nullptr;
+
+    // PlotView
+    void UpdateMenu() override;
+    void UpdatePlots() override;
+    // PrintableWindow: the graph page, always 1 of 1.
+    void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
+                  int64_t pages) override;
+    // MenuHandler
+    bool HandleMenuItem(const QString& itemName) override;
+    void EnableMenuItems() override;
+    // OpenEventHandler
+    void Open() override;
+
+    void Init();
+    void UpdateWindow();
+    void HandleResize();
+    void UpdateSizeDisplay();
+    void UpdateWindowStates();
+
+    void DocumentMenu_Change(int row);
+    void SettingsBtn_Action();
+    // Draws the graph of gPlotType into the whole canvas, then records its size.
+    void Canvas1_Paint(QPainter& g, int width, int height);
+
+    // The content area below the menu bar.
+    QWidget* Content() const { return content_; }
+
+    static const QStringList& PlotTypeRows();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    PlotWndw();
+    void Layout();
+    void CreateControls();
+
+    QWidget* content_ = nullptr;
+    QStringList fonts_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+// The two small text files of the graph settings: the background picture's placement and the
+// survival data points. Reading parses into a staging value; the caller applies it whole.
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// The source rectangle in picture pixels, the destination as fractions of the plot rectangle.
+struct PictureSettings {
+    int32_t srcLeft = 0;
+    int32_t srcTop = 0;
+    int32_t srcWidth = 500;
+    int32_t srcHeight = 500;
+    double destLeft = 0;
+    double destTop = 0;
+    double destWidth = 1;
+    double destHeight = 1;
+
+    friend bool operator==(const PictureSettings&, const PictureSettings&) = default;
+};
+
+PictureSettings CurrentPictureSettings();
+void ApplyPictureSettings(const PictureSettings& settings);
+
+// The ten lines, each ended by CR LF: header, picture name ("Unknown" when empty), source
+// left, top, width, height, destination width, height, left, top.
+std::string PictureSettingsText(const PictureSettings& settings, const std::string& pictureName);
+// Lines 3 to 10 as numbers: the decimal number at a line's start, 0 for a line without one or
+// a missing line; integers truncated toward zero and kept within 32 bits; a value that is not
+// finite reads as 0. Lines 1 and 2 are not examined. At most 64 KiB of a line is read.
+PictureSettings ParsePictureSettings(std::istream& in);
+// The suggested file name for a picture file name ("Unknown" when empty).
+std::string PictureSettingsFileName(const std::string& pictureName);
+
+// Survival data points: dose (cGy) and surviving fraction per line, tab-separated; "//"
+// comment lines and lines whose first two fields are not whole finite numbers are skipped.
+struct DataPoints {
+    std::vector<double> doses;
+    std::vector<double> fractions;
+};
+inline constexpr size_t kMaxDataPoints = 200;
+DataPoints ParseDataPoints(std::istream& in);
+// "12 (x,y) data pairs were loaded"
+std::string DataPointsLoadedText(size_t count);
+inline constexpr const char* kDataFileEmptyText = "this data file is empty or badly formated";

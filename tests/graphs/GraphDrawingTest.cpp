@@ -1,0 +1,391 @@
+// The graphs drawn on a recording surface: the shared frame's geometry and ranges, the values
+// each graph plots, and the degenerate settings that must draw frame and titles only.
+
+#include "GraphsTestSupport.h"
+
+#include "engine/IsoEffectClass.h"
+#include "engine/ToleranceClass.h"
+#include "graphs/Graphs.h"
+#include "graphs/Picture.h"
+#include "graphs/PlotFrame.h"
+#include "state/FontExists.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Kind = RecordingSurface::Kind;
+
+class GraphDrawingTest : public GraphsTest {};
+
+// Layout with the recording metrics, label size 10 and title size 12 (size index 0):
+// labelHeight 12, "000000" 30 wide -> plotLeft = 0 + 12 + 30 + 8 = 50; plotRight = 450 - 20
+// = 430; title height 15 -> plotTop = 23, plotBottom = 450 - 30 - 8 = 412.
+TEST_F(GraphDrawingTest, FrameGeometryFollowsTheFontMetrics) {
+    RecordingSurface g;
+    PlotFrame f(g, 0, 0, 450, 450);
+    f.BeginLayout(0, 50, LabelSize());
+    f.DrawTitle(QStringLiteral("T"));
+    EXPECT_EQ(f.plotLeft, 50);
+    EXPECT_EQ(f.plotRight, 430);
+    EXPECT_EQ(f.plotWidth, 380);
+    EXPECT_EQ(f.xCentre, 240);
+    EXPECT_EQ(f.plotTop, 23);
+    EXPECT_EQ(f.plotBottom, 412);
+    EXPECT_DOUBLE_EQ(f.xScale, 380.0 / 50);
+    // White background over the whole box first.
+    ASSERT_FALSE(g.ops.empty());
+    EXPECT_EQ(g.ops.front().kind, Kind::Fill);
+    EXPECT_EQ(g.ops.front().color, gWhite);
+}
+
+TEST_F(GraphDrawingTest, XGridPutsTicksAndLabelsAtMultiplesOfTheIncrement) {
+    RecordingSurface g;
+    PlotFrame f(g, 0, 0, 450, 450);
+    f.BeginLayout(0, 50, LabelSize());
+    f.DrawTitle({});
+    f.UseTickFont();
+    g.ops.clear();
+    f.DrawNGrid(0, 50);
+    QStringList labels;
+    int minor = 0;
+    for (const auto& op : g.ops) {
+        if (op.kind == Kind::Text) {
+            labels << op.text;
+        }
+        if (op.kind == Kind::Line && op.color == gMinorGridColor) {
+            ++minor;
+        }
+    }
+    EXPECT_EQ(labels,
+              QStringList({"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
+    EXPECT_EQ(minor, 40);
+    g.ops.clear();
+    gXMajorIncr = 0;
+    f.DrawNGrid(0, 50);
+    EXPECT_EQ(g.Of(Kind::Text).size(), 1u);
+    g.ops.clear();
+    f.DrawNGrid(10, 5);
+    EXPECT_TRUE(g.ops.empty());
+}
+
+TEST_F(GraphDrawingTest, ManualYRangeLabelsEachDivision) {
+    RecordingSurface g;
+    PlotFrame f(g, 0, 0, 450, 450);
+    f.BeginLayout(0, 50, LabelSize());
+    f.DrawTitle({});
+    f.UseTickFont();
+    gLowBED = 50;
+    gHiBED = 250;
+    gPlotDivisions = 4;
+    f.SetManualYRange();
+    g.ops.clear();
+    f.DrawYGrid(f.DivisionsGrid(), "###");
+    QStringList labels;
+    for (const auto& op : g.Of(Kind::Text)) {
+        labels << op.text;
+    }
+    EXPECT_EQ(labels, QStringList({"50", "100", "150", "200", "250"}));
+    // Degenerate ranges give no scale and no grid.
+    for (auto [lo, hi, div] :
+         {std::tuple{50.0, 50.0, 4}, std::tuple{50.0, 10.0, 4}, std::tuple{0.0, 200.0, 0}}) {
+        gLowBED = lo;
+        gHiBED = hi;
+        gPlotDivisions = div;
+        f.SetManualYRange();
+        EXPECT_TRUE(f.DivisionsGrid().empty());
+    }
+}
+
+TEST_F(GraphDrawingTest, EquivalentCoursePlotDrawsItsCurvesInsideThePlot) {
+    RecordingSurface g;
+    DrawESCPlot(g, 0, 0, 450, 450);
+    EXPECT_TRUE(g.HasText(QStringLiteral("Single Courses Equivalent to IMR")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("Number of Fractions")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("Dose per Fraction (cGy)")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("Acute BED = 72.00 Gy<sub>10</sub>")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("Late BED = 100.00 Gy<sub>3</sub>")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("Model = LQ")));
+    const auto curves = g.ClippedLines();
+    ASSERT_FALSE(curves.empty());
+    for (const auto& op : curves) {
+        EXPECT_GE(std::min(op.x1, op.x2), -4.0);
+        EXPECT_LE(std::max(op.x1, op.x2), op.clipW + 4);
+        EXPECT_GE(std::min(op.y1, op.y2), -4.0);
+        EXPECT_LE(std::max(op.y1, op.y2), op.clipH + 4);
+    }
+    // The acute set is shown: its curve 2 wide, the late one 1 wide.
+    bool acuteWide = false;
+    bool lateThin = false;
+    for (const auto& op : curves) {
+        acuteWide |= op.color == gAcuteColor && op.pen == 2;
+        lateThin |= op.color == gLateColor && op.pen == 1;
+    }
+    EXPECT_TRUE(acuteWide);
+    EXPECT_TRUE(lateThin);
+    EXPECT_TRUE(g.AllFinite());
+}
+
+TEST_F(GraphDrawingTest, NegativeTotalIsMarkedAndTDFDrawsOneBlackCurve) {
+    gTotalAcuteBED = -5;
+    RecordingSurface g;
+    DrawESCPlot(g, 0, 0, 450, 450);
+    EXPECT_TRUE(g.HasText(QStringLiteral("?Acute BED = -5.00 Gy<sub>10</sub>")));
+    gBioModel = 1;
+    gTargetAcuteBED = -2;
+    RecordingSurface t;
+    DrawESCPlot(t, 0, 0, 450, 450);
+    EXPECT_TRUE(t.HasText(QStringLiteral("Model = TDF")));
+    EXPECT_TRUE(t.HasText(QStringLiteral("TDF = -2.00?")));
+    for (const auto& op : t.ClippedLines()) {
+        EXPECT_EQ(op.color, gBlack);
+    }
+}
+
+TEST_F(GraphDrawingTest, LegendBlocksOfTypeZeroLeaveOneBlankLine) {
+    RecordingSurface g;
+    DrawESCPlot(g, 0, 0, 450, 450);
+    std::vector<double> ys;
+    for (const auto& op : g.Of(Kind::SubText)) {
+        ys.push_back(op.y1);
+    }
+    ASSERT_EQ(ys.size(), 4u);
+    const double h = 15; // title size 12 + 12 / 4
+    EXPECT_DOUBLE_EQ(ys[1] - ys[0], h);
+    EXPECT_DOUBLE_EQ(ys[2] - ys[1], 2 * h);
+    gPlotAcute = false;
+    RecordingSurface late;
+    DrawESCPlot(late, 0, 0, 450, 450);
+    const auto lines = late.Of(Kind::SubText);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].y1, ys[0] + h);
+}
+
+TEST_F(GraphDrawingTest, LQVersusLQLShowsOneTissueInTheAcuteColour) {
+    gAcute = false;
+    RecordingSurface g;
+    DrawESCLQLPlot(g, 0, 0, 450, 450);
+    EXPECT_TRUE(g.HasText(QStringLiteral("Single Course Equivalents: LQ vs LQL")));
+    const auto lines = g.Of(Kind::SubText);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].text, QStringLiteral("Late BED = 100.00 Gy<sub>3</sub>"));
+    EXPECT_EQ(lines[0].color, gAcuteColor);
+    EXPECT_EQ(lines[1].color, gAcuteColor);
+}
+
+TEST_F(GraphDrawingTest, EveryTypeDrawsOnlyFiniteCoordinatesUnderDegenerateSettings) {
+    gToleranceItems.resize(1);
+    gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
+    gToleranceItems[0].TD50_5 = {6500, 4000, 2450, 0};
+    gToleranceItems[0].abRatio = 3;
+    gToleranceItems[0].alpha = {0.1, 0.1, 0.1, 0};
+    gToleranceIndex = 0;
+    gPlotData = true;
+    gDataSF = {1, 0.5, 0, -1, 2};
+    gDataDoses = {0, 100, 200, 300, 400};
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } settings[] = {
+        {"defaults", [] {}},
+        {"equal x bounds", [] { gNumF = gFirstF = 10; }},
+        {"reversed x bounds",
+         [] {
+             gFirstF = 60;
+             gNumF = 10;
+         }},
+        {"equal manual y bounds",
+         [] {
+             gYRangeAuto = false;
+             gLowBED = gHiBED = 100;
+         }},
+        {"no divisions",
+         [] {
+             gYRangeAuto = false;
+             gPlotDivisions = 0;
+         }},
+        {"no BED", [] { gTotalAcuteBED = gTotalLateBED = 0; }},
+        {"huge range", [] { gNumF = std::numeric_limits<int32_t>::max(); }},
+        {"no decades",
+         [] {
+             gNumYLogs = 0;
+             gNumXLogs = 0;
+         }},
+        {"zero alpha/beta",
+         [] {
+             gAcuteABRatio = 0;
+             gLateABRatio = 0;
+         }},
+        {"tiny box", [] {}},
+    };
+    for (const auto& s : settings) {
+        for (int32_t type = 0; type <= 9; ++type) {
+            SetUp();
+            gToleranceItems.resize(1);
+            gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
+            gToleranceItems[0].TD50_5 = {6500, 4000, 2450, 0};
+            gToleranceItems[0].abRatio = 3;
+            gToleranceIndex = 0;
+            gPlotData = true;
+            gDataSF = {1, 0.5, 0, -1, 2};
+            gDataDoses = {0, 100, 200, 300, 400};
+            s.set();
+            const bool tiny = std::string(s.name) == "tiny box";
+            RecordingSurface g;
+            EXPECT_TRUE(DrawPlotOfType(type, g, 0, 0, tiny ? 20 : 450, tiny ? 20 : 450));
+            EXPECT_TRUE(g.AllFinite()) << s.name << " type " << type;
+            EXPECT_FALSE(g.ops.empty()) << s.name << " type " << type;
+        }
+    }
+}
+
+TEST_F(GraphDrawingTest, UnknownTypeDrawsNothing) {
+    RecordingSurface g;
+    EXPECT_FALSE(DrawPlotOfType(10, g, 0, 0, 450, 450));
+    EXPECT_FALSE(DrawPlotOfType(-1, g, 0, 0, 450, 450));
+    EXPECT_TRUE(g.ops.empty());
+}
+
+TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
+    gToleranceItems.resize(1);
+    gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
+    gToleranceItems[0].abRatio = 7;
+    gToleranceItems[0].DT = 9;
+    gToleranceIndex = 0;
+    gXAxisBED = false;
+    gCourses[0].type = 3;
+    const RegimenClass before = gCourses[0];
+    const double ab = gLateABRatio, dt = gLateDT, dtk = gLateDTk;
+    for (int32_t type = 0; type <= 9; ++type) {
+        RecordingSurface g;
+        DrawPlotOfType(type, g, 0, 0, 450, 450);
+        EXPECT_EQ(gCourses[0].type, before.type) << type;
+        EXPECT_EQ(gCourses[0].numFractions, before.numFractions) << type;
+        EXPECT_EQ(gCourses[0].RxFrac, before.RxFrac) << type;
+        EXPECT_EQ(gCourses[0].totalDose, before.totalDose) << type;
+        EXPECT_EQ(gLateABRatio, ab);
+        EXPECT_EQ(gLateDT, dt);
+        EXPECT_EQ(gLateDTk, dtk);
+    }
+}
+
+TEST_F(GraphDrawingTest, SurvivalGraphKeepsSlotZeroCurrentAndDrawsDataOnTheCurveMapping) {
+    gCourses[0].Alpha = 0.3;
+    RecordingSurface first;
+    DrawSurvivingFraction(first, 0, 0, 450, 450);
+    const IsoEffectClass slot = gIsoCurves[0];
+    EXPECT_TRUE(slot.enable);
+    EXPECT_DOUBLE_EQ(slot.alpha, 0.3);
+    EXPECT_DOUBLE_EQ(slot.beta, 0.03); // alpha / (a/b) = 0.3 / 10
+    RecordingSurface again;
+    DrawSurvivingFraction(again, 0, 0, 450, 450);
+    EXPECT_EQ(again.ops.size(), first.ops.size());
+    EXPECT_DOUBLE_EQ(gIsoCurves[0].beta, slot.beta);
+
+    // Points: SF 1 on the top line, SF 0.1 one decade down, SF 0 and below skipped, SF 10 above
+    // the top (cut), never mirrored below it.
+    gPlotData = true;
+    gFirstF = 0;
+    gNumF = 50;
+    gNumYLogs = 10;
+    gDataDoses = {0, 100, 200, 300, 400};
+    gDataSF = {1, 0.1, 0, -2, 10};
+    RecordingSurface g;
+    DrawSurvivingFraction(g, 0, 0, 450, 450);
+    const auto dots = g.Of(Kind::Ellipse);
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_DOUBLE_EQ(dots[0].y1 + 3, 0);
+    // One decade of ten is a tenth of the plot height.
+    EXPECT_NEAR(dots[1].y1 + 3, dots[1].clipH / 10, 1e-9);
+}
+
+TEST_F(GraphDrawingTest, ReciprocalPlotSetsItsTwoSettingsAndLabelsThreeDecimals) {
+    gNumXLogs = 5;
+    gRecipIsoMode = 3;
+    RecordingSurface g;
+    DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);
+    EXPECT_EQ(gNumXLogs, 2);
+    EXPECT_EQ(gRecipIsoMode, 1);
+    // 0 to 1/200 in ten divisions of 0.0005: four decimals keep the labels apart.
+    EXPECT_TRUE(g.HasText(QStringLiteral("0")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("0.0005")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("0.0050")));
+    gHiBED = 100; // steps of 0.001: three decimals
+    RecordingSurface coarse;
+    DrawRecipIsoEffectPlot(coarse, 0, 0, 450, 450);
+    EXPECT_TRUE(coarse.HasText(QStringLiteral("0.001")));
+    EXPECT_TRUE(coarse.HasText(QStringLiteral("0.010")));
+}
+
+TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
+    gToleranceIndex = -1;
+    RecordingSurface none;
+    DrawNTCPPlot(none, 0, 0, 450, 450);
+    EXPECT_TRUE(none.ops.empty());
+    gToleranceItems.resize(1);
+    gToleranceItems[0].organ = "Lung";
+    gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
+    gToleranceItems[0].TD5_comment = {"1/3", "2/3", "Whole", ""};
+    gToleranceIndex = 0;
+    gToleranceColumn = 5;
+    gBioModel = 1;
+    DrawNTCPPlot(none, 0, 0, 450, 450);
+    EXPECT_TRUE(none.ops.empty());
+    gBioModel = 0;
+    RecordingSurface g;
+    DrawNTCPPlot(g, 0, 0, 450, 450);
+    EXPECT_TRUE(g.HasText(QStringLiteral("5 Yr Tolerance for 1/3 Lung, a/b=3.00 Gy")));
+    EXPECT_EQ(g.Of(Kind::Rect).size(), 6u);
+}
+
+TEST_F(GraphDrawingTest, BackgroundPictureLiesUnderTheFourResponseGraphsOnly) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    gBkgPicture = std::make_shared<Picture>(image);
+    gToleranceItems.resize(1);
+    gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
+    gToleranceIndex = 0;
+    // Right half of the plot rectangle.
+    gPicDestLeft = 0.5;
+    gPicDestTop = 0;
+    gPicDestWidth = 0.5;
+    gPicDestHeight = 1;
+    for (bool show : {false, true}) {
+        gShowPicture = show;
+        for (int32_t type = 0; type <= 9; ++type) {
+            RecordingSurface g;
+            DrawPlotOfType(type, g, 0, 0, 450, 450);
+            const auto images = g.Of(Kind::Image);
+            const bool responseGraph = type == 5 || type == 7 || type == 8 || type == 9;
+            ASSERT_EQ(images.size(), show && responseGraph ? 1u : 0u) << type;
+            if (images.empty()) {
+                continue;
+            }
+            // Before any line or text: everything else lies over it.
+            for (const auto& op : g.ops) {
+                if (op.kind == Kind::Image) {
+                    break;
+                }
+                EXPECT_EQ(op.kind, Kind::Fill) << type;
+            }
+            PlotFrame f(g, 0, 0, 450, 450);
+            f.BeginLayout(0, 1, type == 9 ? LabelSize() : TitleSize());
+            f.DrawTitle({});
+            EXPECT_DOUBLE_EQ(images[0].x1, f.plotLeft + 0.5 * f.plotWidth) << type;
+            EXPECT_DOUBLE_EQ(images[0].y1, static_cast<double>(f.plotTop)) << type;
+            EXPECT_DOUBLE_EQ(images[0].y2, static_cast<double>(f.plotBottom)) << type;
+        }
+    }
+}
+
+TEST_F(GraphDrawingTest, AFontThatIsNotInstalledDrawsInTheSystemFont) {
+    SetInstalledFontsProvider([] { return std::vector<std::string>{"Alpha Sans"}; });
+    gPlotFontName = "alpha sans";
+    EXPECT_EQ(GetPlotFont(), QStringLiteral("alpha sans"));
+    gPlotFontName = "Made Elsewhere";
+    EXPECT_EQ(GetPlotFont(), QStringLiteral("System"));
+    SetInstalledFontsProvider({});
+}
+
+} // namespace

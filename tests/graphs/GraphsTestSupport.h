@@ -1,0 +1,41 @@
+#pragma once
+
+#include "RecordingSurface.h"
+
+#include "app/WindowRegistry.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Every graph test starts from the start-up state with one course of 60 Gy in 30 fractions
+// whose plan totals are worked out by hand: acute a/b 10 gives 72 Gy, late a/b 3 gives 100 Gy.
+class GraphsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowRegistry::Reset();
+        InitGlobals();
+        gBioModel = 0;
+        gIncludeRepopulation = false;
+        gAcuteABRatio = 10;
+        gLateABRatio = 3;
+        gAcuteBEDModel = 0;
+        gLateBEDModel = 0;
+        gCourseIndex = 0;
+        gCourses[0].Init(0);
+        gCourses[0].include = true;
+        gTotalAcuteBED = 72;
+        gTotalLateBED = 100;
+        messages.clear();
+        SetUserAlertHandlers({[this](const std::string& t) { messages.push_back(t); }, [] {}});
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        SetUserAlertHandlers({});
+        InitGlobals();
+    }
+    std::vector<std::string> messages;
+};
