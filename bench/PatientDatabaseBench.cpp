@@ -5,6 +5,7 @@
 
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
+#include "database/PatientListModel.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "storage/AppDatabase.h"

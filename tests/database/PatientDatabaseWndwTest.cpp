@@ -5,12 +5,16 @@
 #include "DatabaseWindowFixture.h"
 
 #include "menus/PatientDatabaseMenuBar.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/NoonDates.h"
 #include "settings/WindowsStateClass.h"
 #include "storage/PatientList.h"
+#include "storage/StoredPlans.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -400,6 +404,9 @@ TEST_F(DatabaseWindowTest, EmailMenuCaptionsFollowTheFilters) {
         bool enabled;
     } cases[] = {{"All Doctors", "Send to All Doctors", true},
                  {"Ames", "Send to Doctor Ames", true},
+                 // Letter case does not matter, for everyone or for a person.
+                 {"all doctors", "Send to All Doctors", true},
+                 {"AMES", "Send to Doctor AMES", true},
                  {"Baker", "Doctor Baker does not want email", false},
                  {"Nobody", "Doctor Nobody does not want email", false}};
     for (const auto& c : cases) {
@@ -459,4 +466,33 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 26), rows, nullptr));
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
+    VelquinWndw::InstallFactory();
+    VelquinWndw* plan = VelquinWndw::Instance();
+    ASSERT_NE(plan, nullptr);
+    gPatient.name = "Doe";
+    gPatient.ID = "123";
+    gCourses[0].include = true;
+    gCourses[0].name = "Pelvis";
+    gCourses[0].startDate = MakeDate(2024, 2, 27);
+    AddPatientToDatabase();
+    ASSERT_TRUE(messages.empty());
+    // The plan window goes on to another patient before the stored one is opened.
+    gPatient.name = "Other";
+    gCourses[0].name = "Else";
+
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    ASSERT_EQ(ListNames(window), QStringList{"Doe"});
+    EXPECT_EQ(DayTexts(window, 1), QStringList{"Doe Pelvis"});
+    SelectRow(window, 0);
+    window->OpenPatientBtn->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(gPatient.name, "Doe");
+    EXPECT_EQ(gCourses[0].name, "Pelvis");
+    EXPECT_TRUE(plan->windowTitle().startsWith("Velquin: Doe_123"))
+        << plan->windowTitle().toStdString();
+    EXPECT_FALSE(QFile::exists(home.path() + "/patients/VelquinTempFileImage.vqn"));
 }
