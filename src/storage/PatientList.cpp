@@ -47,19 +47,23 @@ QDate StoredDay(const QVariant& value) {
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
-std::vector<StoredCourseStart> IncludedCourses(const QSqlRecord& record) {
+// The slots' name, date and plan columns follow one another from firstSlot on, as the
+// statements select them; read by position, as ten thousand rows are read at a time.
+std::vector<StoredCourseStart> IncludedCourses(const QSqlRecord& record, int firstSlot) {
     std::vector<StoredCourseStart> courses;
+    courses.reserve(kSlots);
     for (int n = 1; n <= kSlots; ++n) {
-        const QString name = record.value(Slot(n, "Name")).toString();
+        const int column = firstSlot + 3 * (n - 1);
+        QString name = record.value(column).toString();
         if (name.compare(kNotIncluded, Qt::CaseInsensitive) == 0) {
             continue;
         }
-        const QDate day = StoredDay(record.value(Slot(n, "Date")));
+        const QDate day = StoredDay(record.value(column + 1));
         // A slot without a readable start has nothing to show.
         if (!day.isValid()) {
             continue;
         }
-        courses.push_back({day, name, record.value(Slot(n, "Plan")).toBool(), n});
+        courses.push_back({day, std::move(name), record.value(column + 2).toBool(), n});
     }
     std::stable_sort(
         courses.begin(), courses.end(),
@@ -211,7 +215,7 @@ bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
         row.planner = record.value(7).toString();
         row.emailOK = record.value(8).toBool();
         row.emailCC = record.value(9).toString();
-        row.courses = IncludedCourses(record);
+        row.courses = IncludedCourses(record, 10);
         fetched.push_back(std::move(row));
     }
     // Both databases list the rows in the same order: by name, then by the unique key.
@@ -253,7 +257,7 @@ bool FetchOutlook(const QDate& firstDay, OutlookDays& days) {
     std::vector<Found> found;
     for (const QSqlRecord& record : *records) {
         const QString name = record.value(1).toString();
-        for (const StoredCourseStart& course : IncludedCourses(record)) {
+        for (const StoredCourseStart& course : IncludedCourses(record, 2)) {
             const qint64 day = firstDay.daysTo(course.day);
             if (day < 0 || day >= kOutlookDays) {
                 continue;
