@@ -3,6 +3,7 @@
 // window is painted), and the opening of the recent-patients menu.
 
 #include "app/WindowRegistry.h"
+#include "database/PatientDatabaseWndw.h"
 #include "engine/RegimenClass.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
@@ -45,6 +46,10 @@ VelquinWndw* FreshWindow(int includedCourses) {
     WindowRegistry::Reset();
     VelquinWndw::InstallFactory();
     VelquinWndw* window = VelquinWndw::Instance();
+    // The other windows are shown as in a working session; a keystroke refreshes what it
+    // concerns of them.
+    PatientDatabaseWndw::InstallFactory();
+    PatientDatabaseWndw::Instance()->show();
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < includedCourses; ++slot) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];

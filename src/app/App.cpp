@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/LaunchWndw.h"
+#include "app/MinuteTimer.h"
 #include "app/PlanView.h"
 #include "app/ShellServices.h"
 #include "app/WindowRegistry.h"
@@ -173,6 +174,8 @@ void App::Open() {
     ShowWindow(plan);
     ShowWindow(WindowRegistry::Get(AppWindow::ESC));
     ShowWindow(plan);
+
+    StartMinuteTimer(this);
 
     if (gPrefs.checkForUpdates) {
         if (const auto& check = GetShellServices().checkForUpdates) {

@@ -8,6 +8,7 @@
 #include "app/UserGuides.h"
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
+#include "database/PatientDatabaseWndw.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
 #include "preview/PrintingServices.h"
@@ -28,6 +29,7 @@ void LoadReadMe() {
 void InstallAppComponents() {
     VelquinWndw::InstallFactory();
     PlotWndw::InstallFactory();
+    PatientDatabaseWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });

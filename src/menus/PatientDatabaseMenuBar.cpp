@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// Staff names and the texts for everyone match whatever their letter case.
+bool SameName(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 PatientDatabaseMenuBar::PatientDatabaseMenuBar() = default;
 
 PatientDatabaseMenuBar& PatientDatabaseMenuBar::Instance() {
@@ -59,14 +68,15 @@ void PatientDatabaseMenuBar::UpdateOutlookItems(bool outlookAuto) {
 
 bool PatientDatabaseMenuBar::WantsEmail(const PersonsListClass& list, const std::string& everyone,
                                         const std::string& name, std::string& address) {
-    if (name == everyone) {
+    if (SameName(name, everyone)) {
+        address.clear();
         return true;
     }
     const size_t count =
         std::min(list.persons.size(), size_t(std::max<int32_t>(list.numPersons, 0)));
     for (size_t i = 0; i < count; ++i) {
         const PersonClass& person = list.persons[i];
-        if (person.name == name) {
+        if (SameName(person.name, name)) {
             address = person.address;
             return person.email;
         }
@@ -100,7 +110,7 @@ void PatientDatabaseMenuBar::UpdateEmailItems(const std::string& doctorName,
         QString name = QString::fromStdString(filter.value);
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
         if (WantsEmail(filter.list, filter.everyone, filter.value, address)) {
-            if (filter.value == filter.everyone) {
+            if (SameName(filter.value, filter.everyone)) {
                 item->SetText(QStringLiteral("Send to ") + QLatin1String(filter.everyone));
             } else {
                 item->SetText(QStringLiteral("Send to ") + role + QLatin1Char(' ') + name);

@@ -21,8 +21,9 @@ public:
     // ("All Doctors", "All Residents", "All Planners" or a person's name).
     void UpdateEmailItems(const std::string& doctorName, const std::string& residentName,
                           const std::string& plannerName);
-    // Whether a filter value accepts e-mail: the value for everyone always does; otherwise
-    // the first person of list with that name, whose address is passed back, decides.
+    // Whether a filter value accepts e-mail: the value for everyone always does (and passes back
+    // no address); otherwise the first person of list with that name, whose address is passed
+    // back, decides. Names match in any letter case.
     static bool WantsEmail(const PersonsListClass& list, const std::string& everyone,
                            const std::string& name, std::string& address);
 

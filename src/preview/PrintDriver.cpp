@@ -76,7 +76,7 @@ AppWindow DocumentSource(int32_t kind) {
     }
 }
 
-bool IsSinglePageDocument(int32_t kind) {
+bool IsWindowDocument(int32_t kind) {
     return kind >= kDocumentEquivalentCourse && kind <= kDocumentGraphs;
 }
 
@@ -94,8 +94,10 @@ bool DocumentAvailable(int32_t kind) {
 }
 
 int32_t CountDocumentPages(int32_t kind) {
-    if (IsSinglePageDocument(kind)) {
-        return 1;
+    if (IsWindowDocument(kind)) {
+        auto* source =
+            dynamic_cast<PrintableWindow*>(WindowRegistry::Existing(DocumentSource(kind)));
+        return source ? Bounded(source->CountPages()) : 1;
     }
     return PlanPages();
 }
@@ -118,11 +120,7 @@ bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t w
     if (!printable) {
         return false;
     }
-    if (IsSinglePageDocument(kind)) {
-        printable->DrawPage(g, x, y, width, height, 1, 1);
-    } else {
-        printable->DrawPage(g, x, y, width, height, page, pages);
-    }
+    printable->DrawPage(g, x, y, width, height, page, pages);
     return true;
 }
 
@@ -135,6 +133,12 @@ int32_t CountPrintPages(QWidget* w) {
     }
     if (dynamic_cast<PreviewWndw*>(w)) {
         return CountDocumentPages(gPreviewSource);
+    }
+    for (int32_t kind : {kDocumentEquivalentCourse, kDocumentCalendar, kDocumentPatientDatabase,
+                         kDocumentGraphs}) {
+        if (Is(w, DocumentSource(kind))) {
+            return CountDocumentPages(kind);
+        }
     }
     return 1;
 }
@@ -151,13 +155,13 @@ bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages) {
     const struct {
         AppWindow window;
         int32_t kind;
-    } singlePage[] = {{AppWindow::ESC, kDocumentEquivalentCourse},
-                      {AppWindow::Calendar, kDocumentCalendar},
-                      {AppWindow::PatientDatabase, kDocumentPatientDatabase},
-                      {AppWindow::Plot, kDocumentGraphs}};
-    for (const auto& entry : singlePage) {
+    } windowDocuments[] = {{AppWindow::ESC, kDocumentEquivalentCourse},
+                           {AppWindow::Calendar, kDocumentCalendar},
+                           {AppWindow::PatientDatabase, kDocumentPatientDatabase},
+                           {AppWindow::Plot, kDocumentGraphs}};
+    for (const auto& entry : windowDocuments) {
         if (Is(w, entry.window)) {
-            return DrawDocumentPage(g, entry.kind, 0, 0, width, height, 1, 1);
+            return DrawDocumentPage(g, entry.kind, 0, 0, width, height, page, pages);
         }
     }
     if (auto* help = dynamic_cast<HelpWndw*>(w)) {
@@ -165,11 +169,7 @@ bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages) {
         return true;
     }
     // The preview, any other window, or none: the document kind the preview shows.
-    const int32_t kind = gPreviewSource;
-    if (IsSinglePageDocument(kind)) {
-        return DrawDocumentPage(g, kind, 0, 0, width, height, 1, 1);
-    }
-    return DrawDocumentPage(g, kind, 0, 0, width, height, page, pages);
+    return DrawDocumentPage(g, gPreviewSource, 0, 0, width, height, page, pages);
 }
 
 void PrintDocument(QWidget* w) {

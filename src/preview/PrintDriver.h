@@ -31,7 +31,8 @@ bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages);
 bool DrawDocumentPage(QPainter& g, int32_t kind, int64_t x, int64_t y, int64_t width,
                       int64_t height, int64_t page, int64_t pages);
 
-// Pages of document kind `kind`: the plan report's count for 0, 5 and unknown kinds, else 1.
+// Pages of document kind `kind`: the plan report's count for 0, 5 and unknown kinds, else the
+// count of the kind's own window.
 int32_t CountDocumentPages(int32_t kind);
 
 // Whether the window that draws document kind `kind` exists now. Counting, drawing and
@@ -41,8 +42,9 @@ bool DocumentAvailable(int32_t kind);
 
 // The window that owns document kind `kind` (DocumentKind codes; any other value is the plan).
 AppWindow DocumentSource(int32_t kind);
-// Whether kind is one of the single-page documents (equivalent single course to graphs).
-bool IsSinglePageDocument(int32_t kind);
+// Whether kind is the document of a window other than the plan (equivalent single course to
+// graphs); each counts its own pages.
+bool IsWindowDocument(int32_t kind);
 // Creates, hidden, the window that owns document kind `kind`, when it does not exist yet. Only
 // the preview's own choice of a document calls it. nullptr when this build lacks the window.
 QWidget* CreateDocumentWindow(int32_t kind);

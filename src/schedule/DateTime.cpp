@@ -1,10 +1,13 @@
 #include "schedule/DateTime.h"
 
+#include "schedule/Clock.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -124,7 +127,23 @@ DateTime DateTime::FromLocal(int64_t year, int64_t month, int64_t day, int64_t h
     return DateTime(LocalToSeconds(year, month, day, hour, minute, second));
 }
 
+namespace {
+
+std::function<double()>& Clock() {
+    static std::function<double()> clock;
+    return clock;
+}
+
+} // namespace
+
+void SetClock(std::function<double()> clock) {
+    Clock() = std::move(clock);
+}
+
 DateTime DateTime::Now() {
+    if (const auto& clock = Clock()) {
+        return DateTime(clock());
+    }
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return DateTime(std::chrono::duration<double>(since).count());
 }

@@ -120,11 +120,22 @@ TEST_F(PrintDriverTest, PrintsTheChosenRangeForEachCopyInTurn) {
     }
 }
 
-TEST_F(PrintDriverTest, SinglePageDocumentsClipTheRangeToTheirOnePage) {
+TEST_F(PrintDriverTest, EveryDocumentKindPrintsItsOwnPageCount) {
     answers.allPages = false;
     answers.fromPage = 2;
     answers.toPage = 3;
-    Esc()->pageCount = 7; // a single-page document is counted as one page whatever it says
+    Esc()->pageCount = 7; // the window's own count: a long list paginates like the plan report
+    PrintDocument(WindowRegistry::Get(AppWindow::ESC));
+    EXPECT_EQ(FooterPages(answers.pdfFile), (QStringList{"page 2 of 7", "page 3 of 7"}));
+    ASSERT_EQ(esc->calls.size(), 2u);
+    EXPECT_EQ(esc->calls[0].page, 2);
+    EXPECT_EQ(esc->calls[1].pages, 7);
+    EXPECT_EQ(CountDocumentPages(1), 7);
+
+    // A one-page document still clips the range to its page.
+    QFile::remove(answers.pdfFile);
+    esc->calls.clear();
+    Esc()->pageCount = 1;
     PrintDocument(WindowRegistry::Get(AppWindow::ESC));
     EXPECT_EQ(FooterPages(answers.pdfFile), QStringList{"page 1 of 1"});
     ASSERT_EQ(esc->calls.size(), 1u);

@@ -1,0 +1,900 @@
+#include "database/PatientDatabaseWndw.h"
+
+#include "app/MinuteTimer.h"
+#include "app/Pictures.h"
+#include "app/RefreshOperations.h"
+#include "app/WindowRegistry.h"
+#include "database/PatientListModel.h"
+#include "database/PatientListPage.h"
+#include "menus/PatientDatabaseMenuBar.h"
+#include "plan/VelquinWndw.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDriver.h"
+#include "schedule/NoonDates.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PrefsClass.h"
+#include "settings/WindowsStateClass.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFiles.h"
+#include "storage/SavePlan.h"
+#include "storage/StoredPlans.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int kContentWidth = 1000;
+constexpr int kContentHeight = 670;
+
+const char* const kManualOutlookHint =
+    "Ctrl-click a date in the course calendar window to choose the start of the manual 2 week "
+    "outlook.";
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QColor ToQColor(const Color& color) {
+    return QColor(color.r, color.g, color.b);
+}
+
+// The layout's "System 10" and "System 12": Linux's standard interface font is wider than the
+// one the pixel sizes were made for, so each is drawn a size smaller to keep every caption and
+// menu text whole in its control.
+QFont SystemFont(int points, bool bold = false) {
+    QFont font = QGuiApplication::font();
+    font.setPointSize(points >= 12 ? 10 : 9);
+    font.setBold(bold);
+    return font;
+}
+
+// The colour of a day list by its place in the outlook: the weekday palette for the first week,
+// greys darkening by 8 for the second.
+QColor DayListColor(int list) {
+    if (list < 7) {
+        return ToQColor(gWeekdayColors[static_cast<std::size_t>(list)]);
+    }
+    const int level = std::clamp(gDayListGray - 8 * (list - 7), 0, 255);
+    return QColor(level, level, level);
+}
+
+QDate ToQDate(const DateTime& day) {
+    return QDate(static_cast<int>(day.Year()), static_cast<int>(day.Month()),
+                 static_cast<int>(day.Day()));
+}
+
+void NoDefault(QPushButton* button) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+}
+
+} // namespace
+
+// --- The single instance -----------------------------------------------------------------------
+
+void PatientDatabaseWndw::InstallFactory() {
+    WindowRegistry::SetFactory(AppWindow::PatientDatabase,
+                               [] { return new PatientDatabaseWndw(); });
+    SetPatientDatabaseRefresh([] {
+        if (WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
+            if (PatientDatabaseWndw* window = Existing()) {
+                window->BuildPatientDBList();
+                window->UpdateWeekLists();
+            }
+        }
+    });
+    SetMinuteTasks(
+        [] {
+            if (PatientDatabaseWndw* window = Existing()) {
+                window->MinuteTick();
+            }
+        },
+        [] { AutoDeletePatients(); });
+}
+
+PatientDatabaseWndw* PatientDatabaseWndw::Instance() {
+    if (!WindowRegistry::HasFactory(AppWindow::PatientDatabase)) {
+        InstallFactory();
+    }
+    return qobject_cast<PatientDatabaseWndw*>(WindowRegistry::Get(AppWindow::PatientDatabase));
+}
+
+PatientDatabaseWndw* PatientDatabaseWndw::Existing() {
+    return qobject_cast<PatientDatabaseWndw*>(WindowRegistry::Existing(AppWindow::PatientDatabase));
+}
+
+PatientDatabaseWndw::PatientDatabaseWndw()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("PatientDatabaseWndw"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    model_ = new PatientListModel(this);
+    Layout();
+    CreateControls();
+}
+
+PatientDatabaseWndw::~PatientDatabaseWndw() = default;
+
+void PatientDatabaseWndw::Layout() {
+    PatientDatabaseMenuBar::Instance().InstallOn(this);
+    setWindowTitle(QStringLiteral("Velquin Patient Database"));
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("PatientDatabaseContent"));
+    content_->setFixedSize(kContentWidth, kContentHeight);
+    setCentralWidget(content_);
+    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    setFixedSize(kContentWidth, kContentHeight + bar);
+}
+
+void PatientDatabaseWndw::closeEvent(QCloseEvent* event) {
+    gWindowsState.DatabaseWndwTop = static_cast<int32_t>(geometry().top());
+    gWindowsState.DatabaseWndwLeft = static_cast<int32_t>(geometry().left());
+    QMainWindow::closeEvent(event);
+}
+
+// --- Controls ----------------------------------------------------------------------------------
+
+void PatientDatabaseWndw::CreateControls() {
+    auto place = [this](QWidget* control, const char* name, int left, int top, int width,
+                        int height) {
+        control->setParent(content_);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(left, top, width, height);
+    };
+    auto label = [&](const char* name, const QString& text, int left, int top, int width,
+                     int height, Qt::Alignment alignment, int points) {
+        auto* made = new QLabel(text);
+        place(made, name, left, top, width, height);
+        made->setAlignment(alignment | Qt::AlignVCenter);
+        made->setFont(SystemFont(points));
+        return made;
+    };
+    auto button = [&](const char* name, const QString& caption, int left, int top, int width,
+                      const QString& tip) {
+        auto* made = new QPushButton(caption);
+        place(made, name, left, top, width, 20);
+        made->setToolTip(tip);
+        NoDefault(made);
+        return made;
+    };
+    auto bevel = [&](const char* name, const QString& caption, const QString& picture, int left,
+                     int width, const QString& tip) {
+        auto* made = new QToolButton();
+        place(made, name, left, 632, width, 24);
+        made->setIcon(Pictures::Icon(picture));
+        made->setIconSize(QSize(16, 16));
+        made->setText(caption);
+        made->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        made->setFocusPolicy(Qt::NoFocus);
+        made->setToolTip(tip);
+        return made;
+    };
+
+    PatientDBListBox = new QTableView();
+    place(PatientDBListBox, "PatientDBListBox", 20, 278, 960, 235);
+    PatientDBListBox->setModel(model_);
+    PatientDBListBox->setFont(SystemFont(10));
+    PatientDBListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PatientDBListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    PatientDBListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PatientDBListBox->verticalHeader()->hide();
+    PatientDBListBox->verticalHeader()->setDefaultSectionSize(18);
+    PatientDBListBox->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    PatientDBListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    PatientDBListBox->horizontalHeader()->setHighlightSections(false);
+    PatientDBListBox->setWordWrap(false);
+    PatientDBListBox->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    const int widths[PatientListModel::kColumns] = {100, 75,  75,  35,  70,  70,  70, 140, 140,
+                                                    140, 140, 140, 140, 140, 140, 40, 500};
+    for (int column = 0; column < PatientListModel::kColumns; ++column) {
+        PatientDBListBox->setColumnWidth(column, widths[column]);
+    }
+    connect(PatientDBListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { PatientDBListBox_Change(); });
+
+    for (int list = 0; list < kOutlookDays; ++list) {
+        auto* day = new QTableWidget(0, 1);
+        const QByteArray name = "Day" + QByteArray::number(list) + "ListBox";
+        place(day, name.constData(), 20 + 137 * (list % 7), list < 7 ? 14 : 135, 136, 120);
+        day->setHorizontalHeaderLabels({QStringLiteral("date")});
+        day->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        day->verticalHeader()->hide();
+        day->verticalHeader()->setDefaultSectionSize(16);
+        day->setShowGrid(false);
+        day->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        day->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        day->setSelectionMode(QAbstractItemView::NoSelection);
+        day->setFocusPolicy(Qt::NoFocus);
+        day->setFont(SystemFont(10));
+        // The weekday and the date fit the narrow list.
+        QFont heading = SystemFont(10);
+        heading.setPointSize(8);
+        day->horizontalHeader()->setFont(heading);
+        // The whole list, rows and the space below them, in the day's colour.
+        QPalette palette = day->palette();
+        palette.setColor(QPalette::Base, DayListColor(list));
+        palette.setColor(QPalette::Text, Qt::black);
+        day->setPalette(palette);
+        day->viewport()->setAutoFillBackground(true);
+        DayListBoxes[static_cast<std::size_t>(list)] = day;
+    }
+
+    DatabaseID = label("DatabaseID", QString(), 23, 259, 407, 15, Qt::AlignLeft, 10);
+    DailyMail = label("DailyMail", QString(), 442, 259, 536, 15, Qt::AlignRight, 10);
+
+    label("StaticText1", "Doctor", 125, 519, 100, 15, Qt::AlignHCenter, 10);
+    label("StaticText8", "Resident", 266, 519, 100, 15, Qt::AlignHCenter, 10);
+    label("StaticText9", "Planner", 407, 519, 100, 15, Qt::AlignHCenter, 10);
+    label("StaticText10", "courses that begin", 547, 519, 120, 15, Qt::AlignHCenter, 10);
+    label("StaticText11", "look ahead", 723, 519, 120, 15, Qt::AlignHCenter, 10);
+    label("StaticText4", "List patients for", 20, 539, 100, 20, Qt::AlignLeft, 12);
+    label("StaticText6", "and", 230, 539, 30, 20, Qt::AlignHCenter, 12);
+    label("StaticText7", "and", 371, 539, 30, 20, Qt::AlignHCenter, 12);
+    label("StaticText2", "and", 512, 539, 30, 20, Qt::AlignHCenter, 12);
+    label("StaticText3", "until", 672, 538, 45, 20, Qt::AlignHCenter, 12);
+
+    auto field = [&](const char* name, int left, int width) {
+        auto* made = new QLineEdit();
+        place(made, name, left, 538, width, 22);
+        made->setFont(SystemFont(12));
+        return made;
+    };
+    DoctorField = field("DoctorField", 125, 100);
+    ResidentField = field("ResidentField", 266, 100);
+    PlannerField = field("PlannerField", 407, 100);
+    FirstDayField = field("FirstDayField", 547, 120);
+    LastDayField = field("LastDayField", 723, 120);
+
+    auto popup = [&](const char* name, int left, int width, const QStringList& rows) {
+        auto* made = new QComboBox();
+        place(made, name, left, 566, width, 20);
+        made->setFont(SystemFont(10));
+        made->addItems(rows);
+        made->setCurrentIndex(0);
+        return made;
+    };
+    DoctorsMenu = popup("DoctorsMenu", 125, 100, {"All Doctors", "name1", "name2"});
+    ResidentsMenu = popup("ResidentsMenu", 266, 100, {"All Residents", "name1", "name2"});
+    PlannersMenu = popup("PlannersMenu", 407, 100, {"All Planners", "name1", "name2"});
+    FirstDayMenu =
+        popup("FirstDayMenu", 547, 120, {"All Courses", "Today", "This Month", "Enter Manually"});
+    QStringList lookAhead = {"All Days", "Enter Manually"};
+    for (int days = 1; days <= 31; ++days) {
+        lookAhead << QString::number(days);
+    }
+    LastDayMenu = popup("LastDayMenu", 723, 120, lookAhead);
+    LastDayMenu->setMaxVisibleItems(12);
+
+    LastDayText = label("LastDayText", "days from today", 855, 568, 113, 29, Qt::AlignLeft, 10);
+    LastDayText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LastDayText->setWordWrap(true);
+
+    EmailDoctorBtn = button("EmailDoctorBtn", "Send Email", 125, 592, 100,
+                            "Email the displayed patient list to the doctor.");
+    EmailResidentBtn = button("EmailResidentBtn", "Send Email", 266, 592, 100,
+                              "Email the displayed patient list to the resident.");
+    EmailPlannerBtn = button("EmailPlannerBtn", "Send Email", 407, 592, 100,
+                             "Email the displayed patient list to the planner.");
+    ProgressBar1 = new QProgressBar();
+    place(ProgressBar1, "ProgressBar1", 547, 595, 120, 12);
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    emailStatus = label("emailStatus", QString(), 682, 592, 161, 15, Qt::AlignLeft, 10);
+
+    Separator1 = new QFrame();
+    place(Separator1, "Separator1", 20, 619, 958, 5);
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+
+    PrintBtn = button("PrintBtn", "Print", 20, 634, 80, "Print the patient list.");
+    ListBtn = button("ListBtn", "Update", 111, 634, 80, "Update the patient list.");
+    DeleteBtn = button("DeleteBtn", "Delete from Database", 202, 634, 160,
+                       "Delete the selected patient from the SQL database. This cannot be undone.");
+    PreviewBtn = bevel("PreviewBtn", "Doc. Preview", "PageIcon_16x16.tif", 380, 130,
+                       "Opens the document preview window and sets the displayed document to be "
+                       "the Patient Database.");
+    VelquinWndwBtn = bevel("VelquinWndwBtn", "Velquin", "VelquinIcon_16x16.tif", 520, 100,
+                           "Returns to the Velquin window.");
+    SendEmailBtn = button("SendEmailBtn", "Send Email", 636, 634, 120,
+                          "Send email to the persons associated with the selected patient.");
+    SendEmailBtn->setFont(SystemFont(12));
+    OpenPatientBtn = button("OpenPatientBtn", "Open Patient", 768, 634, 120,
+                            "Loads the selected patient from the SQL database into Velquin.");
+    OpenPatientBtn->setFont(SystemFont(12, true));
+    OKButton = button("OKButton", "Hide", 900, 634, 80, "Hides this window.");
+    for (QPushButton* plain : {PrintBtn, ListBtn, DeleteBtn, OKButton}) {
+        plain->setFont(SystemFont(12));
+    }
+
+    // User choices only: a program write of a menu row or a field text starts nothing.
+    connect(DoctorsMenu, &QComboBox::activated, this, &PatientDatabaseWndw::DoctorsMenu_Change);
+    connect(ResidentsMenu, &QComboBox::activated, this, &PatientDatabaseWndw::ResidentsMenu_Change);
+    connect(PlannersMenu, &QComboBox::activated, this, &PatientDatabaseWndw::PlannersMenu_Change);
+    connect(FirstDayMenu, &QComboBox::activated, this, &PatientDatabaseWndw::FirstDayMenu_Change);
+    connect(LastDayMenu, &QComboBox::activated, this, &PatientDatabaseWndw::LastDayMenu_Change);
+    connect(DoctorField, &QLineEdit::textEdited, this, [this] { DoctorField_TextChange(); });
+    connect(ResidentField, &QLineEdit::textEdited, this, [this] { ResidentField_TextChange(); });
+    connect(PlannerField, &QLineEdit::textEdited, this, [this] { PlannerField_TextChange(); });
+    connect(FirstDayField, &QLineEdit::textEdited, this, [this] { FirstDayField_TextChange(); });
+    connect(LastDayField, &QLineEdit::textEdited, this, [this] { LastDayField_TextChange(); });
+    connect(ListBtn, &QPushButton::clicked, this, [this] { ListBtn_Action(); });
+    connect(OpenPatientBtn, &QPushButton::clicked, this, [this] { OpenPatientBtn_Action(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtn_Action(); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtn_Action(); });
+    connect(PreviewBtn, &QToolButton::clicked, this, [this] { PreviewBtn_Action(); });
+    connect(VelquinWndwBtn, &QToolButton::clicked, this, [this] { VelquinWndwBtn_Action(); });
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });
+    connect(EmailDoctorBtn, &QPushButton::clicked, this, [this] { DoSendEmailToDoctor(); });
+    connect(EmailResidentBtn, &QPushButton::clicked, this, [this] { DoSendEmailToResident(); });
+    connect(EmailPlannerBtn, &QPushButton::clicked, this, [this] { DoSendEmailToPlanner(); });
+    connect(SendEmailBtn, &QPushButton::clicked, this, [this] { DoSendDBPatient(); });
+
+    // Keyboard focus in the order of the layout's creation numbers.
+    QWidget* order[] = {PatientDBListBox, DoctorsMenu,      LastDayMenu,     FirstDayMenu,
+                        ListBtn,          OpenPatientBtn,   DeleteBtn,       PrintBtn,
+                        DoctorField,      FirstDayField,    LastDayField,    OKButton,
+                        PlannersMenu,     PlannerField,     ResidentsMenu,   ResidentField,
+                        EmailDoctorBtn,   EmailResidentBtn, EmailPlannerBtn, SendEmailBtn};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+// --- Opening and the filter --------------------------------------------------------------------
+
+void PatientDatabaseWndw::Open() {
+    Init();
+    // The refresh builds the outlook; the list follows.
+    UpdateControls();
+    BuildPatientDBList();
+}
+
+QDate PatientDatabaseWndw::Today() const {
+    return ToQDate(GetToday());
+}
+
+void PatientDatabaseWndw::Init() {
+    firstDay = QStringLiteral("All Courses");
+    lastDay = QStringLiteral("All Days");
+    doctorName = "All Doctors";
+    plannerName = "All Planners";
+    residentName = "All Residents";
+    doctorIndex = residentIndex = plannerIndex = firstDayIndex = lastDayIndex = 0;
+    doctorChoice.clear();
+    residentChoice.clear();
+    plannerChoice.clear();
+    for (QComboBox* menu : {DoctorsMenu, ResidentsMenu, PlannersMenu, FirstDayMenu, LastDayMenu}) {
+        menu->setCurrentIndex(0);
+    }
+}
+
+void PatientDatabaseWndw::RefillStaffMenu(QComboBox* menu, const char* everyone,
+                                          const PersonsListClass& list, QString& choice,
+                                          int& index) {
+    QStringList rows = {QString::fromLatin1(everyone)};
+    const std::size_t count =
+        std::min(list.persons.size(), std::size_t(std::max<int32_t>(list.numPersons, 0)));
+    for (std::size_t i = 0; i < count; ++i) {
+        rows << FromStd(list.persons[i].name);
+    }
+    // The person chosen before, by name; a person no longer listed falls back to everyone.
+    index = 0;
+    if (!choice.isNull()) {
+        const int found = static_cast<int>(rows.indexOf(choice, 1));
+        index = found > 0 ? found : 0;
+    }
+    if (index == 0) {
+        choice.clear();
+    }
+    QSignalBlocker quiet(menu);
+    menu->clear();
+    menu->addItems(rows);
+    menu->setCurrentIndex(index);
+}
+
+void PatientDatabaseWndw::UpdateDoctorsMenu() {
+    RefillStaffMenu(DoctorsMenu, "All Doctors", gDoctors, doctorChoice, doctorIndex);
+}
+
+void PatientDatabaseWndw::UpdateResidentsMenu() {
+    RefillStaffMenu(ResidentsMenu, "All Residents", gResidents, residentChoice, residentIndex);
+}
+
+void PatientDatabaseWndw::UpdatePlannersMenu() {
+    RefillStaffMenu(PlannersMenu, "All Planners", gPlanners, plannerChoice, plannerIndex);
+}
+
+void PatientDatabaseWndw::ChooseStaff(QComboBox* menu, int row, QString& choice, int& index,
+                                      QLineEdit* field, std::string& name) {
+    if (row < 0 || row >= menu->count()) {
+        return;
+    }
+    index = row;
+    choice = row > 0 ? menu->itemText(row) : QString();
+    field->setText(menu->itemText(row));
+    name = menu->itemText(row).toStdString();
+    UpdateEmailBtn();
+    BuildPatientDBList();
+}
+
+void PatientDatabaseWndw::DoctorsMenu_Change(int row) {
+    ChooseStaff(DoctorsMenu, row, doctorChoice, doctorIndex, DoctorField, doctorName);
+}
+
+void PatientDatabaseWndw::ResidentsMenu_Change(int row) {
+    ChooseStaff(ResidentsMenu, row, residentChoice, residentIndex, ResidentField, residentName);
+}
+
+void PatientDatabaseWndw::PlannersMenu_Change(int row) {
+    ChooseStaff(PlannersMenu, row, plannerChoice, plannerIndex, PlannerField, plannerName);
+}
+
+void PatientDatabaseWndw::DoctorField_TextChange() {
+    doctorName = DoctorField->text().toStdString();
+    UpdateEmailBtn();
+}
+
+void PatientDatabaseWndw::ResidentField_TextChange() {
+    residentName = ResidentField->text().toStdString();
+    UpdateEmailBtn();
+}
+
+void PatientDatabaseWndw::PlannerField_TextChange() {
+    plannerName = PlannerField->text().toStdString();
+    UpdateEmailBtn();
+}
+
+void PatientDatabaseWndw::FirstDayMenu_Change(int row) {
+    firstDayIndex = row;
+    const QString texts[] = {"All Courses", "Today", "This Month"};
+    const bool manual = row == 3;
+    FirstDayField->setText(manual ? DatabaseDateText(Today())
+                                  : (row >= 0 && row < 3 ? texts[row] : texts[0]));
+    FirstDayField_TextChange();
+    if (!manual) {
+        BuildPatientDBList();
+    }
+}
+
+void PatientDatabaseWndw::LastDayMenu_Change(int row) {
+    lastDayIndex = row;
+    const QDate today = Today();
+    if (row == 0) {
+        LastDayField->setText(QStringLiteral("All Days"));
+    } else if (row == 1) {
+        LastDayField->setText(DatabaseDateText(today));
+    } else {
+        LastDayField->setText(DatabaseDateText(today.addDays(LastDayMenu->itemText(row).toInt())));
+    }
+    LastDayField_TextChange();
+    if (row != 1) {
+        BuildPatientDBList();
+    }
+}
+
+void PatientDatabaseWndw::FirstDayField_TextChange() {
+    firstDay = FirstDayField->text();
+    UpdateLastDayControls();
+    UpdateLastDayText();
+}
+
+void PatientDatabaseWndw::LastDayField_TextChange() {
+    lastDay = LastDayField->text();
+    UpdateLastDayText();
+}
+
+void PatientDatabaseWndw::UpdateLastDayControls() {
+    const bool shown = firstDayIndex >= 1 && firstDayIndex <= 3;
+    LastDayMenu->setVisible(shown);
+    LastDayField->setVisible(shown);
+    LastDayText->setVisible(shown);
+}
+
+void PatientDatabaseWndw::UpdateLastDayText() {
+    QString text;
+    if (lastDayIndex >= 2) {
+        switch (firstDayIndex) {
+        case 1:
+            text = QStringLiteral("days from today");
+            break;
+        case 2:
+            text = QStringLiteral("days");
+            break;
+        case 3:
+            text = QStringLiteral("days from ") + FirstDayField->text();
+            break;
+        default:
+            break;
+        }
+    }
+    LastDayText->setText(text);
+}
+
+bool PatientDatabaseWndw::CheckTypedDates() {
+    QString error;
+    PatientListWindow(CurrentFilter(), Today(), &error);
+    if (error.isEmpty()) {
+        return true;
+    }
+    Beep();
+    ShowMessage(error.toStdString());
+    return false;
+}
+
+void PatientDatabaseWndw::ListBtn_Action() {
+    UpdateControls();
+    BuildPatientDBList();
+}
+
+PatientListFilter PatientDatabaseWndw::CurrentFilter() const {
+    PatientListFilter filter;
+    if (doctorIndex > 0) {
+        filter.doctor = doctorChoice;
+    }
+    if (residentIndex > 0) {
+        filter.resident = residentChoice;
+    }
+    if (plannerIndex > 0) {
+        filter.planner = plannerChoice;
+    }
+    filter.firstDayIndex = firstDayIndex;
+    filter.lastDayIndex = lastDayIndex;
+    filter.firstDay = firstDay;
+    filter.lastDay = lastDay;
+    if (lastDayIndex >= 2 && lastDayIndex < LastDayMenu->count()) {
+        filter.lookAheadDays = LastDayMenu->itemText(lastDayIndex).toInt();
+    }
+    return filter;
+}
+
+// --- The list and the outlook ------------------------------------------------------------------
+
+void PatientDatabaseWndw::BuildPatientDBList() {
+    // A bad typed date keeps the list as it is.
+    if (!CheckTypedDates()) {
+        return;
+    }
+    const QDate today = Today();
+    model_->SetToday(today);
+    std::vector<PatientListRow> rows;
+    ++listQueries;
+    if (!FetchPatientList(CurrentFilter(), today, rows, nullptr)) {
+        model_->Clear();
+        UpdateOpenBtn();
+        UpdateDeleteBtn();
+        UpdatePatientEmailBtn();
+        return;
+    }
+    model_->SetRows(std::move(rows));
+    UpdateOpenBtn();
+    UpdateDeleteBtn();
+    UpdatePatientEmailBtn();
+    UpdatePreviewFrom(this);
+    UpdateBEDGraph();
+}
+
+void PatientDatabaseWndw::UpdateWeekLists() {
+    const QDate first = gOutlookAuto ? Today() : ToQDate(GetNoonOf(gOutlookStart));
+    OutlookDays days;
+    ++outlookQueries;
+    // Built aside and shown only when the query succeeded.
+    if (!FetchOutlook(first, days)) {
+        return;
+    }
+    outlookFirstDay = first;
+    const QLocale locale;
+    for (int list = 0; list < kOutlookDays; ++list) {
+        QTableWidget* day = DayListBoxes[static_cast<std::size_t>(list)];
+        const QDate date = first.addDays(list);
+        // Qt numbers the weekdays 1 Monday to 7 Sunday; the names start on Sunday.
+        const QString heading =
+            FromStd(gWeekdayNames[static_cast<std::size_t>(date.dayOfWeek() % 7)]) +
+            QLatin1Char(' ') + locale.toString(date, QLocale::ShortFormat);
+        day->setHorizontalHeaderLabels({heading});
+        const std::vector<OutlookEntry>& entries = days[static_cast<std::size_t>(list)];
+        day->setRowCount(static_cast<int>(entries.size()));
+        for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
+            const OutlookEntry& entry = entries[static_cast<std::size_t>(row)];
+            auto* item = new QTableWidgetItem(entry.text);
+            item->setForeground(entry.planComplete ? ToQColor(gDarkGreen) : QColor(Qt::black));
+            item->setData(Qt::UserRole, entry.planComplete ? -1 : 1);
+            item->setToolTip(entry.text);
+            day->setItem(row, 0, item);
+        }
+    }
+}
+
+void PatientDatabaseWndw::MinuteTick() {
+    const QDate today = Today();
+    model_->SetToday(today);
+    if (gOutlookAuto && outlookFirstDay.isValid() && outlookFirstDay != today) {
+        UpdateWeekLists();
+    }
+    UpdateStatusLines();
+}
+
+void PatientDatabaseWndw::AutoDeletePatients() {
+    if (!gPrefs.autoDelete) {
+        return;
+    }
+    if (gPrefs.autoDeleteDays < 1) {
+        gPrefs.autoDeleteDays = 30;
+    }
+    const std::optional<int> removed =
+        DeleteOldStoredPlans(ToQDate(GetToday()), gPrefs.autoDeleteDays);
+    if (!removed || *removed == 0 || !WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
+        return;
+    }
+    if (PatientDatabaseWndw* window = Existing()) {
+        window->BuildPatientDBList();
+        window->UpdateWeekLists();
+    }
+}
+
+// --- The refresh -------------------------------------------------------------------------------
+
+void PatientDatabaseWndw::UpdateControls() {
+    UpdateStatusLines();
+    UpdateDoctorsMenu();
+    DoctorField->setText(FromStd(doctorName));
+    UpdateResidentsMenu();
+    ResidentField->setText(FromStd(residentName));
+    UpdatePlannersMenu();
+    PlannerField->setText(FromStd(plannerName));
+    FirstDayMenu->setCurrentIndex(std::clamp(firstDayIndex, 0, FirstDayMenu->count() - 1));
+    FirstDayField->setText(firstDay);
+    UpdateLastDayControls();
+    LastDayMenu->setCurrentIndex(std::clamp(lastDayIndex, 0, LastDayMenu->count() - 1));
+    LastDayField->setText(lastDay);
+    UpdateLastDayText();
+    UpdateOpenBtn();
+    UpdateDeleteBtn();
+    UpdateEmailBtn();
+    UpdatePatientEmailBtn();
+    UpdateWeekLists();
+}
+
+void PatientDatabaseWndw::UpdateStatusLines() {
+    DateTime next = GetTodayAt(std::clamp<int64_t>(gPrefs.emailTime, 0, 23), 0, 0);
+    if (gScheduledEmailSent || next.SecondsFrom1970() < DateTime::Now().SecondsFrom1970()) {
+        DateInterval day;
+        day.days = 1;
+        next = next + day;
+    }
+    if (gPrefs.emailEnable) {
+        const QLocale locale;
+        const QDateTime at =
+            QDateTime::fromSecsSinceEpoch(static_cast<qint64>(next.SecondsFrom1970()));
+        DailyMail->setText(QStringLiteral("Next scheduled email: ") +
+                           locale.toString(at.time(), QLocale::ShortFormat) +
+                           QStringLiteral(" on ") +
+                           locale.toString(at.date(), QLocale::LongFormat));
+    } else {
+        DailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));
+    }
+
+    switch (gPrefs.databaseLocation) {
+    case 0:
+        DatabaseID->setText(
+            gLocalConnected
+                ? QStringLiteral("Connected to local database on this computer.")
+                : QStringLiteral(
+                      "The database is not responding, try reconnecting in Velquin preferences."));
+        break;
+    case 1:
+        DatabaseID->setText(
+            gRemoteConnected
+                ? QStringLiteral("Connected to SQL server at ") + FromStd(gRemoteAddress) +
+                      QStringLiteral(" as ") + FromStd(gRemoteUsername) +
+                      QStringLiteral(", ID = ") + FromStd(gRemoteConnectionID) + '.'
+                : QStringLiteral("The SQL server is not responding, try reconnecting to the "
+                                 "server in Velquin preferences."));
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Selection, opening and deletion -----------------------------------------------------------
+
+int PatientDatabaseWndw::SelectedRowIndex() const {
+    const QModelIndexList rows = PatientDBListBox->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void PatientDatabaseWndw::PatientDBListBox_Change() {
+    UpdateOpenBtn();
+    UpdateDeleteBtn();
+    UpdatePatientEmailBtn();
+}
+
+void PatientDatabaseWndw::UpdateOpenBtn() {
+    OpenPatientBtn->setEnabled(SelectedRowIndex() >= 0);
+}
+
+void PatientDatabaseWndw::UpdateDeleteBtn() {
+    DeleteBtn->setEnabled(SelectedRowIndex() >= 0);
+}
+
+void PatientDatabaseWndw::UpdateEmailBtn() {
+    std::string address;
+    EmailDoctorBtn->setEnabled(
+        PatientDatabaseMenuBar::WantsEmail(gDoctors, "All Doctors", doctorName, address));
+    EmailResidentBtn->setEnabled(
+        PatientDatabaseMenuBar::WantsEmail(gResidents, "All Residents", residentName, address));
+    EmailPlannerBtn->setEnabled(
+        PatientDatabaseMenuBar::WantsEmail(gPlanners, "All Planners", plannerName, address));
+}
+
+void PatientDatabaseWndw::UpdatePatientEmailBtn() {
+    const PatientListRow* row = model_->Row(SelectedRowIndex());
+    SendEmailBtn->setEnabled(row != nullptr && row->emailOK);
+}
+
+bool PatientDatabaseWndw::DoOpenDBPatient() {
+    const PatientListRow* row = model_->Row(SelectedRowIndex());
+    if (!row) {
+        return false;
+    }
+    const QString key = row->key;
+    const std::string fetched = GetPatientFromDatabase(key.toStdString());
+    if (fetched == kNothingFetched) {
+        ShowMessage("Could not get " + key.toStdString() + " from database");
+        return false;
+    }
+    VelquinWndw* plan = VelquinWndw::Instance();
+    const bool opened = plan != nullptr && plan->DoOpenPatient(FromStd(fetched));
+    // The plan is open in memory: no copy of the patient's plan stays behind in the folder.
+    QFile::remove(GetPatientsFolder() + QLatin1Char('/') + FromStd(fetched));
+    if (!opened) {
+        ShowMessage("Could not open " + fetched);
+        return false;
+    }
+    return true;
+}
+
+bool PatientDatabaseWndw::DoDeleteDBPatient() {
+    const PatientListRow* row = model_->Row(SelectedRowIndex());
+    if (!row) {
+        return false;
+    }
+    const std::string key = row->key.toStdString();
+    MessageDialogRequest question;
+    question.icon = DialogIcon::Caution;
+    question.message = "Delete " + key + " from database?";
+    question.actionCaption = "Yes";
+    question.alternateCaption = "No";
+    question.alternateVisible = true;
+    question.cancelVisible = true;
+    if (AskDialog(question) != DialogButton::Action) {
+        return false;
+    }
+    switch (DeleteStoredPlan(row->key)) {
+    case DeleteOutcome::Deleted:
+        return true;
+    case DeleteOutcome::NotConnected:
+        ShowMessage("The patient database is not connected: " + key + " was not deleted.");
+        return false;
+    case DeleteOutcome::NotFound:
+        ShowMessage(key + " is no longer in the database.");
+        // Gone already: the list and the outlook catch up with the database.
+        return true;
+    case DeleteOutcome::Failed:
+        break;
+    }
+    return false;
+}
+
+void PatientDatabaseWndw::OpenPatientBtn_Action() {
+    DoOpenDBPatient();
+}
+
+void PatientDatabaseWndw::DeleteBtn_Action() {
+    if (DoDeleteDBPatient()) {
+        BuildPatientDBList();
+        UpdateWeekLists();
+    }
+}
+
+// --- Buttons, printing and menus ---------------------------------------------------------------
+
+void PatientDatabaseWndw::VelquinWndwBtn_Action() {
+    ShowWindow(VelquinWndw::Instance());
+}
+
+void PatientDatabaseWndw::OKButton_Action() {
+    hide();
+}
+
+void PatientDatabaseWndw::PrintBtn_Action() {
+    PrintDocument(this);
+}
+
+void PatientDatabaseWndw::PreviewBtn_Action() {
+    PreviewWndw* preview = PreviewWndw::Instance();
+    if (!preview) {
+        return;
+    }
+    ShowWindow(preview);
+    if (gPreviewSource != 3) {
+        gPreviewSource = 3;
+        preview->Validate();
+        preview->UpdateWindow();
+    }
+}
+
+int32_t PatientDatabaseWndw::CountPages() {
+    return CountPatientListPages(*model_);
+}
+
+void PatientDatabaseWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height,
+                                   int64_t page, int64_t pages) {
+    DrawPatientListPage(g, *model_, x, y, width, height, page, pages);
+}
+
+bool PatientDatabaseWndw::_WeekOutlookAutomatic_Action() {
+    gOutlookAuto = true;
+    UpdateWeekLists();
+    return true;
+}
+
+bool PatientDatabaseWndw::_WeekOutlookManual_Action() {
+    gOutlookAuto = false;
+    ShowMessage(kManualOutlookHint);
+    UpdateWeekLists();
+    return true;
+}
+
+bool PatientDatabaseWndw::HandleMenuItem(const QString& itemName) {
+    if (itemName == QLatin1String("WeekOutlookAutomatic")) {
+        return _WeekOutlookAutomatic_Action();
+    }
+    if (itemName == QLatin1String("WeekOutlookManual")) {
+        return _WeekOutlookManual_Action();
+    }
+    if (itemName == QLatin1String("EmailSendToDoctor")) {
+        DoSendEmailToDoctor();
+        return true;
+    }
+    if (itemName == QLatin1String("EmailSendtoResident")) {
+        DoSendEmailToResident();
+        return true;
+    }
+    if (itemName == QLatin1String("EmailSendtoPlanner")) {
+        DoSendEmailToPlanner();
+        return true;
+    }
+    if (itemName == QLatin1String("EmailSendDailyNow")) {
+        DoScheduledEmail(std::to_string(GetToday().DayOfWeek()));
+        return true;
+    }
+    return false;
+}
+
+void PatientDatabaseWndw::EnableMenuItems() {
+    PatientDatabaseMenuBar& bar = PatientDatabaseMenuBar::Instance();
+    bar.UpdateOutlookItems(gOutlookAuto);
+    bar.UpdateEmailItems(doctorName, residentName, plannerName);
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "app/MenuHandler.h"
+#include "app/OpenEventHandler.h"
+#include "app/PatientDatabaseView.h"
+#include "preview/PrintableWindow.h"
+#include "storage/PatientList.h"
+
+#include <QDate>
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class PatientListModel;
+class PersonsListClass;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class QToolButton;
+
+// "Velquin Patient Database": the plans stored in the patient database. A fortnight of course
+// starts day by day at the top, the connection and next-mail lines, the filtered patient list,
+// the filters (doctor, resident, planner, the days courses begin and the look-ahead), the e-mail
+// buttons, and the commands Print, Update, Delete, Preview, Velquin, Send Email, Open and Hide.
+//
+// One instance per run, created hidden at start-up; closing it releases it and the next access
+// builds it afresh. The minute timer of the application object runs the automatic deletion of
+// old plans whether or not this window exists.
+//
+// The filter handlers act on the user's own choices only (QComboBox::activated,
+// QLineEdit::textEdited): the refresh writes the controls without starting a query.
+class PatientDatabaseWndw : public QMainWindow,
+                            public PatientDatabaseView,
+                            public PrintableWindow,
+                            public MenuHandler,
+                            public OpenEventHandler {
+    Q_OBJECT
+public:
+    // Installs the registry's factory and the save and tick refreshes.
+    static void InstallFactory();
+    // The window, created when none exists.
+    static PatientDatabaseWndw* Instance();
+    // The window when it exists; never creates one.
+    static PatientDatabaseWndw* Existing();
+
+    PatientDatabaseWndw();
+    ~PatientDatabaseWndw() override;
+
+    // --- What the rest of the program calls --------------------------------------------------
+    void UpdateWeekLists() override;
+    void BuildPatientDBList();
+    void UpdateControls();
+    // The next-mail line and the connection line, from the settings and the connection flags.
+    void UpdateStatusLines();
+    int32_t CountPages() override;
+    void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
+                  int64_t pages) override;
+    bool HandleMenuItem(const QString& itemName) override;
+    void EnableMenuItems() override;
+    // The opening: Init, UpdateControls, BuildPatientDBList, then the outlook once more.
+    void Open() override;
+
+    // The application's minute tick: keeps an automatic outlook and the day colours on today
+    // and the next-mail line current.
+    void MinuteTick();
+    // The hourly deletion of old plans; refreshes a visible window when it removed rows.
+    static void AutoDeletePatients();
+
+    // --- Filter state (the After-Init values of Init) ------------------------------------------
+    int doctorIndex = 0;
+    int residentIndex = 0;
+    int plannerIndex = 0;
+    // The person chosen in each staff menu, kept by name across refills of the menu.
+    QString doctorChoice;
+    QString residentChoice;
+    QString plannerChoice;
+    std::string doctorName;
+    std::string residentName;
+    std::string plannerName;
+    int firstDayIndex = 0;
+    int lastDayIndex = 0;
+    QString firstDay;
+    QString lastDay;
+    // The first day the outlook shows, as last built.
+    QDate outlookFirstDay;
+    // Queries run by the list and by the outlook, for tests that check what a change costs.
+    int listQueries = 0;
+    int outlookQueries = 0;
+
+    // --- Operations -----------------------------------------------------------------------
+    void Init();
+    void UpdateDoctorsMenu();
+    void UpdateResidentsMenu();
+    void UpdatePlannersMenu();
+    void UpdateLastDayControls();
+    void UpdateLastDayText();
+    void UpdateOpenBtn();
+    void UpdateDeleteBtn();
+    void UpdateEmailBtn();
+    void UpdatePatientEmailBtn();
+    bool DoOpenDBPatient();
+    bool DoDeleteDBPatient();
+    // The filter as the list query takes it.
+    PatientListFilter CurrentFilter() const;
+    int SelectedRowIndex() const;
+    PatientListModel& ListModel() { return *model_; }
+
+    // Handlers.
+    void DoctorsMenu_Change(int row);
+    void ResidentsMenu_Change(int row);
+    void PlannersMenu_Change(int row);
+    void FirstDayMenu_Change(int row);
+    void LastDayMenu_Change(int row);
+    void DoctorField_TextChange();
+    void ResidentField_TextChange();
+    void PlannerField_TextChange();
+    void FirstDayField_TextChange();
+    void LastDayField_TextChange();
+    void ListBtn_Action();
+    void OpenPatientBtn_Action();
+    void DeleteBtn_Action();
+    void PrintBtn_Action();
+    void PreviewBtn_Action();
+    void VelquinWndwBtn_Action();
+    void OKButton_Action();
+    void PatientDBListBox_Change();
+    bool _WeekOutlookAutomatic_Action();
+    bool _WeekOutlookManual_Action();
+    // The e-mail commands; sending comes with the scheduled e-mail.
+    void DoSendEmailToDoctor() {}
+    void DoSendEmailToResident() {}
+    void DoSendEmailToPlanner() {}
+    void DoScheduledEmail(const std::string& /*weekday*/) {}
+    bool DoSendDBPatient() { return false; }
+
+    // --- Controls ------------------------------------------------------------------------
+    QTableView* PatientDBListBox = nullptr;
+    std::array<QTableWidget*, kOutlookDays> DayListBoxes{};
+    QLabel* DatabaseID = nullptr;
+    QLabel* DailyMail = nullptr;
+    QComboBox* DoctorsMenu = nullptr;
+    QComboBox* ResidentsMenu = nullptr;
+    QComboBox* PlannersMenu = nullptr;
+    QComboBox* FirstDayMenu = nullptr;
+    QComboBox* LastDayMenu = nullptr;
+    QLineEdit* DoctorField = nullptr;
+    QLineEdit* ResidentField = nullptr;
+    QLineEdit* PlannerField = nullptr;
+    QLineEdit* FirstDayField = nullptr;
+    QLineEdit* LastDayField = nullptr;
+    QLabel* LastDayText = nullptr;
+    QPushButton* EmailDoctorBtn = nullptr;
+    QPushButton* EmailResidentBtn = nullptr;
+    QPushButton* EmailPlannerBtn = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* emailStatus = nullptr;
+    QFrame* Separator1 = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QPushButton* ListBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QToolButton* PreviewBtn = nullptr;
+    QToolButton* VelquinWndwBtn = nullptr;
+    QPushButton* SendEmailBtn = nullptr;
+    QPushButton* OpenPatientBtn = nullptr;
+    QPushButton* OKButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    QDate Today() const;
+    // The staff menu refill shared by the three menus.
+    void RefillStaffMenu(QComboBox* menu, const char* everyone, const PersonsListClass& list,
+                         QString& choice, int& index);
+    void ChooseStaff(QComboBox* menu, int row, QString& choice, int& index, QLineEdit* field,
+                     std::string& name);
+    // A typed date that is not a date: beep, say so, keep the list.
+    bool CheckTypedDates();
+
+    QWidget* content_ = nullptr;
+    PatientListModel* model_ = nullptr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "storage/PatientList.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDate>
+
+#include <vector>
+
+// The patient list of the patient database window: one row per stored plan in 17 columns
+// (patient, ID, site, version, doctor, resident, planner, eight course starts earliest first,
+// e-mail flag, copy list). Texts, colours and the course cells' tags are made when the view asks
+// for them, so ten thousand stored plans cost nothing until they scroll into view. The row keeps
+// its stored key for Open and Delete. Printing reads the same model.
+class PatientListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 17;
+    static constexpr int kFirstCourseColumn = 7;
+    static constexpr int kEmailColumn = 15;
+    // A course cell's tag: its start as seconds since 1970 (noon of the day), negated when the
+    // plan is complete; 0 for every other cell.
+    static constexpr int TagRole = Qt::UserRole + 1;
+
+    explicit PatientListModel(QObject* parent = nullptr);
+
+    void SetRows(std::vector<PatientListRow> rows);
+    void Clear();
+    const PatientListRow* Row(int row) const;
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+
+    // The day the cell colours count from.
+    void SetToday(const QDate& today);
+    QDate Today() const { return today_; }
+
+    QString CellText(int row, int column) const;
+    double CellTag(int row, int column) const;
+    // White for even rows, F0F0F0 for odd ones; a course cell of a plan that is not complete and
+    // starts within the next six days has the colour of its day.
+    QColor CellColor(int row, int column) const;
+    // Dark green for the course cells of complete plans, else black.
+    QColor TextColor(int row, int column) const;
+    static QString Heading(int column);
+    // The course shown in a course cell, nullptr for an empty one.
+    const StoredCourseStart* CourseAt(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<PatientListRow> rows_;
+    QDate today_;
+};
+
+// The days from today to day, counted in calendar days.
+qint64 DaysAhead(const QDate& today, const QDate& day);
+// The colour of a day 0 to 6 days ahead; an invalid colour for any other count.
+QColor DayAheadColor(qint64 days);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+class PatientListModel;
+class QPainter;
+
+// The printed patient list: a ruled table of every row and column of the list as the window
+// shows it, all columns of one width across the page box, cells wrapped within their column.
+// The heading row opens every page and no row runs into the footer; a list longer than a page
+// continues on the next. Course dates within the next six days are printed in their day's
+// colour; data rows alternate navy and black.
+
+// Pages the list needs on the page setup's paper, at least 1.
+int32_t CountPatientListPages(const PatientListModel& model);
+
+// Draws page `page` of `pages` into the rectangle (x, y, width, height) of g.
+void DrawPatientListPage(QPainter& g, const PatientListModel& model, int64_t x, int64_t y,
+                         int64_t width, int64_t height, int64_t page, int64_t pages);

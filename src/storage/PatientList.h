@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The queries behind the patient database window, free of widgets: the filtered list of stored
+// plans, the two-week outlook of course starts, deleting one stored plan and the automatic
+// deletion of old ones. Course starts are stored as local calendar dates ('YYYY-MM-DD'), so
+// every date range here is a half-open range of such dates [first, end), bound as parameters:
+// the local file and the server compare them alike and return the same rows.
+
+// One included course of a stored plan.
+struct StoredCourseStart {
+    QDate day;                 // local calendar day of the first fraction
+    QString name;              // the course's title
+    bool planComplete = false; // "RTP complete"
+    int slot = 0;              // 1 to 8
+};
+
+// One stored plan as the patient list shows it. key is the row's Filename, the stored key that
+// Open and Delete use.
+struct PatientListRow {
+    QString key;
+    QString name;
+    QString id;
+    QString site;
+    QString revision;
+    QString doctor;
+    QString resident;
+    QString planner;
+    bool emailOK = false;
+    QString emailCC;
+    // The included courses, earliest first; courses that start on the same day keep slot order.
+    std::vector<StoredCourseStart> courses;
+};
+
+// The list's filter as the window holds it.
+struct PatientListFilter {
+    // The staff names to match exactly; none: every doctor (resident, planner).
+    std::optional<QString> doctor;
+    std::optional<QString> resident;
+    std::optional<QString> planner;
+    // 0 "All Courses" (no date condition), 1 "Today", 2 "This Month", 3 "Enter Manually"
+    // (firstDay); any other value counts from today.
+    int firstDayIndex = 0;
+    // 0 "All Days" (one year), 1 "Enter Manually" (lastDay, that day included), else the
+    // look-ahead of lookAheadDays days (today + lookAheadDays included).
+    int lastDayIndex = 0;
+    QString firstDay;
+    QString lastDay;
+    int lookAheadDays = 0;
+};
+
+// A statement with its bound values, or the reason it could not be made (error not empty).
+struct BoundQuery {
+    QString sql;
+    QVariantList values;
+    QString error;
+};
+
+// A date typed as YYYY-MM-DD (four, two and two digits) that names a real day; none otherwise.
+std::optional<QDate> ParseDatabaseDate(const QString& text);
+// The date as the date columns and the date fields hold it.
+QString DatabaseDateText(const QDate& day);
+
+// The first day and the day after the last day of the filter's course window; none when the
+// filter has no date condition. error is set when a typed date is not a date or the window
+// ends before it begins.
+struct DateWindow {
+    QDate first;
+    QDate end; // exclusive
+};
+std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, const QDate& today,
+                                            QString* error);
+
+// The list's statement for the filter on the given day.
+BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today);
+
+// Runs the list query ("BuildPatientDBList" names it in database messages) and fills rows,
+// sorted by patient name and then key. False when the query could not run; rows is then
+// untouched. A bad typed date is returned in *error without running anything.
+bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
+                      std::vector<PatientListRow>& rows, QString* error);
+
+// One row of an outlook day list.
+struct OutlookEntry {
+    QString text; // the patient's name, then " " and the course title when it has one
+    bool planComplete = false;
+};
+inline constexpr int kOutlookDays = 14;
+using OutlookDays = std::array<std::vector<OutlookEntry>, kOutlookDays>;
+
+// The courses that start on each of the fourteen days from firstDay, by one query
+// ("UpdateWeekLists"); a patient with two courses on one day has two entries, in slot order.
+// False when the query failed; days is then untouched.
+bool FetchOutlook(const QDate& firstDay, OutlookDays& days);
+
+// Deleting the stored plan of a key.
+enum class DeleteOutcome { Deleted, NotConnected, NotFound, Failed };
+// Removes the row of that key in one transaction. Database failures are shown by the database
+// layer; the transaction is rolled back after any failed step.
+DeleteOutcome DeleteStoredPlan(const QString& key);
+
+// The age limit that automatic deletion uses for a setting: below 1 it is 30, and it is never
+// more than 36500 days.
+int AutoDeleteAge(int setting);
+// Deletes, in one transaction, every stored plan all of whose eight course dates lie before
+// today minus ageDays calendar days. Returns the number of rows removed, or none when nothing
+// could be done (no connection, a database failure: the layer has said so).
+std::optional<int> DeleteOldStoredPlans(const QDate& today, int ageDays);

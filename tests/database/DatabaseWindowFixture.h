@@ -1,0 +1,138 @@
+#pragma once
+
+// The patient database window over a real SQLite patient database in a temporary home, with a
+// fixed clock (Monday 26 February 2024, 10:30 local time), two doctors and recorded messages,
+// beeps and dialog questions.
+
+#include "app/MinuteTimer.h"
+#include "app/WindowRegistry.h"
+#include "database/PatientDatabaseWndw.h"
+#include "database/PatientListModel.h"
+#include "schedule/Clock.h"
+#include "schedule/DateTime.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+#include "storage/AppDatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct StoredCourse {
+    const char* name;
+    const char* date;
+    bool complete = false;
+};
+
+class DatabaseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/xdg").toUtf8());
+        QDir(home.path()).mkpath("data");
+        QDir(home.path()).mkpath("patients");
+        InitGlobals();
+        gPrefs.dataFolder = (home.path() + "/data").toStdString();
+        gPrefs.patientsFolder = (home.path() + "/patients").toStdString();
+        gPrefsFound = true;
+        SetAt(2024, 2, 26, 10, 30);
+        SetClock([this] { return now; });
+        WindowRegistry::Reset();
+        ResetMinuteTicks();
+        SetUserAlertHandlers(
+            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        SetMessageDialogHandler([this](const MessageDialogRequest& request) {
+            questions.push_back(request.message);
+            return answer;
+        });
+        database = std::make_unique<AppDatabase>();
+        gPrefs.databaseLocation = 0;
+        gLocalConnected = database->ConnectToLocalDatabase();
+        ASSERT_TRUE(gLocalConnected);
+        SetStaff(gDoctors, {{"Ames", true}, {"Baker", false}});
+        messages.clear();
+        PatientDatabaseWndw::InstallFactory();
+    }
+
+    void TearDown() override {
+        WindowRegistry::Reset();
+        SetMinuteTasks({}, {});
+        ResetMinuteTicks();
+        database.reset();
+        gLocalConnected = false;
+        SetClock({});
+        SetUserAlertHandlers({});
+        SetMessageDialogHandler({});
+    }
+
+    void SetAt(int year, int month, int day, int hour, int minute) {
+        now = DateTime::FromLocal(year, month, day, hour, minute).SecondsFrom1970();
+    }
+
+    static void SetStaff(PersonsListClass& list,
+                         const std::vector<std::pair<const char*, bool>>& people) {
+        list.persons.clear();
+        for (const auto& [name, email] : people) {
+            PersonClass person;
+            person.name = name;
+            person.email = email;
+            person.address = std::string(name) + "@example.org";
+            list.persons.push_back(person);
+        }
+        list.numPersons = static_cast<int32_t>(list.persons.size());
+    }
+
+    // A stored plan as saving writes it; slots past the given courses are not included.
+    void Store(const QString& name, std::vector<StoredCourse> courses,
+               const QString& doctor = "Ames", bool emailOK = true,
+               const char* storedOn = "2024-02-20") {
+        SqlInsertRow row = {{"Filename", name + ".vqn"},
+                            {"Name", name},
+                            {"ID", ""},
+                            {"Site", ""},
+                            {"Revision", ""},
+                            {"Doctor", doctor},
+                            {"Resident", "Rex"},
+                            {"Planner", "Pia"},
+                            {"EmailOK", emailOK},
+                            {"EmailCC", ""}};
+        for (int n = 1; n <= 8; ++n) {
+            const QString slot = QStringLiteral("Course%1").arg(n);
+            const bool has = n <= static_cast<int>(courses.size());
+            const StoredCourse course = has ? courses[static_cast<std::size_t>(n - 1)]
+                                            : StoredCourse{"not included", storedOn};
+            row.emplace_back(slot + "Name", QString::fromUtf8(course.name));
+            row.emplace_back(slot + "Date", QString::fromUtf8(course.date));
+            row.emplace_back(slot + "Plan", course.complete);
+        }
+        ASSERT_TRUE(database->MyInsertRecord("Patients", row));
+    }
+
+    QStringList ListNames(PatientDatabaseWndw* window) const {
+        QStringList names;
+        for (int row = 0; row < window->ListModel().RowCount(); ++row) {
+            names << window->ListModel().CellText(row, 0);
+        }
+        return names;
+    }
+
+    QStringList DayTexts(PatientDatabaseWndw* window, int day) const;
+
+    QTemporaryDir home;
+    double now = 0;
+    std::unique_ptr<AppDatabase> database;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    DialogButton answer = DialogButton::Action;
+    int beeps = 0;
+};

@@ -1,0 +1,498 @@
+// The real patient database window, headless: its life cycle, the filters as the user works
+// them by keyboard and mouse, the outlook, opening and deleting, the status lines, the menus and
+// the minute timer's automatic deletion.
+
+#include "DatabaseWindowFixture.h"
+
+#include "menus/PatientDatabaseMenuBar.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/NoonDates.h"
+#include "settings/WindowsStateClass.h"
+#include "storage/PatientList.h"
+#include "storage/StoredPlans.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+QStringList DatabaseWindowTest::DayTexts(PatientDatabaseWndw* window, int day) const {
+    QTableWidget* list = window->DayListBoxes[static_cast<std::size_t>(day)];
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        texts << list->item(row, 0)->text();
+    }
+    return texts;
+}
+
+namespace {
+
+QString Heading(QTableWidget* list) {
+    return list->horizontalHeaderItem(0)->text();
+}
+
+// Typing into a closed popup chooses the row its text begins with; a pause first starts a fresh
+// search.
+void ChooseByKeyboard(QComboBox* menu, const QString& typed) {
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    menu->setFocus();
+    QTest::keyClicks(menu, typed);
+}
+
+void ChooseByMouse(QComboBox* menu, int row) {
+    menu->showPopup();
+    // The popup ignores a release that comes too soon after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QAbstractItemView* view = menu->view();
+    const QRect cell = view->visualRect(menu->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+}
+
+void SelectRow(PatientDatabaseWndw* window, int row) {
+    QTableView* list = window->PatientDBListBox;
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void DeleteLater() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DatabaseWindowTest, CreatedHiddenOnceAndAfreshAfterItIsClosed) {
+    Store("Ann", {{"Lung", "2024-02-27"}});
+    EXPECT_EQ(PatientDatabaseWndw::Existing(), nullptr);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(PatientDatabaseWndw::Instance(), window);
+    EXPECT_EQ(window->windowTitle(), "Velquin Patient Database");
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->centralWidget()->size(), QSize(1000, 670));
+    // The opening queried the list and the outlook once each.
+    EXPECT_EQ(window->listQueries, 1);
+    EXPECT_EQ(window->outlookQueries, 1);
+    EXPECT_EQ(ListNames(window), QStringList{"Ann"});
+    EXPECT_EQ(DayTexts(window, 1), QStringList{"Ann Lung"});
+    EXPECT_FALSE(window->LastDayMenu->isVisibleTo(window));
+    for (QComboBox* menu : {window->DoctorsMenu, window->ResidentsMenu, window->PlannersMenu}) {
+        EXPECT_EQ(menu->findText("name1"), -1);
+    }
+    EXPECT_EQ(window->DoctorsMenu->count(), 3); // All Doctors, Ames, Baker
+
+    window->show();
+    ChooseByKeyboard(window->FirstDayMenu, "T");
+    ASSERT_EQ(window->firstDayIndex, 1);
+    QTest::mouseClick(window->OKButton, Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(PatientDatabaseWndw::Existing(), window);
+    EXPECT_EQ(window->firstDayIndex, 1);
+
+    window->show();
+    window->move(120, 140);
+    const QRect frame = window->geometry();
+    window->close();
+    DeleteLater();
+    EXPECT_EQ(PatientDatabaseWndw::Existing(), nullptr);
+    EXPECT_EQ(gWindowsState.DatabaseWndwTop, frame.top());
+    EXPECT_EQ(gWindowsState.DatabaseWndwLeft, frame.left());
+
+    PatientDatabaseWndw* again = PatientDatabaseWndw::Instance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_EQ(again->firstDayIndex, 0);
+    EXPECT_EQ(again->FirstDayField->text(), "All Courses");
+}
+
+TEST_F(DatabaseWindowTest, UserChoicesRebuildOnceAndProgramWritesNever) {
+    Store("Ann", {{"Lung", "2024-02-26"}}, "Ames");
+    Store("Bob", {{"Brain", "2024-03-04"}}, "Baker");
+    Store("Cy", {{"Skin", "2024-03-05"}}, "Baker");
+    Store("Dee", {{"Old", "2024-01-05"}}, "Ames");
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    int lists = window->listQueries;
+
+    // Keyboard: "Today" with a look-ahead of 7 days (today + 7 included).
+    ChooseByKeyboard(window->FirstDayMenu, "T");
+    EXPECT_EQ(window->listQueries, ++lists);
+    EXPECT_EQ(window->FirstDayField->text(), "Today");
+    EXPECT_TRUE(window->LastDayMenu->isVisible());
+    ChooseByKeyboard(window->LastDayMenu, "7");
+    EXPECT_EQ(window->listQueries, ++lists);
+    EXPECT_EQ(window->LastDayField->text(), "2024-03-04");
+    EXPECT_EQ(window->LastDayText->text(), "days from today");
+    EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
+
+    // Mouse: the doctor's popup.
+    ChooseByMouse(window->DoctorsMenu, 2);
+    EXPECT_EQ(window->listQueries, ++lists);
+    EXPECT_EQ(window->DoctorField->text(), "Baker");
+    EXPECT_EQ(ListNames(window), QStringList{"Bob"});
+    EXPECT_FALSE(window->EmailDoctorBtn->isEnabled()); // Baker takes no e-mail
+
+    // Typing a name changes the addressee, not the list.
+    window->DoctorField->selectAll();
+    QTest::keyClicks(window->DoctorField, "Ames");
+    EXPECT_EQ(window->doctorName, "Ames");
+    EXPECT_TRUE(window->EmailDoctorBtn->isEnabled());
+    EXPECT_EQ(window->listQueries, lists);
+    EXPECT_EQ(window->doctorIndex, 2);
+
+    // The refresh writes every control and queries the outlook only.
+    const int outlooks = window->outlookQueries;
+    window->UpdateControls();
+    window->FirstDayMenu->setCurrentIndex(0);
+    window->DoctorField->setText("Someone");
+    EXPECT_EQ(window->listQueries, lists);
+    EXPECT_EQ(window->outlookQueries, outlooks + 1);
+    EXPECT_EQ(window->firstDayIndex, 1);
+    EXPECT_EQ(window->doctorName, "Ames");
+
+    // "This Month" names no start day in the label; "All Courses" hides the look-ahead.
+    ChooseByKeyboard(window->FirstDayMenu, "Th");
+    EXPECT_EQ(window->firstDayIndex, 2);
+    EXPECT_EQ(window->LastDayText->text(), "days");
+    ChooseByKeyboard(window->FirstDayMenu, "A");
+    EXPECT_EQ(window->firstDayIndex, 0);
+    EXPECT_FALSE(window->LastDayMenu->isVisible());
+    EXPECT_FALSE(window->LastDayText->isVisible());
+}
+
+TEST_F(DatabaseWindowTest, AStaffMenuKeepsItsPersonByNameAcrossRefills) {
+    Store("Bob", {{"Brain", "2024-03-04"}}, "Baker");
+    Store("Ann", {{"Lung", "2024-02-26"}}, "Ames");
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    ChooseByKeyboard(window->DoctorsMenu, "B");
+    ASSERT_EQ(window->DoctorsMenu->currentText(), "Baker");
+
+    // Ames leaves the staff list: Baker is now row 1 and stays chosen.
+    SetStaff(gDoctors, {{"Baker", false}});
+    window->ListBtn->click();
+    EXPECT_EQ(window->DoctorsMenu->currentText(), "Baker");
+    EXPECT_EQ(window->doctorIndex, 1);
+    EXPECT_EQ(ListNames(window), QStringList{"Bob"});
+
+    // Baker leaves too: the menu falls back to every doctor.
+    SetStaff(gDoctors, {{"Cole", true}});
+    window->ListBtn->click();
+    EXPECT_EQ(window->DoctorsMenu->currentIndex(), 0);
+    EXPECT_EQ(window->DoctorsMenu->count(), 2);
+    EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
+}
+
+TEST_F(DatabaseWindowTest, TypedDatesMustBeDatesAndIncludeTheirDays) {
+    Store("Ann", {{"Lung", "2024-02-29"}});
+    Store("Bob", {{"Brain", "2024-03-04"}});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    const int lists = window->listQueries;
+    ChooseByKeyboard(window->FirstDayMenu, "E");
+    // "Enter Manually" waits for Update.
+    EXPECT_EQ(window->listQueries, lists);
+    EXPECT_EQ(window->FirstDayField->text(), "2024-02-26");
+    ChooseByKeyboard(window->LastDayMenu, "E");
+    EXPECT_EQ(window->LastDayField->text(), "2024-02-26");
+
+    window->LastDayField->selectAll();
+    QTest::keyClicks(window->LastDayField, "2024-02-30");
+    window->ListBtn->click();
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"2024-02-30\" is not a date"), std::string::npos);
+    EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
+
+    window->LastDayField->selectAll();
+    QTest::keyClicks(window->LastDayField, "2024-02-29");
+    window->ListBtn->click();
+    EXPECT_EQ(ListNames(window), QStringList{"Ann"});
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
+    Store("Ann", {{"Lung", "2024-02-26"}, {"Boost", "2024-03-07", true}});
+    Store("Bob", {{"", "2024-02-29"}});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Monday "));
+    EXPECT_TRUE(Heading(window->DayListBoxes[3]).startsWith("Thursday "));
+    EXPECT_TRUE(Heading(window->DayListBoxes[13]).startsWith("Sunday "));
+    EXPECT_EQ(Heading(window->DayListBoxes[13]),
+              "Sunday " + QLocale().toString(QDate(2024, 3, 10), QLocale::ShortFormat));
+    EXPECT_EQ(DayTexts(window, 0), QStringList{"Ann Lung"});
+    EXPECT_EQ(DayTexts(window, 3), QStringList{"Bob"});
+    EXPECT_EQ(DayTexts(window, 10), QStringList{"Ann Boost"});
+    EXPECT_EQ(window->DayListBoxes[10]->item(0, 0)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(window->DayListBoxes[0]->item(0, 0)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(window->DayListBoxes[0]->palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(window->DayListBoxes[6]->palette().color(QPalette::Base), QColor(0xE5, 0xBF, 0x92));
+    EXPECT_EQ(window->DayListBoxes[13]->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+
+    // Manual: from the day chosen in the course calendar; the hint every time.
+    gOutlookStart = DateTime::FromLocal(2024, 2, 19, 12).SecondsFrom1970();
+    ASSERT_TRUE(window->HandleMenuItem("WeekOutlookManual"));
+    ASSERT_TRUE(window->HandleMenuItem("WeekOutlookManual"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("Ctrl-click a date in the course calendar"), std::string::npos);
+    EXPECT_EQ(DayTexts(window, 7), QStringList{"Ann Lung"});
+    EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Monday "));
+    window->EnableMenuItems();
+    PatientDatabaseMenuBar& bar = PatientDatabaseMenuBar::Instance();
+    EXPECT_FALSE(bar.Item("WeekOutlookAutomatic")->HasCheckMark());
+    EXPECT_TRUE(bar.Item("WeekOutlookManual")->HasCheckMark());
+
+    ASSERT_TRUE(window->HandleMenuItem("WeekOutlookAutomatic"));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(DayTexts(window, 0), QStringList{"Ann Lung"});
+
+    // An automatic outlook follows the date: the next day's first tick moves it on.
+    SetAt(2024, 2, 27, 0, 1);
+    RunMinuteTick();
+    EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Tuesday "));
+    EXPECT_EQ(DayTexts(window, 9), QStringList{"Ann Boost"});
+}
+
+TEST_F(DatabaseWindowTest, ListCellsAreColouredByTheirDayAndPlan) {
+    Store("Ann", {{"Lung", "2024-02-27"}, {"Boost", "2024-02-28", true}, {"Late", "2024-03-04"}});
+    Store("Bob", {{"Brain", "2024-02-26"}});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    const PatientListModel& model = window->ListModel();
+    ASSERT_EQ(model.RowCount(), 2);
+    EXPECT_EQ(model.CellColor(0, 0), QColor(255, 255, 255));
+    EXPECT_EQ(model.CellColor(0, 7), QColor(0xFF, 0x7F, 0x00)); // tomorrow
+    EXPECT_EQ(model.CellColor(0, 8), QColor(255, 255, 255));    // complete: the stripe
+    EXPECT_EQ(model.TextColor(0, 8), QColor(0, 128, 0));
+    EXPECT_EQ(model.CellColor(0, 9), QColor(255, 255, 255));    // seven days ahead
+    EXPECT_EQ(model.CellColor(1, 7), QColor(0xFF, 0x80, 0x80)); // today
+    EXPECT_EQ(model.CellColor(1, 8), QColor(240, 240, 240));
+    EXPECT_EQ(model.CellText(0, 15), "yes");
+    EXPECT_LT(model.CellTag(0, 8), 0);
+    EXPECT_DOUBLE_EQ(model.CellTag(0, 7), DateTime::FromLocal(2024, 2, 27, 12).SecondsFrom1970());
+    EXPECT_EQ(model.CellTag(0, 15), 0);
+}
+
+TEST_F(DatabaseWindowTest, DeleteAsksThenRemovesTheSelectedPlan) {
+    Store("Ann", {{"Lung", "2024-02-27"}});
+    Store("O'Hara", {{"Brain", "2024-02-26"}}, "Ames", false);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    EXPECT_FALSE(window->DeleteBtn->isEnabled());
+    EXPECT_FALSE(window->OpenPatientBtn->isEnabled());
+    SelectRow(window, 1);
+    EXPECT_TRUE(window->DeleteBtn->isEnabled());
+    EXPECT_TRUE(window->OpenPatientBtn->isEnabled());
+    EXPECT_FALSE(window->SendEmailBtn->isEnabled()); // O'Hara takes no e-mail
+
+    answer = DialogButton::Alternate;
+    window->DeleteBtn->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Delete O'Hara.vqn from database?");
+    EXPECT_EQ(ListNames(window), (QStringList{"Ann", "O'Hara"}));
+
+    answer = DialogButton::Action;
+    window->DeleteBtn->click();
+    EXPECT_EQ(ListNames(window), QStringList{"Ann"});
+    EXPECT_TRUE(DayTexts(window, 0).isEmpty());
+    EXPECT_FALSE(window->DeleteBtn->isEnabled());
+    EXPECT_TRUE(messages.empty());
+
+    // Gone behind the list's back: said so, and the list catches up.
+    SelectRow(window, 0);
+    ASSERT_EQ(DeleteStoredPlan("Ann.vqn"), DeleteOutcome::Deleted);
+    window->DeleteBtn->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Ann.vqn is no longer in the database.");
+    EXPECT_TRUE(ListNames(window).isEmpty());
+}
+
+TEST_F(DatabaseWindowTest, DeleteAndOpenSayWhyNothingHappened) {
+    Store("Ann", {{"Lung", "2024-02-27"}});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    SelectRow(window, 0);
+    // A row without its plan image cannot be opened.
+    window->OpenPatientBtn->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Could not get Ann.vqn from database");
+
+    gLocalConnected = false;
+    window->DeleteBtn->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "The patient database is not connected: Ann.vqn was not deleted.");
+    gLocalConnected = true;
+    EXPECT_EQ(ListNames(window), QStringList{"Ann"});
+}
+
+TEST_F(DatabaseWindowTest, StatusLinesFollowTheSettingsAndFlags) {
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    const QLocale locale;
+    const QString today = locale.toString(QDate(2024, 2, 26), QLocale::LongFormat);
+    const QString tomorrow = locale.toString(QDate(2024, 2, 27), QLocale::LongFormat);
+    const struct {
+        bool enable;
+        int hour;
+        bool sent;
+        QString day; // empty: disabled
+    } mail[] = {{false, 11, false, {}},
+                {true, 11, false, today},
+                {true, 10, false, tomorrow},
+                {true, 11, true, tomorrow}};
+    for (const auto& c : mail) {
+        gPrefs.emailEnable = c.enable;
+        gPrefs.emailTime = c.hour;
+        gScheduledEmailSent = c.sent;
+        window->UpdateStatusLines();
+        const QString line = window->DailyMail->text();
+        if (c.day.isEmpty()) {
+            EXPECT_EQ(line, "Scheduled email: disabled in preferences");
+        } else {
+            EXPECT_TRUE(line.startsWith("Next scheduled email: ")) << line.toStdString();
+            EXPECT_TRUE(line.endsWith(" on " + c.day)) << line.toStdString();
+            EXPECT_TRUE(line.contains(locale.toString(QTime(c.hour, 0), QLocale::ShortFormat)));
+        }
+    }
+
+    gRemoteAddress = "10.0.0.5";
+    gRemoteUsername = "";
+    gRemoteConnectionID = "4242";
+    const struct {
+        int location;
+        bool local, remote;
+        const char* line;
+    } lines[] = {
+        {0, true, false, "Connected to local database on this computer."},
+        {0, false, true,
+         "The database is not responding, try reconnecting in Velquin preferences."},
+        {1, false, true, "Connected to SQL server at 10.0.0.5 as , ID = 4242."},
+        {1, true, false,
+         "The SQL server is not responding, try reconnecting to the server in Velquin "
+         "preferences."},
+        {2, true, true,
+         "The SQL server is not responding, try reconnecting to the server in Velquin "
+         "preferences."},
+    };
+    for (const auto& c : lines) {
+        gPrefs.databaseLocation = c.location;
+        gLocalConnected = c.local;
+        gRemoteConnected = c.remote;
+        window->UpdateStatusLines();
+        EXPECT_EQ(window->DatabaseID->text(), c.line) << c.location;
+    }
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = true;
+    gRemoteConnected = false;
+}
+
+TEST_F(DatabaseWindowTest, EmailMenuCaptionsFollowTheFilters) {
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    PatientDatabaseMenuBar& bar = PatientDatabaseMenuBar::Instance();
+    const struct {
+        const char* doctor;
+        const char* caption;
+        bool enabled;
+    } cases[] = {{"All Doctors", "Send to All Doctors", true},
+                 {"Ames", "Send to Doctor Ames", true},
+                 // Letter case does not matter, for everyone or for a person.
+                 {"all doctors", "Send to All Doctors", true},
+                 {"AMES", "Send to Doctor AMES", true},
+                 {"Baker", "Doctor Baker does not want email", false},
+                 {"Nobody", "Doctor Nobody does not want email", false}};
+    for (const auto& c : cases) {
+        window->doctorName = c.doctor;
+        window->EnableMenuItems();
+        MenuItem* item = bar.Item("EmailSendToDoctor");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), c.caption);
+        EXPECT_EQ(item->isEnabled(), c.enabled) << c.doctor;
+    }
+    EXPECT_EQ(bar.Item("EmailSendtoResident")->text(), "Send to All Residents");
+    EXPECT_TRUE(bar.Item("WeekOutlookAutomatic")->HasCheckMark());
+    EXPECT_FALSE(bar.Item("WeekOutlookManual")->HasCheckMark());
+}
+
+TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreOpen) {
+    Store("Old", {{"Lung", "2023-11-01"}}, "Ames", true, "2023-11-01");
+    Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2023-11-01");
+    Store("Older", {{"Skin", "2023-10-01"}}, "Ames", true, "2023-10-01");
+    gPrefs.autoDelete = true;
+    gPrefs.autoDeleteDays = 0; // read as 30
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    ASSERT_EQ(ListNames(window).size(), 3);
+
+    auto* preferences = new QWidget();
+    WindowRegistry::SetFactory(AppWindow::Preferences, [preferences] { return preferences; });
+    WindowRegistry::Get(AppWindow::Preferences)->show();
+
+    RunMinuteTick(); // the first tick only notes the hour
+    SetAt(2024, 2, 26, 11, 0);
+    RunMinuteTick(); // a new hour, but the preferences are open
+    EXPECT_EQ(ListNames(window).size(), 3);
+    preferences->hide();
+    SetAt(2024, 2, 26, 11, 1);
+    RunMinuteTick();
+    EXPECT_EQ(gPrefs.autoDeleteDays, 30);
+    EXPECT_EQ(ListNames(window), QStringList{"New"});
+
+    // The window closed: the timer still deletes.
+    Store("Oldest", {{"Skin", "2023-01-01"}}, "Ames", true, "2023-01-01");
+    window->close();
+    DeleteLater();
+    ASSERT_EQ(PatientDatabaseWndw::Existing(), nullptr);
+    SetAt(2024, 2, 26, 12, 0);
+    RunMinuteTick();
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 26), rows, nullptr));
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(PatientDatabaseWndw::Existing(), nullptr);
+
+    // Switched off: nothing goes.
+    gPrefs.autoDelete = false;
+    Store("Ancient", {{"Skin", "2020-01-01"}}, "Ames", true, "2020-01-01");
+    SetAt(2024, 2, 26, 13, 0);
+    RunMinuteTick();
+    ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 26), rows, nullptr));
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
+    VelquinWndw::InstallFactory();
+    VelquinWndw* plan = VelquinWndw::Instance();
+    ASSERT_NE(plan, nullptr);
+    gPatient.name = "Doe";
+    gPatient.ID = "123";
+    gCourses[0].include = true;
+    gCourses[0].name = "Pelvis";
+    gCourses[0].startDate = MakeDate(2024, 2, 27);
+    AddPatientToDatabase();
+    ASSERT_TRUE(messages.empty());
+    // The plan window goes on to another patient before the stored one is opened.
+    gPatient.name = "Other";
+    gCourses[0].name = "Else";
+
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    ASSERT_EQ(ListNames(window), QStringList{"Doe"});
+    EXPECT_EQ(DayTexts(window, 1), QStringList{"Doe Pelvis"});
+    SelectRow(window, 0);
+    window->OpenPatientBtn->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(gPatient.name, "Doe");
+    EXPECT_EQ(gCourses[0].name, "Pelvis");
+    EXPECT_TRUE(plan->windowTitle().startsWith("Velquin: Doe_123"))
+        << plan->windowTitle().toStdString();
+    EXPECT_FALSE(QFile::exists(home.path() + "/patients/VelquinTempFileImage.vqn"));
+}

@@ -1,0 +1,174 @@
+// The printed patient list: its page count on paper and in the preview, the heading on every
+// page and nothing drawn over the footer; and pictures of the window and a page for review.
+
+#include "DatabaseWindowFixture.h"
+
+#include "database/PatientListPage.h"
+#include "preview/FakePrintDialogs.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrintDriver.h"
+#include "preview/PrinterSetup.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+std::shared_ptr<PrinterSetup> LetterSetup() {
+    auto setup = std::make_shared<PrinterSetup>();
+    QPrinter& printer = setup->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    return setup;
+}
+
+// Pages of a PDF as Qt writes it: one page object each.
+int PdfPages(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return static_cast<int>(QString::fromLatin1(pdf.readAll()).count(page));
+}
+
+QImage RenderPage(const PatientListModel& model, int page, int pages) {
+    QImage image(576, 756, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835); // 72 dots per inch
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    DrawPatientListPage(g, model, 0, 0, 576, 756, page, pages);
+    return image;
+}
+
+QImage RenderPage(PatientDatabaseWndw* window, int page, int pages) {
+    return RenderPage(window->ListModel(), page, pages);
+}
+
+bool Ink(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.valid(x, y) && qGray(image.pixel(x, y)) < 160) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class PatientListPrintoutTest : public DatabaseWindowTest {
+protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        SetPrinterSetupFactory(&LetterSetup);
+        gPrinterSetup = LetterSetup();
+        gVersionText = "Version 1.9.0";
+        answers.pdfFile = home.filePath(QStringLiteral("list.pdf"));
+        PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    }
+
+    void TearDown() override {
+        PrintDialogs::SetForTests(nullptr);
+        gPrinterSetup.reset();
+        DatabaseWindowTest::TearDown();
+    }
+
+    void StoreMany(int count) {
+        ASSERT_TRUE(database->MySQLExecute("begin transaction"));
+        for (int i = 0; i < count; ++i) {
+            Store(QStringLiteral("Patient %1").arg(i, 3, 10, QLatin1Char('0')),
+                  {{"Lung", "2024-02-27"}, {"Boost", "2024-03-20", true}});
+        }
+        ASSERT_TRUE(database->MySQLCommit());
+    }
+
+    FakePrintDialogs::Answers answers;
+};
+
+TEST_F(PatientListPrintoutTest, LongListsPaginateWithTheHeadingOnEveryPage) {
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    ASSERT_EQ(window->CountPages(), 1);
+    const QImage empty = RenderPage(window, 1, 1);
+    // An empty list prints the top rule and the heading row.
+    EXPECT_TRUE(Ink(empty, QRect(40, 10, 500, 20)));
+
+    PatientListModel noRows;
+    int previous = 1;
+    for (int rows : {30, 300}) {
+        database->MySQLExecute("DELETE FROM Patients");
+        StoreMany(rows);
+        window->ListBtn->click();
+        ASSERT_EQ(window->ListModel().RowCount(), rows);
+        const int pages = window->CountPages();
+        EXPECT_GE(pages, previous) << rows;
+        previous = pages;
+
+        QFile::remove(answers.pdfFile);
+        PrintDocument(window);
+        EXPECT_EQ(answers.lastPageCount, pages);
+        EXPECT_EQ(PdfPages(answers.pdfFile), pages) << rows;
+        gPreviewSource = 3;
+        EXPECT_EQ(CountDocumentPages(3), pages);
+
+        // The heading opens every page and no row reaches the footer.
+        for (int page = 1; page <= pages; ++page) {
+            const QImage image = RenderPage(window, page, pages);
+            const QImage frame = RenderPage(noRows, page, pages); // the frame alone
+            EXPECT_TRUE(Ink(image, QRect(40, 10, 500, 20))) << "heading, page " << page;
+            int footerTop = 100;
+            while (footerTop < 756 && !Ink(frame, QRect(0, footerTop, 576, 1))) {
+                ++footerTop;
+            }
+            ASSERT_LT(footerTop, 756);
+            // The table's column rules would cross the gap above the footer had a row run into
+            // it; the footer itself names the time of printing, so only the gap is compared.
+            EXPECT_FALSE(Ink(image, QRect(0, footerTop - 3, 576, 3)))
+                << "rows over the footer, page " << page;
+        }
+    }
+    EXPECT_GT(previous, 1) << "300 rows fit on one page";
+}
+
+TEST_F(PatientListPrintoutTest, PreviewButtonShowsTheListOnce) {
+    StoreMany(3);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    gPreviewSource = 0;
+    QTest::mouseClick(window->PreviewBtn, Qt::LeftButton);
+    PreviewWndw* preview = PreviewWndw::Instance();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(gPreviewSource, 3);
+}
+
+// Writes the window and the first printed page into VELQUIN_SCREENSHOT_DIR when it is set.
+TEST_F(PatientListPrintoutTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
+    }
+    Store("Adams", {{"Prostate", "2024-02-26"}, {"Boost", "2024-03-25", true}}, "Ames");
+    Store("Brown", {{"Lung", "2024-02-27", true}}, "Baker");
+    Store("Chen", {{"Breast", "2024-02-29"}, {"Boost", "2024-03-04"}}, "Ames", false);
+    Store("O'Hara", {{"Brain", "2024-03-01"}}, "Ames");
+    Store("Diaz", {{"Rectum", "2024-03-07"}}, "Baker");
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-window.png"));
+    RenderPage(window, 1, 1).save(folder + "/patient-list-page.png");
+}
+
+} // namespace
