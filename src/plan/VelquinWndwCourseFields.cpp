@@ -1,10 +1,11 @@
-// The course editor's fields: the dose, fraction and implant fields with their lock rules, the
-// RBE and isodose fields, the title, the lock buttons and the BID and "RTP complete" boxes.
+// The course editor's fields: the dose, fraction and implant fields, the RBE and isodose
+// fields, the title, the lock buttons and the BID and "RTP complete" boxes.
 //
 // Every numeric field runs one edit cycle: its whole text is parsed first, and text that is
 // refused beeps; text that parses is taken as an edit only while the field's dirty flag is set
-// (the user's own key, press or arrow), which it clears before it stores the value, applies the
-// field's lock rule and recomputes the plan.
+// (the user's own key, press or arrow), which it clears before it hands the value to the
+// field's lock rule (engine/CourseRules), rewrites the fields the rule changed and recomputes
+// the plan.
 #include "plan/VelquinWndw.h"
 
 #include "app/NumericKeyFilters.h"
