@@ -12,19 +12,19 @@ namespace {
 // BED of both tissues by modality, acute first; false for a type the program does not know.
 bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
     switch (course.type) {
-    case 0:
+    case CourseType::EBRT:
         acute = CalcFractionatedBED(course, gAcuteABRatio);
         late = CalcFractionatedBED(course, gLateABRatio);
         return true;
-    case 1:
-    case 2:
-    case 5:
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT:
         acute = CalcBEDByModel(course, course.Alpha, gAcuteABRatio, GetBEDModel(true), GetDT(true),
                                GetDTk(true), true);
         late = CalcBEDByModel(course, course.Alpha, gLateABRatio, GetBEDModel(false), GetDT(false),
                               GetDTk(false), false);
         return true;
-    case 3: {
+    case CourseType::LDR: {
         // n implants, each worth one implant's BED; a negative count counts as none.
         const int32_t n = GetNumFractions(course);
         const double implants = n > 0 ? n : 0;
@@ -32,7 +32,7 @@ bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
         late = CalcLDRBED(course, gLateABRatio) * implants;
         return true;
     }
-    case 4:
+    case CourseType::Perm:
         acute = CalcPermBED(course, gAcuteABRatio);
         late = CalcPermBED(course, gLateABRatio);
         return true;
@@ -51,7 +51,7 @@ void CalcCourseBEDs(RegimenClass& course) {
     if (!EvaluateByType(course, acute, late)) {
         return;
     }
-    if (gBioModel == 0 && gIncludeRepopulation) {
+    if (gBioModel == BioModel::BED && gIncludeRepopulation) {
         acute = acute - course.AcutePC;
         late = (1 - course.LateRC) * late;
     }

@@ -114,9 +114,9 @@ int32_t GetElapsedDays(const RegimenClass& course) {
 
 double CalcFractionatedBED(const RegimenClass& course, double alphaBeta) {
     switch (gBioModel) {
-    case 0:
+    case BioModel::BED:
         return LQBED(GetNumFractions(course), 0.01 * GetTxDpF(course), course.RBE, alphaBeta);
-    case 1:
+    case BioModel::TDF:
         return TDFFactor(course);
     default:
         return 0;
@@ -125,10 +125,10 @@ double CalcFractionatedBED(const RegimenClass& course, double alphaBeta) {
 
 double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alphaBeta, int32_t model,
                       double DT, double DTk, bool acute) {
-    if (gBioModel == 1) {
+    if (gBioModel == BioModel::TDF) {
         return CalcFractionatedBED(course, alphaBeta);
     }
-    if (gBioModel != 0) {
+    if (gBioModel != BioModel::BED) {
         return 0;
     }
     if (model == 0) {
@@ -154,10 +154,10 @@ double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alpha
 double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
                            double alphaBeta) {
     switch (gBioModel) {
-    case 0:
+    case BioModel::BED:
         return FiniteOrZero(
             GetRxDose(course, 100 * LQDosePerFractionGy(course, target, correction, alphaBeta)));
-    case 1:
+    case BioModel::TDF:
         return TDFDosePerFraction(course, target);
     default:
         return 0;
@@ -171,10 +171,10 @@ double CalcDosePerFractionByModel(const RegimenClass& course, double target, dou
     if (!(target > 0) || n < 1) {
         return 0;
     }
-    if (gBioModel == 1) {
+    if (gBioModel == BioModel::TDF) {
         return CalcDosePerFraction(course, target, correction, alphaBeta);
     }
-    if (gBioModel != 0 || !(alphaBeta > 0)) {
+    if (gBioModel != BioModel::BED || !(alphaBeta > 0)) {
         return 0;
     }
     if (model == 0) {

@@ -29,7 +29,7 @@ constexpr IsotopeRow kIsotopes[] = {
     {226, "Ra-226", 14025600.0, 1.0},
 };
 
-constexpr int32_t kUserIsotope = 999;
+constexpr int32_t kUserIsotope = IsotopeCode::Other;
 constexpr double kUnlistedHalfLife = 1425.6;
 constexpr double kTDFRateExponent = 1.35;
 constexpr double kTDFInverseExponent = 0.7407407407407407;
@@ -107,13 +107,13 @@ double GetRepairRate(const RegimenClass& course) {
 }
 
 double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         const double D = GetTxDpF(course) * 0.01;
         const double g = RepairFactor(GetRepairRate(course) * course.time);
         const double BED = alphaBeta > 0 ? D * (course.RBE + g * D / alphaBeta) : D * course.RBE;
         return FiniteOrZero(BED);
     }
-    if (gBioModel == 1) {
+    if (gBioModel == BioModel::TDF) {
         const double lambda = DecayConstantOf(course);
         if (!(lambda > 0) || !(course.time > 0) || !(course.doseRate > 0)) {
             return 0;
@@ -126,14 +126,14 @@ double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
 }
 
 double CalcPermBED(const RegimenClass& course, double alphaBeta) {
-    if (gBioModel != 0 && gBioModel != 1) {
+    if (gBioModel != BioModel::BED && gBioModel != BioModel::TDF) {
         return 0;
     }
     const double lambda = DecayConstantOf(course);
     if (!(lambda > 0)) {
         return 0;
     }
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         const double R0 = course.doseRate * 0.01;
         const double mu = GetRepairRate(course);
         const double BED = alphaBeta > 0
@@ -152,7 +152,7 @@ double CalcPermBED(const RegimenClass& course, double alphaBeta) {
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta) {
     target = std::max(target, 0.0);
     const int32_t n = GetNumFractions(course);
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         double b = 0;
         if (n > 0 && target > 0) {
             b = (gIncludeRepopulation ? target + correction : target) / n;
@@ -169,7 +169,7 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
         const double d = std::max({c * (-course.RBE + s), c * (-course.RBE - s), 0.0});
         return FiniteOrZero(GetRxDose(course, 100 * d));
     }
-    if (gBioModel == 1) {
+    if (gBioModel == BioModel::TDF) {
         if (!(target > 0) || !(n > 0)) {
             return 0;
         }
@@ -188,14 +188,14 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
 double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
                         double alphaBeta) {
     target = std::max(target, 0.0);
-    if (gBioModel != 0 && gBioModel != 1) {
+    if (gBioModel != BioModel::BED && gBioModel != BioModel::TDF) {
         return 0;
     }
     const double lambda = DecayConstantOf(course);
     if (!(lambda > 0)) {
         return 0;
     }
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         double B = 0;
         if (target > 0) {
             B = gIncludeRepopulation ? target + correction : target;
@@ -221,13 +221,13 @@ double CalcPermDoseRate(const RegimenClass& course, double target, double correc
 
 void UpdateNumDays(RegimenClass& course) {
     switch (course.type) {
-    case 0:
-    case 1:
-    case 2:
-    case 5:
+    case CourseType::EBRT:
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT:
         course.numDays = CalcFractionDates(course);
         break;
-    case 3: {
+    case CourseType::LDR: {
         const double n = GetNumFractions(course);
         double days = n * course.time / 24;
         if (n > 1) {
@@ -236,7 +236,7 @@ void UpdateNumDays(RegimenClass& course) {
         course.numDays = RoundHalfUpToInt32(days);
         break;
     }
-    case 4:
+    case CourseType::Perm:
         course.numDays = RoundHalfUpToInt32(1.44 * GetIsotopeHalfLife(IsotopeCodeOf(course)) / 24);
         break;
     default:

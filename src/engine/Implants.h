@@ -11,6 +11,12 @@ class RegimenClass;
 // returns NaN or infinity: a decay constant, implant time or RBE that the formula would divide
 // by, and that is not positive, gives 0.
 
+// Radionuclide codes that the program itself chooses or tests for; every code is the stored
+// value of RegimenClass::isotope.
+struct IsotopeCode {
+    enum : int32_t { Pd103 = 103, I125 = 125, Ir192 = 192, Other = 999 };
+};
+
 // Radionuclide table by code (the mass number; 0 "Other", 999 the user's own from the
 // preferences, any other code takes the I-125 half-life).
 std::string GetIsotopeName(int32_t code);

@@ -1,6 +1,7 @@
 #include "engine/PlanEvaluation.h"
 
 #include "engine/CourseEvaluation.h"
+#include "engine/CourseRules.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
@@ -20,6 +21,9 @@ void RecalculatePlanCourses() {
     const double treatmentStart = gTreatmentStart.SecondsFrom1970();
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        // The total listed, summed and printed is the dose behind the BED, whatever a document
+        // or an earlier modality left in the course.
+        UpdateTotalDose(course);
         UpdateNumDays(course);
         UpdateCourseCorrections(course, course.include ? treatmentStart
                                                        : course.startDate.SecondsFrom1970());

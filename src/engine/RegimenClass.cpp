@@ -1,5 +1,6 @@
 #include "engine/RegimenClass.h"
 
+#include "engine/Implants.h"
 #include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -19,19 +20,21 @@ void RegimenClass::Init(int32_t n) {
         fractionDate[static_cast<size_t>(i)] = 0;
     }
 
-    EBRTLockedField = 0;
+    EBRTLockedField = LockedField::TotalDose;
     RxFrac = 200;
     totalDose = 6000;
+    lockedTotalDose = 6000;
+    lockedTotalFor = 6000;
     numFractions = 30;
     doseRate = 50;
     time = 0;
     BID = false;
     numDays = 40;
     include = false;
-    type = 0;
-    LDRLockedField = 2;
+    type = CourseType::EBRT;
+    LDRLockedField = LockedField::DosePerFraction;
     Thalf = 1.5;
-    isotope = 125;
+    isotope = IsotopeCode::I125;
     RBE = 1.0;
     k = 0.1;
     Tgap = 14;

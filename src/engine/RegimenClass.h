@@ -9,6 +9,17 @@
 
 class BinaryStream;
 
+// Modality codes of RegimenClass::type, as plan documents and the database store them.
+struct CourseType {
+    enum : int32_t { EBRT = 0, SRS = 1, HDR = 2, LDR = 3, Perm = 4, SBRT = 5 };
+};
+
+// Codes of the locked quantity: EBRTLockedField holds TotalDose, Fractions or DosePerFraction;
+// LDRLockedField holds DosePerFraction, DoseRate or Time. The values are the stored ones.
+struct LockedField {
+    enum : int32_t { TotalDose = 0, Fractions = 1, DosePerFraction = 2, DoseRate = 3, Time = 4 };
+};
+
 // One treatment course. Fields are public and unguarded; the operations keep the weekday mask
 // and its count consistent. Doses in cGy, dose rates in cGy per hour, times as commented.
 class RegimenClass {
@@ -17,7 +28,7 @@ public:
     static constexpr int kFractionDateSlots = 201;
     static constexpr int kDayEnabledSlots = 8;
 
-    int32_t EBRTLockedField = 0; // 0 total dose, 1 number of fractions, 2 Rx dose per fraction
+    int32_t EBRTLockedField = 0; // LockedField: TotalDose, Fractions or DosePerFraction
     double RxFrac = 0;           // cGy, at the isodose doseRxPct
     double totalDose = 0;        // cGy
     int32_t numFractions = 0;    // for LDR: number of implants
@@ -27,8 +38,8 @@ public:
     int32_t numDays = 0; // overall treatment time, days
     double ppPC = 0;     // unused; never set, copied, saved or read
     bool include = false;
-    int32_t type = 0;           // 0 EBRT, 1 SRS, 2 HDR, 3 LDR, 4 Perm, 5 SBRT
-    int32_t LDRLockedField = 0; // 2 Rx dose, 3 dose rate, 4 time
+    int32_t type = 0;           // CourseType: 0 EBRT, 1 SRS, 2 HDR, 3 LDR, 4 Perm, 5 SBRT
+    int32_t LDRLockedField = 0; // LockedField: DosePerFraction, DoseRate or Time
     double Thalf = 0;           // hours
     int64_t isotope = 0;        // radionuclide code
     double RBE = 0;
@@ -77,6 +88,14 @@ public:
     bool AcuteIntended = false;
     bool LateIntended = false;
     bool useTminus1 = false;
+
+    // Not stored. The total dose (cGy) that the total-dose lock divides: the total the user typed
+    // or locked, which fractions x dose per fraction can fall short of by a truncated fraction.
+    // It holds only while totalDose still equals lockedTotalFor, the total shown beside it; any
+    // other write of totalDose (a document, a preset, another window) makes totalDose the locked
+    // total again. See LockedTotalDose in engine/CourseRules.h.
+    double lockedTotalDose = 0;
+    double lockedTotalFor = 0;
 
     // Binary form inside plan documents (RegimenClassBinary.cpp).
     void Write(BinaryStream& stream) const;

@@ -209,6 +209,8 @@ void RegimenClass::Read(BinaryStream& stream) {
     RegimenClass staged = *this;
     try {
         ReadRecord(stream, staged);
+        staged.lockedTotalDose = staged.totalDose;
+        staged.lockedTotalFor = staged.totalDose;
     } catch (const BinaryStreamError&) {
         stream.SetPosition(start);
         throw;

@@ -122,18 +122,18 @@ double TimesTwo(double x) {
 std::string GetBEDModelName(bool acute, int32_t type) {
     switch (type) {
     case -1:
-    case 1:
-    case 2:
-    case 5: {
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT: {
         const int32_t model = GetBEDModel(acute);
         if (model < 0 || model >= static_cast<int32_t>(gBEDModelNames.size())) {
             return gBEDModelNames[2];
         }
         return gBEDModelNames[static_cast<size_t>(model)];
     }
-    case 0:
-    case 3:
-    case 4:
+    case CourseType::EBRT:
+    case CourseType::LDR:
+    case CourseType::Perm:
         return gBEDModelNames[0];
     default:
         return "";

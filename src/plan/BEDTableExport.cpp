@@ -78,17 +78,17 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
             scratch.RxFrac = column * kDosePerFractionStep;
             double value = 0;
             switch (scratch.type) {
-            case 0:
+            case CourseType::EBRT:
                 scratch.totalDose = n * GetTxDpF(scratch);
                 value = CalcFractionatedBED(scratch, alphaBeta);
                 break;
-            case 1:
-            case 2:
-            case 5:
+            case CourseType::SRS:
+            case CourseType::HDR:
+            case CourseType::SBRT:
                 scratch.totalDose = n * GetTxDpF(scratch);
                 value = CalcBEDByModel(scratch, 0, alphaBeta, model, DT, DTk, acute);
                 break;
-            case 3:
+            case CourseType::LDR:
                 scratch.totalDose = n * GetTxDpF(scratch);
                 value = n * CalcLDRBED(scratch, alphaBeta);
                 break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CourseRules.h"
+
 #include <QColor>
 #include <QString>
 
@@ -12,9 +14,6 @@ struct Color;
 
 // The plan's course slots that the editor can make active.
 inline constexpr int kPlanCourseSlots = 8;
-// The most fractions a course field accepts: the arrows' bound, and well within what the
-// fraction scheduler lays on dates, so the course's days (and its repopulation) stay right.
-inline constexpr int32_t kMaxFractions = 999;
 
 // The active course's slot, 0 when gCourseIndex holds no slot (a damaged document).
 int ActiveCourseSlot();
@@ -24,5 +23,3 @@ RegimenClass& ActiveCourse();
 QColor ToQColor(const Color& color);
 // A radionuclide's half-life in hours as the course panel shows it, in days or years.
 QString HalfLifeText(double hours);
-// Total dose of a permanent implant, cGy: 1.44 x dose rate x half-life in hours.
-double PermTotalDose(const RegimenClass& course);

@@ -131,13 +131,13 @@ const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
 }
 
 bool IsExternal(int32_t type) {
-    return type == 0 || type == 5 || type == 1;
+    return type == CourseType::EBRT || type == CourseType::SBRT || type == CourseType::SRS;
 }
 bool IsBrachy(int32_t type) {
-    return type == 2 || type == 3 || type == 4;
+    return type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
 }
 bool IsFractionated(int32_t type) {
-    return IsExternal(type) || type == 2 || type == 3;
+    return IsExternal(type) || type == CourseType::HDR || type == CourseType::LDR;
 }
 
 QString ThalfText(int32_t isotope) {
@@ -235,13 +235,15 @@ std::vector<RowSpec> TableRows(double DT) {
     rows.push_back(
         {"Thalf", LabelMode::kWidth, false, false,
          only(IsBrachy, [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c)); })});
-    const auto implants = [](int32_t type) { return type == 3 || type == 4; };
+    const auto implants = [](int32_t type) {
+        return type == CourseType::LDR || type == CourseType::Perm;
+    };
     rows.push_back({"Initial dose rate", LabelMode::kWidth, false, false,
                     only(implants, [](const RegimenClass& c) {
                         return Masked(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
                     })});
     rows.push_back({"LDR duration", LabelMode::kWidth, false, false,
-                    only([](int32_t type) { return type == 3; },
+                    only([](int32_t type) { return type == CourseType::LDR; },
                          [](const RegimenClass& c) {
                              return Masked(c.time, "####") + QStringLiteral(" hr");
                          })});
@@ -280,14 +282,14 @@ std::vector<RowSpec> TableRows(double DT) {
                     all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});
     rows.push_back({"BID", LabelMode::kWidth, false, false,
                     [plain](const RegimenClass& c) -> std::optional<Cell> {
-                        if (!(IsExternal(c.type) || c.type == 2) || !c.BID) {
+                        if (!(IsExternal(c.type) || c.type == CourseType::HDR) || !c.BID) {
                             return std::nullopt;
                         }
                         return Cell{QStringLiteral("BID"), plain(c), CellMode::kWrapped};
                     }});
     rows.push_back(
         {"Sequence", LabelMode::kWidth, false, false, all([](const RegimenClass& c) -> QString {
-             if (c.type == 4) {
+             if (c.type == CourseType::Perm) {
                  return QStringLiteral("NA");
              }
              return IsFractionated(c.type) ? Text(GetSequenceName(c.sequence)) : QString();
@@ -302,14 +304,14 @@ std::vector<RowSpec> TableRows(double DT) {
                         }
                         return Cell{Masked(c.gap, "###"), plain(c), CellMode::kWrapped};
                     }});
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         rows.push_back({"Acute BEDn", LabelMode::kWidth, false, false,
                         all([](const RegimenClass& c) { return BEDCellText(c, true); },
                             CellMode::kSubscript)});
         rows.push_back({"Late BEDn", LabelMode::kWidth, false, false,
                         all([](const RegimenClass& c) { return BEDCellText(c, false); },
                             CellMode::kSubscript)});
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         rows.push_back({"TDFn", LabelMode::kWidth, false, false,
                         all([](const RegimenClass& c) { return Masked(c.TDF, "####.0"); })});
     }
@@ -371,7 +373,7 @@ private:
         const double DT = GetDT(acute);
         const double DTk = GetDTk(acute);
         const double GA = CalcGammaAlpha(ab, DT, DTk, acute);
-        if (gBioModel == 0) {
+        if (gBioModel == BioModel::BED) {
             Line(QStringLiteral("Biological model = LQ for ") + tissueWords + QStringLiteral(":"),
                  12, false, false, geometry);
             QString abLine =
@@ -385,7 +387,7 @@ private:
             Line(dtLine, 12, false, true, geometry, steps.line);
             Line(QStringLiteral("Gamma/Alpha = ") + Masked(GA, "##.00"), 12, false, false,
                  geometry);
-        } else if (gBioModel == 1) {
+        } else if (gBioModel == BioModel::TDF) {
             Line(QStringLiteral("Biological model = TDF"), 12, false, false, geometry);
         }
     }
@@ -550,7 +552,8 @@ private:
         const QString heading = QStringLiteral("Biologically effective dose:");
         const int64_t h = std::max(steps.line, WrappedTextHeight(g_, heading, geometry.width));
         Line(heading, 12, false, false, geometry);
-        items.back().keepWithNext = gBioModel == 0 ? 2 : (gBioModel == 1 ? 1 : 0);
+        items.back().keepWithNext =
+            gBioModel == BioModel::BED ? 2 : (gBioModel == BioModel::TDF ? 1 : 0);
         const auto total = [&](const QString& label, double value, double ab, bool bold) {
             QString text = label + Masked(value, "-####.00") + QStringLiteral(" Gy");
             if (value < 0) {
@@ -561,10 +564,10 @@ private:
             Line(text, 12, bold, true, geometry);
             items.back().height = std::max(items.back().height, h);
         };
-        if (gBioModel == 0) {
+        if (gBioModel == BioModel::BED) {
             total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gAcuteABRatio, gAcute);
             total(QStringLiteral("Total late BED = "), gTotalLateBED, gLateABRatio, !gAcute);
-        } else if (gBioModel == 1) {
+        } else if (gBioModel == BioModel::TDF) {
             QString text = QStringLiteral("TDF = ") + Masked(gTargetAcuteBED, "-####.00");
             if (gTargetAcuteBED < 0) {
                 text += QStringLiteral("?");

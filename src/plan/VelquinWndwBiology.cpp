@@ -3,11 +3,15 @@
 // the change hub.
 #include "plan/VelquinWndw.h"
 
+#include "plan/CourseEditing.h"
+
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
+#include "engine/CourseRules.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "engine/VelquinClass.h"
+#include "plan/CourseEditing.h"
 #include "plan/PlanCanvas.h"
 #include "plan/UpDownArrows.h"
 #include "state/Globals.h"
@@ -83,6 +87,21 @@ int TissueCount(bool acute) {
     return std::clamp(stored, 0, static_cast<int>(Tissues(acute).size()));
 }
 
+// Both sides install their set's course values into the same course fields, so a course holds
+// the library's values when it holds those of either side's named set.
+bool HoldsNamedSet(const RegimenClass& course, bool acute) {
+    const std::string& name = acute ? gAcuteTissueName : gLateTissueName;
+    const std::vector<VelquinClass>& sets = Tissues(acute);
+    const int count = TissueCount(acute);
+    for (int i = 0; i < count; ++i) {
+        const VelquinClass& set = sets[static_cast<std::size_t>(i)];
+        if (SameName(set.name, name)) {
+            return HoldsTissueSet(course, set);
+        }
+    }
+    return false;
+}
+
 void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
     // Cover the fixed backdrop, which shows the enabled light picture whatever the state.
     g.fillRect(canvas->rect(), canvas->palette().color(canvas->backgroundRole()));
@@ -123,9 +142,9 @@ void VelquinWndw::SetLQMode(int mode) {
 }
 
 void VelquinWndw::UpdateLQMode() {
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         LQModeMenu()->setEnabled(true);
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         LQModeMenu()->setEnabled(false);
     }
     const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
@@ -150,7 +169,7 @@ void VelquinWndw::UpdateABState() {
         GARatioField()->setEnabled(on);
         GARatioArrows()->setEnabled(on);
     };
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         setAlphaBeta(true);
         if (mode == 0 || mode == 1) {
             const bool lql = mode == 1;
@@ -160,7 +179,7 @@ void VelquinWndw::UpdateABState() {
             setDT(lql && !GetAutoDT(gAcute));
             setGammaAlpha(lql && !GetAutoGammaAlpha(gAcute));
         }
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         // The TDF model uses none of these, so they are all disabled.
         setAlphaBeta(false);
         Use2ABCheckBox()->setEnabled(false);
@@ -318,28 +337,38 @@ void VelquinWndw::UpdateABMenu() {
         namedDataDirty = false;
     }
     QComboBox* menu = ABMenu();
-    const bool enabled = gBioModel == 0;
-    if (gBioModel == 0 || gBioModel == 1) {
+    const bool enabled = gBioModel == BioModel::BED;
+    if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
         menu->setEnabled(enabled);
         ABMenuTitle()->setEnabled(enabled);
     }
     std::string& name = gAcute ? gAcuteTissueName : gLateTissueName;
     QStringList rows{QStringLiteral("none")};
     int selected = 0;
+    bool named = false;
     if (gBiologyLoaded) {
+        // The named set is shown only while the active course holds its values (or those of
+        // the other side's named set, installed into the same fields after it); a course that
+        // holds none of them (a cleared one holds the defaults) shows "none" and keeps the
+        // plan's name for the courses that do.
+        const RegimenClass& course = ActiveCourse();
+        const bool otherSideHeld = HoldsNamedSet(course, !gAcute);
         const std::vector<VelquinClass>& sets = Tissues(gAcute);
         const int count = TissueCount(gAcute);
         for (int i = 0; i < count; ++i) {
-            const std::string& setName = sets[static_cast<std::size_t>(i)].name;
-            rows.append(QString::fromStdString(setName));
-            if (SameName(setName, name)) {
-                selected = i + 1;
+            const VelquinClass& set = sets[static_cast<std::size_t>(i)];
+            rows.append(QString::fromStdString(set.name));
+            if (SameName(set.name, name)) {
+                named = true;
+                if (HoldsTissueSet(course, set) || otherSideHeld) {
+                    selected = i + 1;
+                }
             }
         }
     }
     // A set this installation's library lacks (a plan made elsewhere) keeps its name and
     // shows it, rather than silently becoming "none".
-    if (selected == 0 && !SameName(name, "none") && !name.empty()) {
+    if (selected == 0 && !named && !SameName(name, "none") && !name.empty()) {
         rows.append(QString::fromStdString(name));
         selected = static_cast<int>(rows.size()) - 1;
     }
@@ -353,7 +382,9 @@ void VelquinWndw::UpdateABMenu() {
         menu->addItems(rows);
     }
     SetRow(menu, selected);
-    name = rows[selected].toStdString();
+    if (selected != 0 || !named) {
+        name = rows[selected].toStdString();
+    }
 }
 
 void VelquinWndw::SetName(const QString& name, bool acute) {
@@ -387,23 +418,10 @@ void VelquinWndw::GetNamedData(bool acute) {
 }
 
 void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
-    const auto install = [&tissue](RegimenClass& course) {
-        course.Alpha = tissue.alpha;
-        course.Tpot = tissue.Tpot;
-        course.Thalf = tissue.Thalf;
-        course.k = tissue.k;
-        course.Tk = tissue.Tk;
-        course.useK = tissue.useK;
-        course.TDFdPower = tissue.TDFdPower;
-        course.TDFTNPower = tissue.TDFTNPower;
-        course.LateRepair = tissue.LateRepair;
-        course.useLateRepair = tissue.useLateRepair;
-        course.useTminus1 = tissue.useTminus1;
-    };
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        install(gCourses[static_cast<std::size_t>(slot)]);
+        InstallTissueSet(gCourses[static_cast<std::size_t>(slot)], tissue);
     }
-    install(gESCCourse);
+    InstallTissueSet(gESCCourse, tissue);
     if (tissue.useK) {
         gUseK = true;
         UpdateBtns();
@@ -487,8 +505,10 @@ void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
 
 void VelquinWndw::AlphaBetaChanged() {
     ValidateABRatio();
-    // DT follows 2 x alpha/beta on this side: the stored DT already does, so show it.
+    // While DT is 2 x alpha/beta the stored DT follows too, as a typed DT would be stored, so
+    // that unticking the box keeps the DT the BED was computed with.
     if (GetAutoDT(gAcute)) {
+        SetDT(GetDT(gAcute), gAcute);
         UpdateDT();
     }
     UpdateGARatio();
@@ -523,9 +543,9 @@ void VelquinWndw::AlphaBetaCanvas_Paint(PlanCanvas* sender, QPainter& g) {
 // --- Acute or late, DT, repopulation ------------------------------------------------------
 
 void VelquinWndw::UpdateAcuteBtns() {
-    if (gBioModel == 0 || gBioModel == 1) {
-        AcuteBtn()->setEnabled(gBioModel == 0);
-        LateBtn()->setEnabled(gBioModel == 0);
+    if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
+        AcuteBtn()->setEnabled(gBioModel == BioModel::BED);
+        LateBtn()->setEnabled(gBioModel == BioModel::BED);
     }
     SetChecked(gAcute ? AcuteBtn() : LateBtn(), true);
 }
@@ -535,9 +555,9 @@ void VelquinWndw::UpdateDT() {
 }
 
 void VelquinWndw::UpdateRepopBtns() {
-    if (gBioModel == 0 || gBioModel == 1) {
-        ProlifCheckBox()->setEnabled(gBioModel == 0);
-        GenericBtn()->setEnabled(gBioModel == 0);
+    if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
+        ProlifCheckBox()->setEnabled(gBioModel == BioModel::BED);
+        GenericBtn()->setEnabled(gBioModel == BioModel::BED);
     }
     SetChecked(ProlifCheckBox(), gIncludeRepopulation);
     SetChecked(GenericBtn(), gUseK);
@@ -596,6 +616,14 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
     if (!ParseNonNegativeDouble(sender->text().toStdString(), value)) {
         Beep();
         UpdateDT();
+        return;
+    }
+    // A transition dose of 0 names no LQ-L branch and makes the high-dose BED meaningless: it
+    // beeps and is not stored, and the text stays so that "0.5" can still be typed.
+    if (!(value > 0)) {
+        if (DTDirty) {
+            Beep();
+        }
         return;
     }
     if (!DTDirty) {

@@ -177,14 +177,16 @@ void VelquinWndw::CourseTimeArrows_Down(UpDownArrows*) {
 void VelquinWndw::CourseDRArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRate =
-        Stepped(course.doseRate, true, course.type == 4 ? kPermDoseRateSteps : kDoseRateSteps);
+        Stepped(course.doseRate, true,
+                course.type == CourseType::Perm ? kPermDoseRateSteps : kDoseRateSteps);
     WriteAsEdit(courseDRDirty, [this] { UpdateDoseRate(); });
 }
 
 void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRate =
-        Stepped(course.doseRate, false, course.type == 4 ? kPermDoseRateSteps : kDoseRateSteps);
+        Stepped(course.doseRate, false,
+                course.type == CourseType::Perm ? kPermDoseRateSteps : kDoseRateSteps);
     WriteAsEdit(courseDRDirty, [this] { UpdateDoseRate(); });
 }
 
@@ -271,14 +273,10 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
         return;
     }
     RegimenClass& course = ActiveCourse();
+    // The course takes its new total dose (and an implant its dose, rate and time) at once, and
+    // the fields the new modality shows must hold this course's values, not those of the course
+    // shown before.
     SetCourseType(course, static_cast<int>(gCourseTypeOfMenuRow[static_cast<std::size_t>(row)]));
-    // An implant's total dose follows from its other values at once, and the fields the new
-    // modality shows must hold this course's values, not those of the course shown before.
-    if (course.type == 3) {
-        UpdateCourseLDRTotalDose();
-    } else if (course.type == 4) {
-        UpdateCoursePermTotalDose();
-    }
     ClearCourseEditFlags();
     UpdateAllTreatment();
     UpdateTime();
@@ -299,9 +297,6 @@ void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
     courseIsotopeDirty = false;
     RegimenClass& course = ActiveCourse();
     SetCourseIsotope(course, menu->currentIndex());
-    if (course.type == 4) {
-        UpdateCoursePermTotalDose();
-    }
     ClearCourseEditFlags();
     UpdateAllTreatment();
     UpdateRBE();

@@ -1,14 +1,16 @@
-// The course editor's fields: the dose, fraction and implant fields with their lock rules, the
-// RBE and isodose fields, the title, the lock buttons and the BID and "RTP complete" boxes.
+// The course editor's fields: the dose, fraction and implant fields, the RBE and isodose
+// fields, the title, the lock buttons and the BID and "RTP complete" boxes.
 //
 // Every numeric field runs one edit cycle: its whole text is parsed first, and text that is
 // refused beeps; text that parses is taken as an edit only while the field's dirty flag is set
-// (the user's own key, press or arrow), which it clears before it stores the value, applies the
-// field's lock rule and recomputes the plan.
+// (the user's own key, press or arrow), which it clears before it hands the value to the
+// field's lock rule (engine/CourseRules), rewrites the fields the rule changed and recomputes
+// the plan.
 #include "plan/VelquinWndw.h"
 
 #include "app/NumericKeyFilters.h"
 #include "app/RefreshOperations.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "plan/CourseEditing.h"
@@ -25,10 +27,6 @@
 #include <cmath>
 
 namespace {
-
-bool IsFractionated(int32_t type) {
-    return type == 0 || type == 1 || type == 2 || type == 5;
-}
 
 bool ParseDose(const QLineEdit* field, double& value) {
     return ParseNonNegativeDouble(field->text().toStdString(), value);
@@ -73,29 +71,23 @@ bool TakeDoseEdit(QLineEdit* field, bool& flag, Rewrite rewrite, double& value) 
     return true;
 }
 
-// Whole fractions of the course's treated dose per fraction in a total dose; the quotient is
-// truncated, with a hair of tolerance so that 5400 / 180 stays 30 whatever the last bit of a
-// derived dose per fraction. A quotient that is not finite (a treated dose of 0) gives none.
-int32_t FractionsIn(double totalDose, const RegimenClass& course) {
-    if (course.RxFrac <= 0) {
-        return 0;
+// Rewrites the fields a course rule changed; the field being edited is never among them.
+void ShowChanged(VelquinWndw& window, unsigned changed) {
+    if (changed & CourseFields::TotalDose) {
+        window.UpdateTD();
     }
-    const double quotient = totalDose / GetTxDpF(course);
-    if (!std::isfinite(quotient) || quotient <= 0) {
-        return 0;
+    if (changed & CourseFields::Fractions) {
+        window.UpdateNF();
     }
-    return static_cast<int32_t>(
-        std::min(std::trunc(quotient * (1 + 1e-12)), static_cast<double>(kMaxFractions)));
-}
-
-void SetDosePerFractionFrom(RegimenClass& course, double totalDose) {
-    const int32_t n = GetNumFractions(course);
-    SetDosePerFraction(course, n > 0 ? totalDose / n : 0);
-}
-
-double Quotient(double dividend, double divisor) {
-    const double value = divisor > 0 ? dividend / divisor : 0;
-    return std::isfinite(value) ? value : 0;
+    if (changed & CourseFields::DosePerFraction) {
+        window.UpdateDpF();
+    }
+    if (changed & CourseFields::DoseRate) {
+        window.UpdateDoseRate();
+    }
+    if (changed & CourseFields::Time) {
+        window.UpdateTime();
+    }
 }
 
 } // namespace
@@ -118,21 +110,7 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
             field, courseTDDirty, [this] { UpdateTD(); }, value)) {
         return;
     }
-    RegimenClass& course = ActiveCourse();
-    switch (course.EBRTLockedField) {
-    case 1:
-        course.totalDose = value;
-        SetDosePerFractionFrom(course, course.totalDose);
-        UpdateDpF();
-        break;
-    case 2:
-        course.totalDose = value;
-        SetNumFractions(course, FractionsIn(course.totalDose, course));
-        UpdateNF();
-        break;
-    default:
-        break;
-    }
+    ShowChanged(*this, ApplyTotalDoseEdit(ActiveCourse(), value));
     HandleTRChanged();
     repaint();
 }
@@ -158,26 +136,7 @@ void VelquinWndw::CourseNumF_TextChange(QLineEdit* field) {
     }
     courseNFDirty = false;
     field->repaint();
-    RegimenClass& course = ActiveCourse();
-    if (IsFractionated(course.type)) {
-        switch (course.EBRTLockedField) {
-        case 0:
-            SetNumFractions(course, count);
-            SetDosePerFractionFrom(course, course.totalDose);
-            UpdateDpF();
-            break;
-        case 2:
-            SetNumFractions(course, count);
-            course.totalDose = GetNumFractions(course) * GetTxDpF(course);
-            UpdateTD();
-            break;
-        default:
-            break;
-        }
-    } else if (course.type == 3) {
-        SetNumFractions(course, count);
-        UpdateCourseLDRTotalDose();
-    }
+    ShowChanged(*this, ApplyFractionsEdit(ActiveCourse(), count));
     HandleTRChanged();
     repaint();
 }
@@ -198,39 +157,7 @@ void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
             field, CourseRxFDirty, [this] { UpdateDpF(); }, value)) {
         return;
     }
-    RegimenClass& course = ActiveCourse();
-    if (IsFractionated(course.type)) {
-        switch (course.EBRTLockedField) {
-        case 0:
-            course.RxFrac = value;
-            SetNumFractions(course, FractionsIn(course.totalDose, course));
-            UpdateNF();
-            break;
-        case 1:
-            course.RxFrac = value;
-            course.totalDose = GetNumFractions(course) * GetTxDpF(course);
-            UpdateTD();
-            break;
-        default:
-            break;
-        }
-    } else if (course.type == 3) {
-        switch (course.LDRLockedField) {
-        case 3:
-            course.RxFrac = value;
-            course.time = Quotient(GetTxDpF(course), course.doseRate);
-            UpdateTime();
-            break;
-        case 4:
-            course.RxFrac = value;
-            course.doseRate = Quotient(GetTxDpF(course), course.time);
-            UpdateDoseRate();
-            break;
-        default:
-            break;
-        }
-        UpdateCourseLDRTotalDose();
-    }
+    ShowChanged(*this, ApplyDosePerFractionEdit(ActiveCourse(), value));
     HandleTRChanged();
     repaint();
 }
@@ -254,28 +181,10 @@ void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
         return;
     }
     RegimenClass& course = ActiveCourse();
-    if (course.type == 3) {
-        switch (course.LDRLockedField) {
-        case 2:
-            course.doseRate = value;
-            course.time = Quotient(GetTxDpF(course), course.doseRate);
-            UpdateTime();
-            break;
-        case 4:
-            course.doseRate = value;
-            SetDosePerFraction(course, course.time * course.doseRate);
-            UpdateDpF();
-            break;
-        default:
-            break;
-        }
-        UpdateCourseLDRTotalDose();
-    } else if (course.type == 4) {
-        course.doseRate = value;
-        UpdateCoursePermTotalDose();
-    } else {
+    if (course.type != CourseType::LDR && course.type != CourseType::Perm) {
         return;
     }
+    ShowChanged(*this, ApplyDoseRateEdit(course, value));
     HandleTRChanged();
     repaint();
 }
@@ -296,22 +205,7 @@ void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
             field, courseTimeDirty, [this] { UpdateTime(); }, value)) {
         return;
     }
-    RegimenClass& course = ActiveCourse();
-    switch (course.LDRLockedField) {
-    case 2:
-        course.time = value;
-        course.doseRate = Quotient(GetTxDpF(course), course.time);
-        UpdateDoseRate();
-        break;
-    case 3:
-        course.time = value;
-        SetDosePerFraction(course, course.time * course.doseRate);
-        UpdateDpF();
-        break;
-    default:
-        break;
-    }
-    UpdateCourseLDRTotalDose();
+    ShowChanged(*this, ApplyTimeEdit(ActiveCourse(), value));
     HandleTRChanged();
     repaint();
 }
@@ -417,7 +311,7 @@ void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
         return;
     }
     courseTDLockDirty = false;
-    ActiveCourse().EBRTLockedField = 0;
+    ApplyLock(ActiveCourse(), LockedField::TotalDose);
     UpdateLockBtns();
 }
 
@@ -431,7 +325,7 @@ void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
         return;
     }
     courseNFLockDirty = false;
-    ActiveCourse().EBRTLockedField = 1;
+    ApplyLock(ActiveCourse(), LockedField::Fractions);
     UpdateLockBtns();
 }
 
@@ -445,12 +339,7 @@ void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
         return;
     }
     CourseRxFLockDirty = false;
-    RegimenClass& course = ActiveCourse();
-    if (IsFractionated(course.type)) {
-        course.EBRTLockedField = 2;
-    } else if (course.type == 3) {
-        course.LDRLockedField = 2;
-    }
+    ApplyLock(ActiveCourse(), LockedField::DosePerFraction);
     UpdateLockBtns();
 }
 
@@ -464,7 +353,7 @@ void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
         return;
     }
     courseTimeLockDirty = false;
-    ActiveCourse().LDRLockedField = 4;
+    ApplyLock(ActiveCourse(), LockedField::Time);
     UpdateLockBtns();
 }
 
@@ -478,7 +367,7 @@ void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
         return;
     }
     courseDRLockDirty = false;
-    ActiveCourse().LDRLockedField = 3;
+    ApplyLock(ActiveCourse(), LockedField::DoseRate);
     UpdateLockBtns();
 }
 
@@ -503,12 +392,7 @@ void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
     }
     courseDoseTxPctDirty = false;
     field->repaint();
-    RegimenClass& course = ActiveCourse();
-    course.doseTxPct = value;
-    // A permanent implant's total follows its dose rate and source, not the isodoses.
-    course.totalDose =
-        course.type == 4 ? PermTotalDose(course) : GetNumFractions(course) * GetTxDpF(course);
-    UpdateTD();
+    ShowChanged(*this, ApplyTreatedIsodoseEdit(ActiveCourse(), value) & CourseFields::TotalDose);
     HandleTRChanged();
     repaint();
 }

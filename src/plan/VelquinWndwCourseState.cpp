@@ -5,6 +5,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/RefreshOperations.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
@@ -49,9 +50,12 @@ void SetEnabledAndVisible(QWidget* control, bool on) {
     control->setVisible(on);
 }
 
-void SetLockedState(QRadioButton* lock, QWidget* field, QWidget* arrows, bool locked) {
+// A locked field is read-only as well as disabled, so no input reaches its text while the lock
+// rule would throw it away.
+void SetLockedState(QRadioButton* lock, QLineEdit* field, QWidget* arrows, bool locked) {
     lock->setChecked(locked);
     field->setEnabled(!locked);
+    field->setReadOnly(locked);
     arrows->setEnabled(!locked);
 }
 
@@ -89,10 +93,10 @@ void VelquinWndw::UpdateNF() {
 QColor VelquinWndw::DpFTextColor() const {
     const RegimenClass& course = ActiveCourse();
     switch (course.type) {
-    case 0:
-    case 1:
-    case 2:
-    case 5: {
+    case CourseType::EBRT:
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT: {
         // A DT of 0 or less names no transition dose, so there is nothing to warn of.
         const double dt = GetDT(gAcute);
         if (std::isfinite(dt) && dt > 0 && course.RxFrac >= 100 * dt) {
@@ -159,27 +163,21 @@ void VelquinWndw::UpdateThalf() {
     CourseThalfLabel()->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(ActiveCourse()))));
 }
 
-// A fractionated course's total dose is typed or kept by its lock, never derived on a refresh:
-// deriving it here would undo a typed total whenever the course is shown again.
+// The three total-dose writers store the total that follows from the course's other values
+// before they show it, so the field, the results and the report show the dose behind the BED.
 void VelquinWndw::UpdateCourseEBRTTotalDose() {
+    UpdateTotalDose(ActiveCourse());
     UpdateTD();
 }
 
 void VelquinWndw::UpdateCourseLDRTotalDose() {
-    RegimenClass& course = ActiveCourse();
-    course.totalDose = GetNumFractions(course) * GetTxDpF(course);
+    UpdateTotalDose(ActiveCourse());
     UpdateTD();
 }
 
 void VelquinWndw::UpdateCoursePermTotalDose() {
-    RegimenClass& course = ActiveCourse();
-    course.totalDose = PermTotalDose(course);
+    UpdateTotalDose(ActiveCourse());
     UpdateTD();
-}
-
-double PermTotalDose(const RegimenClass& course) {
-    const double dose = 1.44 * course.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(course));
-    return std::isfinite(dose) ? dose : 0;
 }
 
 // --- Setters ------------------------------------------------------------------------------------
@@ -201,17 +199,7 @@ void VelquinWndw::SetSimulation(RegimenClass& course, bool simulation) {
 }
 
 void VelquinWndw::SetCourseType(RegimenClass& course, int typeCode) {
-    course.type = typeCode;
-    switch (typeCode) {
-    case 2:
-    case 3:
-    case 4:
-        course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
-        break;
-    default:
-        course.RBE = 1.0;
-        break;
-    }
+    ApplyCourseType(course, typeCode);
     UpdateRBE();
 }
 
@@ -219,8 +207,7 @@ void VelquinWndw::SetCourseIsotope(RegimenClass& course, int menuRow) {
     if (menuRow < 0 || menuRow >= static_cast<int>(gIsotopeCodes.size())) {
         return;
     }
-    course.isotope = gIsotopeCodes[static_cast<std::size_t>(menuRow)];
-    course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
+    ApplyIsotope(course, gIsotopeCodes[static_cast<std::size_t>(menuRow)]);
 }
 
 int VelquinWndw::GetIsotopeMenuIndex(int isotopeCode) {
@@ -343,50 +330,63 @@ void VelquinWndw::EnableCourseTime(bool enable) {
 void VelquinWndw::UpdateLockBtns() {
     const RegimenClass& course = ActiveCourse();
     const int type = course.type;
-    if (type < 0 || type > 5) {
+    if (type < CourseType::EBRT || type > CourseType::SBRT) {
         return;
     }
-    const bool fractionated = type != 3 && type != 4;
-    const bool brachy = type == 2 || type == 3 || type == 4;
+    const bool fractionated = IsFractionatedType(type);
+    const bool brachy =
+        type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
+    // Only the lock step below makes a field read-only; the total dose is set by its Enable.
+    for (QLineEdit* field : {CourseNumF(), CourseRxF(), CourseDoseRate(), CourseTime()}) {
+        field->setReadOnly(false);
+    }
     for (QWidget* control :
          {static_cast<QWidget*>(CourseRadionuclideLabel()),
           static_cast<QWidget*>(CourseIsotopeMenu()), static_cast<QWidget*>(CourseThalfLabel())}) {
         control->setVisible(brachy);
     }
 
+    const bool ldr = type == CourseType::LDR;
+    const bool perm = type == CourseType::Perm;
     EnableCourseTD(fractionated);
-    EnableCourseNumF(type != 4, fractionated, fractionated);
-    EnableCourseRxF(type != 4);
-    EnableCourseDoseRate(type == 3 || type == 4, type == 3);
-    EnableCourseTime(type == 3);
+    EnableCourseNumF(!perm, fractionated, fractionated);
+    EnableCourseRxF(!perm);
+    EnableCourseDoseRate(ldr || perm, ldr);
+    EnableCourseTime(ldr);
 
     CourseTxDaysLabel()->setVisible(fractionated);
     CourseTxDaysPerWkMenu()->setVisible(fractionated);
 
     const QColor courseColor =
         ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
-    const bool stereotactic = type == 1 || type == 5;
+    const bool stereotactic = type == CourseType::SRS || type == CourseType::SBRT;
     if (stereotactic && course.numFractions > 5) {
         SetTextColor(CourseNumF(), ToQColor(gWhite));
         SetBackgroundColor(CourseNumF(), ToQColor(gLightRed));
     } else {
-        SetTextColor(CourseNumF(), ToQColor(type == 0 ? gNearBlack : gBlack));
+        SetTextColor(CourseNumF(), ToQColor(type == CourseType::EBRT ? gNearBlack : gBlack));
         SetBackgroundColor(CourseNumF(), courseColor);
     }
 
     if (fractionated) {
         const int lock = course.EBRTLockedField;
-        if (lock >= 0 && lock <= 2) {
-            SetLockedState(CourseTDLock(), CourseTD(), CourseTDArrows(), lock == 0);
-            SetLockedState(CourseNumFLock(), CourseNumF(), CourseNumFArrows(), lock == 1);
-            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(), lock == 2);
+        if (lock >= LockedField::TotalDose && lock <= LockedField::DosePerFraction) {
+            SetLockedState(CourseTDLock(), CourseTD(), CourseTDArrows(),
+                           lock == LockedField::TotalDose);
+            SetLockedState(CourseNumFLock(), CourseNumF(), CourseNumFArrows(),
+                           lock == LockedField::Fractions);
+            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
+                           lock == LockedField::DosePerFraction);
         }
-    } else if (type == 3) {
+    } else if (ldr) {
         const int lock = course.LDRLockedField;
-        if (lock >= 2 && lock <= 4) {
-            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(), lock == 2);
-            SetLockedState(CourseDRLock(), CourseDoseRate(), CourseDRArrows(), lock == 3);
-            SetLockedState(CourseTimeLock(), CourseTime(), CourseTimeArrows(), lock == 4);
+        if (lock >= LockedField::DosePerFraction && lock <= LockedField::Time) {
+            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
+                           lock == LockedField::DosePerFraction);
+            SetLockedState(CourseDRLock(), CourseDoseRate(), CourseDRArrows(),
+                           lock == LockedField::DoseRate);
+            SetLockedState(CourseTimeLock(), CourseTime(), CourseTimeArrows(),
+                           lock == LockedField::Time);
         }
     }
 }

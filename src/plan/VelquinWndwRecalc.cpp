@@ -102,22 +102,22 @@ void VelquinWndw::UpdateAllTreatment() {
     UpdateResidentName();
     UpdatePlannerName();
     switch (course.type) {
-    case 0:
-    case 1:
-    case 2:
-    case 5:
+    case CourseType::EBRT:
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT:
         UpdateCourseEBRTTotalDose();
         UpdateNF();
         UpdateDpF();
         break;
-    case 3:
+    case CourseType::LDR:
         UpdateCourseLDRTotalDose();
         UpdateNF();
         UpdateDpF();
         UpdateDoseRate();
         UpdateTime();
         break;
-    case 4:
+    case CourseType::Perm:
         UpdateCoursePermTotalDose();
         UpdateDoseRate();
         break;

@@ -139,11 +139,11 @@ void VelquinWndw::InitCourseList() {
 
 void VelquinWndw::BuildCourseList() {
     PlanListBox* list = CourseListBox();
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         SetHeader(list, 10, QStringLiteral("A BEDn"));
         SetHeader(list, 11, QStringLiteral("L BEDn"));
         SetHeader(list, 12, gAcute ? QStringLiteral("Repop.") : QStringLiteral("Repair"));
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         SetHeader(list, 10, QStringLiteral("TDFn"));
         SetHeader(list, 11, QStringLiteral("na"));
         SetHeader(list, 12, QStringLiteral("na"));
@@ -158,14 +158,14 @@ void VelquinWndw::BuildCourseList() {
         const RegimenClass& c = gCourses[static_cast<std::size_t>(r)];
         QString acuteName;
         QString lateName;
-        if (gBioModel == 0) {
+        if (gBioModel == BioModel::BED) {
             acuteName = QString::fromStdString(GetBEDModelName(true, c.type));
             lateName = QString::fromStdString(GetBEDModelName(false, c.type));
         }
         const QString acuteText = Fmt(c.AcuteBED, "-####.00") + QStringLiteral("  ") + acuteName;
         const QString lateText = Fmt(c.LateBED, "-####.00") + QStringLiteral("  ") + lateName;
         QString correction;
-        if (gIncludeRepopulation && gBioModel == 0) {
+        if (gIncludeRepopulation && gBioModel == BioModel::BED) {
             correction = gAcute ? Fmt(-c.AcutePC, "-###.00") : Fmt(c.LateRC, "##.000");
         }
 
@@ -425,13 +425,13 @@ void VelquinWndw::BuildCourseTotals() {
     // never shown as a positive one.
     SetCell(list, 0, 10, Fmt(gTotalAcuteBED, "####.00"));
     SetCell(list, 0, 11, Fmt(gTotalLateBED, "####.00"));
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         QString correction;
         if (gIncludeRepopulation) {
             correction = Fmt(gAcute ? -gPlanAcutePC : -gPlanLateRC, "-####.00");
         }
         SetCell(list, 0, 12, correction);
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         SetCell(list, 0, 12, QString());
     }
 }
@@ -501,7 +501,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const auto note = [](double ratio) {
         return QStringLiteral("(") + Fmt(ratio, "##.0") + QStringLiteral(")");
     };
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         title = QStringLiteral("Biologically Effective Dose");
         const QString acuteLine = line("Acute BED = ", gTotalAcuteBED);
         const QString lateLine = line("Late BED = ", gTotalLateBED);
@@ -511,7 +511,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         mainNote = gAcute ? acuteNote : lateNote;
         secondLine = gAcute ? lateLine : acuteLine;
         secondNote = gAcute ? lateNote : acuteNote;
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         title = QStringLiteral("Time Dose Factor");
         mainLine = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
         if (gTargetAcuteBED < 0) {
@@ -582,14 +582,14 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
 QString VelquinWndw::GetFormula(const RegimenClass& course) {
     static const QString lq = QStringLiteral("LQ: BED=N*d*[RBE+(d/(a/b))]");
     QString formula;
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         switch (course.type) {
-        case 0:
+        case CourseType::EBRT:
             formula = lq;
             break;
-        case 1:
-        case 2:
-        case 5: {
+        case CourseType::SRS:
+        case CourseType::HDR:
+        case CourseType::SBRT: {
             const int model = GetBEDModel(gAcute);
             if (model == 0) {
                 formula = lq;
@@ -599,11 +599,11 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
             }
             break;
         }
-        case 3:
+        case CourseType::LDR:
             formula = QStringLiteral("LQ: BED=R*T*[RBE+((g*R*T)/(a/b))] | "
                                      "g=(2/uT)*(1-((1-exp(-uT))/uT)), u=0.693/Thalf repair");
             break;
-        case 4:
+        case CourseType::Perm:
             formula = QStringLiteral("LQ: BED=(R0/L)*[RBE+(R0/((u+L)*(a/b)))] | "
                                      "u=0.693/Thalf repair, L=0.693/Thalf decay");
             break;
@@ -611,17 +611,17 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
             return QString();
         }
         AppendProliferation(formula);
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         switch (course.type) {
-        case 0:
-        case 1:
-        case 2:
-        case 5:
+        case CourseType::EBRT:
+        case CourseType::SRS:
+        case CourseType::HDR:
+        case CourseType::SBRT:
             formula = QStringLiteral("TDF=1e-3*N*d^") + Fmt(course.TDFdPower, "-#.000") +
                       QStringLiteral("*(T/N)^") + Fmt(course.TDFTNPower, "-#.000") +
                       QStringLiteral("*RBE");
             break;
-        case 3:
+        case CourseType::LDR:
             formula = QStringLiteral("TDF=4.76e-3*r^1.35*Teq*RBE where Teq=(1-e^-1.35LT)/(1.35*L)");
             break;
         case 4:

@@ -43,7 +43,12 @@ extern Color gBlack;
 extern Color gDarkRed;
 extern Color gRed;
 
-// 0 BED under the linear-quadratic model, 1 the TDF factor; any other value: evaluators give 0.
+// Codes of gBioModel, as plan documents store them.
+struct BioModel {
+    enum : int32_t { BED = 0, TDF = 1 };
+};
+// BioModel::BED under the linear-quadratic model, BioModel::TDF the TDF factor; any other
+// value: evaluators give 0.
 extern int32_t gBioModel;
 extern bool gIncludeRepopulation;
 extern bool gUseK;

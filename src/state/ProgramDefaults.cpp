@@ -18,7 +18,7 @@ void ResetTissueDefaults() {
 }
 
 void ResetModelDefaults() {
-    gBioModel = 0;
+    gBioModel = BioModel::BED;
     gAcuteBEDModel = 0;
     gLateBEDModel = 0;
     gAcuteDTk = 1;

@@ -1,5 +1,6 @@
 #include "RecalcTestSupport.h"
 
+#include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
 #include "plan/UpDownArrows.h"
 
@@ -194,6 +195,49 @@ TEST_F(BiologyPanelTest, TDFModelDisablesTheLQControls) {
     EXPECT_EQ(TotalsCell(11), "130.00");
 }
 
+// LQ-L with the tangent rule and DT = 2 x alpha/beta. Alpha/beta 4: DT 8, g/a = 1 + 2 * 8/4 = 5,
+// 3 * (8 * (1 + 8/4) + 5 * (10 - 8)) = 3 * 34 = 102. The stored DT must be 8 too, so that
+// unticking the box keeps 8 and 102 (a stale 6 gave g/a 4 and 3 * (6 * 2.5 + 4 * 4) = 93).
+TEST_F(BiologyPanelTest, StoredDTFollowsAlphaBetaWhileTwiceAlphaBetaIsTicked) {
+    Choose(window_->LQModeMenu(), 1);
+    ASSERT_TRUE(gLateAutoDT);
+    TypeInto(window_->AlphaBetaField(), "4");
+    EXPECT_EQ(window_->DTField()->text(), "8.00");
+    EXPECT_EQ(TotalsCell(11), "102.00");
+    Tick(window_->Use2ABCheckBox());
+    ASSERT_FALSE(gLateAutoDT);
+    EXPECT_EQ(window_->DTField()->text(), "8.00");
+    EXPECT_DOUBLE_EQ(gLateDT, 8);
+    EXPECT_EQ(TotalsCell(11), "102.00");
+
+    // The arrows too: 4 + 0.1 = 4.1 with the box ticked again stores DT 8.2.
+    Tick(window_->Use2ABCheckBox());
+    emit window_->AlphaBetaArrows()->Up();
+    Settle();
+    Tick(window_->Use2ABCheckBox());
+    EXPECT_EQ(window_->DTField()->text(), "8.20");
+    EXPECT_DOUBLE_EQ(gLateDT, 8.2);
+}
+
+// A DT of 0 would make the LQ-L branch meaningless: it beeps and is not stored, and the text
+// stays so that a DT below 1 can still be typed.
+TEST_F(BiologyPanelTest, DTRefusesZero) {
+    Choose(window_->LQModeMenu(), 1);
+    Tick(window_->Use2ABCheckBox());
+    ASSERT_FALSE(gLateAutoDT);
+    ASSERT_DOUBLE_EQ(gLateDT, 6);
+    const int before = beeps_;
+    TypeInto(window_->DTField(), "0");
+    EXPECT_EQ(beeps_, before + 1);
+    EXPECT_DOUBLE_EQ(gLateDT, 6);
+    EXPECT_EQ(window_->DTField()->text(), "0");
+    EXPECT_EQ(TotalsCell(11), "114.00"); // the BED of DT 6, g/a 5
+    QTest::keyClicks(window_->DTField(), ".5");
+    Settle();
+    EXPECT_DOUBLE_EQ(gLateDT, 0.5);
+    EXPECT_EQ(beeps_, before + 2); // "0." is still 0
+}
+
 class BiologyLibraryTest : public BiologyPanelTest {
 protected:
     void SetUp() override {
@@ -251,8 +295,37 @@ TEST_F(BiologyLibraryTest, NameTheLibraryLacksIsKeptAndShown) {
     window_->HandleTRChanged();
     EXPECT_EQ(gLateTissueName, "Brachial plexus");
     EXPECT_EQ(window_->ABMenu()->currentText(), "Brachial plexus");
+    // A set the courses hold is found by its name in any case.
+    for (int slot = 0; slot < 8; ++slot) {
+        InstallTissueSet(Course(slot), gLateTissues[1]);
+    }
     gLateTissueName = "lung";
     window_->HandleTRChanged();
     EXPECT_EQ(gLateTissueName, "Lung");
     EXPECT_EQ(window_->ABMenu()->count(), 3);
+}
+
+// Clearing a course gives it the default tissue values: the popup names the set only while the
+// active course holds its values, so two identical courses never show one set with two BEDs.
+TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
+    Choose(window_->ABMenu(), 2); // Lung, installed into every course
+    ASSERT_EQ(window_->ABMenu()->currentText(), "Lung");
+    window_->SetActiveCourse(1);
+    ASSERT_TRUE(window_->_EditClearCourse_Action());
+    Settle();
+    EXPECT_EQ(window_->ABMenu()->currentText(), "none");
+    window_->SetActiveCourse(0);
+    Settle();
+    EXPECT_EQ(window_->ABMenu()->currentText(), "Lung");
+    // The acute side installs into the same course fields: the late name stays shown while the
+    // course holds the acute set installed after it.
+    gAcuteTissues = {Tissue("Skin", 10, 8, 12, true)};
+    gNumAcuteTissues = 1;
+    gAcute = true;
+    Refresh();
+    Choose(window_->ABMenu(), 1);
+    ASSERT_EQ(window_->ABMenu()->currentText(), "Skin");
+    gAcute = false;
+    Refresh();
+    EXPECT_EQ(window_->ABMenu()->currentText(), "Lung");
 }

@@ -4,6 +4,7 @@
 #include "PlanWindowFixture.h"
 
 #include "engine/RegimenClass.h"
+#include "plan/PlanListBox.h"
 #include "plan/PopupArrow.h"
 #include "plan/UpDownArrows.h"
 #include "state/Globals.h"
@@ -80,8 +81,10 @@ protected:
 
 // --- Dose and fraction fields with their lock rules ----------------------------------------------
 
-TEST_F(CourseEditorTest, TotalDoseLockedKeepsTheTotalWhileFractionsOrDosePerFractionAreTyped) {
-    // A new course: 6000 cGy in 30 fractions of 200 cGy, total dose locked.
+TEST_F(CourseEditorTest, TotalDoseLockedDividesTheLockedTotalAndShowsFractionsTimesDose) {
+    // A new course, included: 6000 cGy in 30 fractions of 200 cGy, total dose locked.
+    Course().include = true;
+    ShowCourse();
     ASSERT_EQ(Course().EBRTLockedField, 0);
     EXPECT_EQ(window_->CourseTD()->text(), "6000.0");
     EXPECT_FALSE(window_->CourseTD()->isEnabled());
@@ -91,10 +94,23 @@ TEST_F(CourseEditorTest, TotalDoseLockedKeepsTheTotalWhileFractionsOrDosePerFrac
     EXPECT_DOUBLE_EQ(Course().RxFrac, 240);
     EXPECT_DOUBLE_EQ(Course().totalDose, 6000);
 
-    TypeInto(window_->CourseRxF(), "180"); // 6000 / 180 = 33.3, truncated
+    // Typed key by key: "1" gives 999 fractions, "18" 6000 / 18 = 333, "180" 6000 / 180 = 33.3,
+    // truncated: each divides the locked 6000, never the total an earlier key left.
+    TypeInto(window_->CourseRxF(), "180");
     EXPECT_EQ(window_->CourseNumF()->text(), "33");
     EXPECT_EQ(Course().numFractions, 33);
-    EXPECT_DOUBLE_EQ(Course().totalDose, 6000);
+    // The total shown, listed and summed is the dose behind the BED: 33 x 180 = 5940.
+    EXPECT_DOUBLE_EQ(Course().totalDose, 5940);
+    EXPECT_EQ(window_->CourseTD()->text(), "5940.0");
+    EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "5940.0");
+    EXPECT_EQ(window_->TotalsListBox()->item(0, 4)->text(), "5940.0");
+    EXPECT_TRUE(window_->AbsDoseInNumDays()->text().startsWith("5940 cGy in "));
+    // Shown again, the course keeps both the shown total and the locked one.
+    ShowCourse();
+    EXPECT_EQ(window_->CourseTD()->text(), "5940.0");
+    TypeInto(window_->CourseRxF(), "200"); // 6000 / 200 = 30
+    EXPECT_EQ(Course().numFractions, 30);
+    EXPECT_EQ(window_->CourseTD()->text(), "6000.0");
 
     TypeInto(window_->CourseNumF(), "0");
     EXPECT_DOUBLE_EQ(Course().RxFrac, 0);
@@ -119,9 +135,9 @@ TEST_F(CourseEditorTest, FractionsOrDosePerFractionLockedRecomputeTheOther) {
     EXPECT_DOUBLE_EQ(Course().RxFrac, 220);
     Course().RxFrac = 200;
     ShowCourse();
-    TypeInto(window_->CourseTD(), "5100"); // 5100 / 200 = 25.5, truncated; the total stays
+    TypeInto(window_->CourseTD(), "5100"); // 5100 / 200 = 25.5, truncated: 25 x 200
     EXPECT_EQ(window_->CourseNumF()->text(), "25");
-    EXPECT_DOUBLE_EQ(Course().totalDose, 5100);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 5000);
     TypeInto(window_->CourseNumF(), "28"); // 28 x 200
     EXPECT_EQ(window_->CourseTD()->text(), "5600.0");
 }
@@ -235,14 +251,16 @@ TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCours
     EXPECT_EQ(Course(0).numFractions, 30);
 }
 
-TEST_F(CourseEditorTest, ATypedTotalKeepsItsValueWhenTheCourseIsShownAgain) {
+TEST_F(CourseEditorTest, ATypedTotalIsShownAsFractionsTimesDoseOnceTheCourseIsShownAgain) {
     Click(window_->CourseRxFLock());
-    TypeInto(window_->CourseTD(), "5100"); // 25 fractions of 200: 5000, but the total is typed
+    TypeInto(window_->CourseTD(), "5100"); // 25 fractions of 200: the course's total is 5000
+    EXPECT_DOUBLE_EQ(Course(0).totalDose, 5000);
+    EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "5000.0");
     input::Click(window_->BevelButton2());
     input::Click(window_->BevelButton0());
     Settle();
-    EXPECT_DOUBLE_EQ(Course(0).totalDose, 5100);
-    EXPECT_EQ(window_->CourseTD()->text(), "5100.0");
+    EXPECT_DOUBLE_EQ(Course(0).totalDose, 5000);
+    EXPECT_EQ(window_->CourseTD()->text(), "5000.0");
 }
 
 // --- Implant fields
@@ -287,21 +305,79 @@ TEST_F(CourseEditorTest, PermanentImplantTotalFollowsDoseRateAndSource) {
     EXPECT_EQ(window_->CourseThalfLabel()->text(), "17.0 days");
 }
 
-TEST_F(CourseEditorTest, ModalityChoiceSetsTypeAndRBE) {
+// Each choice made on a new course (I-125, 6000 cGy in 30 x 200, 50 cGy/h over 0 h).
+TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
     struct Case {
         int row;
         int type;
-        double rbe; // radionuclide I-125 (RBE 1.4) throughout
+        int64_t isotope;
+        double rbe;
+        QString total;
+        QString time;
     };
-    const std::vector<Case> cases = {{1, 5, 1.0}, {2, 1, 1.0}, {3, 2, 1.4},
-                                     {0, 0, 1.0}, {4, 3, 1.4}, {5, 4, 1.4}};
+    const std::vector<Case> cases = {
+        {1, 5, 125, 1.0, "6000.0", "0.00"},
+        {2, 1, 125, 1.0, "6000.0", "0.00"},
+        // A permanent seed is no HDR or LDR source: Ir-192, RBE 1.
+        {3, 2, 192, 1.0, "6000.0", "0.00"},
+        // 30 implants of 200 cGy; 200 / 50 = 4 h, so dose, rate and time agree.
+        {4, 3, 192, 1.0, "6000.0", "4.00"},
+        // 1.44 x 50 x 1425.6 = 102643.2
+        {5, 4, 125, 1.4, "102643.2", "0.00"},
+        {0, 0, 125, 1.0, "6000.0", "0.00"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
+        Course().Init(0);
+        Course().include = true;
+        ShowCourse();
         Choose(window_->CourseTypeMenu(), c.row);
         EXPECT_EQ(Course().type, c.type);
+        EXPECT_EQ(Course().isotope, c.isotope);
         EXPECT_DOUBLE_EQ(Course().RBE, c.rbe);
+        EXPECT_EQ(window_->CourseRBE()->text(), QString::number(c.rbe, 'f', 2));
         EXPECT_EQ(window_->CourseTypeMenu()->currentIndex(), c.row);
+        EXPECT_EQ(window_->CourseTD()->text(), c.total);
+        EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), c.total);
+        EXPECT_EQ(window_->CourseTime()->text(), c.time);
     }
+}
+
+// A permanent implant of 8 x 200 cGy whose total 17860.2 cGy followed its dose rate, made HDR:
+// the total becomes 8 x 200 = 1600, the dose behind the BED, and the source Ir-192.
+TEST_F(CourseEditorTest, PermanentImplantMadeHDRTakesTheTotalOfItsFractions) {
+    Course().include = true;
+    Course().type = 4;
+    Course().numFractions = 8;
+    Course().doseRate = 17860.2 / (1.44 * 1425.6);
+    ShowCourse();
+    ASSERT_EQ(window_->CourseTD()->text(), "17860.2");
+    Choose(window_->CourseTypeMenu(), 3);
+    EXPECT_EQ(Course().type, 2);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 1600);
+    EXPECT_EQ(window_->CourseTD()->text(), "1600.0");
+    EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "1600.0");
+    EXPECT_TRUE(window_->AbsDoseInNumDays()->text().startsWith("1600 cGy in "));
+    EXPECT_EQ(Course().isotope, 192);
+    EXPECT_EQ(window_->CourseIsotopeMenu()->currentText(), "Ir-192");
+}
+
+// A boost of 2 x 500 cGy made HDR on a course that held I-125: it is computed with Ir-192 and
+// RBE 1, late BED (alpha/beta 3) 10 x (1 + 5 / 3) = 26.67 Gy3, not with the seed's RBE 1.4.
+TEST_F(CourseEditorTest, HDRBoostIsComputedWithItsIridiumSource) {
+    Course().include = true;
+    Course().numFractions = 2;
+    Course().RxFrac = 500;
+    ShowCourse();
+    Choose(window_->CourseTypeMenu(), 3);
+    EXPECT_EQ(Course().isotope, 192);
+    EXPECT_EQ(window_->CourseRBE()->text(), "1.00");
+    EXPECT_NEAR(Course().LateBED, 26.6667, 1e-4);
+    EXPECT_EQ(window_->CourseListBox()->item(0, 11)->text(), "26.67  LQ");
+    // Choosing I-125 for the HDR course by hand is the user's to make.
+    Choose(window_->CourseIsotopeMenu(), 3);
+    EXPECT_EQ(Course().isotope, 125);
+    EXPECT_DOUBLE_EQ(Course().RBE, 1.4);
 }
 
 // --- Availability of the fields by modality and lock
@@ -352,7 +428,16 @@ TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
         expectState("CourseDoseRate", "CourseDRArrows", c.dr);
         expectState("CourseTime", "CourseTimeArrows", c.time);
         EXPECT_FALSE(window_->CourseTD()->isHidden());
-        EXPECT_EQ(window_->CourseTD()->isReadOnly(), c.td == Off);
+        // A locked field is read-only too, so no input reaches it while locked.
+        EXPECT_EQ(window_->CourseTD()->isReadOnly(), c.td != Shown);
+        for (const char* name : {"CourseNumF", "CourseRxF", "CourseDoseRate", "CourseTime"}) {
+            SCOPED_TRACE(name);
+            auto* field = Find<QLineEdit>(name);
+            EXPECT_EQ(field->isReadOnly(), field == window_->CourseNumF()       ? c.nf == Locked
+                                           : field == window_->CourseRxF()      ? c.rxf == Locked
+                                           : field == window_->CourseDoseRate() ? c.dr == Locked
+                                                                                : c.time == Locked);
+        }
         EXPECT_EQ(window_->CourseBIDCheckBox()->isHidden(), !c.bid);
         EXPECT_EQ(window_->CourseIsotopeMenu()->isHidden(), !c.isotope);
         EXPECT_EQ(window_->CourseThalfLabel()->isHidden(), !c.isotope);

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 
+#include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
 #include "engine/VelquinClass.h"
 #include "schedule/HolidayClass.h"
@@ -26,6 +27,14 @@
 #include <vector>
 
 namespace {
+
+// Marks a course by its total dose: one fraction of that dose, so the total is the dose behind
+// the course's BED and every recalculation keeps it.
+void MarkTotal(RegimenClass& course, double dose) {
+    course.numFractions = 1;
+    course.RxFrac = dose;
+    course.totalDose = dose;
+}
 
 class PlanDocumentWindowTest : public PlanWindowTest {
 protected:
@@ -64,7 +73,7 @@ protected:
         gPatient.name = "Smith";
         gPatient.ID = "77";
         gPatient.site = "Lung";
-        gCourses[2].totalDose = 5040;
+        MarkTotal(gCourses[2], 5040);
         const QString path = QDir(patients_).filePath(name);
         EXPECT_TRUE(WritePlanDocumentFile(path));
         InitGlobals();
@@ -87,7 +96,7 @@ protected:
 TEST_F(PlanDocumentWindowTest, QuittingKeepsThePlanForTheNextRun) {
     const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
     ASSERT_TRUE(QFileInfo::exists(restore)); // the first run creates the image
-    gCourses[3].totalDose = 3300;
+    MarkTotal(gCourses[3], 3300);
     gPatient.name = "Roe";
     window_->SetActiveCourse(3);
 
@@ -137,7 +146,7 @@ TEST_F(PlanDocumentWindowTest, TheCloseBoxClosesOnlyOnQuit) {
             return f.readAll();
         }();
         app.quitting = true; // a wrong flag from before must not survive a "Don't quit"
-        gCourses[1].totalDose = 4321;
+        MarkTotal(gCourses[1], 4321);
         answer_ = c.answer;
         dialogs_.clear();
         EXPECT_EQ(window_->close(), c.closes);
@@ -159,7 +168,7 @@ TEST_F(PlanDocumentWindowTest, QuittingTheApplicationAsksNothing) {
     const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
     QWidget other;
     other.show();
-    gCourses[5].totalDose = 2500;
+    MarkTotal(gCourses[5], 2500);
     app.Quit();
     EXPECT_TRUE(dialogs_.empty());
     EXPECT_FALSE(window_->isVisible());
@@ -173,7 +182,7 @@ TEST_F(PlanDocumentWindowTest, QuittingTheApplicationAsksNothing) {
 // A window that opens after the user chose to quit neither reads the image nor computes.
 TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
     App app;
-    gCourses[3].totalDose = 3300;
+    MarkTotal(gCourses[3], 3300);
     ASSERT_TRUE(SaveRestore());
     InitGlobals();
     gVersionText = "before";
@@ -203,7 +212,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         gDocumentPath = "Smith_77_Lung.vqn";
         window_->setWindowTitle("Velquin: Smith_77_Lung.vqn");
         gPatient.name = "Smith";
-        gCourses[4].totalDose = 999;
+        MarkTotal(gCourses[4], 999);
         gCourses[6].include = true;
         gXRangeAuto = false;
         window_->SetActiveCourse(4);
@@ -404,7 +413,7 @@ TEST_F(PlanDocumentWindowTest, OpenAsksInThePatientsFolderAndNamesTheDocumentAft
     EXPECT_TRUE(messages_.empty());
 
     // Cancelling the dialog changes nothing.
-    gCourses[2].totalDose = 1;
+    MarkTotal(gCourses[2], 1);
     openAnswer_ = std::nullopt;
     EXPECT_TRUE(window_->_FileOpen_Action());
     EXPECT_EQ(gCourses[2].totalDose, 1);
@@ -460,7 +469,7 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
         file.close();
-        gCourses[2].totalDose = 1;
+        MarkTotal(gCourses[2], 1);
         gPatient.name = "Kept";
         messages_.clear();
         openAnswer_ = path;
@@ -486,7 +495,6 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     gLateABRatio = 2.4;
     gLateAutoDT = false;
     gLateDT = 6;
-    const QString path = WritePlan("cord.vqn");
     VelquinClass cord;
     cord.name = "Spinal cord";
     cord.abRatio = 2;
@@ -494,6 +502,11 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     cord.abRatioMax = 2.5;
     cord.DT = 7;
     cord.gaRatio = 2.5;
+    // The plan was made with the set: its courses hold the set's values.
+    for (RegimenClass& course : gCourses) {
+        InstallTissueSet(course, cord);
+    }
+    const QString path = WritePlan("cord.vqn");
     gLateTissues = {cord};
     gNumLateTissues = 1;
     gBiologyLoaded = true;
@@ -515,7 +528,7 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     gPatient.name = "Doe";
     gPatient.ID = "42";
     gPatient.site = "Lung";
-    gCourses[2].totalDose = 4500;
+    MarkTotal(gCourses[2], 4500);
     const QString typed = QDir(patients_).filePath("typed by the user.vqn");
     saveAnswer_ = typed;
     EXPECT_TRUE(window_->_FileSaveAs_Action());
@@ -563,7 +576,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         gPatient.ID = c.id;
         gPatient.site = c.site;
         gPatient.revision = c.revision;
-        gCourses[2].totalDose = dose;
+        MarkTotal(gCourses[2], dose);
         const QString path = QDir(patients_).filePath(QString::fromStdString(c.suggested));
         saveRequests_.clear();
         saveAnswer_ = path;

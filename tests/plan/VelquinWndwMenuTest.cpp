@@ -31,6 +31,7 @@ TEST_F(PlanWindowTest, MenuItemAccessorsFindEveryItemOfTheBar) {
 TEST_F(PlanWindowTest, CourseClipboardCommands) {
     gCourseIndex = 2;
     gCourses[2].name = "Boost";
+    gCourses[2].numFractions = 5; // 5 x 200
     gCourses[2].totalDose = 1000;
     // Paste with an empty clipboard changes nothing and is not handled.
     EXPECT_FALSE(window_->HandleMenuItem(QStringLiteral("EditPasteCourse")));

@@ -1,0 +1,317 @@
+#include "engine/CourseRules.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/NumericGuards.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// dividend / divisor, or 0 when the divisor is not positive (a dose rate or time of 0).
+double Quotient(double dividend, double divisor) {
+    return divisor > 0 ? FiniteOrZero(dividend / divisor) : 0;
+}
+
+// Sets the total dose that the lock rules leave, and which the locked total stays valid for.
+void SetTotalKeepingLock(RegimenClass& course, double lockedTotal) {
+    UpdateTotalDose(course);
+    course.lockedTotalDose = lockedTotal;
+    course.lockedTotalFor = course.totalDose;
+}
+
+// Dose, dose rate and time of one LDR implant brought into agreement by the course's lock.
+unsigned ReconcileImplant(RegimenClass& course) {
+    const double dose = GetTxDpF(course);
+    const bool timeKept = course.LDRLockedField == LockedField::Time && course.time > 0;
+    if (!timeKept && course.doseRate > 0) {
+        course.time = Quotient(dose, course.doseRate);
+        return CourseFields::Time;
+    }
+    if (course.time > 0) {
+        course.doseRate = Quotient(dose, course.time);
+        return CourseFields::DoseRate;
+    }
+    return CourseFields::None;
+}
+
+bool HoldsPermanentSeed(const RegimenClass& course) {
+    return course.isotope == IsotopeCode::I125 || course.isotope == IsotopeCode::Pd103;
+}
+
+} // namespace
+
+bool IsFractionatedType(int32_t type) {
+    return type == CourseType::EBRT || type == CourseType::SRS || type == CourseType::HDR ||
+           type == CourseType::SBRT;
+}
+
+double FractionatedTotalDose(const RegimenClass& course) {
+    return FiniteOrZero(GetNumFractions(course) * GetTxDpF(course));
+}
+
+double PermTotalDose(const RegimenClass& course) {
+    return FiniteOrZero(1.44 * course.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(course)));
+}
+
+void UpdateTotalDose(RegimenClass& course) {
+    // While the total dose is locked, the locked total outlives this derived total (a new
+    // isodose, the plan recalculation), but not a total written from elsewhere. Under any other
+    // lock the total shown is the one a later total lock takes.
+    const bool lockHeld = course.totalDose == course.lockedTotalFor &&
+                          IsFractionatedType(course.type) &&
+                          course.EBRTLockedField == LockedField::TotalDose;
+    if (IsFractionatedType(course.type) || course.type == CourseType::LDR) {
+        course.totalDose = FractionatedTotalDose(course);
+    } else if (course.type == CourseType::Perm) {
+        course.totalDose = PermTotalDose(course);
+    }
+    if (!lockHeld) {
+        course.lockedTotalDose = course.totalDose;
+    }
+    course.lockedTotalFor = course.totalDose;
+}
+
+int32_t FractionsIn(double totalDose, const RegimenClass& course) {
+    if (!(course.RxFrac > 0)) {
+        return 0;
+    }
+    const double perFraction = GetTxDpF(course);
+    const double quotient = perFraction > 0 ? totalDose / perFraction : 0;
+    if (!std::isfinite(quotient) || quotient <= 0) {
+        return 0;
+    }
+    return static_cast<int32_t>(
+        std::min(std::trunc(quotient * (1 + 1e-12)), static_cast<double>(kMaxFractions)));
+}
+
+double LockedTotalDose(const RegimenClass& course) {
+    return course.totalDose == course.lockedTotalFor ? course.lockedTotalDose : course.totalDose;
+}
+
+unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
+    if (!IsFractionatedType(course.type)) {
+        return CourseFields::None;
+    }
+    switch (course.EBRTLockedField) {
+    case LockedField::Fractions: {
+        const int32_t n = GetNumFractions(course);
+        SetDosePerFraction(course, n > 0 ? totalDose / n : 0);
+        UpdateTotalDose(course);
+        return CourseFields::DosePerFraction;
+    }
+    case LockedField::DosePerFraction:
+        SetNumFractions(course, FractionsIn(totalDose, course));
+        UpdateTotalDose(course);
+        return CourseFields::Fractions;
+    default:
+        return CourseFields::None;
+    }
+}
+
+unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions) {
+    const int32_t n = std::clamp(numFractions, 0, kMaxFractions);
+    if (course.type == CourseType::LDR) {
+        SetNumFractions(course, n);
+        UpdateTotalDose(course);
+        return CourseFields::TotalDose;
+    }
+    if (!IsFractionatedType(course.type)) {
+        return CourseFields::None;
+    }
+    switch (course.EBRTLockedField) {
+    case LockedField::TotalDose: {
+        const double locked = LockedTotalDose(course);
+        SetNumFractions(course, n);
+        SetDosePerFraction(course, n > 0 ? locked / n : 0);
+        SetTotalKeepingLock(course, locked);
+        return CourseFields::DosePerFraction | CourseFields::TotalDose;
+    }
+    case LockedField::DosePerFraction:
+        SetNumFractions(course, n);
+        UpdateTotalDose(course);
+        return CourseFields::TotalDose;
+    default:
+        return CourseFields::None;
+    }
+}
+
+unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac) {
+    if (course.type == CourseType::LDR) {
+        unsigned changed = CourseFields::TotalDose;
+        switch (course.LDRLockedField) {
+        case LockedField::DoseRate:
+            course.RxFrac = RxFrac;
+            course.time = Quotient(GetTxDpF(course), course.doseRate);
+            changed |= CourseFields::Time;
+            break;
+        case LockedField::Time:
+            course.RxFrac = RxFrac;
+            course.doseRate = Quotient(GetTxDpF(course), course.time);
+            changed |= CourseFields::DoseRate;
+            break;
+        default:
+            break;
+        }
+        UpdateTotalDose(course);
+        return changed;
+    }
+    if (!IsFractionatedType(course.type)) {
+        return CourseFields::None;
+    }
+    switch (course.EBRTLockedField) {
+    case LockedField::TotalDose: {
+        const double locked = LockedTotalDose(course);
+        course.RxFrac = RxFrac;
+        SetNumFractions(course, FractionsIn(locked, course));
+        SetTotalKeepingLock(course, locked);
+        return CourseFields::Fractions | CourseFields::TotalDose;
+    }
+    case LockedField::Fractions:
+        course.RxFrac = RxFrac;
+        UpdateTotalDose(course);
+        return CourseFields::TotalDose;
+    default:
+        return CourseFields::None;
+    }
+}
+
+unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate) {
+    if (course.type == CourseType::Perm) {
+        course.doseRate = doseRate;
+        UpdateTotalDose(course);
+        return CourseFields::TotalDose;
+    }
+    if (course.type != CourseType::LDR) {
+        return CourseFields::None;
+    }
+    unsigned changed = CourseFields::TotalDose;
+    switch (course.LDRLockedField) {
+    case LockedField::DosePerFraction:
+        course.doseRate = doseRate;
+        course.time = Quotient(GetTxDpF(course), course.doseRate);
+        changed |= CourseFields::Time;
+        break;
+    case LockedField::Time:
+        course.doseRate = doseRate;
+        SetDosePerFraction(course, course.time * course.doseRate);
+        changed |= CourseFields::DosePerFraction;
+        break;
+    default:
+        break;
+    }
+    UpdateTotalDose(course);
+    return changed;
+}
+
+unsigned ApplyTimeEdit(RegimenClass& course, double hours) {
+    if (course.type != CourseType::LDR) {
+        return CourseFields::None;
+    }
+    unsigned changed = CourseFields::TotalDose;
+    switch (course.LDRLockedField) {
+    case LockedField::DosePerFraction:
+        course.time = hours;
+        course.doseRate = Quotient(GetTxDpF(course), course.time);
+        changed |= CourseFields::DoseRate;
+        break;
+    case LockedField::DoseRate:
+        course.time = hours;
+        SetDosePerFraction(course, course.time * course.doseRate);
+        changed |= CourseFields::DosePerFraction;
+        break;
+    default:
+        break;
+    }
+    UpdateTotalDose(course);
+    return changed;
+}
+
+unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent) {
+    course.doseTxPct = percent;
+    UpdateTotalDose(course);
+    return CourseFields::TotalDose | CourseFields::DosePerFraction;
+}
+
+void ApplyLock(RegimenClass& course, int32_t lock) {
+    switch (lock) {
+    case LockedField::TotalDose:
+        course.EBRTLockedField = lock;
+        course.lockedTotalDose = course.totalDose;
+        course.lockedTotalFor = course.totalDose;
+        break;
+    case LockedField::Fractions:
+        course.EBRTLockedField = lock;
+        break;
+    case LockedField::DosePerFraction:
+        if (IsFractionatedType(course.type)) {
+            course.EBRTLockedField = lock;
+        } else if (course.type == CourseType::LDR) {
+            course.LDRLockedField = lock;
+        }
+        break;
+    case LockedField::DoseRate:
+    case LockedField::Time:
+        course.LDRLockedField = lock;
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned ApplyCourseType(RegimenClass& course, int32_t type) {
+    course.type = type;
+    unsigned changed = CourseFields::RBE | CourseFields::TotalDose;
+    if ((type == CourseType::HDR || type == CourseType::LDR) && HoldsPermanentSeed(course)) {
+        course.isotope = IsotopeCode::Ir192;
+        changed |= CourseFields::Isotope;
+    }
+    switch (type) {
+    case CourseType::HDR:
+    case CourseType::LDR:
+    case CourseType::Perm:
+        course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
+        break;
+    default:
+        course.RBE = 1.0;
+        break;
+    }
+    if (type == CourseType::LDR) {
+        changed |= ReconcileImplant(course);
+    }
+    UpdateTotalDose(course);
+    // The new modality's total is the one its total lock holds.
+    course.lockedTotalDose = course.totalDose;
+    course.lockedTotalFor = course.totalDose;
+    return changed;
+}
+
+unsigned ApplyIsotope(RegimenClass& course, int64_t isotope) {
+    course.isotope = isotope;
+    course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
+    UpdateTotalDose(course);
+    return CourseFields::RBE | CourseFields::TotalDose;
+}
+
+void InstallTissueSet(RegimenClass& course, const VelquinClass& tissue) {
+    course.Alpha = tissue.alpha;
+    course.Tpot = tissue.Tpot;
+    course.Thalf = tissue.Thalf;
+    course.k = tissue.k;
+    course.Tk = tissue.Tk;
+    course.useK = tissue.useK;
+    course.TDFdPower = tissue.TDFdPower;
+    course.TDFTNPower = tissue.TDFTNPower;
+    course.LateRepair = tissue.LateRepair;
+    course.useLateRepair = tissue.useLateRepair;
+    course.useTminus1 = tissue.useTminus1;
+}
+
+bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue) {
+    return course.Alpha == tissue.alpha && course.Tpot == tissue.Tpot &&
+           course.Thalf == tissue.Thalf && course.k == tissue.k && course.Tk == tissue.Tk &&
+           course.useK == tissue.useK && course.TDFdPower == tissue.TDFdPower &&
+           course.TDFTNPower == tissue.TDFTNPower && course.LateRepair == tissue.LateRepair &&
+           course.useLateRepair == tissue.useLateRepair && course.useTminus1 == tissue.useTminus1;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/RegimenClass.h"
+#include "engine/VelquinClass.h"
+
+#include <cstdint>
+
+// The rules that keep a course's dose quantities in step when one of them is edited: the lock
+// rules of the total dose, number of fractions, dose per fraction, dose rate and time, the total
+// dose that follows from the others, and a change of modality or radionuclide. Each acts on the
+// one course it is given (a plan course, the equivalent single course, a makeup course) and on
+// nothing else; showing the result is the caller's. Values arrive already parsed and checked by
+// the caller (finite, not negative). Doses in cGy, dose rates in cGy per hour, times in hours.
+//
+// For the fractionated modalities and LDR the course's totalDose always equals the number of
+// fractions times the dose per fraction at the calculation point once a rule has run; while the
+// total dose is locked, the rules divide the total the user locked (LockedTotalDose), so that
+// typing a dose per fraction key by key never drifts from it.
+
+// The most fractions a course holds: the bound of the fields and arrows, well within what the
+// fraction scheduler lays on dates, so the course's days (and its repopulation) stay right.
+inline constexpr int32_t kMaxFractions = 999;
+
+// EBRT, SRS, HDR and SBRT: the modalities of total dose, fractions and dose per fraction.
+bool IsFractionatedType(int32_t type);
+
+// The quantities a rule changed besides the one edited, so that a window rewrites just those.
+struct CourseFields {
+    enum : unsigned {
+        None = 0,
+        TotalDose = 1u << 0,
+        Fractions = 1u << 1,
+        DosePerFraction = 1u << 2,
+        DoseRate = 1u << 3,
+        Time = 1u << 4,
+        RBE = 1u << 5,
+        Isotope = 1u << 6,
+        All = 0x7fu,
+    };
+};
+
+// Number of fractions x dose per fraction at the calculation point (GetTxDpF), cGy.
+double FractionatedTotalDose(const RegimenClass& course);
+// Total dose of a permanent implant: 1.44 x dose rate x half-life in hours, cGy.
+double PermTotalDose(const RegimenClass& course);
+// Sets totalDose from the other quantities of the course's modality (fractionated and LDR:
+// FractionatedTotalDose; Perm: PermTotalDose); a type outside 0 to 5 keeps its total.
+void UpdateTotalDose(RegimenClass& course);
+
+// Whole fractions of the course's treated dose per fraction in a total dose, truncated (5100 /
+// 200 gives 25), with a hair of tolerance so that 5400 / 180 stays 30 whatever the last bit of a
+// derived dose; 0 without a dose per fraction, never above kMaxFractions.
+int32_t FractionsIn(double totalDose, const RegimenClass& course);
+
+// The total the total-dose lock divides: the course's locked total while its totalDose is still
+// the one the lock rules left beside it, else totalDose itself.
+double LockedTotalDose(const RegimenClass& course);
+
+// The edit rules. Each stores the typed value where the course's modality and lock take it,
+// derives the quantity the lock leaves free and the total dose, and returns what changed besides
+// the edited quantity. A locked quantity, or one the modality does not have, takes nothing.
+unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose);
+unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions);
+unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac);
+unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate);
+unsigned ApplyTimeEdit(RegimenClass& course, double hours);
+// The isodose at which the dose is evaluated, percent; the total dose follows it.
+unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent);
+
+// A Lock button: LockedField::TotalDose or Fractions lock the fractionated group,
+// DoseRate or Time the LDR group, DosePerFraction the group of the course's modality. Locking
+// the total dose locks the total the course now has.
+void ApplyLock(RegimenClass& course, int32_t lock);
+
+// A new modality. The RBE becomes 1.0 for external beam (and an unknown code), the
+// radionuclide's for HDR, LDR and Perm. A course that becomes HDR or LDR while it holds a
+// permanent-seed radionuclide (I-125, Pd-103) takes Ir-192. An LDR course gets the one of dose,
+// dose rate and time that its lock leaves free (the missing one when the other is 0), so the
+// three agree; then the total dose follows the new modality.
+unsigned ApplyCourseType(RegimenClass& course, int32_t type);
+
+// A new radionuclide: its code and RBE, whatever the modality; a permanent implant's total
+// follows the new half-life.
+unsigned ApplyIsotope(RegimenClass& course, int64_t isotope);
+
+// The values of a tissue parameter set that a course holds itself (alpha, repopulation, repair,
+// TDF exponents, late repair): installed by choosing the set, compared to show which set a
+// course holds.
+void InstallTissueSet(RegimenClass& course, const VelquinClass& tissue);
+bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue);

@@ -1,0 +1,436 @@
+// The course rules: every edit of a dose quantity under every modality and lock, the total dose
+// that follows the other quantities, the total-dose lock across keystrokes, a change of modality
+// or radionuclide, and the tissue values a course holds. Expected values are worked by hand in
+// the comments beside them.
+#include "EngineTestSupport.h"
+
+#include "engine/BinaryStream.h"
+#include "engine/CourseRules.h"
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/PlanEvaluation.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using CourseRulesTest = EngineTest;
+
+enum class Edit { Total, Fractions, DosePerFraction, DoseRate, Time };
+
+unsigned Apply(RegimenClass& course, Edit edit, double value) {
+    switch (edit) {
+    case Edit::Total:
+        return ApplyTotalDoseEdit(course, value);
+    case Edit::Fractions:
+        return ApplyFractionsEdit(course, static_cast<int32_t>(value));
+    case Edit::DosePerFraction:
+        return ApplyDosePerFractionEdit(course, value);
+    case Edit::DoseRate:
+        return ApplyDoseRateEdit(course, value);
+    case Edit::Time:
+        return ApplyTimeEdit(course, value);
+    }
+    return 0;
+}
+
+struct FractionatedCase {
+    std::string what;
+    int32_t lock;
+    double rxPct;
+    double txPct;
+    Edit edit;
+    double value;
+    double total;
+    int32_t n;
+    double RxFrac;
+    unsigned changed;
+};
+
+} // namespace
+
+// Every case starts from a new course, 6000 cGy in 30 fractions of 200 cGy.
+TEST_F(CourseRulesTest, FractionatedEditsFollowTheLockForEveryFractionatedModality) {
+    using F = CourseFields;
+    const std::vector<FractionatedCase> cases = {
+        // Total dose locked: the locked 6000 is divided.
+        {"TD lock, 25 fractions: 6000 / 25", LockedField::TotalDose, 100, 100, Edit::Fractions, 25,
+         6000, 25, 240, F::DosePerFraction | F::TotalDose},
+        {"TD lock, 180 per fraction: 6000 / 180 = 33.3 -> 33; 33 x 180", LockedField::TotalDose,
+         100, 100, Edit::DosePerFraction, 180, 5940, 33, 180, F::Fractions | F::TotalDose},
+        {"TD lock, 0 fractions", LockedField::TotalDose, 100, 100, Edit::Fractions, 0, 0, 0, 0,
+         F::DosePerFraction | F::TotalDose},
+        {"TD lock, 0 per fraction", LockedField::TotalDose, 100, 100, Edit::DosePerFraction, 0, 0,
+         0, 0, F::Fractions | F::TotalDose},
+        {"TD lock, a typed total takes nothing", LockedField::TotalDose, 100, 100, Edit::Total,
+         5000, 6000, 30, 200, F::None},
+        {"TD lock, 1000 fractions stop at 999: 6000 / 999", LockedField::TotalDose, 100, 100,
+         Edit::Fractions, 1000, 6000, 999, 6000.0 / 999, F::DosePerFraction | F::TotalDose},
+        {"TD lock, Rx 80 %: 6000 / 30 = 200 treated = 160 at the Rx point", LockedField::TotalDose,
+         80, 100, Edit::Fractions, 30, 6000, 30, 160, F::DosePerFraction | F::TotalDose},
+        {"TD lock, Tx 105 %: 200 per fraction, 30 x 210 at the calculation point",
+         LockedField::TotalDose, 100, 105, Edit::Fractions, 30, 6300, 30, 200,
+         F::DosePerFraction | F::TotalDose},
+        // Fractions locked.
+        {"NF lock, 180 per fraction: 30 x 180", LockedField::Fractions, 100, 100,
+         Edit::DosePerFraction, 180, 5400, 30, 180, F::TotalDose},
+        {"NF lock, total 5400: 5400 / 30", LockedField::Fractions, 100, 100, Edit::Total, 5400,
+         5400, 30, 180, F::DosePerFraction},
+        {"NF lock, Rx 80 %: 160 at the Rx is 200 treated, 30 x 200", LockedField::Fractions, 80,
+         100, Edit::DosePerFraction, 160, 6000, 30, 160, F::TotalDose},
+        {"NF lock, typed fractions take nothing", LockedField::Fractions, 100, 100, Edit::Fractions,
+         20, 6000, 30, 200, F::None},
+        // Dose per fraction locked.
+        {"DpF lock, total 5100: 5100 / 200 = 25.5 -> 25; 25 x 200", LockedField::DosePerFraction,
+         100, 100, Edit::Total, 5100, 5000, 25, 200, F::Fractions},
+        {"DpF lock, 28 fractions: 28 x 200", LockedField::DosePerFraction, 100, 100,
+         Edit::Fractions, 28, 5600, 28, 200, F::TotalDose},
+        {"DpF lock, a typed dose per fraction takes nothing", LockedField::DosePerFraction, 100,
+         100, Edit::DosePerFraction, 180, 6000, 30, 200, F::None},
+        // A lock code no button writes: nothing is taken.
+        {"lock 3, fractions", 3, 100, 100, Edit::Fractions, 25, 6000, 30, 200, F::None},
+        {"lock 3, dose per fraction", 3, 100, 100, Edit::DosePerFraction, 180, 6000, 30, 200,
+         F::None},
+        {"lock 3, total", 3, 100, 100, Edit::Total, 5000, 6000, 30, 200, F::None},
+        // Implant fields of a fractionated course take nothing.
+        {"dose rate", LockedField::TotalDose, 100, 100, Edit::DoseRate, 10, 6000, 30, 200, F::None},
+        {"time", LockedField::TotalDose, 100, 100, Edit::Time, 10, 6000, 30, 200, F::None},
+    };
+    for (const int32_t type : {int32_t{CourseType::EBRT}, int32_t{CourseType::SRS},
+                               int32_t{CourseType::HDR}, int32_t{CourseType::SBRT}}) {
+        for (const FractionatedCase& c : cases) {
+            SCOPED_TRACE("type " + std::to_string(type) + ": " + c.what);
+            RegimenClass course = DefaultCourse();
+            course.type = type;
+            course.EBRTLockedField = c.lock;
+            course.doseRxPct = c.rxPct;
+            course.doseTxPct = c.txPct;
+            EXPECT_EQ(Apply(course, c.edit, c.value), c.changed);
+            EXPECT_NEAR(course.totalDose, c.total, 1e-9);
+            EXPECT_EQ(course.numFractions, c.n);
+            EXPECT_NEAR(course.RxFrac, c.RxFrac, 1e-9);
+            EXPECT_DOUBLE_EQ(course.doseRate, 50);
+            EXPECT_DOUBLE_EQ(course.time, 0);
+        }
+    }
+}
+
+TEST_F(CourseRulesTest, TypingKeyByKeyUnderTheTotalLockNeverDriftsFromTheLockedTotal) {
+    RegimenClass course = DefaultCourse();
+    // "1": 6000 / 1 stops at 999 fractions, 999 x 1 = 999 cGy shown.
+    ApplyDosePerFractionEdit(course, 1);
+    EXPECT_EQ(course.numFractions, 999);
+    EXPECT_DOUBLE_EQ(course.totalDose, 999);
+    // "18": 6000 / 18 = 333.3 -> 333 (not 999 / 18 = 55); 333 x 18 = 5994.
+    ApplyDosePerFractionEdit(course, 18);
+    EXPECT_EQ(course.numFractions, 333);
+    EXPECT_DOUBLE_EQ(course.totalDose, 5994);
+    // "180": 6000 / 180 = 33.3 -> 33; 33 x 180 = 5940.
+    ApplyDosePerFractionEdit(course, 180);
+    EXPECT_EQ(course.numFractions, 33);
+    EXPECT_DOUBLE_EQ(course.totalDose, 5940);
+    // The total the plan recalculation derives is the same, so the lock still holds after it:
+    // "200" gives 6000 / 200 = 30, not 5940 / 200 = 29.
+    UpdateTotalDose(course);
+    ApplyDosePerFractionEdit(course, 200);
+    EXPECT_EQ(course.numFractions, 30);
+    EXPECT_DOUBLE_EQ(course.totalDose, 6000);
+
+    // Fractions typed "2", "25": 6000 / 2 = 3000, then 6000 / 25 = 240.
+    ApplyFractionsEdit(course, 2);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 3000);
+    ApplyFractionsEdit(course, 25);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 240);
+    EXPECT_DOUBLE_EQ(course.totalDose, 6000);
+}
+
+TEST_F(CourseRulesTest, TheLockedTotalIsTheOneTheCourseNowHasAfterAnyOtherWrite) {
+    RegimenClass course = DefaultCourse();
+    ApplyDosePerFractionEdit(course, 180); // locked 6000, shown 5940
+    ASSERT_DOUBLE_EQ(LockedTotalDose(course), 6000);
+    // Another window (a preset, the tolerance table) writes the course's total directly.
+    course.totalDose = 4500;
+    EXPECT_DOUBLE_EQ(LockedTotalDose(course), 4500);
+    ApplyDosePerFractionEdit(course, 180); // 4500 / 180 = 25
+    EXPECT_EQ(course.numFractions, 25);
+
+    // Locking the total locks the total shown: under the dose-per-fraction lock 5100 typed
+    // gives 25 x 200 = 5000; the total lock then divides 5000 (5000 / 250 = 20), not 5100.
+    RegimenClass typed = DefaultCourse();
+    ApplyLock(typed, LockedField::DosePerFraction);
+    ApplyTotalDoseEdit(typed, 5100);
+    ApplyLock(typed, LockedField::TotalDose);
+    ApplyDosePerFractionEdit(typed, 250);
+    EXPECT_EQ(typed.numFractions, 20);
+    EXPECT_DOUBLE_EQ(typed.totalDose, 5000);
+
+    // A course read from a document divides the total it was stored with, even when the
+    // course read into held the same total beside another locked one.
+    RegimenClass stored = DefaultCourse();
+    ApplyDosePerFractionEdit(stored, 180); // locked 6000, shown 5940
+    BinaryStream stream;
+    stored.Write(stream);
+    BinaryStream bytes(stream.Bytes());
+    RegimenClass read = stored;
+    read.Read(bytes);
+    EXPECT_DOUBLE_EQ(read.totalDose, 5940);
+    EXPECT_DOUBLE_EQ(LockedTotalDose(read), 5940);
+    // A copy keeps the lock of its course.
+    RegimenClass copy;
+    stored.Copy(copy, true);
+    EXPECT_DOUBLE_EQ(LockedTotalDose(copy), 6000);
+}
+
+TEST_F(CourseRulesTest, LocksGoToTheGroupOfTheCoursesModality) {
+    struct Case {
+        int32_t type;
+        int32_t lock;
+        int32_t ebrtLock;
+        int32_t ldrLock;
+    };
+    const std::vector<Case> cases = {
+        {CourseType::EBRT, LockedField::Fractions, 1, 2},
+        {CourseType::HDR, LockedField::DosePerFraction, 2, 2},
+        {CourseType::LDR, LockedField::DosePerFraction, 0, 2},
+        {CourseType::LDR, LockedField::Time, 0, 4},
+        {CourseType::LDR, LockedField::DoseRate, 0, 3},
+        {CourseType::Perm, LockedField::DosePerFraction, 0, 2}, // Perm has no lock
+        {CourseType::EBRT, 7, 0, 2},                            // no such lock
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.lock));
+        RegimenClass course = DefaultCourse();
+        course.type = c.type;
+        course.LDRLockedField = LockedField::DosePerFraction;
+        ApplyLock(course, c.lock);
+        EXPECT_EQ(course.EBRTLockedField, c.ebrtLock);
+        EXPECT_EQ(course.LDRLockedField, c.ldrLock);
+    }
+}
+
+namespace {
+
+struct ImplantCase {
+    std::string what;
+    int32_t lock;
+    Edit edit;
+    double value;
+    double RxFrac;
+    double doseRate;
+    double time;
+    double total;
+    unsigned changed;
+};
+
+} // namespace
+
+// Every case starts from one LDR implant of 200 cGy at 50 cGy/h over 4 h.
+TEST_F(CourseRulesTest, LowDoseRateEditsFollowTheLock) {
+    using F = CourseFields;
+    const std::vector<ImplantCase> cases = {
+        {"dose locked, rate 40: time 200 / 40", LockedField::DosePerFraction, Edit::DoseRate, 40,
+         200, 40, 5, 200, F::Time | F::TotalDose},
+        {"dose locked, time 8: rate 200 / 8", LockedField::DosePerFraction, Edit::Time, 8, 200, 25,
+         8, 200, F::DoseRate | F::TotalDose},
+        {"dose locked, a typed dose takes nothing", LockedField::DosePerFraction,
+         Edit::DosePerFraction, 300, 200, 50, 4, 200, F::TotalDose},
+        {"dose locked, time 0: rate 0", LockedField::DosePerFraction, Edit::Time, 0, 200, 0, 0, 200,
+         F::DoseRate | F::TotalDose},
+        {"rate locked, dose 300: time 300 / 50", LockedField::DoseRate, Edit::DosePerFraction, 300,
+         300, 50, 6, 300, F::Time | F::TotalDose},
+        {"rate locked, time 5: dose 5 x 50", LockedField::DoseRate, Edit::Time, 5, 250, 50, 5, 250,
+         F::DosePerFraction | F::TotalDose},
+        {"rate locked, a typed rate takes nothing", LockedField::DoseRate, Edit::DoseRate, 60, 200,
+         50, 4, 200, F::TotalDose},
+        {"time locked, dose 240: rate 240 / 4", LockedField::Time, Edit::DosePerFraction, 240, 240,
+         60, 4, 240, F::DoseRate | F::TotalDose},
+        {"time locked, rate 60: dose 4 x 60", LockedField::Time, Edit::DoseRate, 60, 240, 60, 4,
+         240, F::DosePerFraction | F::TotalDose},
+        {"time locked, a typed time takes nothing", LockedField::Time, Edit::Time, 6, 200, 50, 4,
+         200, F::TotalDose},
+        {"two implants: 2 x 200", LockedField::Time, Edit::Fractions, 2, 200, 50, 4, 400,
+         F::TotalDose},
+        {"a typed total takes nothing", LockedField::DosePerFraction, Edit::Total, 900, 200, 50, 4,
+         200, F::None},
+    };
+    for (const ImplantCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.type = CourseType::LDR;
+        course.LDRLockedField = c.lock;
+        course.numFractions = 1;
+        course.doseRate = 50;
+        course.time = 4;
+        course.totalDose = 200;
+        EXPECT_EQ(Apply(course, c.edit, c.value), c.changed);
+        EXPECT_NEAR(course.RxFrac, c.RxFrac, 1e-9);
+        EXPECT_NEAR(course.doseRate, c.doseRate, 1e-9);
+        EXPECT_NEAR(course.time, c.time, 1e-9);
+        EXPECT_NEAR(course.totalDose, c.total, 1e-9);
+    }
+
+    // Rate locked at 0: a typed dose gives a time of 0, not a division by zero.
+    RegimenClass course = DefaultCourse();
+    course.type = CourseType::LDR;
+    course.LDRLockedField = LockedField::DoseRate;
+    course.doseRate = 0;
+    ApplyDosePerFractionEdit(course, 200);
+    EXPECT_EQ(course.time, 0);
+}
+
+TEST_F(CourseRulesTest, PermanentImplantTakesOnlyItsDoseRate) {
+    RegimenClass course = DefaultCourse(); // I-125, half-life 1425.6 h
+    course.type = CourseType::Perm;
+    // 1.44 x 5 x 1425.6 = 10264.32 cGy
+    EXPECT_EQ(ApplyDoseRateEdit(course, 5), CourseFields::TotalDose);
+    EXPECT_NEAR(course.totalDose, 10264.32, 1e-9);
+    for (const Edit edit : {Edit::Total, Edit::Fractions, Edit::DosePerFraction, Edit::Time}) {
+        EXPECT_EQ(Apply(course, edit, 7), CourseFields::None);
+    }
+    EXPECT_EQ(course.numFractions, 30);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 200);
+    EXPECT_NEAR(course.totalDose, 10264.32, 1e-9);
+    // Pd-103 (408 h): 1.44 x 5 x 407.784 = 2936.0448, RBE 1.9.
+    ApplyIsotope(course, IsotopeCode::Pd103);
+    EXPECT_NEAR(course.totalDose, 2936.0448, 1e-9);
+    EXPECT_DOUBLE_EQ(course.RBE, 1.9);
+}
+
+namespace {
+
+struct ModalityCase {
+    std::string what;
+    int32_t fromType;
+    int64_t fromIsotope;
+    int32_t toType;
+    int64_t isotope;
+    double RBE;
+    double total;
+};
+
+} // namespace
+
+// A course of 8 fractions of 200 cGy at 50 cGy/h, 0 h, its total left at a permanent implant's
+// 17860.2 cGy, changed to each modality.
+TEST_F(CourseRulesTest, ModalityChangeSetsRadionuclideRBEAndTheTotalOfTheNewModality) {
+    const std::vector<ModalityCase> cases = {
+        {"Perm I-125 to HDR: Ir-192, 8 x 200", CourseType::Perm, IsotopeCode::I125, CourseType::HDR,
+         IsotopeCode::Ir192, 1.0, 1600},
+        {"EBRT Pd-103 to HDR: Ir-192", CourseType::EBRT, IsotopeCode::Pd103, CourseType::HDR,
+         IsotopeCode::Ir192, 1.0, 1600},
+        {"EBRT I-125 to LDR: Ir-192, 8 implants of 200", CourseType::EBRT, IsotopeCode::I125,
+         CourseType::LDR, IsotopeCode::Ir192, 1.0, 1600},
+        {"EBRT Cs-131 to HDR keeps Cs-131 and its 1.4", CourseType::EBRT, 131, CourseType::HDR, 131,
+         1.4, 1600},
+        {"EBRT I-125 to Perm keeps I-125: 1.44 x 50 x 1425.6", CourseType::EBRT, IsotopeCode::I125,
+         CourseType::Perm, IsotopeCode::I125, 1.4, 102643.2},
+        {"EBRT Pd-103 to Perm: 1.44 x 50 x 407.784", CourseType::EBRT, IsotopeCode::Pd103,
+         CourseType::Perm, IsotopeCode::Pd103, 1.9, 29360.448},
+        {"HDR Ir-192 to EBRT: RBE 1, the source kept", CourseType::HDR, IsotopeCode::Ir192,
+         CourseType::EBRT, IsotopeCode::Ir192, 1.0, 1600},
+        {"Perm I-125 to SBRT keeps I-125 for a later change back", CourseType::Perm,
+         IsotopeCode::I125, CourseType::SBRT, IsotopeCode::I125, 1.0, 1600},
+        {"Perm I-125 to SRS", CourseType::Perm, IsotopeCode::I125, CourseType::SRS,
+         IsotopeCode::I125, 1.0, 1600},
+        {"code 7: stored, RBE 1, the total kept", CourseType::Perm, IsotopeCode::I125, 7,
+         IsotopeCode::I125, 1.0, 17860.2},
+    };
+    for (const ModalityCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.type = c.fromType;
+        course.isotope = c.fromIsotope;
+        course.numFractions = 8;
+        course.RxFrac = 200;
+        course.totalDose = 17860.2;
+        ApplyCourseType(course, c.toType);
+        EXPECT_EQ(course.type, c.toType);
+        EXPECT_EQ(course.isotope, c.isotope);
+        EXPECT_DOUBLE_EQ(course.RBE, c.RBE);
+        EXPECT_NEAR(course.totalDose, c.total, 1e-6);
+    }
+}
+
+// An LDR course takes the one of dose, rate and time its lock leaves free, or the missing one.
+TEST_F(CourseRulesTest, ChangeToLowDoseRateMakesDoseRateAndTimeAgree) {
+    struct Case {
+        std::string what;
+        int32_t lock;
+        double rate;
+        double time;
+        double expectedRate;
+        double expectedTime;
+    };
+    const std::vector<Case> cases = {
+        {"dose locked, 7 cGy/h, 0 h: 200 / 7 h", LockedField::DosePerFraction, 7, 0, 7, 200.0 / 7},
+        {"rate locked, 50 cGy/h, 10 h: 200 / 50 = 4 h", LockedField::DoseRate, 50, 10, 50, 4},
+        {"time locked, 50 cGy/h, 8 h: 200 / 8 = 25 cGy/h", LockedField::Time, 50, 8, 25, 8},
+        {"time locked at 0 h, 7 cGy/h: the missing time", LockedField::Time, 7, 0, 7, 200.0 / 7},
+        {"dose locked at 0 cGy/h, 5 h: the missing rate 200 / 5", LockedField::DosePerFraction, 0,
+         5, 40, 5},
+        {"nothing to derive from", LockedField::DosePerFraction, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.LDRLockedField = c.lock;
+        course.doseRate = c.rate;
+        course.time = c.time;
+        ApplyCourseType(course, CourseType::LDR);
+        EXPECT_NEAR(course.doseRate, c.expectedRate, 1e-9);
+        EXPECT_NEAR(course.time, c.expectedTime, 1e-9);
+        EXPECT_DOUBLE_EQ(course.RxFrac, 200);
+    }
+}
+
+TEST_F(CourseRulesTest, TreatedIsodoseMovesTheTotalToTheCalculationPoint) {
+    RegimenClass course = DefaultCourse();
+    ApplyTreatedIsodoseEdit(course, 105); // 30 x 200 x 1.05
+    EXPECT_DOUBLE_EQ(course.totalDose, 6300);
+    course.type = CourseType::Perm; // the isodoses play no part: 1.44 x 50 x 1425.6
+    ApplyTreatedIsodoseEdit(course, 90);
+    EXPECT_NEAR(course.totalDose, 102643.2, 1e-6);
+}
+
+// The plan recalculation lists and sums the dose behind each course's BED, whatever total a
+// document or an earlier modality left in the course.
+TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) {
+    RegimenClass& hdr = gCourses[0];
+    hdr.type = CourseType::HDR;
+    hdr.numFractions = 8;
+    hdr.totalDose = 17860.2;
+    RegimenClass& typed = gCourses[1];
+    typed.numFractions = 25;
+    typed.totalDose = 5100;
+    gCourses[2].type = 7;
+    gCourses[2].totalDose = 123;
+    RecalculatePlanCourses();
+    EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
+    EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
+    EXPECT_DOUBLE_EQ(gCourses[2].totalDose, 123);
+}
+
+TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
+    VelquinClass set;
+    set.alpha = 0.35;
+    set.Tpot = 3;
+    set.Thalf = 0.5;
+    set.k = 0.9;
+    set.Tk = 21;
+    set.useK = true;
+    set.TDFdPower = 1.538;
+    set.TDFTNPower = -0.169;
+    set.LateRepair = 0.5;
+    set.useLateRepair = true;
+    set.useTminus1 = false;
+    RegimenClass course = DefaultCourse();
+    EXPECT_FALSE(HoldsTissueSet(course, set));
+    InstallTissueSet(course, set);
+    EXPECT_TRUE(HoldsTissueSet(course, set));
+    course.Init(0); // a cleared course holds the defaults again
+    EXPECT_FALSE(HoldsTissueSet(course, set));
+    InstallTissueSet(course, set);
+    course.useLateRepair = false;
+    EXPECT_FALSE(HoldsTissueSet(course, set));
+}
