@@ -17,6 +17,7 @@
 #include "state/LoadBiology.h"
 #include "state/UserAlerts.h"
 #include "storage/LaunchProgress.h"
+#include "storage/PlanFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -113,6 +114,8 @@ void App::Open() {
     if (LastRVPreferencesLoad() == SettingsFileState::Loaded) {
         ShowProgressLine("RV Preferences file found");
     }
+    // Once the preferences name the patients folder.
+    RemoveLeftoversOfKilledRuns();
 
     switch (gPrefs.databaseLocation) {
     case kDatabaseLocalFile:

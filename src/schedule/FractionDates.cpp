@@ -55,7 +55,8 @@ int32_t CalcFractionDates(RegimenClass& course) {
             break;
         }
         const std::optional<double> next = FindNextTreatmentDay(course, date, course.TxDaysPerWk);
-        if (!next || *next - first > limit) {
+        // A date so far out that adding a day no longer changes it would never end the loop.
+        if (!next || *next <= date || *next - first > limit) {
             ClearDateSlots(course);
             return 1;
         }

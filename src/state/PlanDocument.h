@@ -15,6 +15,7 @@ enum class DocumentReadResult {
     kTooOld,  // written by a program too old for this reader (version 101 or lower)
     kDamaged, // cut short, damaged or not a plan document at all
     kNotRead, // the file holding it could not be read
+    kNotRegular, // a folder, pipe or device stands under the name: not opened at all
 };
 
 // Oldest document version the reader takes.
