@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QStandardPaths>
 
 #include <cstddef>
@@ -125,9 +125,9 @@ bool DoExportBEDTable() {
         return false;
     }
     const QByteArray bytes = table->toUtf8();
-    if (!WriteFileAtomically(QFile::encodeName(*chosen).toStdString(),
-                             std::string_view(bytes.constData(),
-                                              static_cast<std::size_t>(bytes.size())))) {
+    if (!WriteFileAtomically(
+            QFile::encodeName(*chosen).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         ShowMessage(chosen->toStdString() + " an IO exception occurred in DoExport");
         return false;
     }

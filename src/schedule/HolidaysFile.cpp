@@ -56,7 +56,9 @@ bool LoadHolidays(const std::string& name) {
         // without end.
         std::string text;
         const FileReadStatus status = ReadRegularFile(file, text, kMaxListFileBytes);
-        if (status == FileReadStatus::kMissing) {
+        // A folder of that name counts as no file, as it always has.
+        if (status == FileReadStatus::kMissing ||
+            (status == FileReadStatus::kNotRegular && fs::is_directory(file, error))) {
             return false;
         }
         if (status != FileReadStatus::kRead) {

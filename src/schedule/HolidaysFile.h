@@ -12,7 +12,7 @@ inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
 // read to its end. A name that already ends in ".txt", or that is not a plain file name (it
 // holds a path separator or ".."), loads nothing and gives false, as does a missing folder or
 // file; none of these shows a message. A file that is not a regular file or holds more than
-// kMaxListFileBytes is not read, and the user is told so; an input/output failure tells the
+// kMaxListFileBytes (a pipe, a device) is not read, and the user is told so; an input/output failure tells the
 // user too. Both give false.
 bool LoadHolidays(const std::string& name);
 

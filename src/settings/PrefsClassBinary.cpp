@@ -106,7 +106,8 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     staged.databaseHost = stream.ReadText();
     staged.databasePort = stream.ReadText();
     staged.databaseUsername = stream.ReadText();
-    staged.databasePassword = ReadPassword(stream, kDatabasePasswordEntry, kBuiltInDatabasePassword, inClear);
+    staged.databasePassword =
+        ReadPassword(stream, kDatabasePasswordEntry, kBuiltInDatabasePassword, inClear);
 
     if (staged.version >= 111) {
         staged.holidays = stream.ReadText();

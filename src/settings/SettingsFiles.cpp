@@ -177,8 +177,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
     for (int attempt = 0; attempt < 8 && !fd.Valid(); ++attempt) {
         temporary = path;
         temporary += std::string(kTemporaryMark) + TemporaryToken();
-        fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        mode));
+        fd.Reset(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!fd.Valid() && errno != EEXIST) {
             return false;
         }
@@ -228,9 +228,8 @@ bool IsAtomicWriteTemporaryName(std::string_view name) {
     }
     const std::string_view token = name.substr(mark + kTemporaryMark.size());
     return token.size() == kTemporaryTokenDigits &&
-           std::all_of(token.begin(), token.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+           std::all_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 int RemoveLeftoverTemporaries(const fs::path& folder) {

@@ -25,10 +25,10 @@ constexpr std::uintmax_t kMaxListFileBytes = 4u * 1024u * 1024u;
 
 enum class FileReadStatus {
     kRead,
-    kMissing,     // nothing of that name
-    kNotRegular,  // a folder, a pipe, a device or a socket
-    kTooLarge,    // more bytes than the reader takes
-    kUnreadable,  // cannot be opened or read
+    kMissing,    // nothing of that name
+    kNotRegular, // a folder, a pipe, a device or a socket
+    kTooLarge,   // more bytes than the reader takes
+    kUnreadable, // cannot be opened or read
 };
 
 // Reads the whole regular file path into bytes when it holds at most maxBytes; bytes are left

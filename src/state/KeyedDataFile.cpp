@@ -82,9 +82,16 @@ KeyedFileStatus ReadKeyedDataFile(const std::filesystem::path& file, const std::
     case FileReadStatus::kUnreadable:
         return KeyedFileStatus::Unreadable;
     case FileReadStatus::kNotRegular:
-    case FileReadStatus::kTooLarge:
+    case FileReadStatus::kTooLarge: {
+        // A folder of that name is an unreadable file, as it always was; a pipe or a device
+        // is told by name.
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error)) {
+            return KeyedFileStatus::Unreadable;
+        }
         ShowMessage(FileReadProblem(status, file.filename().string()));
         return KeyedFileStatus::Refused;
+    }
     }
     return SplitKeyedDataText(text, headerWord, lines) ? KeyedFileStatus::Read
                                                        : KeyedFileStatus::Damaged;

@@ -135,8 +135,7 @@ void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_
     // Recomputed from the dates; bounded so that nothing reckons with a stored extreme first.
     course.numDays = ClampedCount(course.numDays, kMaxCourseSpanDays + 1);
     course.gap = ClampedCount(course.gap, kMaxCourseSpanDays);
-    if ((planCourse && course.startDate.SecondsFrom1970() == 0) ||
-        !InPlanYears(course.startDate)) {
+    if ((planCourse && course.startDate.SecondsFrom1970() == 0) || !InPlanYears(course.startDate)) {
         course.startDate = now;
     }
     if (!InPlanYears(course.endDate)) {

@@ -331,8 +331,8 @@ bool AppDatabase::CreateLocalDatabaseFile() {
     if (!existed) {
         // The database holds every stored patient: created for the user alone. SQLite gives its
         // journal the same mode.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0600);
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
         }

@@ -97,9 +97,15 @@ int RemoveLeftoversOfKilledRuns() {
             folders.push_back(data / child);
         }
     }
-    const QString patients = GetPatientsFolder();
-    if (!patients.isEmpty()) {
+    // The patients folder as GetPatientsFolder finds it, but never created here.
+    QString patients = QString::fromStdString(gPrefs.patientsFolder);
+    if (!IsFolder(patients) && !data.empty()) {
+        patients = FromPath(data / "VelquinPatients");
+    }
+    if (IsFolder(patients)) {
         folders.push_back(QFile::encodeName(patients).toStdString());
+    } else {
+        patients.clear();
     }
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());

@@ -37,8 +37,8 @@ DocumentReadResult ReadPlanDocumentFile(const QString& path);
 
 // Save dialog in the patients folder suggesting suggestedName, then the plan written to the
 // chosen file. On success gDocumentPath becomes the name of the file written (the user may have
-// typed another name in the dialog) and the plan window is titled after it. A failed write is told to the user and
-// changes neither. Returns whether a file was written.
+// typed another name in the dialog) and the plan window is titled after it. A failed write is told
+// to the user and changes neither. Returns whether a file was written.
 bool DoSavePlanFile(const std::string& suggestedName);
 // Save As: the dialog suggests the name built from the patient.
 bool SaveDocumentAs();

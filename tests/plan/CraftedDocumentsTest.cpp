@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -103,6 +105,20 @@ TEST_F(CraftedDocumentsTest, HostilePlanOpensBoundedAndQuickly) {
     EXPECT_LT(gESCCourse.startDate.SecondsFrom1970(), pastLastYear);
     // 8 included courses of 999 fractions each.
     EXPECT_EQ(gPlanFractions, 8 * 999);
+}
+
+// A pipe under a plan's name (from the command line, Open or the recent plans) opens nothing and
+// says so at once; the window stays with its plan.
+TEST_F(CraftedDocumentsTest, APipeNamedLikeAPlanIsRefusedAtOnce) {
+    const QString pipe = QDir(folder_).filePath(QStringLiteral("Waiting.vqn"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    gPatient.name = "kept";
+    const auto started = Clock::now();
+    EXPECT_FALSE(window_->OpenFile(pipe));
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Waiting.vqn"), std::string::npos) << messages_[0];
+    EXPECT_EQ(gPatient.name, "kept");
 }
 
 // A course starting so late that a day added to its time no longer changes it: the fraction

@@ -192,8 +192,7 @@ TEST_F(HostileFilesTest, HugeFilesAreRefusedBeforeTheyAreRead) {
     EXPECT_FALSE(LoadPreferencesAtStartUp());
     EXPECT_EQ(LastPreferencesLoad(), SettingsFileState::KeptUnreadable);
     EXPECT_TRUE(MessageNames("VelquinPreferences"));
-    EXPECT_EQ(fs::file_size(PreferencesFolder() / "VelquinPreferences"),
-              kMaxSettingsFileBytes + 1);
+    EXPECT_EQ(fs::file_size(PreferencesFolder() / "VelquinPreferences"), kMaxSettingsFileBytes + 1);
 
     messages.clear();
     plant(dataFolder / "VelquinHolidays" / "Clinic.txt", kMaxListFileBytes + 1);

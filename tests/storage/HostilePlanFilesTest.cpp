@@ -10,6 +10,7 @@
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,8 @@ TEST_F(HostilePlanFiles, TwoWorkstationsNeverOpenEachOthersPatient) {
     for (Workstation& station : stations) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kWorkstationVariable,
-                           QStringList{DataFolder(), QString::fromStdString(KeyOf(station.name, station.id)),
+                           QStringList{DataFolder(),
+                                       QString::fromStdString(KeyOf(station.name, station.id)),
                                        QString::fromStdString(station.name), "150"}
                                .join('|'));
         station.process = std::make_unique<QProcess>();
@@ -177,8 +179,9 @@ TEST_F(HostilePlanFiles, APipeOpenedAsAPlanIsRefusedAtOnce) {
     }
     EXPECT_EQ(read.get(), DocumentReadResult::kNotRegular);
     EXPECT_EQ(gPatient.name, "unchanged");
-    EXPECT_NE(DocumentReadProblem(DocumentReadResult::kNotRegular, "Waiting.vqn").find("Waiting.vqn"),
-              std::string::npos);
+    EXPECT_NE(
+        DocumentReadProblem(DocumentReadResult::kNotRegular, "Waiting.vqn").find("Waiting.vqn"),
+        std::string::npos);
 }
 
 TEST_F(HostilePlanFiles, StartUpRemovesWhatAKilledRunLeftBehind) {
