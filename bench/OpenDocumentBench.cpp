@@ -38,7 +38,8 @@ QApplication& BenchApplication() {
 
 std::string DocumentBytes(bool hostile) {
     InitGlobals();
-    for (RegimenClass& course : gCourses) {
+    for (int slot = 0; slot < 8; ++slot) {
+        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
         course.include = true;
         if (hostile) {
             course.numFractions = 2'000'000'000;

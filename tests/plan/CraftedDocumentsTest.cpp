@@ -52,7 +52,8 @@ protected:
     // starting far beyond any calendar, and ten thousand closed dates.
     static std::string HostilePlan() {
         InitGlobals();
-        for (RegimenClass& course : gCourses) {
+        for (int slot = 0; slot < 8; ++slot) {
+            RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
             course.include = true;
             course.numFractions = 2'000'000'000;
             course.savenumFractions = INT32_MIN;
@@ -88,13 +89,16 @@ TEST_F(CraftedDocumentsTest, HostilePlanOpensBoundedAndQuickly) {
     const auto started = Clock::now();
     ASSERT_TRUE(window_->OpenFile(path)) << (messages_.empty() ? "" : messages_[0]);
     const auto took = Clock::now() - started;
+
     // The sanitizer build is many times slower than a release one; before the bounds this
     // took minutes.
     EXPECT_LT(took, std::chrono::seconds(5));
 
     const double firstYear = DateTime::FromLocal(1904, 1, 1).SecondsFrom1970();
     const double pastLastYear = DateTime::FromLocal(9900, 1, 1).SecondsFrom1970();
-    for (const RegimenClass& course : gCourses) {
+    for (int slot = 0; slot < 8; ++slot) {
+        const RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        SCOPED_TRACE(slot);
         EXPECT_EQ(course.numFractions, 999);
         EXPECT_EQ(course.savenumFractions, 0);
         EXPECT_GE(course.startDate.SecondsFrom1970(), firstYear);
@@ -125,7 +129,7 @@ TEST_F(CraftedDocumentsTest, APipeNamedLikeAPlanIsRefusedAtOnce) {
 // dates loop must still end.
 TEST_F(CraftedDocumentsTest, FractionDatesAlwaysAdvance) {
     RegimenClass course;
-    course.Init();
+    course.Init(0);
     course.numFractions = 999;
     course.startDate = DateTime(1.0e300);
     const auto started = Clock::now();
@@ -177,7 +181,8 @@ TEST_F(CraftedDocumentsTest, MangledDocumentsOpenOrAreRefusedQuickly) {
         const auto started = Clock::now();
         if (window_->OpenFile(path)) {
             ++opened;
-            for (const RegimenClass& course : gCourses) {
+            for (int slot = 0; slot < 8; ++slot) {
+                const RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
                 ASSERT_GE(course.numFractions, 0) << round;
                 ASSERT_LE(course.numFractions, 999) << round;
             }
