@@ -48,7 +48,7 @@ protected:
         return path;
     }
 
-    // The plan the issue was filed with: eight courses of two billion twice-daily fractions
+    // A crafted plan at the extremes: eight courses of two billion twice-daily fractions
     // starting far beyond any calendar, and ten thousand closed dates.
     static std::string HostilePlan() {
         InitGlobals();
