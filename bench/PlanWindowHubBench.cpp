@@ -28,7 +28,11 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "velquin_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    static QApplication* app = []() -> QApplication* {
+        // Another benchmark of the program may have made it already.
+        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            return running;
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());

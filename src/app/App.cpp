@@ -18,6 +18,7 @@
 #include "state/LoadBiology.h"
 #include "state/UserAlerts.h"
 #include "storage/LaunchProgress.h"
+#include "storage/PlanFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -114,6 +115,8 @@ void App::Open() {
     if (LastRVPreferencesLoad() == SettingsFileState::Loaded) {
         ShowProgressLine("RV Preferences file found");
     }
+    // Once the preferences name the patients folder.
+    RemoveLeftoversOfKilledRuns();
 
     switch (gPrefs.databaseLocation) {
     case kDatabaseLocalFile:

@@ -84,7 +84,15 @@ std::optional<std::string> KeychainSecretStore::Fetch(const std::string& entry) 
 void InstallPlatformSecretStore() {
     std::optional<std::filesystem::path> fallback;
     if (std::optional<std::filesystem::path> folder = GetPreferencesFolder()) {
-        fallback = *folder / "VelquinSecrets";
+        fallback = *folder / kUnencryptedPasswordsFileName;
+        // The file of earlier runs takes the new name; it already holds passwords, so its user
+        // was told when it was made.
+        std::error_code error;
+        const std::filesystem::path former = *folder / kFormerSecretsFileName;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(former, error)) &&
+            !std::filesystem::exists(std::filesystem::symlink_status(*fallback, error))) {
+            std::filesystem::rename(former, *fallback, error);
+        }
     }
     SetSecretStore(std::make_shared<KeychainSecretStore>(fallback));
 }

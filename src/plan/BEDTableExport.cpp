@@ -4,17 +4,19 @@
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/UserAlerts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -122,10 +124,10 @@ bool DoExportBEDTable() {
     if (!chosen || chosen->isEmpty()) {
         return false;
     }
-    QSaveFile file(*chosen);
     const QByteArray bytes = table->toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    if (!WriteFileAtomically(
+            QFile::encodeName(*chosen).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
         ShowMessage(chosen->toStdString() + " an IO exception occurred in DoExport");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/BinaryStream.h"
 #include "schedule/HolidayClass.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanState.h"
 
@@ -10,12 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
 
 // No plan document comes near this; a larger file is not read into memory.
-constexpr qint64 kMaxScannedBytes = 16 * 1024 * 1024;
+constexpr std::uintmax_t kMaxScannedBytes = 16 * 1024 * 1024;
 
 PlanState CleanScanRecord() {
     PlanState state;
@@ -52,18 +54,13 @@ DocumentReadResult LoadFileScan(BinaryStream& stream) {
 }
 
 DocumentReadResult LoadFileScan(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || info.size() > kMaxScannedBytes || !file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting: a pipe swapped in after a listing never blocks the scan.
+    std::string bytes;
+    if (ReadRegularFile(QFile::encodeName(path).toStdString(), bytes, kMaxScannedBytes) !=
+        FileReadStatus::kRead) {
         ClearFileScan();
         return DocumentReadResult::kNotRead;
     }
-    const QByteArray bytes = file.read(kMaxScannedBytes + 1);
-    if (bytes.size() > kMaxScannedBytes || file.error() != QFileDevice::NoError) {
-        ClearFileScan();
-        return DocumentReadResult::kNotRead;
-    }
-    BinaryStream stream(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    BinaryStream stream(bytes);
     return LoadFileScan(stream);
 }

@@ -200,8 +200,7 @@ bool VelquinWndw::OpenFile(const QString& path) {
         if (!file.exists() || file.isDir()) {
             return false;
         }
-        const bool databaseImage =
-            file.fileName().compare(QLatin1String(kTempFileImageName), Qt::CaseInsensitive) == 0;
+        const bool databaseImage = IsFetchedPlanImageName(file.fileName());
         // Nothing of the plan changes unless the whole document was read.
         const DocumentReadResult result = ReadPlanDocumentFile(file.absoluteFilePath());
         if (result != DocumentReadResult::kRead) {

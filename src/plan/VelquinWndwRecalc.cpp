@@ -35,7 +35,8 @@ int RoundedDays(double seconds) {
 }
 
 double LastDayOf(const RegimenClass& course) {
-    return GetNoonOf(course.startDate.SecondsFrom1970() + (course.numDays - 1) * gSecondsPerDay)
+    return GetNoonOf(course.startDate.SecondsFrom1970() +
+                     (static_cast<double>(course.numDays) - 1) * gSecondsPerDay)
         .SecondsFrom1970();
 }
 

@@ -20,6 +20,8 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -458,16 +460,18 @@ void VelquinWndw::UpdateBED() {
     gPlanDose = 0.0;
     gPlanAcutePC = 0.0;
     gPlanLateRC = 0.0;
-    gPlanFractions = 0;
+    // Summed wide: no count of fractions can overflow the total.
+    int64_t fractions = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         const RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
         if (c.include && !c.simulation) {
             gPlanDose += c.totalDose;
             gPlanAcutePC += c.AcutePC;
             gPlanLateRC += c.LateRC;
-            gPlanFractions += GetNumFractions(c);
+            fractions += GetNumFractions(c);
         }
     }
+    gPlanFractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
     BEDCanvas()->update();
     UpdateFormula();
     BuildCourseList();

@@ -19,7 +19,52 @@ template <typename Mask> bool WeekdayOn(const Mask& mask, int32_t weekday) {
     return weekday >= 1 && weekday <= 7 && index < mask.size() && mask[index];
 }
 
+// Lists this long are walked: an index would cost more than it saves.
+constexpr std::size_t kShortestIndexedList = 32;
+
+const PlanClosedDatesIndex* gPlanIndex = nullptr;
+
+int64_t DateKey(int64_t year, int64_t month, int64_t day) {
+    return (year * 100 + month) * 100 + day;
+}
+
 } // namespace
+
+PlanClosedDatesIndex::PlanClosedDatesIndex() : previous_(gPlanIndex) {
+    const std::vector<MyDateClass>& list = gPlanHolidays.dateList;
+    if (list.size() < kShortestIndexedList) {
+        return;
+    }
+    entries_.reserve(list.size());
+    for (const MyDateClass& entry : list) {
+        // Year 0 matches no day, so it needs no place in the index.
+        if (entry.schedule == MyDateClass::kSpecificDate && entry.year != 0) {
+            entries_.emplace_back(DateKey(entry.year, entry.month, entry.day), entry.enabled);
+        }
+    }
+    // Stable: of entries for one date the first in the list stays first, and decides.
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    active_ = true;
+    gPlanIndex = this;
+}
+
+PlanClosedDatesIndex::~PlanClosedDatesIndex() {
+    if (active_) {
+        gPlanIndex = previous_;
+    }
+}
+
+std::optional<int32_t> PlanClosedDatesIndex::Find(const LocalDay& day) const {
+    const int64_t key = DateKey(day.year, day.month, day.day);
+    const auto found =
+        std::lower_bound(entries_.begin(), entries_.end(), key,
+                         [](const auto& entry, int64_t k) { return entry.first < k; });
+    if (found == entries_.end() || found->first != key) {
+        return std::nullopt;
+    }
+    return found->second;
+}
 
 bool MatchesHolidayRule(const MyDateClass& entry, const LocalDay& day) {
     // Month first: it rejects almost every entry of a list.
@@ -61,9 +106,15 @@ int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day) {
             firstRule = &entry;
         }
     }
-    for (const MyDateClass& entry : gPlanHolidays.dateList) {
-        if (MatchesSpecificDate(entry, day)) {
-            return entry.enabled;
+    if (gPlanIndex != nullptr) {
+        if (const std::optional<int32_t> closed = gPlanIndex->Find(day)) {
+            return *closed;
+        }
+    } else {
+        for (const MyDateClass& entry : gPlanHolidays.dateList) {
+            if (MatchesSpecificDate(entry, day)) {
+                return entry.enabled;
+            }
         }
     }
     return firstRule != nullptr ? firstRule->enabled : 0;

@@ -4,7 +4,10 @@
 #include "schedule/LocalDay.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MyDateClass;
 class RegimenClass;
@@ -15,6 +18,26 @@ class RegimenClass;
 int32_t GetDayStatus(const RegimenClass& course, const DateTime& date);
 // The same for a day already converted; it does not take up a time zone change.
 int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day);
+
+// While one lives, GetDayStatusOfDay finds the plan's closed dates (gPlanHolidays) in a sorted
+// copy made when it was built instead of walking the list, with the same first-match result, so
+// that laying out fractions stays quick under thousands of closed dates. The list must not change
+// while it lives. Short lists are walked as before.
+class PlanClosedDatesIndex {
+public:
+    PlanClosedDatesIndex();
+    ~PlanClosedDatesIndex();
+    PlanClosedDatesIndex(const PlanClosedDatesIndex&) = delete;
+    PlanClosedDatesIndex& operator=(const PlanClosedDatesIndex&) = delete;
+
+    // The closed code of the first specific-date entry for day; nullopt without one.
+    std::optional<int32_t> Find(const LocalDay& day) const;
+
+private:
+    std::vector<std::pair<int64_t, int32_t>> entries_; // date key, closed code; keys ascending
+    const PlanClosedDatesIndex* previous_;
+    bool active_ = false;
+};
 
 // Calendar code of a date from gHolidays and the preference week: the first matching fixed
 // date or weekday rule's closed code (0 without a match), plus 3 on a weekday the standard

@@ -1,6 +1,7 @@
 #include "schedule/FractionDates.h"
 
 #include "engine/RegimenClass.h"
+#include "schedule/DayStatus.h"
 #include "schedule/LocalDay.h"
 #include "schedule/NextTreatmentDay.h"
 #include "schedule/NoonDates.h"
@@ -38,6 +39,7 @@ int32_t CalcFractionDates(RegimenClass& course) {
     }
     ClearDateSlots(course);
     LocalDay::RefreshTimeZone();
+    const PlanClosedDatesIndex closedDates;
 
     const double limit = kMaxCourseSpanDays * kScheduleSecondsPerDay;
     int64_t remaining = course.numFractions;
@@ -55,7 +57,8 @@ int32_t CalcFractionDates(RegimenClass& course) {
             break;
         }
         const std::optional<double> next = FindNextTreatmentDay(course, date, course.TxDaysPerWk);
-        if (!next || *next - first > limit) {
+        // A date so far out that adding a day no longer changes it would never end the loop.
+        if (!next || *next <= date || *next - first > limit) {
             ClearDateSlots(course);
             return 1;
         }

@@ -2,26 +2,19 @@
 
 #include "schedule/HolidayClass.h"
 #include "settings/ProgramFolders.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
     return text.size() >= end.size() &&
@@ -59,14 +52,20 @@ bool LoadHolidays(const std::string& name) {
             return false;
         }
         const fs::path file = folder / fileName;
-        // Only a regular file: a device or a pipe of that name could be read without end.
-        if (!fs::is_regular_file(file, error)) {
+        // Only a regular file of a bounded size: a device or a pipe of that name could be read
+        // without end.
+        std::string text;
+        const FileReadStatus status = ReadRegularFile(file, text, kMaxListFileBytes);
+        // A folder of that name counts as no file, as it always has.
+        if (status == FileReadStatus::kMissing ||
+            (status == FileReadStatus::kNotRegular && fs::is_directory(file, error))) {
             return false;
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in.is_open()) {
+        if (status != FileReadStatus::kRead) {
+            ShowMessage(FileReadProblem(status, fileName));
             return false;
         }
+        std::istringstream in(text);
         return gHolidays.Read(in);
     } catch (const std::ios_base::failure&) {
         ShowMessage(fileName + " an IO exception occurred in LoadHolidays");
@@ -89,26 +88,7 @@ bool WriteHolidays(std::ostream* stream) {
 }
 
 bool WriteHolidaysFile(const fs::path& path) {
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) {
-            return false;
-        }
-        gHolidays.Write(out);
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    gHolidays.Write(text);
+    return text && WriteFileAtomically(path, text.str());
 }

@@ -11,7 +11,9 @@ inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
 // the data folder into it. True for the set "none" (any letter case) and when the file was
 // read to its end. A name that already ends in ".txt", or that is not a plain file name (it
 // holds a path separator or ".."), loads nothing and gives false, as does a missing folder or
-// file; none of these shows a message. An input/output failure tells the user and gives false.
+// file; none of these shows a message. A file that is not a regular file or holds more than
+// kMaxListFileBytes (a pipe, a device) is not read, and the user is told so; an input/output failure tells the
+// user too. Both give false.
 bool LoadHolidays(const std::string& name);
 
 // Writes gHolidays as a holidays file into the stream and flushes it. False when no stream is

@@ -1,6 +1,7 @@
 #include "settings/FileSecretStore.h"
 
 #include "settings/SettingsFiles.h"
+#include "state/UserAlerts.h"
 
 #include <sstream>
 #include <system_error>
@@ -56,15 +57,23 @@ FileSecretStore::FileSecretStore(fs::path path) : path_(std::move(path)) {}
 
 std::optional<std::map<std::string, std::string>> FileSecretStore::ReadEntries() const {
     std::map<std::string, std::string> entries;
-    std::error_code error;
-    if (!fs::exists(path_, error)) {
-        if (error) {
+    std::string content;
+    const FileReadStatus status = ReadRegularFile(path_, content, kMaxSettingsFileBytes);
+    if (status == FileReadStatus::kMissing) {
+        std::error_code error;
+        // A dangling link is not an absent file: it is never written through.
+        if (fs::is_symlink(fs::symlink_status(path_, error))) {
             return std::nullopt;
         }
         return entries;
     }
-    std::string content;
-    if (!ReadWholeFile(path_, content)) {
+    if (status != FileReadStatus::kRead) {
+        if (!toldUnreadable_ &&
+            (status == FileReadStatus::kNotRegular || status == FileReadStatus::kTooLarge)) {
+            toldUnreadable_ = true;
+            ShowMessage(FileReadProblem(status, path_.string()) +
+                        " Passwords are not kept until it is replaced by a regular file.");
+        }
         return std::nullopt;
     }
     std::istringstream lines(content);
@@ -101,8 +110,18 @@ bool FileSecretStore::Store(const std::string& entry, const std::string& secret)
         content += ToHex(name) + " " + ToHex(value) + "\n";
     }
     std::error_code error;
+    const bool firstPassword = !fs::exists(fs::symlink_status(path_, error));
     fs::create_directories(path_.parent_path(), error);
-    return WriteFileAtomically(path_, content, fs::perms::owner_read | fs::perms::owner_write);
+    if (!WriteFileAtomically(path_, content, kOwnerOnlyFile)) {
+        return false;
+    }
+    if (firstPassword) {
+        ShowMessage("No keyring of the desktop answered, so Velquin keeps passwords in the file " +
+                    path_.string() +
+                    ", which only you can read. The file is not encrypted: anyone who can act as "
+                    "you, or read your backups, can read the passwords.");
+    }
+    return true;
 }
 
 std::optional<std::string> FileSecretStore::Fetch(const std::string& entry) {

@@ -7,7 +7,13 @@
 
 // The secret store where no secret service runs: one file readable and writable by the user
 // alone (mode 0600), written through a temporary file of the same mode. Secrets are stored hex
-// encoded, one entry a line, so any byte can be kept.
+// encoded, one entry a line, so any byte can be kept; the encoding hides nothing, so the file is
+// named for what it is (kUnencryptedPasswordsFileName) and the user is told once, when the first
+// password creates it.
+// Name of the fallback file in the preferences folder, and the name earlier runs gave it.
+inline constexpr const char* kUnencryptedPasswordsFileName = "VelquinPasswordsNotEncrypted";
+inline constexpr const char* kFormerSecretsFileName = "VelquinSecrets";
+
 class FileSecretStore : public SecretStore {
 public:
     explicit FileSecretStore(std::filesystem::path path);
@@ -23,4 +29,6 @@ private:
     std::optional<std::map<std::string, std::string>> ReadEntries() const;
 
     std::filesystem::path path_;
+    // A refused file (a pipe, a huge file) is told about once per store.
+    mutable bool toldUnreadable_ = false;
 };

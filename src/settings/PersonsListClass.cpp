@@ -262,16 +262,20 @@ bool PersonsListClass::Load(const std::string& fileName, bool fromDatabase,
         if (!staff) {
             return false;
         }
-        std::error_code error;
-        const fs::path path = *staff / fileName;
-        if (!IsPlainFileName(fileName) || !fs::is_regular_file(path, error)) {
+        if (!IsPlainFileName(fileName)) {
             ShowMessage("The file " + fileName + " does not exist.");
             return false;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            throw std::ios_base::failure("cannot open " + fileName);
+        std::string text;
+        const FileReadStatus status = ReadRegularFile(*staff / fileName, text, kMaxListFileBytes);
+        if (status == FileReadStatus::kUnreadable) {
+            throw std::ios_base::failure("cannot read " + fileName);
         }
+        if (status != FileReadStatus::kRead) {
+            ShowMessage(FileReadProblem(status, fileName));
+            return false;
+        }
+        std::istringstream in(text);
         return Read(in);
     } catch (const std::ios_base::failure&) {
         ShowMessage(fileName + " an IO exception occurred in PersonsListClass.Load");

@@ -87,8 +87,13 @@ template <typename Record> bool Load(SettingsFile<Record> file) {
     }
 
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowMessage(ioFailure);
+    const FileReadStatus status = ReadRegularFile(path, bytes, kMaxSettingsFileBytes);
+    if (status != FileReadStatus::kRead) {
+        // A pipe or a huge file in its place is refused like a damaged file: defaults for the
+        // run, and the file is left as it is.
+        ShowMessage(status == FileReadStatus::kNotRegular || status == FileReadStatus::kTooLarge
+                        ? FileReadProblem(status, path.string())
+                        : ioFailure);
         file.state = SettingsFileState::KeptUnreadable;
         return false;
     }

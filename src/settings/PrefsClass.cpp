@@ -1,5 +1,6 @@
 #include "settings/PrefsClass.h"
 
+#include "settings/SecretStore.h"
 #include "state/AppVersion.h"
 
 PrefsClass gPrefs;
@@ -31,7 +32,7 @@ void PrefsClass::InitDatabaseSettings() {
     databaseHost = "127.0.0.1";
     databasePort = "4430";
     databaseUsername = kDefaultDatabaseUsername;
-    databasePassword = "qoryt";
+    databasePassword = kBuiltInDatabasePassword;
     databaseTimeOut = "15";
     databaseName.clear();
     databaseFile.clear();

@@ -12,8 +12,9 @@ namespace {
 constexpr const char* kHeader = "Velquin Preferences";
 
 // A password item: the text itself when the file holds it in the clear, else the secret store's
-// entry (empty when there is none).
-std::string ReadPassword(BinaryStream& stream, const char* entry, bool& inClear) {
+// entry, or builtInDefault when the store has none (a default is never stored).
+std::string ReadPassword(BinaryStream& stream, const char* entry, const char* builtInDefault,
+                         bool& inClear) {
     std::string item = stream.ReadText();
     if (!item.empty()) {
         inClear = true;
@@ -24,7 +25,7 @@ std::string ReadPassword(BinaryStream& stream, const char* entry, bool& inClear)
             return *secret;
         }
     }
-    return {};
+    return builtInDefault;
 }
 
 bool PositiveAndFinite(double value) {
@@ -101,11 +102,12 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     staged.smtpPort = stream.ReadText();
     staged.smtpServer = stream.ReadText();
     staged.smtpUsername = stream.ReadText();
-    staged.smtpPassword = ReadPassword(stream, kSmtpPasswordEntry, inClear);
+    staged.smtpPassword = ReadPassword(stream, kSmtpPasswordEntry, "", inClear);
     staged.databaseHost = stream.ReadText();
     staged.databasePort = stream.ReadText();
     staged.databaseUsername = stream.ReadText();
-    staged.databasePassword = ReadPassword(stream, kDatabasePasswordEntry, inClear);
+    staged.databasePassword =
+        ReadPassword(stream, kDatabasePasswordEntry, kBuiltInDatabasePassword, inClear);
 
     if (staged.version >= 111) {
         staged.holidays = stream.ReadText();
@@ -145,8 +147,9 @@ bool PrefsClass::StorePasswords() const {
     if (!store) {
         return false;
     }
-    const bool smtpKept = store->Store(kSmtpPasswordEntry, smtpPassword);
-    const bool databaseKept = store->Store(kDatabasePasswordEntry, databasePassword);
+    const bool smtpKept = StoreUnlessBuiltIn(*store, kSmtpPasswordEntry, smtpPassword, "");
+    const bool databaseKept = StoreUnlessBuiltIn(*store, kDatabasePasswordEntry, databasePassword,
+                                                 kBuiltInDatabasePassword);
     return smtpKept && databaseKept;
 }
 

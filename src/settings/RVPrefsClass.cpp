@@ -20,7 +20,7 @@ void RVPrefsClass::Init() {
     databaseHost = "127.0.0.1";
     databasePort = "4430";
     databaseUsername = "postgres";
-    databasePassword = "qoryt";
+    databasePassword = kBuiltInDatabasePassword;
     databaseLocation = kDatabaseLocalFile;
     emailTime = 4;
     emailFromAddress.clear();
@@ -59,7 +59,8 @@ bool RVPrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     const bool inClear = !password.empty();
     if (!inClear) {
         if (SecretStore* store = GetSecretStore()) {
-            password = store->Fetch(kRVDatabasePasswordEntry).value_or(std::string());
+            // Never stored means never set: the record's own default.
+            password = store->Fetch(kRVDatabasePasswordEntry).value_or(kBuiltInDatabasePassword);
         }
     }
     staged.databasePassword = std::move(password);
@@ -80,7 +81,8 @@ bool RVPrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
 
 bool RVPrefsClass::StorePassword() const {
     SecretStore* store = GetSecretStore();
-    return store && store->Store(kRVDatabasePasswordEntry, databasePassword);
+    return store && StoreUnlessBuiltIn(*store, kRVDatabasePasswordEntry, databasePassword,
+                                       kBuiltInDatabasePassword);
 }
 
 bool RVPrefsClass::Write(BinaryStream& stream) {

@@ -18,3 +18,11 @@ void SetSecretStore(std::shared_ptr<SecretStore> store) {
 SecretStore* GetSecretStore() {
     return Installed().get();
 }
+
+bool StoreUnlessBuiltIn(SecretStore& store, const std::string& entry, const std::string& secret,
+                        const std::string& builtInDefault) {
+    if (secret == builtInDefault && !store.Fetch(entry)) {
+        return true;
+    }
+    return store.Store(entry, secret);
+}

@@ -22,6 +22,15 @@ public:
 void SetSecretStore(std::shared_ptr<SecretStore> store);
 SecretStore* GetSecretStore();
 
+// Keeps secret under entry unless it is still the built-in default and the store holds nothing
+// for the entry yet: no password enters a store before the user sets one. True when the store
+// holds what the caller has (or needs nothing).
+bool StoreUnlessBuiltIn(SecretStore& store, const std::string& entry, const std::string& secret,
+                        const std::string& builtInDefault);
+
+// The database password both preference records start with; never stored on its own.
+inline constexpr const char* kBuiltInDatabasePassword = "qoryt";
+
 // Entry names of the three passwords.
 inline constexpr const char* kSmtpPasswordEntry = "VelquinPreferences/smtpPassword";
 inline constexpr const char* kDatabasePasswordEntry = "VelquinPreferences/databasePassword";

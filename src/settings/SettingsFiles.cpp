@@ -1,69 +1,264 @@
 #include "settings/SettingsFiles.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
-namespace fs = std::filesystem;
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-bool ReadWholeFile(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return false;
-    }
-    bytes = std::move(content);
-    return true;
-}
+namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TemporaryNameBeside(const fs::path& path) {
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int Get() const { return fd_; }
+    void Reset(int fd) {
+        Close();
+        fd_ = fd;
+    }
+    bool Valid() const { return fd_ >= 0; }
+    bool Close() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryTokenDigits = 16;
+
+std::string TemporaryToken() {
     static std::mt19937_64 generator{std::random_device{}()};
     const uint64_t token = generator();
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix = ".tmp-";
+    std::string digits;
     for (int shift = 60; shift >= 0; shift -= 4) {
-        suffix += kHex[(token >> shift) & 0xF];
+        digits += kHex[(token >> shift) & 0xF];
     }
-    fs::path temporary = path;
-    temporary += suffix;
-    return temporary;
+    return digits;
+}
+
+// The folder path names its file in; "." for a bare name.
+fs::path FolderOf(const fs::path& path) {
+    const fs::path folder = path.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+// A rename is durable only once the folder's entry is on the disk too.
+void SyncFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) {
+        ::fsync(fd.Get());
+    }
 }
 
 } // namespace
 
+FileReadStatus ReadRegularFile(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
+    // Opening a pipe without a writer, or a device, would wait; O_NONBLOCK returns at once and
+    // fstat then tells what was opened.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return errno == ENOENT ? FileReadStatus::kMissing : FileReadStatus::kUnreadable;
+    }
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0) {
+        return FileReadStatus::kUnreadable;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileReadStatus::kNotRegular;
+    }
+    if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        return FileReadStatus::kTooLarge;
+    }
+    std::string content(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t filled = 0;
+    char probe = 0;
+    for (;;) {
+        // One byte past the size seen is asked for, so a file still growing is caught.
+        char* target = filled < content.size() ? content.data() + filled : &probe;
+        const std::size_t want = filled < content.size() ? content.size() - filled : 1;
+        const ssize_t got = ::read(fd.Get(), target, want);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FileReadStatus::kUnreadable;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (target == &probe) {
+            if (content.size() >= maxBytes) {
+                return FileReadStatus::kTooLarge;
+            }
+            content.push_back(probe);
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    content.resize(filled);
+    bytes = std::move(content);
+    return FileReadStatus::kRead;
+}
+
+std::string FileReadProblem(FileReadStatus status, const std::string& name) {
+    switch (status) {
+    case FileReadStatus::kRead:
+        return {};
+    case FileReadStatus::kMissing:
+        return "The file " + name + " does not exist.";
+    case FileReadStatus::kNotRegular:
+        return name + " is not a regular file, so it was not read.";
+    case FileReadStatus::kTooLarge:
+        return name + " is too large to be a Velquin file, so it was not read.";
+    case FileReadStatus::kUnreadable:
+        break;
+    }
+    return name + " could not be read.";
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes) {
+    return ReadRegularFile(path, bytes, kMaxSettingsFileBytes) == FileReadStatus::kRead;
+}
+
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
                          std::optional<fs::perms> permissions) {
-    const fs::path temporary = TemporaryNameBeside(path);
+    if (path.filename().empty()) {
+        return false;
+    }
+    mode_t mode = 0666;
+    if (permissions) {
+        mode = static_cast<mode_t>(*permissions) & 07777;
+    } else {
+        // The file replaced keeps its mode; a link's target's mode is nothing of ours.
+        struct stat old {};
+        if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            mode = old.st_mode & 07777;
+            permissions = static_cast<fs::perms>(mode);
+        }
+    }
+
+    fs::path temporary;
+    FileDescriptor fd;
+    for (int attempt = 0; attempt < 8 && !fd.Valid(); ++attempt) {
+        temporary = path;
+        temporary += std::string(kTemporaryMark) + TemporaryToken();
+        fd.Reset(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!fd.Valid() && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (!fd.Valid()) {
+        return false;
+    }
+    // Held until the rename, so that a start-up clean-up never takes a live write for a
+    // leftover of a killed run.
+    ::flock(fd.Get(), LOCK_EX);
+    const bool written = (!permissions || ::fchmod(fd.Get(), mode) == 0) &&
+                         WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const bool closed = fd.Close();
+    SyncFolder(FolderOf(path));
+    return closed;
+}
+
+std::optional<fs::path> WriteUniqueFile(const fs::path& folder, std::string_view stem,
+                                        std::string_view extension, std::string_view bytes) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fs::path file = folder / (std::string(stem) + TemporaryToken() + std::string(extension));
+        FileDescriptor fd(
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.Valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (::fchmod(fd.Get(), 0600) == 0 && WriteAll(fd.Get(), bytes) && fd.Close()) {
+            return file;
+        }
+        ::unlink(file.c_str());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool IsAtomicWriteTemporaryName(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) {
+        return false;
+    }
+    const std::string_view token = name.substr(mark + kTemporaryMark.size());
+    return token.size() == kTemporaryTokenDigits &&
+           std::all_of(token.begin(), token.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int RemoveLeftoverTemporaries(const fs::path& folder) {
+    int removed = 0;
     std::error_code error;
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            if (permissions) {
-                fs::permissions(temporary, *permissions, fs::perm_options::replace, error);
-            }
-            if (!error) {
-                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                out.flush();
-                written = static_cast<bool>(out);
-            }
+    fs::directory_iterator entries(folder, error);
+    if (error) {
+        return 0;
+    }
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path file = entry.path();
+        if (!IsAtomicWriteTemporaryName(file.filename().string()) ||
+            !entry.is_regular_file(error) || entry.is_symlink(error)) {
+            continue;
+        }
+        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.Valid() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        // Only the file locked is removed, not one renamed into its place meanwhile.
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd.Get(), &opened) == 0 && ::lstat(file.c_str(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev &&
+            ::unlink(file.c_str()) == 0) {
+            ++removed;
         }
     }
-    if (written) {
-        fs::rename(temporary, path, error);
-        if (!error) {
-            return true;
-        }
-    }
-    fs::remove(temporary, error);
-    return false;
+    return removed;
 }
 
 namespace {

@@ -1,18 +1,73 @@
 #pragma once
 
+// Files of the settings, staff and data folders: whole-file reading and writing, and the
+// program's letter-case rule for names.
+
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Reads the whole file into bytes; false (bytes untouched) when it cannot be opened or read.
+// Reading and writing whole files.
+//
+// Every reader opens without blocking and takes only a regular file of a bounded size: a pipe,
+// a device or a folder planted under a file's name is refused at once instead of stopping the
+// program, and a huge file is refused before it is read. Every writer goes through
+// WriteFileAtomically, so a file is either the old one or the whole new one, never a mix, and a
+// symbolic link in place of the file is replaced, never followed.
+
+// Largest settings file (preferences, record-and-verify preferences, secrets) in bytes; real
+// ones are a few kilobytes.
+constexpr std::uintmax_t kMaxSettingsFileBytes = 1024u * 1024u;
+// Largest text list (staff, holidays) in bytes; 10,000 entries of a hundred bytes fit.
+constexpr std::uintmax_t kMaxListFileBytes = 4u * 1024u * 1024u;
+
+enum class FileReadStatus {
+    kRead,
+    kMissing,    // nothing of that name
+    kNotRegular, // a folder, a pipe, a device or a socket
+    kTooLarge,   // more bytes than the reader takes
+    kUnreadable, // cannot be opened or read
+};
+
+// Reads the whole regular file path into bytes when it holds at most maxBytes; bytes are left
+// untouched unless the result is kRead. Never blocks on a pipe or a device.
+FileReadStatus ReadRegularFile(const std::filesystem::path& path, std::string& bytes,
+                               std::uintmax_t maxBytes);
+// The message for a failed read of the file called name; empty for kRead.
+std::string FileReadProblem(FileReadStatus status, const std::string& name);
+
+// ReadRegularFile within kMaxSettingsFileBytes; false (bytes untouched) on any failure.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// Writes bytes to a temporary file beside path and renames it over path, so that a failed write
-// keeps the old file. With permissions given, the temporary file gets them before any byte is
-// written. False when anything fails; the temporary file is then removed.
+// Writes bytes to a new temporary file beside path (created exclusively, never through a link),
+// flushes it to the disk, renames it over path and syncs the folder, so that a failed or killed
+// write keeps the old file. A symbolic link at path is replaced by the file, its target left
+// alone. With permissions given the file gets exactly them before any byte is written; without,
+// it keeps the mode of the file it replaces (a new file gets the usual mode under the umask).
+// False when anything fails; the temporary file is then removed.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::optional<std::filesystem::perms> permissions = std::nullopt);
+
+// Writes bytes into a new file of folder named stem, 16 random hex digits and extension, created
+// exclusively (no other writer, no link followed) for the user alone (mode 0600). The file's
+// path, or nullopt (nothing left behind) when it could not be written.
+std::optional<std::filesystem::path> WriteUniqueFile(const std::filesystem::path& folder,
+                                                     std::string_view stem,
+                                                     std::string_view extension,
+                                                     std::string_view bytes);
+
+// The user's own files: read and write for the owner only.
+constexpr std::filesystem::perms kOwnerOnlyFile =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+// Whether name is what WriteFileAtomically calls a temporary file ("<name>.tmp-" and 16 hex
+// digits).
+bool IsAtomicWriteTemporaryName(std::string_view name);
+// Removes the temporary files of WriteFileAtomically that a killed run left in folder: those no
+// running write holds. Returns how many were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 // Text comparison of the program: the same characters in the same order, letter case aside.
 // Folds ASCII and the Latin-1 and Latin Extended-A letters of UTF-8; other bytes compare as

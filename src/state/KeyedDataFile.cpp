@@ -1,12 +1,12 @@
 #include "state/KeyedDataFile.h"
 
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
+#include "state/UserAlerts.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -72,18 +72,26 @@ bool SplitKeyedDataText(const std::string& text, const std::string& headerWord,
 
 KeyedFileStatus ReadKeyedDataFile(const std::filesystem::path& file, const std::string& headerWord,
                                   std::vector<std::string>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
+    std::string text;
+    const FileReadStatus status = ReadRegularFile(file, text, kMaxKeyedFileBytes);
+    switch (status) {
+    case FileReadStatus::kRead:
+        break;
+    case FileReadStatus::kMissing:
         return KeyedFileStatus::CannotOpen;
-    }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxKeyedFileBytes) {
+    case FileReadStatus::kUnreadable:
         return KeyedFileStatus::Unreadable;
+    case FileReadStatus::kNotRegular:
+    case FileReadStatus::kTooLarge: {
+        // A folder of that name is an unreadable file, as it always was; a pipe or a device
+        // is told by name.
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error)) {
+            return KeyedFileStatus::Unreadable;
+        }
+        ShowMessage(FileReadProblem(status, file.filename().string()));
+        return KeyedFileStatus::Refused;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return KeyedFileStatus::Unreadable;
     }
     return SplitKeyedDataText(text, headerWord, lines) ? KeyedFileStatus::Read
                                                        : KeyedFileStatus::Damaged;

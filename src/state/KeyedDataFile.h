@@ -17,7 +17,8 @@ constexpr std::uintmax_t kMaxKeyedFileBytes = 16u * 1024u * 1024u;
 enum class KeyedFileStatus {
     Read,       // header accepted, lines filled
     CannotOpen, // the file could not be opened
-    Unreadable, // opened, but reading failed or the file is too large
+    Unreadable, // opened, but reading failed
+    Refused,    // not a regular file, or too large: the user has been told, naming the file
     Damaged,    // the first field of the first line is not the header word
 };
 

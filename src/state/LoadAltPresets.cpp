@@ -64,6 +64,8 @@ bool LoadAltPresetsFromFolder(const fs::path& dataFolder) {
     case KeyedFileStatus::Unreadable:
         ShowMessage("VelquinPresets.txt an IO exception occurred in LoadAltPresets");
         return false;
+    case KeyedFileStatus::Refused:
+        return false;
     case KeyedFileStatus::Damaged:
         Beep();
         ShowMessage("The VelquinPresets file appears to be damaged.");

@@ -87,6 +87,8 @@ bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataF
         case KeyedFileStatus::Unreadable:
             ShowMessage(kIOFailureMessage);
             return false;
+        case KeyedFileStatus::Refused:
+            break;
         case KeyedFileStatus::Damaged:
             Beep();
             ShowMessage("The VelquinData file appears to be damaged.");

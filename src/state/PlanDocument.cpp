@@ -4,6 +4,7 @@
 #include "engine/IsoEffectClass.h"
 #include "engine/ParseColor.h"
 #include "schedule/DateTime.h"
+#include "schedule/FractionDates.h"
 #include "state/AppVersion.h"
 #include "state/Globals.h"
 #include "state/PlanState.h"
@@ -47,6 +48,13 @@ constexpr int32_t kOldCourseRecords = 4;
 constexpr int32_t kMaxCourseRecords = 16;
 // Survival data points are edited by hand; far more than this is a damaged count.
 constexpr int32_t kMaxDataPoints = 10000;
+
+// What a document may hold of a course is what the course editor can make: fraction counts up
+// to the editor's bound (kMaxFractions of the course editor) and start dates in the years the
+// calendar shows. Anything beyond would only make every recalculation slow.
+constexpr int32_t kMaxDocumentFractions = 999;
+constexpr int64_t kFirstPlanYear = 1904;
+constexpr int64_t kLastPlanYear = 9899;
 
 constexpr double kStandardTDFdPower = 1.538;
 constexpr double kStandardTDFTNPower = -0.169;
@@ -107,9 +115,32 @@ void ReadBooleansInto(BinaryStream& stream, std::initializer_list<bool*> values)
     }
 }
 
-void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_t version) {
+int32_t ClampedCount(int32_t value, int32_t highest) {
+    return std::clamp(value, int32_t{0}, highest);
+}
+
+bool InPlanYears(const DateTime& date) {
+    const double seconds = date.SecondsFrom1970();
+    return seconds >= DateTime::FromLocal(kFirstPlanYear, 1, 1).SecondsFrom1970() &&
+           seconds < DateTime::FromLocal(kLastPlanYear + 1, 1, 1).SecondsFrom1970();
+}
+
+// A start outside the plan's years is taken as now, as a plan course's missing one is.
+void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_t version,
+                const DateTime& now, bool planCourse) {
     course.Read(stream);
     course.courseNum = slot;
+    course.numFractions = ClampedCount(course.numFractions, kMaxDocumentFractions);
+    course.savenumFractions = ClampedCount(course.savenumFractions, kMaxDocumentFractions);
+    // Recomputed from the dates; bounded so that nothing reckons with a stored extreme first.
+    course.numDays = ClampedCount(course.numDays, kMaxCourseSpanDays + 1);
+    course.gap = ClampedCount(course.gap, kMaxCourseSpanDays);
+    if ((planCourse && course.startDate.SecondsFrom1970() == 0) || !InPlanYears(course.startDate)) {
+        course.startDate = now;
+    }
+    if (!InPlanYears(course.endDate)) {
+        course.endDate = course.startDate;
+    }
     if (version <= kLastWithOldTDFPowers) {
         course.TDFdPower = kStandardTDFdPower;
         course.TDFTNPower = kStandardTDFTNPower;
@@ -262,7 +293,8 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     const char first = s.patient.gender.empty() ? '\0' : s.patient.gender.front();
     s.patient.gender = (first == 'M' || first == 'm') ? "M" : "F";
 
-    ReadCourse(stream, s.escCourse, 0, v);
+    const DateTime now = DateTime::Now();
+    ReadCourse(stream, s.escCourse, 0, v, now, false);
 
     if (v == kSixteenCourseVersion) {
         courseRecords = kMaxCourseRecords;
@@ -271,15 +303,11 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     } else if (courseRecords < 0 || courseRecords > kMaxCourseRecords) {
         throw DamagedDocument();
     }
-    const DateTime now = DateTime::Now();
     for (int32_t i = 0; i < courseRecords; ++i) {
         // Records beyond the eighth pass through the last slot, which keeps the last of them.
         const int32_t slot = i < PlanState::kCourseSlots ? i : PlanState::kCourseSlots - 1;
         RegimenClass& course = s.courses[static_cast<std::size_t>(slot)];
-        ReadCourse(stream, course, slot, v);
-        if (course.startDate.SecondsFrom1970() == 0) {
-            course.startDate = now;
-        }
+        ReadCourse(stream, course, slot, v, now, true);
     }
 
     if (v > kLastWithoutPlanHolidays) {
@@ -518,6 +546,8 @@ std::string DocumentReadProblem(DocumentReadResult result, const std::string& do
                " was written by a version of Velquin too old to be read. Nothing was opened.";
     case DocumentReadResult::kNotRead:
         return "The file " + documentName + " could not be read. Nothing was opened.";
+    case DocumentReadResult::kNotRegular:
+        return documentName + " is not a regular file, so it was not read. Nothing was opened.";
     case DocumentReadResult::kDamaged:
         break;
     }

@@ -11,10 +11,11 @@ class PlanState;
 // (major * 100 + minor * 10 + patch) and has no magic number, length or checksum.
 
 enum class DocumentReadResult {
-    kRead,    // the whole document was read and taken over
-    kTooOld,  // written by a program too old for this reader (version 101 or lower)
-    kDamaged, // cut short, damaged or not a plan document at all
-    kNotRead, // the file holding it could not be read
+    kRead,       // the whole document was read and taken over
+    kTooOld,     // written by a program too old for this reader (version 101 or lower)
+    kDamaged,    // cut short, damaged or not a plan document at all
+    kNotRead,    // the file holding it could not be read
+    kNotRegular, // a folder, pipe or device stands under the name: not opened at all
 };
 
 // Oldest document version the reader takes.

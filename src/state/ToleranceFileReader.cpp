@@ -131,6 +131,8 @@ ToleranceReadStatus ReadToleranceFile(const std::vector<fs::path>& folders,
             return ToleranceReadStatus::NotFound;
         case KeyedFileStatus::Unreadable:
             return ToleranceReadStatus::Unreadable;
+        case KeyedFileStatus::Refused:
+            return ToleranceReadStatus::Damaged;
         case KeyedFileStatus::Damaged:
             Beep();
             ShowMessage("The VelquinTolerance file appears to be damaged.");

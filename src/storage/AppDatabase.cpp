@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -358,6 +361,15 @@ bool AppDatabase::CreateLocalDatabaseFile() {
     }
     const fs::path file = folder / kDefaultFileName.toStdString();
     const bool existed = fs::exists(file, error);
+    if (!existed) {
+        // The database holds every stored patient: created for the user alone. SQLite gives its
+        // journal the same mode.
+        const int fd =
+            ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
     myLocalDB->close();
     myLocalDB->setDatabaseName(PathText(file));
     if (!myLocalDB->open()) {

@@ -3,22 +3,27 @@
 #include "engine/BinaryStream.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanFileNames.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
 // A plan document is a few tens of kilobytes; anything far larger is not one.
-constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+constexpr std::uintmax_t kMaxDocumentBytes = 16 * 1024 * 1024;
 
 QString FromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -29,7 +34,7 @@ bool IsFolder(const QString& path) {
 }
 
 bool IsTemporaryPlanImage(const QString& path) {
-    return QFileInfo(path).fileName() == QLatin1String(kTempFileImageName);
+    return IsFetchedPlanImageName(QFileInfo(path).fileName());
 }
 
 std::optional<QString> RestoreImagePath() {
@@ -40,26 +45,14 @@ std::optional<QString> RestoreImagePath() {
     return QDir(FromPath(*folder)).filePath(QLatin1String(kRestoreImageName));
 }
 
-bool WriteDocumentTo(const QString& path, bool userOnly) {
+// Every plan holds patient data: the file is the user's alone. A link planted under the name is
+// replaced by the file, never written through.
+bool WriteDocumentTo(const QString& path) {
     BinaryStream stream;
     if (!WriteDocument(stream)) {
         return false;
     }
-    const std::vector<std::uint8_t>& bytes = stream.Bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (userOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path.toStdString(), stream.BytesAsString(), kOwnerOnlyFile);
 }
 
 } // namespace
@@ -76,35 +69,89 @@ QString GetPatientsFolder() {
     const QDir data(dataFolder);
     const QString patients = data.filePath(QStringLiteral("VelquinPatients"));
     if (!QFileInfo::exists(patients)) {
-        data.mkdir(QStringLiteral("VelquinPatients"));
+        // Patient plans are the user's alone.
+        ::mkdir(QFile::encodeName(patients).constData(), 0700);
     }
     return IsFolder(patients) ? patients : data.absolutePath();
 }
 
+bool IsFetchedPlanImageName(const QString& fileName) {
+    if (fileName.compare(QLatin1String(kTempFileImageName), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QString stem = QLatin1String(kFetchedImageStem);
+    return fileName.size() > stem.size() + 4 && fileName.startsWith(stem) &&
+           fileName.endsWith(QLatin1String(".vqn"));
+}
+
+int RemoveLeftoversOfKilledRuns() {
+    int removed = 0;
+    std::vector<std::filesystem::path> folders;
+    if (const std::optional<std::filesystem::path> preferences = GetPreferencesFolder()) {
+        folders.push_back(*preferences);
+    }
+    const std::filesystem::path data = GetDataFolder();
+    if (!data.empty()) {
+        folders.push_back(data);
+        for (const char* child : {"VelquinStaff", "VelquinHolidays", "VelquinData"}) {
+            folders.push_back(data / child);
+        }
+    }
+    // The patients folder as GetPatientsFolder finds it, but never created here.
+    QString patients = QString::fromStdString(gPrefs.patientsFolder);
+    if (!IsFolder(patients) && !data.empty()) {
+        patients = FromPath(data / "VelquinPatients");
+    }
+    if (IsFolder(patients)) {
+        folders.push_back(QFile::encodeName(patients).toStdString());
+    } else {
+        patients.clear();
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::filesystem::path& folder : folders) {
+        removed += RemoveLeftoverTemporaries(folder);
+    }
+    if (patients.isEmpty()) {
+        return removed;
+    }
+    // A fetched image is opened at once; one that has waited a minute was left by a run that
+    // ended in between. Another workstation's fresh fetch is left alone.
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList images =
+        QDir(patients).entryInfoList({QLatin1String(kFetchedImageStem) + QLatin1Char('*')},
+                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& image : images) {
+        if (IsFetchedPlanImageName(image.fileName()) && !image.isSymLink() &&
+            image.lastModified().toUTC() < stale && QFile::remove(image.filePath())) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 bool WritePlanDocumentFile(const QString& path) {
-    return WriteDocumentTo(path, IsTemporaryPlanImage(path));
+    return WriteDocumentTo(path);
 }
 
 DocumentReadResult ReadPlanDocumentFile(const QString& path) {
-    DocumentReadResult status = DocumentReadResult::kNotRead;
-    QByteArray bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.read(kMaxDocumentBytes + 1);
-        if (file.error() == QFileDevice::NoError) {
-            status = bytes.size() > kMaxDocumentBytes ? DocumentReadResult::kDamaged
-                                                      : DocumentReadResult::kRead;
-        }
-        file.close();
-    }
-    if (IsTemporaryPlanImage(path)) {
+    std::string bytes;
+    const FileReadStatus read = ReadRegularFile(path.toStdString(), bytes, kMaxDocumentBytes);
+    if (read != FileReadStatus::kNotRegular && IsTemporaryPlanImage(path)) {
         QFile::remove(path);
     }
-    if (status != DocumentReadResult::kRead) {
-        return status;
+    switch (read) {
+    case FileReadStatus::kRead:
+        break;
+    case FileReadStatus::kNotRegular:
+        return DocumentReadResult::kNotRegular;
+    case FileReadStatus::kTooLarge:
+        return DocumentReadResult::kDamaged;
+    case FileReadStatus::kMissing:
+    case FileReadStatus::kUnreadable:
+        return DocumentReadResult::kNotRead;
     }
-    BinaryStream stream(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    BinaryStream stream(bytes);
     return ReadDocument(stream);
 }
 
@@ -156,7 +203,7 @@ bool LoadRestore() {
     }
     if (!QFileInfo::exists(*path)) {
         // The first run: the image starts as the plan the window opens with.
-        return WriteDocumentTo(*path, true);
+        return WriteDocumentTo(*path);
     }
     const DocumentReadResult result = ReadPlanDocumentFile(*path);
     if (result != DocumentReadResult::kRead) {
@@ -172,5 +219,5 @@ bool SaveRestore() {
     if (!path || !QFileInfo::exists(*path)) {
         return false;
     }
-    return WriteDocumentTo(*path, true);
+    return WriteDocumentTo(*path);
 }

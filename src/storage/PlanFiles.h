@@ -10,8 +10,12 @@
 // plan images of the patient database. Every file is written to a temporary name and renamed
 // into place, so a failed write keeps the file that was there.
 
-// Name of the temporary plan image through which plans travel to and from the database.
+// Name of the single plan image older runs fetched plans from the database into; still opened as
+// a fetched image.
 inline constexpr const char* kTempFileImageName = "VelquinTempFileImage.vqn";
+// Every fetch writes its own image "VelquinTempFileImage-<unique>.vqn", so that two workstations
+// sharing a patients folder never open each other's plan.
+inline constexpr const char* kFetchedImageStem = "VelquinTempFileImage-";
 // Name of the restore image in the per-user preferences folder.
 inline constexpr const char* kRestoreImageName = "VelquinRestore";
 
@@ -20,24 +24,33 @@ inline constexpr const char* kRestoreImageName = "VelquinRestore";
 // empty when there is no data folder. Reports nothing.
 QString GetPatientsFolder();
 
-// Writes the open plan as one document into path. Temporary plan images and the restore image
-// are readable by the user only. False when the file could not be written.
+// Whether fileName (no folder) is a plan image fetched from the database.
+bool IsFetchedPlanImageName(const QString& fileName);
+
+// Writes the open plan as one document into path, readable and writable by the user only; a
+// symbolic link at path is replaced, not followed. False when the file could not be written.
 bool WritePlanDocumentFile(const QString& path);
 // Reads the document in path into the open plan; nothing changes unless the result is kRead.
-// A temporary plan image is removed once read, whatever the result, so that no patient data
-// stays behind in it.
+// Only a regular file is opened (a pipe never blocks the window). A fetched plan image is
+// removed once read, whatever the result, so that no patient data stays behind in it.
 DocumentReadResult ReadPlanDocumentFile(const QString& path);
 
 // Save dialog in the patients folder suggesting suggestedName, then the plan written to the
 // chosen file. On success gDocumentPath becomes the name of the file written (the user may have
-// typed another name in the dialog) and the plan window is titled after it. A failed write is told to the user and
-// changes neither. Returns whether a file was written.
+// typed another name in the dialog) and the plan window is titled after it. A failed write is told
+// to the user and changes neither. Returns whether a file was written.
 bool DoSavePlanFile(const std::string& suggestedName);
 // Save As: the dialog suggests the name built from the patient.
 bool SaveDocumentAs();
 // Save: as Save As when the name built from the patient differs from gDocumentPath, else the
 // dialog suggesting gDocumentPath. Never writes without the dialog.
 bool SaveDocument();
+
+// Start-up: removes what a killed run left behind: the temporary files of interrupted writes in
+// the preferences, data, staff, holidays, reference-data and patients folders, and plan images
+// fetched from the database more than a minute ago that were never opened. Returns how many
+// files were removed.
+int RemoveLeftoversOfKilledRuns();
 
 // The restore image: read into the open plan when it exists, else created from the open plan.
 // False when there is no preferences folder, or the image could not be read (the user is told

@@ -3,6 +3,7 @@
 #include "engine/BinaryStream.h"
 #include "schedule/DateTime.h"
 #include "settings/ProgramFolders.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
@@ -11,7 +12,6 @@
 #include "storage/PlanFiles.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
@@ -31,21 +31,6 @@ QString FromStd(const std::string& text) {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-bool WriteWholeFile(const QString& file, const QByteArray& bytes) {
-    // Written beside the target and renamed into place: a failed write keeps the old file. The
-    // plan holds patient data: readable by the user only.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }
 
 QByteArray ToBytes(const BinaryStream& stream) {
@@ -186,10 +171,14 @@ std::string GetPatientFromDatabase(const std::string& key) {
     if (bytes.isEmpty()) {
         return nothing;
     }
-    const QString file = folder + '/' + kTempFileImageName;
-    if (!WriteWholeFile(file, bytes)) {
-        ShowMessage(file.toStdString() + " an IO exception occurred in GetPatientFromDatabase");
+    // A file of its own for every fetch: another workstation fetching into the same patients
+    // folder at the same moment can neither overwrite nor open it.
+    const std::optional<fs::path> file = WriteUniqueFile(
+        folder.toStdString(), kFetchedImageStem, ".vqn",
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!file) {
+        ShowMessage(folder.toStdString() + " an IO exception occurred in GetPatientFromDatabase");
         return nothing;
     }
-    return kTempFileImageName;
+    return file->filename().string();
 }

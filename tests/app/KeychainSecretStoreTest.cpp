@@ -1,5 +1,6 @@
 #include "app/KeychainSecretStore.h"
 
+#include "settings/FileSecretStore.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
@@ -49,7 +50,7 @@ TEST_F(KeychainSecretStoreTest, WithoutASecretServiceThePasswordsGoToTheUsersOwn
     ASSERT_TRUE(SavePreferences());
 
     const fs::path folder = temp / "config" / "Velquin";
-    const fs::path secrets = folder / "VelquinSecrets";
+    const fs::path secrets = folder / kUnencryptedPasswordsFileName;
     ASSERT_TRUE(fs::exists(secrets));
     EXPECT_EQ(fs::status(secrets).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
@@ -62,6 +63,19 @@ TEST_F(KeychainSecretStoreTest, WithoutASecretServiceThePasswordsGoToTheUsersOwn
     EXPECT_TRUE(LoadPreferences());
     EXPECT_EQ(gPrefs.databasePassword, "db pass");
     EXPECT_EQ(gPrefs.smtpPassword, "smtp pass");
+}
+
+// The file of earlier runs keeps its passwords under the new name.
+TEST_F(KeychainSecretStoreTest, TheFormerSecretsFileTakesItsNewName) {
+    const fs::path folder = temp / "config" / "Velquin";
+    {
+        FileSecretStore former(folder / kFormerSecretsFileName);
+        ASSERT_TRUE(former.Store(kDatabasePasswordEntry, "kept"));
+    }
+    InstallPlatformSecretStore();
+    EXPECT_FALSE(fs::exists(folder / kFormerSecretsFileName));
+    EXPECT_TRUE(fs::exists(folder / kUnencryptedPasswordsFileName));
+    EXPECT_EQ(GetSecretStore()->Fetch(kDatabasePasswordEntry), "kept");
 }
 
 TEST_F(KeychainSecretStoreTest, WithoutServiceOrFileStoringFails) {

@@ -3,6 +3,8 @@
 #include "schedule/DayStatus.h"
 #include "settings/PrefsClass.h"
 
+#include <vector>
+
 namespace {
 
 using DayStatusTest = ScheduleTest;
@@ -152,6 +154,50 @@ TEST_F(DayStatusTest, RuleMatchingOnEveryDayOfAYear) {
               (std::vector<std::string>{"2024-05-27", "2025-05-26", "2026-05-25", "2027-05-31"}));
     EXPECT_EQ(mlk,
               (std::vector<std::string>{"2024-01-15", "2025-01-20", "2026-01-19", "2027-01-18"}));
+}
+
+} // namespace
+
+namespace {
+
+// The index of a long list of closed dates answers as walking the list does, first match
+// deciding, for every day of two years: duplicates of one date with different codes, a
+// clinic entry before the plan's, year-0 entries that match nothing.
+TEST_F(DayStatusTest, IndexOfManyClosedDatesAnswersAsTheList) {
+    const RegimenClass course = MakeCourse("-xxxxx-");
+    gHolidays.dateList = {Entry(0, 7, 4, MyDateClass::kFixedDate, MyDateClass::kClosed)};
+    gPlanHolidays.dateList.clear();
+    for (int i = 0; i < 400; ++i) {
+        const int year = 2024 + i % 2;
+        const int month = 1 + (i * 7) % 12;
+        const int day = 1 + (i * 11) % 28;
+        const int32_t code = i % 3 == 0 ? MyDateClass::kOpen : MyDateClass::kClosed;
+        gPlanHolidays.dateList.push_back(Entry(year, month, day, MyDateClass::kSpecificDate, code));
+        // A later entry for the same date with the other code never decides.
+        gPlanHolidays.dateList.push_back(
+            Entry(year, month, day, MyDateClass::kSpecificDate,
+                  code == MyDateClass::kOpen ? MyDateClass::kClosed : MyDateClass::kOpen));
+    }
+    gPlanHolidays.dateList.push_back(
+        Entry(0, 3, 5, MyDateClass::kSpecificDate, MyDateClass::kClosed));
+    gPlanHolidays.dateList.push_back(
+        Entry(2024, 7, 4, MyDateClass::kSpecificDate, MyDateClass::kOpen));
+
+    std::vector<int32_t> walked;
+    std::vector<int32_t> indexed;
+    const double first = MakeDate(2024, 1, 1).SecondsFrom1970();
+    for (int d = 0; d < 731; ++d) {
+        walked.push_back(GetDayStatus(course, DateTime(first + d * 86400.0)));
+    }
+    {
+        const PlanClosedDatesIndex index;
+        for (int d = 0; d < 731; ++d) {
+            indexed.push_back(GetDayStatus(course, DateTime(first + d * 86400.0)));
+        }
+    }
+    EXPECT_EQ(indexed, walked);
+    // 4 July 2024 is a Thursday: the clinic's closed fixed date loses to the plan's open date.
+    EXPECT_EQ(StatusOn(course, 2024, 7, 4), MyDateClass::kOpen);
 }
 
 } // namespace

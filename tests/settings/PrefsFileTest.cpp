@@ -431,10 +431,11 @@ TEST_F(PrefsFileTest, PasswordsStayInTheFileWhenTheStoreRefusesThem) {
     EXPECT_EQ(messages[0].find("clear db"), std::string::npos);
 }
 
-TEST_F(PrefsFileTest, EmptyPasswordItemWithoutStoreEntryReadsEmpty) {
+// The built-in default is never stored, so a store without the entry means the default.
+TEST_F(PrefsFileTest, EmptyPasswordItemWithoutStoreEntryReadsTheDefault) {
     PutFile(CraftedPrefs().Bytes());
     EXPECT_TRUE(LoadPreferences());
-    EXPECT_EQ(gPrefs.databasePassword, "");
+    EXPECT_EQ(gPrefs.databasePassword, kBuiltInDatabasePassword);
     EXPECT_EQ(gPrefs.smtpPassword, "");
 }
 

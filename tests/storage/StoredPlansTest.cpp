@@ -182,17 +182,19 @@ TEST_P(StoredPlans, FetchWritesTheStoredDocumentByteForByte) {
 
     // The plan in memory changes; the fetched file is still the stored one.
     gPatient.name = "Someone else";
-    EXPECT_EQ(GetPatientFromDatabase(key), "VelquinTempFileImage.vqn");
-    QFile fetched(GetPatientsFolder() + "/VelquinTempFileImage.vqn");
+    const std::string name = GetPatientFromDatabase(key);
+    EXPECT_TRUE(IsFetchedPlanImageName(QString::fromStdString(name))) << name;
+    QFile fetched(GetPatientsFolder() + "/" + QString::fromStdString(name));
     ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
     EXPECT_EQ(fetched.readAll(), stored);
     fetched.close();
     EXPECT_EQ(fetched.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions{});
 
-    // Reading it brings the stored patient back.
+    // Reading it brings the stored patient back, and removes it.
     EXPECT_EQ(ReadPlanDocumentFile(fetched.fileName()), DocumentReadResult::kRead);
     EXPECT_EQ(gPatient.name, "Smith");
+    EXPECT_FALSE(fetched.exists());
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 
@@ -218,8 +220,9 @@ TEST_P(StoredPlans, KeysWithQuotesAndBackslashes) {
         EXPECT_EQ(Text(rows[0], "Misc"), "second store");
         gPatient.misc = "second store";
         const QByteArray expected = CurrentDocument();
-        ASSERT_EQ(GetPatientFromDatabase(key), "VelquinTempFileImage.vqn") << key;
-        QFile fetched(GetPatientsFolder() + "/VelquinTempFileImage.vqn");
+        const std::string fetchedName = GetPatientFromDatabase(key);
+        ASSERT_TRUE(IsFetchedPlanImageName(QString::fromStdString(fetchedName))) << key;
+        QFile fetched(GetPatientsFolder() + "/" + QString::fromStdString(fetchedName));
         ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
         EXPECT_EQ(fetched.readAll(), expected) << key;
     }
@@ -257,7 +260,7 @@ TEST_P(StoredPlans, FetchingAMissingKeyWritesNothing) {
     SetPlan();
     AddPatientToDatabase();
     EXPECT_EQ(GetPatientFromDatabase("Nobody_1.vqn"), "unknown.vqn");
-    EXPECT_FALSE(QFileInfo::exists(GetPatientsFolder() + "/VelquinTempFileImage.vqn"));
+    EXPECT_TRUE(QDir(GetPatientsFolder()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 

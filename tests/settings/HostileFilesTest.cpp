@@ -1,0 +1,359 @@
+// Files that are not what their name promises: pipes, devices, folders and huge files planted
+// under the names the readers open, symbolic links under the names the writers replace, and the
+// temporaries a killed run leaves behind.
+
+#include "SettingsTestSupport.h"
+
+#include "engine/BinaryStream.h"
+#include "schedule/HolidaysFile.h"
+#include "settings/FileSecretStore.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PreferencesFile.h"
+#include "settings/PrefsClass.h"
+#include "settings/RVPrefsClass.h"
+#include "settings/SettingsFiles.h"
+#include "state/Globals.h"
+#include "state/LoadAltPresets.h"
+#include "state/ToleranceFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void PutFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Runs read with a pipe in place of the file. A reader that waited for a writer would hang the
+// test: after five seconds the pipe is opened for writing and closed, which ends any such wait,
+// and the test fails.
+void ExpectNoWaitOnPipe(const fs::path& pipe, const std::function<void()>& read) {
+    fs::create_directories(pipe.parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << pipe;
+    std::future<void> done = std::async(std::launch::async, read);
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the reader waited on the pipe " << pipe;
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+    done.get();
+}
+
+class HostileFilesTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        InitGlobals();
+        dataFolder = temp / "data-folder";
+        fs::create_directories(dataFolder / "VelquinStaff");
+        fs::create_directories(dataFolder / "VelquinHolidays");
+        fs::create_directories(dataFolder / "VelquinData");
+        gPrefs.dataFolder = dataFolder.string();
+        fs::create_directories(PreferencesFolder());
+    }
+
+    bool MessageNames(const std::string& name) const {
+        for (const std::string& message : messages) {
+            if (message.find(name) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path dataFolder;
+};
+
+TEST_F(HostileFilesTest, ReadRegularFileTellsWhatStandsUnderTheName) {
+    PutFile(temp / "plain", "twelve bytes");
+    PutFile(temp / "big", std::string(101, 'x'));
+    fs::create_directories(temp / "folder");
+    fs::create_symlink(temp / "plain", temp / "link");
+    fs::create_symlink(temp / "nowhere", temp / "dangling");
+    struct Case {
+        fs::path path;
+        FileReadStatus status;
+    };
+    const Case cases[] = {
+        {temp / "plain", FileReadStatus::kRead},
+        {temp / "link", FileReadStatus::kRead}, // a link to a regular file is read through
+        {temp / "missing", FileReadStatus::kMissing},
+        {temp / "dangling", FileReadStatus::kMissing},
+        {temp / "folder", FileReadStatus::kNotRegular},
+        {"/dev/zero", FileReadStatus::kNotRegular},
+        {"/dev/null", FileReadStatus::kNotRegular},
+        {temp / "big", FileReadStatus::kTooLarge},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "untouched";
+        EXPECT_EQ(ReadRegularFile(c.path, bytes, 100), c.status) << c.path;
+        EXPECT_EQ(bytes, c.status == FileReadStatus::kRead ? "twelve bytes" : "untouched")
+            << c.path;
+    }
+    std::string bytes;
+    EXPECT_EQ(ReadRegularFile(temp / "big", bytes, 101), FileReadStatus::kRead);
+    EXPECT_EQ(bytes.size(), 101u);
+    ExpectNoWaitOnPipe(temp / "pipe", [&] {
+        EXPECT_EQ(ReadRegularFile(temp / "pipe", bytes, 100), FileReadStatus::kNotRegular);
+    });
+    EXPECT_NE(FileReadProblem(FileReadStatus::kNotRegular, "VelquinX").find("VelquinX"),
+              std::string::npos);
+}
+
+// Every reader of the model, each with a pipe in its file's place: none waits, each names the
+// file, and start-up goes on with what it had.
+TEST_F(HostileFilesTest, EveryReaderRefusesAPipeAndNamesIt) {
+    struct Reader {
+        const char* name;
+        fs::path file;
+        std::function<void()> read;
+    };
+    const Reader readers[] = {
+        {"preferences", PreferencesFolder() / "VelquinPreferences",
+         [] {
+             EXPECT_FALSE(LoadPreferencesAtStartUp());
+             EXPECT_EQ(LastPreferencesLoad(), SettingsFileState::KeptUnreadable);
+         }},
+        {"record-and-verify preferences", PreferencesFolder() / "VelquinRVPreferences",
+         [] {
+             EXPECT_FALSE(LoadRVPreferencesAtStartUp());
+             EXPECT_EQ(LastRVPreferencesLoad(), SettingsFileState::KeptUnreadable);
+         }},
+        {"secrets", PreferencesFolder() / kUnencryptedPasswordsFileName,
+         [this] {
+             FileSecretStore secrets(PreferencesFolder() / kUnencryptedPasswordsFileName);
+             EXPECT_EQ(secrets.Fetch("entry"), std::nullopt);
+             EXPECT_FALSE(secrets.Store("entry", "secret"));
+             EXPECT_FALSE(secrets.Store("entry", "secret"));
+         }},
+        {"staff list", dataFolder / "VelquinStaff" / "VelquinDoctors.txt",
+         [] {
+             PersonsListClass list;
+             EXPECT_FALSE(list.Load("VelquinDoctors.txt", false, "Doctors"));
+         }},
+        {"holidays", dataFolder / "VelquinHolidays" / "Clinic.txt",
+         [] { EXPECT_FALSE(LoadHolidays("Clinic")); }},
+        {"presets", dataFolder / "VelquinData" / "VelquinPresets.txt",
+         [this] { EXPECT_FALSE(LoadAltPresetsFromFolder(dataFolder)); }},
+        {"tolerance table", dataFolder / "VelquinData" / "VelquinTolerance.txt",
+         [this] {
+             EXPECT_NE(ReadToleranceFile({dataFolder / "VelquinData"}, "VelquinTolerance.txt"),
+                       ToleranceReadStatus::Loaded);
+         }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        messages.clear();
+        const PrefsClass before = gPrefs;
+        ExpectNoWaitOnPipe(reader.file, reader.read);
+        EXPECT_TRUE(MessageNames(reader.file.filename().string())) << reader.name;
+        EXPECT_EQ(messages.size(), 1u) << reader.name;
+        // Left as it is, never replaced by a file of defaults.
+        EXPECT_TRUE(fs::is_fifo(reader.file));
+        EXPECT_EQ(gPrefs.clinicName, before.clinicName);
+        fs::remove(reader.file);
+    }
+}
+
+TEST_F(HostileFilesTest, HugeFilesAreRefusedBeforeTheyAreRead) {
+    // Sparse files: the size is what counts, not the bytes on the disk.
+    const auto plant = [](const fs::path& file, std::uintmax_t size) {
+        PutFile(file, "");
+        fs::resize_file(file, size);
+    };
+    plant(PreferencesFolder() / "VelquinPreferences", kMaxSettingsFileBytes + 1);
+    EXPECT_FALSE(LoadPreferencesAtStartUp());
+    EXPECT_EQ(LastPreferencesLoad(), SettingsFileState::KeptUnreadable);
+    EXPECT_TRUE(MessageNames("VelquinPreferences"));
+    EXPECT_EQ(fs::file_size(PreferencesFolder() / "VelquinPreferences"), kMaxSettingsFileBytes + 1);
+
+    messages.clear();
+    plant(dataFolder / "VelquinHolidays" / "Clinic.txt", kMaxListFileBytes + 1);
+    EXPECT_FALSE(LoadHolidays("Clinic"));
+    EXPECT_TRUE(MessageNames("Clinic.txt"));
+
+    messages.clear();
+    plant(dataFolder / "VelquinStaff" / "VelquinPlanners.txt", 1024u * 1024u * 1024u);
+    PersonsListClass list;
+    list.persons.resize(1);
+    list.persons[0].name = "kept";
+    EXPECT_FALSE(list.Load("VelquinPlanners.txt", false, "Planners"));
+    ASSERT_EQ(list.persons.size(), 1u);
+    EXPECT_EQ(list.persons[0].name, "kept");
+    EXPECT_TRUE(MessageNames("VelquinPlanners.txt"));
+}
+
+TEST_F(HostileFilesTest, AtomicWriteReplacesAPlantedLinkAndLeavesItsTargetAlone) {
+    const fs::path target = temp / "elsewhere" / "precious";
+    PutFile(target, "not yours");
+    const fs::path file = temp / "out" / "VelquinDoctors.txt";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(target, file);
+
+    ASSERT_TRUE(WriteFileAtomically(file, "new list"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(FileText(file), "new list");
+    EXPECT_EQ(FileText(target), "not yours");
+
+    // A dangling link is replaced too, and nothing is created where it pointed.
+    const fs::path dangling = temp / "out" / "VelquinPlanners.txt";
+    fs::create_symlink(temp / "elsewhere" / "created?", dangling);
+    ASSERT_TRUE(WriteFileAtomically(dangling, "x", kOwnerOnlyFile));
+    EXPECT_FALSE(fs::exists(temp / "elsewhere" / "created?"));
+    EXPECT_EQ(ModeOf(dangling), 0600u);
+}
+
+TEST_F(HostileFilesTest, AtomicWriteGivesTheModeAskedForOrKeepsTheOldOne) {
+    const mode_t umaskBefore = ::umask(0);
+    const fs::path secret = temp / "secret";
+    EXPECT_TRUE(WriteFileAtomically(secret, "a", kOwnerOnlyFile));
+    EXPECT_EQ(ModeOf(secret), 0600u);
+
+    const fs::path shared = temp / "shared";
+    PutFile(shared, "old");
+    fs::permissions(shared, static_cast<fs::perms>(0640), fs::perm_options::replace);
+    EXPECT_TRUE(WriteFileAtomically(shared, "new"));
+    EXPECT_EQ(ModeOf(shared), 0640u);
+    EXPECT_EQ(FileText(shared), "new");
+    ::umask(umaskBefore);
+
+    // A folder that is not there: false, and no temporary anywhere.
+    EXPECT_FALSE(WriteFileAtomically(temp / "missing" / "file", "x"));
+    EXPECT_FALSE(fs::exists(temp / "missing"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp)) {
+        EXPECT_FALSE(IsAtomicWriteTemporaryName(entry.path().filename().string())) << entry;
+    }
+}
+
+TEST_F(HostileFilesTest, LeftoverTemporariesOfAKilledRunAreRemovedOthersKept) {
+    const fs::path folder = PreferencesFolder();
+    const fs::path leftover = folder / "VelquinPasswordsNotEncrypted.tmp-0123456789abcdef";
+    const fs::path older = folder / "VelquinPreferences.tmp-fedcba9876543210";
+    const fs::path live = folder / "VelquinRVPreferences.tmp-00000000000000aa";
+    const fs::path unlike = folder / "VelquinPreferences.tmp-notatemporary";
+    PutFile(leftover, "part of a secret");
+    PutFile(older, "half");
+    PutFile(live, "being written");
+    PutFile(unlike, "the user's");
+    const fs::path target = temp / "target.tmp-0000000000000bbb";
+    PutFile(target, "not in the folder");
+    const fs::path link = folder / "Link.tmp-0000000000000ccc";
+    fs::create_symlink(target, link);
+
+    // A write still running holds its lock.
+    const int writer = ::open(live.c_str(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder), 2);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(unlike));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::exists(target));
+    ::close(writer);
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder), 1);
+
+    EXPECT_TRUE(IsAtomicWriteTemporaryName("VelquinSecrets.tmp-0123456789abcdef"));
+    for (const char* name : {".tmp-0123456789abcdef", "a.tmp-0123456789abcde",
+                             "a.tmp-0123456789abcdefa", "a.tmp-0123456789ABCDEF", "a.tmp"}) {
+        EXPECT_FALSE(IsAtomicWriteTemporaryName(name)) << name;
+    }
+}
+
+TEST_F(HostileFilesTest, UniqueFilesNeverMeetAndAreTheUsersAlone) {
+    const fs::path folder = temp / "patients";
+    fs::create_directories(folder);
+    const std::optional<fs::path> first = WriteUniqueFile(folder, "Image-", ".vqn", "one");
+    const std::optional<fs::path> second = WriteUniqueFile(folder, "Image-", ".vqn", "two");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(FileText(*first), "one");
+    EXPECT_EQ(FileText(*second), "two");
+    EXPECT_EQ(ModeOf(*first), 0600u);
+    EXPECT_EQ(first->parent_path(), folder);
+    EXPECT_EQ(WriteUniqueFile(temp / "no folder", "Image-", ".vqn", "x"), std::nullopt);
+}
+
+// The fallback store's file is named for what it is; the user hears once, when the first
+// password makes it, that the passwords are in a plain private file.
+TEST_F(HostileFilesTest, FallbackSecretsFileTellsOnceWhenItIsMade) {
+    const fs::path file = PreferencesFolder() / kUnencryptedPasswordsFileName;
+    FileSecretStore secrets(file);
+    ASSERT_TRUE(secrets.Store("VelquinPreferences/smtpPassword", "first"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("not encrypted"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("first"), std::string::npos);
+    EXPECT_EQ(ModeOf(file), 0600u);
+
+    ASSERT_TRUE(secrets.Store("VelquinPreferences/smtpPassword", "second"));
+    FileSecretStore later(file);
+    ASSERT_TRUE(later.Store("VelquinPreferences/databasePassword", "third"));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(later.Fetch("VelquinPreferences/smtpPassword"), "second");
+}
+
+// A built-in default is no password the user chose: it never reaches the store, and a store
+// without an entry reads back as that default.
+TEST_F(HostileFilesTest, BuiltInPasswordsNeverReachTheStore) {
+    PrefsClass prefs;
+    prefs.Init();
+    RVPrefsClass rv;
+    rv.Init();
+    ASSERT_EQ(prefs.databasePassword, kBuiltInDatabasePassword);
+    BinaryStream written;
+    EXPECT_TRUE(prefs.Write(written));
+    BinaryStream rvWritten;
+    EXPECT_TRUE(rv.Write(rvWritten));
+    EXPECT_TRUE(store->entries.empty());
+
+    PrefsClass read;
+    BinaryStream reading(written.BytesAsString());
+    ASSERT_TRUE(read.Read(reading));
+    EXPECT_EQ(read.databasePassword, kBuiltInDatabasePassword);
+    EXPECT_EQ(read.smtpPassword, "");
+    RVPrefsClass rvRead;
+    BinaryStream rvReading(rvWritten.BytesAsString());
+    ASSERT_TRUE(rvRead.Read(rvReading));
+    EXPECT_EQ(rvRead.databasePassword, kBuiltInDatabasePassword);
+
+    // Once the user sets one it is kept, also when it later returns to the default text.
+    prefs.databasePassword = "chosen";
+    EXPECT_TRUE(prefs.StorePasswords());
+    EXPECT_EQ(store->entries[kDatabasePasswordEntry], "chosen");
+    EXPECT_EQ(store->entries.count(kSmtpPasswordEntry), 0u);
+    prefs.databasePassword = kBuiltInDatabasePassword;
+    EXPECT_TRUE(prefs.StorePasswords());
+    EXPECT_EQ(store->entries[kDatabasePasswordEntry], kBuiltInDatabasePassword);
+}
+
+} // namespace
