@@ -1,6 +1,7 @@
 #include "state/PlanDocument.h"
 
 #include "engine/BinaryStream.h"
+#include "engine/CourseRules.h"
 #include "engine/IsoEffectClass.h"
 #include "engine/ParseColor.h"
 #include "schedule/DateTime.h"
@@ -50,9 +51,8 @@ constexpr int32_t kMaxCourseRecords = 16;
 constexpr int32_t kMaxDataPoints = 10000;
 
 // What a document may hold of a course is what the course editor can make: fraction counts up
-// to the editor's bound (kMaxFractions of the course editor) and start dates in the years the
-// calendar shows. Anything beyond would only make every recalculation slow.
-constexpr int32_t kMaxDocumentFractions = 999;
+// to the editor's bound (kMaxFractions) and start dates in the years the calendar shows.
+// Anything beyond would only make every recalculation slow.
 constexpr int64_t kFirstPlanYear = 1904;
 constexpr int64_t kLastPlanYear = 9899;
 
@@ -130,8 +130,8 @@ void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_
                 const DateTime& now, bool planCourse) {
     course.Read(stream);
     course.courseNum = slot;
-    course.numFractions = ClampedCount(course.numFractions, kMaxDocumentFractions);
-    course.savenumFractions = ClampedCount(course.savenumFractions, kMaxDocumentFractions);
+    course.numFractions = ClampedCount(course.numFractions, kMaxFractions);
+    course.savenumFractions = ClampedCount(course.savenumFractions, kMaxFractions);
     // Recomputed from the dates; bounded so that nothing reckons with a stored extreme first.
     course.numDays = ClampedCount(course.numDays, kMaxCourseSpanDays + 1);
     course.gap = ClampedCount(course.gap, kMaxCourseSpanDays);
