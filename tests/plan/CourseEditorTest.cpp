@@ -199,7 +199,8 @@ TEST_F(CourseEditorTest, ARefusedKeyMarksTheFieldOnlyForItsOwnInput) {
     input::Key(window_->CourseNumF(), QEvent::KeyRelease, Qt::Key_A, "a");
     Settle();
     EXPECT_FALSE(window_->courseNFDirty);
-    EXPECT_EQ(beeps_, 0);
+    // The refused key is heard.
+    EXPECT_EQ(beeps_, 1);
 }
 
 TEST_F(CourseEditorTest, TreatedIsodoseRescalesTheTotalDose) {
