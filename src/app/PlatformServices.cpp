@@ -132,6 +132,8 @@ std::optional<std::filesystem::path> ChooseFolder(const SelectFolderRequest& req
     return std::filesystem::path(dialog.selectedFiles().first().toStdString());
 }
 
+} // namespace
+
 std::optional<Color> ChooseColorInDialog(const ColorDialogRequest& request) {
     const QColor initial(request.initial.r, request.initial.g, request.initial.b);
     const QColor chosen =
@@ -142,8 +144,6 @@ std::optional<Color> ChooseColorInDialog(const ColorDialogRequest& request) {
     return Color{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
                  static_cast<uint8_t>(chosen.blue())};
 }
-
-} // namespace
 
 void InstallPlatformServices() {
     SetUserAlertHandlers({ShowMessageBox, [] { QApplication::beep(); }});

@@ -3,11 +3,15 @@
 // through ChooseColor, which writes the colour only when one was accepted.
 #include "GuiInput.h"
 
+#include "app/PlatformServices.h"
 #include "settings/ProgramFolders.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,37 @@ TEST(DialogAnswersTest, AChosenColourIsWrittenAndACancelLeavesTheColourAlone) {
     // Without a dialog nothing can be chosen.
     EXPECT_FALSE(ChooseColor(color, "Color for minor grid"));
     EXPECT_EQ(color, (Color{255, 0, 128}));
+}
+
+// The open colour dialog, once the modal loop shows it.
+QColorDialog* OpenColorDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QColorDialog*>(window); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+TEST(DialogAnswersTest, TheDesktopColourDialogOpensOnTheColourAndGivesTheOneAccepted) {
+    QTimer::singleShot(0, [] {
+        QColorDialog* dialog = OpenColorDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Color for minor grid");
+        EXPECT_EQ(dialog->currentColor(), QColor(10, 20, 30));
+        dialog->setCurrentColor(QColor(200, 100, 0));
+        dialog->accept();
+    });
+    EXPECT_EQ(ChooseColorInDialog({Color{10, 20, 30}, "Color for minor grid"}),
+              (Color{200, 100, 0}));
+
+    QTimer::singleShot(0, [] {
+        QColorDialog* dialog = OpenColorDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(QColor(1, 2, 3));
+        dialog->reject();
+    });
+    EXPECT_FALSE(ChooseColorInDialog({Color{10, 20, 30}, "Color for major grid"}).has_value());
 }
 
 } // namespace
