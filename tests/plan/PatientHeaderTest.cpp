@@ -212,8 +212,8 @@ TEST_F(PatientHeaderTest, AHeaderEditNeverCreatesTheCalendarWindow) {
         return new FakeCalendar(calls_);
     });
     delete WindowRegistry::Existing(AppWindow::Calendar);
-    input::Type(window_->PatientName(), QStringLiteral("Doe"));
-    input::Click(window_->PatientFemaleBtn());
+    gui::Type(window_->PatientName(), QStringLiteral("Doe"));
+    gui::Click(window_->PatientFemaleBtn());
     SettleEvents();
     EXPECT_EQ(gPatient.name, "Doe");
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Calendar), nullptr);
