@@ -1,15 +1,27 @@
 #include "app/NumericKeyFilters.h"
 
+#include "state/NumericParsers.h"
 #include "state/UserAlerts.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
 
+#include <string>
+
 namespace {
 
-enum class Filter { Decimal, SignedDecimal, Integer };
+// Whether a character may stand in the text of a field of kind.
+bool Accepted(int c, NumericKeyKind kind) {
+    if (c >= '0' && c <= '9') {
+        return true;
+    }
+    if (kind == NumericKeyKind::SignedDecimal && c == '-') {
+        return true;
+    }
+    return kind != NumericKeyKind::Integer && c == '.';
+}
 
-bool Refused(const QString& key, Filter filter) {
+bool Refused(const QString& key, NumericKeyKind kind) {
     const int c = key.isEmpty() ? 0 : key.at(0).unicode();
     if (c >= 28 && c <= 31) {
         return false;
@@ -17,18 +29,10 @@ bool Refused(const QString& key, Filter filter) {
     if (c == 8 || c == 9) {
         return false;
     }
-    if (c >= '0' && c <= '9') {
+    if (Accepted(c, kind)) {
         return false;
     }
-    if (filter == Filter::SignedDecimal && c == '-') {
-        return false;
-    }
-    if (filter != Filter::Integer && c == '.') {
-        return false;
-    }
-    if (filter == Filter::SignedDecimal) {
-        Beep();
-    }
+    Beep();
     return true;
 }
 
@@ -71,15 +75,30 @@ QString KeyCode(const QKeyEvent& event) {
 } // namespace
 
 bool FilterDecimalKey(const QString& key) {
-    return Refused(key, Filter::Decimal);
+    return Refused(key, NumericKeyKind::Decimal);
 }
 
 bool FilterSignedDecimalKey(const QString& key) {
-    return Refused(key, Filter::SignedDecimal);
+    return Refused(key, NumericKeyKind::SignedDecimal);
 }
 
 bool FilterIntegerKey(const QString& key) {
-    return Refused(key, Filter::Integer);
+    return Refused(key, NumericKeyKind::Integer);
+}
+
+bool NumericTextRefused(const QString& text, NumericKeyKind kind, double largest) {
+    for (const QChar c : text) {
+        if (!Accepted(c.unicode(), kind)) {
+            return true;
+        }
+    }
+    const std::string spelled = text.toStdString();
+    if (!IsNumericText(spelled)) {
+        return false;
+    }
+    double value = 0;
+    // Numeric text that does not read as a double is too large to be finite.
+    return !ParseDouble(spelled, value) || value > largest;
 }
 
 bool NumericKeyRefused(const QKeyEvent& event, NumericKeyKind kind) {

@@ -7,13 +7,15 @@ class QKeyEvent;
 // Key filters of the numeric fields. A filter sees one typed key as a one-character text (the
 // four arrow keys as the codes 28 to 31, backspace 8, tab 9) and answers true when the key is
 // refused, that is consumed before it reaches the field. They never look at the field's text:
-// a second point gets through, and the field's parser refuses the text.
+// a second point gets through, and the field's parser refuses the text. Every filter beeps once
+// when it refuses a key, so that a key that never reached the field (the comma of "1,5", the "e"
+// of "1e3") is heard rather than silently leaving a different number.
 
-// Digits, the point, backspace, tab and the arrows; refuses anything else silently.
+// Digits, the point, backspace, tab and the arrows; refuses anything else with a beep.
 bool FilterDecimalKey(const QString& key);
-// As FilterDecimalKey, and the minus sign; beeps when it refuses a key.
+// As FilterDecimalKey, and the minus sign.
 bool FilterSignedDecimalKey(const QString& key);
-// Digits, backspace, tab and the arrows; refuses anything else silently.
+// Digits, backspace, tab and the arrows; refuses anything else with a beep.
 bool FilterIntegerKey(const QString& key);
 
 enum class NumericKeyKind { Decimal, SignedDecimal, Integer };
@@ -24,3 +26,9 @@ enum class NumericKeyKind { Decimal, SignedDecimal, Integer };
 // window needs for its default and cancel buttons. What a paste or a deletion leaves in the field
 // is judged by the field's parser.
 bool NumericKeyRefused(const QKeyEvent& event, NumericKeyKind kind);
+
+// Whether a whole text that the user typed, pasted or dropped into a field of kind can never be
+// its number: it holds a character the kind's filter refuses, or it is numeric and above largest
+// or too large to be finite. Text on its way to a number ("", ".", "1.2.") is not refused here;
+// the field's parser judges it. Never beeps.
+bool NumericTextRefused(const QString& text, NumericKeyKind kind, double largest);

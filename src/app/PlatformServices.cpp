@@ -14,6 +14,7 @@
 #include "storage/SqlStaffDatabase.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,9 +134,21 @@ std::optional<std::filesystem::path> ChooseFolder(const SelectFolderRequest& req
 
 } // namespace
 
+std::optional<Color> ChooseColorInDialog(const ColorDialogRequest& request) {
+    const QColor initial(request.initial.r, request.initial.g, request.initial.b);
+    const QColor chosen =
+        QColorDialog::getColor(initial, MessageParent(), QString::fromStdString(request.prompt));
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return Color{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                 static_cast<uint8_t>(chosen.blue())};
+}
+
 void InstallPlatformServices() {
     SetUserAlertHandlers({ShowMessageBox, [] { QApplication::beep(); }});
     SetMessageDialogHandler(AskMessageDialog);
+    SetColorDialogHandler(ChooseColorInDialog);
     InstallPlatformSecretStore();
     InstallFontsProvider();
     SetStaffDatabase(std::make_shared<SqlStaffDatabase>());

@@ -3,8 +3,10 @@
 #include "app/App.h"
 #include "app/AppWindow.h"
 #include "app/MenuDispatcher.h"
+#include "app/NumericKeyFilters.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
+#include "plan/CourseEditing.h"
 #include "plan/PlanCanvas.h"
 #include "plan/PlanListBox.h"
 #include "plan/PlanListDelegate.h"
@@ -16,17 +18,13 @@
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -40,28 +38,28 @@ std::function<void(VelquinWndw&)>& OpenObserver() {
     return observer;
 }
 
-bool IsComboKey(const QKeyEvent& key) {
-    switch (key.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Space:
-    case Qt::Key_F4:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true;
-    default:
-        // Typing a letter selects the row it begins.
-        return !key.text().isEmpty() && key.text().at(0).isPrint();
-    }
-}
-
-bool IsArrowKey(int key) {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-}
+// The numeric fields: the kind of number each holds and the largest value it takes, which is where
+// its arrows stop; the gamma/alpha and isodose fields, whose typed values go beyond their arrows,
+// take what their whole digits show. Typed or pasted text beyond it is refused, so an oversized
+// number is never taken and shown as something else.
+struct NumericFieldLimit {
+    const char* name;
+    NumericKeyKind kind;
+    double largest;
+};
+constexpr NumericFieldLimit kNumericFields[] = {
+    {"AlphaBetaField", NumericKeyKind::Decimal, 30},
+    {"DTField", NumericKeyKind::Decimal, 30},
+    {"GARatioField", NumericKeyKind::Decimal, 99.99},
+    {"CourseTD", NumericKeyKind::Decimal, 99999.9},
+    {"CourseNumF", NumericKeyKind::Integer, kMaxFractions},
+    {"CourseRxF", NumericKeyKind::Decimal, 9999.9},
+    {"CourseDoseRate", NumericKeyKind::Decimal, 9999},
+    {"CourseTime", NumericKeyKind::Decimal, 999},
+    {"CourseRBE", NumericKeyKind::Decimal, 999},
+    {"CourseDoseRxPct", NumericKeyKind::Decimal, 999.9},
+    {"CourseDoseTxPct", NumericKeyKind::Decimal, 999.9},
+};
 
 } // namespace
 
@@ -90,6 +88,7 @@ VelquinWndw::VelquinWndw() {
     setObjectName(QStringLiteral("VelquinWndw"));
     Layout();
     CreateControls();
+    GuardNumericFields();
     AddMenuHandlers();
     show();
 }
@@ -156,6 +155,14 @@ std::vector<bool*> VelquinWndw::DirtyFlags() {
             &residentDisclosureDirty,
             &plannerNameDirty,
             &plannerDisclosureDirty};
+}
+
+void VelquinWndw::GuardNumericFields() {
+    for (const NumericFieldLimit& limit : kNumericFields) {
+        if (auto* field = qobject_cast<QLineEdit*>(byName_.value(QLatin1String(limit.name)))) {
+            input_.NumericField(field, limit.kind, limit.largest);
+        }
+    }
 }
 
 void VelquinWndw::ClearRadioSet(QRadioButton* member) {
@@ -245,179 +252,30 @@ bool VelquinWndw::HandleMenuItem(const QString& itemName) {
     return (*handler)();
 }
 
-// --- Handlers, guarded ---------------------------------------------------------------------------
-
-VelquinWndw::Wiring& VelquinWndw::WiringOf(QWidget* control) {
-    auto found = wiring_.find(control);
-    if (found == wiring_.end()) {
-        Wiring wiring;
-        wiring.control = control;
-        found = wiring_.insert(control, wiring);
-        control->installEventFilter(this);
-    }
-    return *found;
-}
-
-void VelquinWndw::ClearFlagsAfterInput(QWidget* control) {
-    std::vector<bool*> flags;
-    for (const Wiring& wiring : std::as_const(wiring_)) {
-        if (wiring.control == control) {
-            flags.insert(flags.end(), wiring.flags.begin(), wiring.flags.end());
-        }
-    }
-    if (flags.empty()) {
-        return;
-    }
-    QPointer<QWidget> alive(control);
-    QTimer::singleShot(0, this, [flags, alive] {
-        if (!alive) {
-            return;
-        }
-        if (auto* menu = qobject_cast<QComboBox*>(alive.data())) {
-            // A menu that the keyboard opened clears its flags when it closes.
-            if (menu->view()->isVisible()) {
-                return;
-            }
-        }
-        for (bool* flag : flags) {
-            *flag = false;
-        }
-    });
-}
-
-bool VelquinWndw::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::Hide:
-        break;
-    default:
-        return QMainWindow::eventFilter(watched, event);
-    }
-    const auto found = wiring_.constFind(watched);
-    if (found == wiring_.constEnd()) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    const Wiring wiring = *found;
-    QWidget* control = wiring.control;
-    if (watched != control && qobject_cast<QComboBox*>(control)) {
-        // The list of a popup menu: the choice ends when it closes, chosen or not.
-        if (event->type() == QEvent::Hide) {
-            ClearFlagsAfterInput(control);
-        }
-        return QMainWindow::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (wiring.mouseDown && mouse->button() == Qt::LeftButton) {
-            QPoint at = mouse->position().toPoint();
-            if (watched != control) {
-                at = static_cast<QWidget*>(watched)->mapTo(control, at);
-            }
-            if (qobject_cast<PlanListBox*>(control)) {
-                lastListPress_ = at;
-            }
-            if (wiring.mouseDown(at.x(), at.y())) {
-                return true;
-            }
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        if (!qobject_cast<QComboBox*>(control) && !qobject_cast<PopupArrow*>(control)) {
-            ClearFlagsAfterInput(control);
-        }
-        break;
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (wiring.keyDown) {
-            const bool refused = wiring.keyDown(*key);
-            ClearFlagsAfterInput(control);
-            if (refused) {
-                return true;
-            }
-            break;
-        }
-        if (!wiring.mouseDown || key->isAutoRepeat()) {
-            break;
-        }
-        // Keyboard input is user input as much as a click.
-        if (qobject_cast<QComboBox*>(control)) {
-            if (IsComboKey(*key)) {
-                wiring.mouseDown(-1, -1);
-                ClearFlagsAfterInput(control);
-            }
-        } else if (qobject_cast<QRadioButton*>(control) && IsArrowKey(key->key())) {
-            // The arrows select a neighbour of the set, which then acts as if clicked.
-            for (const Wiring& other : std::as_const(wiring_)) {
-                if (qobject_cast<QRadioButton*>(other.control) &&
-                    other.control->parentWidget() == control->parentWidget() && other.mouseDown) {
-                    other.mouseDown(-1, -1);
-                    ClearFlagsAfterInput(other.control);
-                }
-            }
-        } else if (key->key() == Qt::Key_Space) {
-            wiring.mouseDown(-1, -1);
-        }
-        break;
-    }
-    case QEvent::KeyRelease:
-        ClearFlagsAfterInput(control);
-        break;
-    case QEvent::Wheel:
-        if (qobject_cast<QComboBox*>(control) && wiring.mouseDown) {
-            wiring.mouseDown(-1, -1);
-            ClearFlagsAfterInput(control);
-        }
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // --- Wiring ------------------------------------------------------------------------------------
 
 void VelquinWndw::WireTextField(QLineEdit* field, bool* flag,
                                 bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int),
                                 bool (VelquinWndw::*keyDown)(QLineEdit*, const QKeyEvent&),
                                 void (VelquinWndw::*textChange)(QLineEdit*)) {
-    Wiring& wiring = WiringOf(field);
-    wiring.flags = {flag};
-    wiring.mouseDown = [this, field, mouseDown](int x, int y) {
-        return Guarded("MouseDown", [&] { return (this->*mouseDown)(field, x, y); });
-    };
-    wiring.keyDown = [this, field, keyDown](const QKeyEvent& key) {
-        return Guarded("KeyDown", [&] { return (this->*keyDown)(field, key); });
-    };
-    // Pasting, dropping and undoing edit the text without a key of their own.
-    connect(field, &QLineEdit::textEdited, this, [flag] { *flag = true; });
-    connect(field, &QLineEdit::textChanged, this, [this, field, textChange] {
-        Guarded("TextChange", [&] { (this->*textChange)(field); });
-    });
+    input_.TextField(
+        field, flag,
+        [this, field, mouseDown](int x, int y) { return (this->*mouseDown)(field, x, y); },
+        [this, field, keyDown](const QKeyEvent& key) { return (this->*keyDown)(field, key); },
+        [this, field, textChange] { (this->*textChange)(field); });
 }
 
-template <class T, class Handler>
+template <class T>
 void VelquinWndw::WireClickable(T* button, bool* flag, bool (VelquinWndw::*mouseDown)(T*, int, int),
-                                Handler action) {
-    Wiring& wiring = WiringOf(button);
-    if (flag) {
-        wiring.flags = {flag};
-    }
+                                void (VelquinWndw::*action)(T*)) {
+    FieldInput::MouseDown press;
     if (mouseDown) {
-        wiring.mouseDown = [this, button, mouseDown](int x, int y) {
-            return Guarded("MouseDown", [&] { return (this->*mouseDown)(button, x, y); });
+        press = [this, button, mouseDown](int x, int y) {
+            return (this->*mouseDown)(button, x, y);
         };
     }
-    // clicked comes from the user alone; writing the state from the plan sends none.
-    connect(button, &QAbstractButton::clicked, this,
-            [this, button, action] { Guarded("Action", [&] { (this->*action)(button); }); });
+    input_.Button(button, flag, std::move(press),
+                  [this, button, action] { (this->*action)(button); });
 }
 
 void VelquinWndw::WireButton(QPushButton* button, bool* flag,
@@ -443,36 +301,25 @@ void VelquinWndw::WirePushAction(QPushButton* button, void (VelquinWndw::*action
 }
 
 void VelquinWndw::WireBevelButton(QToolButton* button, void (VelquinWndw::*action)(QToolButton*)) {
-    connect(button, &QToolButton::clicked, this,
-            [this, button, action] { Guarded("Action", [&] { (this->*action)(button); }); });
+    input_.Connect(button, &QToolButton::clicked, "Action",
+                   [this, button, action] { (this->*action)(button); });
 }
 
 void VelquinWndw::WirePopupMenu(QComboBox* menu, bool* flag,
                                 bool (VelquinWndw::*mouseDown)(QComboBox*, int, int),
                                 void (VelquinWndw::*change)(QComboBox*)) {
-    Wiring& wiring = WiringOf(menu);
-    wiring.flags = {flag};
-    wiring.mouseDown = [this, menu, mouseDown](int x, int y) {
-        return Guarded("MouseDown", [&] { return (this->*mouseDown)(menu, x, y); });
-    };
-    // The choice ends when the list closes, whether or not a row was chosen.
-    QWidget* popup = menu->view()->parentWidget();
-    if (popup) {
-        Wiring& popupWiring = WiringOf(popup);
-        popupWiring.control = menu;
-        popupWiring.flags = {flag};
-    }
-    // activated comes from the user alone; selecting a row from the plan sends none.
-    connect(menu, &QComboBox::activated, this,
-            [this, menu, change] { Guarded("Change", [&] { (this->*change)(menu); }); });
+    input_.PopupMenu(
+        menu, flag,
+        [this, menu, mouseDown](int x, int y) { return (this->*mouseDown)(menu, x, y); },
+        [this, menu, change] { (this->*change)(menu); });
 }
 
 void VelquinWndw::WirePopupArrow(PopupArrow* arrow, bool* flag,
                                  bool (VelquinWndw::*construct)(PopupArrow*, QMenu&, int, int),
                                  bool (VelquinWndw::*menuAction)(PopupArrow*, QAction*),
                                  bool (VelquinWndw::*mouseDown)(PopupArrow*, int, int)) {
-    Wiring& wiring = WiringOf(arrow);
-    wiring.flags = {flag};
+    // The arrow runs its own press and menu, and says when both are done.
+    input_.Watch(arrow, {flag}, {}, nullptr, false);
     arrow->mouseDown = [this, arrow, mouseDown](int x, int y) {
         return Guarded("MouseDown", [&] { return (this->*mouseDown)(arrow, x, y); });
     };
@@ -483,15 +330,14 @@ void VelquinWndw::WirePopupArrow(PopupArrow* arrow, bool* flag,
     arrow->menuAction = [this, arrow, menuAction](QAction* item) {
         return Guarded("ContextualMenuAction", [&] { return (this->*menuAction)(arrow, item); });
     };
-    arrow->pressDone = [this, arrow] { ClearFlagsAfterInput(arrow); };
+    arrow->pressDone = [this, arrow] { input_.ClearFlagsAfterInput(arrow); };
 }
 
 void VelquinWndw::WireArrows(UpDownArrows* arrows, void (VelquinWndw::*up)(UpDownArrows*),
                              void (VelquinWndw::*down)(UpDownArrows*)) {
-    connect(arrows, &UpDownArrows::Up, this,
-            [this, arrows, up] { Guarded("Up", [&] { (this->*up)(arrows); }); });
-    connect(arrows, &UpDownArrows::Down, this,
-            [this, arrows, down] { Guarded("Down", [&] { (this->*down)(arrows); }); });
+    input_.Connect(arrows, &UpDownArrows::Up, "Up", [this, arrows, up] { (this->*up)(arrows); });
+    input_.Connect(arrows, &UpDownArrows::Down, "Down",
+                   [this, arrows, down] { (this->*down)(arrows); });
 }
 
 void VelquinWndw::WireCanvas(PlanCanvas* canvas,
@@ -503,12 +349,10 @@ void VelquinWndw::WireCanvas(PlanCanvas* canvas,
 
 void VelquinWndw::WireCourseListBox() {
     PlanListBox* list = CourseListBox();
-    Wiring& wiring = WiringOf(list->viewport());
-    wiring.control = list;
-    wiring.flags = {&courseListDirty};
-    wiring.mouseDown = [this, list](int x, int y) {
-        return Guarded("MouseDown", [&] { return CourseListBox_MouseDown(list, x, y); });
-    };
+    input_.Watch(
+        list, {&courseListDirty},
+        [this, list](int x, int y) { return CourseListBox_MouseDown(list, x, y); },
+        list->viewport());
     list->Delegate()->backgroundPaint = [this, list](QPainter& g, int row, int column) {
         return Guarded("CellBackgroundPaint",
                        [&] { return CourseListBox_CellBackgroundPaint(list, g, row, column); });
@@ -523,8 +367,8 @@ void VelquinWndw::WireCourseListBox() {
     };
     connect(list, &QTableWidget::cellClicked, this, [this, list](int row, int column) {
         Guarded("CellClick", [&] {
-            return CourseListBox_CellClick(list, row, column, lastListPress_.x(),
-                                           lastListPress_.y());
+            const QPoint at = input_.LastPress(list);
+            return CourseListBox_CellClick(list, row, column, at.x(), at.y());
         });
     });
     // A cell's check box toggled.

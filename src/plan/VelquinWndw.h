@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FieldInput.h"
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "app/PlanView.h"
@@ -584,8 +585,8 @@ public:
     // Writes a menu's choice into a header field as if typed, so its change handler stores it.
     void WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
                          void (VelquinWndw::*textChange)(QLineEdit*));
-    void ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field,
-                         const QAction* hitItem, void (VelquinWndw::*textChange)(QLineEdit*));
+    void ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field, const QAction* hitItem,
+                         void (VelquinWndw::*textChange)(QLineEdit*));
     // A gender button's choice: "M" or "F".
     void StoreGender(const char* gender);
     // Whether Control is held while an arrow is clicked; tests replace the probe.
@@ -674,18 +675,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the window knows of one control's input events.
-    struct Wiring {
-        QWidget* control = nullptr;
-        // Flags that the control's user input sets, cleared when the input's events are done.
-        std::vector<bool*> flags;
-        std::function<bool(int x, int y)> mouseDown;
-        std::function<bool(const QKeyEvent& key)> keyDown;
-    };
-
     template <class T> T* Control(const char* name) const;
 
     // Runs of the construction steps, one per panel.
@@ -730,9 +721,9 @@ private:
     PlanListBox* AddListBox(const char* name, QWidget* parent, int left, int top, int width,
                             int height);
 
-    // Connecting a control's events to the window's handlers; every call runs guarded, so a
-    // failing handler is reported and never escapes into the event loop.
-    Wiring& WiringOf(QWidget* control);
+    // Connecting a control's events to the window's handlers through the window's FieldInput;
+    // every call runs guarded, so a failing handler is reported and never escapes into the event
+    // loop.
     void WireTextField(QLineEdit* field, bool* flag,
                        bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int),
                        bool (VelquinWndw::*keyDown)(QLineEdit*, const QKeyEvent&),
@@ -749,9 +740,9 @@ private:
     void WireBevelButton(QToolButton* button, void (VelquinWndw::*action)(QToolButton*));
     // Connects a plain button's action; no flag, since its click is the whole input.
     void WirePushAction(QPushButton* button, void (VelquinWndw::*action)(QPushButton*));
-    template <class T, class Handler>
+    template <class T>
     void WireClickable(T* button, bool* flag, bool (VelquinWndw::*mouseDown)(T*, int, int),
-                       Handler action);
+                       void (VelquinWndw::*action)(T*));
     void WirePopupMenu(QComboBox* menu, bool* flag,
                        bool (VelquinWndw::*mouseDown)(QComboBox*, int, int),
                        void (VelquinWndw::*change)(QComboBox*));
@@ -764,8 +755,8 @@ private:
     void WireCanvas(PlanCanvas* canvas, void (VelquinWndw::*paint)(PlanCanvas*, QPainter&));
     void WireCourseListBox();
     void WireTotalsListBox();
-    // Clears the flags of a control once the events of the current input are handled.
-    void ClearFlagsAfterInput(QWidget* control);
+    // The numeric fields' kinds and largest values, applied once the controls exist.
+    void GuardNumericFields();
 
     // The biology panel's shared steps: showing the acute or late side, and what follows a
     // new alpha/beta, typed or stepped.
@@ -775,23 +766,14 @@ private:
     // Runs a handler; a failure is shown as a message naming the handler.
     template <class F> auto Guarded(const char* handler, F&& run) -> decltype(run());
 
+    // Built first: every control is wired through it while the window is constructed.
+    FieldInput input_{this, "The plan window"};
     QWidget* content_ = nullptr;
     std::vector<QWidget*> controls_;
     QHash<QString, QWidget*> byName_;
-    QHash<QObject*, Wiring> wiring_;
     QHash<QString, std::function<bool()>> menuHandlers_;
-    QPoint lastListPress_;
 };
 
 template <class F> auto VelquinWndw::Guarded(const char* handler, F&& run) -> decltype(run()) {
-    try {
-        return run();
-    } catch (const std::exception& failure) {
-        ShowMessage(std::string("The plan window could not complete ") + handler + ": " +
-                    failure.what());
-    } catch (...) {
-        ShowMessage(std::string("The plan window could not complete ") + handler +
-                    " because of an unexpected error.");
-    }
-    return decltype(run())();
+    return input_.Guarded(handler, std::forward<F>(run));
 }

@@ -267,7 +267,7 @@ void VelquinWndw::CourseListBox_Change(PlanListBox* sender) {
     // The list selects on the press, before a check box toggles on the release: a press on an
     // "Incl." box is left to the box, and a press on a BED cell marks it here, since the
     // rebuild below ends the click.
-    const int pressedColumn = sender->columnAt(lastListPress_.x());
+    const int pressedColumn = sender->columnAt(input_.LastPress(sender).x());
     if (pressedColumn == kIncludeColumn) {
         return;
     }

@@ -14,7 +14,28 @@ std::function<DialogButton(const MessageDialogRequest&)>& DialogHandler() {
     return handler;
 }
 
+std::function<std::optional<Color>(const ColorDialogRequest&)>& ColorHandler() {
+    static std::function<std::optional<Color>(const ColorDialogRequest&)> handler;
+    return handler;
+}
+
 } // namespace
+
+void SetColorDialogHandler(std::function<std::optional<Color>(const ColorDialogRequest&)> handler) {
+    ColorHandler() = std::move(handler);
+}
+
+bool ChooseColor(Color& color, const std::string& prompt) {
+    if (!ColorHandler()) {
+        return false;
+    }
+    const std::optional<Color> chosen = ColorHandler()({color, prompt});
+    if (!chosen) {
+        return false;
+    }
+    color = *chosen;
+    return true;
+}
 
 void SetMessageDialogHandler(std::function<DialogButton(const MessageDialogRequest&)> handler) {
     DialogHandler() = std::move(handler);

@@ -1,5 +1,5 @@
 #include "AlertRecorder.h"
-#include "TestInput.h"
+#include "GuiInput.h"
 
 #include "app/NumericKeyFilter.h"
 #include "app/NumericKeyFilters.h"
@@ -17,16 +17,18 @@ QString Code(int c) {
     return QString(QChar(c));
 }
 
+// Every refusal beeps once, so that a dropped key (the comma of "1,5") is never silent.
 TEST(FilterKeysTest, DecimalFilterTakesDigitsPointAndEditingKeysOnly) {
     AlertRecorder alerts;
     for (const int c : std::initializer_list<int>{'0', '5', '9', '.', 8, 9, 28, 29, 30, 31}) {
         EXPECT_FALSE(FilterDecimalKey(Code(c))) << c;
     }
+    EXPECT_EQ(alerts.beeps, 0);
     for (const int c : std::initializer_list<int>{'-', ',', '+', 'e', ' ', 13, 3, 27, 127}) {
         EXPECT_TRUE(FilterDecimalKey(Code(c))) << c;
     }
     EXPECT_TRUE(FilterDecimalKey(QString()));
-    EXPECT_EQ(alerts.beeps, 0);
+    EXPECT_EQ(alerts.beeps, 10);
 }
 
 TEST(FilterKeysTest, SignedFilterTakesTheMinusAndBeepsOnceForEachRefusal) {
@@ -41,13 +43,14 @@ TEST(FilterKeysTest, SignedFilterTakesTheMinusAndBeepsOnceForEachRefusal) {
     EXPECT_EQ(alerts.beeps, 2);
 }
 
-TEST(FilterKeysTest, IntegerFilterRefusesThePointSilently) {
+TEST(FilterKeysTest, IntegerFilterRefusesThePointWithABeep) {
     AlertRecorder alerts;
-    EXPECT_TRUE(FilterIntegerKey(Code('.')));
-    EXPECT_TRUE(FilterIntegerKey(Code('-')));
     EXPECT_FALSE(FilterIntegerKey(Code('0')));
     EXPECT_FALSE(FilterIntegerKey(Code(8)));
     EXPECT_EQ(alerts.beeps, 0);
+    EXPECT_TRUE(FilterIntegerKey(Code('.')));
+    EXPECT_TRUE(FilterIntegerKey(Code('-')));
+    EXPECT_EQ(alerts.beeps, 2);
 }
 
 // A real line edit guarded by the filter, as the windows build their numeric fields.
@@ -66,25 +69,26 @@ protected:
 
 TEST_F(GuardedFieldTest, TypingKeepsOnlyTheCharactersOfTheKind) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
-    TestInput::keyClicks(field, "1a2-.5e,");
+    gui::Type(field, "1a2-.5e,");
     EXPECT_EQ(field->text(), "12.5");
-    // Every key counts as the user's, refused ones too.
+    // Every key counts as the user's, refused ones too, and each refused one beeps.
     EXPECT_EQ(keyDowns, 8);
-    EXPECT_EQ(alerts.beeps, 0);
+    EXPECT_EQ(alerts.beeps, 4);
 
     QLineEdit* integer = MakeField(NumericKeyKind::Integer);
-    TestInput::keyClicks(integer, "3.75");
+    gui::Type(integer, "3.75");
     EXPECT_EQ(integer->text(), "375");
+    EXPECT_EQ(alerts.beeps, 5);
 
     QLineEdit* signedField = MakeField(NumericKeyKind::SignedDecimal);
-    TestInput::keyClicks(signedField, "-0.169x");
+    gui::Type(signedField, "-0.169x");
     EXPECT_EQ(signedField->text(), "-0.169");
-    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_EQ(alerts.beeps, 6);
 }
 
 TEST_F(GuardedFieldTest, TheFilterLetsASecondPointThroughAndTheParserRefusesIt) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
-    TestInput::keyClicks(field, "1.2.3");
+    gui::Type(field, "1.2.3");
     EXPECT_EQ(field->text(), "1.2.3");
     double value = 0;
     EXPECT_FALSE(ParseNonNegativeDouble(field->text().toStdString(), value));
@@ -92,23 +96,23 @@ TEST_F(GuardedFieldTest, TheFilterLetsASecondPointThroughAndTheParserRefusesIt) 
 
 TEST_F(GuardedFieldTest, EditingKeysAndStandardCommandsWork) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
-    TestInput::keyClicks(field, "123");
-    TestInput::keyClick(field, Qt::Key_Backspace);
+    gui::Type(field, "123");
+    gui::KeyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->text(), "12");
-    TestInput::keyClick(field, Qt::Key_Home);
-    TestInput::keyClick(field, Qt::Key_Delete);
+    gui::KeyClick(field, Qt::Key_Home);
+    gui::KeyClick(field, Qt::Key_Delete);
     EXPECT_EQ(field->text(), "2");
-    TestInput::keyClick(field, Qt::Key_End);
-    TestInput::keyClick(field, Qt::Key_Left);
-    TestInput::keyClicks(field, "7");
+    gui::KeyClick(field, Qt::Key_End);
+    gui::KeyClick(field, Qt::Key_Left);
+    gui::Type(field, "7");
     EXPECT_EQ(field->text(), "72");
 
     // Select all, copy, and paste over it: the clipboard works through the filter.
     QApplication::clipboard()->setText(QStringLiteral("45.5"));
-    TestInput::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    TestInput::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    gui::KeyClick(field, Qt::Key_A, Qt::ControlModifier);
+    gui::KeyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "45.5");
-    TestInput::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    gui::KeyClick(field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "72");
     EXPECT_EQ(alerts.beeps, 0);
 }
@@ -116,7 +120,7 @@ TEST_F(GuardedFieldTest, EditingKeysAndStandardCommandsWork) {
 TEST_F(GuardedFieldTest, PastedTextIsLeftToTheParser) {
     QLineEdit* field = MakeField(NumericKeyKind::Integer);
     QApplication::clipboard()->setText(QStringLiteral("1e5"));
-    TestInput::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    gui::KeyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), "1e5");
     int64_t value = 1;
     EXPECT_FALSE(ParseNonNegativeInteger(field->text().toStdString(), value));
@@ -127,8 +131,8 @@ TEST_F(GuardedFieldTest, ReturnAndEscapeReachTheWindow) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
     int returns = 0;
     QObject::connect(field, &QLineEdit::returnPressed, [&returns] { ++returns; });
-    TestInput::keyClicks(field, "5");
-    TestInput::keyClick(field, Qt::Key_Return);
+    gui::Type(field, "5");
+    gui::KeyClick(field, Qt::Key_Return);
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(field->text(), "5");
 }

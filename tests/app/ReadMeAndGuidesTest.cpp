@@ -1,5 +1,5 @@
 #include "AlertRecorder.h"
-#include "TestInput.h"
+#include "GuiInput.h"
 
 #include "app/HelpClass.h"
 #include "app/HelpWndw.h"
@@ -149,7 +149,7 @@ TEST_F(ReadMeTest, TheLocalGuideOpensItsStartPage) {
     Write(data.filePath("VelquinUserGuide/Index.htm"), "<html></html>");
     Write(data.filePath("ReadMe.txt"), "read me");
     LoadHelp();
-    TestInput::mouseClick(HelpWndw::Instance()->HelpBtn);
+    gui::Click(HelpWndw::Instance()->HelpBtn);
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0], QUrl::fromLocalFile(data.filePath("VelquinUserGuide/Index.htm")));
     EXPECT_TRUE(alerts.messages.empty());
@@ -176,7 +176,7 @@ TEST_F(ReadMeTest, AMissingGuideIsExplainedAndShowsTheReadMeWindowOnce) {
 TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
     qputenv("VELQUIN_UPDATE_URL", "http://127.0.0.1:9");
     LoadHelp();
-    TestInput::mouseClick(HelpWndw::Instance()->OnlineBtn);
+    gui::Click(HelpWndw::Instance()->OnlineBtn);
     qunsetenv("VELQUIN_UPDATE_URL");
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), "http://127.0.0.1:9/Velquin/Index.htm");

@@ -1,5 +1,5 @@
 #include "AlertRecorder.h"
-#include "TestInput.h"
+#include "GuiInput.h"
 
 #include "app/DravikWndw.h"
 #include "app/Pictures.h"
@@ -64,11 +64,11 @@ TEST_F(ShellWindowsTest, TheAboutWindowShowsTheVersionAndTheModels) {
     }
     EXPECT_TRUE(about->grab().save(ShotPath("about.png")));
 
-    TestInput::mouseClick(about->URLBtn);
+    gui::Click(about->URLBtn);
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), MakerWebAddress());
     // A click on the clock does nothing.
-    TestInput::mouseClick(about->ClockCanvas);
+    gui::Click(about->ClockCanvas);
     EXPECT_TRUE(alerts.messages.empty());
 
     about->close();
@@ -104,7 +104,7 @@ TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
         ExpectTextFits(label);
     }
     EXPECT_TRUE(maker->grab().save(ShotPath("maker.png")));
-    TestInput::mouseClick(maker->URLBtn);
+    gui::Click(maker->URLBtn);
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), MakerWebAddress());
     EXPECT_TRUE(maker->isVisible());

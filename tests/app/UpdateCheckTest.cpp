@@ -1,6 +1,6 @@
 #include "AlertRecorder.h"
+#include "GuiInput.h"
 #include "LoopbackHttpServer.h"
-#include "TestInput.h"
 
 #include "app/CheckForUpdates.h"
 #include "app/UpdateServer.h"
@@ -210,7 +210,7 @@ TEST_F(UpdateCheckTest, TheAboutWindowReportsEveryOutcomeInItsOwnWords) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     about->Show();
     Reply("191");
-    TestInput::mouseClick(about->URLBtn3);
+    gui::Click(about->URLBtn3);
     ASSERT_EQ(alerts.stopAlerts.size(), 1u);
     EXPECT_EQ(alerts.stopAlerts[0],
               "A newer version (191) of this application is available for download");

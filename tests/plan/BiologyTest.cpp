@@ -1,3 +1,4 @@
+#include "GuiInput.h"
 #include "RecalcTestSupport.h"
 
 #include "engine/CourseRules.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -48,20 +48,20 @@ protected:
 
     // Chooses a row of a popup menu as the user does: a press, then the choice.
     void Choose(QComboBox* menu, int row) {
-        QTest::mouseClick(menu, Qt::LeftButton);
+        gui::Click(menu);
         menu->setCurrentIndex(row);
         emit menu->activated(row);
         menu->hidePopup();
         Settle();
     }
     void Tick(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton);
+        gui::Click(box);
         Settle();
     }
     void TypeInto(QLineEdit* field, const QString& text) {
-        QTest::mouseClick(field, Qt::LeftButton);
+        gui::Click(field);
         field->selectAll();
-        QTest::keyClicks(field, text);
+        gui::Type(field, text);
         Settle();
     }
 };
@@ -96,7 +96,7 @@ TEST_F(BiologyPanelTest, StaleFieldFlagNeverTakesTheTangentValue) {
     gLateAutoGammaAlpha = false;
     gLateGammaAlpha = 2;
     Refresh();
-    QTest::mouseClick(window_->GARatioField(), Qt::LeftButton);
+    gui::Click(window_->GARatioField());
     Settle();
     Tick(window_->UseTangentCheckBox());
     EXPECT_TRUE(gLateAutoGammaAlpha);
@@ -112,11 +112,11 @@ TEST_F(BiologyPanelTest, StaleFieldFlagNeverTakesTheTangentValue) {
 TEST_F(BiologyPanelTest, KeyboardToggleOfACheckBoxActs) {
     QCheckBox* include = window_->ProlifCheckBox();
     include->setFocus();
-    QTest::keyClick(include, Qt::Key_Space);
+    gui::KeyClick(include, Qt::Key_Space);
     Settle();
     EXPECT_TRUE(gIncludeRepopulation);
     EXPECT_TRUE(include->isChecked());
-    QTest::keyClick(include, Qt::Key_Space);
+    gui::KeyClick(include, Qt::Key_Space);
     Settle();
     EXPECT_FALSE(gIncludeRepopulation);
 }
@@ -132,7 +132,7 @@ TEST_F(BiologyPanelTest, AlphaBetaRefusesZeroAndText) {
     EXPECT_DOUBLE_EQ(gLateABRatio, 10);
     EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
     window_->AlphaBetaField()->selectAll();
-    QTest::keyClick(window_->AlphaBetaField(), Qt::Key_Backspace);
+    gui::KeyClick(window_->AlphaBetaField(), Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
     EXPECT_DOUBLE_EQ(gLateABRatio, 10);
@@ -142,36 +142,36 @@ TEST_F(BiologyPanelTest, AlphaBetaRefusesZeroAndText) {
 TEST_F(BiologyPanelTest, ArrowsStepAndStopAtTheirBounds) {
     gLateABRatio = 0.15;
     Refresh();
-    QTest::mouseClick(window_->AlphaBetaArrows()->DownButton(), Qt::LeftButton);
+    gui::Click(window_->AlphaBetaArrows()->DownButton());
     EXPECT_DOUBLE_EQ(gLateABRatio, 0.1);
     EXPECT_EQ(window_->AlphaBetaField()->text(), "0.10");
     gLateABRatio = 29.95;
     Refresh();
-    QTest::mouseClick(window_->AlphaBetaArrows()->UpButton(), Qt::LeftButton);
+    gui::Click(window_->AlphaBetaArrows()->UpButton());
     EXPECT_DOUBLE_EQ(gLateABRatio, 30);
 
     gLateBEDModel = 1;
     gLateAutoGammaAlpha = false;
     gLateGammaAlpha = 0.02;
     Refresh();
-    QTest::mouseClick(window_->GARatioArrows()->DownButton(), Qt::LeftButton);
+    gui::Click(window_->GARatioArrows()->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
-    QTest::mouseClick(window_->GARatioArrows()->DownButton(), Qt::LeftButton);
+    gui::Click(window_->GARatioArrows()->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
     gLateGammaAlpha = 12;
     Refresh();
-    QTest::mouseClick(window_->GARatioArrows()->DownButton(), Qt::LeftButton);
+    gui::Click(window_->GARatioArrows()->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 11.99);
 }
 
 TEST_F(BiologyPanelTest, AcuteAndLateSwitchTheSideShownOnly) {
-    QTest::mouseClick(window_->AcuteBtn(), Qt::LeftButton);
+    gui::Click(window_->AcuteBtn());
     Settle();
     EXPECT_TRUE(gAcute);
     EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
     EXPECT_EQ(BEDTexts()[1], "Acute BED = 60.00 Gy"); // 3 * 10 * (1 + 10/10)
     EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repop.");
-    QTest::mouseClick(window_->LateBtn(), Qt::LeftButton);
+    gui::Click(window_->LateBtn());
     Settle();
     EXPECT_FALSE(gAcute);
     EXPECT_EQ(window_->AlphaBetaField()->text(), "3.00");
@@ -280,7 +280,7 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
 TEST_F(BiologyLibraryTest, DismissedMenuNeverReinstallsASet) {
     Choose(window_->ABMenu(), 2);
     EXPECT_DOUBLE_EQ(gLateABRatio, 4);
-    QTest::mouseClick(window_->ABMenu(), Qt::LeftButton);
+    gui::Click(window_->ABMenu());
     window_->ABMenu()->hidePopup();
     Settle();
     EXPECT_FALSE(window_->abMenuDirty);

@@ -50,18 +50,18 @@ protected:
     // Replaces the field's text by typing, as a user who selected it all would.
     void TypeInto(QLineEdit* field, const QString& text) {
         field->selectAll();
-        input::Type(field, text);
+        gui::Type(field, text);
         Settle();
     }
 
     void Click(QWidget* control) {
-        input::Click(control);
+        gui::Click(control);
         Settle();
     }
 
     // A row chosen from a popup menu, as the desktop reports the user's choice.
     void Choose(QComboBox* menu, int row) {
-        input::Press(menu);
+        gui::Press(menu);
         menu->setCurrentIndex(row);
         emit menu->activated(row);
         menu->hidePopup();
@@ -198,7 +198,7 @@ TEST_F(CourseEditorTest, IsodosesRefuseZeroAndKeepTheTypedText) {
         EXPECT_EQ(beeps_, before + 1);
         EXPECT_EQ(field->text(), "0");
         field->selectAll();
-        input::KeyClick(field, Qt::Key_Backspace);
+        gui::KeyClick(field, Qt::Key_Backspace);
         Settle();
         EXPECT_EQ(beeps_, before + 2);
         EXPECT_EQ(field->text(), "");
@@ -209,13 +209,14 @@ TEST_F(CourseEditorTest, IsodosesRefuseZeroAndKeepTheTypedText) {
 }
 
 TEST_F(CourseEditorTest, ARefusedKeyMarksTheFieldOnlyForItsOwnInput) {
-    input::KeyPress(window_->CourseNumF(), Qt::Key_A, "a");
+    gui::KeyPress(window_->CourseNumF(), Qt::Key_A, {}, "a");
     EXPECT_TRUE(window_->courseNFDirty);
     EXPECT_EQ(window_->CourseNumF()->text(), "30");
-    input::Key(window_->CourseNumF(), QEvent::KeyRelease, Qt::Key_A, "a");
+    gui::KeyRelease(window_->CourseNumF(), Qt::Key_A, {}, "a");
     Settle();
     EXPECT_FALSE(window_->courseNFDirty);
-    EXPECT_EQ(beeps_, 0);
+    // The refused key is heard.
+    EXPECT_EQ(beeps_, 1);
 }
 
 TEST_F(CourseEditorTest, TreatedIsodoseRescalesTheTotalDose) {
@@ -239,9 +240,9 @@ TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCours
     second.numFractions = 26;
     second.RxFrac = 230; // not 6000 / 26: an edit of its fractions would change it
     second.EBRTLockedField = 0;
-    input::Press(window_->CourseNumF());
-    input::Release(window_->CourseNumF());
-    input::Click(window_->BevelButton1());
+    gui::Press(window_->CourseNumF());
+    gui::Release(window_->CourseNumF());
+    gui::Click(window_->BevelButton1());
     Settle();
     ASSERT_EQ(gCourseIndex, 1);
     EXPECT_EQ(window_->CourseNumF()->text(), "26");
@@ -256,8 +257,8 @@ TEST_F(CourseEditorTest, ATypedTotalIsShownAsFractionsTimesDoseOnceTheCourseIsSh
     TypeInto(window_->CourseTD(), "5100"); // 25 fractions of 200: the course's total is 5000
     EXPECT_DOUBLE_EQ(Course(0).totalDose, 5000);
     EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "5000.0");
-    input::Click(window_->BevelButton2());
-    input::Click(window_->BevelButton0());
+    gui::Click(window_->BevelButton2());
+    gui::Click(window_->BevelButton0());
     Settle();
     EXPECT_DOUBLE_EQ(Course(0).totalDose, 5000);
     EXPECT_EQ(window_->CourseTD()->text(), "5000.0");
@@ -595,7 +596,7 @@ TEST_F(CourseEditorTest, BoxesTakeTheirNewStateAndRefreshesChangeNothing) {
 
     // The keyboard's space bar counts like a click.
     window_->CourseIncludeCheckBox()->setFocus();
-    input::KeyClick(window_->CourseIncludeCheckBox(), Qt::Key_Space, " ");
+    gui::KeyClick(window_->CourseIncludeCheckBox(), Qt::Key_Space, {}, " ");
     Settle();
     EXPECT_FALSE(Course().include);
 
@@ -697,7 +698,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
         return chosen;
     };
     const double bed = Course().AcuteBED;
-    input::Press(arrow);
+    gui::Press(arrow);
     Settle();
     EXPECT_EQ(heads, QStringList({"Course #", "External Beam", "Boosts", "Radiosurgery",
                                   "Brachytherapy", "Planning", "Misc"}));
@@ -707,7 +708,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
     EXPECT_FALSE(window_->courseTitleDirty);
 
     pick = "Course #3";
-    input::Press(arrow);
+    gui::Press(arrow);
     Settle();
     EXPECT_EQ(Course(0).name, "Course #3");
     EXPECT_EQ(gCourseIndex, 0);

@@ -114,7 +114,7 @@ protected:
             }
             return pick(menu);
         };
-        input::Click(arrow);
+        gui::Click(arrow);
         SettleEvents();
     }
 
@@ -166,7 +166,7 @@ TEST_F(PatientHeaderTest, TypedTextIsStoredAsTypedAndRefreshesItsViews) {
             EXPECT_EQ(*c.value, "old");
             calls_ = {};
             // Blanks at either end and letter case are part of the value.
-            input::Type(field, QStringLiteral(" Ab "));
+            gui::Type(field, QStringLiteral(" Ab "));
             SettleEvents();
             EXPECT_EQ(*c.value, " Ab ");
             const bool calendar = c.calendarAlways || (c.calendarWhenShown && calendarShown);
@@ -237,8 +237,8 @@ TEST_F(PatientHeaderTest, AHeaderEditNeverCreatesTheCalendarWindow) {
         return new FakeCalendar(calls_);
     });
     delete WindowRegistry::Existing(AppWindow::Calendar);
-    input::Type(window_->PatientName(), QStringLiteral("Doe"));
-    input::Click(window_->PatientFemaleBtn());
+    gui::Type(window_->PatientName(), QStringLiteral("Doe"));
+    gui::Click(window_->PatientFemaleBtn());
     SettleEvents();
     EXPECT_EQ(gPatient.name, "Doe");
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Calendar), nullptr);
@@ -271,7 +271,7 @@ TEST_F(PatientHeaderTest, ClickingAGenderStoresItAndRefreshesTheCalendarLineAndT
     // The calendar is hidden: its patient line is rebuilt all the same.
     gPatient.gender = "male";
     window_->UpdateGender();
-    input::Click(window_->PatientFemaleBtn());
+    gui::Click(window_->PatientFemaleBtn());
     SettleEvents();
     EXPECT_EQ(gPatient.gender, "F");
     EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
@@ -280,7 +280,7 @@ TEST_F(PatientHeaderTest, ClickingAGenderStoresItAndRefreshesTheCalendarLineAndT
     EXPECT_EQ(calls_.preview, 1);
     EXPECT_EQ(calls_.graphs, 0);
 
-    input::Click(window_->PatientMaleBtn());
+    gui::Click(window_->PatientMaleBtn());
     SettleEvents();
     EXPECT_EQ(gPatient.gender, "M");
     EXPECT_TRUE(window_->PatientMaleBtn()->isChecked());
@@ -399,7 +399,7 @@ TEST_F(PatientHeaderTest, SiteMenuOffersTheSitesByBodySystem) {
 
 TEST_F(PatientHeaderTest, ChoosingASiteReplacesTheFieldAndStoresIt) {
     ShowCalendar();
-    input::Type(window_->PatientSite(), QStringLiteral("typed"));
+    gui::Type(window_->PatientSite(), QStringLiteral("typed"));
     SettleEvents();
     calls_ = {};
     ChooseFromArrow(window_->PatientSitePopup(), [](QMenu& menu) {

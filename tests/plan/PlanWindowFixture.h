@@ -1,12 +1,12 @@
 #pragma once
 
+#include "GuiInput.h"
+
 #include "app/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "state/Globals.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -66,47 +66,40 @@ protected:
     std::unique_ptr<VelquinWndw> constructed_;
 };
 
-// Input as the desktop delivers it, through the application and every event filter.
+// The older names of the test input layer (GuiInput.h), kept for tests written against them.
 namespace input {
 
 inline void Mouse(QWidget* target, QEvent::Type type, QPoint at = QPoint(-1, -1)) {
-    if (at.x() < 0) {
-        at = target->rect().center();
+    if (type == QEvent::MouseButtonRelease) {
+        gui::Release(target, at);
+    } else {
+        gui::Press(target, at);
     }
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
 }
 inline void Press(QWidget* target, QPoint at = QPoint(-1, -1)) {
-    Mouse(target, QEvent::MouseButtonPress, at);
+    gui::Press(target, at);
 }
 inline void Release(QWidget* target, QPoint at = QPoint(-1, -1)) {
-    Mouse(target, QEvent::MouseButtonRelease, at);
+    gui::Release(target, at);
 }
 inline void Click(QWidget* target, QPoint at = QPoint(-1, -1)) {
-    Press(target, at);
-    Release(target, at);
+    gui::Click(target, at);
 }
-
 inline void Key(QWidget* target, QEvent::Type type, int key, const QString& text = {}) {
-    QKeyEvent event(type, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &event);
+    if (type == QEvent::KeyRelease) {
+        gui::KeyRelease(target, key, {}, text);
+    } else {
+        gui::KeyPress(target, key, {}, text);
+    }
 }
 inline void KeyPress(QWidget* target, int key, const QString& text = {}) {
-    Key(target, QEvent::KeyPress, key, text);
+    gui::KeyPress(target, key, {}, text);
 }
 inline void KeyClick(QWidget* target, int key, const QString& text = {}) {
-    Key(target, QEvent::KeyPress, key, text);
-    Key(target, QEvent::KeyRelease, key, text);
+    gui::KeyClick(target, key, {}, text);
 }
-// Types each character of text as its own key.
 inline void Type(QWidget* target, const QString& text) {
-    for (const QChar c : text) {
-        const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-        KeyClick(target, key, QString(c));
-    }
+    gui::Type(target, text);
 }
 
 } // namespace input

@@ -1,3 +1,4 @@
+#include "GuiInput.h"
 #include "RecalcTestSupport.h"
 
 #include <QComboBox>
@@ -5,7 +6,6 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTest>
 
 using ResultsListTest = RecalcWindowTest;
 
@@ -106,7 +106,7 @@ TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
 TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
     PlanListBox* list = window_->CourseListBox();
     const QRect cell = list->visualRect(list->model()->index(3, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    gui::Click(list->viewport(), cell.center());
     Settle();
     EXPECT_EQ(gCourseIndex, 3);
     EXPECT_FALSE(window_->courseListDirty);
@@ -121,7 +121,7 @@ TEST_F(ResultsListTest, ClickOnIncludeBoxIncludesTheCourse) {
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     const QRect box =
         list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    gui::Click(list->viewport(), box.center());
     Settle();
     EXPECT_TRUE(Course(2).include);
     EXPECT_EQ(TotalsCell(10), "144.00"); // two courses of 72
@@ -132,7 +132,7 @@ TEST_F(ResultsListTest, ClickOnABEDCellMovesTheIntendedMark) {
     PlanListBox* list = window_->CourseListBox();
     auto clickCell = [&](int row, int column) {
         const QRect cell = list->visualRect(list->model()->index(row, column));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        gui::Click(list->viewport(), cell.center());
         Settle();
     };
     clickCell(1, 10);

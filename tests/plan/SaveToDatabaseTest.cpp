@@ -116,7 +116,7 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         QPushButton* button = window_->SaveBtn();
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), "Save to Database");
-        input::Click(button);
+        gui::Click(button);
 
         // The plan file first when the preference asks for it; the row in any case.
         EXPECT_EQ(saveRequests_.size(), c.saveLocalPatient ? 1u : 0u);
@@ -154,7 +154,7 @@ TEST_F(SaveToDatabaseTest, APlanFileSavedUnderATypedNameNamesTheDocument) {
     SetPlan();
     const QString typed = QDir(Patients()).filePath("Doe second opinion.vqn");
     saveAnswer_ = typed;
-    input::Click(window_->SaveBtn());
+    gui::Click(window_->SaveBtn());
     ASSERT_EQ(saveRequests_.size(), 1u);
     EXPECT_EQ(saveRequests_[0].suggestedName, "Doe_123_Prostate.vqn");
     EXPECT_TRUE(QFileInfo::exists(typed));

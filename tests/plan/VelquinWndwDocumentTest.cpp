@@ -221,7 +221,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         if (c.via == Via::Menu) {
             EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
         } else {
-            input::Click(window_->ResetBtn());
+            gui::Click(window_->ResetBtn());
         }
         ASSERT_EQ(dialogs_.size(), 1u);
         EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);

@@ -51,7 +51,7 @@ void ShowActiveCourse(VelquinWndw* window, int type, int ebrtLock, int ldrLock) 
 // Replaces a field's text by typing, as a user who selected it all would.
 void TypeOver(QLineEdit* field, const QString& text) {
     field->selectAll();
-    input::Type(field, text);
+    gui::Type(field, text);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
     ASSERT_EQ(QApplication::focusWidget(), window_->AlphaBetaField());
     const char* expected[] = {"DTField", "Use2ABCheckBox", "LQModeMenu", "UseTangentCheckBox"};
     for (const char* name : expected) {
-        input::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(name));
     }
@@ -103,7 +103,7 @@ TEST_F(PlanWindowTest, ArrowsCanvasesAndBevelButtonsNeverTakeTheFocus) {
     ASSERT_TRUE(window_->CourseTD()->isEnabled());
     ASSERT_TRUE(window_->CourseTDArrows()->isEnabled());
     window_->CourseTD()->setFocus();
-    input::Click(window_->CourseTDArrows()->childAt(5, 5));
+    gui::Click(window_->CourseTDArrows()->childAt(5, 5));
     EXPECT_EQ(window_->focusWidget(), window_->CourseTD());
 }
 
@@ -124,15 +124,15 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
             << lock->objectName().toStdString();
     }
 
-    input::Click(male);
-    input::Click(acute);
-    input::Click(timeLock);
+    gui::Click(male);
+    gui::Click(acute);
+    gui::Click(timeLock);
     EXPECT_TRUE(male->isChecked());
     EXPECT_TRUE(acute->isChecked());
     EXPECT_TRUE(timeLock->isChecked());
 
     // The five locks are one set across both columns of the editor.
-    input::Click(rxfLock);
+    gui::Click(rxfLock);
     EXPECT_TRUE(rxfLock->isChecked());
     EXPECT_FALSE(timeLock->isChecked());
     EXPECT_FALSE(drLock->isChecked());
@@ -140,8 +140,8 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
     EXPECT_TRUE(male->isChecked());
     EXPECT_TRUE(acute->isChecked());
 
-    input::Click(female);
-    input::Click(late);
+    gui::Click(female);
+    gui::Click(late);
     EXPECT_FALSE(male->isChecked());
     EXPECT_FALSE(acute->isChecked());
     EXPECT_TRUE(rxfLock->isChecked());
@@ -157,9 +157,9 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
 TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
     // An LDR course, whose time, dose rate and dose per fraction locks are offered.
     ShowActiveCourse(window_, 3, 0, 2);
-    input::Click(window_->CourseTimeLock());
+    gui::Click(window_->CourseTimeLock());
     ASSERT_TRUE(window_->CourseTimeLock()->isChecked());
-    input::Click(window_->PatientFemaleBtn());
+    gui::Click(window_->PatientFemaleBtn());
     VelquinWndw::ClearRadioSet(window_->CourseTDLock());
     for (QRadioButton* lock :
          {window_->CourseTDLock(), window_->CourseNumFLock(), window_->CourseRxFLock(),
@@ -169,7 +169,7 @@ TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
     EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
     // Still one set afterwards, also for a check written from the plan, which no lock handler
     // follows.
-    input::Click(window_->CourseRxFLock());
+    gui::Click(window_->CourseRxFLock());
     EXPECT_TRUE(window_->CourseRxFLock()->isChecked());
     window_->CourseDRLock()->setChecked(true);
     EXPECT_FALSE(window_->CourseRxFLock()->isChecked());
@@ -195,16 +195,16 @@ TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
 
 TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
     // A key sets the field's flag; its text change consumes it at once.
-    input::KeyClick(window_->CourseTD(), Qt::Key_5, QStringLiteral("5"));
+    gui::KeyClick(window_->CourseTD(), Qt::Key_5, {}, QStringLiteral("5"));
     EXPECT_FALSE(window_->courseTDDirty);
 
     // Input that changes nothing (a click, a refused key, Tab) leaves no flag behind.
-    input::Click(window_->CourseRxF());
-    input::KeyClick(window_->CourseRBE(), Qt::Key_Q, QStringLiteral("q"));
-    input::KeyClick(window_->CourseTime(), Qt::Key_Tab);
-    input::Click(window_->BevelButton2());
-    input::Click(window_->CourseSimCheckBox());
-    input::Click(window_->CourseListBox()->viewport());
+    gui::Click(window_->CourseRxF());
+    gui::KeyClick(window_->CourseRBE(), Qt::Key_Q, {}, QStringLiteral("q"));
+    gui::KeyClick(window_->CourseTime(), Qt::Key_Tab);
+    gui::Click(window_->BevelButton2());
+    gui::Click(window_->CourseSimCheckBox());
+    gui::Click(window_->CourseListBox()->viewport());
     SettleEvents();
     for (const bool* flag : window_->DirtyFlags()) {
         if (flag != &window_->namedDataDirty) {
@@ -224,7 +224,7 @@ TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
 
 TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
     // A refused key: the flag is up while the key is handled, then cleared.
-    input::KeyPress(window_->CourseRBE(), Qt::Key_Q, QStringLiteral("q"));
+    gui::KeyPress(window_->CourseRBE(), Qt::Key_Q, {}, QStringLiteral("q"));
     EXPECT_TRUE(window_->courseRBEDirty);
     SettleEvents();
     EXPECT_FALSE(window_->courseRBEDirty);
@@ -232,15 +232,15 @@ TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsA
     // A key on a popup menu counts as input as much as a click.
     QComboBox* days = window_->CourseTxDaysPerWkMenu();
     days->setFocus();
-    input::KeyPress(days, Qt::Key_Home);
+    gui::KeyPress(days, Qt::Key_Home);
     EXPECT_TRUE(window_->courseTxDaysPerWkDirty);
     SettleEvents();
     EXPECT_FALSE(window_->courseTxDaysPerWkDirty);
 
     // A press on a course button holds its flag until the click is done.
-    input::Press(window_->BevelButton6());
+    gui::Press(window_->BevelButton6());
     EXPECT_TRUE(window_->course6BtnDirty);
-    input::Release(window_->BevelButton6());
+    gui::Release(window_->BevelButton6());
     SettleEvents();
     EXPECT_FALSE(window_->course6BtnDirty);
 
@@ -251,9 +251,9 @@ TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsA
     list->setCurrentCell(0, 6);
     ASSERT_FALSE(window_->courseListDirty);
     const QPoint cell = list->visualItemRect(list->item(0, 6)).center();
-    input::Press(list->viewport(), cell);
+    gui::Press(list->viewport(), cell);
     EXPECT_TRUE(window_->courseListDirty);
-    input::Release(list->viewport(), cell);
+    gui::Release(list->viewport(), cell);
     SettleEvents();
     EXPECT_FALSE(window_->courseListDirty);
 }
@@ -286,7 +286,7 @@ TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
         menuShown = true;
         return menu.actions().value(0);
     };
-    input::Click(arrow);
+    gui::Click(arrow);
     // The standard titles are offered; the first entry is a submenu head, which is no choice.
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(gCourses[0].name, "Course #1");
@@ -297,12 +297,12 @@ TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
 TEST_F(PlanWindowTest, TotalsListTakesNoClick) {
     window_->TotalsListBox()->setRowCount(1);
     window_->TotalsListBox()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("T")));
-    input::Click(window_->TotalsListBox()->viewport(), QPoint(10, 7));
+    gui::Click(window_->TotalsListBox()->viewport(), QPoint(10, 7));
     EXPECT_TRUE(window_->TotalsListBox()->selectedItems().isEmpty());
 }
 
 TEST_F(PlanWindowTest, InclusionTextIsReadOnly) {
     window_->InclText()->setPlainText(QStringLiteral("Included"));
-    input::Type(window_->InclText(), QStringLiteral("xyz"));
+    gui::Type(window_->InclText(), QStringLiteral("xyz"));
     EXPECT_EQ(window_->InclText()->toPlainText(), "Included");
 }

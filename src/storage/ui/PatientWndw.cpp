@@ -1,11 +1,12 @@
 #include "storage/ui/PatientWndw.h"
 
+#include "app/FieldInput.h"
 #include "state/Globals.h"
 #include "storage/ui/PlainTextFields.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,7 +60,8 @@ void PatientWndw::SetClosedHandler(std::function<void()> handler) {
 }
 
 PatientWndw::PatientWndw(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      input_(new FieldInput(this, "The patient information window")) {
     setObjectName(QStringLiteral("PatientWndw"));
     setWindowTitle(QStringLiteral("Velquin Patient Info"));
     setModal(true);
@@ -116,19 +118,29 @@ PatientWndw::PatientWndw(QWidget* parent)
     setTabOrder(DefaultBtn, Stage);
     setTabOrder(Stage, Protocol);
 
-    for (QObject* watched :
-         {static_cast<QObject*>(Stage), static_cast<QObject*>(Protocol),
-          static_cast<QObject*>(EmailCC), static_cast<QObject*>(EmailCC->viewport()),
-          static_cast<QObject*>(emailOK)}) {
-        watched->installEventFilter(this);
-    }
-    connect(Stage, &QLineEdit::textChanged, this, [this] { Stage_TextChange(); });
-    connect(Protocol, &QLineEdit::textChanged, this, [this] { Protocol_TextChange(); });
-    connect(EmailCC, &QPlainTextEdit::textChanged, this, [this] { EmailCC_TextChange(); });
-    connect(emailOK, &QCheckBox::toggled, this, [this] { emailOK_Action(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Action(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Action(); });
-    connect(DefaultBtn, &QPushButton::clicked, this, [this] { DefaultBtn_Action(); });
+    // A press or a key in a field is the user's; the button's click is its whole input.
+    const auto press = [](bool& flag) {
+        return [&flag](int, int) {
+            flag = true;
+            return false;
+        };
+    };
+    const auto key = [](bool& flag) {
+        return [&flag](const QKeyEvent&) {
+            flag = true;
+            return false;
+        };
+    };
+    input_->TextField(Stage, &stageDirty, press(stageDirty), key(stageDirty),
+                      [this] { Stage_TextChange(); });
+    input_->TextField(Protocol, &protocolDirty, press(protocolDirty), key(protocolDirty),
+                      [this] { Protocol_TextChange(); });
+    input_->TextArea(EmailCC, &emailccDirty, {}, {}, [this] { EmailCC_TextChange(); });
+    // The space bar toggles the box as a click does.
+    input_->Button(emailOK, &emailOKDirty, press(emailOKDirty), [this] { emailOK_Action(); });
+    input_->Button(OKBtn, nullptr, {}, [this] { OKBtn_Action(); });
+    input_->Button(CancelBtn, nullptr, {}, [this] { CancelBtn_Action(); });
+    input_->Button(DefaultBtn, nullptr, {}, [this] { DefaultBtn_Action(); });
 
     gOpenDialog = this;
     Open();
@@ -187,23 +199,6 @@ void PatientWndw::PopPatient() {
     gPatient.protocol = saveProtocol;
     gPatient.emailcc = saveEmailCC;
     gPatient.emailOK = saveemailOK;
-}
-
-bool PatientWndw::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
-        if (watched == Stage) {
-            stageDirty = true;
-        } else if (watched == Protocol) {
-            protocolDirty = true;
-        } else if (watched == EmailCC || watched == EmailCC->viewport()) {
-            emailccDirty = true;
-        } else if (watched == emailOK) {
-            // The space bar toggles the box as a click does.
-            emailOKDirty = true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void PatientWndw::Stage_TextChange() {

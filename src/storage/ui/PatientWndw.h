@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class FieldInput;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -73,9 +74,9 @@ public:
     // Every close ends here: the closed handler runs once the dialog is gone from the screen.
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Open();
+
+    // Wires the fields and buttons; owned by the dialog.
+    FieldInput* input_ = nullptr;
 };

@@ -1,15 +1,15 @@
-#include "storage/ui/PatientWndw.h"
+#include "GuiInput.h"
+
 #include "state/Globals.h"
+#include "storage/ui/PatientWndw.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,39 +19,6 @@
 #include <memory>
 
 namespace {
-
-// What a user's hand does, delivered as the real events the widgets receive.
-void MouseClick(QWidget* widget, QPoint at = {-1, -1}) {
-    if (at.x() < 0) {
-        at = widget->rect().center();
-    }
-    const QPointF local(at);
-    const QPointF global(widget->mapToGlobal(at));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
-void KeyClick(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(widget, &release);
-}
-
-void KeyClicks(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        if (c == '\n') {
-            KeyClick(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        } else {
-            KeyClick(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-        }
-    }
-}
 
 class PatientInfoWindow : public ::testing::Test {
 protected:
@@ -92,17 +59,6 @@ protected:
         EXPECT_EQ(gPatient.protocol, protocol);
         EXPECT_EQ(gPatient.emailcc, cc);
         EXPECT_EQ(gPatient.emailOK, ok);
-    }
-
-    // Replaces a field's text the way a user does: click into it, select all, type.
-    static void TypeInto(QWidget* field, const QString& text) {
-        QWidget* target = field;
-        if (auto* area = qobject_cast<QPlainTextEdit*>(field)) {
-            target = area->viewport();
-        }
-        MouseClick(target);
-        KeyClick(field, Qt::Key_A, Qt::ControlModifier);
-        KeyClicks(field, text);
     }
 
     QTemporaryDir home;
@@ -190,7 +146,7 @@ TEST_F(PatientInfoWindow, LayoutCaptionsAndTooltips) {
                               w.Stage,   w.Protocol, w.EmailCC};
     for (const QWidget* next : order) {
         const QString from = w.focusWidget() ? w.focusWidget()->objectName() : QString();
-        KeyClick(w.focusWidget(), Qt::Key_Tab);
+        gui::KeyClick(w.focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(w.focusWidget(), next) << "after " << from.toStdString();
     }
 
@@ -219,10 +175,10 @@ TEST_F(PatientInfoWindow, OpensOnTheRecord) {
 TEST_F(PatientInfoWindow, EditsReachTheRecordAndOkKeepsThem) {
     SetRecord();
     PatientWndw& w = Open();
-    TypeInto(w.Stage, "T2N1");
-    TypeInto(w.Protocol, "RTOG 9413");
-    TypeInto(w.EmailCC, "a@x.org\nb@y.org");
-    MouseClick(w.emailOK, {8, 10});
+    gui::TypeInto(w.Stage, "T2N1");
+    gui::TypeInto(w.Protocol, "RTOG 9413");
+    gui::TypeInto(w.EmailCC, "a@x.org\nb@y.org");
+    gui::Click(w.emailOK, {8, 10});
     ExpectRecord("T2N1", "RTOG 9413", "a@x.org\nb@y.org", true);
     EXPECT_TRUE(w.emailOK->isChecked());
 
@@ -235,8 +191,8 @@ TEST_F(PatientInfoWindow, EditsReachTheRecordAndOkKeepsThem) {
 TEST_F(PatientInfoWindow, CancelPutsBackTheRecordAsItWasOnOpening) {
     SetRecord();
     PatientWndw& w = Open();
-    TypeInto(w.Stage, "changed");
-    MouseClick(w.emailOK, {8, 10});
+    gui::TypeInto(w.Stage, "changed");
+    gui::Click(w.emailOK, {8, 10});
     w.DefaultBtn->click();
     ExpectRecord("", "", "", true);
     EXPECT_TRUE(w.isVisible());
@@ -260,13 +216,13 @@ TEST_F(PatientInfoWindow, DefaultThenOkLeavesTheClearedRecord) {
 TEST_F(PatientInfoWindow, EscapeCancelsAndEnterDoesNotClose) {
     SetRecord();
     PatientWndw& w = Open();
-    TypeInto(w.Stage, "typed");
-    KeyClick(w.Stage, Qt::Key_Return, Qt::NoModifier, "\r");
-    KeyClick(w.Protocol, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    gui::TypeInto(w.Stage, "typed");
+    gui::KeyClick(w.Stage, Qt::Key_Return, Qt::NoModifier, "\r");
+    gui::KeyClick(w.Protocol, Qt::Key_Enter, Qt::KeypadModifier, "\r");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(gPatient.stage, "typed");
 
-    KeyClick(w.Stage, Qt::Key_Escape);
+    gui::KeyClick(w.Stage, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(closings, 1);
     ExpectRecord("T1", "P-7", "cc@example.org", false);
@@ -275,10 +231,10 @@ TEST_F(PatientInfoWindow, EscapeCancelsAndEnterDoesNotClose) {
 TEST_F(PatientInfoWindow, SpaceBarTogglesTheConsentLikeAClick) {
     PatientWndw& w = Open();
     w.emailOK->setFocus();
-    KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
+    gui::KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_FALSE(w.emailOK->isChecked());
     EXPECT_FALSE(gPatient.emailOK);
-    KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
+    gui::KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_TRUE(gPatient.emailOK);
 }
 
@@ -292,8 +248,8 @@ TEST_F(PatientInfoWindow, ProgramWritesAreNotTakenAsEdits) {
     ExpectRecord("T1", "P-7", "cc@example.org", false);
 
     // A click that changed nothing leaves no armed flag behind for the next refresh.
-    MouseClick(w.Stage);
-    MouseClick(w.EmailCC->viewport());
+    gui::Click(w.Stage);
+    gui::Click(w.EmailCC->viewport());
     gPatient.stage = "set elsewhere";
     gPatient.emailcc = "also elsewhere";
     w.UpdateFields();
@@ -312,7 +268,7 @@ TEST_F(PatientInfoWindow, ShownModallyAndEndedOnClosing) {
         PatientWndw* w = PatientWndw::Instance();
         ASSERT_NE(w, nullptr);
         sawDialog = w->isModal() && w->isVisible() && w->parentWidget() == &parent;
-        TypeInto(w->Stage, "modal edit");
+        gui::TypeInto(w->Stage, "modal edit");
         w->OKBtn->click();
     });
     PatientWndw::ShowModal(&parent);

@@ -1,0 +1,289 @@
+// The field-input layer on a small window of its own: what counts as the user's input, how long
+// a dirty flag lives, what a numeric field refuses, and that a failing handler is shown rather
+// than escaping into the event loop.
+#include "AlertRecorder.h"
+#include "GuiInput.h"
+
+#include "app/FieldInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// One window with a field, a text area, a check box, two radio buttons and a popup menu, wired
+// the way the program's windows wire theirs: each handler acts only while its flag is set and
+// clears it, and counts the edits it took.
+class FieldInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(300, 200);
+        field_ = new QLineEdit(window_.get());
+        field_->setGeometry(10, 10, 100, 20);
+        area_ = new QPlainTextEdit(window_.get());
+        area_->setGeometry(10, 40, 200, 60);
+        box_ = new QCheckBox(QStringLiteral("Box"), window_.get());
+        box_->setGeometry(10, 110, 80, 20);
+        radios_ = new QWidget(window_.get());
+        radios_->setGeometry(100, 110, 200, 20);
+        first_ = new QRadioButton(QStringLiteral("One"), radios_);
+        first_->setGeometry(0, 0, 60, 20);
+        second_ = new QRadioButton(QStringLiteral("Two"), radios_);
+        second_->setGeometry(70, 0, 60, 20);
+        menu_ = new QComboBox(window_.get());
+        menu_->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        menu_->setGeometry(10, 140, 80, 20);
+
+        input_ = new FieldInput(window_.get(), "The test window");
+        const auto sets = [](bool& flag) {
+            return [&flag](int, int) {
+                flag = true;
+                return false;
+            };
+        };
+        input_->TextField(
+            field_, &fieldDirty_, sets(fieldDirty_),
+            [this](const QKeyEvent&) {
+                fieldDirty_ = true;
+                return false;
+            },
+            [this] { Take(fieldDirty_, fieldEdits_); });
+        input_->TextArea(area_, &areaDirty_, {}, {}, [this] { Take(areaDirty_, areaEdits_); });
+        input_->Button(box_, &boxDirty_, sets(boxDirty_), [this] { Take(boxDirty_, boxEdits_); });
+        input_->Button(first_, &firstDirty_, sets(firstDirty_),
+                       [this] { Take(firstDirty_, radioEdits_); });
+        input_->Button(second_, &secondDirty_, sets(secondDirty_),
+                       [this] { Take(secondDirty_, radioEdits_); });
+        input_->PopupMenu(menu_, &menuDirty_, sets(menuDirty_),
+                          [this] { Take(menuDirty_, menuEdits_); });
+        window_->show();
+    }
+
+    static void Take(bool& flag, int& edits) {
+        if (flag) {
+            flag = false;
+            ++edits;
+        }
+    }
+
+    bool AnyFlag() const {
+        return fieldDirty_ || areaDirty_ || boxDirty_ || firstDirty_ || secondDirty_ || menuDirty_;
+    }
+
+    AlertRecorder alerts_;
+    std::unique_ptr<QWidget> window_;
+    QLineEdit* field_ = nullptr;
+    QPlainTextEdit* area_ = nullptr;
+    QCheckBox* box_ = nullptr;
+    QWidget* radios_ = nullptr;
+    QRadioButton* first_ = nullptr;
+    QRadioButton* second_ = nullptr;
+    QComboBox* menu_ = nullptr;
+    FieldInput* input_ = nullptr;
+    bool fieldDirty_ = false, areaDirty_ = false, boxDirty_ = false, firstDirty_ = false,
+         secondDirty_ = false, menuDirty_ = false;
+    int fieldEdits_ = 0, areaEdits_ = 0, boxEdits_ = 0, radioEdits_ = 0, menuEdits_ = 0;
+};
+
+TEST_F(FieldInputTest, AProgramWriteIsNeverAnEdit) {
+    field_->setText(QStringLiteral("written"));
+    area_->setPlainText(QStringLiteral("written"));
+    box_->setChecked(true);
+    second_->setChecked(true);
+    menu_->setCurrentIndex(2);
+    gui::Settle();
+    EXPECT_EQ(fieldEdits_ + areaEdits_ + boxEdits_ + radioEdits_ + menuEdits_, 0);
+    EXPECT_FALSE(AnyFlag());
+}
+
+TEST_F(FieldInputTest, KeyboardMouseAndPasteAreTheUsersInput) {
+    gui::TypeInto(field_, QStringLiteral("ab"));
+    EXPECT_EQ(field_->text(), "ab");
+    EXPECT_EQ(fieldEdits_, 2);
+    // A paste from the keyboard, and an undo that comes without a key of its own.
+    gui::Paste(field_, QStringLiteral("cd"));
+    EXPECT_EQ(field_->text(), "abcd");
+    EXPECT_EQ(fieldEdits_, 3);
+    gui::Settle();
+    field_->undo();
+    EXPECT_EQ(fieldEdits_, 4);
+
+    gui::TypeInto(area_, QStringLiteral("x"));
+    gui::Paste(area_, QStringLiteral("yz"));
+    EXPECT_EQ(area_->toPlainText(), "xyz");
+    EXPECT_EQ(areaEdits_, 2);
+
+    gui::Click(box_);
+    EXPECT_EQ(boxEdits_, 1);
+    gui::KeyClick(box_, Qt::Key_Space);
+    EXPECT_EQ(boxEdits_, 2);
+
+    // An arrow key in a radio set acts for the neighbour it selects.
+    gui::Click(first_);
+    EXPECT_EQ(radioEdits_, 1);
+    window_->activateWindow();
+    first_->setFocus();
+    gui::Settle();
+    gui::KeyClick(first_, Qt::Key_Right);
+    EXPECT_TRUE(second_->isChecked());
+    EXPECT_EQ(radioEdits_, 2);
+
+    gui::ChoosePopupRow(menu_, 1);
+    EXPECT_EQ(menuEdits_, 1);
+    gui::Settle();
+    EXPECT_FALSE(AnyFlag());
+}
+
+TEST_F(FieldInputTest, AFlagNeverOutlivesItsInput) {
+    // Presses and keys that change nothing still set their flags ...
+    gui::Press(field_);
+    gui::Release(field_);
+    gui::KeyClick(field_, Qt::Key_Left);
+    // A press on the box that is let go beside it clicks nothing.
+    gui::Press(box_);
+    gui::Release(box_, QPoint(box_->width() + 5, 5));
+    gui::Press(menu_);
+    menu_->hidePopup();
+    EXPECT_TRUE(fieldDirty_);
+    // ... until the input's events are handled; then a write from the program is no edit.
+    gui::Settle();
+    EXPECT_FALSE(AnyFlag());
+    field_->setText(QStringLiteral("from the program"));
+    box_->click();
+    box_->setChecked(false);
+    EXPECT_EQ(fieldEdits_, 0);
+    EXPECT_EQ(boxEdits_, 0);
+}
+
+TEST_F(FieldInputTest, AHandlersFailureIsCaughtAndShown) {
+    auto* failing = new QLineEdit(window_.get());
+    bool dirty = false;
+    int runs = 0;
+    input_->TextField(
+        failing, &dirty, {}, [](const QKeyEvent&) -> bool { throw 7; },
+        [&runs] {
+            ++runs;
+            throw std::runtime_error("no room left");
+        });
+    gui::Paste(failing, QStringLiteral("1"));
+    ASSERT_EQ(alerts_.messages.size(), 2u);
+    EXPECT_EQ(alerts_.messages[0],
+              "The test window could not complete KeyDown because of an unexpected error.");
+    EXPECT_EQ(alerts_.messages[1], "The test window could not complete TextChange: no room left");
+    // The window goes on: the failing key was let through, and the other controls still work.
+    EXPECT_EQ(failing->text(), "1");
+    EXPECT_EQ(runs, 1);
+    gui::TypeInto(field_, QStringLiteral("ok"));
+    EXPECT_EQ(fieldEdits_, 2);
+}
+
+TEST_F(FieldInputTest, TheTextAreasContextMenuIsInputForExactlyAsLongAsItRuns) {
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    // The menu runs modally; its Paste is chosen once it is up.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) {
+                action->trigger();
+                menu->close();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Paste in the context menu";
+        menu->close();
+    });
+    const QPoint at = area_->viewport()->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, area_->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(area_->viewport(), &request);
+    EXPECT_EQ(area_->toPlainText(), "pasted");
+    EXPECT_EQ(areaEdits_, 1);
+    EXPECT_FALSE(areaDirty_);
+}
+
+// A numeric field refuses a key, a paste or a drop whole when it can never become its number:
+// one beep, the text as it was, and no text change reaches the window.
+struct NumericCase {
+    NumericKeyKind kind;
+    double largest;
+    bool paste; // else typed key by key
+    const char* input;
+    const char* shown;
+    int beeps;
+};
+
+class NumericFieldTest : public FieldInputTest,
+                         public ::testing::WithParamInterface<NumericCase> {};
+
+TEST_P(NumericFieldTest, RefusedInputBeepsAndLeavesTheTextAsItWas) {
+    const NumericCase& c = GetParam();
+    input_->NumericField(field_, c.kind, c.largest);
+    field_->setText(QStringLiteral("2"));
+    field_->selectAll();
+    int changes = 0;
+    QObject::connect(field_, &QLineEdit::textChanged, [&changes] { ++changes; });
+    const QString text = QString::fromLatin1(c.input);
+    if (c.paste) {
+        gui::Paste(field_, text);
+    } else {
+        gui::Type(field_, text);
+    }
+    EXPECT_EQ(field_->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(alerts_.beeps, c.beeps);
+    if (QString::fromLatin1(c.shown) == "2") {
+        EXPECT_EQ(changes, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NumericFieldTest,
+    ::testing::Values(
+        // Decimal, up to 999 (the RBE field).
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1.5", "1.5", 0},
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1,5", "15", 1},
+        NumericCase{NumericKeyKind::Decimal, 999, true, "1,5", "2", 1},
+        NumericCase{NumericKeyKind::Decimal, 999, true, "1.5", "1.5", 0},
+        // "e" beeps; "1308" is above 999, so its last digit is refused too.
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1e308", "130", 2},
+        NumericCase{NumericKeyKind::Decimal, 999, true, "1e308", "2", 1},
+        NumericCase{NumericKeyKind::Decimal, 999, true, "-3", "2", 1},
+        NumericCase{NumericKeyKind::Decimal, 999, true, " 12", "2", 1},
+        NumericCase{NumericKeyKind::Decimal, 999, true, "999", "999", 0},
+        NumericCase{NumericKeyKind::Decimal, 999, true, "999.01", "2", 1},
+        // Too large to be finite: never taken, never shown as 0.
+        NumericCase{NumericKeyKind::Decimal, 1e308, true,
+                    "1000000000000000000000000000000000000000000000000000000000000000000000000000"
+                    "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+                    "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+                    "0000000000000000000000000000000000000000000000000000000000000000000000000000"
+                    "00000000000000",
+                    "2", 1},
+        // A text on its way to a number is the parser's to judge.
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1.2.", "1.2.", 0},
+        // Whole numbers, up to 999 fractions.
+        NumericCase{NumericKeyKind::Integer, 999, false, "3.75", "375", 1},
+        NumericCase{NumericKeyKind::Integer, 999, true, "3.75", "2", 1},
+        NumericCase{NumericKeyKind::Integer, 999, false, "1000", "100", 1},
+        NumericCase{NumericKeyKind::Integer, 999, true, "30", "30", 0},
+        // Signed decimals take the minus sign.
+        NumericCase{NumericKeyKind::SignedDecimal, 10, false, "-0.169x", "-0.169", 1},
+        NumericCase{NumericKeyKind::SignedDecimal, 10, true, "-0.169", "-0.169", 0},
+        NumericCase{NumericKeyKind::SignedDecimal, 10, true, "+1", "2", 1}));
+
+} // namespace

@@ -1,0 +1,104 @@
+#pragma once
+
+// GuiInput: the one way GUI tests act on the program's real windows, as a user would.
+//
+// Keys and mouse buttons are delivered through QApplication::sendEvent, so every event filter of
+// the target sees them exactly as it sees the desktop's input (the windows' FieldInput sets and
+// clears its dirty flags from them). Controls are found by their object names. Dialogs never
+// block: a Dialogs object installs the program's dialog hooks for its lifetime and answers each
+// message dialog, file, folder or colour dialog from the queue the test filled, recording what
+// was asked. After input that a handler finishes on a later turn of the event loop (the flags
+// are cleared there), call Settle.
+#include "engine/Color.h"
+#include "state/UserAlerts.h"
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+
+namespace gui {
+
+// Runs the event loop's pending work twice, so that work queued by pending work runs too.
+void Settle();
+
+// The widget named name below root, or among every window when root is null; nullptr when none.
+QWidget* FindWidget(const QString& name, const QWidget* root = nullptr);
+template <class T> T* Find(const QString& name, const QWidget* root = nullptr) {
+    return qobject_cast<T*>(FindWidget(name, root));
+}
+
+// --- Keyboard --------------------------------------------------------------------------------
+
+// The text a key produces when none is given: control characters for the editing keys and
+// Ctrl+letter, nothing for other keys.
+QString KeyText(int key, Qt::KeyboardModifiers modifiers);
+void KeyPress(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {},
+              QString text = QString());
+void KeyRelease(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {},
+                QString text = QString());
+void KeyClick(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {},
+              QString text = QString());
+// Types each character of text as its own key; "\n" and "\r" are Return.
+void Type(QWidget* target, const QString& text);
+// Replaces a field's text as a user does: a click into it (a text area's viewport), select all
+// (Ctrl+A), then typing.
+void TypeInto(QWidget* field, const QString& text);
+// Pastes text over a field's selection: the clipboard holds text, then Ctrl+V.
+void Paste(QWidget* field, const QString& text);
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+// at is in target's coordinates; the default is its centre. A text area or list takes its
+// presses on its viewport: pass that.
+void Press(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+void Release(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+void Click(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+// Clicks the control named name below root (a text area or list on its viewport); false when
+// there is none.
+bool Click(const QString& name, const QWidget* root = nullptr);
+
+// --- Popup menus and menu items --------------------------------------------------------------
+
+// Chooses a row of a popup menu as the user does: the press that opens its list, the row chosen
+// (which Qt reports as activated), the list closed.
+void ChoosePopupRow(QComboBox* menu, int row);
+// Triggers the menu item whose name is itemName, as choosing it in window's menus does, after the
+// window enabled its items; false when no such item exists or it is disabled.
+bool TriggerMenuItem(QWidget* window, const QString& itemName);
+
+// --- Dialogs ---------------------------------------------------------------------------------
+
+// Answers the program's dialogs while it lives. Every queue is answered from its front; an empty
+// queue answers Cancel (a button dialog) or a cancelled choice (files, folders, colours).
+// Messages and the beep are left to the test's own recorder.
+class Dialogs {
+public:
+    Dialogs();
+    ~Dialogs();
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    std::deque<DialogButton> buttons;
+    std::deque<std::optional<QString>> openFiles;
+    std::deque<std::optional<QString>> saveFiles;
+    std::deque<std::optional<std::filesystem::path>> folders;
+    std::deque<std::optional<Color>> colors;
+
+    // What was asked, in order.
+    std::vector<MessageDialogRequest> asked;
+    std::vector<QString> openPrompts;
+    std::vector<QString> savePrompts;
+    std::vector<std::string> folderTitles;
+    std::vector<ColorDialogRequest> colorRequests;
+    std::vector<QString> windowTitles;
+};
+
+} // namespace gui
