@@ -310,8 +310,10 @@ std::vector<RowSpec> TableRows(double DT) {
                         all([](const RegimenClass& c) { return BEDCellText(c, false); },
                             CellMode::kSubscript)});
     } else if (gBioModel == 1) {
+        // The recalculation leaves a course's TDF in AcuteBED (and LateBED); the record's own
+        // TDF field is never written by it.
         rows.push_back({"TDFn", LabelMode::kWidth, false, false,
-                        all([](const RegimenClass& c) { return Masked(c.TDF, "####.0"); })});
+                        all([](const RegimenClass& c) { return Masked(c.AcuteBED, "####.0"); })});
     }
     return rows;
 }
