@@ -540,6 +540,9 @@ public:
     void GetCourseList(int page, std::vector<int>& columns);
     double CalcMaxEndDay(int course);
     bool DoOpenPatient(const QString& fileName);
+    // Before another plan replaces this one: while the plan holds changes not saved, asks
+    // whether to save them, discard them or cancel. True when the plan may be replaced.
+    bool MayReplacePlan() override;
     void BuildCourseList();
     void Init();
     QString GetName(bool acute) const;
@@ -584,8 +587,8 @@ public:
     // Writes a menu's choice into a header field as if typed, so its change handler stores it.
     void WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
                          void (VelquinWndw::*textChange)(QLineEdit*));
-    void ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field,
-                         const QAction* hitItem, void (VelquinWndw::*textChange)(QLineEdit*));
+    void ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field, const QAction* hitItem,
+                         void (VelquinWndw::*textChange)(QLineEdit*));
     // A gender button's choice: "M" or "F".
     void StoreGender(const char* gender);
     // Whether Control is held while an arrow is clicked; tests replace the probe.

@@ -4,6 +4,7 @@
 #include "engine/IsoEffectClass.h"
 #include "engine/ParseColor.h"
 #include "schedule/DateTime.h"
+#include "schedule/HolidayRules.h"
 #include "state/AppVersion.h"
 #include "state/Globals.h"
 #include "state/PlanState.h"
@@ -505,6 +506,8 @@ DocumentReadResult ReadDocument(BinaryStream& stream) {
     const DocumentReadResult result = ReadPlanDocument(stream, state);
     if (result == DocumentReadResult::kRead) {
         state.Apply();
+        // The plan is scheduled under the holidays it names, not under those last loaded.
+        FollowPlanHolidaySet();
     }
     return result;
 }
