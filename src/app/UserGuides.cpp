@@ -31,5 +31,11 @@ void ShowLocalUserGuide() {
 }
 
 void ShowOnlineGuide() {
+    if (!HasUpdateServer()) {
+        ShowMessage("The Internet user guide is not available: this copy of Velquin was built "
+                    "without the address of the Velquin web site. The user guide on this "
+                    "computer is under Help > User Guide.");
+        return;
+    }
     OpenInBrowser(OnlineGuideUrl());
 }
