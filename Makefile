@@ -1,18 +1,19 @@
 # Two commands set Velquin up on a fresh Debian machine:
 #   make run    installs what is missing, builds (Release) and starts the program
 #   make test   installs what is missing, builds with sanitizers and runs every test
-# make bench runs the benchmarks on a Release build.
+# make bench runs the benchmarks on a Release build; make install installs the program.
 # make fuzz builds the fuzz targets with clang (build/fuzz) and runs them all, JOBS at a time,
 # each for FUZZ_SECONDS (0: until stopped); FUZZ_TARGETS picks some, e.g. FUZZ_TARGETS=plan_document.
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= $(shell ls fuzz/targets | sed -n 's/Fuzz\.cpp$$//p' | sed -E 's/([a-z])([A-Z])/\1_\2/g' | tr A-Z a-z)
 
-.PHONY: run test bench fuzz deps build-release build-test format clean
+.PHONY: run test bench fuzz deps build-release build-test install format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -32,6 +33,11 @@ build-test: deps $(TEST_DIR)/build.ninja
 
 run: build-release
 	$(RELEASE_DIR)/bin/velquin
+
+# Installs the Release program for every account under $(PREFIX) (sudo make install), or
+# for one user with make install PREFIX=~/.local.
+install: build-release
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600

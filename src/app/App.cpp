@@ -217,7 +217,7 @@ void App::StartUp(const QStringList& documents) {
 
 void App::OpenDocument(const QString& item) {
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
-    if (auto* view = dynamic_cast<PlanView*>(plan)) {
+    if (auto* view = dynamic_cast<PlanView*>(plan); view && view->MayReplacePlan()) {
         view->OpenFile(item);
     }
 }

@@ -18,6 +18,9 @@ const char* const kCouldNotConnect =
 
 } // namespace
 
+const char* const kNoUpdateServer =
+    "This copy of Velquin was built without an update server, so it cannot check for updates.";
+
 void CheckForUpdates(bool showAll) {
     // A check started while one waits (a menu click during the start-up check) would only
     // stack a second wait on the first.
@@ -30,6 +33,13 @@ void CheckForUpdates(bool showAll) {
         ~Reset() { running = false; }
     } reset;
 
+    if (!HasUpdateServer()) {
+        // Nothing to ask: the start-up check stays quiet, a check the user asked for says why.
+        if (showAll) {
+            ShowMessage(kNoUpdateServer);
+        }
+        return;
+    }
     if (!HasNetworkConnection()) {
         ShowMessage(kCouldNotConnect);
         return;

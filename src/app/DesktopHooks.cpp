@@ -1,5 +1,7 @@
 #include "app/DesktopHooks.h"
 
+#include "state/UserAlerts.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -38,10 +40,15 @@ void SetDesktopHooks(DesktopHookSet hooks) {
 }
 
 bool OpenInBrowser(const QUrl& url) {
-    if (Hooks().openUrl) {
-        return Hooks().openUrl(url);
+    const bool opened = Hooks().openUrl ? Hooks().openUrl(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        // Without a browser or launcher the desktop only writes a line on stderr.
+        const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+        ShowMessage("Velquin could not open " + shown.toStdString() +
+                    ". No web browser or program to open it was found on this computer; open it "
+                    "by hand, or set up a default web browser.");
     }
-    return QDesktopServices::openUrl(url);
+    return opened;
 }
 
 bool HasNetworkConnection() {

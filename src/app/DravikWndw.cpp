@@ -74,6 +74,9 @@ DravikWndw::DravikWndw()
     URLBtn->setGeometry(260, 208, 200, 20);
     URLBtn->setToolTip(QStringLiteral("Click to connect to the Dravik web site."));
     connect(URLBtn, &QPushButton::clicked, this, &DravikWndw::URLBtn_Action);
+    if (!HasUpdateServer()) {
+        URLBtn->hide();
+    }
 }
 
 DravikWndw::~DravikWndw() {

@@ -36,7 +36,8 @@ void HelpClass::Load(const std::string& name) {
         ShowMessage("The file " + name + " does not exist.");
         return;
     }
-    const fs::path file = folder / child;
+    // The program's own read-me unless the data folder holds one of its own.
+    const fs::path file = FindDataItem(child.string());
     if (!fs::exists(file, error)) {
         ShowMessage("The file " + name + " does not exist.");
         return;

@@ -7,10 +7,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -21,6 +23,9 @@
 namespace {
 
 HelpWndw* gHelpWindow = nullptr;
+
+// The shipped read-me keeps its lines to this many characters.
+constexpr int kReadMeColumns = 88;
 
 // The printable box of a page: 1 cm on the left, 0.5 cm on the right, 0.25 cm at top and bottom,
 // and 4 dots inside that.
@@ -84,9 +89,14 @@ HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window) {
     HelpField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     HelpField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HelpField->setLineWrapMode(QTextEdit::WidgetWidth);
-    QFont fieldFont = HelpField->font();
+    // The read-me is laid out in columns of a fixed-pitch font (formulas, tables, underlines).
+    QFont fieldFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fieldFont.setStyleHint(QFont::Monospace);
+    fieldFont.setFixedPitch(true);
     fieldFont.setPointSize(10);
     HelpField->setFont(fieldFont);
+    const QFontMetrics metrics(fieldFont);
+    HelpField->setTabStopDistance(8 * metrics.horizontalAdvance(QLatin1Char(' ')));
     QPalette palette = HelpField->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -118,6 +128,12 @@ HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window) {
             ShowMessage("The online user guide could not be opened.");
         }
     });
+    // Wide enough for a read-me line of kReadMeColumns characters without wrapping.
+    const int field = metrics.horizontalAdvance(QString(kReadMeColumns, QLatin1Char('M'))) +
+                      2 * static_cast<int>(HelpField->document()->documentMargin()) +
+                      2 * HelpField->frameWidth() +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    resize(std::max(640, field + 40), 480);
     HandleResize();
     Open();
 }

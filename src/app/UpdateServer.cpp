@@ -2,15 +2,20 @@
 
 #include <QByteArray>
 
-#ifndef VELQUIN_UPDATE_HOST
-// No server is published yet: a reserved name that can never resolve.
-#define VELQUIN_UPDATE_HOST "updates.example.invalid"
+// The build names the server with -DVELQUIN_UPDATE_HOST=host; without it there is none.
+#ifdef VELQUIN_UPDATE_HOST
+constexpr const char* kBuildUpdateHost = VELQUIN_UPDATE_HOST;
+#else
+constexpr const char* kBuildUpdateHost = "";
 #endif
 
 namespace {
 
 QUrl WithPath(const QString& path) {
     QUrl url = UpdateServerBase();
+    if (url.isEmpty()) {
+        return {};
+    }
     url.setPath(path);
     url.setQuery(QString());
     url.setFragment(QString());
@@ -27,10 +32,21 @@ QUrl UpdateServerBase() {
             return url;
         }
     }
+    const QString host = QString::fromUtf8(kBuildUpdateHost).trimmed();
+    if (host.isEmpty()) {
+        return {};
+    }
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(QStringLiteral(VELQUIN_UPDATE_HOST));
+    url.setHost(host);
+    if (!url.isValid() || url.host().isEmpty()) {
+        return {};
+    }
     return url;
+}
+
+bool HasUpdateServer() {
+    return !UpdateServerBase().isEmpty();
 }
 
 QString UpdateServerHost() {

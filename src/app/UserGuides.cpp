@@ -16,10 +16,9 @@ namespace fs = std::filesystem;
 
 void ShowLocalUserGuide() {
     std::error_code error;
-    const fs::path folder = GetDataFolder();
-    const fs::path guide = folder / "VelquinUserGuide";
+    const fs::path guide = FindDataItem("VelquinUserGuide");
     const fs::path index = guide / "Index.htm";
-    if (!folder.empty() && fs::is_directory(guide, error) && fs::is_regular_file(index, error)) {
+    if (fs::is_directory(guide, error) && fs::is_regular_file(index, error)) {
         OpenInBrowser(QUrl::fromLocalFile(QString::fromStdString(index.string())));
         return;
     }
@@ -32,5 +31,11 @@ void ShowLocalUserGuide() {
 }
 
 void ShowOnlineGuide() {
+    if (!HasUpdateServer()) {
+        ShowMessage("The Internet user guide is not available: this copy of Velquin was built "
+                    "without the address of the Velquin web site. The user guide on this "
+                    "computer is under Help > User Guide.");
+        return;
+    }
     OpenInBrowser(OnlineGuideUrl());
 }

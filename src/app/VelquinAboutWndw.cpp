@@ -34,6 +34,8 @@ const char* const kModelsText =
     "linear-quadratic-linear (LQ-L), and historic TDF (NSD) models for fitting radiation "
     "dose-response curves.";
 
+constexpr int kModelsTextMargin = 14;
+
 const char* const kMakerText = "Velquin is developed and distributed by Dravik Clinical "
                                "Software.\nRadiobiological planning of fractionated radiation "
                                "therapy for physicists, dosimetrists and physicians.";
@@ -98,8 +100,13 @@ VelquinAboutWndw::VelquinAboutWndw()
 
     Version = MakeLabel(this, "Version", QString(), QRect(179, 144, 329, 20), 12);
     Version->setWordWrap(false);
-    StaticText2 =
-        MakeLabel(this, "StaticText2", QLatin1String(kModelsText), QRect(20, 173, 510, 40), 10);
+    // A word joiner after the hyphen keeps "LQ-L" on one line; the margins keep the long text
+    // off the window's edges.
+    QString models = QString::fromLatin1(kModelsText);
+    models.replace(QStringLiteral("LQ-L"),
+                   QStringLiteral("LQ-") + QChar(0x2060) + QLatin1Char('L'));
+    StaticText2 = MakeLabel(this, "StaticText2", models, QRect(20, 173, 510, 40), 10);
+    StaticText2->setContentsMargins(kModelsTextMargin, 0, kModelsTextMargin, 0);
     StaticText1 =
         MakeLabel(this, "StaticText1", QLatin1String(kMakerText), QRect(57, 216, 436, 82), 12);
 
@@ -132,6 +139,11 @@ VelquinAboutWndw::VelquinAboutWndw()
 
     connect(URLBtn3, &QPushButton::clicked, this, &VelquinAboutWndw::URLBtn3_Action);
     connect(URLBtn, &QPushButton::clicked, this, &VelquinAboutWndw::URLBtn_Action);
+    // A build without an update server offers neither the check nor a page to visit.
+    if (!HasUpdateServer()) {
+        URLBtn3->hide();
+        URLBtn->hide();
+    }
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

@@ -312,8 +312,10 @@ std::vector<RowSpec> TableRows(double DT) {
                         all([](const RegimenClass& c) { return BEDCellText(c, false); },
                             CellMode::kSubscript)});
     } else if (gBioModel == BioModel::TDF) {
+        // The recalculation leaves a course's TDF in AcuteBED (and LateBED); the record's own
+        // TDF field is never written by it.
         rows.push_back({"TDFn", LabelMode::kWidth, false, false,
-                        all([](const RegimenClass& c) { return Masked(c.TDF, "####.0"); })});
+                        all([](const RegimenClass& c) { return Masked(c.AcuteBED, "####.0"); })});
     }
     return rows;
 }

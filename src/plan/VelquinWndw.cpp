@@ -15,6 +15,7 @@
 #include "plan/UpDownArrows.h"
 #include "state/AppVersion.h"
 #include "state/Globals.h"
+#include "state/PlanChangeMark.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 
@@ -200,6 +201,8 @@ void VelquinWndw::Open() {
         RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
+        // The plan of the previous run is where this run starts from.
+        MarkPlanUnchanged();
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

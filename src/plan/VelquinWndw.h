@@ -541,6 +541,9 @@ public:
     void GetCourseList(int page, std::vector<int>& columns);
     double CalcMaxEndDay(int course);
     bool DoOpenPatient(const QString& fileName);
+    // Before another plan replaces this one: while the plan holds changes not saved, asks
+    // whether to save them, discard them or cancel. True when the plan may be replaced.
+    bool MayReplacePlan() override;
     void BuildCourseList();
     void Init();
     QString GetName(bool acute) const;

@@ -26,9 +26,11 @@
 namespace {
 
 // The course list and the totals under it share these columns, so each total stands under the
-// column it sums.
-constexpr std::array<int, 14> kCourseColumnWidths = {30, 178, 30, 55, 65, 45, 65,
-                                                     90, 90,  45, 75, 75, 50, 41};
+// column it sums. "# Days" holds a course of a year with its T - 1 count ("361(360)") and the
+// BED columns an LQ-L value with its model name ("264.00  LQ-L") in the bold active row; the
+// title, the user's own text, gives up the room and is shortened with an ellipsis.
+constexpr std::array<int, 14> kCourseColumnWidths = {30, 160, 30, 55, 65, 45, 65,
+                                                     90, 90,  57, 78, 78, 50, 41};
 constexpr int kListRowHeight = 15;
 
 const QString& CourseButtonTooltip() {

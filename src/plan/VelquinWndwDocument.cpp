@@ -7,10 +7,12 @@
 #include "engine/RegimenClass.h"
 #include "plan/PlanNeighbours.h"
 #include "schedule/FractionDates.h"
+#include "schedule/HolidayRules.h"
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
 #include "state/ProgramDefaults.h"
@@ -120,6 +122,7 @@ void VelquinWndw::DoNew() {
     gDocSpareText = "none";
     setWindowTitle(QStringLiteral("Velquin"));
     gHolidaySet = gPrefs.holidays;
+    FollowPlanHolidaySet();
     ClearPlanHolidays();
 
     gCalendarChanged = true;
@@ -161,9 +164,39 @@ void VelquinWndw::DoNew() {
     UpdateCalendarWndw();
     UpdatePreviewFrom(this);
     UpdateBEDGraph();
+    MarkPlanUnchanged();
 }
 
 // --- Open ------------------------------------------------------------------------------------
+
+bool VelquinWndw::MayReplacePlan() {
+    if (!PlanChangedSinceMarked()) {
+        return true;
+    }
+    MessageDialogRequest question;
+    question.icon = DialogIcon::Caution;
+    question.message = "This plan has changes that have not been saved. Save them before "
+                       "another plan is opened?";
+    question.explanation = "If you discard them, the changes are lost.";
+    question.actionCaption = "Save";
+    question.cancelVisible = true;
+    question.alternateCaption = "Discard";
+    question.alternateVisible = true;
+    switch (AskDialog(question)) {
+    case DialogButton::Action:
+        if (!SaveDocument()) {
+            return false;
+        }
+        setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+        MarkPlanUnchanged();
+        return true;
+    case DialogButton::Alternate:
+        return true;
+    case DialogButton::Cancel:
+        break;
+    }
+    return false;
+}
 
 bool VelquinWndw::_FileOpen_Action() {
     Guarded("Open", [this] { DoOpenFile(); });
@@ -172,7 +205,7 @@ bool VelquinWndw::_FileOpen_Action() {
 
 void VelquinWndw::DoOpenFile() {
     const PlanFileHooks& hooks = InstalledPlanFileHooks();
-    if (!hooks.chooseOpenFile) {
+    if (!hooks.chooseOpenFile || !MayReplacePlan()) {
         return;
     }
     PlanFileHooks::OpenFileRequest request;
@@ -219,6 +252,7 @@ bool VelquinWndw::OpenFile(const QString& path) {
         RefreshPatientDatabaseOutlook();
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
+        MarkPlanUnchanged();
         return true;
     } catch (const std::exception&) {
         ShowMessage(fileName + " an IO exception occurred in OpenFile");
@@ -249,6 +283,7 @@ bool VelquinWndw::_FileSave_Action() {
     Guarded("Save", [this] {
         if (SaveDocument()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+            MarkPlanUnchanged();
         }
     });
     return true;
@@ -258,6 +293,7 @@ bool VelquinWndw::_FileSaveAs_Action() {
     Guarded("Save As", [this] {
         if (SaveDocumentAs()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+            MarkPlanUnchanged();
         }
     });
     return true;

@@ -361,7 +361,12 @@ bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* h
     }
     patientDisclosureDirty = false;
     if (hitItem) {
-        DoOpenPatient(hitItem->text());
+        const QString name = hitItem->text();
+        Guarded("Open", [this, &name] {
+            if (MayReplacePlan()) {
+                DoOpenPatient(name);
+            }
+        });
     }
     repaint();
     return false;

@@ -1,6 +1,7 @@
 #include "schedule/HolidaysFile.h"
 
 #include "schedule/HolidayClass.h"
+#include "schedule/HolidayRules.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -32,9 +34,11 @@ bool IsPlainFileName(std::string_view name) {
 
 } // namespace
 
-bool LoadHolidays(const std::string& name) {
-    gHolidays.Init();
+bool ReadHolidaySet(const std::string& name, HolidayClass& rules) {
+    HolidayClass staged;
+    staged.Init();
     if (EqualsIgnoringCase(name, "none")) {
+        rules = std::move(staged);
         return true;
     }
     if (EndsWithIgnoringCase(name, ".txt") || !IsPlainFileName(name)) {
@@ -66,13 +70,27 @@ bool LoadHolidays(const std::string& name) {
             return false;
         }
         std::istringstream in(text);
-        return gHolidays.Read(in);
+        if (!staged.Read(in)) {
+            return false;
+        }
+        rules = std::move(staged);
+        return true;
     } catch (const std::ios_base::failure&) {
         ShowMessage(fileName + " an IO exception occurred in LoadHolidays");
     } catch (const fs::filesystem_error&) {
         ShowMessage(fileName + " an IO exception occurred in LoadHolidays");
     }
     return false;
+}
+
+bool LoadHolidays(const std::string& name) {
+    gHolidays.Init();
+    NoteHolidaySetAsked(name);
+    if (!ReadHolidaySet(name, gHolidays)) {
+        return false;
+    }
+    NoteHolidayRulesInForce(name);
+    return true;
 }
 
 bool WriteHolidays(std::ostream* stream) {

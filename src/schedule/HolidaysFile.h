@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+class HolidayClass;
+
 // Name of the holidays folder inside the data folder.
 inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
 
@@ -12,9 +14,14 @@ inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
 // read to its end. A name that already ends in ".txt", or that is not a plain file name (it
 // holds a path separator or ".."), loads nothing and gives false, as does a missing folder or
 // file; none of these shows a message. A file that is not a regular file or holds more than
-// kMaxListFileBytes (a pipe, a device) is not read, and the user is told so; an input/output failure tells the
-// user too. Both give false.
+// kMaxListFileBytes (a pipe, a device) is not read, and the user is told so; an input/output
+// failure tells the user too. Both give false.
+// Records the set as the one asked for and, when read, as the rules in force (HolidayRules.h).
 bool LoadHolidays(const std::string& name);
+
+// Reads the holiday set's file as LoadHolidays does, but into rules, which change only when the
+// whole file was read (true). gHolidays is left alone.
+bool ReadHolidaySet(const std::string& name, HolidayClass& rules);
 
 // Writes gHolidays as a holidays file into the stream and flushes it. False when no stream is
 // given; an input/output failure of the stream throws std::ios_base::failure.

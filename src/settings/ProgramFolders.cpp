@@ -2,11 +2,11 @@
 
 #include "settings/PrefsClass.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -17,11 +17,6 @@ std::optional<fs::path>& AppFolderOverride() {
     return folder;
 }
 
-std::function<bool(const fs::path&)>& WritableTest() {
-    static std::function<bool(const fs::path&)> test;
-    return test;
-}
-
 SelectFolderDialog& InstalledDialog() {
     static SelectFolderDialog dialog;
     return dialog;
@@ -30,20 +25,6 @@ SelectFolderDialog& InstalledDialog() {
 bool IsFolder(const fs::path& path) {
     std::error_code error;
     return !path.empty() && fs::is_directory(path, error) && !error;
-}
-
-// Writable by this user: a probe file can be created and removed.
-bool ProbeWritable(const fs::path& folder) {
-    std::mt19937_64 generator{std::random_device{}()};
-    const fs::path probe = folder / (".velquin-probe-" + std::to_string(generator()));
-    bool created = false;
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        created = static_cast<bool>(out);
-    }
-    std::error_code error;
-    fs::remove(probe, error);
-    return created;
 }
 
 // $variable when it names an absolute path, else $HOME/fallback; nullopt without either.
@@ -63,39 +44,111 @@ std::optional<fs::path> XdgFolder(const char* variable, const char* fallback) {
     return std::nullopt;
 }
 
-// Builds the per-user data folder beside its final place and renames it in, so that a copy that
-// fails part-way is never taken for a complete one.
-bool SeedUserDataFolder(const fs::path& target, const fs::path& source) {
+// The folders the user's data folder takes from the shipped data. The read-me and the user
+// guide are the program's own documents: they are read where the program ships them, so that
+// a newer program shows its own.
+constexpr const char* kSeededFolders[] = {"VelquinData", "VelquinHolidays", "VelquinStaff"};
+// A shipped folder holds a few dozen files; the walk stops well beyond that.
+constexpr int kMaxSeedEntries = 10000;
+
+const fs::perms kOwnerOnlyFolder = fs::perms::owner_all;
+const fs::perms kOwnerOnlyFile = fs::perms::owner_read | fs::perms::owner_write;
+
+// Makes folder (and any missing parents) when missing; a folder made here is the user's alone.
+bool MakeOwnFolder(const fs::path& folder) {
     std::error_code error;
-    fs::create_directories(target.parent_path(), error);
-    if (error) {
+    if (IsFolder(folder)) {
+        return true;
+    }
+    if (fs::exists(fs::symlink_status(folder, error))) {
+        return false; // a file or a dangling link of that name: leave it
+    }
+    fs::create_directories(folder.parent_path(), error);
+    if (!fs::create_directory(folder, error) && !IsFolder(folder)) {
         return false;
     }
-    fs::path staging = target;
+    fs::permissions(folder, kOwnerOnlyFolder, fs::perm_options::replace, error);
+    return IsFolder(folder);
+}
+
+// Copies one shipped file to a missing place through a temporary name, so that a copy that
+// fails part-way never stands in for the file.
+void CopyMissingFile(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error))) {
+        return; // the user's own file, or something the user put there
+    }
+    fs::path staging = to;
     staging += ".seeding";
-    fs::remove_all(staging, error);
-    fs::create_directory(staging, error);
-    if (error) {
-        return false;
+    fs::remove(staging, error);
+    if (!fs::copy_file(from, staging, error) || error) {
+        fs::remove(staging, error);
+        return;
     }
-    for (const char* item :
-         {"VelquinData", "VelquinHolidays", "VelquinStaff", "VelquinUserGuide", "ReadMe.txt"}) {
-        const fs::path from = source / item;
-        if (!fs::exists(from, error)) {
+    fs::permissions(staging, kOwnerOnlyFile, fs::perm_options::replace, error);
+    if (fs::exists(fs::symlink_status(to, error))) {
+        fs::remove(staging, error);
+        return;
+    }
+    fs::rename(staging, to, error);
+    if (error) {
+        fs::remove(staging, error);
+    }
+}
+
+// Adds to target every file of the shipped folders that target lacks. Nothing already in
+// target is replaced, so the user's edits survive every new program and every rebuild.
+void AddMissingSeedFiles(const fs::path& target, const fs::path& seed) {
+    if (seed == target) {
+        return;
+    }
+    int entries = 0;
+    for (const char* item : kSeededFolders) {
+        const fs::path from = seed / item;
+        if (!IsFolder(from) || !MakeOwnFolder(target / item)) {
             continue;
         }
-        fs::copy(from, staging / item, fs::copy_options::recursive, error);
-        if (error) {
-            fs::remove_all(staging, error);
-            return false;
+        std::error_code error;
+        fs::recursive_directory_iterator walk(from, error);
+        for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+            if (++entries > kMaxSeedEntries) {
+                return;
+            }
+            const fs::path relative = fs::relative(walk->path(), from, error);
+            if (error || relative.empty()) {
+                break;
+            }
+            const fs::path to = target / item / relative;
+            std::error_code kind;
+            if (walk->is_directory(kind)) {
+                MakeOwnFolder(to);
+            } else if (walk->is_regular_file(kind)) {
+                CopyMissingFile(walk->path(), to);
+            }
         }
     }
-    fs::rename(staging, target, error);
-    if (error) {
-        fs::remove_all(staging, error);
-        return false;
+}
+
+// Seeding walks the shipped folders; once a run for each pair of folders is enough.
+std::vector<std::pair<fs::path, fs::path>>& SeededPairs() {
+    static std::vector<std::pair<fs::path, fs::path>> seeded;
+    return seeded;
+}
+
+bool SeededThisRun(const fs::path& target, const fs::path& seed) {
+    std::vector<std::pair<fs::path, fs::path>>& seeded = SeededPairs();
+    const std::pair<fs::path, fs::path> pair{target, seed};
+    if (std::find(seeded.begin(), seeded.end(), pair) != seeded.end()) {
+        return true;
     }
-    return true;
+    seeded.push_back(pair);
+    return false;
+}
+
+// The shipped data lies beside the executable in a build, and under share/Velquin of the
+// prefix in an installed program (bin/velquin beside share/).
+bool HoldsShippedData(const fs::path& folder) {
+    return IsFolder(folder / "VelquinData");
 }
 
 } // namespace
@@ -104,8 +157,8 @@ void SetAppFolderOverride(std::optional<fs::path> folder) {
     AppFolderOverride() = std::move(folder);
 }
 
-void SetFolderWritableTest(std::function<bool(const fs::path&)> test) {
-    WritableTest() = std::move(test);
+void ForgetSeedingForTests() {
+    SeededPairs().clear();
 }
 
 fs::path GetAppFolder() {
@@ -119,6 +172,18 @@ fs::path GetAppFolder() {
     }
     const fs::path current = fs::current_path(error);
     return error ? fs::path(".") : current;
+}
+
+fs::path GetSeedFolder() {
+    const fs::path appFolder = GetAppFolder();
+    if (HoldsShippedData(appFolder)) {
+        return appFolder;
+    }
+    const fs::path installed = appFolder.parent_path() / "share" / "Velquin";
+    if (HoldsShippedData(installed)) {
+        return installed;
+    }
+    return appFolder;
 }
 
 fs::path GetDataFolder() {
@@ -135,23 +200,24 @@ fs::path GetDataFolder() {
 }
 
 fs::path GetDefaultDataFolder() {
-    const fs::path appFolder = GetAppFolder();
-    const bool writable = WritableTest() ? WritableTest()(appFolder) : ProbeWritable(appFolder);
-    if (writable) {
-        return appFolder;
-    }
+    const fs::path seed = GetSeedFolder();
     const std::optional<fs::path> userFolder = GetUserDataFolder();
-    if (!userFolder) {
-        return appFolder;
+    if (!userFolder || !MakeOwnFolder(*userFolder)) {
+        return seed;
     }
-    if (IsFolder(*userFolder)) {
-        return *userFolder;
+    if (!SeededThisRun(*userFolder, seed)) {
+        AddMissingSeedFiles(*userFolder, seed);
     }
+    return *userFolder;
+}
+
+fs::path FindDataItem(const std::string& name) {
+    const fs::path own = GetDataFolder() / name;
     std::error_code error;
-    if (fs::exists(*userFolder, error)) {
-        return appFolder;
+    if (fs::exists(own, error)) {
+        return own;
     }
-    return SeedUserDataFolder(*userFolder, appFolder) ? *userFolder : appFolder;
+    return GetSeedFolder() / name;
 }
 
 std::optional<fs::path> GetUserDataFolder() {

@@ -8,14 +8,23 @@
 // The folder that holds the running program's executable.
 std::filesystem::path GetAppFolder();
 
-// The folder named by the preference dataFolder when it names an existing folder, otherwise the
-// default data folder. Never creates the folder the preference names and reports no failure.
+// The data folder: the folder named by the preference dataFolder when it names an existing
+// folder, otherwise the default data folder. Never creates the folder the preference names and
+// reports no failure.
 std::filesystem::path GetDataFolder();
 
-// The program's own folder when it is writable; otherwise (an installed program) the per-user
-// data folder, created and filled with a copy of the shipped data on first use. Falls back to
-// the program's folder when the per-user folder cannot be made.
+// The user's data folder (GetUserDataFolder), made (readable by the user alone) when missing
+// and given every shipped file it lacks; a file already there is never replaced, so edits
+// survive rebuilds and new versions. Without a usable home, the shipped data itself.
 std::filesystem::path GetDefaultDataFolder();
+
+// The read-only data shipped with the program: beside the executable in a build tree, under
+// <prefix>/share/Velquin for an installed program; else the program's folder.
+std::filesystem::path GetSeedFolder();
+
+// The item name of the data folder when it is there, else that of the shipped data: the
+// program's own documents (read-me, user guide) stay current with the program.
+std::filesystem::path FindDataItem(const std::string& name);
 
 // $XDG_DATA_HOME/Velquin, else ~/.local/share/Velquin; nullopt without a usable home. Not
 // created here.
@@ -43,7 +52,7 @@ void SetSelectFolderDialog(SelectFolderDialog dialog);
 // the dialog started in.
 std::filesystem::path SelectFolder(const std::optional<std::filesystem::path>& start);
 
-// For tests: the program's folder and the writability test of GetDefaultDataFolder. An empty
-// override or test restores the real one.
+// For tests: the program's folder (an empty override restores the real one), and forgetting
+// which data folders this run has filled, as a new run of the program would.
 void SetAppFolderOverride(std::optional<std::filesystem::path> folder);
-void SetFolderWritableTest(std::function<bool(const std::filesystem::path&)> test);
+void ForgetSeedingForTests();

@@ -3,12 +3,14 @@
 #include "engine/IsoEffectClass.h"
 #include "engine/ToleranceClass.h"
 #include "schedule/HolidayClass.h"
+#include "schedule/HolidayRules.h"
 #include "schedule/NoonDates.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
+#include "state/PlanChangeMark.h"
 #include "state/ProgramDefaults.h"
 #include "state/WindowCodes.h"
 
@@ -435,6 +437,8 @@ void InitGlobals() {
     // The holiday lists copy the month names.
     gHolidays = HolidayClass();
     gHolidays.Init();
+    ForgetHolidayRules();
+    ForgetPlanMark();
     gPlanHolidays = HolidayClass();
     gPlanHolidays.Init();
     gScanHolidays = HolidayClass();

@@ -60,7 +60,7 @@ std::vector<VelquinClass> ParseTissueList(const KeyedLines& lines, const std::st
 } // namespace
 
 bool LoadBiology() {
-    return LoadBiologyFromFolders(GetAppFolder(), GetDataFolder(), gPrefs.toleranceFile);
+    return LoadBiologyFromFolders(GetSeedFolder(), GetDataFolder(), gPrefs.toleranceFile);
 }
 
 bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataFolder,

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-// Reads the tissue-parameter sets ("VelquinBiology.txt" in the program folder's VelquinData)
+// Reads the tissue-parameter sets ("VelquinBiology.txt" in the shipped data's VelquinData)
 // into gAcuteTissues and gLateTissues, then the tolerance table. True when the tissue file was
 // read through and nothing failed, the tolerance part included.
 bool LoadBiology();

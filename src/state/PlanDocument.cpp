@@ -6,6 +6,7 @@
 #include "engine/ParseColor.h"
 #include "schedule/DateTime.h"
 #include "schedule/FractionDates.h"
+#include "schedule/HolidayRules.h"
 #include "state/AppVersion.h"
 #include "state/Globals.h"
 #include "state/PlanState.h"
@@ -533,6 +534,8 @@ DocumentReadResult ReadDocument(BinaryStream& stream) {
     const DocumentReadResult result = ReadPlanDocument(stream, state);
     if (result == DocumentReadResult::kRead) {
         state.Apply();
+        // The plan is scheduled under the holidays it names, not under those last loaded.
+        FollowPlanHolidaySet();
     }
     return result;
 }

@@ -19,7 +19,7 @@ public:
         DesktopHookSet hooks;
         hooks.openUrl = [this](const QUrl& url) {
             opened.push_back(url);
-            return true;
+            return browserWorks;
         };
         hooks.hasNetworkConnection = [this] { return network; };
         hooks.showStopAlert = [this](const QString& message, const QString& explanation) {
@@ -41,4 +41,6 @@ public:
     std::vector<QUrl> opened;
     int beeps = 0;
     bool network = true;
+    // False: the desktop has no browser or launcher, every open fails.
+    bool browserWorks = true;
 };

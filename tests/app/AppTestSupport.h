@@ -133,6 +133,7 @@ protected:
 
     QString AppFolder() const { return temp.path() + "/app"; }
     QString ConfigFolder() const { return temp.path() + "/config/Velquin"; }
+    QString DataFolder() const { return temp.path() + "/share/Velquin"; }
 
     // The shipped data folders beside the program, as the build copies them.
     void InstallShippedData() {

@@ -17,7 +17,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,9 +136,11 @@ TEST_F(ReadMeTest, ButtonsKeepTheirPlaceAboveTheBottomEdge) {
     LoadHelp();
     HelpWndw* window = HelpWndw::Instance();
     window->Show();
+    EXPECT_EQ(window->height(), 480);
+    EXPECT_GE(window->width(), 640);
     EXPECT_EQ(window->HelpBtn->geometry(), QRect(20, 438, 150, 22));
     EXPECT_EQ(window->OnlineBtn->geometry(), QRect(190, 438, 150, 22));
-    EXPECT_EQ(window->HelpField->geometry(), QRect(20, 20, 600, 400));
+    EXPECT_EQ(window->HelpField->geometry(), QRect(20, 20, window->width() - 40, 400));
     for (const QSize size : {QSize(900, 700), QSize(300, 200)}) {
         window->resize(size);
         QApplication::processEvents();
@@ -143,6 +149,30 @@ TEST_F(ReadMeTest, ButtonsKeepTheirPlaceAboveTheBottomEdge) {
         EXPECT_EQ(window->HelpField->geometry(),
                   QRect(20, 20, size.width() - 40, size.height() - 80));
     }
+}
+
+TEST_F(ReadMeTest, TheShippedReadMeKeepsItsColumnsInAFixedPitchFont) {
+    QFile shipped(QStringLiteral(VELQUIN_SOURCE_DATA_DIR "/ReadMe.txt"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    Write(data.filePath("ReadMe.txt"), shipped.readAll());
+    LoadHelp();
+    HelpWndw* window = HelpWndw::Instance();
+    window->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(QFontInfo(window->HelpField->font()).fixedPitch());
+    // Every line of the shipped text is one line on the screen: none wraps at the window's
+    // opening width, so indented formulas and underlines stay in their columns.
+    const QTextDocument* document = window->HelpField->document();
+    int wrapped = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.layout() && block.layout()->lineCount() > 1) {
+            ++wrapped;
+            ADD_FAILURE() << "wraps: " << block.text().toStdString();
+        }
+    }
+    EXPECT_EQ(wrapped, 0);
+    ASSERT_TRUE(QDir().mkpath(QDir::temp().filePath("velquin-shots")));
+    EXPECT_TRUE(window->grab().save(QDir::temp().filePath("velquin-shots/readme.png")));
 }
 
 TEST_F(ReadMeTest, TheLocalGuideOpensItsStartPage) {
@@ -180,7 +210,31 @@ TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
     qunsetenv("VELQUIN_UPDATE_URL");
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), "http://127.0.0.1:9/Velquin/Index.htm");
-    EXPECT_EQ(OnlineGuideUrl().toString(), "http://updates.example.invalid/Velquin/Index.htm");
+
+    // A build that names no server has no Internet guide, and says so.
+    alerts.messages.clear();
+    TestInput::mouseClick(HelpWndw::Instance()->OnlineBtn);
+    EXPECT_EQ(alerts.opened.size(), 1u);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0],
+              "The Internet user guide is not available: this copy of Velquin was built without "
+              "the address of the Velquin web site. The user guide on this computer is under "
+              "Help > User Guide.");
+}
+
+TEST_F(ReadMeTest, AGuideThatCannotBeOpenedIsNamedToTheUser) {
+    Write(data.filePath("VelquinUserGuide/Index.htm"), "<html></html>");
+    Write(data.filePath("ReadMe.txt"), "read me");
+    LoadHelp();
+    alerts.browserWorks = false;
+    ShowLocalUserGuide();
+    ASSERT_EQ(alerts.opened.size(), 1u);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0], "Velquin could not open " +
+                                      data.filePath("VelquinUserGuide/Index.htm").toStdString() +
+                                      ". No web browser or program to open it was found on this "
+                                      "computer; open it by hand, or set up a default web "
+                                      "browser.");
 }
 
 int PdfPages(const QString& path) {

@@ -1,6 +1,7 @@
 #include "AlertRecorder.h"
 #include "GuiInput.h"
 
+#include "app/CheckForUpdates.h"
 #include "app/DravikWndw.h"
 #include "app/Pictures.h"
 #include "app/UpdateServer.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -24,6 +27,15 @@ QString ShotPath(const QString& name) {
     QDir().mkpath(folder);
     return QDir(folder).filePath(name);
 }
+
+// The update server a build or a run names, for one test.
+class ScopedUpdateServer {
+public:
+    explicit ScopedUpdateServer(const char* url) { qputenv("VELQUIN_UPDATE_URL", url); }
+    ~ScopedUpdateServer() { qunsetenv("VELQUIN_UPDATE_URL"); }
+    ScopedUpdateServer(const ScopedUpdateServer&) = delete;
+    ScopedUpdateServer& operator=(const ScopedUpdateServer&) = delete;
+};
 
 class ShellWindowsTest : public ::testing::Test {
 protected:
@@ -44,6 +56,7 @@ void ExpectTextFits(const QLabel* label) {
 }
 
 TEST_F(ShellWindowsTest, TheAboutWindowShowsTheVersionAndTheModels) {
+    const ScopedUpdateServer server("http://127.0.0.1:9");
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     EXPECT_EQ(VelquinAboutWndw::Instance(), about);
     EXPECT_FALSE(about->isVisible());
@@ -79,6 +92,36 @@ TEST_F(ShellWindowsTest, TheAboutWindowShowsTheVersionAndTheModels) {
     delete fresh;
 }
 
+// The models text wraps inside margins of its own and never between "LQ-" and "L" (other
+// hyphenated words may break at their hyphen).
+TEST_F(ShellWindowsTest, TheModelsTextKeepsItsMarginsAndItsModelNamesWhole) {
+    VelquinAboutWndw* about = VelquinAboutWndw::Instance();
+    const QLabel* label = about->StaticText2;
+    const QRect text = label->contentsRect();
+    EXPECT_GE(text.left(), 10);
+    EXPECT_LE(text.right(), label->width() - 11);
+    QString plain = label->text();
+    plain.remove(QChar(0x2060));
+    EXPECT_TRUE(plain.contains(QStringLiteral("linear-quadratic-linear (LQ-L), and historic")));
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(text.width());
+        lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_LE(lines.size(), 3) << "the text must fit the label's three lines";
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.endsWith(QStringLiteral("LQ-"))) << line.toStdString();
+    }
+    delete about;
+}
+
 TEST_F(ShellWindowsTest, TheClockIsDrawnOverItsFace) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     QImage surface(128, 128, QImage::Format_ARGB32);
@@ -94,6 +137,7 @@ TEST_F(ShellWindowsTest, TheClockIsDrawnOverItsFace) {
 }
 
 TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
+    const ScopedUpdateServer server("http://127.0.0.1:9");
     DravikWndw* maker = DravikWndw::Instance();
     maker->Show();
     EXPECT_EQ(DravikWndw::Instance(), maker);
@@ -112,6 +156,45 @@ TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(DravikWndw::Instance(), nullptr);
     delete DravikWndw::Instance();
+}
+
+TEST_F(ShellWindowsTest, WithoutAnUpdateServerNothingOffersOrNamesOne) {
+    ASSERT_FALSE(HasUpdateServer()); // the test build names no server
+    EXPECT_TRUE(UpdateServerHost().isEmpty());
+    EXPECT_TRUE(VersionInfoUrl().isEmpty());
+    VelquinAboutWndw* about = VelquinAboutWndw::Instance();
+    about->Show();
+    EXPECT_FALSE(about->URLBtn3->isVisible());
+    EXPECT_FALSE(about->URLBtn->isVisible());
+    EXPECT_TRUE(about->grab().save(ShotPath("about-without-server.png")));
+    delete about;
+    DravikWndw* maker = DravikWndw::Instance();
+    maker->Show();
+    EXPECT_FALSE(maker->URLBtn->isVisible());
+    delete maker;
+
+    // The start-up check stays quiet; the menu's check says why it cannot run.
+    CheckForUpdates(false);
+    EXPECT_TRUE(alerts.messages.empty());
+    CheckForUpdates(true);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0], kNoUpdateServer);
+    EXPECT_TRUE(alerts.opened.empty());
+    EXPECT_TRUE(alerts.stopAlerts.empty());
+}
+
+TEST_F(ShellWindowsTest, APageThatCannotBeOpenedIsNamedToTheUser) {
+    const ScopedUpdateServer server("http://127.0.0.1:9");
+    alerts.browserWorks = false;
+    DravikWndw* maker = DravikWndw::Instance();
+    maker->Show();
+    TestInput::mouseClick(maker->URLBtn);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0],
+              "Velquin could not open http://127.0.0.1:9/Velquin/. No web browser or program to "
+              "open it was found on this computer; open it by hand, or set up a default web "
+              "browser.");
+    delete maker;
 }
 
 TEST_F(ShellWindowsTest, PictureSheetForALook) {

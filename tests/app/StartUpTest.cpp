@@ -57,7 +57,11 @@ TEST_F(StartUp, FirstRunCreatesSettingsAndDatabaseAndEndsWithThePlanWindowInFron
     EXPECT_TRUE(messages.empty()) << Messages();
     EXPECT_TRUE(QFile::exists(ConfigFolder() + "/VelquinPreferences"));
     EXPECT_TRUE(QFile::exists(ConfigFolder() + "/VelquinRVPreferences"));
-    EXPECT_TRUE(QFile::exists(AppFolder() + "/VelquinDatabase.sqlite"));
+    // The database is the user's, in the data folder filled from the shipped data; the
+    // program's folder is left as shipped.
+    EXPECT_TRUE(QFile::exists(DataFolder() + "/VelquinDatabase.sqlite"));
+    EXPECT_TRUE(QFile::exists(DataFolder() + "/VelquinStaff/VelquinDoctors.txt"));
+    EXPECT_FALSE(QFile::exists(AppFolder() + "/VelquinDatabase.sqlite"));
     EXPECT_TRUE(gPrefsFound);
     EXPECT_TRUE(app->rvPrefsFound);
     EXPECT_TRUE(gLocalConnected);

@@ -11,6 +11,7 @@
 #include "plan/PopupArrow.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
+#include "state/PlanChangeMark.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 #include "storage/ui/PatientWndw.h"
@@ -531,6 +532,44 @@ TEST_F(RecentPatientsTest, ChoosingAnEntryOpensExactlyThatPlan) {
     EXPECT_EQ(gPatient.name, "Older");
     EXPECT_EQ(gDocumentPath, "Older.vqn");
     EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(RecentPatientsTest, AChoiceOverUnsavedEditsAsksFirst) {
+    gPatient.name = "Other";
+    ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Other.vqn")));
+    InitGlobals();
+    gPrefs.patientsFolder = patients_.toStdString();
+    window_->UpdateAllTreatment();
+    MarkPlanUnchanged();
+    std::vector<MessageDialogRequest> asked;
+    DialogButton answer = DialogButton::Cancel;
+    SetMessageDialogHandler([&](const MessageDialogRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    input::Type(window_->PatientName(), QStringLiteral("Typed"));
+    ASSERT_EQ(gPatient.name, "Typed");
+
+    auto choose = [this] {
+        ChooseFromArrow(window_->PatientPopupArrow(),
+                        [](QMenu& menu) { return Named(menu, QStringLiteral("Other.vqn")); });
+    };
+    choose(); // Cancel keeps the edit
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].actionCaption, "Save");
+    EXPECT_EQ(asked[0].alternateCaption, "Discard");
+    EXPECT_EQ(gPatient.name, "Typed");
+    EXPECT_EQ(window_->PatientName()->text(), "Typed");
+
+    answer = DialogButton::Alternate; // Discard opens the plan chosen
+    choose();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(gPatient.name, "Other");
+    EXPECT_EQ(gDocumentPath, "Other.vqn");
+    // The plan just opened holds no edit: choosing again asks nothing.
+    choose();
+    EXPECT_EQ(asked.size(), 2u);
+    SetMessageDialogHandler({});
 }
 
 TEST_F(RecentPatientsTest, AChoiceWithoutAPressOnTheArrowOpensNothing) {

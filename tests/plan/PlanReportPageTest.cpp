@@ -1,5 +1,8 @@
 #include "PlanReportTestSupport.h"
 
+#include "engine/CourseEvaluation.h"
+#include "engine/PlanEvaluation.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -121,16 +124,29 @@ TEST_F(PlanReportPage, AbsoluteDoseInGrayAndDays) {
 }
 
 TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
-    Include(0).TDF = 98.76;
     gBioModel = 1;
-    gTargetAcuteBED = 98.76;
+    // The TDF comes from the course evaluation the plan recalculation runs, never from a value
+    // seeded into the record: 10^-3 * n * d^1.538 * (T/n)^-0.169 * RBE.
+    Include(0); // 30 x 200 cGy over 40 days: 0.03 * 3460.63 * 0.95254 = 98.85
+    RegimenClass& second = Include(1);
+    second.numFractions = 10; // 10 x 300 cGy over 12 days: 0.01 * 6453.76 * 0.96966 = 62.58
+    second.RxFrac = 300;
+    second.totalDose = 3000;
+    second.numDays = 12;
+    for (int slot : {0, 1}) {
+        gCourses[static_cast<std::size_t>(slot)].TDF = 0; // what the recalculation leaves there
+        CalcCourseBEDs(gCourses[static_cast<std::size_t>(slot)]);
+    }
+    CalcPlanTotals();
+    gTargetAcuteBED = gTotalAcuteBED; // 98.85 + 62.58 = 161.43
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = TDF")));
     EXPECT_FALSE(page->Has(QStringLiteral("Gamma/Alpha = 5.00")));
     EXPECT_FALSE(page->Has(QStringLiteral("Acute BEDn")));
     EXPECT_FALSE(page->Has(QStringLiteral("Late BEDn")));
-    EXPECT_EQ(CellText(*page, QStringLiteral("TDFn"), 1), QStringLiteral("98.8"));
-    const TextRun* total = page->Find(QStringLiteral("TDF = 98.76"));
+    EXPECT_EQ(CellText(*page, QStringLiteral("TDFn"), 1), QStringLiteral("98.9"));
+    EXPECT_EQ(CellText(*page, QStringLiteral("TDFn"), 2), QStringLiteral("62.6"));
+    const TextRun* total = page->Find(QStringLiteral("TDF = 161.43"));
     ASSERT_TRUE(total);
     EXPECT_TRUE(total->font.bold());
 }

@@ -1,5 +1,7 @@
 #include "PlanReportTestSupport.h"
 
+#include "engine/CourseEvaluation.h"
+#include "engine/PlanEvaluation.h"
 #include "preview/PrinterSetup.h"
 
 #include <QDir>
@@ -215,6 +217,24 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
     // Four courses of every kind fit on one Letter page.
     gCourses[4].include = false;
     EXPECT_EQ(PlanReport::CountPages(), 1);
+}
+
+// Under the TDF model the printed table and total carry the factors the courses were computed
+// to: 10^-3 * n * d^1.538 * (T/n)^-0.169, 30 x 200 cGy over 40 days = 98.85.
+TEST_F(PlanReportPrint, TDFPlanPrintsTheComputedFactors) {
+    gBioModel = 1;
+    Include(0);
+    CalcCourseBEDs(gCourses[0]);
+    CalcPlanTotals();
+    gTargetAcuteBED = gTotalAcuteBED;
+    const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("tdf.pdf"));
+    gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);
+    ASSERT_EQ(PrintReport(), 1);
+    const QString text = PdfText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Biological model = TDF"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("98.9"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TDF = 98.85"))) << text.toStdString();
+    RenderPage(1, 1).save(QDir(PictureFolder()).filePath(QStringLiteral("tdf-page-1.png")));
 }
 
 TEST_F(PlanReportPrint, PagesRenderInsideTheirBoxOnLetterAndA4Landscape) {

@@ -2,6 +2,7 @@
 #include "RecalcTestSupport.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -101,6 +102,79 @@ TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
     EXPECT_TRUE(BEDShows("Time Dose Factor"));
     EXPECT_TRUE(BEDShows("TDF = 3.46"));
     EXPECT_EQ(FormulaShown(), "TDF=1e-3*N*d^1.538*(T/N)^-0.169*RBE");
+}
+
+// The widest texts a real plan writes into the list: a course of a year, once a week, with its
+// T - 1 count; hypofractionated courses with LQ-L model names; a permanent implant's total;
+// repopulation and repair columns. No cell but the user's own course title may be cut.
+TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
+    gIncludeRepopulation = true;
+    gUseK = true;
+    gAcuteBEDModel = 1;
+    gLateBEDModel = 1;
+    Course(0).startDate = MakeDate(2026, 1, 5);
+    Course(0).numFractions = 52;
+    Course(0).totalDose = 10400;
+    for (int day = 0; day < 7; ++day) {
+        Course(0).SetDayEnabled(day, day == 1);
+    }
+    Course(0).TxDaysPerWk = 1;
+    Course(0).useTminus1 = true;
+    Course(0).k = 0.9;
+    Course(0).Tk = 21;
+    Course(0).useK = true;
+    const struct {
+        int type;
+        int fractions;
+        double dose; // cGy per fraction, or the implant's total
+    } courses[] = {{5, 3, 2000}, {1, 1, 2400}, {2, 2, 950}, {4, 1, 14500}, {0, 39, 180}};
+    int slot = 1;
+    for (const auto& c : courses) {
+        RegimenClass& course = Course(slot++);
+        course.include = true;
+        course.type = c.type;
+        course.startDate = MakeDate(2026, 9, 28);
+        course.numFractions = c.fractions;
+        course.RxFrac = c.type == 4 ? 0 : c.dose;
+        course.totalDose = c.type == 4 ? c.dose : c.fractions * c.dose;
+    }
+    Refresh();
+    ASSERT_EQ(CourseCell(0, 9).left(4), "358(");
+    const PlanListBox* list = window_->CourseListBox();
+    QFont bold = list->font(); // the active course's row is drawn bold
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    constexpr int kPadding = 3; // on each side of a cell's text
+    auto check = [&](const PlanListBox* box, int row, int column) {
+        const QTableWidgetItem* cell = box->item(row, column);
+        if (!cell || cell->text().isEmpty()) {
+            return;
+        }
+        EXPECT_LE(metrics.horizontalAdvance(cell->text()), box->columnWidth(column) - 2 * kPadding)
+            << box->objectName().toStdString() << " row " << row << " column " << column << ": "
+            << cell->text().toStdString();
+    };
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < list->columnCount(); ++column) {
+            if (column != 1) {
+                check(list, row, column);
+            }
+        }
+    }
+    for (int column = 0; column < window_->TotalsListBox()->columnCount(); ++column) {
+        check(window_->TotalsListBox(), 0, column);
+    }
+    // The header captions are not cut either.
+    const QFontMetrics header(list->horizontalHeader()->font());
+    for (int column = 0; column < list->columnCount(); ++column) {
+        EXPECT_LE(header.horizontalAdvance(list->horizontalHeaderItem(column)->text()),
+                  list->columnWidth(column) - 2 * kPadding)
+            << list->horizontalHeaderItem(column)->text().toStdString();
+    }
+    const QString path = qEnvironmentVariable("VELQUIN_GRAB_DIR");
+    if (!path.isEmpty()) {
+        list->parentWidget()->grab().save(path + "/results-list.png");
+    }
 }
 
 TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {

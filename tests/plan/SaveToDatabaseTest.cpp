@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ protected:
         PlanWindowTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(DataFolder()));
         ASSERT_TRUE(QDir().mkpath(Patients()));
+        // A data folder holds the holiday sets its plans name.
+        std::filesystem::copy(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays",
+                              std::filesystem::path(DataFolder().toStdString()) / "VelquinHolidays",
+                              std::filesystem::copy_options::recursive);
         gPrefs.dataFolder = DataFolder().toStdString();
         gPrefs.patientsFolder = Patients().toStdString();
         gPrefsFound = true;

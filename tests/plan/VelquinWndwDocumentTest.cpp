@@ -8,8 +8,12 @@
 #include "engine/TissuePairs.h"
 #include "engine/VelquinClass.h"
 #include "schedule/HolidayClass.h"
+#include "schedule/HolidayRules.h"
+#include "schedule/HolidaysFile.h"
 #include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
+#include "settings/ProgramFolders.h"
+#include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
@@ -20,8 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -611,6 +617,195 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         EXPECT_EQ(gCourses[2].totalDose, dose);
     }
     EXPECT_TRUE(messages_.empty());
+}
+
+// --- Unsaved edits ----------------------------------------------------------------------------
+
+TEST_F(PlanDocumentWindowTest, OpenOverUnsavedEditsAsksToSaveDiscardOrCancel) {
+    const QString other = WritePlan("Smith_77_Lung.vqn");
+    window_->UpdateAllTreatment();
+    MarkPlanUnchanged(); // the defaults, as a fresh window shows them
+    const QString kept = QDir(patients_).filePath("Kept.vqn");
+    struct Case {
+        const char* name;
+        DialogButton answer;
+        std::optional<QString> saveAs; // the save dialog's answer
+        bool opened;
+        bool saved;
+    };
+    for (const Case& c : {Case{"cancel", DialogButton::Cancel, std::nullopt, false, false},
+                          Case{"save cancelled", DialogButton::Action, std::nullopt, false, false},
+                          Case{"save", DialogButton::Action, kept, true, true},
+                          Case{"discard", DialogButton::Alternate, std::nullopt, true, false}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(kept);
+        dialogs_.clear();
+        answer_ = DialogButton::Action;
+        window_->DoNew(); // a new plan, then an edit typed into it
+        MarkPlanUnchanged();
+        ASSERT_FALSE(PlanChangedSinceMarked());
+        input::Type(window_->PatientName(), QStringLiteral("Typed"));
+        ASSERT_EQ(gPatient.name, "Typed");
+        ASSERT_TRUE(PlanChangedSinceMarked());
+
+        answer_ = c.answer;
+        saveAnswer_ = c.saveAs;
+        openAnswer_ = other;
+        openRequests_.clear();
+        EXPECT_TRUE(window_->_FileOpen_Action());
+        ASSERT_EQ(dialogs_.size(), 1u);
+        EXPECT_EQ(dialogs_[0].actionCaption, "Save");
+        EXPECT_EQ(dialogs_[0].alternateCaption, "Discard");
+        EXPECT_TRUE(dialogs_[0].alternateVisible);
+        EXPECT_TRUE(dialogs_[0].cancelVisible);
+        EXPECT_EQ(openRequests_.size(), c.opened ? 1u : 0u);
+        EXPECT_EQ(gPatient.name, c.opened ? "Smith" : "Typed");
+        EXPECT_EQ(QFileInfo::exists(kept), c.saved);
+        if (c.saved) {
+            // The edit is in the file written, and the plan opened holds none.
+            EXPECT_FALSE(PlanChangedSinceMarked());
+            ASSERT_TRUE(window_->OpenFile(kept));
+            EXPECT_EQ(gPatient.name, "Typed");
+        }
+        if (c.opened) {
+            dialogs_.clear();
+            EXPECT_TRUE(window_->_FileOpen_Action());
+            EXPECT_TRUE(dialogs_.empty()); // nothing to lose: no question
+        }
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PlanDocumentWindowTest, TheMarkFollowsEditsNotRefreshes) {
+    window_->DoNew();
+    MarkPlanUnchanged();
+    // Recalculating and redrawing the same plan is no edit.
+    window_->HandleTRChanged();
+    window_->UpdateAllTreatment();
+    EXPECT_FALSE(PlanChangedSinceMarked());
+    input::Type(window_->PatientName(), QStringLiteral("X"));
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    saveAnswer_ = QDir(patients_).filePath("X.vqn");
+    EXPECT_TRUE(window_->_FileSave_Action());
+    EXPECT_FALSE(PlanChangedSinceMarked());
+    input::Type(window_->PatientName(), QStringLiteral("Y"));
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    // New keeps its own question and leaves a plan without edits.
+    answer_ = DialogButton::Action;
+    EXPECT_TRUE(window_->_FileNew_Action());
+    EXPECT_FALSE(PlanChangedSinceMarked());
+}
+
+// --- The plan's holiday set -------------------------------------------------------------------
+
+// A course of 30 fractions from Monday 11 May 2026, with repopulation so that its BED rests on
+// its overall time: Victoria Day (18 May) and Canada Day (1 July) close the clinic under the
+// Canadian set, Memorial Day (25 May) and Juneteenth (19 June) under the American one.
+struct CourseOutcome {
+    double end = 0;
+    int32_t days = 0;
+    double acute = 0;
+    double late = 0;
+};
+
+CourseOutcome PlanCourseOutcome() {
+    const RegimenClass& c = gCourses[0];
+    return {c.endDate.SecondsFrom1970(), c.numDays, c.AcuteBED, c.LateBED};
+}
+
+void LayTheHolidayCourse(VelquinWndw* window) {
+    gIncludeRepopulation = true;
+    gCourses[0].startDate = MakeDate(2026, 5, 11);
+    gCourses[0].numFractions = 30;
+    gCourses[0].totalDose = 6000;
+    gCourses[0].RxFrac = 200;
+    window->HandleTRChanged();
+}
+
+TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
+    gPrefs.holidays = "USA";
+    ASSERT_TRUE(LoadHolidays("USA")); // as start-up loads the preference's set
+    for (const char* set : {"Canada", "none"}) {
+        SCOPED_TRACE(set);
+        gHolidaySet = set;
+        ASSERT_TRUE(FollowPlanHolidaySet());
+        LayTheHolidayCourse(window_);
+        const CourseOutcome saved = PlanCourseOutcome();
+        const QString path = QDir(patients_).filePath(QStringLiteral("%1.vqn").arg(set));
+        ASSERT_TRUE(WritePlanDocumentFile(path));
+
+        // New brings the preference's set back, under which the same course ends elsewhere.
+        answer_ = DialogButton::Action;
+        ASSERT_TRUE(window_->_FileNew_Action());
+        EXPECT_EQ(gHolidaySet, "USA");
+        EXPECT_EQ(HolidayRulesInForce(), "USA");
+        LayTheHolidayCourse(window_);
+        EXPECT_NE(PlanCourseOutcome().end, saved.end);
+
+        MarkPlanUnchanged();
+        openAnswer_ = path;
+        EXPECT_TRUE(window_->_FileOpen_Action());
+        EXPECT_EQ(gHolidaySet, set);
+        EXPECT_EQ(HolidayRulesInForce(), set);
+        const CourseOutcome opened = PlanCourseOutcome();
+        EXPECT_EQ(opened.end, saved.end);
+        EXPECT_EQ(opened.days, saved.days);
+        EXPECT_DOUBLE_EQ(opened.acute, saved.acute);
+        EXPECT_DOUBLE_EQ(opened.late, saved.late);
+
+        // The restore image brings the set back the same way.
+        answer_ = DialogButton::Action;
+        ASSERT_TRUE(window_->_FileNew_Action());
+        const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
+        ASSERT_TRUE(QFile::remove(restore));
+        ASSERT_TRUE(QFile::copy(path, restore));
+        ASSERT_TRUE(LoadRestore());
+        EXPECT_EQ(HolidayRulesInForce(), set);
+        window_->HandleTRChanged();
+        EXPECT_EQ(PlanCourseOutcome().end, saved.end);
+        answer_ = DialogButton::Action;
+        ASSERT_TRUE(window_->_FileNew_Action());
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PlanDocumentWindowTest, AHolidaySetThatCannotBeLoadedKeepsTheRulesAndSaysSoOnce) {
+    gPrefs.holidays = "USA";
+    ASSERT_TRUE(LoadHolidays("USA"));
+    const std::size_t usaEntries = gHolidays.dateList.size();
+    ASSERT_GT(usaEntries, 0u);
+    LayTheHolidayCourse(window_);
+    const CourseOutcome underUSA = PlanCourseOutcome();
+
+    // A set whose file is missing, and one whose file is damaged.
+    const QString holidays = QString::fromStdString((GetDataFolder() / "VelquinHolidays").string());
+    QFile damaged(QDir(holidays).filePath("Damaged.txt"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a holidays file\n");
+    damaged.close();
+    for (const char* set : {"Atlantis", "Damaged"}) {
+        SCOPED_TRACE(set);
+        gHolidaySet = set;
+        const QString path = QDir(patients_).filePath(QStringLiteral("%1.vqn").arg(set));
+        ASSERT_TRUE(WritePlanDocumentFile(path));
+        gHolidaySet = "USA";
+        messages_.clear();
+        MarkPlanUnchanged();
+        openAnswer_ = path;
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_TRUE(window_->_FileOpen_Action());
+            EXPECT_EQ(gHolidaySet, set); // the plan keeps the set it names
+            EXPECT_EQ(HolidayRulesInForce(), "USA");
+            EXPECT_EQ(gHolidays.dateList.size(), usaEntries);
+            EXPECT_EQ(PlanCourseOutcome().end, underUSA.end);
+        }
+        const std::string told = std::string("The holiday set ") + set +
+                                 " of this plan could not be loaded from the VelquinHolidays "
+                                 "folder. The holidays of USA remain in force.";
+        ASSERT_FALSE(messages_.empty());
+        EXPECT_EQ(messages_.back(), told);
+        EXPECT_EQ(std::count(messages_.begin(), messages_.end(), told), 1);
+    }
 }
 
 } // namespace

@@ -395,7 +395,9 @@ TEST_F(ConstructedPlanWindowTest, InitialStatesBeforeTheFirstRefresh) {
 }
 
 TEST_F(PlanWindowTest, CourseListColumnsFillItsWidthAndShowEightRows) {
-    const int widths[] = {30, 178, 30, 55, 65, 45, 65, 90, 90, 45, 75, 75, 50, 41};
+    // "# Days" and the BED columns are wide enough for a year-long course and an LQ-L value; the
+    // title gives up the room.
+    const int widths[] = {30, 160, 30, 55, 65, 45, 65, 90, 90, 57, 78, 78, 50, 41};
     // The list is filled when the window opens, which renames the model columns: the
     // linear-quadratic model with the acute tissue shown, as the defaults have it.
     ASSERT_EQ(gBioModel, 0);

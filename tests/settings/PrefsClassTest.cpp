@@ -83,22 +83,25 @@ TEST_F(DataFolderTest, AppFolderHoldsTheRunningProgram) {
 }
 
 TEST_F(DataFolderTest, PreferenceNamesTheDataFolderOnlyWhenItIsAFolder) {
+    // Without the preference the data folder is the user's own, never the program's folder.
     gPrefs.dataFolder.clear();
-    EXPECT_EQ(GetDataFolder(), GetAppFolder());
+    const fs::path own = GetDefaultDataFolder();
+    EXPECT_NE(own, GetAppFolder());
+    EXPECT_EQ(GetDataFolder(), own);
 
     gPrefs.dataFolder = mTemp.string();
     EXPECT_EQ(GetDataFolder(), mTemp);
 
     const fs::path missing = mTemp / "missing";
     gPrefs.dataFolder = missing.string();
-    EXPECT_EQ(GetDataFolder(), GetAppFolder());
+    EXPECT_EQ(GetDataFolder(), own);
     EXPECT_FALSE(fs::exists(missing)); // never created
     EXPECT_EQ(gPrefs.dataFolder, missing.string());
 
     const fs::path file = mTemp / "a-file.txt";
     std::ofstream(file) << "x";
     gPrefs.dataFolder = file.string();
-    EXPECT_EQ(GetDataFolder(), GetAppFolder());
+    EXPECT_EQ(GetDataFolder(), own);
 
     // A link to a folder is followed.
     const fs::path link = mTemp / "link";

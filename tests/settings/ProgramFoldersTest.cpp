@@ -25,10 +25,11 @@ protected:
         std::ofstream(app / "VelquinStaff" / "VelquinDoctors.txt") << "Velquin Names\n";
         std::ofstream(app / "ReadMe.txt") << "read me";
         SetAppFolderOverride(app);
+        ForgetSeedingForTests();
     }
     void TearDown() override {
         SetAppFolderOverride(std::nullopt);
-        SetFolderWritableTest(nullptr);
+        ForgetSeedingForTests();
         SetSelectFolderDialog(nullptr);
         gPrefs.Init();
         SettingsTest::TearDown();
@@ -36,38 +37,96 @@ protected:
     fs::path app;
 };
 
-TEST_F(ProgramFoldersTest, WritableProgramFolderIsTheDataFolder) {
-    EXPECT_EQ(GetDataFolder(), app);
-    EXPECT_FALSE(fs::exists(temp / "data" / "Velquin"));
-    // No probe file is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(app), {}), 3);
+std::string Contents(const fs::path& file) {
+    std::string text;
+    EXPECT_TRUE(ReadWholeFile(file, text)) << file;
+    return text;
 }
 
-TEST_F(ProgramFoldersTest, InstalledProgramSeedsThePerUserDataFolderOnce) {
-    SetFolderWritableTest([](const fs::path&) { return false; });
-    const fs::path user = temp / "data" / "Velquin";
-    EXPECT_EQ(GetDataFolder(), user);
-    EXPECT_TRUE(fs::exists(user / "VelquinStaff" / "VelquinDoctors.txt"));
-    EXPECT_TRUE(fs::exists(user / "ReadMe.txt"));
-    EXPECT_TRUE(fs::is_directory(user / "VelquinData"));
+fs::perms Permissions(const fs::path& path) {
+    return fs::status(path).permissions() & fs::perms::all;
+}
 
-    // The user's own changes are not overwritten by a second call.
-    std::ofstream(user / "ReadMe.txt") << "edited";
+TEST_F(ProgramFoldersTest, AFreshHomeGetsTheShippedDataInAFolderOfItsOwn) {
+    const fs::path user = temp / "data" / "Velquin";
+    ASSERT_FALSE(fs::exists(user));
     EXPECT_EQ(GetDataFolder(), user);
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile(user / "ReadMe.txt", text));
-    EXPECT_EQ(text, "edited");
+    EXPECT_EQ(Contents(user / "VelquinStaff" / "VelquinDoctors.txt"), "Velquin Names\n");
+    EXPECT_TRUE(fs::is_directory(user / "VelquinData"));
+    EXPECT_EQ(Permissions(user), fs::perms::owner_all);
+    EXPECT_EQ(Permissions(user / "VelquinStaff"), fs::perms::owner_all);
+    EXPECT_EQ(Permissions(user / "VelquinStaff" / "VelquinDoctors.txt"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The program's own documents stay with the program, and the seed is left as it was.
+    EXPECT_FALSE(fs::exists(user / "ReadMe.txt"));
+    EXPECT_EQ(FindDataItem("ReadMe.txt"), app / "ReadMe.txt");
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(app), {}), 4);
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(user), {}), 3);
+
+    // A read-me of the data folder's own comes first.
+    std::ofstream(user / "ReadMe.txt") << "clinic's own";
+    EXPECT_EQ(FindDataItem("ReadMe.txt"), user / "ReadMe.txt");
 
     // Without XDG_DATA_HOME the folder lies under ~/.local/share.
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(GetDataFolder(), temp / "home" / ".local" / "share" / "Velquin");
-    // Without any home the program's folder remains.
+    EXPECT_TRUE(fs::exists(temp / "home" / ".local" / "share" / "Velquin" / "VelquinStaff" /
+                           "VelquinDoctors.txt"));
+    // Without any home there is nowhere else: the shipped data is used where it lies.
     unsetenv("HOME");
     EXPECT_EQ(GetDataFolder(), app);
 }
 
+TEST_F(ProgramFoldersTest, ARebuiltOrNewerSeedAddsMissingFilesAndKeepsTheUsersEdits) {
+    const fs::path user = GetDataFolder();
+    ASSERT_EQ(user, temp / "data" / "Velquin");
+    std::ofstream(user / "VelquinStaff" / "VelquinDoctors.txt", std::ios::trunc)
+        << "Velquin Names\nDr. Edited\n";
+
+    // The build copies the seed again, a newer program ships more.
+    std::ofstream(app / "VelquinStaff" / "VelquinDoctors.txt", std::ios::trunc)
+        << "Velquin Names\nDr. Shipped\n";
+    fs::create_directories(app / "VelquinHolidays" / "Regional");
+    std::ofstream(app / "VelquinHolidays" / "Canada.txt") << "holidays";
+    std::ofstream(app / "VelquinHolidays" / "Regional" / "Quebec.txt") << "regional";
+    ForgetSeedingForTests(); // the next run of the program
+
+    EXPECT_EQ(GetDataFolder(), user);
+    EXPECT_EQ(Contents(user / "VelquinStaff" / "VelquinDoctors.txt"),
+              "Velquin Names\nDr. Edited\n");
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "Canada.txt"), "holidays");
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "Regional" / "Quebec.txt"), "regional");
+    // No staging copy is left behind.
+    for (const auto& entry : fs::recursive_directory_iterator(user)) {
+        EXPECT_EQ(entry.path().string().find(".seeding"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(ProgramFoldersTest, AnInstalledProgramFindsItsSeedUnderShare) {
+    const fs::path prefix = temp / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "Velquin" / "VelquinData");
+    fs::create_directories(prefix / "share" / "Velquin" / "VelquinStaff");
+    std::ofstream(prefix / "share" / "Velquin" / "VelquinStaff" / "VelquinPlanners.txt")
+        << "Velquin Names\n";
+    std::ofstream(prefix / "share" / "Velquin" / "ReadMe.txt") << "installed";
+    SetAppFolderOverride(prefix / "bin");
+    EXPECT_EQ(GetSeedFolder(), prefix / "share" / "Velquin");
+    EXPECT_EQ(GetDataFolder(), temp / "data" / "Velquin");
+    EXPECT_TRUE(fs::exists(temp / "data" / "Velquin" / "VelquinStaff" / "VelquinPlanners.txt"));
+    EXPECT_EQ(FindDataItem("ReadMe.txt"), prefix / "share" / "Velquin" / "ReadMe.txt");
+    // Nothing is written under the prefix.
+    EXPECT_TRUE(fs::is_empty(prefix / "bin"));
+}
+
+TEST_F(ProgramFoldersTest, SomethingElseInPlaceOfTheDataFolderIsLeftAlone) {
+    fs::create_directories(temp / "data");
+    std::ofstream(temp / "data" / "Velquin") << "not a folder";
+    EXPECT_EQ(GetDataFolder(), app);
+    EXPECT_EQ(Contents(temp / "data" / "Velquin"), "not a folder");
+}
+
 TEST_F(ProgramFoldersTest, PreferenceWinsWhenItNamesAFolder) {
-    SetFolderWritableTest([](const fs::path&) { return false; });
     gPrefs.dataFolder = temp.string();
     EXPECT_EQ(GetDataFolder(), temp);
     gPrefs.dataFolder = (temp / "nowhere").string();

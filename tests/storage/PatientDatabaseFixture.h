@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +36,11 @@ protected:
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
         QDir(home.path()).mkpath("data");
         InitGlobals();
+        // A data folder holds the holiday sets its plans name.
+        std::filesystem::copy(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays",
+                              std::filesystem::path(home.filePath("data").toStdString()) /
+                                  "VelquinHolidays",
+                              std::filesystem::copy_options::recursive);
         gPrefs.dataFolder = DataFolder().toStdString();
         gPrefsFound = true;
         SetUserAlertHandlers(

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,6 +32,11 @@ protected:
         InitGlobals();
         QDir(home.path()).mkpath("data");
         gPrefs.dataFolder = home.filePath("data").toStdString();
+        // A data folder holds the holiday sets its plans name.
+        std::filesystem::copy(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays",
+                              std::filesystem::path(home.filePath("data").toStdString()) /
+                                  "VelquinHolidays",
+                              std::filesystem::copy_options::recursive);
         gPrefs.patientsFolder.clear();
 
         PlanFileHooks hooks;

@@ -1,3 +1,4 @@
+#include "support/IsolatedHome.h"
 #include "support/SanitizerDefaults.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 VELQUIN_SANITIZER_DEFAULTS(false)
 
 int main(int argc, char** argv) {
+    const IsolatedHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

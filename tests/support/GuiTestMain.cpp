@@ -1,3 +1,4 @@
+#include "support/IsolatedHome.h"
 #include "support/SanitizerDefaults.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ VELQUIN_SANITIZER_DEFAULTS(false)
 // Every GUI test runs headless with one style and one font, so layout and text metrics are
 // the same on every machine.
 int main(int argc, char** argv) {
+    const IsolatedHome home;
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

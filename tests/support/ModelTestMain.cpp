@@ -1,3 +1,4 @@
+#include "support/IsolatedHome.h"
 #include "support/SanitizerDefaults.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 VELQUIN_SANITIZER_DEFAULTS(true)
 
 int main(int argc, char** argv) {
+    const IsolatedHome home;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
