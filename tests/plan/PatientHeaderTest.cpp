@@ -196,7 +196,7 @@ TEST_F(PatientHeaderTest, PastedControlCharactersAreLeftOut) {
         auto* field = Find<QLineEdit>(name);
         ASSERT_NE(field, nullptr);
         field->clear();
-        input::Click(field);
+        gui::Click(field);
         QGuiApplication::clipboard()->setText(QString::fromUtf8("Sm\0ith\x1b\t\r\nÅ\x7f", 13));
         QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
         QApplication::sendEvent(field, &paste);
@@ -454,6 +454,9 @@ protected:
         QFile file(QDir(patients_).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        // The written bytes must reach the file before its time is set: a flush at close would
+        // stamp it with the present time again.
+        ASSERT_TRUE(file.flush());
         const QDateTime when =
             QDateTime(QDate(2026, 12, 1), QTime(12, 0), QTimeZone::utc()).addSecs(-60 * minutesAgo);
         ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
@@ -547,7 +550,7 @@ TEST_F(RecentPatientsTest, AChoiceOverUnsavedEditsAsksFirst) {
         asked.push_back(request);
         return answer;
     });
-    input::Type(window_->PatientName(), QStringLiteral("Typed"));
+    gui::Type(window_->PatientName(), QStringLiteral("Typed"));
     ASSERT_EQ(gPatient.name, "Typed");
 
     auto choose = [this] {

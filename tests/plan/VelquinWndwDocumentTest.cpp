@@ -644,7 +644,7 @@ TEST_F(PlanDocumentWindowTest, OpenOverUnsavedEditsAsksToSaveDiscardOrCancel) {
         window_->DoNew(); // a new plan, then an edit typed into it
         MarkPlanUnchanged();
         ASSERT_FALSE(PlanChangedSinceMarked());
-        input::Type(window_->PatientName(), QStringLiteral("Typed"));
+        gui::Type(window_->PatientName(), QStringLiteral("Typed"));
         ASSERT_EQ(gPatient.name, "Typed");
         ASSERT_TRUE(PlanChangedSinceMarked());
 
@@ -683,12 +683,12 @@ TEST_F(PlanDocumentWindowTest, TheMarkFollowsEditsNotRefreshes) {
     window_->HandleTRChanged();
     window_->UpdateAllTreatment();
     EXPECT_FALSE(PlanChangedSinceMarked());
-    input::Type(window_->PatientName(), QStringLiteral("X"));
+    gui::Type(window_->PatientName(), QStringLiteral("X"));
     EXPECT_TRUE(PlanChangedSinceMarked());
     saveAnswer_ = QDir(patients_).filePath("X.vqn");
     EXPECT_TRUE(window_->_FileSave_Action());
     EXPECT_FALSE(PlanChangedSinceMarked());
-    input::Type(window_->PatientName(), QStringLiteral("Y"));
+    gui::Type(window_->PatientName(), QStringLiteral("Y"));
     EXPECT_TRUE(PlanChangedSinceMarked());
     // New keeps its own question and leaves a plan without edits.
     answer_ = DialogButton::Action;
