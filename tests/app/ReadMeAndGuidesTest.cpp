@@ -213,7 +213,7 @@ TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
 
     // A build that names no server has no Internet guide, and says so.
     alerts.messages.clear();
-    TestInput::mouseClick(HelpWndw::Instance()->OnlineBtn);
+    gui::Click(HelpWndw::Instance()->OnlineBtn);
     EXPECT_EQ(alerts.opened.size(), 1u);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],

@@ -188,7 +188,7 @@ TEST_F(ShellWindowsTest, APageThatCannotBeOpenedIsNamedToTheUser) {
     alerts.browserWorks = false;
     DravikWndw* maker = DravikWndw::Instance();
     maker->Show();
-    TestInput::mouseClick(maker->URLBtn);
+    gui::Click(maker->URLBtn);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],
               "Velquin could not open http://127.0.0.1:9/Velquin/. No web browser or program to "

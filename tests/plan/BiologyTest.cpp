@@ -232,7 +232,7 @@ TEST_F(BiologyPanelTest, DTRefusesZero) {
     EXPECT_DOUBLE_EQ(gLateDT, 6);
     EXPECT_EQ(window_->DTField()->text(), "0");
     EXPECT_EQ(TotalsCell(11), "114.00"); // the BED of DT 6, g/a 5
-    QTest::keyClicks(window_->DTField(), ".5");
+    gui::Type(window_->DTField(), ".5");
     Settle();
     EXPECT_DOUBLE_EQ(gLateDT, 0.5);
     EXPECT_EQ(beeps_, before + 2); // "0." is still 0

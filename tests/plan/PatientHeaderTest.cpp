@@ -197,9 +197,7 @@ TEST_F(PatientHeaderTest, PastedControlCharactersAreLeftOut) {
         ASSERT_NE(field, nullptr);
         field->clear();
         gui::Click(field);
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("Sm\0ith\x1b\t\r\nÅ\x7f", 13));
-        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-        QApplication::sendEvent(field, &paste);
+        gui::Paste(field, QString::fromUtf8("Sm\0ith\x1b\t\r\nÅ\x7f", 13));
         SettleEvents();
         EXPECT_EQ(*value, "SmithÅ");
         EXPECT_EQ(field->text(), QStringLiteral("SmithÅ"));

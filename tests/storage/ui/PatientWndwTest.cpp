@@ -307,12 +307,12 @@ TEST_F(PatientInfoWindow, ControlCharactersAreLeftOutOfPastedText) {
         if (auto* area = qobject_cast<QPlainTextEdit*>(field)) {
             target = area->viewport();
         }
-        MouseClick(target);
-        KeyClick(field, Qt::Key_End, Qt::ControlModifier);
+        gui::Click(target);
+        gui::KeyClick(field, Qt::Key_End, Qt::ControlModifier);
         QGuiApplication::clipboard()->setText(c.pasted);
-        KeyClick(field, Qt::Key_V, Qt::ControlModifier);
+        gui::KeyClick(field, Qt::Key_V, Qt::ControlModifier);
         // A control key typed by hand (Ctrl+@ gives a NUL) inserts nothing.
-        KeyClick(field, Qt::Key_At, Qt::ControlModifier, QString(QChar(0)));
+        gui::KeyClick(field, Qt::Key_At, Qt::ControlModifier, QString(QChar(0)));
         const std::string& stored = std::string(c.field) == "Stage"      ? gPatient.stage
                                     : std::string(c.field) == "Protocol" ? gPatient.protocol
                                                                          : gPatient.emailcc;
