@@ -15,10 +15,6 @@
 
 namespace {
 
-// US Letter at 72 dots per inch, for counting pages before any page setup exists.
-constexpr int64_t kFallbackPageWidth = 612;
-constexpr int64_t kFallbackPageHeight = 792;
-
 struct TableGeometry {
     int64_t columnWidth = 1;
     int64_t right = 0;
@@ -116,21 +112,10 @@ void DrawRow(QPainter& g, const PatientListModel& model, const TableGeometry& ta
 } // namespace
 
 int32_t CountPatientListPages(const PatientListModel& model) {
-    int64_t width = kFallbackPageWidth;
-    int64_t height = kFallbackPageHeight;
-    int dpi = PrinterSetup::kDotsPerInch;
-    if (gPrinterSetup) {
-        width = gPrinterSetup->PrintableWidth();
-        height = gPrinterSetup->PrintableHeight();
-        dpi = gPrinterSetup->VerticalResolution();
-    }
-    // Measured on an image of the printer's resolution, as on the printed page.
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(std::max(1, dpi) / 0.0254));
-    scratch.setDotsPerMeterX(dotsPerMeter);
-    scratch.setDotsPerMeterY(dotsPerMeter);
+    const CountingPage page = PageForCounting();
+    QImage scratch = MeasuringImage(page.dotsPerInch);
     QPainter g(&scratch);
-    const TableGeometry table = FramePage(g, model, 0, 0, width, height, 1, 1);
+    const TableGeometry table = FramePage(g, model, 0, 0, page.width, page.height, 1, 1);
     return static_cast<int32_t>(PageStarts(g, model, table).size());
 }
 

@@ -33,9 +33,6 @@ namespace {
 constexpr int kCourseColumns = 4;
 constexpr int kCourseSlots = 8;
 constexpr int64_t kCellInset = 8;
-// A US Letter page at 72 dots per inch, for counting pages before any page setup exists.
-constexpr int64_t kFallbackPageWidth = 612;
-constexpr int64_t kFallbackPageHeight = 792;
 // Warning colour of a dose per fraction at or above 100 x DT cGy.
 const QColor kWarningColor(192, 64, 64);
 
@@ -730,21 +727,10 @@ void PlanReport::GetCourseList(int page, std::vector<int>& columns) {
 }
 
 int PlanReport::CountPages() {
-    int64_t width = kFallbackPageWidth;
-    int64_t height = kFallbackPageHeight;
-    int dpi = PrinterSetup::kDotsPerInch;
-    if (gPrinterSetup) {
-        width = gPrinterSetup->PrintableWidth();
-        height = gPrinterSetup->PrintableHeight();
-        dpi = gPrinterSetup->VerticalResolution();
-    }
-    // Text is measured on an image of the printer's resolution, as on the printed page.
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = static_cast<int>(std::lround(std::max(1, dpi) / 0.0254));
-    scratch.setDotsPerMeterX(dotsPerMeter);
-    scratch.setDotsPerMeterY(dotsPerMeter);
+    const CountingPage page = PageForCounting();
+    QImage scratch = MeasuringImage(page.dotsPerInch);
     QPainter g(&scratch);
-    const FrameLimits limits = DrawFrame(g, 0, 0, width, height, 1, 1);
+    const FrameLimits limits = DrawFrame(g, 0, 0, page.width, page.height, 1, 1);
     std::vector<ReportFlow> flows;
     std::vector<std::vector<int>> columnLists;
     const auto sheets = LayOutReport(g, limits, flows, columnLists);

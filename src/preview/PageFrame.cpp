@@ -217,3 +217,21 @@ int32_t DrawPatientHeader(QPainter& g, int32_t x, int32_t y, int32_t width) {
     return static_cast<int32_t>(std::clamp<int64_t>(baseline, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
+
+CountingPage PageForCounting() {
+    CountingPage page{612, 792, PrinterSetup::kDotsPerInch};
+    if (gPrinterSetup) {
+        page.width = gPrinterSetup->PrintableWidth();
+        page.height = gPrinterSetup->PrintableHeight();
+        page.dotsPerInch = gPrinterSetup->VerticalResolution();
+    }
+    return page;
+}
+
+QImage MeasuringImage(int dotsPerInch) {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(std::max(1, dotsPerInch) / 0.0254));
+    scratch.setDotsPerMeterX(dotsPerMeter);
+    scratch.setDotsPerMeterY(dotsPerMeter);
+    return scratch;
+}

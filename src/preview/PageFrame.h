@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +19,18 @@ extern int32_t gMarginBottom;
 // Makes sure gPrinterSetup exists; only when it is missing is a new one made and the page
 // setup dialog shown for it.
 void EnsurePageSetup();
+
+// The printable area of gPrinterSetup in its dots, or a US Letter page at 72 dots per inch
+// while no page setup exists, for counting a document's pages before anything is printed.
+struct CountingPage {
+    int64_t width;
+    int64_t height;
+    int dotsPerInch;
+};
+CountingPage PageForCounting();
+
+// A 1 × 1 image at dotsPerInch: text measured on it is measured as it is printed.
+QImage MeasuringImage(int dotsPerInch);
 
 // Sets the printable area (1 cm left, 0.5 cm right, 0.25 cm top and bottom) of the page
 // rectangle and, 4 dots inside it, the inner page box gPageLeft, gPageRight, gPageTop,

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ protected:
         QDir(home.path()).mkpath("patients");
         InitGlobals();
         gPrefs.dataFolder = (home.path() + "/data").toStdString();
+        // The data folder holds the holiday sets that the stored plans name.
+        std::filesystem::copy(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays",
+                              std::filesystem::path(gPrefs.dataFolder) / "VelquinHolidays",
+                              std::filesystem::copy_options::recursive);
         gPrefs.patientsFolder = (home.path() + "/patients").toStdString();
         gPrefsFound = true;
         SetAt(2024, 2, 26, 10, 30);

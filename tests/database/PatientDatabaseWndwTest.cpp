@@ -494,5 +494,7 @@ TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
     EXPECT_EQ(gCourses[0].name, "Pelvis");
     EXPECT_TRUE(plan->windowTitle().startsWith("Velquin: Doe_123"))
         << plan->windowTitle().toStdString();
-    EXPECT_FALSE(QFile::exists(home.path() + "/patients/VelquinTempFileImage.vqn"));
+    EXPECT_TRUE(QDir(home.path() + "/patients")
+                    .entryList({QStringLiteral("VelquinTempFileImage*")}, QDir::Files)
+                    .isEmpty());
 }

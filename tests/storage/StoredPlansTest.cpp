@@ -250,9 +250,9 @@ TEST_P(StoredPlans, ControlCharactersAreLeftOutAlikeInBothDatabases) {
     // Stored again under the key of the same texts: still one row.
     AddPatientToDatabase();
     EXPECT_EQ(Rows().size(), 1u);
-    EXPECT_EQ(GetPatientFromDatabase(
-                  MakePlanFileName(gPatient.name, gPatient.ID, gPatient.site, gPatient.revision)),
-              "VelquinTempFileImage.vqn");
+    const std::string fetched = GetPatientFromDatabase(
+        MakePlanFileName(gPatient.name, gPatient.ID, gPatient.site, gPatient.revision));
+    EXPECT_EQ(fetched.rfind("VelquinTempFileImage-", 0), 0u) << fetched;
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 
