@@ -238,7 +238,7 @@ TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
     EXPECT_EQ(gToleranceItems[1].abRatio, a.abRatio);
     EXPECT_EQ(gToleranceItems[1].DT, a.DT);
     EXPECT_EQ(gToleranceDpF, 180.0);
-    // Escape from the list does not count as an edit either.
+    // No dirty flag outlives the action that set it.
     EXPECT_FALSE(w->abDirty || w->TDpFDirty || w->DTDirty || w->alphaDirty || w->lateRepairDirty);
 }
 
