@@ -11,40 +11,6 @@
 #include <cmath>
 #include <limits>
 
-double CalcNTCP(double effect, double p, double alpha, double toleranceEffect) {
-    if (!std::isfinite(effect) || !std::isfinite(alpha) || !std::isfinite(toleranceEffect) ||
-        !(p > 0)) {
-        return 0;
-    }
-    if (p >= 1) {
-        return 1;
-    }
-    const double exponent = -alpha * (effect - toleranceEffect);
-    // e^700 is near the largest double: beyond it the probability is 0 (or 1) to any digit.
-    if (exponent > 700) {
-        return 0;
-    }
-    return std::clamp(FiniteOrZero(std::exp(std::log(p) * std::exp(exponent))), 0.0, 1.0);
-}
-
-double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
-                     double DTk) {
-    switch (course.type) {
-    case 0:
-        return CalcFractionatedBED(course, ab);
-    case 1:
-    case 2:
-    case 5:
-        return CalcBEDByModel(course, alpha, ab, model, DT, DTk, false);
-    case 3:
-        return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab));
-    case 4:
-        return CalcPermBED(course, ab);
-    default:
-        return 0;
-    }
-}
-
 int32_t ClampToleranceColumn(int32_t column) {
     return std::clamp(column, 5, 10);
 }

@@ -6,6 +6,7 @@
 // Doses in cGy, BED in Gy (or the TDF factor under the TDF model), alpha in 1/Gy. Nothing here
 // hands out a NaN or an infinity, and nothing here writes a program-wide value.
 
+#include "engine/PlotMath.h" // CalcNTCP, NTCPCourseBED: the NTCP graph draws the same model
 #include "engine/RegimenClass.h"
 #include "engine/ToleranceClass.h"
 
@@ -14,18 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// NTCP(E) = p ^ exp(-alpha (E - E_TD)): the complication probability p at the tolerance dose's
-// effect E_TD, rising towards 1 above it and falling towards 0 below it. 0 for input that is not
-// finite or a p that is not positive.
-double CalcNTCP(double effect, double p, double alpha, double toleranceEffect);
-
-// The effect of a course for the NTCP model, by modality: external beam its fractionated BED;
-// radiosurgery, HDR and SBRT the BED of the tissue's model (LQ or LQ-L with DT and DTk); a
-// low-dose-rate course its implant BED times the number of implants; a permanent implant its
-// BED; any other modality 0. No repopulation and no late recovery enters it.
-double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
-                     double DTk);
 
 // Keeps a tolerance column within the six dose columns 5 to 10.
 int32_t ClampToleranceColumn(int32_t column);
