@@ -100,21 +100,21 @@ TEST_F(BiologyEditorTest, EveryKeystrokeThatMakesANumberIsStored) {
 TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
     AlertRecorder alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    // A letter or a minus in a non-negative field: refused silently.
+    // A letter or a minus in a non-negative field is refused with one beep per key.
     w->LQAlphaField()->setFocus();
     w->LQAlphaField()->end(false);
     QTest::keyClicks(w->LQAlphaField(), "a-");
     EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
-    EXPECT_EQ(alerts.beeps, 0);
-    // A letter in a TDF exponent beeps; the minus sign is taken.
+    EXPECT_EQ(alerts.beeps, 2);
+    // A letter in a TDF exponent beeps too; the minus sign is taken.
     w->TDFdPower()->setFocus();
     QTest::keyClicks(w->TDFdPower(), "x");
-    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_EQ(alerts.beeps, 3);
     Retype(w->TDFdPower(), "-1.25");
     EXPECT_EQ(gCourses[1].TDFdPower, -1.25);
     // On the way there the lone "-" neither beeped nor changed the course; an emptied field
     // shows the stored value again when editing ends.
-    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_EQ(alerts.beeps, 3);
     Retype(w->TDFTNPower(), "");
     QTest::keyClick(w->TDFTNPower(), Qt::Key_Backspace);
     EXPECT_EQ(gCourses[1].TDFTNPower, -0.2);
@@ -125,7 +125,7 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
     w->LQAlphaField()->setFocus();
     w->LQAlphaField()->end(false);
     QTest::keyClicks(w->LQAlphaField(), ".");
-    EXPECT_EQ(alerts.beeps, 2);
+    EXPECT_EQ(alerts.beeps, 4);
     EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
     EXPECT_TRUE(SameBits(gCourses[1].Alpha, alpha));
     // Zero is accepted.
