@@ -13,6 +13,7 @@
 #include "plan/VelquinWndw.h"
 #include "preview/PrintingServices.h"
 #include "state/Globals.h"
+#include "tolerance/ToleranceWndw.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ void InstallAppComponents() {
     VelquinWndw::InstallFactory();
     PlotWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
+    ToleranceWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });

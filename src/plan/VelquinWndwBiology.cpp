@@ -7,6 +7,8 @@
 
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
+#include "app/WindowRegistry.h"
+#include "biology/BiologyWndw.h"
 #include "engine/CourseRules.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
@@ -691,8 +693,12 @@ void VelquinWndw::GenericBtn_Action(QCheckBox* sender) {
 }
 
 void VelquinWndw::StdBiologyBtn_Action(QPushButton*) {
-    // The radiobiology parameter editor is not part of this build yet; the course it would edit
-    // is handed over all the same.
     gBiologyCourse = &gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
     gBiologyOK = false;
+    RunModalWithin(BiologyWndw::Instance(), this);
+    // After OK, and after a Cancel that left late repair, Tx-1, DTk or copies to other courses
+    // changed, the plan is computed again.
+    if (BiologyEditor::LastCloseChangedPlan()) {
+        HandleTRChanged();
+    }
 }

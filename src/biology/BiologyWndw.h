@@ -1,0 +1,182 @@
+#pragma once
+
+// The "LQ and TDF Parameters" editor of one course's tissue and time parameters (alpha, Tpot,
+// T 1/2, k and Tk, the rest between brachytherapy fractions, late repair, Tx-1 and the two TDF
+// exponents) and of the DTk factor of the tissue the plan window shows. Every edit goes straight
+// into the bound course; Cancel puts back the nine values taken when the editor opened. Two
+// classes share the one layout and behaviour: BiologyWndw edits the plan course handed over in
+// gBiologyCourse, AltBiologyWndw the equivalent single course. One instance of each at a time;
+// closing ends it.
+
+#include "app/OpenEventHandler.h"
+#include "engine/Color.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RegimenClass;
+
+class BiologyEditor : public QDialog, public OpenEventHandler {
+    Q_OBJECT
+public:
+    // How the last showing of an editor ended, for its opener: whether the course or the plan's
+    // tissue still differ from what they were when it opened (after OK always, after Cancel when
+    // late repair, its box, Tx-1, DTk or a copy to all courses stayed).
+    static bool LastCloseChangedPlan();
+
+    void Open() override; // Event_Open: Init, PushBio, UpdateAll
+
+    RegimenClass* Course() const { return pCourse; }
+
+    QPushButton* PushButton1() const { return PushButton1_; } // OK
+    QPushButton* PushButton2() const { return PushButton2_; } // Cancel
+    QPushButton* DefaultBtn() const { return DefaultBtn_; }
+    QPushButton* CopyToAllBtn() const { return CopyToAllBtn_; }
+    QGroupBox* GroupBox1() const { return GroupBox1_; }
+    QGroupBox* GroupBox4() const { return GroupBox4_; }
+    QGroupBox* GroupBox5() const { return GroupBox5_; }
+    QLineEdit* LQAlphaField() const { return LQAlphaField_; }
+    QLineEdit* LQTpotField() const { return LQTpotField_; }
+    QLineEdit* LQThalfField() const { return LQThalfField_; }
+    QLineEdit* LQkField() const { return LQkField_; }
+    QLineEdit* LQTkField() const { return LQTkField_; }
+    QLineEdit* LQTgapField() const { return LQTgapField_; }
+    QLineEdit* LQLateRepairField() const { return LQLateRepairField_; }
+    QLineEdit* DTkField() const { return DTkField_; }
+    QLineEdit* TDFdPower() const { return TDFdPower_; }
+    QLineEdit* TDFTNPower() const { return TDFTNPower_; }
+    QLineEdit* courseName() const { return courseName_; }
+    QLabel* LQTxLabel() const { return LQTxLabel_; }
+    QCheckBox* LQUseKCheckBox() const { return LQUseKCheckBox_; }
+    QCheckBox* LQUseLateRepairCheckBox() const { return LQUseLateRepairCheckBox_; }
+    QCheckBox* LQUseTminus1CheckBox() const { return LQUseTminus1CheckBox_; }
+
+    void Init();
+    void ValidateCourse();
+    void PushBio();
+    void PopBio();
+    void UpdateAll();
+    void UpdateAlpha();
+    void UpdateTpot();
+    void UpdateThalf();
+    void Updatek();
+    void UpdateTk();
+    void UpdateTx();
+    void UpdateTgap();
+    void UpdateLateRepair();
+    void UpdateUseK();
+    void UpdateUseLateRepair();
+    void UpdateUseTminus1();
+    void UpdateDTk();
+    void UpdateTDFdPower();
+    void UpdateTDFTNPower();
+
+    void PushButton1_Action();
+    void PushButton2_Action();
+    void DefaultBtn_Action();
+    void CopyToAllBtn_Action();
+    virtual void CopyToAllCourses() = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    explicit BiologyEditor(QWidget* parent);
+    virtual RegimenClass* BoundCourse() const = 0;
+    virtual Color FieldBackground() const = 0;
+    virtual Color FieldText() const = 0;
+    // Copies the copy set from the bound course into every plan course and the ESC course.
+    void CopyToOtherCourses();
+    void showEvent(QShowEvent* event) override;
+
+    RegimenClass* pCourse = nullptr;
+    bool copiedToAll_ = false;
+
+private:
+    struct Snapshot {
+        double Tpot = 0, Thalf = 0, k = 0, Tk = 0, Alpha = 0, Tgap = 0;
+        bool useK = false;
+        double TDFdPower = 0, TDFTNPower = 0;
+    };
+    // What Cancel does not put back, as it was at the opening.
+    struct Lasting {
+        double LateRepair = 0;
+        bool useLateRepair = false, useTminus1 = false;
+        double acuteDTk = 0, lateDTk = 0;
+    };
+    Lasting LastingNow() const;
+
+    void CreateControls();
+    void NumberEdited(QLineEdit* field);
+    void BoxClicked(QCheckBox* box);
+
+    Snapshot save_;
+    Lasting opened_;
+
+    QPushButton* PushButton1_ = nullptr;
+    QPushButton* PushButton2_ = nullptr;
+    QPushButton* DefaultBtn_ = nullptr;
+    QPushButton* CopyToAllBtn_ = nullptr;
+    QGroupBox* GroupBox1_ = nullptr;
+    QGroupBox* GroupBox4_ = nullptr;
+    QGroupBox* GroupBox5_ = nullptr;
+    QLineEdit* LQAlphaField_ = nullptr;
+    QLineEdit* LQTpotField_ = nullptr;
+    QLineEdit* LQThalfField_ = nullptr;
+    QLineEdit* LQkField_ = nullptr;
+    QLineEdit* LQTkField_ = nullptr;
+    QLineEdit* LQTgapField_ = nullptr;
+    QLineEdit* LQLateRepairField_ = nullptr;
+    QLineEdit* DTkField_ = nullptr;
+    QLineEdit* TDFdPower_ = nullptr;
+    QLineEdit* TDFTNPower_ = nullptr;
+    QLineEdit* courseName_ = nullptr;
+    QLabel* LQTxLabel_ = nullptr;
+    QCheckBox* LQUseKCheckBox_ = nullptr;
+    QCheckBox* LQUseLateRepairCheckBox_ = nullptr;
+    QCheckBox* LQUseTminus1CheckBox_ = nullptr;
+};
+
+// The editor of the plan course handed over in gBiologyCourse.
+class BiologyWndw : public BiologyEditor {
+    Q_OBJECT
+public:
+    static BiologyWndw* Instance(); // created hidden, opened, when none exists
+    static BiologyWndw* Existing();
+    void CopyToAllCourses() override;
+
+protected:
+    RegimenClass* BoundCourse() const override;
+    Color FieldBackground() const override;
+    Color FieldText() const override;
+
+private:
+    explicit BiologyWndw(QWidget* parent = nullptr);
+};
+
+// The editor of the equivalent single course gESCCourse.
+class AltBiologyWndw : public BiologyEditor {
+    Q_OBJECT
+public:
+    static AltBiologyWndw* Instance();
+    static AltBiologyWndw* Existing();
+    void CopyToAllCourses() override;
+
+protected:
+    RegimenClass* BoundCourse() const override;
+    Color FieldBackground() const override;
+    Color FieldText() const override;
+
+private:
+    explicit AltBiologyWndw(QWidget* parent = nullptr);
+};

@@ -1,0 +1,220 @@
+// The tolerance window's arithmetic: effect by modality, the Poisson fit, the tolerance-dose BED,
+// the caption, the tolerance course and the tolerance file's text. See ToleranceEstimate.h.
+#include "engine/ToleranceEstimate.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/NumericGuards.h"
+#include "state/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+int32_t ClampToleranceColumn(int32_t column) {
+    return std::clamp(column, 5, 10);
+}
+
+ToleranceDose ToleranceDoseOf(const ToleranceClass& entry, int32_t column) {
+    const int32_t c = column >= 5 && column <= 10 ? column : 7;
+    ToleranceDose dose;
+    dose.volume = static_cast<std::size_t>((c - 5) % 3);
+    dose.fifty = c >= 8;
+    dose.TD = FiniteOrZero(dose.fifty ? entry.TD50_5[dose.volume] : entry.TD5_5[dose.volume]);
+    dose.label = dose.fifty ? entry.TD50_comment[dose.volume] : entry.TD5_comment[dose.volume];
+    dose.p = dose.fifty ? 0.5 : 0.05;
+    return dose;
+}
+
+int32_t ToleranceFractions(double dose, double dosePerFraction) {
+    if (!std::isfinite(dose) || !std::isfinite(dosePerFraction) || dosePerFraction <= 0) {
+        return 0;
+    }
+    const double n = std::trunc(dose / dosePerFraction);
+    if (!(n >= 1)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::min(n, 999.0e6));
+}
+
+namespace {
+
+// A course of dose cGy in n equal fractions; every other field as the source (or the defaults of
+// course 0).
+void SetDoseInFractions(RegimenClass& course, double dose, int32_t n) {
+    course.totalDose = dose;
+    course.numFractions = n;
+    course.RxFrac = dose / n;
+}
+
+// Where the chosen volume joins the organ: " of " for partial volumes, one blank for the whole.
+std::string Joiner(std::size_t volume) {
+    return volume == 2 ? " " : " of ";
+}
+
+} // namespace
+
+std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dosePerFraction) {
+    const int32_t n = ToleranceFractions(dose, dosePerFraction);
+    if (n < 1) {
+        return std::nullopt;
+    }
+    RegimenClass course;
+    course.Init(0);
+    SetDoseInFractions(course, dose, n);
+    return FiniteOrZero(CalcFractionatedBED(course, alphaBeta));
+}
+
+std::string ToleranceSelectionText(const std::vector<ToleranceClass>& items, int32_t index,
+                                   int32_t column) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size() || column < 5 || column > 10) {
+        return "please select a tolerance dose";
+    }
+    const ToleranceClass& entry = items[static_cast<std::size_t>(index)];
+    const ToleranceDose dose = ToleranceDoseOf(entry, column);
+    return std::string(dose.fifty ? "50%/5yr tolerance to " : "5%/5yr tolerance to ") + dose.label +
+           Joiner(dose.volume) + entry.organ + " = " + FormatNumber(dose.TD, "######") + " cGy";
+}
+
+NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entry, int32_t column,
+                          const NTCPTissue& tissue, int32_t bioModel) {
+    NTCPEstimate out;
+    out.dose = ToleranceDoseOf(entry, column);
+    out.alpha = FiniteOrZero(entry.alpha[out.dose.volume]);
+    out.alphaBeta = FiniteOrZero(entry.abRatio);
+    const double DT = tissue.autoDT ? 2 * out.alphaBeta : FiniteOrZero(entry.DT);
+    const double DTk = FiniteOrZero(entry.DTk);
+    auto effectOf = [&](const RegimenClass& course) {
+        return FiniteOrZero(NTCPCourseBED(course, out.alpha, out.alphaBeta, tissue.model, DT, DTk));
+    };
+
+    const int32_t n = ToleranceFractions(out.dose.TD, tissue.dosePerFraction);
+    if (n < 1) {
+        out.status = NTCPStatus::LessThanOneFraction;
+        out.sentence = "The NTCP cannot be estimated: " + FormatNumber(out.dose.TD, "#####") +
+                       " cGy is less than one fraction of " +
+                       FormatNumber(tissue.dosePerFraction, "###.0") + " cGy.";
+        return out;
+    }
+    if (active.type == 4 || (active.type == 3 && bioModel == 1)) {
+        out.status = NTCPStatus::NoDoseDependence;
+        out.sentence = "No NTCP estimate is available for this course: its effect does not "
+                       "depend on its dose per fraction.";
+        return out;
+    }
+
+    RegimenClass reference;
+    reference.Init(0);
+    active.Copy(reference, true);
+    SetDoseInFractions(reference, out.dose.TD, n);
+    out.referenceFractions = n;
+    out.referenceDpF = reference.RxFrac;
+    out.referenceEffect = effectOf(reference);
+
+    // N0 = -ln p * e^(alpha E_R); the probabilities use p^exp(-alpha (E - E_R)) directly, so an
+    // N0 beyond a double changes none of them.
+    const double N0 = -std::log(out.dose.p) * std::exp(out.alpha * out.referenceEffect);
+    out.N0Overflow = !std::isfinite(N0);
+    out.N0 = out.N0Overflow ? 0 : N0;
+
+    RegimenClass scaled = active;
+    const int32_t fractions = active.numFractions;
+    const double dpf = active.RxFrac;
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+        const double f = 1.0 - 0.05 * static_cast<double>(i);
+        scaled.RxFrac = f * dpf;
+        scaled.totalDose = scaled.RxFrac * fractions;
+        NTCPRow& row = out.rows[i];
+        row.level = 100.0 - 5.0 * static_cast<double>(i);
+        row.totalDose = FiniteOrZero(scaled.totalDose);
+        row.fractions = GetNumFractions(scaled);
+        row.txDpF = FiniteOrZero(GetTxDpF(scaled));
+        row.alphaBeta = out.alphaBeta;
+        row.effect = effectOf(scaled);
+        row.ntcp = CalcNTCP(row.effect, out.dose.p, out.alpha, out.referenceEffect);
+    }
+    out.courseEffect = out.rows[0].effect;
+    out.courseNTCP = out.rows[0].ntcp;
+    out.status = NTCPStatus::Estimated;
+
+    const std::string ab = FormatNumber(out.alphaBeta, "##.00");
+    const std::string caption =
+        std::string(out.dose.fifty ? "50%/5yr tolerance for " : "5%/5yr tolerance for ") +
+        out.dose.label + " " + entry.organ;
+    out.sentence =
+        "For a/b=" + ab + ", if " + caption + "=" + FormatNumber(out.dose.TD, "#####") +
+        " cGy in " + FormatNumber(n, "###") + " fractions of " +
+        FormatNumber(out.referenceDpF, "####.0") +
+        " cGy and BED=" + FormatNumber(out.referenceEffect, "###.00") + " Gy(" + ab + ") then N0=" +
+        (out.N0Overflow ? std::string("too large to show") : FormatNumber(out.N0, "######.00")) +
+        ". A course of " + FormatNumber(active.totalDose, "#####") + " cGy in " +
+        FormatNumber(GetNumFractions(active), "###") + " fractions of " +
+        FormatNumber(GetTxDpF(active), "####.0") +
+        " cGy has BED=" + FormatNumber(out.courseEffect, "###.00") + " Gy(" + ab +
+        ") so NTCP=" + FormatNumber(100 * out.courseNTCP, "###.00") + "%";
+    return out;
+}
+
+void StoreNTCP(RegimenClass& course, const NTCPEstimate& estimate) {
+    if (estimate.status != NTCPStatus::Estimated) {
+        return;
+    }
+    course.NTCP = estimate.courseNTCP;
+    course.NTCP_N0 = estimate.N0;
+    course.NTCP_comment = estimate.dose.label;
+}
+
+bool MakeToleranceCourse(RegimenClass& course, const ToleranceClass& entry, int32_t column,
+                         double dosePerFraction) {
+    if (column < 5 || column > 10) {
+        return false;
+    }
+    const ToleranceDose dose = ToleranceDoseOf(entry, column);
+    const int32_t n = ToleranceFractions(dose.TD, dosePerFraction);
+    if (n < 1) {
+        return false;
+    }
+    course.doseRxPct = 100;
+    course.doseTxPct = 100;
+    course.simulation = false;
+    course.BID = false;
+    course.TxDaysPerWk = 5;
+    for (std::size_t day = 0; day < course.dayEnabled.size(); ++day) {
+        course.dayEnabled[day] = day >= 1 && day <= 5;
+    }
+    course.type = 0;
+    course.RBE = 1.0;
+    course.name = std::string(dose.fifty ? "TD 50%/5yr to " : "TD 5%/5yr to ") + dose.label +
+                  Joiner(dose.volume) + entry.organ;
+    course.Alpha = FiniteOrZero(entry.alpha[dose.volume]);
+    course.LateRepair = FiniteOrZero(entry.LateRepair);
+    course.useLateRepair = entry.useLateRepair;
+    SetDoseInFractions(course, dose.TD, n);
+    course.EBRTLockedField = 0;
+    return true;
+}
+
+std::string ToleranceFileText(const std::vector<ToleranceClass>& items, int32_t version) {
+    std::string text;
+    auto line = [&text](const std::string& content) {
+        text += content;
+        text += "\r\n";
+    };
+    line("VelquinTolerance");
+    line("version\t" + FormatNumber(version, "###"));
+    line("//Orlen B etal 1991. Tolerance of normal tissue to therapeutic radiation. Int. "
+         "J.Radiat.Oncol.Biol.Phys. 21:109.");
+    line("//key\tOrgan\ta/b\ta 1/3\ta 2/3\ta whole\tTD5/5 1/3\tTD5/5 2/3\tTD5/5 whole\t"
+         "TD50/5 1/3\tTD50/5 2/3\tTD50/5 whole\tLateRepair\tuseLateRepair\tDT\tDTk\tunused1\t"
+         "unused2\tunused3\tunused4\tEnd Point");
+    // An empty table writes an empty count, as the "##" pattern gives for zero.
+    line("numItems\t" + (items.empty() ? std::string() : std::to_string(items.size())));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int64_t n = static_cast<int64_t>(i) + 1;
+        line(items[i].ItemLine(n));
+        if (items[i].HasCustomLabels()) {
+            line(items[i].CommentLine(n));
+        }
+    }
+    return text;
+}

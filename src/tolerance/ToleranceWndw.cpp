@@ -1,0 +1,972 @@
+// The tolerance doses window: layout, the tolerance list and the NTCP list, the parameter fields
+// and their arrows, the check boxes and buttons. The arithmetic lives in
+// engine/ToleranceEstimate; this file shows it and keeps the program-wide tolerance state.
+#include "tolerance/ToleranceWndw.h"
+
+#include "app/App.h"
+#include "app/NumericKeyFilters.h"
+#include "app/Pictures.h"
+#include "app/PlotView.h"
+#include "app/WindowRegistry.h"
+#include "engine/FractionatedBED.h"
+#include "engine/RegimenClass.h"
+#include "engine/ToleranceClass.h"
+#include "engine/ToleranceEstimate.h"
+#include "plan/PlanCanvas.h"
+#include "plan/UpDownArrows.h"
+#include "plan/VelquinWndw.h"
+#include "settings/ProgramFolders.h"
+#include "settings/SettingsFiles.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+#include "state/NumericParsers.h"
+#include "state/UserAlerts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numeric>
+
+namespace {
+
+constexpr int kColumns = 12;
+constexpr int kNTCPRows = 20;
+
+QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+ToleranceWndw::SaveFileChooser& Chooser() {
+    static ToleranceWndw::SaveFileChooser chooser;
+    return chooser;
+}
+
+bool ControlHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+ToleranceClass* ChosenEntry() {
+    if (gToleranceIndex < 0 ||
+        static_cast<std::size_t>(gToleranceIndex) >= gToleranceItems.size()) {
+        return nullptr;
+    }
+    return &gToleranceItems[static_cast<std::size_t>(gToleranceIndex)];
+}
+
+RegimenClass& ActiveCourse() {
+    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+}
+
+QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename W>
+W* Place(W* widget, const char* name, int left, int top, int width, int height,
+         QWidget* origin = nullptr) {
+    widget->setObjectName(QString::fromLatin1(name));
+    const QPoint corner = origin ? origin->pos() : QPoint();
+    widget->setGeometry(left - corner.x(), top - corner.y(), width, height);
+    return widget;
+}
+
+// Cells painted by the window: a background colour per cell, black text on it (the fixed tints
+// stay light in a dark appearance), the selection drawn over it, dotted vertical grid lines and,
+// in the tolerance list, thick frames around the two groups of dose columns.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(QObject* parent, std::function<QColor(int, int)> color, bool groupBorders)
+        : QStyledItemDelegate(parent), color_(std::move(color)), groupBorders_(groupBorders) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        const QRect r = option.rect;
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        painter->fillRect(r, selected ? option.palette.color(QPalette::Highlight)
+                                      : color_(index.row(), index.column()));
+        painter->setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
+        painter->drawLine(r.topRight(), r.bottomRight());
+        if (groupBorders_) {
+            painter->setPen(QPen(Qt::black, 2));
+            const int c = index.column();
+            if (c == 5 || c == 8) {
+                painter->drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom() + 1);
+            }
+            if (c == 7 || c == 10) {
+                painter->drawLine(r.right(), r.top(), r.right(), r.bottom() + 1);
+            }
+        }
+        painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                                 : QColor(Qt::black));
+        painter->setFont(option.font);
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment a =
+            align.isValid() ? Qt::Alignment(align.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
+        const QRect textRect = r.adjusted(3, 0, -3, 0);
+        painter->drawText(textRect, int(a),
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
+                                                        textRect.width()));
+        painter->restore();
+    }
+
+private:
+    std::function<QColor(int, int)> color_;
+    bool groupBorders_;
+};
+
+QTableWidget* MakeList(QWidget* parent, const QStringList& headings, const QList<int>& percents,
+                       int width) {
+    auto* list = new QTableWidget(0, int(headings.size()), parent);
+    list->setHorizontalHeaderLabels(headings);
+    list->verticalHeader()->hide();
+    list->setShowGrid(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setSortingEnabled(false);
+    list->setWordWrap(false);
+    list->horizontalHeader()->setSectionsClickable(true);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    list->horizontalHeader()->setStretchLastSection(true);
+    QFont font = PixelFont(list->font(), 11);
+    list->setFont(font);
+    list->horizontalHeader()->setFont(font);
+    list->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 3);
+    // Widths are shares of the width inside the frame and a scroll bar.
+    const int usable = width - 2 - 15;
+    for (int c = 0; c < percents.size(); ++c) {
+        list->setColumnWidth(c, usable * percents[c] / 100);
+    }
+    return list;
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment align) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    return item;
+}
+
+void SetCellText(QTableWidget* list, int row, int column, const QString& text) {
+    if (QTableWidgetItem* item = list->item(row, column)) {
+        item->setText(text);
+    } else {
+        list->setItem(row, column,
+                      Cell(text, column == 0 || column == 11 ? Qt::AlignLeft : Qt::AlignRight));
+    }
+}
+
+// A tolerance dose as a list cell: cGy, or its BED ("—" when it gives no whole fraction).
+QString DoseCell(double dose, double alphaBeta) {
+    if (!gToleranceBED) {
+        return Fmt(dose, "######");
+    }
+    const std::optional<double> bed = ToleranceDoseBED(dose, alphaBeta, gToleranceDpF);
+    return bed ? Fmt(*bed, "###.00") : QStringLiteral("\u2014");
+}
+
+void WriteEntryCells(QTableWidget* list, int row, const ToleranceClass& e) {
+    SetCellText(list, row, 1, Fmt(e.abRatio, "###.00"));
+    SetCellText(list, row, 2, Fmt(e.DT, "###.00"));
+    SetCellText(list, row, 3, Fmt(GetToleranceValue(&e), "##.0000"));
+    SetCellText(list, row, 4, Fmt(e.LateRepair, "#.00"));
+    for (int v = 0; v < 3; ++v) {
+        SetCellText(list, row, 5 + v, DoseCell(e.TD5_5[std::size_t(v)], e.abRatio));
+        SetCellText(list, row, 8 + v, DoseCell(e.TD50_5[std::size_t(v)], e.abRatio));
+    }
+}
+
+} // namespace
+
+// --- The single instance -----------------------------------------------------------------------
+
+void ToleranceWndw::InstallFactory() {
+    WindowRegistry::SetFactory(AppWindow::Tolerance, [] { return new ToleranceWndw(); });
+}
+
+ToleranceWndw* ToleranceWndw::Instance() {
+    if (!WindowRegistry::HasFactory(AppWindow::Tolerance)) {
+        InstallFactory();
+    }
+    return qobject_cast<ToleranceWndw*>(WindowRegistry::Get(AppWindow::Tolerance));
+}
+
+void ToleranceWndw::SetSaveFileChooser(SaveFileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+ToleranceWndw::ToleranceWndw(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("ToleranceWndw"));
+    setWindowTitle(QStringLiteral("Tolerance Doses"));
+    setModal(true);
+    setFixedSize(950, 604);
+    setFont(PixelFont(font(), 12));
+    CreateControls();
+}
+
+void ToleranceWndw::CreateControls() {
+    // The layout's widths are for a 12-pixel system font; its 10-point captions take 10 pixels.
+    const QFont small = PixelFont(font(), 10);
+    const QFont bold = PixelFont(font(), 11, true);
+
+    groupBox1_ = Place(new QGroupBox(this), "GroupBox1", 500, 434, 430, 115);
+    QWidget* g = groupBox1_;
+    auto field = [&](const char* name, int left, int top, const char* tip) {
+        auto* f = Place(new QLineEdit(g), name, left, top, 55, 20, g);
+        f->setToolTip(QString::fromUtf8(tip));
+        f->installEventFilter(this);
+        return f;
+    };
+    auto arrows = [&](const char* name, int left, int top) {
+        return Place(new UpDownArrows(g), name, left, top, 13, 23, g);
+    };
+    auto label = [&](const char* name, const char* text, int left, int top, int width, int height,
+                     Qt::Alignment align, QWidget* parent) {
+        auto* l = Place(new QLabel(QString::fromUtf8(text), parent), name, left, top, width, height,
+                        parent == g ? g : nullptr);
+        l->setAlignment(align | Qt::AlignVCenter);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+
+    TDDpF_ = field("TDDpF", 748, 446,
+                   "The conventional fraction size for which the selected NTT data was "
+                   "determined (e.g. 180 to 200 cGy/fraction).");
+    CourseNumFLabel_ = label("CourseNumFLabel", "Assume NTT data conventional fractionation =", 508,
+                             446, 235, 20, Qt::AlignRight, g);
+    CourseNumFLabel_->setFont(small);
+    StaticText1_ = label("StaticText1", "(e.g. 180-200cGy)", 827, 448, 96, 16, Qt::AlignLeft, g);
+    StaticText1_->setFont(small);
+    TDNumFArrows_ = arrows("TDNumFArrows", 808, 445);
+    AlphaBetaArrows_ = arrows("AlphaBetaArrows", 603, 477);
+    abRatio_ = field("abRatio", 543, 478, "NTT entry a/b ratio.");
+    DTArrows_ = arrows("DTArrows", 603, 509);
+    DT_ = field("DT", 543, 510, "NTT entry DT");
+    AlphaBetaCanvas_ = Place(new PlanCanvas(g), "AlphaBetaCanvas", 508, 478, 30, 20, g);
+    DTCanvas_ = Place(new PlanCanvas(g), "DTCanvas", 508, 510, 30, 20, g);
+    AlphaBetaCanvas_->paint = [](QPainter& p) {
+        if (const QPixmap* pic = Pictures::Symbol(QStringLiteral("alphaBeta"), true, false)) {
+            p.drawPixmap(0, 0, *pic);
+        }
+    };
+    DTCanvas_->paint = [](QPainter& p) {
+        if (const QPixmap* pic = Pictures::Symbol(QStringLiteral("DT"), true, false)) {
+            p.drawPixmap(0, 0, *pic);
+        }
+    };
+    lateRepairArrows_ = arrows("lateRepairArrows", 754, 509);
+    lateRepair_ = field("lateRepair", 694, 510, "NTT entry late repair.");
+    CourseNumFLabel11_ = label("CourseNumFLabel11", "Repair:", 638, 510, 50, 20, Qt::AlignRight, g);
+    AlphaArrows_ = arrows("AlphaArrows", 754, 477);
+    alpha_ = field("alpha", 694, 478, "NTT entry alpha.");
+    CourseNumFLabel1_ = label("CourseNumFLabel1", "Alpha:", 638, 478, 50, 20, Qt::AlignRight, g);
+    GraphBtn_ = Place(new QToolButton(g), "GraphBtn", 793, 508, 130, 22, g);
+    GraphBtn_->setText(QStringLiteral("Graphs"));
+    GraphBtn_->setIcon(Pictures::Icon(QStringLiteral("PlotIcon_16x16.tif")));
+    GraphBtn_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    GraphBtn_->setToolTip(QStringLiteral("Opens the BED Graphs window."));
+    GraphBtn_->setFocusPolicy(Qt::NoFocus);
+    XBEDCheckBox_ = Place(new QCheckBox(QStringLiteral("Plot NTCP vs BED"), g), "XBEDCheckBox", 793,
+                          478, 130, 20, g);
+    XBEDCheckBox_->setToolTip(
+        QStringLiteral("Plots NTCP against BED instead of total dose in the NTCP graph."));
+
+    auto button = [&](const char* name, const char* text, int left, const char* tip) {
+        auto* b = Place(new QPushButton(QString::fromUtf8(text), this), name, left, 564, 80, 20);
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    OKButton_ = button("OKButton", "OK", 850, "Create a tolerance course and exit.");
+    CancelButton_ =
+        button("CancelButton", "Cancel", 758, "Exit without creating a tolerance course.");
+
+    ToleranceList_ = Place(
+        MakeList(this,
+                 {QStringLiteral("Organ"), QStringLiteral("a/b"), QStringLiteral("DT"),
+                  QStringLiteral("Alpha"), QStringLiteral("Repair"), QStringLiteral("1/3 Vol. "),
+                  QStringLiteral("2/3 Vol. "), QStringLiteral("Whole    "),
+                  QStringLiteral("1/3 Vol. "), QStringLiteral("2/3 Vol. "),
+                  QStringLiteral("Whole    "), QStringLiteral("End Point")},
+                 {15, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 30}, 910),
+        "ToleranceList", 20, 26, 910, 378);
+    ToleranceList_->setToolTip(QStringLiteral("A list of tolerance dose data."));
+    ToleranceList_->setItemDelegate(new CellDelegate(
+        ToleranceList_,
+        [](int row, int column) { return ToleranceCellColor(row, column, gToleranceColumn); },
+        true));
+    Label5_5_ = label("Label5_5", "5%/5yr  (cGy)", 337, 1, 160, 20, Qt::AlignHCenter, this);
+    Label50_5_ = label("Label50_5", "50%/5yr  (cGy)", 500, 1, 160, 20, Qt::AlignHCenter, this);
+    StaticText5_ =
+        label("StaticText5", "Normal Tissue Tolerance:", 20, 1, 169, 20, Qt::AlignLeft, this);
+    NTCP_ = label("NTCP", "", 20, 559, 630, 30, Qt::AlignLeft, this);
+    NTCP_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    NTCP_->setWordWrap(true);
+    NTCP_->setFont(PixelFont(font(), 10));
+    NTCPList_ =
+        Place(MakeList(this,
+                       {QStringLiteral("% Isodose"), QStringLiteral("Total Dose"),
+                        QStringLiteral("# Frac."), QStringLiteral("Dose/Frac."),
+                        QStringLiteral("a/b"), QStringLiteral("BED"), QStringLiteral("NTCP (%)")},
+                       {15, 15, 10, 15, 15, 15, 15}, 460),
+              "NTCPList", 20, 434, 460, 115);
+    NTCPList_->setItemDelegate(new CellDelegate(
+        NTCPList_, [](int row, int) { return NTCPCellColor(row); }, false));
+    StaticText6_ = label("StaticText6", "Normal Tissue Complication Probability:", 20, 409, 270, 20,
+                         Qt::AlignLeft, this);
+    BEDCheckBox_ = Place(new QCheckBox(QStringLiteral("Show NTT as BED"), this), "BEDCheckBox", 201,
+                         1, 132, 20);
+    BEDCheckBox_->setToolTip(
+        QStringLiteral("Shows the tolerance doses as BED at the conventional dose per fraction."));
+    Selection_ = label("Selection", "", 500, 409, 428, 20, Qt::AlignHCenter, this);
+    SaveButton_ = button("SaveButton", "Save as...", 666,
+                         "Saves the tolerance table, with its edits, as a tolerance file.");
+    for (QLabel* l : {Label5_5_, Label50_5_, StaticText5_, StaticText6_, Selection_}) {
+        l->setFont(bold);
+    }
+
+    for (UpDownArrows* a :
+         {TDNumFArrows_, AlphaBetaArrows_, DTArrows_, lateRepairArrows_, AlphaArrows_}) {
+        a->setFocusPolicy(Qt::NoFocus);
+    }
+    AlphaBetaCanvas_->setFocusPolicy(Qt::NoFocus);
+    DTCanvas_->setFocusPolicy(Qt::NoFocus);
+
+    // Tab order: the fields and the check box in the group, then the buttons and the lists.
+    QWidget* chain[] = {TDDpF_,         abRatio_,      DT_,          lateRepair_,
+                        alpha_,         XBEDCheckBox_, OKButton_,    CancelButton_,
+                        ToleranceList_, NTCPList_,     BEDCheckBox_, SaveButton_};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+        setTabOrder(chain[i], chain[i + 1]);
+    }
+
+    connect(TDDpF_, &QLineEdit::textEdited, this, [this] { TDDpF_TextChange(); });
+    connect(abRatio_, &QLineEdit::textEdited, this, [this] { abRatio_TextChange(); });
+    connect(DT_, &QLineEdit::textEdited, this, [this] { DT_TextChange(); });
+    connect(lateRepair_, &QLineEdit::textEdited, this, [this] { lateRepair_TextChange(); });
+    connect(alpha_, &QLineEdit::textEdited, this, [this] { alpha_TextChange(); });
+    // A typed alpha beyond 100 is stored as 100: the field shows that once editing ends.
+    connect(alpha_, &QLineEdit::editingFinished, this, [this] { UpdateAlpha(); });
+    auto wireArrows = [this](UpDownArrows* a, void (ToleranceWndw::*step)(bool)) {
+        connect(a, &UpDownArrows::Up, this, [this, step] { (this->*step)(true); });
+        connect(a, &UpDownArrows::Down, this, [this, step] { (this->*step)(false); });
+    };
+    wireArrows(TDNumFArrows_, &ToleranceWndw::TDNumFArrows_Step);
+    wireArrows(AlphaBetaArrows_, &ToleranceWndw::AlphaBetaArrows_Step);
+    wireArrows(DTArrows_, &ToleranceWndw::DTArrows_Step);
+    wireArrows(lateRepairArrows_, &ToleranceWndw::lateRepairArrows_Step);
+    wireArrows(AlphaArrows_, &ToleranceWndw::AlphaArrows_Step);
+
+    connect(ToleranceList_, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { ToleranceList_CellClick(row, column); });
+    connect(ToleranceList_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { ToleranceList_HeaderPressed(column); });
+    connect(ToleranceList_, &QTableWidget::itemSelectionChanged, this,
+            [this] { ToleranceList_Change(); });
+    connect(BEDCheckBox_, &QCheckBox::clicked, this, [this] {
+        BEDDirty = true;
+        BEDCheckBox_Action();
+    });
+    connect(XBEDCheckBox_, &QCheckBox::clicked, this, [this] {
+        xBEDDirty = true;
+        XBEDCheckBox_Action();
+    });
+    connect(GraphBtn_, &QToolButton::clicked, this, [this] { GraphBtn_Action(); });
+    connect(OKButton_, &QPushButton::clicked, this, [this] { OKButton_Action(); });
+    connect(CancelButton_, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+    connect(SaveButton_, &QPushButton::clicked, this, [this] { SaveButton_Action(); });
+}
+
+// --- Opening -----------------------------------------------------------------------------------
+
+void ToleranceWndw::Open() {
+    Init();
+    InitNTCPList();
+    UpdateTDDpF();
+    InitToleranceList();
+    UpdateSelection();
+    UpdateNTCP();
+    UpdateLabels();
+    UpdateBtns();
+    UpdateAlpha();
+    UpdateAB();
+    UpdateDT();
+    UpdateLateRepair();
+}
+
+void ToleranceWndw::Init() {
+    TDpFDirty = xBEDDirty = BEDDirty = alphaDirty = abDirty = DTDirty = lateRepairDirty = false;
+    ValidateTDColumn();
+}
+
+void ToleranceWndw::UpdateTDDpF() {
+    TDDpF_->setText(Fmt(gToleranceDpF, "###.0"));
+}
+
+void ToleranceWndw::InitToleranceList() {
+    const int last = int(gToleranceItems.size()) - 1;
+    if (gToleranceIndex < 0 || gToleranceIndex > last) {
+        gToleranceIndex = -1;
+    }
+    // Rows by organ, entries of equal organ by table index; each row keeps its entry's index.
+    std::vector<int> order(gToleranceItems.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+        return QString::fromStdString(gToleranceItems[std::size_t(a)].organ)
+                   .compare(QString::fromStdString(gToleranceItems[std::size_t(b)].organ),
+                            Qt::CaseInsensitive) < 0;
+    });
+    {
+        const QSignalBlocker blocker(ToleranceList_);
+        ToleranceList_->clearContents();
+        ToleranceList_->setRowCount(int(order.size()));
+        for (int row = 0; row < int(order.size()); ++row) {
+            const ToleranceClass& e = gToleranceItems[std::size_t(order[std::size_t(row)])];
+            QTableWidgetItem* organ = Cell(QString::fromStdString(e.organ), Qt::AlignLeft);
+            organ->setData(Qt::UserRole, order[std::size_t(row)]);
+            ToleranceList_->setItem(row, 0, organ);
+            WriteEntryCells(ToleranceList_, row, e);
+            SetCellText(ToleranceList_, row, 11, QString::fromStdString(e.endpoint));
+        }
+        ToleranceList_->clearSelection();
+        const int row = RowOfEntry(gToleranceIndex);
+        if (row >= 0) {
+            ToleranceList_->selectRow(row);
+            ToleranceList_->scrollToItem(ToleranceList_->item(row, 0));
+        }
+    }
+    ToleranceList_->viewport()->update();
+}
+
+int ToleranceWndw::RowOfEntry(int index) const {
+    if (index < 0) {
+        return -1;
+    }
+    for (int row = 0; row < ToleranceList_->rowCount(); ++row) {
+        const QTableWidgetItem* item = ToleranceList_->item(row, 0);
+        if (item && item->data(Qt::UserRole).toInt() == index) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void ToleranceWndw::InitNTCPList() {
+    NTCPList_->clearContents();
+    NTCPList_->setRowCount(kNTCPRows);
+    for (int i = 0; i < kNTCPRows; ++i) {
+        QTableWidgetItem* level = Cell(Fmt(100.0 - 5.0 * i, "###.0"), Qt::AlignRight);
+        level->setData(Qt::UserRole, i);
+        NTCPList_->setItem(i, 0, level);
+    }
+}
+
+// --- Showing the state -------------------------------------------------------------------------
+
+void ToleranceWndw::UpdateSelection() {
+    Selection_->setText(QString::fromStdString(
+        ToleranceSelectionText(gToleranceItems, gToleranceIndex, gToleranceColumn)));
+}
+
+void ToleranceWndw::SetTDColumn(int column) {
+    gToleranceColumn = ClampToleranceColumn(column);
+}
+
+void ToleranceWndw::ValidateTDColumn() {
+    gToleranceColumn = ClampToleranceColumn(gToleranceColumn);
+}
+
+void ToleranceWndw::UpdateBtns() {
+    XBEDCheckBox_->setChecked(gXAxisBED);
+    BEDCheckBox_->setChecked(gToleranceBED);
+}
+
+void ToleranceWndw::UpdateLabels() {
+    Label5_5_->setText(gToleranceBED ? QStringLiteral("5%/5yr  BED Gy(a/b)")
+                                     : QStringLiteral("5%/5yr  (cGy)"));
+    Label50_5_->setText(gToleranceBED ? QStringLiteral("50%/5yr  BED Gy(a/b)")
+                                      : QStringLiteral("50%/5yr  (cGy)"));
+}
+
+void ToleranceWndw::UpdateAlpha() {
+    const ToleranceClass* e = ChosenEntry();
+    alpha_->setText(e ? Fmt(GetToleranceValue(e), "##.0000") : QStringLiteral("0"));
+}
+
+void ToleranceWndw::UpdateAB() {
+    const ToleranceClass* e = ChosenEntry();
+    abRatio_->setText(e ? Fmt(e->abRatio, "###.00") : QStringLiteral("0"));
+}
+
+void ToleranceWndw::UpdateDT() {
+    const ToleranceClass* e = ChosenEntry();
+    DT_->setText(e ? Fmt(e->DT, "###.00") : QStringLiteral("0"));
+}
+
+void ToleranceWndw::UpdateLateRepair() {
+    const ToleranceClass* e = ChosenEntry();
+    lateRepair_->setText(e ? Fmt(e->LateRepair, "#.00") : QStringLiteral("0"));
+}
+
+void ToleranceWndw::UpdateToleranceList(int index) {
+    if (index < 0 || index >= int(gToleranceItems.size())) {
+        return;
+    }
+    const int row = RowOfEntry(index);
+    if (row >= 0) {
+        WriteEntryCells(ToleranceList_, row, gToleranceItems[std::size_t(index)]);
+    }
+}
+
+void ToleranceWndw::UpdateToleranceListAlpha() {
+    const ToleranceClass* e = ChosenEntry();
+    const int row = e ? RowOfEntry(gToleranceIndex) : -1;
+    if (row >= 0) {
+        SetCellText(ToleranceList_, row, 3, Fmt(GetToleranceValue(e), "##.0000"));
+    }
+}
+
+QColor ToleranceWndw::ToleranceCellColor(int row, int column, int chosenColumn) {
+    int r = 255, g = 255, b = 255;
+    if (column >= 5 && column <= 7) {
+        b = 240;
+    } else if (column >= 8 && column <= 10) {
+        r = 240;
+    }
+    const int odd = (row % 2 == 1) ? 16 : 0;
+    const int chosen = (column >= 5 && column <= 10 && column == chosenColumn) ? 64 : 0;
+    return QColor(r - odd - chosen, g - odd - chosen, b - odd - chosen);
+}
+
+QColor ToleranceWndw::NTCPCellColor(int row) {
+    return row % 2 == 1 ? QColor(239, 239, 239) : QColor(255, 255, 255);
+}
+
+int ToleranceWndw::CompareCellNumbers(const QString& a, const QString& b) {
+    auto leading = [](const QString& text) {
+        const std::string s = text.trimmed().toStdString();
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        return end == s.c_str() || !std::isfinite(v) ? 0.0 : v;
+    };
+    const double x = leading(a);
+    const double y = leading(b);
+    return x > y ? 1 : (x < y ? -1 : 0);
+}
+
+// --- The NTCP estimate -------------------------------------------------------------------------
+
+void ToleranceWndw::ShowEstimate(const NTCPEstimate* est) {
+    for (int i = 0; i < kNTCPRows; ++i) {
+        for (int c = 1; c <= 6; ++c) {
+            QString text;
+            if (est && est->status == NTCPStatus::Estimated) {
+                const NTCPRow& row = est->rows[std::size_t(i)];
+                switch (c) {
+                case 1:
+                    text = Fmt(row.totalDose, "####.0");
+                    break;
+                case 2:
+                    text = Fmt(row.fractions, "###");
+                    break;
+                case 3:
+                    text = Fmt(row.txDpF, "####.0");
+                    break;
+                case 4:
+                    text = Fmt(row.alphaBeta, "##.00");
+                    break;
+                case 5:
+                    text = Fmt(row.effect, "###.00");
+                    break;
+                default:
+                    text = Fmt(100 * row.ntcp, "###.00") + QStringLiteral("%");
+                    break;
+                }
+            }
+            SetCellText(NTCPList_, i, c, text);
+        }
+    }
+    NTCP_->setText(est ? QString::fromStdString(est->sentence) : QString());
+}
+
+void ToleranceWndw::UpdateNTCP() {
+    if (const ToleranceClass* e = ChosenEntry()) {
+        const NTCPTissue tissue{gLateBEDModel, gLateAutoDT, gToleranceDpF};
+        const NTCPEstimate est =
+            EstimateNTCP(ActiveCourse(), *e, gToleranceColumn, tissue, gBioModel);
+        StoreNTCP(ActiveCourse(), est);
+        ShowEstimate(&est);
+    } else {
+        ShowEstimate(nullptr);
+    }
+    RedrawNTCPGraph();
+}
+
+void ToleranceWndw::RedrawNTCPGraph() {
+    if (gPlotType == 9 && WindowRegistry::IsVisible(AppWindow::Plot)) {
+        if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
+            plot->UpdatePlots();
+        }
+    }
+}
+
+// --- The tolerance course ----------------------------------------------------------------------
+
+bool ToleranceWndw::UpdateCourse() {
+    const ToleranceClass* e = ChosenEntry();
+    if (!e || gToleranceColumn < 5 || gToleranceColumn > 10) {
+        return true;
+    }
+    RegimenClass& course = ActiveCourse();
+    if (!MakeToleranceCourse(course, *e, gToleranceColumn, gToleranceDpF)) {
+        return false;
+    }
+    gLateABRatio = e->abRatio;
+    gLateDT = e->DT;
+    gLateDTk = e->DTk;
+    gLateTissueName = "none";
+    auto* plan = qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan));
+    if (!plan) {
+        return true;
+    }
+    plan->SetCourseType(course, 0);
+    plan->UpdateCourseTitle();
+    plan->UpdateAB();
+    plan->UpdateDT();
+    plan->abMenuDirty = false;
+    if (QComboBox* menu = plan->ABMenu(); menu && menu->count() > 0) {
+        const QSignalBlocker blocker(menu);
+        menu->setCurrentIndex(0);
+    }
+    plan->UpdateTD();
+    plan->UpdateNF();
+    plan->UpdateDpF();
+    plan->UpdateLockBtns();
+    plan->HandleTRChanged();
+    return true;
+}
+
+// --- Saving ------------------------------------------------------------------------------------
+
+void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
+    namespace fs = std::filesystem;
+    const fs::path dataFolder = GetDataFolder();
+    if (dataFolder.empty()) {
+        return;
+    }
+    const fs::path folder = dataFolder / "VelquinData";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        return;
+    }
+    const QString folderText = QString::fromStdString(folder.string());
+    QString chosen;
+    if (Chooser()) {
+        chosen = Chooser()(folderText, defaultName);
+    } else {
+        QFileDialog dialog(this, QStringLiteral("Save a Velquin tolerance file"), folderText,
+                           QStringLiteral("Text files (*.txt)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Save as..."));
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.selectFile(defaultName);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            chosen = dialog.selectedFiles().constFirst();
+        }
+    }
+    if (chosen.isEmpty()) {
+        gSaveOK = true;
+        return;
+    }
+    const App* app = App::Instance();
+    const int32_t version = app ? app->VersionNumber() : 190;
+    const std::string text = ToleranceFileText(gToleranceItems, version);
+    gSaveOK = WriteFileAtomically(fs::path(chosen.toStdString()), text);
+    if (!gSaveOK) {
+        ShowMessage("The tolerance file could not be saved: " + chosen.toStdString() +
+                    ". Any file of that name is unchanged.");
+    }
+}
+
+// --- Fields and arrows -------------------------------------------------------------------------
+
+bool* ToleranceWndw::FlagOf(QObject* field) {
+    if (field == TDDpF_)
+        return &TDpFDirty;
+    if (field == abRatio_)
+        return &abDirty;
+    if (field == DT_)
+        return &DTDirty;
+    if (field == lateRepair_)
+        return &lateRepairDirty;
+    if (field == alpha_)
+        return &alphaDirty;
+    return nullptr;
+}
+
+bool ToleranceWndw::eventFilter(QObject* watched, QEvent* event) {
+    if (FlagOf(watched) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const NumericKeyKind kind =
+            watched == TDDpF_ ? NumericKeyKind::Integer : NumericKeyKind::Decimal;
+        return NumericKeyRefused(*key, kind);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ToleranceWndw::EntryTextChange(QLineEdit* field, bool& flag,
+                                    const std::function<void(double)>& store,
+                                    const std::function<void()>& writer) {
+    flag = true;
+    double value = 0;
+    if (!ParseNonNegativeDouble(field->text().toStdString(), value)) {
+        flag = false;
+        Beep();
+        writer();
+        UpdateNTCP();
+        return;
+    }
+    flag = false;
+    if (ChosenEntry()) {
+        store(value);
+        UpdateToleranceList(gToleranceIndex);
+    }
+    UpdateNTCP();
+}
+
+void ToleranceWndw::TDDpF_TextChange() {
+    TDpFDirty = true;
+    double value = 0;
+    // Below one cGy a tolerance dose would have no finite number of fractions.
+    if (!ParseNonNegativeDouble(TDDpF_->text().toStdString(), value) || value < 1) {
+        TDpFDirty = false;
+        Beep();
+        UpdateTDDpF();
+        UpdateNTCP();
+        return;
+    }
+    TDpFDirty = false;
+    gToleranceDpF = value;
+    UpdateNTCP();
+}
+
+void ToleranceWndw::abRatio_TextChange() {
+    EntryTextChange(
+        abRatio_, abDirty, [](double v) { ChosenEntry()->abRatio = v; }, [this] { UpdateAB(); });
+}
+
+void ToleranceWndw::DT_TextChange() {
+    EntryTextChange(
+        DT_, DTDirty, [](double v) { ChosenEntry()->DT = v; }, [this] { UpdateDT(); });
+}
+
+void ToleranceWndw::lateRepair_TextChange() {
+    EntryTextChange(
+        lateRepair_, lateRepairDirty, [](double v) { ChosenEntry()->LateRepair = v; },
+        [this] { UpdateLateRepair(); });
+}
+
+void ToleranceWndw::alpha_TextChange() {
+    EntryTextChange(
+        alpha_, alphaDirty, [](double v) { SetToleranceValue(ChosenEntry(), v); },
+        [this] { UpdateAlpha(); });
+}
+
+void ToleranceWndw::EntryStep(bool up, double step, double bigStep, bool& flag,
+                              const std::function<double*()>& value,
+                              const std::function<void()>& writer,
+                              const std::function<void()>& textChange) {
+    if (double* v = value()) {
+        const double s = ControlHeld() ? bigStep : step;
+        *v = up ? std::min(*v + s, 100.0) : std::max(*v - s, 0.0);
+    }
+    flag = true;
+    writer();
+    // The stepped value is stored as the field shows it.
+    textChange();
+}
+
+void ToleranceWndw::TDNumFArrows_Step(bool up) {
+    const double s = ControlHeld() ? 5 : 1;
+    gToleranceDpF = up ? std::min(gToleranceDpF + s, 999.0) : std::max(gToleranceDpF - s, 1.0);
+    TDpFDirty = true;
+    UpdateTDDpF();
+    TDDpF_TextChange();
+}
+
+void ToleranceWndw::AlphaBetaArrows_Step(bool up) {
+    EntryStep(
+        up, 0.01, 0.05, abDirty, [] { return ChosenEntry() ? &ChosenEntry()->abRatio : nullptr; },
+        [this] { UpdateAB(); }, [this] { abRatio_TextChange(); });
+}
+
+void ToleranceWndw::DTArrows_Step(bool up) {
+    EntryStep(
+        up, 0.01, 0.05, DTDirty, [] { return ChosenEntry() ? &ChosenEntry()->DT : nullptr; },
+        [this] { UpdateDT(); }, [this] { DT_TextChange(); });
+}
+
+void ToleranceWndw::lateRepairArrows_Step(bool up) {
+    EntryStep(
+        up, 0.01, 0.05, lateRepairDirty,
+        [] { return ChosenEntry() ? &ChosenEntry()->LateRepair : nullptr; },
+        [this] { UpdateLateRepair(); }, [this] { lateRepair_TextChange(); });
+}
+
+void ToleranceWndw::AlphaArrows_Step(bool up) {
+    if (ToleranceClass* e = ChosenEntry()) {
+        const double s = ControlHeld() ? 0.0005 : 0.0001;
+        SetToleranceValue(e, GetToleranceValue(e) + (up ? s : -s));
+    }
+    alphaDirty = true;
+    UpdateAlpha();
+    alpha_TextChange();
+}
+
+// --- Lists -------------------------------------------------------------------------------------
+
+void ToleranceWndw::RepaintToleranceList() {
+    ToleranceList_->viewport()->update();
+}
+
+void ToleranceWndw::ToleranceList_CellClick(int /*row*/, int column) {
+    SetTDColumn(column);
+    ValidateTDColumn();
+    RepaintToleranceList();
+    UpdateToleranceListAlpha();
+    UpdateAlpha();
+    UpdateAB();
+    UpdateDT();
+    UpdateLateRepair();
+    UpdateSelection();
+    UpdateNTCP();
+}
+
+void ToleranceWndw::ToleranceList_HeaderPressed(int column) {
+    SetTDColumn(column);
+    ValidateTDColumn();
+    RepaintToleranceList();
+    // The alpha cell of the chosen row follows the new volume, as for a cell click.
+    UpdateToleranceListAlpha();
+    UpdateAlpha();
+    UpdateAB();
+    UpdateDT();
+    UpdateSelection();
+    UpdateNTCP();
+}
+
+void ToleranceWndw::ToleranceList_Change() {
+    const QList<QTableWidgetItem*> selected = ToleranceList_->selectedItems();
+    int index = -1;
+    for (const QTableWidgetItem* item : selected) {
+        if (item->column() == 0) {
+            index = item->data(Qt::UserRole).toInt();
+            break;
+        }
+    }
+    if (index < 0 && !selected.isEmpty()) {
+        if (const QTableWidgetItem* first = ToleranceList_->item(selected.first()->row(), 0)) {
+            index = first->data(Qt::UserRole).toInt();
+        }
+    }
+    gToleranceIndex = index;
+    UpdateToleranceListAlpha();
+    UpdateAlpha();
+    UpdateAB();
+    UpdateDT();
+    UpdateLateRepair();
+    UpdateSelection();
+    UpdateNTCP();
+}
+
+// --- Check boxes and buttons -------------------------------------------------------------------
+
+void ToleranceWndw::BEDCheckBox_Action() {
+    if (!BEDDirty) {
+        return;
+    }
+    BEDDirty = false;
+    gToleranceBED = !gToleranceBED;
+    UpdateLabels();
+    UpdateBtns();
+    InitToleranceList();
+}
+
+void ToleranceWndw::XBEDCheckBox_Action() {
+    if (!xBEDDirty) {
+        return;
+    }
+    xBEDDirty = false;
+    gXAxisBED = !gXAxisBED;
+    UpdateBtns();
+    if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
+        plot->UpdatePlots();
+    }
+}
+
+void ToleranceWndw::GraphBtn_Action() {
+    gXRangeAuto = true;
+    gYRangeAuto = true;
+    gPlotType = 9;
+    QWidget* window = WindowRegistry::Get(AppWindow::Plot);
+    ShowWindow(window);
+    if (auto* plot = dynamic_cast<PlotView*>(window)) {
+        plot->UpdatePlots();
+    }
+}
+
+void ToleranceWndw::OKButton_Action() {
+    if (!UpdateCourse()) {
+        const ToleranceClass* e = ChosenEntry();
+        const double dose = e ? ToleranceDoseOf(*e, gToleranceColumn).TD : 0;
+        ShowMessage("No tolerance course was made: " + FormatNumber(dose, "#####") +
+                    " cGy is less than one fraction of " + FormatNumber(gToleranceDpF, "###.0") +
+                    " cGy.");
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void ToleranceWndw::CancelButton_Action() {
+    done(QDialog::Rejected);
+}
+
+void ToleranceWndw::SaveButton_Action() {
+    DoSaveToleranceFile(QStringLiteral("MyVelquinTolerance.txt"));
+}
+
+void ToleranceWndw::reject() {
+    CancelButton_Action();
+}
+
+void ToleranceWndw::done(int result) {
+    QDialog::done(result);
+    // A closed window's instance is gone: the next access makes a new one on the same state.
+    deleteLater();
+}

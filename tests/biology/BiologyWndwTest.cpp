@@ -1,0 +1,302 @@
+// The "LQ and TDF Parameters" editor on the real widgets, headless: per-keystroke storing, key
+// filters, Cancel, Default, Copy to All Courses, DTk of the tissue shown, the two classes' one
+// layout, and the plan window's "Set..." button recomputing the plan after the editor.
+#include "biology/BiologyWndw.h"
+
+#include "../app/AlertRecorder.h"
+#include "../plan/PlanWindowFixture.h"
+#include "engine/RegimenClass.h"
+#include "state/Globals.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+class BiologyEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGlobals();
+        gCourseIndex = 1;
+        RegimenClass& c = gCourses[1];
+        c.Init(1);
+        c.name = "Boost";
+        c.Alpha = 0.35;
+        c.Tpot = 3.25;
+        c.Thalf = 0.5;
+        c.k = 0.9;
+        c.Tk = 28.75;
+        c.Tgap = 7;
+        c.useK = false;
+        c.TDFdPower = 1.5;
+        c.TDFTNPower = -0.2;
+        c.numDays = 40;
+        c.useTminus1 = false;
+        c.useLateRepair = false;
+        gBiologyCourse = &c;
+    }
+    void TearDown() override {
+        for (QWidget* w : {static_cast<QWidget*>(BiologyWndw::Existing()),
+                           static_cast<QWidget*>(AltBiologyWndw::Existing())}) {
+            delete w;
+        }
+        InitGlobals();
+    }
+    static BiologyEditor* Shown(BiologyEditor* w) {
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    static void Retype(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+};
+
+TEST_F(BiologyEditorTest, OpensOnTheHandedOverCourse) {
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    EXPECT_EQ(w->windowTitle(), "LQ and TDF Parameters");
+    EXPECT_EQ(w->size(), QSize(640, 539));
+    EXPECT_EQ(w->Course(), &gCourses[1]);
+    EXPECT_EQ(w->courseName()->text(), "Boost");
+    EXPECT_TRUE(w->courseName()->isReadOnly());
+    EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
+    EXPECT_EQ(w->LQTpotField()->text(), "3.250");
+    EXPECT_EQ(w->LQTkField()->text(), "28.75");
+    EXPECT_EQ(w->TDFTNPower()->text(), "-0.200");
+    EXPECT_EQ(w->LQTxLabel()->text(), "40");
+    EXPECT_FALSE(w->LQUseKCheckBox()->isChecked());
+    const QColor course(gCourseColors[1].r, gCourseColors[1].g, gCourseColors[1].b);
+    EXPECT_EQ(w->LQAlphaField()->palette().color(QPalette::Base), course);
+    EXPECT_EQ(w->DTkField()->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
+}
+
+TEST_F(BiologyEditorTest, EveryKeystrokeThatMakesANumberIsStored) {
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    QLineEdit* f = w->LQTpotField();
+    f->setFocus();
+    f->selectAll();
+    const double expected[] = {1, 12, 125};
+    const char* keys[] = {"1", "2", "5"};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(f, keys[i]);
+        EXPECT_EQ(gCourses[1].Tpot, expected[i]);
+    }
+}
+
+TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
+    AlertRecorder alerts;
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    // A letter or a minus in a non-negative field is refused with one beep per key.
+    w->LQAlphaField()->setFocus();
+    w->LQAlphaField()->end(false);
+    QTest::keyClicks(w->LQAlphaField(), "a-");
+    EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
+    EXPECT_EQ(alerts.beeps, 2);
+    // A letter in a TDF exponent beeps too; the minus sign is taken.
+    w->TDFdPower()->setFocus();
+    QTest::keyClicks(w->TDFdPower(), "x");
+    EXPECT_EQ(alerts.beeps, 3);
+    Retype(w->TDFdPower(), "-1.25");
+    EXPECT_EQ(gCourses[1].TDFdPower, -1.25);
+    // On the way there the lone "-" neither beeped nor changed the course; an emptied field
+    // shows the stored value again when editing ends.
+    EXPECT_EQ(alerts.beeps, 3);
+    Retype(w->TDFTNPower(), "");
+    QTest::keyClick(w->TDFTNPower(), Qt::Key_Backspace);
+    EXPECT_EQ(gCourses[1].TDFTNPower, -0.2);
+    QTest::keyClick(w->TDFTNPower(), Qt::Key_Tab);
+    EXPECT_EQ(w->TDFTNPower()->text(), "-0.200");
+    // A second point: one beep, the value stays exact and the field shows it again.
+    const double alpha = gCourses[1].Alpha;
+    w->LQAlphaField()->setFocus();
+    w->LQAlphaField()->end(false);
+    QTest::keyClicks(w->LQAlphaField(), ".");
+    EXPECT_EQ(alerts.beeps, 4);
+    EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
+    EXPECT_TRUE(SameBits(gCourses[1].Alpha, alpha));
+    // Zero is accepted.
+    Retype(w->LQkField(), "0");
+    EXPECT_EQ(gCourses[1].k, 0.0);
+}
+
+TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
+    const RegimenClass before = gCourses[1];
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    Retype(w->LQTkField(), "10");
+    Retype(w->LQAlphaField(), "0.4");
+    QTest::mouseClick(w->LQUseKCheckBox(), Qt::LeftButton);
+    QTest::mouseClick(w->DefaultBtn(), Qt::LeftButton);
+    EXPECT_EQ(gCourses[1].Tk, 28.0);
+    EXPECT_EQ(w->LQAlphaField()->text(), "0.300");
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(gBiologyOK);
+    const RegimenClass& c = gCourses[1];
+    EXPECT_TRUE(SameBits(c.Tk, before.Tk));
+    EXPECT_TRUE(SameBits(c.Alpha, before.Alpha));
+    EXPECT_TRUE(SameBits(c.Tpot, before.Tpot));
+    EXPECT_TRUE(SameBits(c.TDFTNPower, before.TDFTNPower));
+    EXPECT_EQ(c.useK, before.useK);
+    EXPECT_FALSE(BiologyEditor::LastCloseChangedPlan());
+}
+
+TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
+    gAcute = false;
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    // The late tissue is shown: DTk edits gLateDTk.
+    EXPECT_EQ(w->DTkField()->text(), "1.000");
+    Retype(w->DTkField(), "0.8");
+    EXPECT_EQ(gLateDTk, 0.8);
+    EXPECT_EQ(gAcuteDTk, 1.0);
+    QTest::mouseClick(w->LQUseTminus1CheckBox(), Qt::LeftButton);
+    EXPECT_TRUE(gCourses[1].useTminus1);
+    EXPECT_EQ(w->LQTxLabel()->text(), "39");
+    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
+    EXPECT_TRUE(gCourses[1].useTminus1);
+    EXPECT_EQ(gLateDTk, 0.8);
+    EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
+}
+
+TEST_F(BiologyEditorTest, TheDayCountIsNeverBelowZero) {
+    gCourses[1].numDays = 0;
+    gCourses[1].useTminus1 = true;
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    EXPECT_EQ(w->LQTxLabel()->text(), "0");
+}
+
+TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOpenEditor) {
+    AlertRecorder alerts;
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    Retype(w->LQTpotField(), "4.5");
+    QTest::mouseClick(w->LQUseTminus1CheckBox(), Qt::LeftButton);
+    QTest::mouseClick(w->CopyToAllBtn(), Qt::LeftButton);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_EQ(alerts.messages[0],
+              "These settings have been copied to the ESC course and all other IMR courses.");
+    EXPECT_EQ(AltBiologyWndw::Existing(), nullptr);
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(gCourses[slot].Tpot, 4.5) << slot;
+        EXPECT_TRUE(gCourses[slot].useTminus1) << slot;
+        EXPECT_TRUE(SameBits(gCourses[slot].Tk, 28.75)) << slot;
+    }
+    EXPECT_EQ(gESCCourse.Tpot, 4.5);
+    EXPECT_NE(gCourses[0].name, "Boost"); // the title is not copied
+
+    // From the ESC editor, with the plan editor open: the plan editor shows the copy.
+    AltBiologyWndw* esc = AltBiologyWndw::Instance();
+    Shown(esc);
+    EXPECT_EQ(esc->Course(), &gESCCourse);
+    Retype(esc->LQTpotField(), "6");
+    QTest::mouseClick(esc->CopyToAllBtn(), Qt::LeftButton);
+    EXPECT_EQ(gCourses[1].Tpot, 6.0);
+    EXPECT_EQ(w->LQTpotField()->text(), "6.000");
+    QTest::mouseClick(esc->PushButton2(), Qt::LeftButton);
+    EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
+}
+
+TEST_F(BiologyEditorTest, BothClassesShowTheSameControls) {
+    gESCCourse = gCourses[1]; // the same values, so that every text matches too
+    BiologyEditor* plan = BiologyWndw::Instance();
+    BiologyEditor* esc = AltBiologyWndw::Instance();
+    auto describe = [](QWidget* w) {
+        QStringList out;
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            if (child->objectName().isEmpty()) {
+                continue;
+            }
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(child))
+                text = l->text();
+            if (auto* b = qobject_cast<QAbstractButton*>(child))
+                text = b->text();
+            if (auto* g = qobject_cast<QGroupBox*>(child))
+                text = g->title();
+            QRect r(child->mapTo(w, QPoint()), child->size());
+            out << QStringLiteral("%1 %2 %3,%4 %5x%6 %7 %8")
+                       .arg(child->objectName(), child->metaObject()->className())
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .arg(text, child->toolTip());
+        }
+        return out;
+    };
+    const QStringList a = describe(plan);
+    const QStringList b = describe(esc);
+    EXPECT_GE(a.size(), 45);
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].toStdString(), b[i].toStdString());
+    }
+    EXPECT_EQ(esc->LQAlphaField()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    for (QPushButton* b :
+         {plan->PushButton1(), plan->PushButton2(), plan->DefaultBtn(), plan->CopyToAllBtn()}) {
+        EXPECT_FALSE(b->isDefault() || b->autoDefault());
+    }
+}
+
+TEST_F(BiologyEditorTest, NoTextIsClipped) {
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->wordWrap() || label->text().isEmpty()) {
+            continue;
+        }
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString();
+    }
+    for (QCheckBox* box : w->findChildren<QCheckBox*>()) {
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+    }
+    const QByteArray out = qgetenv("VELQUIN_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        w->grab().save(QString::fromLocal8Bit(out) + "/biology.png");
+    }
+}
+
+// The plan window's "Set..." button: the plan is computed again after OK, not after a plain
+// Cancel.
+class SetButtonTest : public PlanWindowTest {};
+
+TEST_F(SetButtonTest, ThePlanIsRecomputedAfterOkOnly) {
+    window_->show();
+    RegimenClass& course = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    course.include = true;
+    auto run = [&](bool ok) {
+        course.LateBED = -1; // any recomputation writes the true BED here
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<BiologyWndw*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen = true;
+            EXPECT_EQ(w->Course(), &course);
+            QTest::mouseClick(ok ? w->PushButton1() : w->PushButton2(), Qt::LeftButton);
+        });
+        window_->findChild<QPushButton*>(QStringLiteral("StdBiologyBtn"))->click();
+        EXPECT_TRUE(seen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    run(false);
+    EXPECT_EQ(course.LateBED, -1.0);
+    EXPECT_FALSE(gBiologyOK);
+    run(true);
+    EXPECT_TRUE(gBiologyOK);
+    EXPECT_GT(course.LateBED, 0.0);
+    EXPECT_EQ(BiologyWndw::Existing(), nullptr);
+}
+
+} // namespace

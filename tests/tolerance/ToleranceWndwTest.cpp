@@ -1,0 +1,459 @@
+// The tolerance doses window on the real widgets, headless: opening on the saved tolerance state,
+// choosing entries and dose columns in the list, editing the entry's parameters, the NTCP
+// estimate, the two views, OK, Cancel and Escape, tab order and saving the table.
+#include "tolerance/ToleranceWndw.h"
+
+#include "../app/AlertRecorder.h"
+#include "app/WindowRegistry.h"
+#include "engine/RegimenClass.h"
+#include "engine/ToleranceClass.h"
+#include "plan/UpDownArrows.h"
+#include "state/Globals.h"
+#include "state/ToleranceFileReader.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+ToleranceClass Entry(const std::string& organ, double td5, double ab) {
+    ToleranceClass e;
+    e.organ = organ;
+    e.endpoint = organ + " damage";
+    e.abRatio = ab;
+    e.DT = 2 * ab;
+    e.DTk = 1;
+    e.LateRepair = 0.5;
+    e.alpha = {0.02, 0.03, 0.04, 0};
+    e.TD5_5 = {td5, td5 - 500, td5 - 1000, 0};
+    e.TD50_5 = {td5 + 1500, td5 + 1000, td5 + 500, 0};
+    for (std::size_t v = 0; v < 3; ++v) {
+        e.TD5_comment[v] = ToleranceClass::DefaultLabels()[v];
+        e.TD50_comment[v] = ToleranceClass::DefaultLabels()[v];
+    }
+    return e;
+}
+
+class ToleranceWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGlobals();
+        WindowRegistry::Reset();
+        ToleranceWndw::InstallFactory();
+        // Table order C, A, B: the list shows A, B, C with the tags 1, 2, 0.
+        gToleranceItems = {Entry("C", 4500, 3), Entry("A", 5000, 2), Entry("B", 6000, 10)};
+        gToleranceIndex = 0;
+        gToleranceColumn = 5;
+        gToleranceDpF = 180;
+        gCourseIndex = 0;
+        RegimenClass& c = gCourses[0];
+        c.Init(0);
+        c.numFractions = 25;
+        c.RxFrac = 180;
+        c.totalDose = 4500;
+    }
+    void TearDown() override {
+        ToleranceWndw::SetSaveFileChooser({});
+        WindowRegistry::Reset();
+        InitGlobals();
+    }
+
+    ToleranceWndw* Shown() {
+        ToleranceWndw* w = ToleranceWndw::Instance();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    static QString CellText(QTableWidget* list, int row, int column) {
+        const QTableWidgetItem* item = list->item(row, column);
+        return item ? item->text() : QString();
+    }
+    static void ClickCell(QTableWidget* list, int row, int column) {
+        const QRect r = list->visualRect(list->model()->index(row, column));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static void ClickHeader(QTableWidget* list, int column) {
+        QHeaderView* h = list->horizontalHeader();
+        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                        h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+    }
+    static void Retype(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    static void ClickArrow(UpDownArrows* arrows, bool up, Qt::KeyboardModifiers mods = {}) {
+        QToolButton* b = up ? arrows->UpButton() : arrows->DownButton();
+        QTest::mouseClick(b, Qt::LeftButton, mods);
+    }
+};
+
+TEST_F(ToleranceWindow, OpensOnTheSavedStateWithRowsByOrganAndTags) {
+    ToleranceWndw* w = Shown();
+    QTableWidget* list = w->ToleranceList();
+    ASSERT_EQ(list->rowCount(), 3);
+    const char* organs[] = {"A", "B", "C"};
+    const int tags[] = {1, 2, 0};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(CellText(list, r, 0), organs[r]);
+        EXPECT_EQ(list->item(r, 0)->data(Qt::UserRole).toInt(), tags[r]);
+    }
+    ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(list->selectionModel()->selectedRows().first().row(), 2);
+    EXPECT_EQ(gToleranceIndex, 0);
+    EXPECT_EQ(w->Selection()->text(), "5%/5yr tolerance to 1/3 of C = 4500 cGy");
+    EXPECT_EQ(w->abRatio()->text(), "3.00");
+    EXPECT_EQ(w->DT()->text(), "6.00");
+    EXPECT_EQ(w->alpha()->text(), "0.0200");
+    EXPECT_EQ(w->lateRepair()->text(), "0.50");
+    EXPECT_EQ(w->TDDpF()->text(), "180.0");
+    EXPECT_EQ(CellText(list, 2, 5), "4500");
+    // The active course is the reference course of 25 x 180 cGy: BED 72.00, NTCP 5 %.
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 0), "100.0");
+    EXPECT_EQ(CellText(w->NTCPList(), 19, 0), "5.0");
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 5), "72.00");
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "5.00%");
+    EXPECT_TRUE(w->NTCP()->text().startsWith("For a/b=3.00, if 5%/5yr tolerance for 1/3 C=4500"));
+    EXPECT_NEAR(gCourses[0].NTCP, 0.05, 1e-15);
+    EXPECT_EQ(gCourses[0].NTCP_comment, "1/3");
+    EXPECT_EQ(gCourses[0].totalDose, 4500.0);
+    EXPECT_EQ(w->windowTitle(), "Tolerance Doses");
+    EXPECT_EQ(w->size(), QSize(950, 604));
+}
+
+TEST_F(ToleranceWindow, AnIndexBeyondTheTableAndAColumnOutOfRangeAreBroughtBack) {
+    gToleranceIndex = 3;
+    gToleranceColumn = 12;
+    ToleranceWndw* w = Shown();
+    EXPECT_EQ(gToleranceIndex, -1);
+    EXPECT_EQ(gToleranceColumn, 10);
+    EXPECT_TRUE(w->ToleranceList()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(w->Selection()->text(), "please select a tolerance dose");
+    EXPECT_EQ(w->abRatio()->text(), "0");
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "");
+    EXPECT_EQ(w->NTCP()->text(), "");
+}
+
+TEST_F(ToleranceWindow, CellAndHeaderClicksChooseEntryAndColumn) {
+    struct Case {
+        int row, column;
+        int wantColumn, wantIndex;
+    };
+    ToleranceWndw* w = Shown();
+    for (const Case& c : {Case{0, 0, 5, 1}, Case{1, 11, 10, 2}, Case{2, 9, 9, 0}, Case{0, 3, 5, 1},
+                          Case{1, 7, 7, 2}}) {
+        ClickCell(w->ToleranceList(), c.row, c.column);
+        EXPECT_EQ(gToleranceColumn, c.wantColumn) << c.row << "," << c.column;
+        EXPECT_EQ(gToleranceIndex, c.wantIndex) << c.row << "," << c.column;
+    }
+    // Entry 2 (organ B), column 7: whole-organ TD5/5 of 5000 cGy and its alpha.
+    EXPECT_EQ(w->Selection()->text(), "5%/5yr tolerance to Whole B = 5000 cGy");
+    EXPECT_EQ(w->alpha()->text(), "0.0400");
+    EXPECT_EQ(CellText(w->ToleranceList(), 1, 3), "0.0400");
+    // The other rows keep the alpha of the column chosen when the list was filled.
+    EXPECT_EQ(CellText(w->ToleranceList(), 0, 3), "0.0200");
+    ClickHeader(w->ToleranceList(), 10);
+    EXPECT_EQ(gToleranceColumn, 10);
+    EXPECT_EQ(CellText(w->ToleranceList(), 0, 0), "A");
+    EXPECT_EQ(w->Selection()->text(), "50%/5yr tolerance to Whole B = 6500 cGy");
+}
+
+TEST_F(ToleranceWindow, CellColoursFollowTheChosenColumn) {
+    struct Case {
+        int row, column, chosen;
+        QColor color;
+    };
+    for (const Case& c :
+         {Case{0, 7, 7, QColor(191, 191, 176)}, Case{1, 6, 7, QColor(239, 239, 224)},
+          Case{0, 8, 5, QColor(240, 255, 255)}, Case{1, 10, 10, QColor(160, 175, 175)},
+          Case{0, 0, 5, QColor(255, 255, 255)}, Case{1, 11, 5, QColor(239, 239, 239)}}) {
+        EXPECT_EQ(ToleranceWndw::ToleranceCellColor(c.row, c.column, c.chosen), c.color)
+            << c.row << "," << c.column;
+    }
+    // What the list paints: row 1 (organ B, not selected) in the chosen column 5.
+    ToleranceWndw* w = Shown();
+    QTableWidget* list = w->ToleranceList();
+    const QRect r = list->visualRect(list->model()->index(1, 5));
+    const QImage shot = list->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(r.left() + 6, r.top() + 2)), QColor(175, 175, 160));
+    EXPECT_EQ(ToleranceWndw::NTCPCellColor(3), QColor(239, 239, 239));
+}
+
+TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
+    AlertRecorder alerts;
+    ToleranceWndw* w = Shown();
+    Retype(w->abRatio(), "5");
+    EXPECT_EQ(gToleranceItems[0].abRatio, 5.0);
+    EXPECT_EQ(CellText(w->ToleranceList(), 2, 1), "5.00"); // the row of entry 0 (organ C)
+    EXPECT_EQ(CellText(w->ToleranceList(), 0, 1), "2.00"); // the first row keeps its own
+    EXPECT_EQ(w->abRatio()->text(), "5");
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 4), "5.00");
+    Retype(w->DT(), "7.5");
+    EXPECT_EQ(gToleranceItems[0].DT, 7.5);
+    Retype(w->lateRepair(), "0.25");
+    EXPECT_EQ(gToleranceItems[0].LateRepair, 0.25);
+    EXPECT_EQ(CellText(w->ToleranceList(), 2, 4), "0.25");
+    // An alpha beyond 100 is stored as 100; the field shows it when editing ends.
+    Retype(w->alpha(), "150");
+    EXPECT_EQ(gToleranceItems[0].alpha[0], 100.0);
+    EXPECT_EQ(w->alpha()->text(), "150");
+    QTest::keyClick(w->alpha(), Qt::Key_Tab);
+    EXPECT_EQ(w->alpha()->text(), "100.0000");
+    EXPECT_EQ(alerts.beeps, 0);
+
+    // Letters and the minus sign never reach the field; an emptied field beeps and is restored.
+    const double before = gToleranceItems[0].DT;
+    Retype(w->DT(), "-x");
+    EXPECT_EQ(w->DT()->text(), "7.5");
+    w->DT()->selectAll();
+    QTest::keyClick(w->DT(), Qt::Key_Backspace);
+    EXPECT_GE(alerts.beeps, 1);
+    EXPECT_EQ(w->DT()->text(), "7.50");
+    EXPECT_EQ(std::memcmp(&gToleranceItems[0].DT, &before, sizeof before), 0);
+}
+
+TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
+    ToleranceWndw* w = Shown();
+    QTest::mouseClick(w->abRatio(), Qt::LeftButton);
+    QTest::mouseClick(w->TDDpF(), Qt::LeftButton);
+    const ToleranceClass a = gToleranceItems[1];
+    ClickCell(w->ToleranceList(), 0, 1); // entry 1, organ A, rewrites every field
+    EXPECT_EQ(gToleranceIndex, 1);
+    EXPECT_EQ(w->abRatio()->text(), "2.00");
+    EXPECT_EQ(gToleranceItems[1].abRatio, a.abRatio);
+    EXPECT_EQ(gToleranceItems[1].DT, a.DT);
+    EXPECT_EQ(gToleranceDpF, 180.0);
+    // No dirty flag outlives the action that set it.
+    EXPECT_FALSE(w->abDirty || w->TDpFDirty || w->DTDirty || w->alphaDirty || w->lateRepairDirty);
+}
+
+TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
+    ToleranceWndw* w = Shown();
+    gToleranceItems[0].abRatio = 3.456;
+    ClickArrow(w->AlphaBetaArrows(), true);
+    EXPECT_EQ(w->abRatio()->text(), "3.47");
+    EXPECT_EQ(gToleranceItems[0].abRatio, 3.47);
+    ClickArrow(w->AlphaBetaArrows(), false, Qt::ControlModifier);
+    EXPECT_EQ(gToleranceItems[0].abRatio, 3.42);
+    gToleranceItems[0].DT = 99.99;
+    ClickArrow(w->DTArrows(), true, Qt::ControlModifier);
+    EXPECT_EQ(gToleranceItems[0].DT, 100.0);
+    gToleranceItems[0].alpha[0] = 0.0003;
+    ClickArrow(w->AlphaArrows(), false, Qt::ControlModifier);
+    EXPECT_EQ(gToleranceItems[0].alpha[0], 0.0);
+    EXPECT_EQ(w->alpha()->text(), "0.0000");
+
+    gToleranceDpF = 998.5;
+    ClickArrow(w->TDNumFArrows(), true);
+    EXPECT_EQ(gToleranceDpF, 999.0);
+    EXPECT_EQ(w->TDDpF()->text(), "999.0");
+    gToleranceDpF = 3;
+    ClickArrow(w->TDNumFArrows(), false, Qt::ControlModifier);
+    EXPECT_EQ(gToleranceDpF, 1.0); // never below one cGy
+    // 4500 cGy is 4500 fractions of 1 cGy: row 0 of the NTCP list is still computed.
+    EXPECT_FALSE(CellText(w->NTCPList(), 0, 6).isEmpty());
+
+    // Without a chosen entry the arrows change nothing and show 0.
+    gToleranceIndex = -1;
+    const double ab = gToleranceItems[0].abRatio;
+    ClickArrow(w->AlphaBetaArrows(), true);
+    EXPECT_EQ(w->abRatio()->text(), "0");
+    EXPECT_EQ(gToleranceItems[0].abRatio, ab);
+}
+
+TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {
+    AlertRecorder alerts;
+    gToleranceItems[0].TD5_5[0] = 100;
+    gToleranceBED = true;
+    ToleranceWndw* w = Shown();
+    EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), QStringLiteral("\u2014"));
+    // 4000 cGy = 22 x 181.82: 40 * (1 + 1.81818 / 3) = 64.24.
+    EXPECT_EQ(CellText(w->ToleranceList(), 2, 6), "64.24");
+    EXPECT_TRUE(w->NTCP()->text().startsWith("The NTCP cannot be estimated"));
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "");
+    const RegimenClass before = gCourses[0];
+    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_NE(alerts.messages[0].find("less than one fraction"), std::string::npos);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(gCourses[0].name, before.name);
+    EXPECT_EQ(gCourses[0].totalDose, before.totalDose);
+}
+
+TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
+    ToleranceWndw* w = Shown();
+    ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B), TD50/5 1/3 = 7500 cGy
+    QPointer<ToleranceWndw> alive(w);
+    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Tolerance), nullptr);
+    // 7500 / 180 = 41.7: 41 fractions of 182.93 cGy.
+    EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
+    EXPECT_EQ(gCourses[0].numFractions, 41);
+    EXPECT_DOUBLE_EQ(gCourses[0].RxFrac, 7500.0 / 41);
+    EXPECT_EQ(gLateABRatio, 10.0);
+    EXPECT_EQ(gLateDT, 20.0);
+    EXPECT_EQ(gLateTissueName, "none");
+    // Opened again: the same entry and column, every flag clear.
+    ToleranceWndw* again = Shown();
+    EXPECT_EQ(again->ToleranceList()->selectionModel()->selectedRows().first().row(), 1);
+    EXPECT_EQ(gToleranceColumn, 8);
+}
+
+TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
+    const RegimenClass before = gCourses[0];
+    ToleranceWndw* w = Shown();
+    QTest::keyClick(w->ToleranceList(), Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    QTest::keyClick(w->ToleranceList(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(gCourses[0].name, before.name);
+    EXPECT_EQ(gCourses[0].numFractions, before.numFractions);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // OK with no entry chosen closes and changes nothing.
+    gToleranceIndex = -1;
+    ToleranceWndw* none = Shown();
+    QTest::mouseClick(none->OKButton(), Qt::LeftButton);
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_EQ(gCourses[0].name, before.name);
+}
+
+TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
+    ToleranceWndw* w = Shown();
+    QWidget* expected[] = {w->TDDpF(),      w->abRatio(),      w->DT(),
+                           w->lateRepair(), w->alpha(),        w->XBEDCheckBox(),
+                           w->OKButton(),   w->CancelButton(), w->ToleranceList(),
+                           w->NTCPList(),   w->BEDCheckBox(),  w->SaveButton()};
+    QWidget* at = expected[0];
+    for (std::size_t i = 1; i < std::size(expected); ++i) {
+        at = at->nextInFocusChain();
+        while (at->focusPolicy() == Qt::NoFocus || !at->isVisible()) {
+            at = at->nextInFocusChain();
+        }
+        EXPECT_EQ(at, expected[i]) << i;
+    }
+    for (QPushButton* b : {w->OKButton(), w->CancelButton(), w->SaveButton()}) {
+        EXPECT_FALSE(b->autoDefault() || b->isDefault());
+    }
+    EXPECT_EQ(w->GraphBtn()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ToleranceWindow, BedViewAndAxisSwitchToggleOncePerClick) {
+    ToleranceWndw* w = Shown();
+    QTest::mouseClick(w->BEDCheckBox(), Qt::LeftButton);
+    EXPECT_TRUE(gToleranceBED);
+    EXPECT_TRUE(w->BEDCheckBox()->isChecked());
+    EXPECT_EQ(w->Label5_5()->text(), "5%/5yr  BED Gy(a/b)");
+    // Entry 0: 4500 = 25 x 180, 45 * (1 + 1.8/3) = 72.00; entry 1 (A, a/b 2): 5000 = 27 x
+    // 185.19, 50 * (1 + 1.85185/2) = 96.30.
+    EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), "72.00");
+    EXPECT_EQ(CellText(w->ToleranceList(), 0, 5), "96.30");
+    EXPECT_EQ(gToleranceIndex, 0); // the rebuild keeps the chosen entry
+    QTest::mouseClick(w->BEDCheckBox(), Qt::LeftButton);
+    EXPECT_FALSE(gToleranceBED);
+    EXPECT_EQ(w->Label50_5()->text(), "50%/5yr  (cGy)");
+    EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), "4500");
+
+    const bool axis = gXAxisBED;
+    QTest::mouseClick(w->XBEDCheckBox(), Qt::LeftButton);
+    EXPECT_EQ(gXAxisBED, !axis);
+    EXPECT_FALSE(WindowRegistry::IsVisible(AppWindow::Plot));
+    w->UpdateBtns(); // a refresh sets the box only
+    EXPECT_EQ(gXAxisBED, !axis);
+}
+
+TEST_F(ToleranceWindow, NtcpRowsCompareAsNumbers) {
+    EXPECT_EQ(ToleranceWndw::CompareCellNumbers("40", "100"), -1);
+    EXPECT_EQ(ToleranceWndw::CompareCellNumbers("100.00%", "40"), 1);
+    EXPECT_EQ(ToleranceWndw::CompareCellNumbers("5.0", "5"), 0);
+    EXPECT_EQ(ToleranceWndw::CompareCellNumbers("", "x"), 0);
+}
+
+TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
+    AlertRecorder alerts;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Mine.txt");
+    QString proposed;
+    ToleranceWndw::SetSaveFileChooser([&](const QString&, const QString& name) {
+        proposed = name;
+        return path;
+    });
+    gToleranceItems[2].TD50_comment[1] = "Half";
+    ToleranceWndw* w = Shown();
+    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(proposed, "MyVelquinTolerance.txt");
+    EXPECT_TRUE(gSaveOK);
+    EXPECT_TRUE(w->isVisible());
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r');
+        lines.push_back(line.substr(0, line.size() - 1));
+    }
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "VelquinTolerance");
+    const std::vector<ToleranceClass> back =
+        ParseToleranceLines(std::vector<std::string>(lines.begin() + 1, lines.end()));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].organ, "C");
+    EXPECT_EQ(back[2].TD50_comment[1], "Half");
+
+    // A file that cannot be written is reported, gSaveOK is cleared and the old file stays.
+    ToleranceWndw::SetSaveFileChooser(
+        [&](const QString&, const QString&) { return dir.filePath("missing/folder/x.txt"); });
+    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    EXPECT_FALSE(gSaveOK);
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_NE(alerts.messages[0].find("could not be saved"), std::string::npos);
+    ToleranceWndw::SetSaveFileChooser([](const QString&, const QString&) { return QString(); });
+    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    EXPECT_TRUE(gSaveOK);
+}
+
+TEST_F(ToleranceWindow, AVisibilityQueryCreatesNoWindow) {
+    EXPECT_FALSE(WindowRegistry::IsVisible(AppWindow::Tolerance));
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Tolerance), nullptr);
+    ToleranceWndw* first = ToleranceWndw::Instance();
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(ToleranceWndw::Instance(), first);
+}
+
+TEST_F(ToleranceWindow, NoLabelIsClipped) {
+    ToleranceWndw* w = Shown();
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label == w->NTCP() || label->text().isEmpty()) {
+            continue;
+        }
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString();
+    }
+    for (QCheckBox* box : {w->XBEDCheckBox(), w->BEDCheckBox()}) {
+        EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
+    }
+    const QByteArray out = qgetenv("VELQUIN_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        w->grab().save(QString::fromLocal8Bit(out) + "/tolerance.png");
+    }
+}
+
+} // namespace
