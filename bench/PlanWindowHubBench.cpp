@@ -98,6 +98,8 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
         window->UpdateNF();
         window->HandleTRChanged();
         window->repaint();
+        // The graph is painted when the event loop runs.
+        QApplication::processEvents();
         benchmark::DoNotOptimize(gPlotWidth);
     }
     WindowRegistry::Reset();

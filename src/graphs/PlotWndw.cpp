@@ -211,8 +211,10 @@ void PlotWndw::UpdateWindow() {
 }
 
 void PlotWndw::UpdatePlots() {
+    // Painted with the other windows' updates when the event loop next runs: a synchronous
+    // repaint of a second window for each keystroke costs more than the graph itself.
     if (Canvas1->isVisible()) {
-        Canvas1->repaint();
+        Canvas1->update();
     }
     UpdatePreviewFrom(this);
 }
