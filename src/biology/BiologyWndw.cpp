@@ -467,6 +467,12 @@ void BiologyEditor::NumberEdited(QLineEdit* field) {
             UpdateAll();
             return;
         }
+        // A DTk of 0 or less would make the late BED meaningless; the typed text stays, so
+        // that "0.5" can still be typed key by key.
+        if (f.field == DTkField_ && !(value > 0)) {
+            Beep();
+            return;
+        }
         f.set(value);
         return;
     }

@@ -6,6 +6,7 @@
 #include "../app/AlertRecorder.h"
 #include "../plan/PlanWindowFixture.h"
 #include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
 #include "state/Globals.h"
 
 #include <QCheckBox>
@@ -131,6 +132,19 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
     // Zero is accepted.
     Retype(w->LQkField(), "0");
     EXPECT_EQ(gCourses[1].k, 0.0);
+}
+
+TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped) {
+    AlertRecorder alerts;
+    BiologyEditor* w = Shown(BiologyWndw::Instance());
+    const double before = GetDTk(gAcute);
+    Retype(w->DTkField(), "0");
+    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_EQ(GetDTk(gAcute), before);
+    // "0." is still 0; "0.5" is stored.
+    QTest::keyClicks(w->DTkField(), ".5");
+    EXPECT_EQ(alerts.beeps, 2);
+    EXPECT_EQ(GetDTk(gAcute), 0.5);
 }
 
 TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
