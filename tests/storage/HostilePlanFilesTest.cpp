@@ -63,15 +63,15 @@ protected:
 // One workstation of the test below: fetches its patient over and over from the shared
 // database and opens each fetched file. Runs only when the test below starts it.
 TEST_F(HostilePlanFiles, DISABLED_WorkstationFetchesItsOwnPatient) {
-    const QStringList spec = QString::fromUtf8(qgetenv(kWorkstationVariable)).split('|');
-    if (spec.size() != 4) {
+    const QStringList job = QString::fromUtf8(qgetenv(kWorkstationVariable)).split('|');
+    if (job.size() != 4) {
         GTEST_SKIP() << "started only by TwoWorkstationsNeverOpenEachOthersPatient";
     }
-    gPrefs.dataFolder = spec[0].toStdString();
+    gPrefs.dataFolder = job[0].toStdString();
     ConnectLocal();
-    const std::string key = spec[1].toStdString();
-    const std::string name = spec[2].toStdString();
-    const int rounds = spec[3].toInt();
+    const std::string key = job[1].toStdString();
+    const std::string name = job[2].toStdString();
+    const int rounds = job[3].toInt();
     int wrong = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::string fetched = GetPatientFromDatabase(key);
