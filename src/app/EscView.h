@@ -13,4 +13,10 @@ public:
     // order, the number-of-fractions, time, RBE, target, Rx % and Tx % fields.
     virtual void UpdateAlt(bool numFractions, bool time, bool rbe, bool target, bool rxPct,
                            bool txPct) = 0;
+    // The plan was replaced (New, Open, a database fetch): the window forgets the preset it
+    // installed, shown or hidden, since gESCCourse now belongs to another plan.
+    virtual void PlanReplaced() = 0;
+    // Sets the equivalent course's number of fractions (bounded like a typed count), re-solves
+    // and refreshes, as one user edit: the course calendar's fraction arrows call it.
+    virtual void ApplyFractionCount(int numFractions) = 0;
 };

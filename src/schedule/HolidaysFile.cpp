@@ -34,6 +34,28 @@ bool IsPlainFileName(std::string_view name) {
 
 } // namespace
 
+std::vector<std::string> ListHolidaySets() {
+    std::vector<std::string> names;
+    std::error_code error;
+    const fs::path dataFolder = GetDataFolder();
+    if (dataFolder.empty()) {
+        return names;
+    }
+    const fs::path folder = dataFolder / kHolidaysFolderName;
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string fileName = entry->path().filename().string();
+        std::error_code kindError;
+        if (!EndsWithIgnoringCase(fileName, ".txt") || fileName.size() == 4 ||
+            !entry->is_regular_file(kindError)) {
+            continue;
+        }
+        names.push_back(fileName.substr(0, fileName.size() - 4));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool ReadHolidaySet(const std::string& name, HolidayClass& rules) {
     HolidayClass staged;
     staged.Init();

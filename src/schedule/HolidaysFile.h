@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HolidayClass;
 
 // Name of the holidays folder inside the data folder.
 inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
+
+// Names of the holiday sets in the holidays folder of the data folder: each regular file whose
+// name ends in ".txt" (any letter case), without that ending, sorted by name (byte order). No
+// folder gives no sets. Used by every menu that offers a set.
+std::vector<std::string> ListHolidaySets();
 
 // Empties gHolidays and reads the holiday set's file "<name>.txt" from the holidays folder of
 // the data folder into it. True for the set "none" (any letter case) and when the file was

@@ -48,6 +48,7 @@ void PrefsClass::InitSMTPSettings() {
     smtpUsername.clear();
     smtpPassword.clear();
     smtpAuthenticate = false;
+    smtpSecurity = kSmtpStartTls;
 }
 
 void PrefsClass::InitScheduledEmailSettings() {

@@ -14,6 +14,14 @@ enum DatabaseLocation : int32_t {
     kDatabaseServer = 1,
 };
 
+// How mail reaches the SMTP server, as the preference smtpSecurity stores it. Fixed stored
+// values; files written before the setting existed hold 0 there, the safe default.
+enum SmtpSecurity : int32_t {
+    kSmtpStartTls = 0,    // plain connection upgraded by STARTTLS, which the server must offer
+    kSmtpImplicitTls = 1, // TLS from the first byte (usually port 465)
+    kSmtpNoTls = 2,       // no encryption; allowed only without log-in
+};
+
 // The user's preferences. A new record holds empty texts, zero numbers and false flags; Init
 // gives the defaults.
 class PrefsClass {
@@ -58,6 +66,8 @@ public:
     std::string smtpServer;
     bool smtpAuthenticate = false;
     std::string smtpPort;
+    // A SmtpSecurity code; the server's certificate is always verified under TLS.
+    int32_t smtpSecurity = kSmtpStartTls;
 
     // Hour of the day, 0 to 23, of the scheduled e-mail.
     int32_t emailTime = 0;
@@ -66,6 +76,8 @@ public:
     std::string emailSubject;
     // Days, 0 to 14, that the scheduled e-mail looks ahead.
     int32_t numDays = 0;
+    // Local date of the last daily mailing as yyyymmdd, 0 when none has run yet.
+    int32_t lastScheduledEmailDate = 0;
 
     // Each staff list is kept in its database table (true) or in its text file.
     bool doctorsSQL = false;

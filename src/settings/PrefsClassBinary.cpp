@@ -32,6 +32,14 @@ bool PositiveAndFinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
+// A yyyymmdd date with a month 1-12 and a day 1-31; anything else reads as "never".
+bool PlausibleDate(int32_t date) {
+    const int32_t year = date / 10000;
+    const int32_t month = date / 100 % 100;
+    const int32_t day = date % 100;
+    return year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 } // namespace
 
 bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
@@ -61,9 +69,20 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     if (staged.updatesTimeout < 1) {
         staged.updatesTimeout = 30;
     }
-    stream.ReadInt32();
+    // The first spare integers carry the mail transport and the date of the last daily
+    // mailing; files that predate them hold 0 there (STARTTLS required, never mailed).
+    staged.smtpSecurity = stream.ReadInt32();
+    if (staged.smtpSecurity < kSmtpStartTls || staged.smtpSecurity > kSmtpNoTls) {
+        staged.smtpSecurity = kSmtpStartTls;
+    }
     if (staged.version >= 110) {
-        stream.Skip(16 * 4);
+        staged.lastScheduledEmailDate = stream.ReadInt32();
+        if (!PlausibleDate(staged.lastScheduledEmailDate)) {
+            staged.lastScheduledEmailDate = 0;
+        }
+        stream.Skip(15 * 4);
+    } else {
+        staged.lastScheduledEmailDate = 0;
     }
 
     staged.makeupThreshold = stream.ReadDouble();
@@ -163,7 +182,9 @@ bool PrefsClass::Write(BinaryStream& stream) {
     stream.WriteInt32(autoDeleteDays);
     stream.WriteInt32(TxDaysPerWk);
     stream.WriteInt32(updatesTimeout);
-    for (int i = 0; i < 17; ++i) {
+    stream.WriteInt32(smtpSecurity);
+    stream.WriteInt32(lastScheduledEmailDate);
+    for (int i = 0; i < 15; ++i) {
         stream.WriteInt32(0);
     }
 

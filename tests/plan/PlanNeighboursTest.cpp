@@ -28,6 +28,8 @@ public:
     void UpdateAlt(bool a, bool b, bool c, bool d, bool e, bool f) override {
         gCalls.push_back(a && b && c && d && e && f ? "Alt(all)" : "Alt(some)");
     }
+    void PlanReplaced() override { gCalls.push_back("PlanReplaced"); }
+    void ApplyFractionCount(int) override { gCalls.push_back("ApplyFractionCount"); }
 };
 
 class FakeDatabase : public QWidget, public PatientDatabaseView {

@@ -359,3 +359,18 @@ TEST_F(ShippedHolidaysTest, CanadaGeneralHolidays) {
 }
 
 } // namespace
+
+// The menus offer every set the folder holds: ".txt" files only, sorted, without the ending.
+TEST_F(LoadHolidaysTest, ListsTheTextFilesOfTheHolidaysFolderSorted) {
+    WriteFile(Holidays("USA.txt"), "Velquin Holidays\r\n");
+    WriteFile(Holidays("Canada.TXT"), "Velquin Holidays\r\n");
+    WriteFile(Holidays("Bermuda.txt"), "Velquin Holidays\r\n");
+    WriteFile(Holidays("notes.doc"), "x");
+    WriteFile(Holidays(".txt"), "x");
+    fs::create_directory(Holidays("Folder.txt"));
+    WriteFile(folder.path() / "Outside.txt", "Velquin Holidays\r\n");
+    EXPECT_EQ(ListHolidaySets(), (std::vector<std::string>{"Bermuda", "Canada", "USA"}));
+
+    fs::remove_all(folder.path() / "VelquinHolidays");
+    EXPECT_TRUE(ListHolidaySets().empty());
+}

@@ -24,14 +24,15 @@ inline std::string Describe(const PrefsClass& p) {
         << " autoDeleteDays=" << p.autoDeleteDays << " smtpUsername=" << p.smtpUsername
         << " smtpPassword=" << p.smtpPassword << " smtpServer=" << p.smtpServer
         << " smtpAuthenticate=" << p.smtpAuthenticate << " smtpPort=" << p.smtpPort
-        << " emailTime=" << p.emailTime << " emailEnable=" << p.emailEnable
-        << " emailFromAddress=" << p.emailFromAddress << " emailSubject=" << p.emailSubject
-        << " numDays=" << p.numDays << " doctorsSQL=" << p.doctorsSQL
-        << " residentsSQL=" << p.residentsSQL << " plannersSQL=" << p.plannersSQL
-        << " clinicName=" << p.clinicName << " billingCode=" << p.billingCode
-        << " patientsFolder=" << p.patientsFolder << " checkForUpdates=" << p.checkForUpdates
-        << " updatesTimeout=" << p.updatesTimeout << " toleranceFile=" << p.toleranceFile
-        << " makeupThreshold=" << p.makeupThreshold;
+        << " smtpSecurity=" << p.smtpSecurity
+        << " lastScheduledEmailDate=" << p.lastScheduledEmailDate << " emailTime=" << p.emailTime
+        << " emailEnable=" << p.emailEnable << " emailFromAddress=" << p.emailFromAddress
+        << " emailSubject=" << p.emailSubject << " numDays=" << p.numDays
+        << " doctorsSQL=" << p.doctorsSQL << " residentsSQL=" << p.residentsSQL
+        << " plannersSQL=" << p.plannersSQL << " clinicName=" << p.clinicName
+        << " billingCode=" << p.billingCode << " patientsFolder=" << p.patientsFolder
+        << " checkForUpdates=" << p.checkForUpdates << " updatesTimeout=" << p.updatesTimeout
+        << " toleranceFile=" << p.toleranceFile << " makeupThreshold=" << p.makeupThreshold;
     return out.str();
 }
 

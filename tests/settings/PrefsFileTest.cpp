@@ -264,6 +264,8 @@ TEST_F(PrefsFileTest, WriteThenReadGivesBackEveryPropertyWithoutPasswordsInTheFi
     written.otherThalf = 2.7;
     written.otherRBE = 1.4;
     written.makeupThreshold = 33;
+    written.smtpSecurity = kSmtpImplicitTls;
+    written.lastScheduledEmailDate = 20261216;
     written.version = 150;
     BinaryStream stream;
     EXPECT_TRUE(written.Write(stream));
@@ -276,6 +278,9 @@ TEST_F(PrefsFileTest, WriteThenReadGivesBackEveryPropertyWithoutPasswordsInTheFi
 
     // Layout: header 20 bytes, 24 integers, 8 doubles, 16 Booleans; then item 50.
     BinaryStream check(bytes);
+    check.SetPosition(20 + 7 * 4);
+    EXPECT_EQ(check.ReadInt32(), kSmtpImplicitTls); // item 9: the first reserved integer
+    EXPECT_EQ(check.ReadInt32(), 20261216);         // item 10
     check.SetPosition(20 + 24 * 4 + 2 * 8);
     EXPECT_EQ(check.ReadDouble(), 1.4); // item 28: the reserved slot that keeps otherRBE
     check.SetPosition(20 + 24 * 4 + 8 * 8 + 15);
@@ -488,3 +493,22 @@ TEST_F(PrefsFileTest, PreferencesFolderFallsBackToHomeConfig) {
 }
 
 } // namespace
+
+// Files written before the mail transport existed hold 0 in its slot, which reads as STARTTLS
+// required; a value out of range reads the same way rather than as "no encryption".
+TEST_F(PrefsFileTest, MailTransportOutOfRangeReadsAsStartTlsRequired) {
+    for (int32_t stored : {0, 3, -1, 2, 1}) {
+        PrefsClass written = Defaults();
+        BinaryStream stream;
+        written.Write(stream);
+        std::string bytes = stream.BytesAsString();
+        BinaryStream patch(bytes);
+        patch.SetPosition(20 + 7 * 4);
+        patch.WriteInt32(stored);
+        BinaryStream reading(patch.BytesAsString());
+        PrefsClass read;
+        ASSERT_TRUE(read.Read(reading));
+        const int32_t expected = (stored == 1 || stored == 2) ? stored : kSmtpStartTls;
+        EXPECT_EQ(read.smtpSecurity, expected) << stored;
+    }
+}
