@@ -84,7 +84,7 @@ std::vector<LayoutRow> MakeLayout() {
           "The top of the dose per fraction axis of the isoeffect plots (Gy).", 1));
     add(R("XAxisLabel14", K::Label, g, 560, 517, 63, 20, "DpF max:", "", 1));
     add(R("NumXLogs", K::TextField, g, 630, 547, 50, 20, "", "The number of logs to plot.", 1));
-    add(R("XlogsLabel", K::Label, g, 560, 547, 41, 20, "# logs:", "", 1));
+    add(R("XlogsLabel", K::Label, g, 560, 547, 64, 20, "# logs:", "", 1));
     add(Font(
         R("DataIndexReset", K::PushButton, g, 560, 305, 212, 22, "Clear and Reset All", "", 11),
         kPlatformFont));
@@ -154,7 +154,7 @@ std::vector<LayoutRow> MakeLayout() {
     // "Dose-Response"
     g = "GroupBoxTop1111";
     add(R(g, K::GroupBox, "", 20, 294, 510, 147, "Dose-Response", "", 1));
-    add(R("NumYLogs", K::TextField, g, 155, 412, 60, 20, "", "The number of logs to plot."));
+    add(R("NumYLogs", K::TextField, g, 151, 412, 64, 20, "", "The number of logs to plot."));
     add(R("YlogsLabel", K::Label, g, 32, 412, 111, 20, "Number of logs:"));
     add(R("AlphaCheckBox", K::CheckBox, g, 250, 353, 75, 20, "Alpha", "Plot alpha term."));
     add(R("BetaCheckBox", K::CheckBox, g, 335, 353, 75, 20, "Beta", "Plot Beta term."));
@@ -164,11 +164,11 @@ std::vector<LayoutRow> MakeLayout() {
           "Include survival data."));
     add(R("DataButton", K::PushButton, g, 380, 412, 140, 20, "Open Data File...",
           "Open a data point file."));
-    add(R("AlphaField", K::TextField, g, 155, 322, 60, 20, "", "The alpha cell kill per Gy."));
+    add(R("AlphaField", K::TextField, g, 151, 322, 64, 20, "", "The alpha cell kill per Gy."));
     add(R("XAxisLabel1", K::Label, g, 32, 322, 111, 20, "Alpha:"));
-    add(R("DTField", K::TextField, g, 155, 382, 60, 20, "",
+    add(R("DTField", K::TextField, g, 151, 382, 64, 20, "",
           "DT is the dose at which to transition from LQ to Linear model at high dose."));
-    add(R("AlphaBetaField", K::TextField, g, 155, 352, 60, 20, "",
+    add(R("AlphaBetaField", K::TextField, g, 151, 352, 64, 20, "",
           "The alpha/beta ratio to plot."));
     add(R("AlphaBetaCanvas", K::Canvas, g, 32, 352, 30, 20));
     add(Bold(R("XAxisLabel12", K::Label, g, 250, 322, 32, 20, "Plot:")));
@@ -204,7 +204,7 @@ std::vector<LayoutRow> MakeLayout() {
     add(Aligned(R("NumFLabel1", K::Label, g, 126, 62, 35, 20, "From"), A::Right));
     add(R("FirstF", K::TextField, g, 170, 62, 50, 20, "", "The 1st fraction to plot."));
     add(Aligned(R("NumFLabel11", K::Label, g, 246, 62, 25, 20, "to"), A::Centre));
-    add(R("XAxisLabel", K::Label, g, 131, 33, 90, 20, "Fractions:"));
+    add(R("XAxisLabel", K::Label, g, 131, 33, 250, 20, "Fractions:"));
     add(R("xmajorCheckBox", K::CheckBox, g, 390, 33, 65, 20, "Major",
           "Draws the major grid lines of the x axis."));
     add(R("xminorCheckBox", K::CheckBox, g, 465, 33, 60, 20, "Minor",
