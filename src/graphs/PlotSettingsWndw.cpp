@@ -139,6 +139,11 @@ bool InDomain(Domain domain, double value) {
     return true;
 }
 
+bool IncompleteSign(const FieldRow& f, const QString& text) {
+    return f.keys == NumericKeyKind::SignedDecimal &&
+           (text == QLatin1String("-") || text == QLatin1String("-."));
+}
+
 void SetChecked(QAbstractButton* button, bool checked) {
     if (button && button->isChecked() != checked) {
         button->setChecked(checked);
@@ -662,6 +667,11 @@ void PlotSettingsWndw::Field_TextChange(int index) {
     const FieldRow& f = Fields()[std::size_t(index)];
     double value = 0;
     if (!ParseField(f.parser, edit->text(), value)) {
+        // A minus sign alone is where every negative number starts: it waits for its digits
+        // (and is judged when the field is left).
+        if (IncompleteSign(f, edit->text())) {
+            return;
+        }
         Beep();
         UpdateField(index);
         return;
@@ -683,7 +693,8 @@ void PlotSettingsWndw::Field_Left(int index) {
     QLineEdit* edit = FieldAt(index);
     const FieldRow& f = Fields()[std::size_t(index)];
     double value = 0;
-    if (ParseField(f.parser, edit->text(), value) && !InDomain(f.domain, value)) {
+    const bool parsed = ParseField(f.parser, edit->text(), value);
+    if ((parsed && !InDomain(f.domain, value)) || (!parsed && IncompleteSign(f, edit->text()))) {
         Beep();
         UpdateField(index);
     }
