@@ -3,10 +3,14 @@
 #include "PlotSettingsTestSupport.h"
 
 #include "engine/TissuePairs.h"
+#include "graphs/Graphs.h"
 #include "graphs/PlotSettingsTables.h"
+#include "graphs/PlotSurface.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 
 #include <cmath>
@@ -330,6 +334,27 @@ TEST_F(EditTest, TheNTCPBoxReCaptionsTheXAxisForTheNTCPGraph) {
     EXPECT_EQ(dialog->Control<QLabel>("XAxisLabel")->text(), "Dose/Fraction (Gy):");
     Click("XBEDCheckBox");
     EXPECT_EQ(dialog->Control<QLabel>("XAxisLabel")->text(), "Dose/Fraction (Gy):");
+}
+
+TEST_F(EditTest, HugeAndInvertedRangesAreAcceptedAndEveryGraphStillDraws) {
+    TypeInto("FirstF", "90");
+    TypeInto("NumF", "2147483647");
+    TypeInto("xmajorIncr", "1");
+    TypeInto("PlotDivisions", "2147483647");
+    TypeInto("LowBED", "900");
+    TypeInto("HiBED", "100");
+    TypeInto("NumYLogs", "2147483647");
+    TypeInto("NumXLogs", "2147483647");
+    TypeInto("YaxisTDmax", "1000000000");
+    EXPECT_EQ(gNumF, 2147483647);
+    EXPECT_EQ(gPlotDivisions, 2147483647);
+    EXPECT_EQ(gLowBED, 900.0);
+    QImage image(450, 450, QImage::Format_ARGB32_Premultiplied);
+    for (int32_t type = 0; type <= 9; ++type) {
+        QPainter painter(&image);
+        PainterSurface surface(painter);
+        DrawPlotOfType(type, surface, 0, 0, 450, 450);
+    }
 }
 
 TEST_F(EditTest, ReturnEscapeAndTheWindowManagersCloseAreNoOK) {
