@@ -2,6 +2,7 @@
 // and that nothing is cut off or stands outside its group.
 #include "PlotSettingsTestSupport.h"
 
+#include "app/Pictures.h"
 #include "graphs/PlotSettingsTables.h"
 #include "plan/PlanCanvas.h"
 
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -254,6 +257,38 @@ TEST_F(LayoutTest, Screenshot) {
     }
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog->grab().save(folder + "/plot-settings.png"));
+}
+
+} // namespace
+
+namespace {
+
+// What a symbol canvas shows: the picture named drawn over the canvas's own background.
+QImage Expected(QWidget* canvas, const char* picture) {
+    QImage image(canvas->size() * canvas->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(canvas->devicePixelRatio());
+    image.fill(canvas->palette().color(canvas->backgroundRole()));
+    QPainter g(&image);
+    g.drawPixmap(0, 0, *Pictures::Get(QString::fromLatin1(picture)));
+    return image;
+}
+
+QImage Shown(QWidget* canvas) {
+    return canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(LayoutTest, TheSymbolsFollowTheCanvassPalette) {
+    QWidget* ab = dialog->Control("AlphaBetaCanvas");
+    QWidget* dt = dialog->Control("DTCanvas");
+    EXPECT_EQ(Shown(ab), Expected(ab, "alphaBeta.tif"));
+    EXPECT_EQ(Shown(dt), Expected(dt, "DT.tif")); // disabled while DT is automatic: the same
+    QPalette dark = ab->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    ab->setPalette(dark);
+    dt->setPalette(dark);
+    EXPECT_NE(Expected(ab, "alphaBeta.tif"), Expected(ab, "alphaBeta_Dark.png"));
+    EXPECT_EQ(Shown(ab), Expected(ab, "alphaBeta_Dark.png"));
+    EXPECT_EQ(Shown(dt), Expected(dt, "DT_Dark.png"));
 }
 
 } // namespace
