@@ -336,6 +336,24 @@ TEST_F(EditTest, TheNTCPBoxReCaptionsTheXAxisForTheNTCPGraph) {
     EXPECT_EQ(dialog->Control<QLabel>("XAxisLabel")->text(), "Dose/Fraction (Gy):");
 }
 
+TEST_F(EditTest, APressOrARefusedKeyLeavesNoFlagBehind) {
+    Click("LowBED");
+    gui::KeyClick(Field("NumF"), Qt::Key_A, {}, QStringLiteral("a"));
+    auto* legend = dialog->Control<QCheckBox>("LegendCheckBox");
+    gui::Click(legend, QPoint(legend->width() + 40, 2)); // outside the box
+    gui::Settle();
+    EXPECT_FALSE(dialog->Dirty("LowBEDDirty"));
+    EXPECT_FALSE(dialog->Dirty("NFDirty"));
+    EXPECT_FALSE(dialog->Dirty("legendDirty"));
+    EXPECT_TRUE(gPlotLegend);
+    // So the next writes of the program store nothing: Defaults redraws once, for itself.
+    gLowBED = 7;
+    plot->plots = 0;
+    Click("DefaultButton");
+    EXPECT_EQ(gLowBED, 0.0);
+    EXPECT_EQ(plot->plots, 1);
+}
+
 TEST_F(EditTest, HugeAndInvertedRangesAreAcceptedAndEveryGraphStillDraws) {
     TypeInto("FirstF", "90");
     TypeInto("NumF", "2147483647");
