@@ -302,7 +302,20 @@ bool App::FilePreferences_Action(int) {
     if (plan && !plan->isVisible()) {
         ShowWindow(plan);
     }
-    ShowModalWithin(WindowRegistry::Get(AppWindow::Preferences), plan);
+    // Application-modal: the dialog edits settings every window reads.
+    if (QWidget* prefs = WindowRegistry::Get(AppWindow::Preferences)) {
+        if (plan && prefs->parentWidget() != plan) {
+            prefs->setParent(plan, prefs->windowFlags() | Qt::Dialog);
+        }
+        prefs->setWindowModality(Qt::ApplicationModal);
+        if (auto* dialog = qobject_cast<QDialog*>(prefs)) {
+            dialog->open();
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            ShowWindow(prefs);
+        }
+    }
     return true;
 }
 

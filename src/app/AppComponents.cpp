@@ -11,6 +11,7 @@
 #include "database/PatientDatabaseWndw.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
+#include "prefs/VelquinPrefsWndw1.h"
 #include "preview/PrintingServices.h"
 #include "state/Globals.h"
 #include "tolerance/ToleranceWndw.h"
@@ -32,6 +33,7 @@ void InstallAppComponents() {
     PlotWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
+    VelquinPrefsWndw1::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });
