@@ -36,14 +36,16 @@ void ShowProgressLine(const std::string& text) {
     LaunchWndw::Instance()->ShowLine(QString::fromStdString(text));
 }
 
-void ShowModalWithin(QWidget* window, QWidget* parent) {
+// Window-modal within parent unless modality says otherwise.
+void ShowModalWithin(QWidget* window, QWidget* parent,
+                     std::optional<Qt::WindowModality> modality = std::nullopt) {
     if (!window) {
         return;
     }
     if (parent && window->parentWidget() != parent) {
         window->setParent(parent, window->windowFlags() | Qt::Dialog);
     }
-    window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    window->setWindowModality(modality.value_or(parent ? Qt::WindowModal : Qt::ApplicationModal));
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         // Modal to the plan window without a nested event loop of its own.
         dialog->open();
@@ -302,20 +304,8 @@ bool App::FilePreferences_Action(int) {
     if (plan && !plan->isVisible()) {
         ShowWindow(plan);
     }
-    // Application-modal: the dialog edits settings every window reads.
-    if (QWidget* prefs = WindowRegistry::Get(AppWindow::Preferences)) {
-        if (plan && prefs->parentWidget() != plan) {
-            prefs->setParent(plan, prefs->windowFlags() | Qt::Dialog);
-        }
-        prefs->setWindowModality(Qt::ApplicationModal);
-        if (auto* dialog = qobject_cast<QDialog*>(prefs)) {
-            dialog->open();
-            dialog->raise();
-            dialog->activateWindow();
-        } else {
-            ShowWindow(prefs);
-        }
-    }
+    // Application-modal: the dialog edits settings that every window reads.
+    ShowModalWithin(WindowRegistry::Get(AppWindow::Preferences), plan, Qt::ApplicationModal);
     return true;
 }
 

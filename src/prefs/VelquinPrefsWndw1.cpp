@@ -55,6 +55,7 @@ constexpr double kLargestTimeOut = 3600;   // seconds, update check
 constexpr double kLargestHalfLife = 1.0e6; // days
 constexpr double kLargestRBE = 100;        //
 constexpr int32_t kLargestAutoDeleteDays = 36500;
+constexpr int kLargestDatabaseTimeOut = 600; // seconds
 constexpr double kLowestMakeupThreshold = 1; // percent
 constexpr double kHighestMakeupThreshold = 200;
 constexpr double kDefaultHalfLife = 10; // days
@@ -255,7 +256,15 @@ VelquinPrefsWndw1::VelquinPrefsWndw1(QWidget* parent)
     SetTabOrder();
 }
 
-VelquinPrefsWndw1::~VelquinPrefsWndw1() = default;
+VelquinPrefsWndw1::~VelquinPrefsWndw1() {
+    // Hiding while the dialog goes away moves the focus out of a field: its end-of-editing
+    // signal must not reach a half-destroyed window.
+    for (QLineEdit* field : {updatesTimeout, otherThalfText, otherRBE}) {
+        if (field) {
+            field->disconnect(this);
+        }
+    }
+}
 
 QWidget* VelquinPrefsWndw1::Control(const QString& name) const {
     return controls_.value(name, nullptr);
@@ -776,6 +785,7 @@ void VelquinPrefsWndw1::UpdatePrefsStuff() {
     smtpPassword->setText(Q(gPrefs.smtpPassword));
     emailFromAddress->setText(Q(gPrefs.emailFromAddress));
     emailSubject->setText(Q(gPrefs.emailSubject));
+    emailEnableBox->setChecked(gPrefs.emailEnable);
 
     HolidaysText->setText(Q(gPrefs.holidays));
     clinicName->setText(Q(gPrefs.clinicName));
@@ -842,14 +852,43 @@ QString VelquinPrefsWndw1::ConnectionText() const {
 
 // --- Database page -----------------------------------------------------------------------------
 
-void VelquinPrefsWndw1::ResetDatabaseConnection() {
+std::string VelquinPrefsWndw1::ServerSettingsProblem() {
+    // Blank fields take the defaults; anything else must be a whole number in range.
+    const auto wholeNumberIn = [](const std::string& text, int low, int high) {
+        const QString t = Q(text).trimmed();
+        if (t.isEmpty()) {
+            return true;
+        }
+        bool ok = false;
+        const int value = t.toInt(&ok);
+        return ok && value >= low && value <= high;
+    };
+    if (!wholeNumberIn(gPrefs.databasePort, 1, 65535)) {
+        return "The database server port must be a whole number from 1 to 65535.";
+    }
+    if (!wholeNumberIn(gPrefs.databaseTimeOut, 1, kLargestDatabaseTimeOut)) {
+        return "The database server timeout must be a whole number of seconds from 1 to " +
+               std::to_string(kLargestDatabaseTimeOut) + ".";
+    }
+    return {};
+}
+
+bool VelquinPrefsWndw1::ResetDatabaseConnection() {
     AppDatabase* database = AppDatabase::Instance();
     if (!database) {
-        return;
+        return false;
     }
-    if (database->ResetConnections()) {
+    if (gPrefs.databaseLocation == kDatabaseServer) {
+        if (const std::string problem = ServerSettingsProblem(); !problem.empty()) {
+            ShowMessage(problem);
+            return false;
+        }
+    }
+    const bool connected = database->ResetConnections();
+    if (connected) {
         ReloadDatabaseStaffLists();
     }
+    return connected;
 }
 
 void VelquinPrefsWndw1::DatabaseMenu_Change() {
@@ -861,7 +900,19 @@ void VelquinPrefsWndw1::DatabaseMenu_Change() {
     if (row < 0) {
         return;
     }
-    gPrefs.databaseLocation = row == 1 ? kDatabaseServer : kDatabaseLocalFile;
+    const int32_t location = row == 1 ? kDatabaseServer : kDatabaseLocalFile;
+    if (location == kDatabaseServer) {
+        // Settings the server cannot take leave the location as it was.
+        const int32_t previous = gPrefs.databaseLocation;
+        gPrefs.databaseLocation = location;
+        if (const std::string problem = ServerSettingsProblem(); !problem.empty()) {
+            gPrefs.databaseLocation = previous;
+            ShowMessage(problem);
+            UpdatePrefsBtns();
+            return;
+        }
+    }
+    gPrefs.databaseLocation = location;
     ResetDatabaseConnection();
     UpdatePrefsBtns();
     UpdatePrefsStuff();
@@ -977,6 +1028,9 @@ void VelquinPrefsWndw1::BuildHolidaysMenu() {
     HolidaysMenu->addItem(QStringLiteral("none"));
     int selected = 0;
     for (const std::string& name : ListHolidaySets()) {
+        if (name.empty() || name[0] == '.') {
+            continue; // a hidden file
+        }
         HolidaysMenu->addItem(Q(name));
         if (Q(name).compare(Q(gPrefs.holidays), Qt::CaseInsensitive) == 0) {
             selected = HolidaysMenu->count() - 1;

@@ -193,8 +193,12 @@ public:
     // radionuclide and refreshes both windows.
     void UpdateVelquinBrachy();
     // Closes the database connections and connects again by gPrefs.databaseLocation, reloading
-    // the staff lists kept in the database. A failed connection is reported.
-    void ResetDatabaseConnection();
+    // the staff lists kept in the database. A failed connection is reported; server settings
+    // that cannot be used (ServerSettingsProblem) are reported before anything is closed. True
+    // when connected.
+    bool ResetDatabaseConnection();
+    // Why the port or time-out of the server settings cannot be used; empty when they can.
+    static std::string ServerSettingsProblem();
     // The connection line of page 1.
     QString ConnectionText() const;
 

@@ -1,6 +1,9 @@
 // The preferences dialog's description table: the frame and the database, SMTP, scheduled e-mail
 // and localization pages, one row per control in creation order. Positions are window
 // coordinates in pixels; the constructor moves a page's controls by the page panel's corner.
+// A few captions are wider than the first sketch of the layout allowed, so that nothing is cut
+// off in the program's font: the local-file and update boxes, the SMTP title, and the
+// radionuclide and makeup labels.
 #include "prefs/VelquinPrefsWndw1.h"
 
 #include <array>
@@ -64,14 +67,14 @@ constexpr std::array kControls = {
     D{"StaticText7", K::Label, 1, 593, 346, 144, 20, "days after final course.", "", kNoTab, 12,
       false},
     D{"StaticText38", K::Label, 1, 191, 378, 100, 20, "Patient files:", "", kNoTab, 12, false},
-    D{"SaveLocalCheckBox", K::CheckBox, 1, 325, 378, 436, 20,
+    D{"SaveLocalCheckBox", K::CheckBox, 1, 325, 378, 455, 20,
       "Also create a local file in the patients folder when saving to database.", "", 60, 12,
       false},
     D{"DatabaseConnectBtn", K::PushButton, 1, 191, 420, 80, 20, "Connect", "", 9, 12, false},
     D{"Connection", K::Label, 1, 325, 420, 435, 40, "", "", kNoTab, 12, false},
 
     // Page 2, SMTP Settings.
-    D{"StaticText41", K::Label, 2, 191, 28, 100, 20, "SMTP Settings:", "", kNoTab, 12, true},
+    D{"StaticText41", K::Label, 2, 191, 28, 130, 20, "SMTP Settings:", "", kNoTab, 12, true},
     D{"StaticText9", K::Label, 2, 191, 58, 100, 20, "Server:", "", kNoTab, 12, false},
     D{"smtpServer", K::TextField, 2, 325, 58, 290, 20, "",
       "Enter your email server, e.g. \"smtp.yourclinic.org\".", 18, 12, false},
@@ -167,7 +170,7 @@ constexpr std::array kControls = {
     D{"CourseTxDaysLabel", K::Label, 7, 191, 350, 97, 20, "Tx days/week:", "", kNoTab, 12, false},
     D{"TxDaysPerWkMenu", K::PopupMenu, 7, 325, 350, 56, 20, "1\n2\n3\n4\n5\n6\n7",
       "Select the number of treatment days per week.", 99, 12, false},
-    D{"Label02", K::Label, 7, 396, 351, 193, 20, "'Other' radionuclide: Thalf (days):", "",
+    D{"Label02", K::Label, 7, 387, 351, 205, 20, "'Other' radionuclide: Thalf (days):", "",
       kNoTab, 12, false},
     D{"otherThalfText", K::TextField, 7, 595, 351, 60, 20, "",
       "Halflife of the user defineable 'other' radionuclide.", 111, 12, false},
@@ -175,7 +178,7 @@ constexpr std::array kControls = {
     D{"otherRBE", K::TextField, 7, 698, 351, 60, 20, "",
       "RBE of the user defineable 'other' radionuclide.", 113, 12, false},
     D{"StaticText37", K::Label, 7, 191, 382, 100, 20, "Updates:", "", kNoTab, 12, false},
-    D{"UpdatesCheckbox", K::CheckBox, 7, 325, 383, 235, 20, "Check internet for update at startup",
+    D{"UpdatesCheckbox", K::CheckBox, 7, 325, 383, 250, 20, "Check internet for update at startup",
       "", 81, 12, false},
     D{"StaticText47", K::Label, 7, 596, 382, 97, 20, "Timeout (secs):", "", kNoTab, 12, false},
     D{"updatesTimeout", K::TextField, 7, 700, 382, 60, 20, "", "Internet timeout in seconds.", 101,
@@ -183,7 +186,7 @@ constexpr std::array kControls = {
     D{"StaticText44", K::Label, 7, 191, 414, 100, 20, "NTT file:", "", kNoTab, 12, false},
     D{"toleranceFile", K::TextField, 7, 325, 414, 290, 20, "VelquinTolerance.txt",
       "The Normal Tissue Tolerance file name.", 103, 12, false},
-    D{"Label1", K::Label, 7, 191, 447, 122, 20, "Makeup warning (%):", "", kNoTab, 12, false},
+    D{"Label1", K::Label, 7, 191, 447, 130, 20, "Makeup warning (%):", "", kNoTab, 12, false},
     D{"makeupThreshold", K::TextField, 7, 325, 446, 56, 20, "15",
       "The warning threshold for makeup regimen dose per fraction expressed as a percentage of "
       "the originally intended regimen\u2019s dose per fraction (defaults to 15%).", 105, 12,
