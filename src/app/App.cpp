@@ -47,8 +47,12 @@ void ShowModalWithin(QWidget* window, QWidget* parent,
     }
     window->setWindowModality(modality.value_or(parent ? Qt::WindowModal : Qt::ApplicationModal));
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
-        // Modal to the plan window without a nested event loop of its own.
-        dialog->open();
+        // Modal without a nested event loop of its own (open() would make it window-modal).
+        if (dialog->windowModality() == Qt::WindowModal) {
+            dialog->open();
+        } else {
+            dialog->show();
+        }
         dialog->raise();
         dialog->activateWindow();
     } else {

@@ -208,6 +208,9 @@ protected:
         gCourses[2].type = CourseType::EBRT;
         gCourses[2].RBE = 1.1;
         gCourseIndex = 0;
+        gESCCourse.type = CourseType::LDR;
+        gESCCourse.isotope = IsotopeCode::Other;
+        gESCCourse.RBE = 1;
         plan->InitCourseList();
         plan->UpdateAllTreatment();
         plan->HandleTRChanged();
@@ -228,6 +231,7 @@ TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     EXPECT_EQ(gCourses[0].RBE, 1.5);
     EXPECT_EQ(gCourses[1].RBE, 1.3);
     EXPECT_EQ(gCourses[2].RBE, 1.1);
+    EXPECT_EQ(gESCCourse.RBE, 1.5);
     // RBE 1.5: 60 * (1.5 + 0.2) = 102 Gy, at once, through the plan's recalculation.
     EXPECT_NEAR(gCourses[0].AcuteBED, 102.0, 1e-9);
     EXPECT_NEAR(gTotalAcuteBED, 102.0, 1e-9);
