@@ -4,6 +4,7 @@
 // into the plan.
 #include "PrefsTestSupport.h"
 
+#include "app/MinuteTimer.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
 #include "plan/VelquinWndw.h"
@@ -241,6 +242,25 @@ TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     EXPECT_EQ(gPrefs.otherRBE, 1);
     EXPECT_EQ(gCourses[0].RBE, 1);
     EXPECT_NEAR(gTotalAcuteBED, 72.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Connection, TheRunsTimerWaitsWhileTheDialogIsOpen) {
+    int minutes = 0;
+    SetMinuteTasks([&] { ++minutes; }, {});
+    ResetMinuteTicks();
+    RunMinuteTick();
+    EXPECT_EQ(minutes, 1);
+    VelquinPrefsWndw1* w = Opened();
+    RunMinuteTick();
+    EXPECT_EQ(minutes, 1);
+    Press(w->OKButton);
+    RunMinuteTick();
+    EXPECT_EQ(minutes, 2);
+    SetMinuteTasks({}, {});
 }
 
 } // namespace
