@@ -901,6 +901,9 @@ void VelquinPrefsWndw1::DatabaseMenu_Change() {
         return;
     }
     const int32_t location = row == 1 ? kDatabaseServer : kDatabaseLocalFile;
+    if (location == gPrefs.databaseLocation) {
+        return; // the row already chosen: the connection stays as it is
+    }
     if (location == kDatabaseServer) {
         // Settings the server cannot take leave the location as it was.
         const int32_t previous = gPrefs.databaseLocation;
@@ -1047,7 +1050,11 @@ void VelquinPrefsWndw1::HolidaysMenu_Change() {
     if (HolidaysMenu->currentIndex() < 0) {
         return;
     }
-    gPrefs.holidays = S(HolidaysMenu->currentText());
+    const std::string chosen = S(HolidaysMenu->currentText());
+    if (chosen == gPrefs.holidays) {
+        return; // the set already chosen: nothing to save
+    }
+    gPrefs.holidays = chosen;
     prefsDirty = true;
     HolidaysText->setText(Q(gPrefs.holidays));
     update();

@@ -567,10 +567,12 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
     ASSERT_TRUE(QFileInfo::exists(file));
     const auto stamp = QFileInfo(file).lastModified();
 
-    // A new week alone asks nothing.
+    // A new week alone, or the set already chosen chosen again, asks nothing.
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
     gui::Click(w->daybox[0]);
+    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("USA"));
+    EXPECT_FALSE(w->prefsDirty);
     Press(w->OKButton);
     EXPECT_TRUE(dialogs.asked.empty());
 
