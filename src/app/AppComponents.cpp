@@ -10,6 +10,7 @@
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "graphs/PlotWndw.h"
+#include "makeup/MakeupWndw.h"
 #include "plan/VelquinWndw.h"
 #include "preview/PrintingServices.h"
 #include "state/Globals.h"
@@ -32,6 +33,7 @@ void InstallAppComponents() {
     PlotWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
+    MakeupWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });
