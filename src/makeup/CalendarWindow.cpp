@@ -112,8 +112,8 @@ void CalendarWindow::CreateControls() {
     setTabOrder(CurrentMonthButton_, CancelButton_);
     setTabOrder(CancelButton_, OKButton_);
 
-    input_->PopupMenu(MonthPopup_, nullptr, {}, [this] { MonthPopup_Change(); });
-    input_->PopupMenu(YearPopup_, nullptr, {}, [this] { YearPopup_Change(); });
+    input_->PopupMenu(MonthPopup_, &monthDirty_, {}, [this] { MonthPopup_Change(); });
+    input_->PopupMenu(YearPopup_, &yearDirty_, {}, [this] { YearPopup_Change(); });
     input_->Button(NextMonthButton_, nullptr, {}, [this] { NextMonthButton_Action(); });
     input_->Button(PreviousMonthButton_, nullptr, {}, [this] { PreviousMonthButton_Action(); });
     input_->Button(CurrentMonthButton_, nullptr, {}, [this] { CurrentMonthButton_Action(); });

@@ -95,6 +95,9 @@ private:
     DateTime defaultDate;
     DateTime mSelectedDate;
     bool answered_ = false;
+    // The popups' input flags; their choice is their whole input (activated is the user's).
+    bool monthDirty_ = false;
+    bool yearDirty_ = false;
 
     QComboBox* MonthPopup_ = nullptr;
     QComboBox* YearPopup_ = nullptr;

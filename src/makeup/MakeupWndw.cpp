@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -48,7 +50,7 @@ QColor Rgb(uint32_t rgb) {
 // Font sizes of the layout, in points of a 72 dpi design, as pixels.
 QFont Sized(const QFont& base, int points, bool bold = false) {
     QFont font = base;
-    font.setPixelSize(points == 0 ? 12 : (points >= 12 ? 12 : points + 1));
+    font.setPixelSize(points == 0 ? 12 : std::min(points, 12));
     font.setBold(bold);
     return font;
 }
@@ -279,7 +281,7 @@ void MakeupWndw::CreateControls() {
     Label1_ = label(GroupBox7_, "Label1",
                     "Warn if makeup dose per fraction varies by more than this % from the "
                     "originally intended dose per fraction.",
-                    102, 385, 258, 26, 9);
+                    102, 384, 258, 30, 9);
     Label1_->setWordWrap(true);
     Label2_ = label(GroupBox7_, "Label2", "%", 83, 386, 15, 20, 0);
     makeupThresholdField_ = field(GroupBox7_, "makeupThresholdField", 28, 386, 0xFFFFFF);
@@ -384,7 +386,17 @@ void MakeupWndw::HandleReactionsChanged() {
 
 void MakeupWndw::CalculateMakeup() {
     result_ = ::CalculateMakeup(choices_);
-    MakeupCourseInfo_->setText(Text(result_.proposal));
+    // The whole line in the rectangle: a long one is set in smaller type, never cut.
+    const QString proposal = Text(result_.proposal);
+    QFont font = Sized(this->font(), 10, true);
+    for (int pixels = 11; pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(proposal) <= MakeupCourseInfo_->width()) {
+            break;
+        }
+    }
+    MakeupCourseInfo_->setFont(font);
+    MakeupCourseInfo_->setText(proposal);
     MakeupCourseInfo_->setToolTip(Text(result_.proposal));
     Fill(NumFractions_, result_.color, QPalette::Base);
     Fill(MakeupRectangle_, result_.color);
