@@ -96,11 +96,11 @@ double SolveMakeup(const RegimenClass& M, bool acute) {
     case CourseType::SBRT:
         return CalcPlotDpF(M, target, M.Alpha, ab, model, DT, DTk, acute);
     case CourseType::LDR: {
-        const SolverTarget t = CorrectedSolverTarget(M, target, acute);
+        const SolverTarget t = LateRecoveryTarget(M, target, acute);
         return CalcLDRDose(M, t.target, t.correction, ab);
     }
     case CourseType::Perm: {
-        const SolverTarget t = CorrectedSolverTarget(M, target, acute);
+        const SolverTarget t = LateRecoveryTarget(M, target, acute);
         return CalcPermDoseRate(M, t.target, t.correction, ab);
     }
     default:

@@ -77,16 +77,6 @@ void SetWorkingFractions(RegimenClass& course, int32_t n);
 // other type by the fractionated LQ formula.
 double CalcPlotBED(const RegimenClass& course, double alpha, double abRatio, int32_t bedModel,
                    double transitionDose, double dtk, bool acute);
-// The target and correction to hand an inverse BED solver so that the solved course's corrected
-// BED equals target. Acute: the solver adds AcutePC (while repopulation is included). Late with
-// repopulation under LQ: the plan keeps (1 - LateRC) of a course's late BED, LateRC being a
-// fraction and not Gy, so the uncorrected target is target / (1 - LateRC) with no correction
-// (0 when nothing is kept). Otherwise LateRC, which the solver ignores.
-struct SolverTarget {
-    double target;
-    double correction;
-};
-SolverTarget CorrectedSolverTarget(const RegimenClass& course, double target, bool acute);
 // Dose per fraction in cGy that gives the course the target, solved by course type as
 // CalcPlotBED. On the late side with repopulation the target is divided by (1 - LateRC), so
 // that the solved course's corrected late BED equals the target.

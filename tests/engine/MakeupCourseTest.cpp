@@ -6,7 +6,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/MakeupCourse.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/PlotMath.h"
+#include "engine/Repopulation.h"
 #include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
 #include "settings/PrefsClass.h"
@@ -118,13 +118,13 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
     course.LateRC = 0.1;
     gIncludeRepopulation = true;
     // 54 / (1 - 0.1) = 60, no further correction.
-    SolverTarget t = CorrectedSolverTarget(course, 54, false);
+    SolverTarget t = LateRecoveryTarget(course, 54, false);
     EXPECT_DOUBLE_EQ(t.target, 60);
     EXPECT_DOUBLE_EQ(t.correction, 0);
     course.LateRC = 1;
-    EXPECT_DOUBLE_EQ(CorrectedSolverTarget(course, 54, false).target, 0);
+    EXPECT_DOUBLE_EQ(LateRecoveryTarget(course, 54, false).target, 0);
     course.AcutePC = 3.5;
-    t = CorrectedSolverTarget(course, 54, true);
+    t = LateRecoveryTarget(course, 54, true);
     EXPECT_DOUBLE_EQ(t.target, 54);
     EXPECT_DOUBLE_EQ(t.correction, 3.5);
 }

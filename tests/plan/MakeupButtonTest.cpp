@@ -10,6 +10,7 @@
 #include "state/WindowCodes.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
