@@ -10,6 +10,7 @@
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "graphs/PlotWndw.h"
+#include "makeup/MakeupWndw.h"
 #include "plan/VelquinWndw.h"
 #include "prefs/VelquinPrefsWndw1.h"
 #include "preview/PrintingServices.h"
@@ -34,6 +35,7 @@ void InstallAppComponents() {
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
     VelquinPrefsWndw1::InstallFactory();
+    MakeupWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });

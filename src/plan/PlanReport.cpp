@@ -1,5 +1,7 @@
 #include "plan/PlanReport.h"
 
+#include "plan/ReportLayout.h"
+
 #include "app/DrawSubscriptText.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
@@ -30,55 +32,7 @@
 
 namespace {
 
-constexpr int kCourseColumns = 4;
-constexpr int kCourseSlots = 8;
-constexpr int64_t kCellInset = 8;
-// Warning colour of a dose per fraction at or above 100 x DT cGy.
-const QColor kWarningColor(192, 64, 64);
-
-QColor ToQColor(const Color& color) {
-    return QColor(color.r, color.g, color.b);
-}
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QString Masked(double value, const char* mask) {
-    return Text(FormatNumber(value, mask));
-}
-
-// The text of a line without its subscript markers; at sizes below 12 points the subscript is
-// drawn in the same font, above that smaller, so this width is never less than the drawn one.
-QString WithoutMarkers(QString text) {
-    text.remove(QStringLiteral("<sub>"), Qt::CaseInsensitive);
-    text.remove(QStringLiteral("</sub>"), Qt::CaseInsensitive);
-    return text;
-}
-
-int64_t Truncated(double value) {
-    return std::isfinite(value) ? static_cast<int64_t>(std::trunc(value)) : 0;
-}
-
-struct FontSteps {
-    int64_t line = 0;
-    int64_t ascent = 0;
-};
-
-FontSteps UseFont(QPainter& g, double points, bool bold) {
-    g.setFont(PageFont(points, bold));
-    const QFontMetricsF metrics(g.font(), g.device());
-    return {std::max<int64_t>(1, Truncated(metrics.lineSpacing())), Truncated(metrics.ascent())};
-}
-
-int64_t TextWidth(QPainter& g, const QString& text) {
-    return Truncated(std::ceil(QFontMetricsF(g.font(), g.device()).horizontalAdvance(text)));
-}
-
-QString Shortened(QPainter& g, const QString& text, int64_t width) {
-    return QFontMetricsF(g.font(), g.device())
-        .elidedText(text, Qt::ElideRight, static_cast<double>(std::max<int64_t>(1, width)));
-}
+using namespace report;
 
 // One piece of the report's flow: drawn with its first baseline at y, after which the flow
 // moves down by height. Spacers draw nothing and are dropped at the top of a sheet.
@@ -91,63 +45,6 @@ struct FlowItem {
     // Lines after this one that go on the same sheet with it (a heading and its lines).
     int keepWithNext = 0;
 };
-
-// The page box and the columns of the course table.
-struct Geometry {
-    int64_t left = 0;
-    int64_t width = 0;
-    std::array<int64_t, kCourseColumns + 1> x{};
-    int64_t step = 0;
-    int64_t cellWidth = 1;
-};
-
-Geometry MakeGeometry() {
-    Geometry geometry;
-    geometry.left = gPageLeft;
-    geometry.width = std::max<int64_t>(1, static_cast<int64_t>(gPageRight) - gPageLeft);
-    geometry.step = geometry.width / 5;
-    for (int i = 0; i <= kCourseColumns; ++i) {
-        geometry.x[static_cast<std::size_t>(i)] = geometry.left + i * geometry.step;
-    }
-    geometry.cellWidth = std::max<int64_t>(1, geometry.step - kCellInset);
-    return geometry;
-}
-
-const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column) {
-    const int slot = columns[static_cast<std::size_t>(column)];
-    if (slot < 0 || slot >= kCourseSlots) {
-        return nullptr;
-    }
-    return &gCourses[static_cast<std::size_t>(slot)];
-}
-
-// A course that gets cells: included and with a dose.
-const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
-    const RegimenClass* course = ColumnCourse(columns, column);
-    return course && course->include && course->totalDose > 0 ? course : nullptr;
-}
-
-bool IsExternal(int32_t type) {
-    return type == CourseType::EBRT || type == CourseType::SBRT || type == CourseType::SRS;
-}
-bool IsBrachy(int32_t type) {
-    return type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
-}
-bool IsFractionated(int32_t type) {
-    return IsExternal(type) || type == CourseType::HDR || type == CourseType::LDR;
-}
-
-QString ThalfText(int32_t isotope) {
-    const double days = GetIsotopeHalfLife(isotope) / 24.0;
-    if (days < 365.25) {
-        return Masked(days, "###.0") + QStringLiteral(" days");
-    }
-    const double years = days / 365.25;
-    if (years < 10) {
-        return Masked(years, "###.00") + QStringLiteral(" years");
-    }
-    return QString::number(years) + QStringLiteral(" years");
-}
 
 enum class CellMode { kWrapped, kShortened, kSubscript };
 
@@ -166,13 +63,6 @@ struct RowSpec {
     bool heading;
     std::function<std::optional<Cell>(const RegimenClass&)> cell;
 };
-
-QString BEDCellText(const RegimenClass& course, bool acute) {
-    const double bed = acute ? course.AcuteBED : course.LateBED;
-    const double ab = acute ? gAcuteABRatio : gLateABRatio;
-    return Masked(bed, "####.0") + QStringLiteral(" Gy<sub>") + Text(FormatMinDecimals(ab)) +
-           QStringLiteral("</sub>  ") + Text(GetBEDModelName(acute, course.type));
-}
 
 std::vector<RowSpec> TableRows(double DT) {
     const auto plain = [](const RegimenClass& course) {
@@ -231,7 +121,7 @@ std::vector<RowSpec> TableRows(double DT) {
          })});
     rows.push_back(
         {"Thalf", LabelMode::kWidth, false, false,
-         only(IsBrachy, [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c)); })});
+         only(IsBrachy, [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c), false); })});
     const auto implants = [](int32_t type) {
         return type == CourseType::LDR || type == CourseType::Perm;
     };
@@ -643,30 +533,6 @@ std::vector<Sheet> Paginate(const ReportFlow& flow, int64_t top, int64_t bottom)
         y += item.height;
     }
     return sheets;
-}
-
-int32_t ToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
-}
-
-struct FrameLimits {
-    int64_t top = 0;
-    int64_t bottom = 0;
-};
-
-// The page, its frame and the room left for the report.
-FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
-                      int64_t page, int64_t pageCount) {
-    g.fillRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                     static_cast<int>(height)),
-               ToQColor(gWhite));
-    SetPrintMargins(left, top, width, height);
-    const int64_t footer = DrawPageHeaderFooter(g, ToInt32(page), ToInt32(pageCount));
-    const int32_t below =
-        DrawPatientHeader(g, gPageLeft, gPageTop, std::max(1, gPageRight - gPageLeft));
-    // One empty 12-point line below the patient lines on every sheet.
-    const int64_t gap = UseFont(g, 12, false).line;
-    return {below + gap, std::min<int64_t>(footer, gPageBottom)};
 }
 
 // The sheets of every course group, laid out on g for a page rectangle.

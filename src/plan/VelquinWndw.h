@@ -4,6 +4,7 @@
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "app/PlanView.h"
+#include "preview/CompareCoursesDocument.h"
 #include "preview/PrintableWindow.h"
 #include "state/UserAlerts.h"
 
@@ -56,7 +57,8 @@ class VelquinWndw : public QMainWindow,
                     public MenuHandler,
                     public OpenEventHandler,
                     public PlanView,
-                    public PrintableWindow {
+                    public PrintableWindow,
+                    public CompareCoursesDocument {
     Q_OBJECT
 public:
     // The plan window, created (and opened) on first use; the same window on every later call.
@@ -562,7 +564,10 @@ public:
     void UpdateRepopBtns();
     void UpdateCalendarPatientInfo();
     void InitCourseList();
-    void DrawCCPage(QPainter& g, int left, int top, int width, int height, int page, int pageCount);
+    // The "Compare Courses" report.
+    int32_t CountCCPages() override;
+    void DrawCCPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                    int64_t page, int64_t pageCount) override;
     void UpdateDT();
     void UpdateABState();
     void UpdateUse2ABBtn();

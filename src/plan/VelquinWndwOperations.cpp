@@ -21,5 +21,3 @@ bool VelquinWndw::_FileExport_Action() {
 void VelquinWndw::EnableMenuItems() {
     VelquinMenuBar::Instance().UpdateCourseItems(gCourseIndex, gCourseClipboardFull);
 }
-
-void VelquinWndw::DrawCCPage(QPainter&, int, int, int, int, int, int) {}

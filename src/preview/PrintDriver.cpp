@@ -94,6 +94,11 @@ bool DocumentAvailable(int32_t kind) {
 }
 
 int32_t CountDocumentPages(int32_t kind) {
+    if (kind == kDocumentCompareCourses) {
+        auto* report =
+            dynamic_cast<CompareCoursesDocument*>(WindowRegistry::Existing(DocumentSource(kind)));
+        return report ? Bounded(report->CountCCPages()) : 1;
+    }
     if (IsWindowDocument(kind)) {
         auto* source =
             dynamic_cast<PrintableWindow*>(WindowRegistry::Existing(DocumentSource(kind)));

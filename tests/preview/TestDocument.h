@@ -29,6 +29,7 @@ public:
     int64_t footerLimit = 0;
 
     int32_t CountPages() override { return pageCount; }
+    int32_t CountCCPages() override { return pageCount; }
 
     void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
                   int64_t pages) override {

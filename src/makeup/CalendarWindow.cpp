@@ -1,0 +1,242 @@
+#include "makeup/CalendarWindow.h"
+
+#include "app/FieldInput.h"
+#include "schedule/NoonDates.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QPalette>
+#include <QPushButton>
+
+#include <string>
+
+namespace {
+
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
+const char* const kDayInitials[] = {"S", "M", "T", "W", "T", "F", "S"};
+
+template <typename Widget>
+Widget* Place(Widget* widget, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QFont Sized(QFont font, int pixels, bool bold = false) {
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* Push(QWidget* parent, const char* name, const char* caption, int left, int top,
+                  int width) {
+    auto* button = Place(new QPushButton(QString::fromLatin1(caption), parent),
+                         QString::fromLatin1(name), left, top, width, 20);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+CalendarWindow::CalendarDateButton::CalendarDateButton(int index, QWidget* parent)
+    : QToolButton(parent), index_(index) {
+    setText(QStringLiteral("1"));
+    setFocusPolicy(Qt::NoFocus);
+    setAutoRaise(false);
+}
+
+CalendarWindow::DayOfWeekLabel::DayOfWeekLabel(int index, QWidget* parent)
+    : QLabel(parent), index_(index) {}
+
+CalendarWindow::CalendarWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      input_(new FieldInput(this, "The date picker")) {
+    setObjectName(QStringLiteral("CalendarWindow"));
+    setWindowTitle(QStringLiteral("Choose a Date"));
+    setModal(true);
+    setFixedSize(282, 260);
+    setFont(Sized(font(), 12));
+    CreateControls();
+    // The window's open: the construction values shown.
+    LoadYearPopup();
+    ValidateDate(state_);
+    UpdateAll();
+}
+
+void CalendarWindow::CreateControls() {
+    MonthPopup_ = Place(new QComboBox(this), QStringLiteral("MonthPopup"), 20, 11, 102, 20);
+    for (const char* name : kMonthNames) {
+        MonthPopup_->addItem(QString::fromLatin1(name));
+    }
+    YearPopup_ = Place(new QComboBox(this), QStringLiteral("YearPopup"), 182, 11, 79, 20);
+    for (QComboBox* popup : {MonthPopup_, YearPopup_}) {
+        popup->setFont(Sized(font(), 11));
+    }
+    for (int i = 0; i < kPickerDayButtons; ++i) {
+        auto* button = new CalendarDateButton(i, this);
+        Place(button, QStringLiteral("CalendarDateButton%1").arg(i), 20 + 35 * (i % 7),
+              59 + 23 * (i / 7), 32, 20);
+        dateButtons_[static_cast<std::size_t>(i)] = button;
+        input_->Button(button, nullptr, {}, [this, button] { CalendarDateButton_Action(button); });
+    }
+    NextMonthButton_ = Push(this, "NextMonthButton", ">", 160, 220, 28);
+    PreviousMonthButton_ = Push(this, "PreviousMonthButton", "<", 94, 220, 28);
+    CurrentMonthButton_ = Push(this, "CurrentMonthButton", "-", 125, 220, 32);
+    for (int i = 0; i < 7; ++i) {
+        auto* label = new DayOfWeekLabel(i, this);
+        Place(label, QStringLiteral("DayOfWeekLabel%1").arg(i), 20 + 35 * i, 40, 32, 16);
+        label->setText(QString::fromLatin1(kDayInitials[i]));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(Sized(font(), 11, true));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+                         i == 0 || i == 6 ? QColor(0, 0, 0) : QColor(0x47, 0x50, 0xFF));
+        label->setPalette(palette);
+        dayLabels_[static_cast<std::size_t>(i)] = label;
+    }
+    CancelButton_ = Push(this, "CancelButton", "Cancel", 20, 220, 68);
+    OKButton_ = Push(this, "OKButton", "OK", 194, 220, 68);
+    // Return presses OK; Escape runs reject, the Cancel answer.
+    OKButton_->setDefault(true);
+    monthLabel_ = Place(new QLabel(QStringLiteral("Month"), this), QStringLiteral("monthLabel"),
+                        117, 201, 48, 16);
+    monthLabel_->setAlignment(Qt::AlignCenter);
+    monthLabel_->setFont(Sized(font(), 11, true));
+
+    setTabOrder(MonthPopup_, YearPopup_);
+    setTabOrder(YearPopup_, NextMonthButton_);
+    setTabOrder(NextMonthButton_, PreviousMonthButton_);
+    setTabOrder(PreviousMonthButton_, CurrentMonthButton_);
+    setTabOrder(CurrentMonthButton_, CancelButton_);
+    setTabOrder(CancelButton_, OKButton_);
+
+    input_->PopupMenu(MonthPopup_, &monthDirty_, {}, [this] { MonthPopup_Change(); });
+    input_->PopupMenu(YearPopup_, &yearDirty_, {}, [this] { YearPopup_Change(); });
+    input_->Button(NextMonthButton_, nullptr, {}, [this] { NextMonthButton_Action(); });
+    input_->Button(PreviousMonthButton_, nullptr, {}, [this] { PreviousMonthButton_Action(); });
+    input_->Button(CurrentMonthButton_, nullptr, {}, [this] { CurrentMonthButton_Action(); });
+    input_->Button(CancelButton_, nullptr, {}, [this] { CancelButton_Action(); });
+    input_->Button(OKButton_, nullptr, {}, [this] { OKButton_Action(); });
+}
+
+CalendarWindow::CalendarDateButton* CalendarWindow::DateButton(int index) const {
+    return index >= 0 && index < kPickerDayButtons ? dateButtons_[static_cast<std::size_t>(index)]
+                                                   : nullptr;
+}
+
+CalendarWindow::DayOfWeekLabel* CalendarWindow::DayLabel(int index) const {
+    return index >= 0 && index < 7 ? dayLabels_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CalendarWindow::LoadYearPopup() {
+    SetYearRange(state_, startYear, endYear);
+    // The range as held, so the caller reads back what the picker offers.
+    startYear = state_.startYear;
+    endYear = state_.endYear;
+    YearPopup_->clear();
+    for (int64_t y = state_.startYear; y <= state_.endYear; ++y) {
+        YearPopup_->addItem(QString::number(y));
+    }
+}
+
+void CalendarWindow::UpdateAll() {
+    MonthPopup_->setCurrentIndex(static_cast<int>(state_.month - 1));
+    YearPopup_->setCurrentIndex(static_cast<int>(state_.year - state_.startYear));
+    UpdateDays();
+}
+
+void CalendarWindow::UpdateDays() {
+    const auto faces = LayOutMonth(state_);
+    const QFont plain = Sized(font(), 12);
+    const QFont bold = Sized(font(), 12, true);
+    for (int i = 0; i < kPickerDayButtons; ++i) {
+        const DayButtonFace& face = faces[static_cast<std::size_t>(i)];
+        CalendarDateButton* button = dateButtons_[static_cast<std::size_t>(i)];
+        if (face.visible) {
+            button->setText(QString::number(face.number));
+        }
+        button->setVisible(face.visible);
+        button->setFont(face.chosen ? bold : plain);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, face.chosen ? QColor(0xFF, 0, 0) : QColor(0, 0, 0));
+        button->setPalette(palette);
+    }
+}
+
+double CalendarWindow::GetDate(const DateTime& date) {
+    LoadYearPopup();
+    defaultDate = date;
+    mSelectedDate = date;
+    state_.year = date.Year();
+    state_.month = date.Month();
+    state_.day = date.Day();
+    ValidateDate(state_);
+    UpdateAll();
+    answered_ = false;
+    if (callingWndw && parentWidget() != callingWndw) {
+        setParent(callingWndw, windowFlags());
+    }
+    setWindowModality(Qt::WindowModal);
+    exec();
+    if (!answered_) {
+        mSelectedDate = defaultDate;
+    }
+    return mSelectedDate.SecondsFrom1970();
+}
+
+void CalendarWindow::MonthPopup_Change() {
+    ChooseMonth(state_, MonthPopup_->currentIndex() + 1);
+    UpdateAll();
+}
+
+void CalendarWindow::YearPopup_Change() {
+    bool ok = false;
+    const int64_t year = YearPopup_->currentText().toLongLong(&ok);
+    if (ok) {
+        ChooseYear(state_, year);
+    }
+    UpdateAll();
+}
+
+void CalendarWindow::CalendarDateButton_Action(CalendarDateButton* sender) {
+    bool ok = false;
+    const int64_t day = sender->text().toLongLong(&ok);
+    if (ok) {
+        ChooseDay(state_, day);
+    }
+    UpdateAll();
+}
+
+void CalendarWindow::NextMonthButton_Action() {
+    StepMonth(state_, 1);
+    UpdateAll();
+}
+
+void CalendarWindow::PreviousMonthButton_Action() {
+    StepMonth(state_, -1);
+    UpdateAll();
+}
+
+void CalendarWindow::CurrentMonthButton_Action() {
+    const DateTime today = GetToday();
+    GoToMonthOf(state_, today.Year(), today.Month());
+    UpdateAll();
+}
+
+void CalendarWindow::CancelButton_Action() {
+    reject();
+}
+
+void CalendarWindow::OKButton_Action() {
+    mSelectedDate = MakeDate(state_.year, state_.month, state_.day);
+    answered_ = true;
+    accept();
+}
+
+void CalendarWindow::reject() {
+    mSelectedDate = defaultDate;
+    answered_ = true;
+    QDialog::reject();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// The "Choose a Date" picker: one calendar day, a month at a time, within a range of years the
+// caller sets. A new picker is made for every choice; the caller sets startYear, endYear and
+// callingWndw, calls GetDate with the day to show and drops the picker when it returns. OK
+// answers the chosen day at 12:00 local time; Cancel, Escape or any other close answers the date
+// it was given. The calendar rules are in schedule/DatePicker.
+
+#include "schedule/DatePicker.h"
+#include "schedule/DateTime.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QToolButton>
+
+#include <array>
+#include <cstdint>
+
+class FieldInput;
+class QComboBox;
+class QPushButton;
+
+class CalendarWindow : public QDialog {
+    Q_OBJECT
+public:
+    // A day button of the grid; Index() is its place, 0 to 36.
+    class CalendarDateButton : public QToolButton {
+    public:
+        CalendarDateButton(int index, QWidget* parent);
+        int Index() const { return index_; }
+
+    private:
+        int index_;
+    };
+    // A weekday heading; Index() 0 Sunday to 6 Saturday.
+    class DayOfWeekLabel : public QLabel {
+    public:
+        DayOfWeekLabel(int index, QWidget* parent);
+        int Index() const { return index_; }
+
+    private:
+        int index_;
+    };
+
+    explicit CalendarWindow(QWidget* parent = nullptr);
+
+    // Set by the caller before GetDate.
+    int64_t startYear = 1970;
+    int64_t endYear = 2040;
+    QWidget* callingWndw = nullptr;
+
+    // Shows `date` (its day), runs modal within callingWndw and returns the answer in seconds
+    // since 1970.
+    double GetDate(const DateTime& date);
+
+    // Controls.
+    QComboBox* MonthPopup() const { return MonthPopup_; }
+    QComboBox* YearPopup() const { return YearPopup_; }
+    CalendarDateButton* DateButton(int index) const;
+    DayOfWeekLabel* DayLabel(int index) const;
+    QPushButton* NextMonthButton() const { return NextMonthButton_; }
+    QPushButton* PreviousMonthButton() const { return PreviousMonthButton_; }
+    QPushButton* CurrentMonthButton() const { return CurrentMonthButton_; }
+    QPushButton* CancelButton() const { return CancelButton_; }
+    QPushButton* OKButton() const { return OKButton_; }
+    QLabel* monthLabel() const { return monthLabel_; }
+
+    // The day being edited.
+    const DatePickerState& State() const { return state_; }
+    // The answer after the picker closed.
+    const DateTime& SelectedDate() const { return mSelectedDate; }
+
+    // Handlers.
+    void MonthPopup_Change();
+    void YearPopup_Change();
+    void CalendarDateButton_Action(CalendarDateButton* sender);
+    void NextMonthButton_Action();
+    void PreviousMonthButton_Action();
+    void CurrentMonthButton_Action();
+    void CancelButton_Action();
+    void OKButton_Action();
+
+public slots:
+    // Escape and every close other than OK: the given date.
+    void reject() override;
+
+private:
+    void CreateControls();
+    void LoadYearPopup();
+    void UpdateAll();
+    void UpdateDays();
+
+    FieldInput* input_ = nullptr;
+    DatePickerState state_;
+    DateTime defaultDate;
+    DateTime mSelectedDate;
+    bool answered_ = false;
+    // The popups' input flags; their choice is their whole input (activated is the user's).
+    bool monthDirty_ = false;
+    bool yearDirty_ = false;
+
+    QComboBox* MonthPopup_ = nullptr;
+    QComboBox* YearPopup_ = nullptr;
+    std::array<CalendarDateButton*, kPickerDayButtons> dateButtons_{};
+    std::array<DayOfWeekLabel*, 7> dayLabels_{};
+    QPushButton* NextMonthButton_ = nullptr;
+    QPushButton* PreviousMonthButton_ = nullptr;
+    QPushButton* CurrentMonthButton_ = nullptr;
+    QPushButton* CancelButton_ = nullptr;
+    QPushButton* OKButton_ = nullptr;
+    QLabel* monthLabel_ = nullptr;
+};

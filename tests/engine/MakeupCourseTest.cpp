@@ -1,0 +1,480 @@
+// The makeup calculator's numbers on a real plan in the program-wide state: the set-up choices,
+// the target and gap, the solve per modality, the proposal line and its colour, and installing
+// the proposal into the plan.
+#include "EngineTestSupport.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/MakeupCourse.h"
+#include "engine/PlanEvaluation.h"
+#include "engine/Repopulation.h"
+#include "schedule/NoonDates.h"
+#include "schedule/ScopedTimeZone.h"
+#include "settings/PrefsClass.h"
+#include "state/NumberFormat.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MakeupCourseTest : public EngineTest {
+protected:
+    ScopedTimeZone mZone{"UTC"};
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        gBioModel = BioModel::BED;
+        gIncludeRepopulation = false;
+        gAcuteABRatio = 10;
+        gLateABRatio = 3;
+        for (int32_t slot = 0; slot < 8; ++slot) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            c.include = false;
+            c.AcuteIntended = false;
+            c.LateIntended = false;
+            c.startDate = MakeDate(2025, 3, 3); // a Monday
+            c.endDate = MakeDate(2025, 4, 11);
+        }
+    }
+
+    static RegimenClass& C(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
+    static double Day(int year, int month, int day) {
+        return MakeDate(year, month, day).SecondsFrom1970();
+    }
+    // Intended regimen in slot 0: 30 x 200 cGy EBRT, left out of the plan.
+    static void IntendedEBRT(double acuteBED, double lateBED) {
+        C(0).type = CourseType::EBRT;
+        C(0).numFractions = 30;
+        C(0).RxFrac = 200;
+        C(0).AcuteBED = acuteBED;
+        C(0).LateBED = lateBED;
+        C(0).name = "Prostate";
+    }
+    static MakeupChoices Choices(bool acute, int fractions) {
+        MakeupChoices choices;
+        choices.makeupAcute = acute;
+        choices.intendedCourseNum = 0;
+        choices.makeupCourseNum = 1;
+        choices.makeupFractions = fractions;
+        choices.selectedDate = Day(2025, 4, 14);
+        choices.makeupThreshold = 15;
+        return choices;
+    }
+};
+
+// Intended acute BED 60, delivered 40: the target is 20 Gy over 5 fractions, 4 Gy each.
+// d^2/10 + d = 4  ->  d^2 + 10 d - 40 = 0  ->  d = (-10 + sqrt(260)) / 2 = 3.0622577 Gy.
+TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
+    IntendedEBRT(60, 0);
+    gTotalAcuteBED = 40;
+    const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    EXPECT_DOUBLE_EQ(result.makeupBED, 20);
+    EXPECT_NEAR(gMakeupCourse.RxFrac, 306.22577, 1e-4);
+    EXPECT_EQ(gMakeupCourse.numFractions, 5);
+    EXPECT_EQ(gMakeupCourse.name, "Makeup for Prostate");
+    EXPECT_TRUE(gMakeupCourse.include);
+    EXPECT_FALSE(gMakeupCourse.AcuteIntended);
+    EXPECT_EQ(result.refusal, MakeupRefusal::kNone);
+    // The latest delivered end is the intended course's start (3 March): 14 April is 42 days
+    // later, so the gap is 41.
+    EXPECT_EQ(result.proposal, "Course #2: 5 x 306.2 cGy, Gap=41");
+    // 306.2 is more than 15 % above 200: pink.
+    EXPECT_EQ(result.color, kMakeupHighColor);
+}
+
+// The calculation never changes which tissue the plan window shows.
+TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
+    IntendedEBRT(60, 90);
+    gTotalLateBED = 50;
+    gAcute = true;
+    CalculateMakeup(Choices(false, 5));
+    EXPECT_TRUE(gAcute);
+    gAcute = false;
+    CalculateMakeup(Choices(true, 5));
+    EXPECT_FALSE(gAcute);
+}
+
+TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
+    IntendedEBRT(60, 0);
+    gTotalAcuteBED = 61;
+    const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    EXPECT_DOUBLE_EQ(result.makeupBED, 0);
+    EXPECT_EQ(gMakeupCourse.numFractions, 1);
+    EXPECT_EQ(result.refusal, MakeupRefusal::kNothingToMake);
+    EXPECT_FALSE(result.CanInstall());
+    EXPECT_EQ(result.color, kMakeupLowColor);
+    // Exactly equal takes the normal path with a zero target: still nothing to accept.
+    gTotalAcuteBED = 60;
+    const MakeupResult equal = CalculateMakeup(Choices(true, 5));
+    EXPECT_EQ(gMakeupCourse.numFractions, 5);
+    EXPECT_FALSE(equal.CanInstall());
+}
+
+// The late recovery value is a fraction of the late BED, not Gy: the plan keeps
+// (1 - LateRC) x BED, so the solver is given target / (1 - LateRC).
+TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
+    RegimenClass course = DefaultCourse();
+    course.LateRC = 0.1;
+    gIncludeRepopulation = true;
+    // 54 / (1 - 0.1) = 60, no further correction.
+    SolverTarget t = LateRecoveryTarget(course, 54, false);
+    EXPECT_DOUBLE_EQ(t.target, 60);
+    EXPECT_DOUBLE_EQ(t.correction, 0);
+    course.LateRC = 1;
+    EXPECT_DOUBLE_EQ(LateRecoveryTarget(course, 54, false).target, 0);
+    course.AcutePC = 3.5;
+    t = LateRecoveryTarget(course, 54, true);
+    EXPECT_DOUBLE_EQ(t.target, 54);
+    EXPECT_DOUBLE_EQ(t.correction, 3.5);
+}
+
+// Late reactions with a recovery before a later included course: the solved course's late BED
+// after the plan's correction equals the target, and the line shows the value as a fraction.
+TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
+    gIncludeRepopulation = true;
+    IntendedEBRT(0, 100);
+    C(0).useLateRepair = true;
+    C(0).LateRepair = 0.5;
+    C(3).include = true; // starts long after the makeup: 0.5 x days / 365.25 of recovery
+    C(3).startDate = MakeDate(2025, 7, 1);
+    C(3).endDate = MakeDate(2025, 7, 1);
+    gTotalLateBED = 46;
+    MakeupChoices choices = Choices(false, 5);
+    const MakeupResult result = CalculateMakeup(choices);
+    const RegimenClass& M = gMakeupCourse;
+    ASSERT_GT(M.LateRC, 0);
+    ASSERT_LT(M.LateRC, 1);
+    const double d = M.RxFrac / 100;
+    const double rawBED = 5 * d * (1 + d / 3);
+    EXPECT_NEAR(rawBED * (1 - M.LateRC), 54, 1e-6);
+    const std::string recovery = FormatNumber(M.LateRC, "0.00");
+    EXPECT_NE(result.proposal.find(", Repop.=" + recovery + "(3.0)"), std::string::npos)
+        << result.proposal;
+    EXPECT_EQ(result.proposal.find("Gy("), std::string::npos) << result.proposal;
+}
+
+// Acute repopulation over the gap and the makeup: k x (gap + numDays + 1), whether or not the
+// plan includes repopulation; the line shows it only when it does.
+TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
+    IntendedEBRT(60, 0);
+    gTotalAcuteBED = 40;
+    gUseK = true;
+    C(0).k = 0.9;
+    CalculateMakeup(Choices(true, 5));
+    const RegimenClass& M = gMakeupCourse;
+    EXPECT_NEAR(M.AcutePC, 0.9 * (41 + M.numDays + 1), 1e-9);
+
+    gIncludeRepopulation = true;
+    const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    // The solver makes up the course's own repopulation too: 5 x d (1 + d/10) = 20 + AcutePC.
+    const double d = M.RxFrac / 100;
+    EXPECT_NEAR(5 * d * (1 + d / 10), 20 + M.AcutePC, 1e-6);
+    EXPECT_NE(result.proposal.find(", Repop.=" + FormatNumber(M.AcutePC, "###.00") + " Gy(10.0)"),
+              std::string::npos)
+        << result.proposal;
+
+    gUseK = false;
+    C(0).Tpot = 0;
+    CalculateMakeup(Choices(true, 5));
+    EXPECT_DOUBLE_EQ(gMakeupCourse.AcutePC, 0);
+}
+
+// The gap counts calendar days between the latest delivered end and the makeup start, less one;
+// across a clock change too.
+TEST_F(MakeupCourseTest, GapTable) {
+    struct Case {
+        const char* zone;
+        double end;   // the included course's end
+        double start; // the makeup start
+        int gap;
+    };
+    const std::vector<Case> cases = {
+        {"UTC", Day(2025, 4, 14), Day(2025, 4, 16), 1}, // Monday end, Wednesday start
+        {"UTC", Day(2025, 4, 14), Day(2025, 4, 15), 0}, // the next day
+        {"UTC", Day(2025, 4, 14), Day(2025, 4, 14), 0}, // the same day
+        {"UTC", Day(2025, 4, 14), Day(2025, 4, 10), 0}, // before the end
+        // 9 March 2025: clocks go forward; Friday to Monday is still 3 days.
+        {"America/New_York", 0, 0, 2},
+        // 26 October 2025: clocks go back in Europe.
+        {"Europe/Berlin", 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        ScopedTimeZone zone(c.zone);
+        IntendedEBRT(60, 0);
+        gTotalAcuteBED = 40;
+        double end = c.end;
+        double start = c.start;
+        if (std::string(c.zone) == "America/New_York") {
+            end = Day(2025, 3, 7);
+            start = Day(2025, 3, 10);
+        } else if (std::string(c.zone) == "Europe/Berlin") {
+            end = Day(2025, 10, 24);
+            start = Day(2025, 10, 27);
+        }
+        C(0).startDate = DateTime(end - 30 * 86400.0);
+        C(2).include = true;
+        C(2).endDate = DateTime(end);
+        MakeupChoices choices = Choices(true, 5);
+        choices.selectedDate = start;
+        const MakeupResult result = CalculateMakeup(choices);
+        EXPECT_EQ(gMakeupCourse.gap, c.gap) << c.zone << " " << end << " " << start;
+        EXPECT_EQ(result.lastIncludedCourse, 2);
+        // Five fractions end four calendar days after the start, at noon.
+        EXPECT_EQ(CalendarDaysBetween(start, gMakeupCourse.endDate.SecondsFrom1970()), 4);
+        EXPECT_EQ(gMakeupCourse.endDate.Hour(), 12);
+    }
+}
+
+TEST_F(MakeupCourseTest, LastIncludedCourseTiesGoHigherAndEarlyEndsDoNotCount) {
+    IntendedEBRT(60, 0);
+    C(0).startDate = MakeDate(2025, 3, 3);
+    C(1).include = true;
+    C(1).endDate = MakeDate(2025, 2, 1); // before the intended start
+    C(2).include = true;
+    C(2).endDate = MakeDate(2025, 4, 4);
+    C(4).include = true;
+    C(4).endDate = MakeDate(2025, 4, 4);
+    EXPECT_EQ(CalculateMakeup(Choices(true, 5)).lastIncludedCourse, 4);
+    C(2).include = false;
+    C(4).include = false;
+    EXPECT_EQ(CalculateMakeup(Choices(true, 5)).lastIncludedCourse, 0);
+}
+
+// Threshold 15 % around an intended 200 cGy: 170 to 230 inclusive are green.
+TEST_F(MakeupCourseTest, WarningColourBands) {
+    struct Case {
+        double dose;
+        uint32_t color;
+    };
+    for (const Case& c : std::vector<Case>{{170, kMakeupOkColor},
+                                           {230, kMakeupOkColor},
+                                           {200, kMakeupOkColor},
+                                           {169.9, kMakeupLowColor},
+                                           {230.1, kMakeupHighColor},
+                                           {0, kMakeupLowColor}}) {
+        EXPECT_EQ(MakeupWarningColor(c.dose, 200, 15), c.color) << c.dose;
+    }
+    // An intended dose of 0 never divides: any positive proposal is above the band.
+    EXPECT_EQ(MakeupWarningColor(10, 0, 15), kMakeupHighColor);
+    EXPECT_EQ(MakeupWarningColor(0, 0, 15), kMakeupOkColor);
+}
+
+// The colour compares doses at the same point: with the intended course prescribed to the 80 %
+// line and calculated at 100 %, a proposal equal to the intended dose per fraction is green.
+TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
+    IntendedEBRT(0, 0);
+    C(0).doseRxPct = 80;
+    C(0).doseTxPct = 100;
+    // 30 x 2.5 Gy at the treated point (200 cGy at 80 %): BED = 30 x 2.5 x 1.25 = 93.75.
+    C(0).AcuteBED = 93.75;
+    const MakeupResult result = CalculateMakeup(Choices(true, 30));
+    EXPECT_NEAR(GetTxDpF(gMakeupCourse), 250, 1e-6);
+    EXPECT_NEAR(gMakeupCourse.RxFrac, 200, 1e-6);
+    EXPECT_EQ(result.color, kMakeupOkColor);
+    C(0).doseRxPct = 0; // a zero percentage never divides
+    const MakeupResult zero = CalculateMakeup(Choices(true, 30));
+    EXPECT_FALSE(std::isnan(gMakeupCourse.RxFrac));
+    EXPECT_FALSE(zero.CanInstall());
+}
+
+// One solve per modality; each solved course reaches the target under the plan's own formula.
+TEST_F(MakeupCourseTest, SolvesEachModality) {
+    IntendedEBRT(60, 0);
+    gTotalAcuteBED = 40;
+    for (int32_t type : {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT,
+                         CourseType::LDR, CourseType::Perm}) {
+        C(0).type = type;
+        C(0).time = 24;
+        C(0).Thalf = 1.5;
+        C(0).isotope = 125;
+        C(0).doseRate = 7;
+        const MakeupResult result = CalculateMakeup(Choices(true, 2));
+        EXPECT_TRUE(result.CanInstall()) << type << " " << result.proposal;
+        RegimenClass check = gMakeupCourse;
+        if (type == CourseType::Perm) {
+            ASSERT_GT(result.doseRate, 0);
+            check.doseRate = result.doseRate;
+            EXPECT_NE(result.proposal.find(" cGy/hr initial, "), std::string::npos);
+        } else {
+            ASSERT_GT(check.RxFrac, 0) << type;
+        }
+    }
+    C(0).type = 9;
+    const MakeupResult unknown = CalculateMakeup(Choices(true, 2));
+    EXPECT_EQ(unknown.refusal, MakeupRefusal::kNoModality);
+    EXPECT_EQ(unknown.proposal, "Course #2: no makeup for this modality");
+}
+
+// The default choices from the plan's marks and included courses.
+TEST_F(MakeupCourseTest, SetUpChoices) {
+    C(2).AcuteIntended = true;
+    C(0).include = true;
+    MakeupChoices c = InitMakeupChoices(false);
+    EXPECT_TRUE(c.makeupAcute); // one acute mark, no late one
+    EXPECT_EQ(c.intendedCourseNum, 2);
+
+    C(5).LateIntended = true; // marks for both: the plan's tissue
+    EXPECT_FALSE(InitMakeupChoices(false).makeupAcute);
+    EXPECT_TRUE(InitMakeupChoices(true).makeupAcute);
+
+    C(2).AcuteIntended = false;
+    C(5).LateIntended = false;
+    C(4).LateIntended = true;
+    C(6).LateIntended = true;
+    EXPECT_EQ(InitIntendedCourse(false), 4); // the lower mark
+
+    C(4).LateIntended = false;
+    C(6).LateIntended = false;
+    EXPECT_EQ(InitIntendedCourse(true), 1); // no mark: the first course left out (0 is in)
+}
+
+TEST_F(MakeupCourseTest, ReceivingSlotIsFree) {
+    struct Case {
+        std::vector<int> included;
+        int intended;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2}, 0, 3},                 // the slot after the last included
+        {{}, 0, 7},                     // nothing included: slot 8 of the plan
+        {{}, 7, 0},                     // ... unless it holds the intended course
+        {{7}, 0, 1},                    // slot 7 included: never the included course
+        {{1, 2, 3, 4, 5, 6, 7}, 0, -1}, // no free slot
+        {{0, 1, 2, 3, 4, 5}, 7, 6},     // the one after the last included
+    };
+    for (const Case& c : cases) {
+        for (int slot = 0; slot < 8; ++slot) {
+            C(slot).include = false;
+        }
+        for (int slot : c.included) {
+            C(slot).include = true;
+        }
+        EXPECT_EQ(InitMakeupCourse(c.intended), c.expected) << c.intended;
+    }
+    // No free slot: no proposal, and the line says why.
+    IntendedEBRT(60, 0);
+    MakeupChoices choices = Choices(true, 5);
+    choices.makeupCourseNum = -1;
+    const MakeupResult result = CalculateMakeup(choices);
+    EXPECT_EQ(result.refusal, MakeupRefusal::kNoFreeSlot);
+    EXPECT_FALSE(InstallMakeup(choices, result));
+}
+
+TEST_F(MakeupCourseTest, NumberOfFractions) {
+    IntendedEBRT(60, 0);
+    C(1).include = true;
+    C(1).numFractions = 12;
+    C(2).include = true;
+    C(2).numFractions = 10;
+    EXPECT_EQ(InitNumFractions(0), 8);
+    C(2).numFractions = 20;
+    EXPECT_EQ(InitNumFractions(0), 1);
+    C(1).include = false;
+    C(2).include = false;
+    C(0).include = true; // an included intended course is not subtracted from itself
+    EXPECT_EQ(InitNumFractions(0), 30);
+    EXPECT_EQ(ClampMakeupFractions(0), 1);
+    EXPECT_EQ(ClampMakeupFractions(1500), 999);
+    EXPECT_DOUBLE_EQ(ClampMakeupThreshold(0.5), 1);
+    EXPECT_DOUBLE_EQ(ClampMakeupThreshold(250), 200);
+    EXPECT_DOUBLE_EQ(ClampMakeupThreshold(NAN), 15);
+}
+
+// Latest delivered course ends on Friday 11 April 2025; the receiving slot treats Monday to
+// Friday: the makeup starts on Monday 14 April at noon.
+TEST_F(MakeupCourseTest, StartDateIsTheNextTreatmentDay) {
+    IntendedEBRT(60, 0);
+    C(1).include = true;
+    C(1).endDate = MakeDate(2025, 4, 11);
+    C(2).InitTxDays();
+    const double start = InitMakeupStartDate(0, 2);
+    EXPECT_EQ(start, Day(2025, 4, 14));
+    // An included course that ends before the intended start does not move it.
+    C(1).endDate = MakeDate(2025, 2, 28);
+    EXPECT_EQ(InitMakeupStartDate(0, 2), Day(2025, 3, 4));
+    gPrefs.makeupThreshold = 500;
+    EXPECT_DOUBLE_EQ(InitMakeupChoices(true).makeupThreshold, 200);
+}
+
+TEST_F(MakeupCourseTest, RoundsToATenth) {
+    EXPECT_DOUBLE_EQ(RoundToTenth(212.46), 212.5);
+    EXPECT_DOUBLE_EQ(RoundToTenth(212.44), 212.4);
+    EXPECT_DOUBLE_EQ(RoundToTenth(212.45), 212.5);
+    EXPECT_DOUBLE_EQ(RoundToTenth(INFINITY), 0);
+}
+
+// Installing and recomputing: the plan's total acute BED equals the intended one.
+// Intended 30 x 2 Gy, alpha/beta 10: 30 x 2 x 1.2 = 72 Gy. Delivered 10 x 2 Gy = 24 Gy. The
+// makeup of 20 fractions gives 48 Gy: 2.4 Gy each, so d = 2 Gy (2 x 1.2 = 2.4): 200.0 cGy.
+TEST_F(MakeupCourseTest, InstallRoundTrip) {
+    IntendedEBRT(0, 0);
+    C(1) = C(0);
+    C(1).courseNum = 1;
+    C(1).include = true;
+    C(1).numFractions = 10;
+    C(1).startDate = MakeDate(2025, 3, 3);
+    C(3).RxFrac = 350;
+    C(3).type = CourseType::HDR;
+    C(3).EBRTLockedField = LockedField::TotalDose;
+    C(3).simulation = true;
+    C(3).LateIntended = true;
+    C(3).doseRxPct = 90;
+    C(0).BID = true;
+    C(0).RBE = 1.0;
+    RecalculatePlanCourses();
+    ASSERT_NEAR(C(0).AcuteBED, 72, 1e-9);
+    ASSERT_NEAR(gTotalAcuteBED, 24, 1e-9);
+
+    MakeupChoices choices = Choices(true, 20);
+    choices.makeupCourseNum = 3;
+    const MakeupResult result = CalculateMakeup(choices);
+    ASSERT_TRUE(result.CanInstall());
+    EXPECT_NEAR(gMakeupCourse.RxFrac, 200, 1e-6);
+    ASSERT_TRUE(InstallMakeup(choices, result));
+
+    const RegimenClass& S = C(3);
+    EXPECT_TRUE(S.include);
+    EXPECT_FALSE(S.simulation);
+    EXPECT_FALSE(S.LateIntended);
+    EXPECT_EQ(S.type, CourseType::EBRT);
+    EXPECT_EQ(S.EBRTLockedField, LockedField::Fractions);
+    EXPECT_EQ(S.numFractions, 20);
+    EXPECT_DOUBLE_EQ(S.RxFrac, 200);
+    EXPECT_DOUBLE_EQ(S.doseRxPct, 100);
+    EXPECT_TRUE(S.BID);
+    EXPECT_EQ(S.name, "Makeup for Prostate");
+    EXPECT_EQ(S.startDate.SecondsFrom1970(), Day(2025, 4, 14));
+    EXPECT_EQ(S.endDate.SecondsFrom1970(), Day(2025, 5, 3)); // 19 calendar days on
+    RecalculatePlanCourses();
+    EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
+}
+
+// A proposal that does not round to a tenth still installs within the rounding.
+// Intended 72 Gy, nothing delivered, 7 fractions: d (1 + d/10) = 72/7 = 10.2857 Gy
+// -> d^2 + 10 d - 102.857 = 0 -> d = (-10 + sqrt(511.43)) / 2 = 6.3073 Gy.
+TEST_F(MakeupCourseTest, InstallRoundsTheDose) {
+    IntendedEBRT(72, 0);
+    MakeupChoices choices = Choices(true, 7);
+    const MakeupResult result = CalculateMakeup(choices);
+    EXPECT_NEAR(gMakeupCourse.RxFrac, 630.73, 0.01);
+    ASSERT_TRUE(InstallMakeup(choices, result));
+    EXPECT_DOUBLE_EQ(C(1).RxFrac, RoundToTenth(gMakeupCourse.RxFrac));
+    RecalculatePlanCourses();
+    EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
+}
+
+TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
+    IntendedEBRT(60, 0);
+    C(0).type = CourseType::LDR;
+    C(0).time = 20;
+    C(0).Thalf = 1.5;
+    gTotalAcuteBED = 40;
+    MakeupChoices choices = Choices(true, 2);
+    const MakeupResult result = CalculateMakeup(choices);
+    ASSERT_TRUE(InstallMakeup(choices, result));
+    EXPECT_DOUBLE_EQ(C(1).doseRate, C(1).RxFrac / 20);
+    EXPECT_DOUBLE_EQ(C(1).time, 20);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The date picker on the real widgets, headless: the month shown, the day, month and year
+// controls, the range, and what GetDate answers for OK, Cancel, Return and Escape. Also writes
+// the pictures of the makeup window and the picker for review.
+#include "makeup/CalendarWindow.h"
+
+#include "GuiInput.h"
+#include "app/WindowRegistry.h"
+#include "engine/PlanEvaluation.h"
+#include "makeup/MakeupWndw.h"
+#include "schedule/NoonDates.h"
+#include "state/Globals.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+class DatePicker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+        InitGlobals();
+    }
+
+    // Runs GetDate on a picker set to the makeup window's range around `shown`, acting on it
+    // once it is open.
+    double Run(const DateTime& shown, const std::function<void(CalendarWindow&)>& act) {
+        CalendarWindow picker;
+        picker.startYear = shown.Year() - 10;
+        picker.endYear = shown.Year() + 10;
+        QTimer::singleShot(0, &picker, [&] {
+            act(picker);
+            if (picker.isVisible()) {
+                picker.reject();
+            }
+        });
+        return picker.GetDate(shown);
+    }
+    static int VisibleDays(const CalendarWindow& w) {
+        int n = 0;
+        for (int i = 0; i < kPickerDayButtons; ++i) {
+            n += w.DateButton(i)->isVisibleTo(const_cast<CalendarWindow*>(&w)) ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(DatePicker, ShowsTheGivenMonth) {
+    CalendarWindow picker;
+    EXPECT_EQ(picker.size(), QSize(282, 260));
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("Choose a Date"));
+    EXPECT_EQ(picker.State().year, 1970); // the construction state
+    Run(MakeDate(2025, 3, 18), [&](CalendarWindow& w) {
+        EXPECT_EQ(w.MonthPopup()->currentText(), QStringLiteral("March"));
+        EXPECT_EQ(w.YearPopup()->count(), 21);
+        EXPECT_EQ(w.YearPopup()->itemText(0), QStringLiteral("2015"));
+        EXPECT_EQ(w.YearPopup()->currentText(), QStringLiteral("2025"));
+        // 1 March 2025 is a Saturday: days on buttons 6 to 36.
+        EXPECT_EQ(VisibleDays(w), 31);
+        EXPECT_EQ(w.DateButton(6)->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.DateButton(36)->text(), QStringLiteral("31"));
+        EXPECT_EQ(w.DateButton(36)->geometry(), QRect(55, 174, 32, 20));
+        // The 18th (button 23) is bold and red.
+        EXPECT_TRUE(w.DateButton(23)->font().bold());
+        EXPECT_EQ(w.DateButton(23)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+        EXPECT_FALSE(w.DateButton(22)->font().bold());
+        EXPECT_EQ(w.DayLabel(1)->palette().color(QPalette::WindowText), QColor(0x47, 0x50, 0xFF));
+        EXPECT_EQ(w.DayLabel(0)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    });
+}
+
+// OK answers the chosen day at noon; the day, month and year controls change it.
+TEST_F(DatePicker, OkAnswersTheChosenDayAtNoon) {
+    const double answer = Run(MakeDate(2025, 3, 18), [](CalendarWindow& w) {
+        gui::Click(w.DateButton(10)); // the 5th
+        EXPECT_TRUE(w.isVisible());
+        gui::ChoosePopupRow(w.MonthPopup(), 9); // October: 5 October 2025 (a Sunday)
+        gui::ChoosePopupRow(w.YearPopup(), 11); // 2026
+        gui::Click(w.NextMonthButton());        // November 2026
+        gui::Click(w.OKButton());
+    });
+    EXPECT_EQ(answer, MakeDate(2026, 11, 5).SecondsFrom1970());
+    EXPECT_EQ(DateTime(answer).Hour(), 12);
+}
+
+// Cancel and Escape answer the very date given, time of day and all.
+TEST_F(DatePicker, CancelAnswersTheGivenDate) {
+    const DateTime given(MakeDate(2025, 10, 26).SecondsFrom1970() + 3600 * 5.5);
+    EXPECT_EQ(Run(given,
+                  [](CalendarWindow& w) {
+                      gui::Click(w.DateButton(3));
+                      gui::Click(w.CancelButton());
+                  }),
+              given.SecondsFrom1970());
+    EXPECT_EQ(Run(given,
+                  [](CalendarWindow& w) {
+                      gui::Click(w.PreviousMonthButton());
+                      gui::KeyClick(&w, Qt::Key_Escape);
+                  }),
+              given.SecondsFrom1970());
+    // Return is OK.
+    EXPECT_EQ(Run(given, [](CalendarWindow& w) { gui::KeyClick(w.YearPopup(), Qt::Key_Return); }),
+              MakeDate(2025, 10, 26).SecondsFrom1970());
+}
+
+TEST_F(DatePicker, RangeEndsAndOutOfRangeDates) {
+    // "<" in January of the first year: 1 January of it.
+    EXPECT_EQ(Run(MakeDate(2025, 1, 20),
+                  [](CalendarWindow& w) {
+                      gui::ChoosePopupRow(w.YearPopup(), 0);
+                      gui::Click(w.PreviousMonthButton());
+                      EXPECT_EQ(w.State().day, 1);
+                      gui::Click(w.OKButton());
+                  }),
+              MakeDate(2015, 1, 1).SecondsFrom1970());
+    // A date after the range shows as 31 December of its last year.
+    CalendarWindow picker;
+    picker.startYear = 2000;
+    picker.endYear = 2001;
+    QTimer::singleShot(0, &picker, [&] {
+        EXPECT_EQ(picker.MonthPopup()->currentText(), QStringLiteral("December"));
+        gui::Click(picker.OKButton());
+    });
+    EXPECT_EQ(picker.GetDate(MakeDate(2010, 5, 5)), MakeDate(2001, 12, 31).SecondsFrom1970());
+}
+
+// Writes the makeup window's and the picker's pictures into VELQUIN_SCREENSHOT_DIR when set.
+TEST_F(DatePicker, Screenshots) {
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
+    }
+    QDir().mkpath(folder);
+    for (int slot = 0; slot < 8; ++slot) {
+        gCourses[static_cast<std::size_t>(slot)].include = false;
+        gCourses[static_cast<std::size_t>(slot)].startDate = MakeDate(2025, 3, 3);
+    }
+    gCourses[0].name = "Intended";
+    gCourses[1].include = true;
+    gCourses[1].numFractions = 12;
+    gCourses[1].endDate = MakeDate(2025, 3, 18);
+    gIncludeRepopulation = true;
+    RecalculatePlanCourses();
+    WindowRegistry::Reset();
+    MakeupWndw::InstallFactory();
+    auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(w->grab().save(folder + "/makeup-window.png"));
+    w->reject();
+    Run(MakeDate(2025, 3, 18),
+        [&](CalendarWindow& p) { EXPECT_TRUE(p.grab().save(folder + "/date-picker.png")); });
+    WindowRegistry::Reset();
+}
+
+} // namespace
