@@ -1,7 +1,6 @@
 #include "prefs/StaffLists.h"
 
 #include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -40,8 +39,8 @@ QTableWidgetItem* CheckItem(bool checked) {
     return item;
 }
 
-void SetRow(QTableWidget* table, int row, const QString& name, bool email,
-            const QString& mailDays, const QString& address) {
+void SetRow(QTableWidget* table, int row, const QString& name, bool email, const QString& mailDays,
+            const QString& address) {
     table->setItem(row, kName, new NameItem(name));
     table->setItem(row, kEmail, CheckItem(email));
     table->setItem(row, kSchedule, TextItem(mailDays));
@@ -68,7 +67,7 @@ void Configure(QTableWidget* table, int fontPixels) {
         table->setColumnWidth(column, kColumnWidths[column]);
     }
     // The Address column takes what the vertical scroll bar leaves, so no column is cut.
-    header->setStretchLastSection(true);
+    header->setSectionResizeMode(kAddress, QHeaderView::Stretch);
     table->verticalHeader()->setVisible(false);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -141,24 +140,27 @@ int FindName(const QTableWidget* table, const QString& name) {
     return -1;
 }
 
+QLineEdit* OpenEditor(const QTableWidget* table) {
+    // A closed editor is hidden at once and deleted later.
+    for (QLineEdit* editor :
+         table->viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (editor->isVisible()) {
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
 void CommitOpenEditor(QTableWidget* table) {
-    if (table->state() != QAbstractItemView::EditingState) {
-        return;
-    }
-    QWidget* editor = QApplication::focusWidget();
-    if (editor == nullptr || !table->viewport()->isAncestorOf(editor)) {
-        // Without the focus (a window that is not active) the editor is still the viewport's
-        // child.
-        editor = table->viewport()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    QLineEdit* editor = OpenEditor(table);
     if (editor == nullptr) {
         return;
     }
     // The view's own slots, as the delegate calls them when the editor loses the focus.
     QMetaObject::invokeMethod(table, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(table, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                    QAbstractItemDelegate::NoHint));
+    QMetaObject::invokeMethod(
+        table, "closeEditor", Q_ARG(QWidget*, editor),
+        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 } // namespace staff_table

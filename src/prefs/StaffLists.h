@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class QLineEdit;
 class QTableWidget;
 
 namespace staff_table {
@@ -45,6 +46,9 @@ void SortByName(QTableWidget* table);
 
 // The first row whose name equals name letter case aside; -1 when none.
 int FindName(const QTableWidget* table, const QString& name);
+
+// The editor of the cell being edited; nullptr when no cell is.
+QLineEdit* OpenEditor(const QTableWidget* table);
 
 // Ends an edit in progress in the table, storing what was typed (as leaving the cell would).
 void CommitOpenEditor(QTableWidget* table);

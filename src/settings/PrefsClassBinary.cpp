@@ -124,8 +124,7 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     staged.databaseHost = stream.ReadText();
     staged.databasePort = stream.ReadText();
     staged.databaseUsername = stream.ReadText();
-    staged.databasePassword =
-        ReadPassword(stream, kDatabasePasswordEntry, inClear);
+    staged.databasePassword = ReadPassword(stream, kDatabasePasswordEntry, inClear);
 
     if (staged.version >= 111) {
         staged.holidays = stream.ReadText();
@@ -166,7 +165,8 @@ bool PrefsClass::StorePasswords() const {
         return false;
     }
     const bool smtpKept = StoreUnlessBuiltIn(*store, kSmtpPasswordEntry, smtpPassword, "");
-    const bool databaseKept = StoreUnlessBuiltIn(*store, kDatabasePasswordEntry, databasePassword, "");
+    const bool databaseKept =
+        StoreUnlessBuiltIn(*store, kDatabasePasswordEntry, databasePassword, "");
     return smtpKept && databaseKept;
 }
 
