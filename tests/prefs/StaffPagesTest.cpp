@@ -677,6 +677,10 @@ TEST_F(StaffPagesTest, Screenshot) {
         gui::Settle();
         EXPECT_TRUE(window->grab().save(folder + "/" + names[page]));
     }
+    // A name being edited in its selected row.
+    ShowPage(3);
+    ClickCell(window->doctorsList, 2, staff_table::kName);
+    EXPECT_TRUE(window->grab().save(folder + "/prefs-doctors-editing.png"));
 }
 
 } // namespace
