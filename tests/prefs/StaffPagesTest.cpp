@@ -558,6 +558,37 @@ TEST_P(StaffTablesPagesTest, SaveOfAListKeptInItsTableUpdatesTheTable) {
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinPlanners.txt"));
 }
 
+TEST_P(StaffTablesPagesTest, DefaultsTurnsOnlyThePagesStoreOffAndKeepsItsRows) {
+    PutRows("Residents", {"Rex"});
+    gPrefs.residentsSQL = true;
+    gPrefs.plannersSQL = true;
+    ASSERT_TRUE(LoadResidentsList());
+    Open(4);
+    ASSERT_TRUE(window->residentsSQLCheckBox->isChecked());
+    Press(window->DefaultBtn);
+    EXPECT_FALSE(gPrefs.residentsSQL);
+    EXPECT_TRUE(gPrefs.plannersSQL);
+    EXPECT_FALSE(window->residentsSQLCheckBox->isChecked());
+    EXPECT_TRUE(window->CopyResidentsButton->isEnabled());
+    EXPECT_FALSE(window->CopyPlannersButton->isEnabled());
+    EXPECT_EQ(Names(window->residentsList), (std::vector<std::string>{"Rex"}));
+    EXPECT_FALSE(window->prefsDirty);
+}
+
+TEST_P(StaffTablesPagesTest, ReconnectingReloadsTheListsKeptInTheDatabase) {
+    PutRows("Doctors", {"Zed", "Able"});
+    gPrefs.doctorsSQL = true;
+    SetList(gDoctors, {Person("Stale")});
+    SetList(gPlanners, {Person("Pia")});
+    Open(0);
+    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Stale"}));
+    Press(window->DatabaseConnectBtn);
+    // The doctors come from their table, in stored order; the planners' file list is left alone.
+    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(Names(gDoctors), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(Names(window->plannersList), (std::vector<std::string>{"Pia"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, StaffTablesPagesTest,
                          ::testing::Values(Where::LocalFile, Where::Server),
                          [](const ::testing::TestParamInfo<Where>& info) {
