@@ -453,13 +453,14 @@ void VelquinPrefsWndw1::DeleteStaffRow(int page) {
     if (list->rowCount() == 0) {
         return;
     }
+    // A name still being typed is taken first: it may move its row.
+    staff_table::CommitOpenEditor(list);
     const QList<QTableWidgetSelectionRange> ranges = list->selectedRanges();
     const int r = ranges.isEmpty() ? -1 : ranges.first().topRow();
     if (r < 0) {
         ShowMessage("You must first select (highlight) the item to be deleted.");
         return;
     }
-    staff_table::CommitOpenEditor(list);
     if (gPrefs.*f.inDatabase) {
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;

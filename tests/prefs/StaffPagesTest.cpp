@@ -305,6 +305,19 @@ TEST_F(StaffPagesTest, AnEditInProgressIsWrittenBackAndCancelDropsEdits) {
     EXPECT_EQ(Names(gDoctors), (std::vector<std::string>{"Abel"}));
 }
 
+TEST_F(StaffPagesTest, DeleteDuringANameEditDeletesTheEditedRowWhereverItMoved) {
+    SetList(gDoctors, {Person("Able"), Person("Baker"), Person("Cole")});
+    Open();
+    QTableWidget* list = window->doctorsList;
+    ClickCell(list, 0, staff_table::kName);
+    ASSERT_NE(Editor(list), nullptr);
+    Editor(list)->selectAll();
+    gui::Type(Editor(list), "Zed");
+    // As a shortcut would press it, with the editor still open.
+    window->deleteDoctorBtn_Action();
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Baker", "Cole"}));
+}
+
 TEST_F(StaffPagesTest, DeleteRemovesTheSelectedRowAndSelectsTheOneAbove) {
     SetList(gDoctors, {Person("Able"), Person("Baker"), Person("Cole")});
     Open();
