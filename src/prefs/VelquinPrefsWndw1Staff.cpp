@@ -410,6 +410,13 @@ void VelquinPrefsWndw1::StaffCellAction(int page, int row, int column) {
     QTableWidget* list = this->*f.list;
     QTableWidgetItem* name = list->item(row, staff_table::kName);
     this->*f.listItem = name ? name->text() : QString();
+    if (column == staff_table::kEmail) {
+        // A click on the check box toggles it without selecting: the row is selected as any
+        // click on it selects it.
+        const QSignalBlocker quiet(list);
+        list->selectRow(row);
+        return;
+    }
     if (column != staff_table::kName || name == nullptr) {
         return;
     }

@@ -235,6 +235,7 @@ TEST_F(StaffPagesTest, OneClickEditsACellAndAFinishedNameEditResortsKeepingTheRo
     EditCell(list, 2, staff_table::kAddress, "dunn@clinic.test");
     ClickCell(list, 0, staff_table::kEmail);
     EXPECT_EQ(list->item(0, staff_table::kEmail)->checkState(), Qt::Checked);
+    EXPECT_EQ(SelectedRow(list), 0);
     EXPECT_EQ(window->plannersListItem, "Baker");
     EXPECT_FALSE(window->prefsDirty);
 
