@@ -422,6 +422,21 @@ TEST_F(StaffPagesTest, YesToTheSaveQuestionSavesTheStaffListsToo) {
     EXPECT_NE(file.find("Baker\t"), std::string::npos);
 }
 
+// No database is connected here: an empty list is copied without one, any other list fails.
+TEST_F(StaffPagesTest, CopyWithoutADatabase) {
+    SetList(gDoctors, {Person("Able")});
+    Open(5);
+    Press(window->CopyPlannersButton);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The Planners SQL name table has been sucessfully updated."}));
+    messages.clear();
+    ShowPage(3);
+    Press(window->CopyDoctorsButton);
+    EXPECT_EQ(messages.back(), "An error ocurred while updating the name list.");
+    EXPECT_FALSE(gPrefs.doctorsSQL);
+    EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinDoctors.txt"));
+}
+
 // --- The staff tables -------------------------------------------------------------------------
 
 enum class Where { LocalFile, Server };
