@@ -35,6 +35,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QTableWidgetItem;
 
 class VelquinPrefsWndw1 : public QDialog, public OpenEventHandler {
     Q_OBJECT
@@ -230,17 +231,85 @@ public:
     void otherRBE_TextChange();
 
     // ===== Staff lists (pages 4 to 6): members and methods kept in VelquinPrefsWndw1Staff.cpp ====
-    // Fills the three staff list boxes from gDoctors, gResidents and gPlanners.
+    // Each page: its label, the list box (columns Name, Email check box, Schedule, Address),
+    // Add, Delete, Sort and Save, the store check box and "Copy List to SQL".
+    QLabel* StaticText20 = nullptr;
+    QTableWidget* doctorsList = nullptr;
+    QPushButton* addDoctorBtn = nullptr;
+    QPushButton* deleteDoctorBtn = nullptr;
+    QPushButton* sortDoctorBtn = nullptr;
+    QPushButton* SaveDoctorsBtn = nullptr;
+    QCheckBox* doctorsSQLCheckBox = nullptr;
+    QPushButton* CopyDoctorsButton = nullptr;
+    QLabel* StaticText21 = nullptr;
+    QTableWidget* residentsList = nullptr;
+    QPushButton* addResidentBtn1 = nullptr;
+    QPushButton* deleteResidentBtn = nullptr;
+    QPushButton* sortResidentBtn = nullptr;
+    QPushButton* SaveResidentsBtn = nullptr;
+    QCheckBox* residentsSQLCheckBox = nullptr;
+    QPushButton* CopyResidentsButton = nullptr;
+    QLabel* StaticText22 = nullptr;
+    QTableWidget* plannersList = nullptr;
+    QPushButton* addPhysicistBtn = nullptr;
+    QPushButton* deletePhysicistBtn = nullptr;
+    QPushButton* sortPlannersBtn = nullptr;
+    QPushButton* SavePlannersBtn = nullptr;
+    QCheckBox* plannersSQLCheckBox = nullptr;
+    QPushButton* CopyPlannersButton = nullptr;
+
+    // The store check boxes' flags: set by the user's press or key, taken by the box's action.
+    bool doctorsSQLDirty = false;
+    bool residentsSQLDirty = false;
+    bool plannersSQLDirty = false;
+    // Name of the row last edited or toggled, and the one-shot request to select it again after
+    // the re-sort that follows a name edit.
+    QString doctorsListItem;
+    QString residentsListItem;
+    QString plannersListItem;
+    bool doctorsListSorted = false;
+    bool residentsListSorted = false;
+    bool plannersListSorted = false;
+    // Rows put into or read back from each list box last.
+    int64_t numDoctors = 0;
+    int64_t numResidents = 0;
+    int64_t numPlanners = 0;
+
+    // Fills the three staff list boxes from gDoctors, gResidents and gPlanners, sorted by name.
     void InitPrefsLists();
+    // Refill one list box from its staff list, in stored order.
     void InitDoctorsList();
     void InitResidentsList();
     void InitPlannersList();
-    // Writes the three list boxes back into the staff lists.
+    // Writes the three list boxes back into the staff lists (an edit in progress included):
+    // rows with a blank name are dropped, each person keeps the time of their last scheduled
+    // e-mail.
     void UpdateNameLists();
+    void UpdateDoctorsList();
+    void UpdateResidentsList();
+    void UpdatePlannersList();
+    // Sort one list box by name.
+    void SortDoctorsList();
+    void SortResidentsList();
+    void SortPlannersList();
     // The store check boxes and copy buttons from the settings.
     void UpdateSQLBtns();
-    // Stores the three lists (file or table as each list's setting says); reports the outcome.
+    void UpdateDoctorsBtn();
+    void UpdateResidentsBtn();
+    void UpdatePlannersBtn();
+    // Stores one list, or all three (file or table as each list's setting says); a list holding
+    // one name twice is not stored. Each reports its outcome.
+    void DoSaveDoctors();
+    void DoSaveResidents();
+    void DoSavePlanners();
     void DoSaveAllStaff();
+    // Writes one list, or all three, into its database table while it stays kept in its file.
+    void DoCopyDoctors();
+    void DoCopyResidents();
+    void DoCopyPlanners();
+    void DoCopyAllStaff();
+    // Deletes the row of name from a staff table in a transaction of its own; true when done.
+    bool DoDeleteDBPerson(const std::string& table, const std::string& name);
     // The staff pages' part of UpdatePrefsBtns (the Delete buttons).
     void UpdateStaffBtns();
     // The staff pages' part of Init (their flags and properties).
@@ -250,6 +319,55 @@ public:
     void ReloadDatabaseStaffLists();
     // Creates and wires the staff pages' controls from StaffControls(); run by the constructor.
     void CreateStaffControls();
+
+    // Handlers of the staff pages.
+    void doctorsList_CellClick(int row, int column);
+    void residentsList_CellClick(int row, int column);
+    void plannersList_CellClick(int row, int column);
+    void doctorsList_CellAction(int row, int column);
+    void residentsList_CellAction(int row, int column);
+    void plannersList_CellAction(int row, int column);
+    void doctorsList_Change();
+    void residentsList_Change();
+    void plannersList_Change();
+    void addDoctorBtn_Action();
+    void addResidentBtn1_Action();
+    void addPhysicistBtn_Action();
+    void deleteDoctorBtn_Action();
+    void deleteResidentBtn_Action();
+    void deletePhysicistBtn_Action();
+    void sortDoctorBtn_Action();
+    void sortResidentBtn_Action();
+    void sortPlannersBtn_Action();
+    void SaveDoctorsBtn_Action();
+    void SaveResidentsBtn_Action();
+    void SavePlannersBtn_Action();
+    void CopyDoctorsButton_Action();
+    void CopyResidentsButton_Action();
+    void CopyPlannersButton_Action();
+    void doctorsSQLCheckBox_Action();
+    void residentsSQLCheckBox_Action();
+    void plannersSQLCheckBox_Action();
+
+private:
+    // One staff page's members (0 doctors, 1 residents, 2 planners); the bodies below are
+    // shared by the three pages.
+    struct StaffFamily;
+    static const StaffFamily& Family(int page);
+    void FillStaffList(int page);
+    void WriteBackStaffList(int page);
+    void SortStaffList(int page);
+    void ShowStoreSetting(int page);
+    bool SaveStaffList(int page);
+    bool CopyStaffList(int page);
+    void StaffCellClick(int page, int row, int column);
+    void StaffCellAction(int page, int row, int column);
+    void StaffSelectionChange(int page, const QTableWidgetItem* edited);
+    void AddStaffRow(int page);
+    void DeleteStaffRow(int page);
+    void SwitchStaffStorage(int page);
+
+public:
     // ===== End of the staff lists' section
     // ========================================================
 

@@ -252,6 +252,33 @@ bool PersonsListClass::UpdateDatabase(const std::string& tableName) const {
     return true;
 }
 
+bool PersonsListClass::DeleteFromDatabase(const std::string& tableName, const std::string& name) {
+    StaffDatabase* database = GetStaffDatabase();
+    if (!database || !IsStaffTable(tableName)) {
+        return false;
+    }
+    if (!database->BeginTransaction()) {
+        return false;
+    }
+    std::vector<StaffRow> rows;
+    if (!database->SelectRows(tableName, "DoDeleteDBPerson", rows)) {
+        database->Rollback();
+        return false;
+    }
+    bool deleted = true;
+    for (const StaffRow& row : rows) {
+        if (EqualsIgnoringCase(row.name, name)) {
+            deleted = database->DeleteRow(tableName, row.name);
+            break;
+        }
+    }
+    if (!deleted || !database->Commit()) {
+        database->Rollback();
+        return false;
+    }
+    return true;
+}
+
 bool PersonsListClass::Load(const std::string& fileName, bool fromDatabase,
                             const std::string& tableName) {
     try {

@@ -38,6 +38,11 @@ public:
     bool AddUserToDatabase(int64_t personIndex, const std::string& tableName) const;
     // Writes every entry in list order; false at the first that fails. Deletes no row.
     bool UpdateDatabase(const std::string& tableName) const;
+    // Deletes the row of name from the table in a transaction of its own; the row is found as
+    // AddUserToDatabase finds it, letter case aside. True when the table holds no such row
+    // afterwards (also when it held none); false when the database failed or is not connected,
+    // and the table then keeps its rows.
+    static bool DeleteFromDatabase(const std::string& tableName, const std::string& name);
 
     // Fills the list from its table, or from fileName in the staff folder of the data folder.
     bool Load(const std::string& fileName, bool fromDatabase, const std::string& tableName);

@@ -32,7 +32,8 @@ void PrefsClass::InitDatabaseSettings() {
     databaseHost = "127.0.0.1";
     databasePort = "4430";
     databaseUsername = kDefaultDatabaseUsername;
-    databasePassword = kBuiltInDatabasePassword;
+    // No built-in password: the user or the clinic sets one.
+    databasePassword.clear();
     databaseTimeOut = "15";
     databaseName.clear();
     databaseFile.clear();

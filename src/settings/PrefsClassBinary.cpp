@@ -12,9 +12,8 @@ namespace {
 constexpr const char* kHeader = "Velquin Preferences";
 
 // A password item: the text itself when the file holds it in the clear, else the secret store's
-// entry, or builtInDefault when the store has none (a default is never stored).
-std::string ReadPassword(BinaryStream& stream, const char* entry, const char* builtInDefault,
-                         bool& inClear) {
+// entry, or no password when the store has none (an empty password is never stored).
+std::string ReadPassword(BinaryStream& stream, const char* entry, bool& inClear) {
     std::string item = stream.ReadText();
     if (!item.empty()) {
         inClear = true;
@@ -25,7 +24,7 @@ std::string ReadPassword(BinaryStream& stream, const char* entry, const char* bu
             return *secret;
         }
     }
-    return builtInDefault;
+    return {};
 }
 
 bool PositiveAndFinite(double value) {
@@ -121,12 +120,11 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     staged.smtpPort = stream.ReadText();
     staged.smtpServer = stream.ReadText();
     staged.smtpUsername = stream.ReadText();
-    staged.smtpPassword = ReadPassword(stream, kSmtpPasswordEntry, "", inClear);
+    staged.smtpPassword = ReadPassword(stream, kSmtpPasswordEntry, inClear);
     staged.databaseHost = stream.ReadText();
     staged.databasePort = stream.ReadText();
     staged.databaseUsername = stream.ReadText();
-    staged.databasePassword =
-        ReadPassword(stream, kDatabasePasswordEntry, kBuiltInDatabasePassword, inClear);
+    staged.databasePassword = ReadPassword(stream, kDatabasePasswordEntry, inClear);
 
     if (staged.version >= 111) {
         staged.holidays = stream.ReadText();
@@ -167,8 +165,8 @@ bool PrefsClass::StorePasswords() const {
         return false;
     }
     const bool smtpKept = StoreUnlessBuiltIn(*store, kSmtpPasswordEntry, smtpPassword, "");
-    const bool databaseKept = StoreUnlessBuiltIn(*store, kDatabasePasswordEntry, databasePassword,
-                                                 kBuiltInDatabasePassword);
+    const bool databaseKept =
+        StoreUnlessBuiltIn(*store, kDatabasePasswordEntry, databasePassword, "");
     return smtpKept && databaseKept;
 }
 

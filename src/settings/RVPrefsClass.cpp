@@ -20,7 +20,7 @@ void RVPrefsClass::Init() {
     databaseHost = "127.0.0.1";
     databasePort = "4430";
     databaseUsername = "postgres";
-    databasePassword = kBuiltInDatabasePassword;
+    databasePassword.clear();
     databaseLocation = kDatabaseLocalFile;
     emailTime = 4;
     emailFromAddress.clear();
@@ -59,8 +59,8 @@ bool RVPrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     const bool inClear = !password.empty();
     if (!inClear) {
         if (SecretStore* store = GetSecretStore()) {
-            // Never stored means never set: the record's own default.
-            password = store->Fetch(kRVDatabasePasswordEntry).value_or(kBuiltInDatabasePassword);
+            // Never stored means never set: no password.
+            password = store->Fetch(kRVDatabasePasswordEntry).value_or("");
         }
     }
     staged.databasePassword = std::move(password);
@@ -81,8 +81,7 @@ bool RVPrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
 
 bool RVPrefsClass::StorePassword() const {
     SecretStore* store = GetSecretStore();
-    return store && StoreUnlessBuiltIn(*store, kRVDatabasePasswordEntry, databasePassword,
-                                       kBuiltInDatabasePassword);
+    return store && StoreUnlessBuiltIn(*store, kRVDatabasePasswordEntry, databasePassword, "");
 }
 
 bool RVPrefsClass::Write(BinaryStream& stream) {

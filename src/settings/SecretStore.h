@@ -28,9 +28,6 @@ SecretStore* GetSecretStore();
 bool StoreUnlessBuiltIn(SecretStore& store, const std::string& entry, const std::string& secret,
                         const std::string& builtInDefault);
 
-// The database password both preference records start with; never stored on its own.
-inline constexpr const char* kBuiltInDatabasePassword = "qoryt";
-
 // Entry names of the three passwords.
 inline constexpr const char* kSmtpPasswordEntry = "VelquinPreferences/smtpPassword";
 inline constexpr const char* kDatabasePasswordEntry = "VelquinPreferences/databasePassword";

@@ -42,6 +42,9 @@ public:
     virtual bool InsertRow(const std::string& table, const StaffRow& row,
                            std::optional<double> mailSent) = 0;
 
+    // Deletes the row whose Name equals storedName exactly (the key: at most one row).
+    virtual bool DeleteRow(const std::string& table, const std::string& storedName) = 0;
+
     // "begin transaction", commit and rollback of the selected database.
     virtual bool BeginTransaction() = 0;
     virtual bool Commit() = 0;

@@ -2,6 +2,7 @@
 
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
+#include "settings/SettingsFiles.h"
 #include "state/UserAlerts.h"
 
 namespace {
@@ -88,4 +89,40 @@ void LoadStaffListsAtStartUp(const std::function<void(const std::string&)>& show
                         " in the VelquinStaff folder could not be found.");
         }
     }
+}
+
+std::vector<PersonClass> StaffFromRows(const std::vector<StaffRow>& rows,
+                                       const std::vector<PersonClass>& previous) {
+    std::vector<PersonClass> persons;
+    persons.reserve(rows.size());
+    for (const StaffRow& row : rows) {
+        if (row.name.find_first_not_of(" \t\r\n") == std::string::npos) {
+            continue;
+        }
+        PersonClass person;
+        person.Init();
+        person.name = row.name;
+        person.email = row.email;
+        person.mailDays = row.mailDays;
+        person.address = row.address;
+        for (const PersonClass& before : previous) {
+            if (EqualsIgnoringCase(before.name, row.name)) {
+                person.mailSent = before.mailSent;
+                break;
+            }
+        }
+        persons.push_back(std::move(person));
+    }
+    return persons;
+}
+
+std::optional<std::string> RepeatedStaffName(const std::vector<PersonClass>& persons) {
+    for (size_t i = 0; i < persons.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (EqualsIgnoringCase(persons[i].name, persons[j].name)) {
+                return persons[i].name;
+            }
+        }
+    }
+    return std::nullopt;
 }

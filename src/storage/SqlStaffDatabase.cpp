@@ -91,6 +91,15 @@ bool SqlStaffDatabase::InsertRow(const std::string& table, const StaffRow& row,
     return database->MyInsertRecord(FromStd(table), values);
 }
 
+bool SqlStaffDatabase::DeleteRow(const std::string& table, const std::string& storedName) {
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr || !IsStaffTable(table)) {
+        return false;
+    }
+    return database->MySQLExecute("DELETE FROM " + FromStd(table) + " WHERE Name = ?",
+                                  {FromStd(storedName)});
+}
+
 bool SqlStaffDatabase::BeginTransaction() {
     AppDatabase* database = AppDatabase::Instance();
     return database != nullptr && database->MySQLExecute("begin transaction");

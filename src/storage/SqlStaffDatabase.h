@@ -13,6 +13,7 @@ public:
                    std::optional<double> mailSent) override;
     bool InsertRow(const std::string& table, const StaffRow& row,
                    std::optional<double> mailSent) override;
+    bool DeleteRow(const std::string& table, const std::string& storedName) override;
     bool BeginTransaction() override;
     bool Commit() override;
     bool Rollback() override;

@@ -608,7 +608,11 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
     messages.clear();
     Press(w->OKButton);
     EXPECT_EQ(dialogs.asked.size(), 2u);
-    EXPECT_EQ(messages, std::vector<std::string>{"Preferences saved."});
+    // The staff lists are saved with the settings.
+    EXPECT_EQ(messages, (std::vector<std::string>{"Preferences saved.",
+                                                  "The VelquinDoctors, VelquinResidents and "
+                                                  "VelquinPlanners name lists have been "
+                                                  "sucessfully updated."}));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();

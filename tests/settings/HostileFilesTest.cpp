@@ -322,14 +322,15 @@ TEST_F(HostileFilesTest, FallbackSecretsFileTellsOnceWhenItIsMade) {
     EXPECT_EQ(later.Fetch("VelquinPreferences/smtpPassword"), "second");
 }
 
-// A built-in default is no password the user chose: it never reaches the store, and a store
-// without an entry reads back as that default.
-TEST_F(HostileFilesTest, BuiltInPasswordsNeverReachTheStore) {
+// There is no built-in database password: a fresh record has none, none reaches the store, and
+// a store without an entry reads back as none.
+TEST_F(HostileFilesTest, NoBuiltInPasswordReachesTheStore) {
     PrefsClass prefs;
     prefs.Init();
     RVPrefsClass rv;
     rv.Init();
-    ASSERT_EQ(prefs.databasePassword, kBuiltInDatabasePassword);
+    ASSERT_EQ(prefs.databasePassword, "");
+    ASSERT_EQ(rv.databasePassword, "");
     BinaryStream written;
     EXPECT_TRUE(prefs.Write(written));
     BinaryStream rvWritten;
@@ -337,23 +338,25 @@ TEST_F(HostileFilesTest, BuiltInPasswordsNeverReachTheStore) {
     EXPECT_TRUE(store->entries.empty());
 
     PrefsClass read;
+    read.databasePassword = "left over";
     BinaryStream reading(written.BytesAsString());
     ASSERT_TRUE(read.Read(reading));
-    EXPECT_EQ(read.databasePassword, kBuiltInDatabasePassword);
+    EXPECT_EQ(read.databasePassword, "");
     EXPECT_EQ(read.smtpPassword, "");
     RVPrefsClass rvRead;
+    rvRead.databasePassword = "left over";
     BinaryStream rvReading(rvWritten.BytesAsString());
     ASSERT_TRUE(rvRead.Read(rvReading));
-    EXPECT_EQ(rvRead.databasePassword, kBuiltInDatabasePassword);
+    EXPECT_EQ(rvRead.databasePassword, "");
 
-    // Once the user sets one it is kept, also when it later returns to the default text.
+    // Once the user sets one it is kept, also when it is later cleared again.
     prefs.databasePassword = "chosen";
     EXPECT_TRUE(prefs.StorePasswords());
     EXPECT_EQ(store->entries[kDatabasePasswordEntry], "chosen");
     EXPECT_EQ(store->entries.count(kSmtpPasswordEntry), 0u);
-    prefs.databasePassword = kBuiltInDatabasePassword;
+    prefs.databasePassword.clear();
     EXPECT_TRUE(prefs.StorePasswords());
-    EXPECT_EQ(store->entries[kDatabasePasswordEntry], kBuiltInDatabasePassword);
+    EXPECT_EQ(store->entries[kDatabasePasswordEntry], "");
 }
 
 } // namespace

@@ -436,11 +436,12 @@ TEST_F(PrefsFileTest, PasswordsStayInTheFileWhenTheStoreRefusesThem) {
     EXPECT_EQ(messages[0].find("clear db"), std::string::npos);
 }
 
-// The built-in default is never stored, so a store without the entry means the default.
-TEST_F(PrefsFileTest, EmptyPasswordItemWithoutStoreEntryReadsTheDefault) {
+// An empty password is never stored, so a store without the entry means no password.
+TEST_F(PrefsFileTest, EmptyPasswordItemWithoutStoreEntryReadsNoPassword) {
     PutFile(CraftedPrefs().Bytes());
+    gPrefs.databasePassword = "left over";
     EXPECT_TRUE(LoadPreferences());
-    EXPECT_EQ(gPrefs.databasePassword, kBuiltInDatabasePassword);
+    EXPECT_EQ(gPrefs.databasePassword, "");
     EXPECT_EQ(gPrefs.smtpPassword, "");
 }
 

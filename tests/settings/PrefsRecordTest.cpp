@@ -17,7 +17,7 @@ TEST(PrefsRecordTest, InitGivesEveryDefault) {
     EXPECT_EQ(prefs.databaseHost, "127.0.0.1");
     EXPECT_EQ(prefs.databasePort, "4430");
     EXPECT_EQ(prefs.databaseUsername, "postgres");
-    EXPECT_EQ(prefs.databasePassword, "qoryt");
+    EXPECT_EQ(prefs.databasePassword, ""); // no built-in password
     EXPECT_EQ(prefs.databaseLocation, 0);
     EXPECT_EQ(prefs.databaseTimeOut, "15");
     EXPECT_EQ(prefs.databaseName, "");

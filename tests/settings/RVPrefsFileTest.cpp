@@ -90,7 +90,7 @@ TEST_F(RVPrefsFileTest, DefaultsAndCopy) {
     RVPrefsClass p;
     p.Init();
     EXPECT_EQ(Describe(p), "version=190 databaseHost=127.0.0.1 databasePort=4430 "
-                           "databaseUsername=postgres databasePassword=qoryt databaseLocation=0 "
+                           "databaseUsername=postgres databasePassword= databaseLocation=0 "
                            "emailTime=4 emailFromAddress= databaseTimeOut=15 emailEnable=0 "
                            "emailSubject= numDays=7 databaseName=");
     RVPrefsClass copy;

@@ -67,6 +67,23 @@ public:
         Table(table).push_back({row, mailSent, ""});
         return true;
     }
+    bool DeleteRow(const std::string& table, const std::string& storedName) override {
+        log.push_back("delete " + storedName);
+        if (!inTransaction) {
+            writesOutsideTransaction++;
+        }
+        if (WriteFails()) {
+            return false;
+        }
+        std::vector<StoredRow>& rows = Table(table);
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it->row.name == storedName) {
+                rows.erase(it);
+                return true;
+            }
+        }
+        return true;
+    }
     bool BeginTransaction() override {
         log.push_back("begin");
         if (failBegin) {
@@ -333,6 +350,98 @@ TEST_F(StaffTablesTest, DatabaseFlagKeepsLoadAndSaveAwayFromTheStaffFolder) {
     EXPECT_EQ(database->log.front(), "select Doctors ReadFromDatabase");
     EXPECT_EQ(database->log.back(), "rollback");
     EXPECT_TRUE(messages.empty()); // no "does not exist" message for a file
+}
+
+TEST_F(StaffTablesTest, DeleteFindsTheRowLetterCaseAsideInItsOwnTransaction) {
+    Doctors() = {{{"O'Neil", true, "2", "o@b.test"}, std::nullopt, ""},
+                 {{"ABLE", false, "", ""}, std::nullopt, ""},
+                 {{"able", false, "", ""}, std::nullopt, ""}};
+    EXPECT_TRUE(PersonsListClass::DeleteFromDatabase("Doctors", "o'neil"));
+    ASSERT_EQ(Doctors().size(), 2u);
+    EXPECT_EQ(Doctors()[0].row.name, "ABLE");
+    EXPECT_EQ(database->log, (std::vector<std::string>{"begin", "select Doctors DoDeleteDBPerson",
+                                                       "delete O'Neil", "commit"}));
+    EXPECT_EQ(database->writesOutsideTransaction, 0);
+
+    // Of two stored names equal letter case aside only the first goes, as an update finds it.
+    EXPECT_TRUE(PersonsListClass::DeleteFromDatabase("Doctors", "Able"));
+    ASSERT_EQ(Doctors().size(), 1u);
+    EXPECT_EQ(Doctors()[0].row.name, "able");
+
+    // A name the table does not hold leaves it as it is and counts as done.
+    database->log.clear();
+    EXPECT_TRUE(PersonsListClass::DeleteFromDatabase("Doctors", "Nobody"));
+    EXPECT_EQ(Doctors().size(), 1u);
+    EXPECT_EQ(database->log,
+              (std::vector<std::string>{"begin", "select Doctors DoDeleteDBPerson", "commit"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StaffTablesTest, FailedDeleteRollsBackAndKeepsTheRow) {
+    const std::vector<StoredRow> start = {{{"A", false, "", ""}, std::nullopt, ""}};
+    struct Case {
+        const char* what;
+        void (*arrange)(FakeStaffDatabase&);
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"begin", [](FakeStaffDatabase& db) { db.failBegin = true; }, {"begin"}},
+        {"look-up",
+         [](FakeStaffDatabase& db) { db.failSelect = true; },
+         {"begin", "select Doctors DoDeleteDBPerson", "rollback"}},
+        {"statement",
+         [](FakeStaffDatabase& db) { db.failWriteNumber = 1; },
+         {"begin", "select Doctors DoDeleteDBPerson", "delete A", "rollback"}},
+        {"commit",
+         [](FakeStaffDatabase& db) { db.failCommit = true; },
+         {"begin", "select Doctors DoDeleteDBPerson", "delete A", "commit", "rollback"}},
+    };
+    for (const Case& c : cases) {
+        database = std::make_shared<FakeStaffDatabase>();
+        SetStaffDatabase(database);
+        Doctors() = start;
+        c.arrange(*database);
+        EXPECT_FALSE(PersonsListClass::DeleteFromDatabase("Doctors", "A")) << c.what;
+        EXPECT_EQ(Doctors().size(), 1u) << c.what;
+        EXPECT_EQ(database->log, c.log) << c.what;
+    }
+    EXPECT_FALSE(PersonsListClass::DeleteFromDatabase("Patients", "A"));
+    SetStaffDatabase(nullptr);
+    EXPECT_FALSE(PersonsListClass::DeleteFromDatabase("Doctors", "A"));
+}
+
+TEST_F(StaffTablesTest, RowsBecomePersonsKeepingTheirMailingTime) {
+    PersonClass mailed = Person("Able", true, "2", "a@b.test");
+    mailed.mailSent = 1.7e9;
+    PersonClass other = Person("Baker", true, "3", "b@b.test");
+    other.mailSent = 1.6e9;
+    const std::vector<StaffRow> rows = {{"Zed", false, "", ""},
+                                        {"", true, "23456", "blank@b.test"},
+                                        {" \t", false, "", ""},
+                                        {"ABLE", false, "135", " x y "},
+                                        {"Baker2", true, "", ""}};
+    const std::vector<PersonClass> persons = StaffFromRows(rows, {mailed, other});
+    ASSERT_EQ(persons.size(), 3u); // the two blank names are dropped
+    EXPECT_EQ(persons[0].name, "Zed");
+    EXPECT_EQ(persons[0].mailSent, 0);
+    // The texts as typed; the mailing time of the same name, letter case aside.
+    EXPECT_EQ(persons[1].name, "ABLE");
+    EXPECT_FALSE(persons[1].email);
+    EXPECT_EQ(persons[1].mailDays, "135");
+    EXPECT_EQ(persons[1].address, " x y ");
+    EXPECT_EQ(persons[1].mailSent, 1.7e9);
+    EXPECT_EQ(persons[2].name, "Baker2"); // a renamed person is a new one
+    EXPECT_EQ(persons[2].mailSent, 0);
+    EXPECT_TRUE(StaffFromRows({}, {mailed}).empty());
+}
+
+TEST_F(StaffTablesTest, RepeatedNamesAreFoundLetterCaseAside) {
+    EXPECT_EQ(RepeatedStaffName({}), std::nullopt);
+    EXPECT_EQ(RepeatedStaffName({Person("A", false, "", ""), Person("B", false, "", "")}),
+              std::nullopt);
+    EXPECT_EQ(RepeatedStaffName({Person("José", false, "", ""), Person("B", false, "", ""),
+                                 Person("JOSÉ", false, "", "")}),
+              "JOSÉ");
 }
 
 } // namespace

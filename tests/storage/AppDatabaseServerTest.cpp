@@ -219,7 +219,6 @@ TEST_F(ServerDatabase, WrongPasswordIsReportedWithoutThePassword) {
     gPrefs.databasePassword = pg.password;
     EXPECT_FALSE(database->ConnectToRemoteDatabase());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].find("qoryt"), std::string::npos);
     EXPECT_EQ(messages[0].find(pg.password), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 #include "PatientDatabaseFixture.h"
 
 #include "schedule/DateTime.h"
+#include "settings/PersonsListClass.h"
 #include "storage/SqlStaffDatabase.h"
 
 #include <optional>
@@ -63,6 +64,43 @@ TEST_P(StaffTables, RowsWrittenAndReadBackWithBoundValues) {
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 
+// The name travels as a bound value: quotes and SQL in it delete nothing else.
+TEST_P(StaffTables, DeleteRemovesOnlyTheRowOfThatName) {
+    const std::vector<StaffRow> start = {{"O'Neil", true, "2", "o@b.test"},
+                                         {"x' OR '1'='1", false, "", ""},
+                                         {"Baker", false, "", ""}};
+    ASSERT_TRUE(staff.BeginTransaction());
+    for (const StaffRow& row : start) {
+        ASSERT_TRUE(staff.InsertRow("Residents", row, std::nullopt));
+    }
+    ASSERT_TRUE(staff.Commit());
+
+    ASSERT_TRUE(staff.BeginTransaction());
+    EXPECT_TRUE(staff.DeleteRow("Residents", "x' OR '1'='1"));
+    EXPECT_TRUE(staff.DeleteRow("Residents", "nobody"));
+    ASSERT_TRUE(staff.Commit());
+    std::vector<StaffRow> rows;
+    ASSERT_TRUE(staff.SelectRows("Residents", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "O'Neil");
+    EXPECT_EQ(rows[1].name, "Baker");
+
+    // Through the staff list's delete, which finds the stored name letter case aside.
+    SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
+    EXPECT_TRUE(PersonsListClass::DeleteFromDatabase("Residents", "o'neil"));
+    ASSERT_TRUE(staff.SelectRows("Residents", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "Baker");
+    EXPECT_FALSE(staff.DeleteRow("Patients", "Baker"));
+    EXPECT_TRUE(messages.empty()) << Messages();
+
+    // Without a connection nothing is deleted and the caller hears of it.
+    gLocalConnected = false;
+    gRemoteConnected = false;
+    EXPECT_FALSE(PersonsListClass::DeleteFromDatabase("Residents", "Baker"));
+    SetStaffDatabase(nullptr);
+}
+
 TEST_P(StaffTables, OnlyTheThreeStaffTables) {
     std::vector<StaffRow> rows = {StaffRow{"kept", false, "", ""}};
     EXPECT_FALSE(staff.SelectRows("Patients", "ReadFromDatabase", rows));
@@ -79,6 +117,7 @@ TEST_P(StaffTables, WithoutAConnectionEveryOperationFailsSilently) {
     EXPECT_FALSE(staff.SelectRows("Planners", "ReadFromDatabase", rows));
     EXPECT_FALSE(staff.InsertRow("Planners", {"A", false, "", ""}, std::nullopt));
     EXPECT_FALSE(staff.BeginTransaction());
+    EXPECT_FALSE(staff.DeleteRow("Planners", "A"));
     EXPECT_FALSE(staff.Commit());
     EXPECT_FALSE(staff.Rollback());
     EXPECT_TRUE(messages.empty()) << Messages();
