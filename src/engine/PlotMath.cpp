@@ -25,24 +25,6 @@ bool ByTissueModel(int32_t type) {
     return type == 1 || type == 2 || type == 5;
 }
 
-// The target handed to the solvers: on the late side with repopulation the solver would add
-// the recovery fraction LateRC to a BED in Gy; the late BED of a course is (1 - LateRC) times
-// its uncorrected BED, so the uncorrected target is target / (1 - LateRC).
-struct SolverTarget {
-    double target;
-    double correction;
-};
-SolverTarget TargetFor(const RegimenClass& course, double target, bool acute) {
-    if (acute) {
-        return {target, course.AcutePC};
-    }
-    if (gIncludeRepopulation && gBioModel == 0) {
-        const double kept = 1 - course.LateRC;
-        return {kept > 0 ? target / kept : 0.0, 0.0};
-    }
-    return {target, course.LateRC};
-}
-
 } // namespace
 
 PlotBox FitToPage(int64_t plotWidth, int64_t plotHeight, int64_t boxLeft, int64_t boxTop,
@@ -214,14 +196,14 @@ double CalcPlotDpF(const RegimenClass& course, double targetBED, double alpha, d
         return CalcPlotDpFByModel(course, targetBED, alpha, abRatio, bedModel, transitionDose, dtk,
                                   acute);
     }
-    const SolverTarget t = TargetFor(course, targetBED, acute);
+    const SolverTarget t = LateRecoveryTarget(course, targetBED, acute);
     return CalcDosePerFraction(course, t.target, t.correction, abRatio);
 }
 
 double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double alpha,
                           double abRatio, int32_t bedModel, double transitionDose, double dtk,
                           bool acute) {
-    const SolverTarget t = TargetFor(course, targetBED, acute);
+    const SolverTarget t = LateRecoveryTarget(course, targetBED, acute);
     return CalcDosePerFractionByModel(course, t.target, t.correction, alpha, abRatio, bedModel,
                                       transitionDose, dtk, acute);
 }
@@ -306,7 +288,7 @@ PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64
         SetWorkingFractions(w, n);
         w.RxFrac = CalcPlotDpFByModel(w, total, w.Alpha, t.ab, t.model, t.dt, t.dtk, acute);
         const double a = w.RxFrac;
-        const SolverTarget target = TargetFor(w, total, acute);
+        const SolverTarget target = LateRecoveryTarget(w, total, acute);
         w.RxFrac = CalcDosePerFraction(w, target.target, target.correction, t.ab);
         const double b = w.RxFrac;
         s.n.push_back(n);

@@ -96,3 +96,18 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
     const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
 }
+
+SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute) {
+    if (acute) {
+        return {target, course.AcutePC};
+    }
+    if (gIncludeRepopulation && gBioModel == BioModel::BED) {
+        const double kept = 1 - course.LateRC;
+        return {kept > 0 ? FiniteOrZero(target / kept) : 0.0, 0.0};
+    }
+    return {target, course.LateRC};
+}
+
+double LateRecoveredBED(const RegimenClass& course, double bed) {
+    return FiniteOrZero((1 - course.LateRC) * bed);
+}
