@@ -9,6 +9,8 @@
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
+#include "engine/EquivalentCourse.h"
+#include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
 #include "preview/PrintingServices.h"
@@ -32,6 +34,8 @@ void InstallAppComponents() {
     PlotWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
+    InstallEquivalentCourseSolver();
+    ESCWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });
