@@ -132,6 +132,29 @@ void BM_FractionEditWithESC(benchmark::State& state) {
     WindowRegistry::Reset();
 }
 
+// The calculator's own share of that keystroke: the solve and the window's refresh, and, shown,
+// its repaint. state.range(0): 0 hidden, 1 shown.
+void BM_ESCShare(benchmark::State& state) {
+    FreshWindow(8);
+    ESCWndw::InstallFactory();
+    ESCWndw* esc = ESCWndw::Instance();
+    const bool shown = state.range(0) == 1;
+    if (shown) {
+        esc->show();
+    }
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        gESCCourse.numFractions = 25 + (step++ % 10);
+        CalcAltRegimen();
+        esc->UpdateAlt(true, true, true, true, true, true);
+        // What the refresh changed is painted when the event loop runs.
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(gESCCourse.RxFrac);
+    }
+    WindowRegistry::Reset();
+}
+
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
@@ -172,6 +195,12 @@ BENCHMARK(BM_FractionEditWithGraphs)
     ->ReportAggregatesOnly(true);
 
 // 0: the ESC window hidden; 1: shown.
+BENCHMARK(BM_ESCShare)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FractionEditWithESC)
     ->Arg(0)
     ->Arg(1)

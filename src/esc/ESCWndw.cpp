@@ -74,8 +74,12 @@ bool ControlHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
+// Colours are written only when they change: a new palette restyles and repaints the control.
 void SetTextColor(QWidget* control, const QColor& color) {
     QPalette palette = control->palette();
+    if (palette.color(QPalette::WindowText) == color && palette.color(QPalette::Text) == color) {
+        return;
+    }
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     control->setPalette(palette);
@@ -83,9 +87,22 @@ void SetTextColor(QWidget* control, const QColor& color) {
 
 void SetFieldColors(QLineEdit* field, const QColor& text, const QColor& background) {
     QPalette palette = field->palette();
+    if (palette.color(QPalette::Text) == text && palette.color(QPalette::Base) == background) {
+        return;
+    }
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Base, background);
     field->setPalette(palette);
+}
+
+// A refresh's write of a field: no change handler runs and the field's guard does not judge
+// it, so that a value from a document (a negative plan total) never beeps.
+void WriteField(QLineEdit* field, const QString& text) {
+    if (field->text() == text) {
+        return;
+    }
+    const QSignalBlocker block(field);
+    field->setText(text);
 }
 
 bool SameText(const QString& a, const QString& b) {
@@ -631,27 +648,27 @@ void ESCWndw::UpdateAltNF() {
     default:
         break;
     }
-    AltNumFractions_->setText(Fmt(c.numFractions, "-###"));
+    WriteField(AltNumFractions_, Fmt(c.numFractions, "-###"));
 }
 
 void ESCWndw::UpdateAltTime() {
-    AltTime_->setText(Fmt(gESCCourse.time, "###.00"));
+    WriteField(AltTime_, Fmt(gESCCourse.time, "###.00"));
 }
 
 void ESCWndw::UpdateAltRBE() {
-    AltRBE_->setText(Fmt(gESCCourse.RBE, "##.00"));
+    WriteField(AltRBE_, Fmt(gESCCourse.RBE, "##.00"));
 }
 
 void ESCWndw::UpdateAltTargetBED() {
-    AltTargetBED_->setText(Fmt(EquivalentCourseTarget(), "-####.00"));
+    WriteField(AltTargetBED_, Fmt(EquivalentCourseTarget(), "-####.00"));
 }
 
 void ESCWndw::UpdateAltDoseRxPct() {
-    AltDoseRxPct_->setText(Fmt(gESCCourse.doseRxPct, "###.0"));
+    WriteField(AltDoseRxPct_, Fmt(gESCCourse.doseRxPct, "###.0"));
 }
 
 void ESCWndw::UpdateAltDoseTxPct() {
-    AltDoseTxPct_->setText(Fmt(gESCCourse.doseTxPct, "###.0"));
+    WriteField(AltDoseTxPct_, Fmt(gESCCourse.doseTxPct, "###.0"));
 }
 
 void ESCWndw::UpdateAltDoseRate() {
@@ -717,7 +734,7 @@ void ESCWndw::UpdateAltPC() {
 
 void ESCWndw::UpdateAltCourseBtns() {
     const RegimenClass& c = gESCCourse;
-    AltTitle_->setText(QString::fromStdString(c.name));
+    WriteField(AltTitle_, QString::fromStdString(c.name));
     // A code outside the table (from a document) selects no row rather than a wrong one.
     const bool knownType = c.type >= CourseType::EBRT && c.type <= CourseType::SBRT;
     AltCourseTypemenu_->setCurrentIndex(

@@ -265,6 +265,12 @@ TEST_F(ESCWindow, ModalityRowsFollowTheModality) {
         EXPECT_EQ(w->AltTime()->isVisible(), c.time);
         EXPECT_EQ(w->AltTxDaysPerWkMenu()->isVisible(), c.week);
         EXPECT_TRUE(w->StaticText5()->isVisible());
+        const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+        if (c.type == CourseType::LDR && !folder.isEmpty()) {
+            QImage shot(w->size(), QImage::Format_RGB32);
+            w->render(&shot);
+            EXPECT_TRUE(shot.save(folder + QStringLiteral("/esc-window-ldr.png")));
+        }
     }
     // I-125 (the course's default) on a permanent implant: RBE 1.4, shown.
     EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.4);
@@ -429,6 +435,29 @@ TEST_F(ESCWindow, CheckBoxesTakeTheirNewState) {
     gui::Click(w->AltBIDCheckBox());
     gui::Settle();
     EXPECT_EQ(gESCCourse.BID, w->AltBIDCheckBox()->isChecked());
+}
+
+TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
+    ESCWndw* w = Window();
+    gui::Click(w->AltRBE());
+    gui::KeyClick(w->AltRBE(), Qt::Key_A, Qt::ControlModifier);
+    gui::Paste(w->AltRBE(), QStringLiteral("1.1"));
+    gui::Settle();
+    EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.1);
+    // 72 = 30 d (1.1 + d / 10): d^2 + 11 d - 24 = 0, d = (-11 + sqrt(217)) / 2 = 1.86546 Gy.
+    EXPECT_NEAR(gESCCourse.RxFrac, 186.546, 0.001);
+    EXPECT_EQ(alerts.beeps, 0);
+
+    // A plan whose total is negative: Match IMR shows it, refused as a target, without a beep.
+    gTotalAcuteBED = -5;
+    gESCCourse.matchTR = true;
+    UpdateDerivedCourses();
+    w->UpdateAlt(true, true, true, true, true, true);
+    gui::Settle();
+    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("-5.00"));
+    EXPECT_DOUBLE_EQ(gESCCourse.RxFrac, 0);
+    EXPECT_DOUBLE_EQ(gESCCourse.targetBED, 72);
+    EXPECT_EQ(alerts.beeps, 0);
 }
 
 TEST_F(ESCWindow, TitleMenuWritesTheTitle) {
