@@ -940,10 +940,9 @@ bool ESCWndw::AltTitlePopupArrow_ContextualMenuAction(QAction* item) {
         return false;
     }
     altTitleDisclosureDirty = false;
-    altTitleDirty = true;
-    AltTitle_->setText(item->text());
-    // Writing the text the field already holds raises no change: the flag goes with the choice.
-    altTitleDirty = false;
+    // The chosen title is applied by one explicit call, also when the field already shows it.
+    WriteField(AltTitle_, item->text());
+    ApplyTitle(item->text());
     update();
     return false;
 }
@@ -953,7 +952,11 @@ void ESCWndw::AltTitle_TextChange() {
         return;
     }
     altTitleDirty = false;
-    gESCCourse.name = AltTitle_->text().toStdString();
+    ApplyTitle(AltTitle_->text());
+}
+
+void ESCWndw::ApplyTitle(const QString& title) {
+    gESCCourse.name = title.toStdString();
     InvalidatePreset();
     UpdatePreviewFrom(this);
 }

@@ -230,6 +230,8 @@ private:
                    bool& flag, QLineEdit* field, const std::function<void(double)>& write);
     void Solve();
     void RefreshAll(int switchOff = -1);
+    // A new course title, typed or chosen: stored, the preset dropped, the preview refreshed.
+    void ApplyTitle(const QString& title);
 
     FieldInput input_;
     QWidget* content_ = nullptr;

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
