@@ -4,7 +4,9 @@
 
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
+#include "engine/EquivalentCourse.h"
 #include "engine/RegimenClass.h"
+#include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/NoonDates.h"
@@ -105,6 +107,54 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
     WindowRegistry::Reset();
 }
 
+// The same keystroke with the equivalent single course window: the hub solves the course and the
+// window shows it. state.range(0): 0 hidden, 1 shown.
+void BM_FractionEditWithESC(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    InstallEquivalentCourseSolver();
+    ESCWndw::InstallFactory();
+    ESCWndw* esc = ESCWndw::Instance();
+    if (state.range(0) == 1) {
+        esc->show();
+    }
+    QApplication::processEvents();
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        // The ESC window is painted when the event loop runs.
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(gESCCourse.RxFrac);
+    }
+    WindowRegistry::Reset();
+}
+
+// The calculator's own share of that keystroke: the solve and the window's refresh, and, shown,
+// its repaint. state.range(0): 0 hidden, 1 shown.
+void BM_ESCShare(benchmark::State& state) {
+    FreshWindow(8);
+    ESCWndw::InstallFactory();
+    ESCWndw* esc = ESCWndw::Instance();
+    const bool shown = state.range(0) == 1;
+    if (shown) {
+        esc->show();
+    }
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        gESCCourse.numFractions = 25 + (step++ % 10);
+        CalcAltRegimen();
+        esc->UpdateAlt(true, true, true, true, true, true);
+        // What the refresh changed is painted when the event loop runs.
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(gESCCourse.RxFrac);
+    }
+    WindowRegistry::Reset();
+}
+
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
@@ -140,6 +190,20 @@ BENCHMARK(BM_RecentPatientsMenu)
 // 0 to 9: the graph types; 10: no graph, the cost of the window alone.
 BENCHMARK(BM_FractionEditWithGraphs)
     ->DenseRange(0, 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// 0: the ESC window hidden; 1: shown.
+BENCHMARK(BM_ESCShare)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FractionEditWithESC)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -9,6 +9,8 @@
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
+#include "engine/EquivalentCourse.h"
+#include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
 #include "makeup/MakeupWndw.h"
 #include "plan/VelquinWndw.h"
@@ -36,6 +38,8 @@ void InstallAppComponents() {
     ToleranceWndw::InstallFactory();
     VelquinPrefsWndw1::InstallFactory();
     MakeupWndw::InstallFactory();
+    InstallEquivalentCourseSolver();
+    ESCWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });

@@ -4,6 +4,7 @@
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
+#include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
 
@@ -53,7 +54,7 @@ void CalcCourseBEDs(RegimenClass& course) {
     }
     if (gBioModel == BioModel::BED && gIncludeRepopulation) {
         acute = acute - course.AcutePC;
-        late = (1 - course.LateRC) * late;
+        late = LateRecoveredBED(course, late);
     }
     course.AcuteBED = FiniteOrZero(acute);
     course.LateBED = FiniteOrZero(late);

@@ -37,6 +37,12 @@ void RefreshEquivalentCourse(NeighbourReach reach, bool courseButtons) {
     esc->UpdateAlt(true, true, true, true, true, true);
 }
 
+void EquivalentCoursePlanReplaced() {
+    if (EscView* esc = EquivalentCourseWindow(NeighbourReach::WhenExisting)) {
+        esc->PlanReplaced();
+    }
+}
+
 void RefreshPatientDatabaseOutlook() {
     if (!WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
         return;

@@ -17,5 +17,8 @@ void MatchEquivalentCourse();
 // refilled, its course controls rewritten when courseButtons is set, then every field. The course
 // itself was solved by the change hub before.
 void RefreshEquivalentCourse(NeighbourReach reach, bool courseButtons);
+// The plan was replaced (New, Open, a database fetch): an existing equivalent single course
+// window, shown or hidden, forgets the preset it installed.
+void EquivalentCoursePlanReplaced();
 // The patient database window's two-week outlook, only while that window is shown.
 void RefreshPatientDatabaseOutlook();

@@ -156,6 +156,7 @@ void VelquinWndw::DoNew() {
     UpdateABMenu();
     UpdateBtns();
     UpdateAllTreatment();
+    EquivalentCoursePlanReplaced();
     HandleTRChanged();
     RefreshEquivalentCourse(NeighbourReach::WhenExisting, true);
     // The outlook starts today again; a patient database window that is not shown is left to
@@ -247,6 +248,7 @@ bool VelquinWndw::OpenFile(const QString& path) {
         namedDataDirty = false;
         UpdateBtns();
         UpdateAllTreatment();
+        EquivalentCoursePlanReplaced();
         HandleTRChanged();
         RefreshEquivalentCourse(NeighbourReach::OnlyWhenVisible, false);
         RefreshPatientDatabaseOutlook();

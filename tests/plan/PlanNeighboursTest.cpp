@@ -78,7 +78,9 @@ TEST_F(PlanNeighboursTest, NewRefreshesTheEquivalentCourseAndAShownOutlook) {
     WindowRegistry::Get(AppWindow::ESC);
     gCalls.clear();
     window_->DoNew();
-    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)", "Presets", "CourseBtns", "Alt(all)"}));
+    // The window forgets its preset first, shown or hidden: the course is the new plan's.
+    EXPECT_EQ(gCalls,
+              (Calls{"PlanReplaced", "Solve", "Alt(all)", "Presets", "CourseBtns", "Alt(all)"}));
 
     WindowRegistry::Get(AppWindow::PatientDatabase)->show();
     gCalls.clear();
@@ -95,14 +97,16 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
 
     WindowRegistry::Get(AppWindow::ESC);
     ASSERT_TRUE(window_->OpenFile(path));
-    // Only the change hub's match: the hidden equivalent course window gets no full refresh.
-    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)"}));
+    // The preset forgotten and the change hub's match: the hidden equivalent course window gets
+    // no full refresh.
+    EXPECT_EQ(gCalls, (Calls{"PlanReplaced", "Solve", "Alt(all)"}));
 
     WindowRegistry::Get(AppWindow::ESC)->show();
     WindowRegistry::Get(AppWindow::PatientDatabase)->show();
     gCalls.clear();
     ASSERT_TRUE(window_->OpenFile(path));
-    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)", "Presets", "Alt(all)", "WeekLists"}));
+    EXPECT_EQ(gCalls,
+              (Calls{"PlanReplaced", "Solve", "Alt(all)", "Presets", "Alt(all)", "WeekLists"}));
 
     // A file that cannot be read changes nothing and asks nothing of the other windows.
     std::vector<std::string> messages;

@@ -1,0 +1,54 @@
+// The equivalent single course: one solve, and the implant-time search of an LDR preset at its
+// worst, where both phases of the search run their 10000 steps without meeting the dose rate.
+
+#include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "schedule/NoonDates.h"
+#include "state/Globals.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void PrepareLDR() {
+    InitGlobals();
+    gBioModel = 0;
+    gAcute = true;
+    gAcuteABRatio = 10;
+    gESCCourse.Init(0);
+    gESCCourse.type = CourseType::LDR;
+    gESCCourse.isotope = IsotopeCode::Ir192;
+    gESCCourse.numFractions = 2;
+    gESCCourse.time = 50;
+    gESCCourse.matchTR = false;
+    gESCCourse.autoStart = false;
+    gESCCourse.startDate = MakeDate(2026, 3, 2);
+    gESCCourse.targetBED = 60;
+}
+
+void BM_SolveEquivalentCourse(benchmark::State& state) {
+    PrepareLDR();
+    gESCCourse.type = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        CalcAltRegimen();
+        benchmark::DoNotOptimize(gESCCourse.RxFrac);
+    }
+}
+
+void BM_ImplantTimeSearchWorstCase(benchmark::State& state) {
+    PrepareLDR();
+    // A huge target at a tiny dose rate: no step meets it, 2 x 10000 solves.
+    gESCCourse.targetBED = 1e6;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindImplantTime(1e-6));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SolveEquivalentCourse)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImplantTimeSearchWorstCase)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -1,0 +1,207 @@
+#include "engine/EquivalentCourse.h"
+
+#include "engine/CourseRules.h"
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/NumericGuards.h"
+#include "engine/PresetClass.h"
+#include "engine/RegimenClass.h"
+#include "engine/Repopulation.h"
+#include "engine/TissuePairs.h"
+#include "schedule/FractionDates.h"
+#include "schedule/NoonDates.h"
+#include "state/DerivedCourses.h"
+#include "state/Globals.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The solved quantities of one modality, written into the course; false for an unknown code.
+// target and correction are what the solver aims at (LateRecoveryTarget).
+bool SolveByType(RegimenClass& c, double target, double correction, double alphaBeta, int32_t model,
+                 double DT, double DTk, double& result) {
+    const int32_t n = c.numFractions;
+    switch (c.type) {
+    case CourseType::EBRT:
+        c.RxFrac = CalcDosePerFraction(c, target, correction, alphaBeta);
+        c.totalDose = FiniteOrZero(n * GetTxDpF(c));
+        result = CalcFractionatedBED(c, alphaBeta);
+        return true;
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT:
+        c.RxFrac = CalcDosePerFractionByModel(c, target, correction, c.Alpha, alphaBeta, model, DT,
+                                              DTk, gAcute);
+        c.totalDose = FiniteOrZero(n * GetTxDpF(c));
+        result = CalcBEDByModel(c, c.Alpha, alphaBeta, model, DT, DTk, gAcute);
+        return true;
+    case CourseType::LDR:
+        c.RxFrac = n > 0 ? CalcLDRDose(c, target, correction, alphaBeta) : 0;
+        c.totalDose = n > 0 ? FiniteOrZero(n * GetTxDpF(c)) : 0;
+        c.doseRate = c.time > 0 && c.RxFrac > 0 ? FiniteOrZero(c.RxFrac / c.time) : 0;
+        result = n > 0 ? FiniteOrZero(n * CalcLDRBED(c, alphaBeta)) : 0;
+        return true;
+    case CourseType::Perm:
+        c.doseRate = CalcPermDoseRate(c, target, correction, alphaBeta);
+        // 1.44 x half-life is the mean life in hours: the dose the seeds give until they decay.
+        c.totalDose = c.doseRxPct > 0
+                          ? FiniteOrZero(1.44 * c.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(c)) *
+                                         c.doseTxPct / c.doseRxPct)
+                          : 0;
+        result = CalcPermBED(c, alphaBeta);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsKnownType(int32_t type) {
+    return type >= CourseType::EBRT && type <= CourseType::SBRT;
+}
+
+} // namespace
+
+double EquivalentCourseTarget() {
+    return FiniteOrZero(gESCCourse.matchTR ? GetTotalBED(gAcute) : gESCCourse.targetBED);
+}
+
+void CalcAltRegimen() {
+    RegimenClass& c = gESCCourse;
+    const double alphaBeta = GetABRatio(gAcute);
+    const int32_t model = GetBEDModel(gAcute);
+    const double DT = GetDT(gAcute);
+    const double DTk = GetDTk(gAcute);
+    const double target = EquivalentCourseTarget();
+
+    c.include = true;
+    c.simulation = false;
+    c.planComplete = false;
+    c.gap = 0;
+    if (c.autoStart) {
+        c.startDate = GetNoonOf(GetEarliestStart(-1));
+    }
+    if (!IsKnownType(c.type)) {
+        return;
+    }
+    UpdateNumDays(c);
+    if (gIncludeRepopulation) {
+        const double start = c.startDate.SecondsFrom1970();
+        c.AcutePC = CalcRepopulation(c, start);
+        c.LateRC = CalcLateRecovery(c, start);
+    }
+    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute);
+    double result = 0;
+    SolveByType(c, aim.target, gIncludeRepopulation ? aim.correction : 0, alphaBeta, model, DT, DTk,
+                result);
+    result = FiniteOrZero(result);
+
+    if (gBioModel == BioModel::BED) {
+        if (gIncludeRepopulation) {
+            // The solver aimed past the target by the correction; take it off again.
+            result = gAcute ? result - c.AcutePC : LateRecoveredBED(c, result);
+            result = std::max(result, 0.0);
+        }
+        c.SetBED(result, gAcute);
+    } else if (gBioModel == BioModel::TDF) {
+        c.SetBED(result, gAcute);
+        c.TDF = std::max(result, 0.0);
+    } else {
+        c.SetBED(0, gAcute);
+    }
+}
+
+void InstallEquivalentCourseSolver() {
+    SetEquivalentCourseSolver([] { CalcAltRegimen(); });
+}
+
+void SetCourseType(RegimenClass& course, int32_t typeCode) {
+    course.type = typeCode;
+    const bool brachytherapy =
+        typeCode == CourseType::HDR || typeCode == CourseType::LDR || typeCode == CourseType::Perm;
+    course.RBE = brachytherapy ? GetIsotopeRBE(IsotopeCodeOf(course)) : 1.0;
+}
+
+int32_t PresetCourseType(const std::string& modality) {
+    static constexpr std::array<std::pair<std::string_view, int32_t>, 6> kTypes = {{
+        {"EBRT", CourseType::EBRT},
+        {"SRS", CourseType::SRS},
+        {"HDR", CourseType::HDR},
+        {"LDR", CourseType::LDR},
+        {"Perm", CourseType::Perm},
+        {"SBRT", CourseType::SBRT},
+    }};
+    for (const auto& [text, code] : kTypes) {
+        if (SameText(modality, text)) {
+            return code;
+        }
+    }
+    return -1;
+}
+
+void InstallPresetData(const PresetClass& preset) {
+    RegimenClass& c = gESCCourse;
+    c.name = preset.name;
+    if (preset.isotope > 0) {
+        c.isotope = preset.isotope;
+        c.RBE = GetIsotopeRBE(preset.isotope);
+    }
+    const int32_t type = PresetCourseType(preset.modality);
+    if (type >= 0) {
+        SetCourseType(c, type);
+    }
+    if (preset.numFractions > 0) {
+        c.numFractions = std::min(preset.numFractions, kMaxFractions);
+    }
+    c.BID = preset.BID;
+    if (preset.RBE > 0 && std::isfinite(preset.RBE)) {
+        c.RBE = preset.RBE;
+    }
+    if (preset.doseRxPct > 0 && std::isfinite(preset.doseRxPct)) {
+        c.doseRxPct = preset.doseRxPct;
+    }
+    if (preset.doseTxPct > 0 && std::isfinite(preset.doseTxPct)) {
+        c.doseTxPct = preset.doseTxPct;
+    }
+    if (c.type == CourseType::LDR && preset.doseRate > 0 && std::isfinite(preset.doseRate)) {
+        c.time = FindImplantTime(preset.doseRate);
+    }
+}
+
+double FindImplantTime(double doseRate) {
+    if (!(doseRate > 0) || !std::isfinite(doseRate)) {
+        return 0;
+    }
+    RegimenClass& c = gESCCourse;
+    const double alphaBeta = GetABRatio(gAcute);
+    const SolverTarget aim = LateRecoveryTarget(c, EquivalentCourseTarget(), gAcute);
+    const double correction = gIncludeRepopulation ? aim.correction : 0;
+    constexpr int kMaxSteps = 10000;
+    // The dose per implant at the course's current time; the rate falls as the time grows.
+    auto step = [&](double hours, double& dose) {
+        c.time += hours;
+        dose = CalcLDRDose(c, aim.target, correction, alphaBeta);
+        return dose / c.time > doseRate;
+    };
+    double dose = 0;
+    c.time = 0;
+    for (int n = 0; n < kMaxSteps && step(1.0, dose); ++n) {
+    }
+    if (c.time > 1.0) {
+        c.time -= 1.0;
+    }
+    for (int n = 0; n < kMaxSteps && step(0.017, dose); ++n) {
+    }
+    return std::clamp(FiniteOrZero(dose / doseRate), 0.0, kMaxImplantHours);
+}

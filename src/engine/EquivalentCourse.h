@@ -1,0 +1,52 @@
+#pragma once
+
+// The equivalent single course (gESCCourse): one course of a chosen modality whose BED for the
+// endpoint in use (or TDF under the TDF model) equals the plan's total or a typed target. The
+// user fixes the modality, fractions or implants, time per implant, radionuclide, RBE, week,
+// start and isodose percentages; the solver finds the one dose quantity the modality leaves
+// free (dose per fraction, dose per implant, or a permanent implant's initial dose rate),
+// derives the total dose and stores the result. It runs after every change of the plan whether
+// or not the calculator's window exists, so the stored course is always the solved one.
+//
+// Doses in cGy, dose rates in cGy per hour, times in hours, BED in Gy.
+
+#include <cstdint>
+#include <string>
+
+class PresetClass;
+class RegimenClass;
+
+// The target of gESCCourse: the plan's total for the endpoint in use while it matches the plan
+// (matchTR), else its typed targetBED.
+double EquivalentCourseTarget();
+
+// Solves gESCCourse in place for its target. Closed form, no search: a fixed number of engine
+// calls. The stored BED of the endpoint in use (or TDF) equals the target whenever the target
+// can be reached with a dose of 0 or more; the acute BED loses the repopulation correction,
+// the late BED keeps (1 - LateRC) of itself, as the plan's own courses do.
+void CalcAltRegimen();
+
+// Installs CalcAltRegimen as the solver the change hub runs (state/DerivedCourses.h).
+void InstallEquivalentCourseSolver();
+
+// Sets the course's modality and the RBE of that modality: the radionuclide's for HDR, LDR and
+// Perm, 1.0 for the external-beam modalities and an unknown code.
+void SetCourseType(RegimenClass& course, int32_t typeCode);
+
+// The modality code a preset's modality text names ("EBRT", "SBRT", "SRS", "HDR", "LDR",
+// "Perm", in any letter case), or -1 for a text the calculator does not know.
+int32_t PresetCourseType(const std::string& modality);
+
+// Copies a preset into gESCCourse: its name, radionuclide, modality (with its RBE), fractions,
+// BID, RBE and percentages where the preset holds them (a value of 0 or less is not taken),
+// and for an LDR course with a dose rate the implant time that gives that dose rate. The
+// course is solved afterwards by the caller.
+void InstallPresetData(const PresetClass& preset);
+
+// The implant time (hours) at which gESCCourse, solved for its target, delivers its dose per
+// implant at `doseRate` cGy per hour: a coarse search in steps of 1 h, then a fine one in
+// steps of 0.017 h, each of at most 10000 steps, then the dose of the last step divided by the
+// dose rate. Kept within the time field's limits (0 to kMaxImplantHours). 0 for a dose rate
+// that is not positive.
+double FindImplantTime(double doseRate);
+inline constexpr double kMaxImplantHours = 9999;

@@ -1,0 +1,211 @@
+#include "esc/ESCPage.h"
+
+#include "app/DrawSubscriptText.h"
+#include "engine/EquivalentCourse.h"
+#include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "preview/PageFrame.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+// One line of the page. Lines of the model block are 12 points, the rest 10.
+struct PageLine {
+    QString text;
+    int points = 10;
+    bool bold = false;
+    // Drawn with subscripts; advances by the 12-point line height and keeps the measured height
+    // of the line before it (the transition dose line of the model block).
+    bool fixedAdvance = false;
+    // An empty line as high as this one follows it.
+    bool gapAfter = false;
+};
+
+bool IsTissueModelType(int32_t type) {
+    return type == CourseType::SRS || type == CourseType::HDR || type == CourseType::SBRT;
+}
+
+bool SameAsNone(const std::string& name) {
+    return QString::fromStdString(name).compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<PageLine> ModelBlock() {
+    std::vector<PageLine> lines;
+    const QString endpoint =
+        gAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
+    const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
+    const int32_t type = gESCCourse.type;
+    if (gBioModel == BioModel::BED) {
+        const bool lql = IsTissueModelType(type) && GetBEDModel(gAcute) == 1;
+        lines.push_back({QStringLiteral("Biological model = ") +
+                             QString::fromStdString(GetBEDModelName(gAcute, type)) +
+                             QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
+                         12});
+        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(GetABRatio(gAcute), "##.00") +
+                     QStringLiteral(" Gy");
+        if (!SameAsNone(tissue)) {
+            ab += QStringLiteral("  (") + QString::fromStdString(tissue) + QLatin1Char(')');
+        }
+        lines.push_back({ab, 12});
+        if (lql) {
+            lines.push_back({QStringLiteral("D<sub>T</sub> = ") + Fmt(GetDT(gAcute), "##.0") +
+                                 QStringLiteral(" Gy"),
+                             12, false, true});
+        }
+    } else if (gBioModel == BioModel::TDF) {
+        lines.push_back({QStringLiteral("Biological model = TDF"), 12});
+    }
+    return lines;
+}
+
+QString TargetRow() {
+    const double target = EquivalentCourseTarget();
+    const QString question = target < 0 ? QStringLiteral("?") : QString();
+    if (gBioModel == BioModel::TDF) {
+        return QStringLiteral("Target TDF = ") + Fmt(target, "-####.00") + question;
+    }
+    return QStringLiteral("Target BED = ") + Fmt(target, "-####.00") + QStringLiteral(" Gy<sub>") +
+           QString::fromStdString(FormatMinDecimals(GetABRatio(gAcute))) +
+           QStringLiteral("</sub>") + question;
+}
+
+std::vector<PageLine> CourseBlock() {
+    const RegimenClass& c = gESCCourse;
+    const int32_t type = c.type;
+    const bool perm = type == CourseType::Perm;
+    std::vector<PageLine> lines;
+    lines.push_back({QStringLiteral("Equivalent Single Course (ESC) Plan:")});
+    lines.push_back({QStringLiteral("Title = ") + QString::fromStdString(c.name)});
+    const bool knownType = type >= 0 && type < static_cast<int32_t>(gCourseTypeNames.size());
+    lines.push_back(
+        {QStringLiteral("Modality = ") +
+         (knownType ? QString::fromStdString(gCourseTypeNames[std::size_t(type)]) : QString())});
+    if (type == CourseType::HDR || type == CourseType::LDR || perm) {
+        lines.push_back({QStringLiteral("Radionuclide = ") +
+                         QString::fromStdString(GetIsotopeName(IsotopeCodeOf(c)))});
+    }
+    lines.push_back({QStringLiteral("RBE = ") + Fmt(c.RBE, "##.00")});
+    lines.push_back({TargetRow()});
+    lines.push_back(
+        {QStringLiteral("Total dose = ") + Fmt(c.totalDose, "#####") + QStringLiteral(" cGy")});
+    if (!perm) {
+        lines.push_back({QStringLiteral("Delivered dose/fraction = ") + Fmt(GetTxDpF(c), "####") +
+                         QStringLiteral(" cGy")});
+    }
+    lines.push_back({QStringLiteral("Rx to the ") + Fmt(c.doseRxPct, "####") +
+                     QStringLiteral(" % isodose line")});
+    PageLine calc{QStringLiteral("Calc BED to ") + Fmt(c.doseTxPct, "####") +
+                  QStringLiteral(" % of the Rx")};
+    calc.gapAfter = true;
+    lines.push_back(calc);
+    if (perm) {
+        // A permanent implant has no fractions: its dose is set by its initial dose rate.
+        lines.push_back({QStringLiteral("Initial dose rate = ") + Fmt(c.doseRate, "####.00") +
+                             QStringLiteral(" cGy/hr"),
+                         10, true});
+        lines.push_back(
+            {QStringLiteral("Mean life = ") + Fmt(c.numDays, "###") + QStringLiteral(" days"), 10,
+             true});
+        return lines;
+    }
+    lines.push_back(
+        {QStringLiteral("Rx fraction = ") + Fmt(c.RxFrac, "####") + QStringLiteral(" cGy"), 10,
+         true});
+    QString fractions = QStringLiteral("# Fractions = ") + Fmt(c.numFractions, "###");
+    if (c.BID) {
+        fractions += QStringLiteral(" BID");
+    }
+    fractions += QStringLiteral("  (time = ") + Fmt(c.numDays, "###") + QStringLiteral(" days)");
+    lines.push_back({fractions, 10, true});
+    if (type == CourseType::LDR) {
+        lines.push_back(
+            {QStringLiteral("Dose rate = ") + Fmt(c.doseRate, "####") + QStringLiteral(" cGy/hr")});
+        lines.push_back(
+            {QStringLiteral("Duration = ") + Fmt(c.time, "####") + QStringLiteral(" hr")});
+    }
+    return lines;
+}
+
+int32_t WrappedHeight(QPainter& g, const QString& text, int32_t width) {
+    const QFontMetricsF metrics(g.font(), g.device());
+    const QRectF box =
+        metrics.boundingRect(QRectF(0, 0, std::max(width, 1), 1e6), Qt::TextWordWrap, text);
+    return static_cast<int32_t>(std::trunc(box.height()));
+}
+
+} // namespace
+
+void DrawESCPage(QPainter& g, int64_t x, int64_t y0, int64_t width, int64_t height) {
+    g.fillRect(QRectF(static_cast<double>(x), static_cast<double>(y0), static_cast<double>(width),
+                      static_cast<double>(height)),
+               Qt::white);
+    SetPrintMargins(x, y0, width, height);
+    DrawPageHeaderFooter(g, 1, 1);
+    const int32_t W = gPageRight - gPageLeft;
+    int32_t y = DrawPatientHeader(g, gPageLeft, gPageTop, W);
+    g.setPen(Qt::black);
+    g.setFont(PageFont(12));
+    const int32_t L12 =
+        static_cast<int32_t>(std::trunc(QFontMetricsF(g.font(), g.device()).height()));
+    y += L12;
+
+    int32_t h = 0;
+    auto draw = [&](const PageLine& line) {
+        g.setFont(PageFont(line.points, line.bold));
+        if (line.fixedAdvance) {
+            DrawSubscriptText(g, line.text, gPageLeft, y);
+            y += L12;
+            return;
+        }
+        h = WrappedHeight(g, line.text, W);
+        if (line.text.contains(QStringLiteral("<sub>"))) {
+            DrawSubscriptText(g, line.text, gPageLeft, y);
+        } else {
+            g.drawText(gPageLeft, y, line.text);
+        }
+        y += h;
+        if (line.gapAfter) {
+            y += h;
+        }
+    };
+    for (const PageLine& line : ModelBlock()) {
+        draw(line);
+    }
+    y += h;
+    for (const PageLine& line : CourseBlock()) {
+        draw(line);
+    }
+}
+
+QStringList ESCPageLines() {
+    QStringList lines;
+    auto add = [&lines](const std::vector<PageLine>& block) {
+        for (const PageLine& line : block) {
+            lines << (line.bold ? QStringLiteral("*") : QString()) + line.text;
+            if (line.gapAfter) {
+                lines << QString();
+            }
+        }
+    };
+    const std::vector<PageLine> model = ModelBlock();
+    add(model);
+    if (!model.empty()) {
+        lines << QString();
+    }
+    add(CourseBlock());
+    return lines;
+}

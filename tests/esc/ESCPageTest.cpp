@@ -1,0 +1,220 @@
+// The ESC page (document kind 1): its lines for each model and modality, drawn through a
+// recording painter and printed to PDF through the print driver.
+
+#include "esc/ESCPage.h"
+#include "esc/ESCWndw.h"
+
+#include "../app/AlertRecorder.h"
+#include "../plan/RecordingPaintDevice.h"
+#include "GuiInput.h"
+#include "app/WindowRegistry.h"
+#include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "preview/FakePrintDialogs.h"
+#include "preview/PrintDriver.h"
+#include "preview/PrinterSetup.h"
+#include "schedule/NoonDates.h"
+#include "state/DerivedCourses.h"
+#include "state/Globals.h"
+#include "state/WindowCodes.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ESCPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGlobals();
+        WindowRegistry::Reset();
+        gBioModel = 0;
+        gAcute = true;
+        gIncludeRepopulation = false;
+        gAcuteABRatio = 10;
+        gAcuteBEDModel = 0;
+        gAcuteTissueName = "none";
+        gESCCourse.Init(0);
+        gESCCourse.name = "Equivalent regimen";
+        gESCCourse.type = CourseType::EBRT;
+        gESCCourse.numFractions = 25;
+        gESCCourse.matchTR = true;
+        gESCCourse.autoStart = false;
+        gESCCourse.startDate = MakeDate(2026, 3, 2);
+        gTotalAcuteBED = 60;
+        CalcAltRegimen();
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        InitGlobals();
+    }
+    AlertRecorder alerts;
+};
+
+TEST_F(ESCPageTest, EbrtPageLines) {
+    // 60 Gy over 25 fractions at alpha/beta 10: 2.4 = d (1 + d / 10), d = 2 Gy.
+    const QStringList lines = ESCPageLines();
+    const QStringList want = {
+        QStringLiteral("Biological model = LQ for acute reactions:"),
+        QStringLiteral("Alpha/Beta = 10.00 Gy"),
+        QString(),
+        QStringLiteral("Equivalent Single Course (ESC) Plan:"),
+        QStringLiteral("Title = Equivalent regimen"),
+        QStringLiteral("Modality = EBRT"),
+        QStringLiteral("RBE = 1.00"),
+        QStringLiteral("Target BED = 60.00 Gy<sub>10</sub>"),
+        QStringLiteral("Total dose = 5000 cGy"),
+        QStringLiteral("Delivered dose/fraction = 200 cGy"),
+        QStringLiteral("Rx to the 100 % isodose line"),
+        QStringLiteral("Calc BED to 100 % of the Rx"),
+        QString(),
+        QStringLiteral("*Rx fraction = 200 cGy"),
+        QStringLiteral("*# Fractions = 25  (time = ") + QString::number(gESCCourse.numDays) +
+            QStringLiteral(" days)"),
+    };
+    EXPECT_EQ(lines, want);
+}
+
+TEST_F(ESCPageTest, ModelAndModalityVariants) {
+    // LQ-L tissue on SRS: the model name and the transition dose line.
+    gAcuteBEDModel = 1;
+    gESCCourse.type = CourseType::SRS;
+    gAcuteTissueName = "Prostate";
+    QStringList lines = ESCPageLines();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Biological model = LQ-L for acute reactions:"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("Alpha/Beta = 10.00 Gy  (Prostate)"));
+    EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("D<sub>T</sub> = ")));
+    // EBRT keeps LQ and no transition dose line.
+    gESCCourse.type = CourseType::EBRT;
+    lines = ESCPageLines();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Biological model = LQ for acute reactions:"));
+    EXPECT_FALSE(lines.at(2).startsWith(QStringLiteral("D<sub>T")));
+
+    // TDF: one model line and a target in TDF units, no Gy and no alpha/beta.
+    gBioModel = 1;
+    lines = ESCPageLines();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Biological model = TDF"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Target TDF = 60.00")));
+
+    // A negative typed target carries its sign and a question mark.
+    gBioModel = 0;
+    gESCCourse.matchTR = false;
+    gESCCourse.targetBED = -2.5;
+    lines = ESCPageLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Target BED = -2.50 Gy<sub>10</sub>?")));
+
+    // LDR: radionuclide, dose rate and duration rows.
+    gESCCourse.type = CourseType::LDR;
+    gESCCourse.isotope = IsotopeCode::Ir192;
+    gESCCourse.numFractions = 2;
+    gESCCourse.time = 50;
+    gESCCourse.BID = false;
+    lines = ESCPageLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Radionuclide = Ir-192")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Duration = 50 hr")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Duration")));
+
+    // A permanent implant shows its initial dose rate, not fraction rows it does not use.
+    gESCCourse.type = CourseType::Perm;
+    gESCCourse.doseRate = 7;
+    lines = ESCPageLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("*Initial dose rate = 7.00 cGy/hr")));
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QStringLiteral("Fractions")));
+        EXPECT_FALSE(line.contains(QStringLiteral("dose/fraction")));
+    }
+
+    // A BID course.
+    gESCCourse.type = CourseType::EBRT;
+    gESCCourse.numFractions = 10;
+    gESCCourse.BID = true;
+    gESCCourse.numDays = 5;
+    EXPECT_EQ(ESCPageLines().last(), QStringLiteral("*# Fractions = 10 BID  (time = 5 days)"));
+}
+
+TEST_F(ESCPageTest, DrawnThroughARecordingPainter) {
+    RecordingPaintDevice device(612, 792);
+    {
+        QPainter g(&device);
+        DrawESCPage(g, 0, 0, 612, 792);
+    }
+    EXPECT_TRUE(device.Has(QStringLiteral("Equivalent Single Course (ESC) Plan:")));
+    EXPECT_TRUE(device.Has(QStringLiteral("Title = Equivalent regimen")));
+    const auto* heading = device.Find(QStringLiteral("Equivalent Single Course (ESC) Plan:"));
+    const auto* model = device.Find(QStringLiteral("Biological model = LQ for acute reactions:"));
+    const auto* bold = device.Find(QStringLiteral("Rx fraction = 200 cGy"));
+    ASSERT_TRUE(heading && model && bold);
+    EXPECT_GT(heading->position.y(), model->position.y());
+    EXPECT_TRUE(bold->font.bold());
+    EXPECT_FALSE(heading->font.bold());
+    // Every line starts at the page box's left and stays inside it.
+    EXPECT_DOUBLE_EQ(heading->position.x(), gPageLeft);
+    for (const auto& run : device.Texts()) {
+        EXPECT_LE(device.BoxOf(run).right(), gPageRight + 1) << run.text.toStdString();
+    }
+    // The target's alpha/beta is drawn on its own, lowered below the line's baseline.
+    const auto* target = device.Find(QStringLiteral("Target BED = 60.00 Gy"));
+    const auto* sub = device.Find(QStringLiteral("10"));
+    ASSERT_TRUE(target && sub);
+    EXPECT_GT(sub->position.y(), target->position.y());
+}
+
+TEST_F(ESCPageTest, PrintsOnePageToPdf) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    ESCWndw::InstallFactory();
+    gPrinterSetup = std::make_shared<PrinterSetup>();
+    QPrinter& printer = gPrinterSetup->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    gPrinterSetup->UseLayoutResolution();
+    FakePrintDialogs::Answers answers;
+    answers.pdfFile = home.filePath(QStringLiteral("esc.pdf"));
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    ESCWndw* w = ESCWndw::Instance();
+    ASSERT_NE(w, nullptr);
+    gui::Click(w->PrintBtn());
+    gui::Settle();
+    PrintDialogs::SetForTests(nullptr);
+
+    // The page as the preview draws it, for review.
+    const int64_t pw = gPrinterSetup->PrintableWidth();
+    const int64_t ph = gPrinterSetup->PrintableHeight();
+    QImage page(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_RGB32);
+    {
+        QPainter g(&page);
+        EXPECT_TRUE(DrawDocumentPage(g, kDocumentEquivalentCourse, 0, 0, pw, ph, 1, 1));
+    }
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(page.save(folder + QStringLiteral("/esc-page.png")));
+    }
+    gPrinterSetup.reset();
+
+    ASSERT_TRUE(QFile::exists(answers.pdfFile));
+    EXPECT_EQ(answers.lastPageCount, 1);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {answers.pdfFile, QStringLiteral("-")});
+    if (!text.waitForFinished(30000) || text.exitCode() != 0) {
+        GTEST_SKIP() << "pdftotext is not available";
+    }
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Equivalent Single Course (ESC) Plan:")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Rx fraction = 200 cGy")));
+}
+
+} // namespace

@@ -1,0 +1,591 @@
+// The equivalent single course window on the real widgets, headless: what it shows of the solved
+// course, typing and the arrows, the modality rows, presets from a fixture file, the title menu,
+// the dirty flags that keep program writes from being edits, the life cycle and "Copy ESC".
+
+#include "esc/ESCWndw.h"
+
+#include "../app/AlertRecorder.h"
+#include "GuiInput.h"
+#include "app/WindowRegistry.h"
+#include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "plan/PlanCanvas.h"
+#include "plan/PopupArrow.h"
+#include "plan/UpDownArrows.h"
+#include "schedule/NoonDates.h"
+#include "settings/WindowsStateClass.h"
+#include "state/DerivedCourses.h"
+#include "state/Globals.h"
+#include "state/LoadAltPresets.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path kFixtures = VELQUIN_TEST_DATA_DIR;
+
+class ESCWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitGlobals();
+        WindowRegistry::Reset();
+        ESCWndw::InstallFactory();
+        InstallEquivalentCourseSolver();
+        gBioModel = 0;
+        gAcute = true;
+        gIncludeRepopulation = false;
+        gAcuteABRatio = 10;
+        gLateABRatio = 3;
+        gAcuteBEDModel = 0;
+        gESCCourse.Init(0);
+        gESCCourse.name = "Equivalent regimen";
+        gESCCourse.type = CourseType::EBRT;
+        gESCCourse.numFractions = 30;
+        gESCCourse.matchTR = false;
+        gESCCourse.autoStart = false;
+        gESCCourse.startDate = MakeDate(2026, 3, 2);
+        gESCCourse.targetBED = 72;
+        gPresets.clear();
+        gNumPresets = 0;
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        SetEquivalentCourseSolver({});
+        InitGlobals();
+    }
+    ESCWndw* Window() {
+        ESCWndw* w = ESCWndw::Instance();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    void LoadFixturePresets() { ASSERT_TRUE(LoadAltPresetsFromFolder(kFixtures)); }
+    // Presses the arrow as the user does: the signal of the upper or lower button.
+    static void Step(UpDownArrows* arrows, bool up) {
+        if (up) {
+            emit arrows->Up();
+        } else {
+            emit arrows->Down();
+        }
+        gui::Settle();
+    }
+    AlertRecorder alerts;
+};
+
+TEST_F(ESCWindow, OpensHiddenWithTheSolvedCourse) {
+    ESCWndw* w = Window();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Equivalent Single Course (ESC)"));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(466, 680));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    // 72 Gy over 30 fractions at alpha/beta 10 is 2 Gy a fraction (worked in the engine tests).
+    EXPECT_EQ(w->AltDosePerFraction()->text(), QStringLiteral("Rx = 200.0 cGy"));
+    EXPECT_EQ(w->AltDpF2Label()->text(), QStringLiteral("(Dose/frac = 200.0 cGy)"));
+    EXPECT_EQ(w->AltTotalDose()->text(), QStringLiteral("6000 cGy"));
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("72.00"));
+    EXPECT_EQ(w->AltDoseTxPct()->text(), QStringLiteral("100.0"));
+    EXPECT_EQ(w->AltRBE()->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(w->AltTitle()->text(), QStringLiteral("Equivalent regimen"));
+    EXPECT_EQ(w->AltPC()->text(), QStringLiteral("disabled"));
+    EXPECT_FALSE(w->AltPC()->isEnabled());
+    EXPECT_TRUE(w->AltTargetBED()->isEnabled());
+    EXPECT_EQ(w->AltCourseTypemenu()->currentText(), QStringLiteral("EBRT"));
+    // Every named control of the layout exists.
+    EXPECT_EQ(w->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively).size() > 53, true);
+    for (const char* name : {"GroupBox2", "AltTitlePopupArrow", "AltPresetMenu", "AltBEDCanvas",
+                             "AltDoseRxPctArrows", "VelquinWndwBtn", "PreviewBtn", "GroupBox1"}) {
+        EXPECT_NE(gui::FindWidget(QString::fromLatin1(name), w), nullptr) << name;
+    }
+    // Controls inside the group boxes lie where the layout puts them in the window.
+    EXPECT_EQ(w->AltDosePerFraction()->mapTo(w->centralWidget(), QPoint()), QPoint(164, 500));
+    EXPECT_EQ(w->AltTitle()->mapTo(w->centralWidget(), QPoint()), QPoint(156, 250));
+}
+
+TEST_F(ESCWindow, TypingAFractionCountSolvesAndKeepsTheTypedText) {
+    ESCWndw* w = Window();
+    gui::TypeInto(w->AltNumFractions(), QStringLiteral("25"));
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.numFractions, 25);
+    // 72 / 25 = 2.88 = d (1 + d / 10): d = (-10 + sqrt(215.2)) / 2 = (-10 + 14.66970) / 2 = 2.33485
+    // Gy.
+    EXPECT_NEAR(gESCCourse.RxFrac, 233.485, 0.001);
+    EXPECT_EQ(w->AltDosePerFraction()->text(), QStringLiteral("Rx = 233.5 cGy"));
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("25"));
+    EXPECT_FALSE(w->altNFDirty);
+    EXPECT_EQ(alerts.beeps, 0);
+
+    // Emptying the field beeps once and shows the course's count again.
+    gui::TypeInto(w->AltNumFractions(), QString());
+    gui::KeyClick(w->AltNumFractions(), Qt::Key_Backspace);
+    gui::Settle();
+    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("25"));
+    EXPECT_EQ(gESCCourse.numFractions, 25);
+}
+
+TEST_F(ESCWindow, ARefreshIsNeverAnEdit) {
+    ESCWndw* w = Window();
+    const double before = gESCCourse.targetBED;
+    // A change of the plan: the hub solves, the window rewrites every field.
+    gESCCourse.numFractions = 20;
+    UpdateDerivedCourses();
+    w->UpdateAlt(true, true, true, true, true, true);
+    w->UpdateAltCourseBtns();
+    gui::Settle();
+    EXPECT_DOUBLE_EQ(gESCCourse.targetBED, before);
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(alerts.beeps, 0);
+    // A click into the fraction field, then a preset chosen: the refresh that writes the field
+    // after the preset is not taken as a typed count.
+    LoadFixturePresets();
+    w->UpdateAltPresetMenu();
+    gui::Click(w->AltNumFractions());
+    gui::Settle();
+    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.numFractions, 30);
+    EXPECT_EQ(w->AltPresetMenu()->currentText(), QStringLiteral("EBRT 60/30"));
+    EXPECT_FALSE(w->altNFDirty);
+}
+
+TEST_F(ESCWindow, ArrowsStepAndStopAtTheirLimits) {
+    ESCWndw* w = Window();
+    struct Case {
+        const char* field;
+        double start;
+        bool up;
+        double want;
+    };
+    const Case cases[] = {
+        {"n", 999, true, 999},   {"n", 1, false, 1},         {"n", 30, true, 31},
+        {"rbe", 0.05, false, 0}, {"rbe", 1.234, true, 1.33}, {"tx", 200, true, 200},
+        {"tx", 1, false, 1},     {"tx", 250, false, 249},    {"rx", 100, false, 99},
+        {"time", 0.4, false, 0}, {"target", 72, true, 73},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.start));
+        const std::string f = c.field;
+        double* value = nullptr;
+        UpDownArrows* arrows = nullptr;
+        if (f == "n") {
+            gESCCourse.numFractions = static_cast<int32_t>(c.start);
+            arrows = w->AltNumFracArrows();
+        } else if (f == "rbe") {
+            value = &gESCCourse.RBE;
+            arrows = w->AltRBEArrows();
+        } else if (f == "tx") {
+            value = &gESCCourse.doseTxPct;
+            arrows = w->AltDoseTxPctArrows();
+        } else if (f == "rx") {
+            value = &gESCCourse.doseRxPct;
+            arrows = w->AltDoseRxPctArrows();
+        } else if (f == "time") {
+            value = &gESCCourse.time;
+            arrows = w->AltTimeArrows();
+        } else {
+            value = &gESCCourse.targetBED;
+            arrows = w->AltTargetBEDArrows();
+        }
+        if (value) {
+            *value = c.start;
+        }
+        w->UpdateAlt(true, true, true, true, true, true);
+        Step(arrows, c.up);
+        const double got = value ? *value : gESCCourse.numFractions;
+        EXPECT_NEAR(got, c.want, 1e-9);
+        EXPECT_FALSE(w->altNFDirty || w->altRBEDirty || w->altDoseTxPctDirty ||
+                     w->altDoseRxPctDirty || w->altTimeDirty || w->altTargetBEDDirty);
+    }
+    // An arrow step re-solves: 31 fractions for 72 Gy.
+    gESCCourse.numFractions = 30;
+    gESCCourse.doseTxPct = gESCCourse.doseRxPct = 100;
+    gESCCourse.RBE = 1;
+    gESCCourse.targetBED = 72;
+    w->UpdateAlt(true, true, true, true, true, true);
+    Step(w->AltNumFracArrows(), true);
+    EXPECT_EQ(gESCCourse.numFractions, 31);
+    EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-9);
+    EXPECT_NEAR(gESCCourse.RxFrac * 31, gESCCourse.totalDose, 1e-6);
+}
+
+TEST_F(ESCWindow, PercentagesRefuseZero) {
+    ESCWndw* w = Window();
+    gui::TypeInto(w->AltDoseTxPct(), QStringLiteral("0"));
+    gui::Settle();
+    EXPECT_DOUBLE_EQ(gESCCourse.doseTxPct, 100);
+    EXPECT_EQ(alerts.beeps, 1);
+    gui::TypeInto(w->AltDoseTxPct(), QStringLiteral("105"));
+    gui::Settle();
+    EXPECT_DOUBLE_EQ(gESCCourse.doseTxPct, 105);
+    EXPECT_NEAR(gESCCourse.RxFrac, 190.476, 0.001);
+    EXPECT_EQ(alerts.beeps, 1);
+}
+
+TEST_F(ESCWindow, ModalityRowsFollowTheModality) {
+    ESCWndw* w = Window();
+    w->show();
+    struct Case {
+        int row;
+        int32_t type;
+        bool isotope, fractions, bid, dpf, doseRate, time, week;
+    };
+    const Case cases[] = {
+        {0, CourseType::EBRT, false, true, true, true, false, false, true},
+        {1, CourseType::SBRT, false, true, true, true, false, false, true},
+        {2, CourseType::SRS, false, true, true, true, false, false, true},
+        {3, CourseType::HDR, true, true, true, true, false, false, true},
+        {4, CourseType::LDR, true, true, false, true, true, true, false},
+        {5, CourseType::Perm, true, false, false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        gui::ChoosePopupRow(w->AltCourseTypemenu(), c.row);
+        gui::Settle();
+        EXPECT_EQ(gESCCourse.type, c.type);
+        EXPECT_EQ(w->AltIsotopeMenu()->isVisible(), c.isotope);
+        EXPECT_EQ(w->AltThalfText()->isVisible(), c.isotope);
+        EXPECT_EQ(w->AltNumFractions()->isVisible(), c.fractions);
+        EXPECT_EQ(w->AltNumFractions()->isEnabled(), c.fractions);
+        EXPECT_EQ(w->AltBIDCheckBox()->isVisible(), c.bid);
+        EXPECT_EQ(w->AltDosePerFraction()->isVisible(), c.dpf);
+        EXPECT_EQ(w->AltDoseRate()->isVisible(), c.doseRate);
+        EXPECT_EQ(w->AltTime()->isVisible(), c.time);
+        EXPECT_EQ(w->AltTxDaysPerWkMenu()->isVisible(), c.week);
+        EXPECT_TRUE(w->StaticText5()->isVisible());
+        const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+        if (c.type == CourseType::LDR && !folder.isEmpty()) {
+            QImage shot(w->size(), QImage::Format_RGB32);
+            w->render(&shot);
+            EXPECT_TRUE(shot.save(folder + QStringLiteral("/esc-window-ldr.png")));
+        }
+    }
+    // I-125 (the course's default) on a permanent implant: RBE 1.4, shown.
+    EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.4);
+    EXPECT_EQ(w->AltRBE()->text(), QStringLiteral("1.40"));
+    EXPECT_TRUE(w->AltDaysText()->text().endsWith(QStringLiteral("avg. days")));
+}
+
+TEST_F(ESCWindow, ColoursMarkValuesPastALimit) {
+    ESCWndw* w = Window();
+    auto textColour = [](QWidget* c) {
+        return c->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+    };
+    gESCCourse.numFractions = 4;
+    CalcAltRegimen();
+    w->UpdateAlt(true, true, true, true, true, true);
+    EXPECT_EQ(textColour(w->AltTotalDose()), 0xC04040u);
+    gESCCourse.numFractions = 5;
+    w->UpdateAlt(true, true, true, true, true, true);
+    EXPECT_EQ(textColour(w->AltTotalDose()), 0x000000u);
+
+    // SRS above 5 fractions: white on light red.
+    gESCCourse.type = CourseType::SRS;
+    gESCCourse.numFractions = 6;
+    w->UpdateAlt(false, true, true, true, true, true);
+    EXPECT_EQ(w->AltNumFractions()->palette().color(QPalette::Base).rgb() & 0xFFFFFF, 0xFF8080u);
+
+    // A dose per fraction at 100 x DT (2 x 10 Gy = 2000 cGy) is dark red.
+    gESCCourse.type = CourseType::EBRT;
+    gESCCourse.RxFrac = 2000;
+    w->UpdateAltDpF();
+    EXPECT_EQ(textColour(w->AltDosePerFraction()), 0xC04040u);
+    gESCCourse.RxFrac = 1999;
+    w->UpdateAltDpF();
+    EXPECT_EQ(textColour(w->AltDosePerFraction()), 0x000000u);
+}
+
+TEST_F(ESCWindow, TextsOfDaysHalfLifeAndRepopulation) {
+    ESCWndw* w = Window();
+    struct Days {
+        int32_t type, days;
+        const char* want;
+    };
+    for (const Days& d : {Days{0, 1, "in 1 day"}, Days{0, 2, "in 2 days"}, Days{4, 1, "1 avg. day"},
+                          Days{4, 85, "85 avg. days"}}) {
+        gESCCourse.type = d.type;
+        gESCCourse.numDays = d.days;
+        w->UpdateAltDays();
+        EXPECT_EQ(w->AltDaysText()->text(), QString::fromLatin1(d.want));
+    }
+    gESCCourse.isotope = IsotopeCode::I125;
+    w->UpdateAltThalf();
+    // 1425.6 h / 24 = 59.4 days.
+    EXPECT_EQ(w->AltThalfText()->text(), QStringLiteral("59.4 days"));
+    gIncludeRepopulation = true;
+    gESCCourse.AcutePC = 4.3;
+    w->UpdateAltPC();
+    w->EnablePC();
+    EXPECT_EQ(w->AltPC()->text(), QStringLiteral("-4.3"));
+    EXPECT_TRUE(w->AltPC()->isEnabled());
+}
+
+TEST_F(ESCWindow, PresetsFromAFile) {
+    LoadFixturePresets();
+    ESCWndw* w = Window();
+    QComboBox* menu = w->AltPresetMenu();
+    // "Proton" is no modality of the calculator: its preset is not offered.
+    ASSERT_EQ(menu->count(), 5);
+    EXPECT_EQ(menu->itemText(0), QStringLiteral("none"));
+    EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
+    for (int row = 1; row < menu->count(); ++row) {
+        EXPECT_NE(menu->itemText(row), QStringLiteral("Proton 70"));
+    }
+    // The two "Twin" rows each install their own preset; the second is SBRT.
+    gui::ChoosePopupRow(menu, 3);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.name, "Twin B");
+    EXPECT_EQ(gESCCourse.type, CourseType::SBRT);
+    EXPECT_EQ(gESCCourse.numFractions, 5);
+    EXPECT_DOUBLE_EQ(gESCCourse.doseRxPct, 80);
+    EXPECT_EQ(menu->currentIndex(), 3);
+    EXPECT_EQ(w->AltCourseTypemenu()->currentText(), QStringLiteral("SBRT"));
+    w->UpdateAltPresetMenu();
+    EXPECT_EQ(menu->currentIndex(), 3);
+    gui::ChoosePopupRow(menu, 2);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.name, "Twin A");
+    EXPECT_EQ(gESCCourse.type, CourseType::EBRT);
+
+    // The target leaves the preset; the number of fractions drops it.
+    gui::TypeInto(w->AltTargetBED(), QStringLiteral("70"));
+    gui::Settle();
+    EXPECT_EQ(menu->currentIndex(), 2);
+    gui::TypeInto(w->AltNumFractions(), QStringLiteral("20"));
+    gui::Settle();
+    EXPECT_EQ(menu->currentIndex(), 0);
+    EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
+
+    // The LDR preset finds the implant time of its 50 cGy/h.
+    gui::ChoosePopupRow(menu, 4);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.type, CourseType::LDR);
+    EXPECT_EQ(gESCCourse.isotope, IsotopeCode::Ir192);
+    EXPECT_GT(gESCCourse.time, 0);
+    EXPECT_NEAR(gESCCourse.doseRate, 50, 0.05);
+    EXPECT_TRUE(w->AltTime()->isVisibleTo(w));
+}
+
+TEST_F(ESCWindow, NewAndOpenForgetThePreset) {
+    LoadFixturePresets();
+    ESCWndw* w = Window();
+    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::Settle();
+    ASSERT_EQ(w->gPresetName, QStringLiteral("EBRT 60/30"));
+    w->hide();
+    w->PlanReplaced();
+    EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
+    EXPECT_EQ(w->AltPresetMenu()->currentIndex(), 0);
+    // Dismissing the popup without a choice, then a new plan: nothing is installed.
+    gESCCourse.name = "kept";
+    gui::Press(w->AltPresetMenu());
+    gui::Settle();
+    w->AltPresetMenu()->hidePopup();
+    gui::Settle();
+    w->PlanReplaced();
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.name, "kept");
+    EXPECT_FALSE(w->altPresetMenuDirty);
+}
+
+TEST_F(ESCWindow, FractionCountFromTheCalendar) {
+    LoadFixturePresets();
+    ESCWndw* w = Window();
+    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::Settle();
+    w->ApplyFractionCount(20);
+    EXPECT_EQ(gESCCourse.numFractions, 20);
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
+    EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-9);
+    w->ApplyFractionCount(5000);
+    EXPECT_EQ(gESCCourse.numFractions, 999);
+    w->ApplyFractionCount(-3);
+    EXPECT_EQ(gESCCourse.numFractions, 0);
+    EXPECT_EQ(alerts.beeps, 0);
+}
+
+TEST_F(ESCWindow, CheckBoxesTakeTheirNewState) {
+    ESCWndw* w = Window();
+    gTotalAcuteBED = 60;
+    gui::Click(w->AltMatchTRCheckBox());
+    gui::Settle();
+    EXPECT_TRUE(gESCCourse.matchTR);
+    EXPECT_TRUE(w->AltMatchTRCheckBox()->isChecked());
+    EXPECT_FALSE(w->AltTargetBED()->isEnabled());
+    EXPECT_FALSE(w->AltTargetBEDArrows()->isEnabled());
+    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("60.00"));
+    EXPECT_NEAR(gESCCourse.AcuteBED, 60, 1e-9);
+    // A program write of the box is no edit.
+    w->AltBIDCheckBox()->setChecked(true);
+    gui::Settle();
+    EXPECT_FALSE(gESCCourse.BID);
+    gui::Click(w->AltBIDCheckBox());
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.BID, w->AltBIDCheckBox()->isChecked());
+}
+
+TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
+    ESCWndw* w = Window();
+    gui::Click(w->AltRBE());
+    gui::KeyClick(w->AltRBE(), Qt::Key_A, Qt::ControlModifier);
+    gui::Paste(w->AltRBE(), QStringLiteral("1.1"));
+    gui::Settle();
+    EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.1);
+    // 72 = 30 d (1.1 + d / 10): d^2 + 11 d - 24 = 0, d = (-11 + sqrt(217)) / 2 = 1.86546 Gy.
+    EXPECT_NEAR(gESCCourse.RxFrac, 186.546, 0.001);
+    EXPECT_EQ(alerts.beeps, 0);
+
+    // A plan whose total is negative: Match IMR shows it, refused as a target, without a beep.
+    gTotalAcuteBED = -5;
+    gESCCourse.matchTR = true;
+    UpdateDerivedCourses();
+    w->UpdateAlt(true, true, true, true, true, true);
+    gui::Settle();
+    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("-5.00"));
+    EXPECT_DOUBLE_EQ(gESCCourse.RxFrac, 0);
+    EXPECT_DOUBLE_EQ(gESCCourse.targetBED, 72);
+    EXPECT_EQ(alerts.beeps, 0);
+}
+
+TEST_F(ESCWindow, TitleMenuWritesTheTitle) {
+    LoadFixturePresets();
+    ESCWndw* w = Window();
+    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::Settle();
+    PopupArrow* arrow = w->AltTitlePopupArrow();
+    QStringList offered;
+    arrow->runMenu = [&offered](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* pick = nullptr;
+        for (QAction* group : menu.actions()) {
+            offered << group->text();
+            if (group->text() == QStringLiteral("Brachytherapy")) {
+                pick = group->menu()->actions().at(0);
+            }
+        }
+        return pick;
+    };
+    gui::Click(arrow);
+    gui::Settle();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("External Beam"), QStringLiteral("Boosts"),
+                                    QStringLiteral("Radiosurgery"), QStringLiteral("Brachytherapy"),
+                                    QStringLiteral("Machines")}));
+    EXPECT_EQ(gESCCourse.name, "HDR");
+    EXPECT_EQ(gESCCourse.type, CourseType::EBRT);
+    EXPECT_EQ(w->AltTitle()->text(), QStringLiteral("HDR"));
+    EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
+    // A choice without a press on the arrow changes nothing.
+    QAction stray(QStringLiteral("Proton"));
+    w->AltTitlePopupArrow_ContextualMenuAction(&stray);
+    EXPECT_EQ(gESCCourse.name, "HDR");
+    // Typing the title stores each keystroke.
+    gui::TypeInto(w->AltTitle(), QStringLiteral("Boost"));
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.name, "Boost");
+}
+
+TEST_F(ESCWindow, CopyHideCloseAndReopen) {
+    ESCWndw* w = Window();
+    gESCCourse.EBRTLockedField = LockedField::TotalDose;
+    EXPECT_TRUE(w->HandleMenuItem(QStringLiteral("EditCopyCourse")));
+    EXPECT_TRUE(gCourseClipboardFull);
+    EXPECT_EQ(gCourseClipboard.name, gESCCourse.name);
+    EXPECT_EQ(gCourseClipboard.EBRTLockedField, LockedField::Fractions);
+    EXPECT_EQ(gESCCourse.EBRTLockedField, LockedField::TotalDose);
+    EXPECT_DOUBLE_EQ(gCourseClipboard.RxFrac, gESCCourse.RxFrac);
+
+    ShowWindow(w);
+    w->move(120, 140);
+    gui::Click(w->OKButton());
+    gui::Settle();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), w);
+    ShowWindow(w);
+    const QPoint at = w->pos();
+    w->close();
+    gui::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), nullptr);
+    EXPECT_EQ(gWindowsState.ESCWndwLeft, at.x());
+    EXPECT_EQ(gWindowsState.ESCWndwTop, at.y());
+    // The next use builds a fresh, hidden, solved window.
+    gESCCourse.numFractions = 24;
+    ESCWndw* again = Window();
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_EQ(again->AltNumFractions()->text(), QStringLiteral("24"));
+    EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-9);
+}
+
+TEST_F(ESCWindow, RepopulationSettingsResolvesAfterOK) {
+    ESCWndw* w = Window();
+    int shown = 0;
+    ESCWndw::SetBiologyRunner([&shown](QWidget*) {
+        ++shown;
+        gESCCourse.numFractions = 20; // stands for a change the editor made to the course
+        gBiologyOK = true;
+    });
+    gui::Click(w->AltBiologyBtn());
+    gui::Settle();
+    ESCWndw::SetBiologyRunner({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_NEAR(gESCCourse.RxFrac * 20, gESCCourse.totalDose, 1e-6);
+}
+
+TEST_F(ESCWindow, OutOfRangeCodesFromADocumentNeitherFailNorBeep) {
+    gESCCourse.type = 77;
+    gESCCourse.isotope = 123456;
+    gESCCourse.TxDaysPerWk = 12;
+    gBioModel = 5;
+    ESCWndw* w = Window();
+    w->show();
+    w->UpdateAltCourseBtns();
+    w->UpdateAlt(true, true, true, true, true, true);
+    QImage canvas(w->AltBEDCanvas()->size(), QImage::Format_RGB32);
+    w->AltBEDCanvas()->render(&canvas);
+    gui::Settle();
+    EXPECT_EQ(w->AltCourseTypemenu()->currentIndex(), -1);
+    EXPECT_EQ(w->AltIsotopeMenu()->currentText(), QStringLiteral("Other"));
+    EXPECT_EQ(w->AltTxDaysPerWkMenu()->currentIndex(), -1);
+    EXPECT_EQ(alerts.beeps, 0);
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
+TEST_F(ESCWindow, ResultCanvasShowsTheEndpointsBed) {
+    ESCWndw* w = Window();
+    w->show();
+    QImage image(w->AltBEDCanvas()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    w->AltBEDCanvas()->render(&image);
+    int darkRed = 0;
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            darkRed += p == 0xC04040;
+            black += p == 0x000000;
+        }
+    }
+    // 30 fractions: the heading and the result in black, nothing dark red.
+    EXPECT_GT(black, 50);
+    EXPECT_EQ(darkRed, 0);
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QImage shot(w->size(), QImage::Format_RGB32);
+        w->render(&shot);
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/esc-window.png")));
+    }
+}
+
+} // namespace
