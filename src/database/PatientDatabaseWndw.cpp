@@ -306,7 +306,8 @@ void PatientDatabaseWndw::CreateControls() {
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
-    emailStatus = label("emailStatus", QString(), 682, 592, 161, 15, Qt::AlignLeft, 10);
+    // Reaching to the right edge: a status names its recipient or the server's reply.
+    emailStatus = label("emailStatus", QString(), 682, 592, 296, 15, Qt::AlignLeft, 10);
     // Server replies are shown as they came, never as markup.
     emailStatus->setTextFormat(Qt::PlainText);
     emailStatus->setText(MailCenter::Instance().LastStatus());

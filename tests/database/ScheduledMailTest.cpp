@@ -317,6 +317,22 @@ TEST_F(ScheduledMailTest, StartInsideTheHourMailsAtTheFirstTickAndDisabledNeverD
     EXPECT_EQ(gDoctors.persons[0].mailSent, now);
 }
 
+TEST_F(ScheduledMailTest, ATimedRunShowsADatabaseFailureInTheStatusLineNotADialog) {
+    UseMailServer();
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    ASSERT_TRUE(database->MySQLExecute("DROP TABLE Patients"));
+    RunMinuteTick();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(MailCenter::Instance().LastStatus().left(14), "Daily e-mail: ");
+    // The day counts as done: a failing database is not asked again every minute.
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240226);
+    // Messages reach the user again afterwards.
+    ShowMessage("after");
+    EXPECT_EQ(messages, std::vector<std::string>{"after"});
+}
+
 TEST_F(ScheduledMailTest, MenuCommandMailsWhateverTheSettingsAndSummarises) {
     UseMailServer();
     gPrefs.emailEnable = false;
@@ -439,6 +455,29 @@ TEST_F(ScheduledMailTest, PatientButtonMailsItsStaffAndTheCopyListAfterOneQuesti
                mailtest::Parts(mail).front().body.find("patient Cedar") != std::string::npos;
     });
     EXPECT_EQ(alone, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScheduledMailTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
+    }
+    UseMailServer();
+    StorePatient({"Alder", "Ames", "Rex", true, "kin@x.test", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    window->show();
+    window->HandleMenuItem("EmailSendDailyNow");
+    // While the sender works: the busy bar and the status line.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-busy.png"));
+    EXPECT_EQ(Delivered().size(), 2u);
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-sent.png"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "database/mail/MailCenter.h"
 #include "database/mail/MailMessage.h"
 #include "database/mail/MailSender.h"
+#include "database/mail/ScheduleHtml.h"
 #include "database/mail/SmtpTransport.h"
 #include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
@@ -263,6 +264,90 @@ TEST_F(SmtpDeliveryTest, ThePasswordAppearsInNoStatusSummaryOrMessage) {
         EXPECT_EQ(text.find(password), std::string::npos);
     }
     EXPECT_EQ(gPrefs.smtpPassword, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SmtpDeliveryTest, StoppingAbortsTheDeliveryInProgressAndJoinsTheThread) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    SetSmtpTransportOptions({server.caFile, 30, 60});
+    MailSender sender;
+    std::atomic<int> finished{0};
+    QObject::connect(&sender, &MailSender::SocketError, [&](auto&&...) { ++finished; });
+    QObject::connect(&sender, &MailSender::MessageSent, [&](auto&&...) { ++finished; });
+    MailSender::Job job;
+    job.message = Message("doctor@clinic.test");
+    job.config.server = "127.0.0.1";
+    job.config.port = silent.serverPort();
+    job.config.security = kSmtpNoTls;
+    sender.Enqueue(job);
+    sender.Enqueue(job); // still queued when the sender stops: dropped, never sent
+    QThread::msleep(300);
+    EXPECT_EQ(sender.Pending(), 2);
+    QElapsedTimer clock;
+    clock.start();
+    sender.Stop();
+    EXPECT_LT(clock.elapsed(), 3000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.load(), 0);
+    // A stopped sender holds nothing and takes nothing more.
+    EXPECT_EQ(sender.Pending(), 0);
+    sender.Enqueue(job);
+    EXPECT_EQ(sender.Pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SmtpDeliveryTest, DeliveredScheduleDecodesToTheDrawnHtmlWithNonAsciiAndMarkupNames) {
+    PatientListRow row;
+    row.key = "zoe.vqn";
+    row.name = QString::fromUtf8("Zo\xC3\xAB <&> M\xC3\xBCller");
+    row.doctor = "Ames";
+    row.emailOK = true;
+    row.courses = {
+        {QDate::currentDate(), QString::fromUtf8("Kopf & Hals \xE2\x80\x93 Boost"), false, 1}};
+    PatientListModel list;
+    list.SetToday(QDate::currentDate());
+    list.SetRows({row});
+    MailMessage message = Message("doctor@clinic.test");
+    message.subject = marker + " \xC3\xA9t\xC3\xA9";
+    message.html = DrawHTML(list, "Dr. \xC3\x85str\xC3\xB6m", DefaultColumnWidths(),
+                            QDateTime::currentDateTime(), "Klinik \"Nord\"");
+    ASSERT_EQ(MailCenter::Instance().Submit({message}, false), 1);
+    ASSERT_TRUE(mailtest::WaitUntilIdle());
+    const auto found = mailtest::Captured(server.captureDir, "X-Mailer: Velquin SMTP");
+    std::vector<std::string> mine;
+    for (const std::string& mail : found) {
+        const std::string subject = mailtest::Header(mail, "Subject");
+        if (subject.find("=?UTF-8?B?") == 0) {
+            std::string decoded;
+            for (std::size_t at = 0; (at = subject.find("=?UTF-8?B?", at)) != std::string::npos;) {
+                const std::size_t end = subject.find("?=", at + 10);
+                decoded += QByteArray::fromBase64(
+                               QByteArray::fromStdString(subject.substr(at + 10, end - at - 10)))
+                               .toStdString();
+                at = end;
+            }
+            if (decoded == message.subject) {
+                mine.push_back(mail);
+            }
+        }
+    }
+    ASSERT_EQ(mine.size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    const std::vector<mailtest::Part> parts = mailtest::Parts(mine[0]);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].contentType, "text/html; charset=UTF-8");
+    EXPECT_EQ(parts[1].body, message.html);
+    EXPECT_NE(parts[1].body.find("Zo\xC3\xAB &lt;&amp;&gt; M\xC3\xBCller<BR>"), std::string::npos);
+    EXPECT_EQ(mailtest::Header(mine[0], "From"), "velquin@clinic.test");
+    EXPECT_EQ(mailtest::Header(mine[0], "To"), "doctor@clinic.test");
+    EXPECT_NE(mailtest::Header(mine[0], "Date"), "");
+    EXPECT_EQ(mailtest::Header(mine[0], "Message-ID").rfind("<", 0), 0u);
 }
 
 } // namespace

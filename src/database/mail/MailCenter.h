@@ -27,6 +27,8 @@ public:
     // before sending (a bad address, bad settings) are reported like failed deliveries.
     int Submit(std::vector<MailMessage> messages, bool byUser);
 
+    // Shows text in the e-mail status line (and keeps it as the last status).
+    void Report(const QString& text) { ShowStatus(text); }
     // The status text last shown (also when the window does not exist); for tests.
     QString LastStatus() const { return lastStatus_; }
     // Whether a batch is still being delivered.

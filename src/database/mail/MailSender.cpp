@@ -62,6 +62,7 @@ void MailSender::Stop() {
         std::lock_guard<std::mutex> hold(lock_);
         stopping_ = true;
         queue_.clear();
+        pending_ = 0;
     }
     abort_ = true;
     wake_.notify_all();

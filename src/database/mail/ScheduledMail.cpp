@@ -206,7 +206,21 @@ void ScheduledMailTick() {
     if (now.Hour() != std::clamp<int32_t>(gPrefs.emailTime, 0, 23)) {
         return;
     }
-    RunScheduledMailing(std::to_string(GetToday().DayOfWeek()), false);
+    {
+        // A timed run opens no dialog: what the database layer would say goes to the status
+        // line.
+        const UserAlertHandlers saved = GetUserAlertHandlers();
+        UserAlertHandlers quiet = saved;
+        quiet.showMessage = [](const std::string& text) {
+            MailCenter::Instance().Report(QString::fromStdString("Daily e-mail: " + text));
+        };
+        SetUserAlertHandlers(quiet);
+        struct Restore {
+            const UserAlertHandlers& handlers;
+            ~Restore() { SetUserAlertHandlers(handlers); }
+        } restore{saved};
+        RunScheduledMailing(std::to_string(GetToday().DayOfWeek()), false);
+    }
     gPrefs.lastScheduledEmailDate = today;
     gScheduledEmailSent = true;
     SavePreferences();
