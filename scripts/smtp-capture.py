@@ -1,12 +1,21 @@
 """A capturing SMTP server for the tests: every message received on 127.0.0.1 is written,
-with its envelope, to one file in the capture folder. AUTH PLAIN and LOGIN are offered
-without TLS (loopback only) and accept only the given user and password; a client may also
-send without authenticating, as an open relay on loopback would let it."""
+with its envelope, to one file in the capture folder. Three listeners share the folder:
+
+  --port          plain SMTP without STARTTLS; AUTH PLAIN and LOGIN are offered without TLS
+                  (loopback only) so that a client that logs in without TLS can be caught
+  --starttls-port STARTTLS offered and required before MAIL and AUTH
+  --tls-port      TLS from the first byte
+
+The TLS listeners present --cert (signed by the tests' throwaway CA). Each listener accepts
+only the given user and password; every AUTH attempt is appended to --auth-log. A client may
+also send without authenticating, as an open relay on loopback would let it. A recipient whose
+local part begins with "refused" is rejected with 550."""
 
 import argparse
 import asyncio
 import os
 import signal
+import ssl
 import time
 
 from aiosmtpd.controller import Controller
@@ -17,6 +26,12 @@ class CaptureHandler:
     def __init__(self, folder):
         self.folder = folder
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().startswith("refused"):
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -36,11 +51,18 @@ class CaptureHandler:
         return "250 Message accepted for delivery"
 
 
-def make_authenticator(user, password):
+def make_authenticator(user, password, log_path, listener):
     def authenticator(server, session, envelope, mechanism, auth_data):
-        if isinstance(auth_data, LoginPassword):
-            if auth_data.login.decode() == user and auth_data.password.decode() == password:
-                return AuthResult(success=True)
+        ok = (
+            isinstance(auth_data, LoginPassword)
+            and auth_data.login.decode() == user
+            and auth_data.password.decode() == password
+        )
+        if log_path:
+            with open(log_path, "a") as log:
+                log.write("%s %s %s\n" % (listener, mechanism, ok and "accepted" or "refused"))
+        if ok:
+            return AuthResult(success=True)
         return AuthResult(success=False, handled=False)
 
     return authenticator
@@ -49,26 +71,68 @@ def make_authenticator(user, password):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--starttls-port", type=int, default=0)
+    parser.add_argument("--tls-port", type=int, default=0)
+    parser.add_argument("--cert", default="")
+    parser.add_argument("--key", default="")
+    parser.add_argument("--auth-log", default="")
     parser.add_argument("--dir", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
     args = parser.parse_args()
 
-    controller = Controller(
-        CaptureHandler(args.dir),
-        hostname="127.0.0.1",
-        port=args.port,
-        authenticator=make_authenticator(args.user, args.password),
-        auth_required=False,
-        auth_require_tls=False,
-    )
-    controller.start()
+    handler = CaptureHandler(args.dir)
+
+    def auth(listener):
+        return make_authenticator(args.user, args.password, args.auth_log, listener)
+
+    controllers = [
+        Controller(
+            handler,
+            hostname="127.0.0.1",
+            port=args.port,
+            authenticator=auth("plain"),
+            auth_required=False,
+            auth_require_tls=False,
+        )
+    ]
+    if args.cert and (args.starttls_port or args.tls_port):
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.cert, args.key)
+        if args.starttls_port:
+            controllers.append(
+                Controller(
+                    handler,
+                    hostname="127.0.0.1",
+                    port=args.starttls_port,
+                    authenticator=auth("starttls"),
+                    auth_required=False,
+                    auth_require_tls=True,
+                    require_starttls=True,
+                    tls_context=context,
+                )
+            )
+        if args.tls_port:
+            controllers.append(
+                Controller(
+                    handler,
+                    hostname="127.0.0.1",
+                    port=args.tls_port,
+                    authenticator=auth("tls"),
+                    auth_required=False,
+                    auth_require_tls=False,
+                    ssl_context=context,
+                )
+            )
+    for controller in controllers:
+        controller.start()
     stop = asyncio.Event()
     loop = asyncio.new_event_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set)
     loop.run_until_complete(stop.wait())
-    controller.stop()
+    for controller in controllers:
+        controller.stop()
 
 
 if __name__ == "__main__":

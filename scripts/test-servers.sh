@@ -103,20 +103,42 @@ start_pg() {
   echo "PostgreSQL test server on 127.0.0.1:$port"
 }
 
+# A throwaway certificate authority and a server certificate for 127.0.0.1 signed by it, made
+# afresh at every start; the tests trust the CA explicitly, the system never does.
+make_certificates() {
+  local root=$1
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$root/ca.key" -out "$root/ca.pem" \
+    -days 2 -subj "/CN=Velquin test CA" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    >/dev/null 2>&1 || return 1
+  openssl req -newkey rsa:2048 -nodes -keyout "$root/server.key" -out "$root/server.csr" \
+    -subj "/CN=127.0.0.1" >/dev/null 2>&1 || return 1
+  printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' \
+    > "$root/server.ext"
+  openssl x509 -req -in "$root/server.csr" -CA "$root/ca.pem" -CAkey "$root/ca.key" \
+    -CAcreateserial -out "$root/server.pem" -days 2 -extfile "$root/server.ext" >/dev/null 2>&1
+}
+
 start_smtp() {
-  local root port i
+  local root port starttls_port tls_port i
   root=$(mktemp -d /tmp/velquin-smtp.XXXXXX)
   echo "$root" > "$dir/smtp.root"
   mkdir -p "$root/capture"
+  make_certificates "$root" || { echo "could not make the test certificates (openssl)" >&2; return 1; }
   port=$(free_port)
-  /usr/bin/python3 "$here/smtp-capture.py" --port "$port" --dir "$root/capture" \
+  starttls_port=$(free_port)
+  tls_port=$(free_port)
+  /usr/bin/python3 "$here/smtp-capture.py" --port "$port" --starttls-port "$starttls_port" \
+    --tls-port "$tls_port" --cert "$root/server.pem" --key "$root/server.key" \
+    --auth-log "$root/auth.log" --dir "$root/capture" \
     --user "$smtp_user" --password "$smtp_password" >"$root/smtp.log" 2>&1 &
   echo $! > "$dir/smtp.pid"
   for i in $(seq 1 100); do
-    if /usr/bin/python3 -c "import socket,sys; socket.create_connection(('127.0.0.1',$port),1)" 2>/dev/null; then
-      printf 'host=127.0.0.1\nport=%s\ncapture=%s\nuser=%s\npassword=%s\n' \
-        "$port" "$root/capture" "$smtp_user" "$smtp_password" > "$dir/smtp.env"
-      echo "SMTP capture server on 127.0.0.1:$port"
+    if /usr/bin/python3 -c "import socket,sys; [socket.create_connection(('127.0.0.1',p),1) for p in ($port,$starttls_port,$tls_port)]" 2>/dev/null; then
+      printf 'host=127.0.0.1\nport=%s\nstarttls_port=%s\ntls_port=%s\nca=%s\nauth_log=%s\ncapture=%s\nuser=%s\npassword=%s\n' \
+        "$port" "$starttls_port" "$tls_port" "$root/ca.pem" "$root/auth.log" "$root/capture" \
+        "$smtp_user" "$smtp_password" > "$dir/smtp.env"
+      echo "SMTP capture server on 127.0.0.1:$port (STARTTLS $starttls_port, TLS $tls_port)"
       return 0
     fi
     if ! kill -0 "$(cat "$dir/smtp.pid")" 2>/dev/null; then break; fi

@@ -5,6 +5,7 @@
 #include "app/PlanView.h"
 #include "app/ShellServices.h"
 #include "app/WindowRegistry.h"
+#include "database/mail/MailCenter.h"
 #include "schedule/HolidayClass.h"
 #include "schedule/HolidaysFile.h"
 #include "settings/PreferencesFile.h"
@@ -240,6 +241,8 @@ void App::Close() {
         return;
     }
     closed = true;
+    // The mail thread is stopped and joined before the program's objects go.
+    MailCenter::Shutdown();
     database.CloseAtShutDown();
 }
 

@@ -6,6 +6,8 @@
 #include "app/WindowRegistry.h"
 #include "database/PatientListModel.h"
 #include "database/PatientListPage.h"
+#include "database/mail/MailCenter.h"
+#include "database/mail/ScheduledMail.h"
 #include "menus/PatientDatabaseMenuBar.h"
 #include "plan/VelquinWndw.h"
 #include "preview/PreviewWndw.h"
@@ -32,6 +34,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -105,6 +108,8 @@ void PatientDatabaseWndw::InstallFactory() {
     });
     SetMinuteTasks(
         [] {
+            // The daily mailing belongs to the run: it does not need this window.
+            ScheduledMailTick();
             if (PatientDatabaseWndw* window = Existing()) {
                 window->MinuteTick();
             }
@@ -301,7 +306,11 @@ void PatientDatabaseWndw::CreateControls() {
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
-    emailStatus = label("emailStatus", QString(), 682, 592, 161, 15, Qt::AlignLeft, 10);
+    // Reaching to the right edge: a status names its recipient or the server's reply.
+    emailStatus = label("emailStatus", QString(), 682, 592, 296, 15, Qt::AlignLeft, 10);
+    // Server replies are shown as they came, never as markup.
+    emailStatus->setTextFormat(Qt::PlainText);
+    emailStatus->setText(MailCenter::Instance().LastStatus());
 
     Separator1 = new QFrame();
     place(Separator1, "Separator1", 20, 619, 958, 5);
@@ -382,6 +391,7 @@ void PatientDatabaseWndw::Init() {
     plannerName = "All Planners";
     residentName = "All Residents";
     doctorIndex = residentIndex = plannerIndex = firstDayIndex = lastDayIndex = 0;
+    doctorAll = residentAll = plannerAll = true;
     doctorChoice.clear();
     residentChoice.clear();
     plannerChoice.clear();
@@ -427,7 +437,7 @@ void PatientDatabaseWndw::UpdatePlannersMenu() {
 }
 
 void PatientDatabaseWndw::ChooseStaff(QComboBox* menu, int row, QString& choice, int& index,
-                                      QLineEdit* field, std::string& name) {
+                                      QLineEdit* field, std::string& name, bool& everyone) {
     if (row < 0 || row >= menu->count()) {
         return;
     }
@@ -435,34 +445,41 @@ void PatientDatabaseWndw::ChooseStaff(QComboBox* menu, int row, QString& choice,
     choice = row > 0 ? menu->itemText(row) : QString();
     field->setText(menu->itemText(row));
     name = menu->itemText(row).toStdString();
+    everyone = row == 0;
     UpdateEmailBtn();
     BuildPatientDBList();
 }
 
 void PatientDatabaseWndw::DoctorsMenu_Change(int row) {
-    ChooseStaff(DoctorsMenu, row, doctorChoice, doctorIndex, DoctorField, doctorName);
+    ChooseStaff(DoctorsMenu, row, doctorChoice, doctorIndex, DoctorField, doctorName, doctorAll);
 }
 
 void PatientDatabaseWndw::ResidentsMenu_Change(int row) {
-    ChooseStaff(ResidentsMenu, row, residentChoice, residentIndex, ResidentField, residentName);
+    ChooseStaff(ResidentsMenu, row, residentChoice, residentIndex, ResidentField, residentName,
+                residentAll);
 }
 
 void PatientDatabaseWndw::PlannersMenu_Change(int row) {
-    ChooseStaff(PlannersMenu, row, plannerChoice, plannerIndex, PlannerField, plannerName);
+    ChooseStaff(PlannersMenu, row, plannerChoice, plannerIndex, PlannerField, plannerName,
+                plannerAll);
 }
 
 void PatientDatabaseWndw::DoctorField_TextChange() {
     doctorName = DoctorField->text().toStdString();
+    // A typed text is a person's name, whatever it reads.
+    doctorAll = false;
     UpdateEmailBtn();
 }
 
 void PatientDatabaseWndw::ResidentField_TextChange() {
     residentName = ResidentField->text().toStdString();
+    residentAll = false;
     UpdateEmailBtn();
 }
 
 void PatientDatabaseWndw::PlannerField_TextChange() {
     plannerName = PlannerField->text().toStdString();
+    plannerAll = false;
     UpdateEmailBtn();
 }
 
@@ -584,12 +601,15 @@ void PatientDatabaseWndw::BuildPatientDBList() {
         model_->Clear();
         UpdateOpenBtn();
         UpdateDeleteBtn();
+        UpdateEmailBtn();
         UpdatePatientEmailBtn();
         return;
     }
     model_->SetRows(std::move(rows));
     UpdateOpenBtn();
     UpdateDeleteBtn();
+    // Who can be mailed depends on the rows shown.
+    UpdateEmailBtn();
     UpdatePatientEmailBtn();
     UpdatePreviewFrom(this);
     UpdateBEDGraph();
@@ -739,13 +759,9 @@ void PatientDatabaseWndw::UpdateDeleteBtn() {
 }
 
 void PatientDatabaseWndw::UpdateEmailBtn() {
-    std::string address;
-    EmailDoctorBtn->setEnabled(
-        PatientDatabaseMenuBar::WantsEmail(gDoctors, "All Doctors", doctorName, address));
-    EmailResidentBtn->setEnabled(
-        PatientDatabaseMenuBar::WantsEmail(gResidents, "All Residents", residentName, address));
-    EmailPlannerBtn->setEnabled(
-        PatientDatabaseMenuBar::WantsEmail(gPlanners, "All Planners", plannerName, address));
+    EmailDoctorBtn->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Doctor)));
+    EmailResidentBtn->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Resident)));
+    EmailPlannerBtn->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Planner)));
 }
 
 void PatientDatabaseWndw::UpdatePatientEmailBtn() {
@@ -896,5 +912,255 @@ bool PatientDatabaseWndw::HandleMenuItem(const QString& itemName) {
 void PatientDatabaseWndw::EnableMenuItems() {
     PatientDatabaseMenuBar& bar = PatientDatabaseMenuBar::Instance();
     bar.UpdateOutlookItems(gOutlookAuto);
-    bar.UpdateEmailItems(doctorName, residentName, plannerName);
+    bar.UpdateEmailItems(DoctorChoiceForEmail(), ResidentChoiceForEmail(), PlannerChoiceForEmail());
+}
+
+// --- E-mail by hand ----------------------------------------------------------------------------
+
+namespace {
+
+struct RoleFilter {
+    MailRole role;
+    const char* everyone;
+};
+
+std::string RoleWord(MailRole role) {
+    switch (role) {
+    case MailRole::Resident:
+        return "resident";
+    case MailRole::Planner:
+        return "planner";
+    default:
+        return "doctor";
+    }
+}
+
+// The persons a send by hand under choice would ask for, with their addresses: under the
+// everyone filter each person of the role who accepts e-mail (looked up by name, so that two
+// entries of one name share the first one's answer), else the chosen person when that person
+// accepts e-mail.
+std::vector<std::pair<std::string, std::string>> Recipients(MailRole role,
+                                                            const StaffChoice& choice) {
+    std::vector<std::pair<std::string, std::string>> people;
+    const PersonsListClass& list = StaffList(role);
+    std::string address;
+    if (!PatientDatabaseMenuBar::WantsEmail(list, choice, address)) {
+        return people;
+    }
+    if (!choice.everyone) {
+        people.emplace_back(choice.name, address);
+        return people;
+    }
+    for (const PersonClass* person : StaffPersons(list)) {
+        if (PatientDatabaseMenuBar::WantsEmail(list, {false, person->name}, address)) {
+            people.emplace_back(person->name, address);
+        }
+    }
+    return people;
+}
+
+std::vector<PatientListRow> DisplayedRows(const PatientListModel& model) {
+    std::vector<PatientListRow> rows;
+    rows.reserve(static_cast<std::size_t>(model.RowCount()));
+    for (int row = 0; row < model.RowCount(); ++row) {
+        rows.push_back(*model.Row(row));
+    }
+    return rows;
+}
+
+MessageDialogRequest YesNoQuestion(DialogIcon icon, const std::string& message) {
+    MessageDialogRequest question;
+    question.icon = icon;
+    question.message = message;
+    question.actionCaption = "Yes";
+    question.alternateCaption = "No";
+    question.alternateVisible = true;
+    question.cancelVisible = true;
+    return question;
+}
+
+QDateTime MailNow() {
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(DateTime::Now().SecondsFrom1970()));
+}
+
+} // namespace
+
+std::array<int, 17> PatientDatabaseWndw::EmailColumnWidths() const {
+    std::array<int, 17> widths = DefaultColumnWidths();
+    for (int column = 0; column < PatientListModel::kColumns; ++column) {
+        const int shown = PatientDBListBox->columnWidth(column);
+        if (shown > 0) {
+            widths[static_cast<std::size_t>(column)] = shown;
+        }
+    }
+    return widths;
+}
+
+bool PatientDatabaseWndw::HasStaffToMail(int roleNumber) const {
+    const auto role = static_cast<MailRole>(roleNumber);
+    const StaffChoice choice = role == MailRole::Doctor     ? DoctorChoiceForEmail()
+                               : role == MailRole::Resident ? ResidentChoiceForEmail()
+                                                            : PlannerChoiceForEmail();
+    const auto people = Recipients(role, choice);
+    if (people.empty()) {
+        return false;
+    }
+    // The names of the role on the consenting rows shown, gathered once: the list may be long.
+    QSet<QString> named;
+    for (int row = 0; row < model_->RowCount(); ++row) {
+        const PatientListRow* shown = model_->Row(row);
+        if (shown->emailOK) {
+            named.insert(RoleName(*shown, role).toCaseFolded());
+        }
+    }
+    return std::any_of(people.begin(), people.end(), [&named](const auto& person) {
+        return named.contains(QString::fromStdString(person.first).toCaseFolded());
+    });
+}
+
+void PatientDatabaseWndw::SendScheduleByHand(int roleNumber) {
+    const auto role = static_cast<MailRole>(roleNumber);
+    const StaffChoice choice = role == MailRole::Doctor     ? DoctorChoiceForEmail()
+                               : role == MailRole::Resident ? ResidentChoiceForEmail()
+                                                            : PlannerChoiceForEmail();
+    const auto people = Recipients(role, choice);
+    if (people.empty()) {
+        return;
+    }
+    std::vector<MailMessage> messages;
+    bool anyone = false;
+    for (const auto& [name, address] : people) {
+        if (ConsentingRowsOf(DisplayedRows(*model_), role, name).empty()) {
+            continue;
+        }
+        anyone = true;
+        if (AskDialog(YesNoQuestion(DialogIcon::Question, "Email a patient schedule to " + name +
+                                                              " at " + address + "?")) !=
+            DialogButton::Action) {
+            continue;
+        }
+        // The list as it is now: it may have been refreshed while the question was open.
+        const std::vector<PatientListRow> mine =
+            ConsentingRowsOf(DisplayedRows(*model_), role, name);
+        if (!mine.empty()) {
+            MailMessage message =
+                StaffScheduleMessage(mine, role, name, address, EmailColumnWidths(), MailNow());
+            // Only the daily mailing records when a person was last mailed.
+            message.role = MailRole::None;
+            messages.push_back(std::move(message));
+        }
+    }
+    if (!anyone) {
+        ShowMessage("No displayed patient of " +
+                    (choice.everyone ? "any " + RoleWord(role) : choice.name) +
+                    " consents to e-mail: nothing was sent.");
+        return;
+    }
+    MailCenter::Instance().Submit(std::move(messages), true);
+}
+
+void PatientDatabaseWndw::DoSendEmailToDoctor() {
+    SendScheduleByHand(static_cast<int>(MailRole::Doctor));
+}
+
+void PatientDatabaseWndw::DoSendEmailToResident() {
+    SendScheduleByHand(static_cast<int>(MailRole::Resident));
+}
+
+void PatientDatabaseWndw::DoSendEmailToPlanner() {
+    SendScheduleByHand(static_cast<int>(MailRole::Planner));
+}
+
+void PatientDatabaseWndw::DoScheduledEmail(const std::string& weekday) {
+    if (RunScheduledMailing(weekday, true) < 0) {
+        ShowMessage("The daily mailing is already running.");
+    }
+}
+
+bool PatientDatabaseWndw::DoSendDBPatient() {
+    const PatientListRow* selected = model_->Row(SelectedRowIndex());
+    if (!selected) {
+        return false;
+    }
+    // A patient who does not consent is never mailed about, nor named in a question.
+    if (!selected->emailOK) {
+        return false;
+    }
+    const PatientListRow row = *selected;
+    struct Person {
+        MailRole role;
+        std::string name;
+        std::string address;
+        bool wants;
+    };
+    const auto lookUp = [](const PatientListRow& of) {
+        std::vector<Person> people;
+        for (MailRole role : {MailRole::Doctor, MailRole::Resident, MailRole::Planner}) {
+            const std::string name = RoleName(of, role).toStdString();
+            std::string address;
+            const bool wants =
+                PatientDatabaseMenuBar::WantsEmail(StaffList(role), {false, name}, address);
+            people.push_back({role, name, address, wants});
+        }
+        return people;
+    };
+    const std::string copyList = row.emailCC.toStdString();
+    const bool copies = !SplitCopyList(copyList).empty();
+    std::string phrase;
+    for (const Person& person : lookUp(row)) {
+        if (person.wants) {
+            phrase += (phrase.empty() ? "" : " and ") + person.name + " at " + person.address;
+        }
+    }
+    if (copies) {
+        phrase += (phrase.empty() ? "" : " and ") + std::string("cc ") + copyList;
+    }
+    if (AskDialog(YesNoQuestion(DialogIcon::Caution, "Email the course schedule of " +
+                                                         row.name.toStdString() + " to " + phrase +
+                                                         "?")) != DialogButton::Action) {
+        return false;
+    }
+    // Consent and the row are checked again: the list may have changed while the question was
+    // open.
+    const PatientListRow* now = model_->Row(SelectedRowIndex());
+    if (!now || now->key != row.key || !now->emailOK) {
+        ShowMessage("The patient list changed while the question was open, or " +
+                    row.name.toStdString() + " does not consent to e-mail: nothing was sent.");
+        return true;
+    }
+    std::vector<MailMessage> messages;
+    const std::vector<Person> people = lookUp(*now);
+    const QDateTime moment = MailNow();
+    PatientListModel one;
+    one.SetToday(moment.date());
+    one.SetRows({*now});
+    for (const Person& person : people) {
+        if (!person.wants) {
+            continue;
+        }
+        MailMessage message;
+        message.from = gPrefs.emailFromAddress;
+        message.to = {person.address};
+        message.subject = gPrefs.emailSubject;
+        message.text = "This is an HTML email";
+        message.html =
+            DrawPatientHTML(one, 0, person.name, EmailColumnWidths(), moment, gPrefs.clinicName);
+        messages.push_back(std::move(message));
+    }
+    if (copies) {
+        const Person& doctor = people.front();
+        // The doctor's address only when the doctor accepts e-mail; else the list alone.
+        const std::string doctorAddress = doctor.wants ? doctor.address : std::string();
+        messages.push_back(
+            CopyNoticeMessage(doctorAddress, copyList,
+                              PatientCopyNotice(doctor.name, doctorAddress, now->name.toStdString(),
+                                                moment, gPrefs.clinicName)));
+    }
+    if (messages.empty()) {
+        ShowMessage("Nobody associated with " + row.name.toStdString() +
+                    " accepts e-mail: nothing was sent.");
+        return true;
+    }
+    MailCenter::Instance().Submit(std::move(messages), true);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "app/PatientDatabaseView.h"
+#include "menus/PatientDatabaseMenuBar.h"
 #include "preview/PrintableWindow.h"
 #include "storage/PatientList.h"
 
@@ -84,6 +85,10 @@ public:
     std::string doctorName;
     std::string residentName;
     std::string plannerName;
+    // Whether each filter means everyone of its role rather than the name above.
+    bool doctorAll = true;
+    bool residentAll = true;
+    bool plannerAll = true;
     int firstDayIndex = 0;
     int lastDayIndex = 0;
     QString firstDay;
@@ -133,12 +138,23 @@ public:
     void PatientDBListBox_Change();
     bool _WeekOutlookAutomatic_Action();
     bool _WeekOutlookManual_Action();
-    // The e-mail commands; sending comes with the scheduled e-mail.
-    void DoSendEmailToDoctor() {}
-    void DoSendEmailToResident() {}
-    void DoSendEmailToPlanner() {}
-    void DoScheduledEmail(const std::string& /*weekday*/) {}
-    bool DoSendDBPatient() { return false; }
+    // Sending by hand: the displayed rows of each person's own patients who consent to e-mail,
+    // to the person of the role's filter or, under its everyone filter, to each person of the
+    // role who accepts e-mail, after a Yes/No question per person.
+    void DoSendEmailToDoctor();
+    void DoSendEmailToResident();
+    void DoSendEmailToPlanner();
+    // The daily mailing for weekday ("1" Sunday to "7" Saturday), started by the user.
+    void DoScheduledEmail(const std::string& weekday);
+    // The selected patient's schedule to its doctor, resident and planner who accept e-mail, and
+    // a notice to its copy list; true when the user answered Yes.
+    bool DoSendDBPatient();
+    // The widths of the list's columns as shown, for the e-mailed tables.
+    std::array<int, 17> EmailColumnWidths() const;
+    // The staff filters as the e-mail commands take them.
+    StaffChoice DoctorChoiceForEmail() const { return {doctorAll, doctorName}; }
+    StaffChoice ResidentChoiceForEmail() const { return {residentAll, residentName}; }
+    StaffChoice PlannerChoiceForEmail() const { return {plannerAll, plannerName}; }
 
     // --- Controls ------------------------------------------------------------------------
     QTableView* PatientDBListBox = nullptr;
@@ -182,7 +198,11 @@ private:
     void RefillStaffMenu(QComboBox* menu, const char* everyone, const PersonsListClass& list,
                          QString& choice, int& index);
     void ChooseStaff(QComboBox* menu, int row, QString& choice, int& index, QLineEdit* field,
-                     std::string& name);
+                     std::string& name, bool& everyone);
+    // Sending by hand to the people of one role; see DoSendEmailToDoctor.
+    void SendScheduleByHand(int role);
+    // Whether sending by hand to the filter of a role has anyone to mail.
+    bool HasStaffToMail(int role) const;
     // A typed date that is not a date: beep, say so, keep the list.
     bool CheckTypedDates();
 

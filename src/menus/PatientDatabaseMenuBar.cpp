@@ -66,17 +66,17 @@ void PatientDatabaseMenuBar::UpdateOutlookItems(bool outlookAuto) {
     }
 }
 
-bool PatientDatabaseMenuBar::WantsEmail(const PersonsListClass& list, const std::string& everyone,
-                                        const std::string& name, std::string& address) {
-    if (SameName(name, everyone)) {
-        address.clear();
+bool PatientDatabaseMenuBar::WantsEmail(const PersonsListClass& list, const StaffChoice& choice,
+                                        std::string& address) {
+    address.clear();
+    if (choice.everyone) {
         return true;
     }
     const size_t count =
         std::min(list.persons.size(), size_t(std::max<int32_t>(list.numPersons, 0)));
     for (size_t i = 0; i < count; ++i) {
         const PersonClass& person = list.persons[i];
-        if (SameName(person.name, name)) {
+        if (SameName(person.name, choice.name)) {
             address = person.address;
             return person.email;
         }
@@ -84,20 +84,20 @@ bool PatientDatabaseMenuBar::WantsEmail(const PersonsListClass& list, const std:
     return false;
 }
 
-void PatientDatabaseMenuBar::UpdateEmailItems(const std::string& doctorName,
-                                              const std::string& residentName,
-                                              const std::string& plannerName) {
+void PatientDatabaseMenuBar::UpdateEmailItems(const StaffChoice& doctor,
+                                              const StaffChoice& resident,
+                                              const StaffChoice& planner) {
     struct Filter {
         const char* item;
         const char* role;
         const char* everyone;
         const PersonsListClass& list;
-        const std::string& value;
+        const StaffChoice& choice;
     };
     const Filter filters[] = {
-        {"EmailSendToDoctor", "Doctor", "All Doctors", gDoctors, doctorName},
-        {"EmailSendtoResident", "Resident", "All Residents", gResidents, residentName},
-        {"EmailSendtoPlanner", "Planner", "All Planners", gPlanners, plannerName},
+        {"EmailSendToDoctor", "Doctor", "All Doctors", gDoctors, doctor},
+        {"EmailSendtoResident", "Resident", "All Residents", gResidents, resident},
+        {"EmailSendtoPlanner", "Planner", "All Planners", gPlanners, planner},
     };
     for (const Filter& filter : filters) {
         MenuItem* item = Item(QLatin1String(filter.item));
@@ -107,10 +107,10 @@ void PatientDatabaseMenuBar::UpdateEmailItems(const std::string& doctorName,
         std::string address;
         const QString role = QLatin1String(filter.role);
         // A person's name is shown as typed, never as an access key.
-        QString name = QString::fromStdString(filter.value);
+        QString name = QString::fromStdString(filter.choice.name);
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
-        if (WantsEmail(filter.list, filter.everyone, filter.value, address)) {
-            if (SameName(filter.value, filter.everyone)) {
+        if (WantsEmail(filter.list, filter.choice, address)) {
+            if (filter.choice.everyone) {
                 item->SetText(QStringLiteral("Send to ") + QLatin1String(filter.everyone));
             } else {
                 item->SetText(QStringLiteral("Send to ") + role + QLatin1Char(' ') + name);

@@ -6,6 +6,13 @@
 
 #include <string>
 
+// A staff filter: everyone of a role ("All Doctors" and the like, a flag, never a name) or the
+// person of that name.
+struct StaffChoice {
+    bool everyone = true;
+    std::string name;
+};
+
 // The patient database window's bar, with the Email and Options menus.
 class PatientDatabaseMenuBar : public MenuBar {
     Q_OBJECT
@@ -17,15 +24,15 @@ public:
 
     // Check mark on Automatic or on Manual, after gOutlookAuto.
     void UpdateOutlookItems(bool outlookAuto);
-    // Captions and enabled states of the three send items after the window's staff filters
-    // ("All Doctors", "All Residents", "All Planners" or a person's name).
-    void UpdateEmailItems(const std::string& doctorName, const std::string& residentName,
-                          const std::string& plannerName);
-    // Whether a filter value accepts e-mail: the value for everyone always does (and passes back
-    // no address); otherwise the first person of list with that name, whose address is passed
-    // back, decides. Names match in any letter case.
-    static bool WantsEmail(const PersonsListClass& list, const std::string& everyone,
-                           const std::string& name, std::string& address);
+    // Captions and enabled states of the three send items after the window's staff filters:
+    // everyone of the role, or one person by name.
+    void UpdateEmailItems(const StaffChoice& doctor, const StaffChoice& resident,
+                          const StaffChoice& planner);
+    // Whether a filter accepts e-mail: everyone always does (and passes back no address);
+    // otherwise the first person of list with that name, whose address is passed back, decides.
+    // Names match in any letter case.
+    static bool WantsEmail(const PersonsListClass& list, const StaffChoice& choice,
+                           std::string& address);
 
 protected:
     void Untitled0() override;

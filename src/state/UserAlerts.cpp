@@ -45,6 +45,10 @@ void SetUserAlertHandlers(UserAlertHandlers handlers) {
     Handlers() = std::move(handlers);
 }
 
+UserAlertHandlers GetUserAlertHandlers() {
+    return Handlers();
+}
+
 void ShowMessage(const std::string& text) {
     if (Handlers().showMessage) {
         Handlers().showMessage(text);

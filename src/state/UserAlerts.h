@@ -28,6 +28,9 @@ struct UserAlertHandlers {
     std::function<void()> beep;
 };
 void SetUserAlertHandlers(UserAlertHandlers handlers);
+// The installed handlers, so that work which must not open a dialog can route messages
+// elsewhere for a while and put them back.
+UserAlertHandlers GetUserAlertHandlers();
 // Installs the message dialog; an empty handler removes it.
 void SetMessageDialogHandler(std::function<DialogButton(const MessageDialogRequest&)> handler);
 

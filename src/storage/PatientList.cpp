@@ -187,7 +187,7 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today)
 }
 
 bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
-                      std::vector<PatientListRow>& rows, QString* error) {
+                      std::vector<PatientListRow>& rows, QString* error, const char* caller) {
     const BoundQuery query = PatientListQuery(filter, today);
     if (!query.error.isEmpty()) {
         if (error) {
@@ -197,8 +197,7 @@ bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
     }
     AppDatabase* database = AppDatabase::Instance();
     std::optional<SqlRowSet> records;
-    if (database == nullptr ||
-        !database->MySQLSelect("BuildPatientDBList", query.sql, records, query.values)) {
+    if (database == nullptr || !database->MySQLSelect(caller, query.sql, records, query.values)) {
         return false;
     }
     std::vector<PatientListRow> fetched;

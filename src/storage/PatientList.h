@@ -81,11 +81,12 @@ std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, con
 // The list's statement for the filter on the given day.
 BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today);
 
-// Runs the list query ("BuildPatientDBList" names it in database messages) and fills rows,
-// sorted by patient name and then key. False when the query could not run; rows is then
-// untouched. A bad typed date is returned in *error without running anything.
+// Runs the list query (caller names it in database messages) and fills rows, sorted by patient
+// name and then key. False when the query could not run; rows is then untouched. A bad typed
+// date is returned in *error without running anything.
 bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
-                      std::vector<PatientListRow>& rows, QString* error);
+                      std::vector<PatientListRow>& rows, QString* error,
+                      const char* caller = "BuildPatientDBList");
 
 // One row of an outlook day list.
 struct OutlookEntry {

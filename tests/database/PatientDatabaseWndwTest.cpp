@@ -143,11 +143,13 @@ TEST_F(DatabaseWindowTest, UserChoicesRebuildOnceAndProgramWritesNever) {
     EXPECT_EQ(ListNames(window), QStringList{"Bob"});
     EXPECT_FALSE(window->EmailDoctorBtn->isEnabled()); // Baker takes no e-mail
 
-    // Typing a name changes the addressee, not the list.
+    // Typing a name changes the addressee, not the list. Ames accepts e-mail but none of the
+    // rows shown is his, so there is nothing to mail him.
     window->DoctorField->selectAll();
     QTest::keyClicks(window->DoctorField, "Ames");
     EXPECT_EQ(window->doctorName, "Ames");
-    EXPECT_TRUE(window->EmailDoctorBtn->isEnabled());
+    EXPECT_FALSE(window->doctorAll);
+    EXPECT_FALSE(window->EmailDoctorBtn->isEnabled());
     EXPECT_EQ(window->listQueries, lists);
     EXPECT_EQ(window->doctorIndex, 2);
 
@@ -399,17 +401,20 @@ TEST_F(DatabaseWindowTest, EmailMenuCaptionsFollowTheFilters) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     PatientDatabaseMenuBar& bar = PatientDatabaseMenuBar::Instance();
     const struct {
+        bool everyone;
         const char* doctor;
         const char* caption;
         bool enabled;
-    } cases[] = {{"All Doctors", "Send to All Doctors", true},
-                 {"Ames", "Send to Doctor Ames", true},
-                 // Letter case does not matter, for everyone or for a person.
-                 {"all doctors", "Send to All Doctors", true},
-                 {"AMES", "Send to Doctor AMES", true},
-                 {"Baker", "Doctor Baker does not want email", false},
-                 {"Nobody", "Doctor Nobody does not want email", false}};
+    } cases[] = {{true, "All Doctors", "Send to All Doctors", true},
+                 {false, "Ames", "Send to Doctor Ames", true},
+                 // Letter case does not matter for a person.
+                 {false, "AMES", "Send to Doctor AMES", true},
+                 {false, "Baker", "Doctor Baker does not want email", false},
+                 {false, "Nobody", "Doctor Nobody does not want email", false},
+                 // Everyone is a flag: the text alone is a person's name.
+                 {false, "All Doctors", "Doctor All Doctors does not want email", false}};
     for (const auto& c : cases) {
+        window->doctorAll = c.everyone;
         window->doctorName = c.doctor;
         window->EnableMenuItems();
         MenuItem* item = bar.Item("EmailSendToDoctor");

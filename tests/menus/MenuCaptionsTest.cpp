@@ -116,7 +116,13 @@ TEST_F(EmailCaptions, SendItemsFollowTheStaffFilters) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.doctor);
-        bar.UpdateEmailItems(test.doctor, test.resident, test.planner);
+        // The everyone filters are flags; a name is always a person's name.
+        const auto choice = [](const char* text, const char* everyone) {
+            return StaffChoice{std::string(text) == everyone, text};
+        };
+        bar.UpdateEmailItems(choice(test.doctor, "All Doctors"),
+                             choice(test.resident, "All Residents"),
+                             choice(test.planner, "All Planners"));
         EXPECT_EQ(bar.Item("EmailSendToDoctor")->Text(), test.doctorCaption);
         EXPECT_EQ(bar.Item("EmailSendToDoctor")->isEnabled(), test.doctorEnabled);
         EXPECT_EQ(bar.Item("EmailSendtoResident")->Text(), test.residentCaption);
@@ -129,15 +135,16 @@ TEST_F(EmailCaptions, SendItemsFollowTheStaffFilters) {
 
 TEST_F(EmailCaptions, WantsEmailPassesBackTheAddress) {
     std::string address;
-    EXPECT_TRUE(PatientDatabaseMenuBar::WantsEmail(gDoctors, "All Doctors", "Ames", address));
+    EXPECT_TRUE(PatientDatabaseMenuBar::WantsEmail(gDoctors, {false, "Ames"}, address));
     EXPECT_EQ(address, "Ames@clinic.example");
-    address.clear();
-    EXPECT_TRUE(
-        PatientDatabaseMenuBar::WantsEmail(gDoctors, "All Doctors", "All Doctors", address));
+    EXPECT_TRUE(PatientDatabaseMenuBar::WantsEmail(gDoctors, {true, ""}, address));
     EXPECT_EQ(address, "");
+    // "All" is a flag: a person's name that reads like the everyone filter is looked up as a
+    // name, and nobody of that name accepts e-mail.
+    EXPECT_FALSE(PatientDatabaseMenuBar::WantsEmail(gDoctors, {false, "All Doctors"}, address));
     // A count larger than the list reads no further than the persons held.
     gDoctors.numPersons = 1000;
-    EXPECT_FALSE(PatientDatabaseMenuBar::WantsEmail(gDoctors, "All Doctors", "Zed", address));
+    EXPECT_FALSE(PatientDatabaseMenuBar::WantsEmail(gDoctors, {false, "Zed"}, address));
 }
 
 } // namespace

@@ -53,6 +53,10 @@ bool loadSmtp(SmtpServer& out, std::string* why) {
         return false;
     out.host = kv["host"];
     out.port = std::atoi(kv["port"].c_str());
+    out.starttlsPort = std::atoi(kv["starttls_port"].c_str());
+    out.tlsPort = std::atoi(kv["tls_port"].c_str());
+    out.caFile = kv["ca"];
+    out.authLog = kv["auth_log"];
     out.captureDir = kv["capture"];
     out.user = kv["user"];
     out.password = kv["password"];

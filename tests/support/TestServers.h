@@ -19,6 +19,10 @@ struct PgServer {
 struct SmtpServer {
     std::string host;
     int port = 0;
+    int starttlsPort = 0;   // STARTTLS offered and required
+    int tlsPort = 0;        // TLS from the first byte
+    std::string caFile;     // the throwaway CA that signed the TLS listeners' certificate
+    std::string authLog;    // one line per AUTH attempt: listener, mechanism, accepted/refused
     std::string captureDir; // every received message is written here as one file
     std::string user;       // AUTH credentials the server accepts
     std::string password;

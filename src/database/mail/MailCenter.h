@@ -1,0 +1,60 @@
+#pragma once
+
+#include "database/mail/MailMessage.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The user-interface side of the run's e-mail: hands each mailing to the sender thread as one
+// batch, with the transport of the preferences and the password read from the secret store for
+// that batch only, and turns the sender's events into the patient database window's status
+// line and busy bar (when the window exists). Every failure is shown with its recipient; a
+// delivered schedule sets the staff member's mailSent; a mailing started by the user ends with
+// one summary, a timed one never opens a dialog.
+class MailCenter : public QObject {
+    Q_OBJECT
+public:
+    static MailCenter& Instance();
+    // Stops and joins the sender thread; later mailings are refused. For the application's
+    // shut-down.
+    static void Shutdown();
+
+    // Hands the messages over in order. Returns how many went to the sender; messages refused
+    // before sending (a bad address, bad settings) are reported like failed deliveries.
+    int Submit(std::vector<MailMessage> messages, bool byUser);
+
+    // Shows text in the e-mail status line (and keeps it as the last status).
+    void Report(const QString& text) { ShowStatus(text); }
+    // The status text last shown (also when the window does not exist); for tests.
+    QString LastStatus() const { return lastStatus_; }
+    // Whether a batch is still being delivered.
+    bool Busy() const { return !batches_.empty(); }
+
+private:
+    struct Batch {
+        bool byUser = false;
+        int total = 0;
+        int finished = 0;
+        int sent = 0;
+        std::vector<std::string> failures;
+    };
+
+    MailCenter();
+    void ShowStatus(const QString& text);
+    void ShowBusy(bool busy);
+    void Finish(int batch, bool sent, const std::string& failure);
+    void OnConnected(const QString& greeting);
+    void OnMessageSent(const QString& recipients, int batch, int role, const QString& person);
+    void OnProgress(qint64 sent, qint64 remaining);
+    void OnMailSent();
+    void OnSocketError(const QString& recipients, const QString& error, int batch);
+    void OnServerError(int code, const QString& error, const QString& recipients, int batch);
+
+    std::map<int, Batch> batches_;
+    int nextBatch_ = 1;
+    QString lastStatus_;
+};

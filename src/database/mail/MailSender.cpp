@@ -1,0 +1,130 @@
+#include "database/mail/MailSender.h"
+
+#include <QDateTime>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<MailSender>& Slot() {
+    static std::unique_ptr<MailSender> sender;
+    return sender;
+}
+
+} // namespace
+
+MailSender& MailSender::Instance() {
+    if (!Slot()) {
+        Slot() = std::make_unique<MailSender>();
+    }
+    return *Slot();
+}
+
+void MailSender::StopInstance() {
+    if (Slot()) {
+        Slot()->Stop();
+        Slot().reset();
+    }
+}
+
+MailSender::MailSender() {
+    // Once per process, on the calling thread, before any worker uses the library.
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+    worker_ = std::thread([this] { Run(); });
+}
+
+MailSender::~MailSender() {
+    Stop();
+}
+
+void MailSender::Enqueue(Job job) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (stopping_) {
+            return;
+        }
+        queue_.push_back(std::move(job));
+        ++pending_;
+    }
+    wake_.notify_one();
+}
+
+int MailSender::Pending() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return pending_;
+}
+
+void MailSender::Stop() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+        queue_.clear();
+        pending_ = 0;
+    }
+    abort_ = true;
+    wake_.notify_all();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void MailSender::Run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> hold(lock_);
+            wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        const QString recipients = QString::fromStdString(RecipientsText(job.message));
+        const std::string refused = CheckMessage(job.message);
+        if (!refused.empty()) {
+            emit SocketError(recipients, QString::fromStdString(refused), job.batch);
+        } else {
+            SmtpProgress progress;
+            progress.greeted = [this](const std::string& greeting) {
+                emit Connected(QString::fromStdString(greeting));
+            };
+            progress.progress = [this, last = int64_t(-1)](int64_t sent, int64_t left) mutable {
+                if (sent != last) {
+                    last = sent;
+                    emit SendProgress(sent, left);
+                }
+            };
+            progress.abort = [this] { return abort_.load(); };
+            const std::string mime = ComposeMime(job.message, QDateTime::currentDateTime(),
+                                                 NewMessageId(job.message.from));
+            const SmtpOutcome outcome = DeliverOverSmtp(job.config, job.message, mime, progress);
+            // The password lives no longer than its delivery.
+            job.config.password.assign(job.config.password.size(), '\0');
+            if (abort_) {
+                return;
+            }
+            if (outcome.delivered) {
+                emit MessageSent(recipients, job.batch, static_cast<int>(job.message.role),
+                                 QString::fromStdString(job.message.person));
+            } else if (outcome.serverRefused) {
+                emit ServerError(static_cast<int>(outcome.code),
+                                 QString::fromStdString(outcome.text), recipients, job.batch);
+            } else {
+                emit SocketError(recipients, QString::fromStdString(outcome.text), job.batch);
+            }
+        }
+        bool empty = false;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            --pending_;
+            empty = pending_ == 0;
+        }
+        if (empty) {
+            emit MailSent();
+        }
+    }
+}

@@ -1,0 +1,227 @@
+#include "database/mail/ScheduledMail.h"
+
+#include "database/PatientDatabaseWndw.h"
+#include "database/mail/MailCenter.h"
+#include "schedule/DateTime.h"
+#include "schedule/NoonDates.h"
+#include "settings/PersonsListClass.h"
+#include "settings/PreferencesFile.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <algorithm>
+
+namespace {
+
+bool gMailingRuns = false;
+
+QDate ToQDate(const DateTime& day) {
+    return QDate(static_cast<int>(day.Year()), static_cast<int>(day.Month()),
+                 static_cast<int>(day.Day()));
+}
+
+QDateTime NowDateTime() {
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(DateTime::Now().SecondsFrom1970()));
+}
+
+ColumnWidths CurrentWidths() {
+    if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
+        return window->EmailColumnWidths();
+    }
+    return DefaultColumnWidths();
+}
+
+} // namespace
+
+PersonsListClass& StaffList(MailRole role) {
+    switch (role) {
+    case MailRole::Resident:
+        return gResidents;
+    case MailRole::Planner:
+        return gPlanners;
+    default:
+        return gDoctors;
+    }
+}
+
+std::vector<const PersonClass*> StaffPersons(const PersonsListClass& list) {
+    const std::size_t count =
+        std::min(list.persons.size(), std::size_t(std::max<int32_t>(list.numPersons, 0)));
+    std::vector<const PersonClass*> persons;
+    persons.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        persons.push_back(&list.persons[i]);
+    }
+    return persons;
+}
+
+const QString& RoleName(const PatientListRow& row, MailRole role) {
+    switch (role) {
+    case MailRole::Resident:
+        return row.resident;
+    case MailRole::Planner:
+        return row.planner;
+    default:
+        return row.doctor;
+    }
+}
+
+std::vector<PatientListRow> ConsentingRowsOf(const std::vector<PatientListRow>& rows, MailRole role,
+                                             const std::string& person) {
+    const QString name = QString::fromStdString(person);
+    std::vector<PatientListRow> mine;
+    for (const PatientListRow& row : rows) {
+        if (row.emailOK && RoleName(row, role).compare(name, Qt::CaseInsensitive) == 0) {
+            mine.push_back(row);
+        }
+    }
+    return mine;
+}
+
+bool FetchStaffPatients(MailRole role, const std::string& name, const QDate& today, int numDays,
+                        std::vector<PatientListRow>& rows) {
+    PatientListFilter filter;
+    const QString person = QString::fromStdString(name);
+    switch (role) {
+    case MailRole::Resident:
+        filter.resident = person;
+        break;
+    case MailRole::Planner:
+        filter.planner = person;
+        break;
+    default:
+        filter.doctor = person;
+        break;
+    }
+    // From today through today + numDays + 1, the last day included.
+    filter.firstDayIndex = 1;
+    filter.lastDayIndex = 2;
+    filter.lookAheadDays = std::clamp(numDays, 0, 14) + 1;
+    return FetchPatientList(filter, today, rows, nullptr, "BuildEmailDBList");
+}
+
+MailMessage StaffScheduleMessage(const std::vector<PatientListRow>& rows, MailRole role,
+                                 const std::string& name, const std::string& address,
+                                 const ColumnWidths& widths, const QDateTime& now) {
+    PatientListModel list;
+    list.SetToday(now.date());
+    list.SetRows(rows);
+    MailMessage message;
+    message.from = gPrefs.emailFromAddress;
+    message.to = {address};
+    message.subject = gPrefs.emailSubject;
+    message.text = "This is an HTML email";
+    message.html = DrawHTML(list, name, widths, now, gPrefs.clinicName);
+    message.role = role;
+    message.person = name;
+    return message;
+}
+
+MailMessage CopyNoticeMessage(const std::string& doctorAddress, const std::string& copyList,
+                              const std::string& text) {
+    MailMessage message;
+    message.from = gPrefs.emailFromAddress;
+    message.subject = gPrefs.emailSubject;
+    message.text = text;
+    const std::vector<std::string> copies = SplitCopyList(copyList);
+    if (doctorAddress.empty()) {
+        message.to = copies;
+    } else {
+        message.to = {doctorAddress};
+        message.cc = copies;
+    }
+    return message;
+}
+
+std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, const QDate& today,
+                                                 const QDateTime& now) {
+    std::vector<MailMessage> messages;
+    const ColumnWidths widths = CurrentWidths();
+    for (MailRole role : {MailRole::Doctor, MailRole::Resident, MailRole::Planner}) {
+        for (const PersonClass* person : StaffPersons(StaffList(role))) {
+            if (!person->email || person->mailDays.empty() || weekday.empty() ||
+                person->mailDays.find(weekday) == std::string::npos) {
+                continue;
+            }
+            std::vector<PatientListRow> rows;
+            if (!FetchStaffPatients(role, person->name, today, gPrefs.numDays, rows)) {
+                continue;
+            }
+            // Only patients who consent are named, in the schedule and in the notices.
+            const std::vector<PatientListRow> mine = ConsentingRowsOf(rows, role, person->name);
+            if (mine.empty()) {
+                continue;
+            }
+            messages.push_back(
+                StaffScheduleMessage(mine, role, person->name, person->address, widths, now));
+            if (role != MailRole::Doctor) {
+                continue;
+            }
+            for (const PatientListRow& row : mine) {
+                if (SplitCopyList(row.emailCC.toStdString()).empty()) {
+                    continue;
+                }
+                messages.push_back(CopyNoticeMessage(
+                    person->address, row.emailCC.toStdString(),
+                    ScheduledCopyNotice(person->name, person->address, row.name.toStdString(), now,
+                                        gPrefs.clinicName)));
+            }
+        }
+    }
+    return messages;
+}
+
+int RunScheduledMailing(const std::string& weekday, bool byUser) {
+    if (gMailingRuns) {
+        return -1;
+    }
+    gMailingRuns = true;
+    struct Done {
+        ~Done() { gMailingRuns = false; }
+    } done;
+    std::vector<MailMessage> messages =
+        ComposeScheduledMailing(weekday, ToQDate(GetToday()), NowDateTime());
+    if (messages.empty()) {
+        if (byUser) {
+            ShowMessage("Nobody is due a scheduled e-mail today: no message was sent.");
+        }
+        return 0;
+    }
+    return MailCenter::Instance().Submit(std::move(messages), byUser);
+}
+
+int32_t MailDateNumber(const QDate& day) {
+    return day.year() * 10000 + day.month() * 100 + day.day();
+}
+
+void ScheduledMailTick() {
+    const DateTime now = DateTime::Now();
+    const int32_t today = MailDateNumber(ToQDate(now));
+    gScheduledEmailSent = gPrefs.lastScheduledEmailDate == today;
+    if (!gPrefs.emailEnable || gScheduledEmailSent || gMailingRuns) {
+        return;
+    }
+    // A day whose clock change skips the hour has no run.
+    if (now.Hour() != std::clamp<int32_t>(gPrefs.emailTime, 0, 23)) {
+        return;
+    }
+    {
+        // A timed run opens no dialog: what the database layer would say goes to the status
+        // line.
+        const UserAlertHandlers saved = GetUserAlertHandlers();
+        UserAlertHandlers quiet = saved;
+        quiet.showMessage = [](const std::string& text) {
+            MailCenter::Instance().Report(QString::fromStdString("Daily e-mail: " + text));
+        };
+        SetUserAlertHandlers(quiet);
+        struct Restore {
+            const UserAlertHandlers& handlers;
+            ~Restore() { SetUserAlertHandlers(handlers); }
+        } restore{saved};
+        RunScheduledMailing(std::to_string(GetToday().DayOfWeek()), false);
+    }
+    gPrefs.lastScheduledEmailDate = today;
+    gScheduledEmailSent = true;
+    SavePreferences();
+}

@@ -1,0 +1,483 @@
+// The daily mailing over a seeded SQLite patient database with the fixed clock of the window
+// fixture (Monday 26 February 2024, 10:30): who is mailed on which weekday, which patients a
+// schedule and a notice may name, the minute timer around the configured hour and across a
+// restart, and sending by hand from the window's buttons, all delivered to the loopback SMTP
+// server.
+
+#include "DatabaseWindowFixture.h"
+#include "MailTestSupport.h"
+
+#include "app/MinuteTimer.h"
+#include "database/mail/MailCenter.h"
+#include "database/mail/ScheduledMail.h"
+#include "database/mail/SmtpTransport.h"
+#include "settings/PreferencesFile.h"
+#include "settings/SecretStore.h"
+#include "support/TestServers.h"
+
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Patient {
+    const char* name;
+    const char* doctor;
+    const char* resident;
+    bool emailOK;
+    const char* cc;
+    const char* start; // the one included course
+};
+
+class ScheduledMailTest : public DatabaseWindowTest {
+protected:
+    void SetUp() override {
+        DatabaseWindowTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        gDoctors.persons.clear();
+        gDoctors.numPersons = 0;
+        gResidents = gDoctors;
+        gPlanners = gDoctors;
+        gPrefs.numDays = 7;
+        gPrefs.clinicName = "North";
+        gPrefs.emailFromAddress = "velquin@clinic.test";
+        subject = "Daily " + std::to_string(::getpid()) + " " +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        gPrefs.emailSubject = subject;
+    }
+    void TearDown() override {
+        mailtest::WaitUntilIdle(30000);
+        SetSmtpTransportOptions({});
+        SetSecretStore(nullptr);
+        QLocale::setDefault(QLocale::system());
+        DatabaseWindowTest::TearDown();
+    }
+
+    // Points the mail at the loopback server's STARTTLS listener with its log-in.
+    void UseMailServer() {
+        std::string why;
+        ASSERT_TRUE(testservers::loadSmtp(smtp, &why)) << "SMTP test server unavailable: " << why;
+        gPrefs.smtpServer = smtp.host;
+        gPrefs.smtpPort = std::to_string(smtp.starttlsPort);
+        gPrefs.smtpSecurity = kSmtpStartTls;
+        gPrefs.smtpAuthenticate = true;
+        gPrefs.smtpUsername = smtp.user;
+        auto secrets = std::make_shared<mailtest::MemorySecrets>();
+        secrets->secrets[kSmtpPasswordEntry] = smtp.password;
+        SetSecretStore(secrets);
+        SetSmtpTransportOptions({smtp.caFile, 5, 20});
+    }
+
+    std::vector<std::string> Delivered() {
+        EXPECT_TRUE(mailtest::WaitUntilIdle());
+        return mailtest::Captured(smtp.captureDir, "Subject: " + subject + "\r\n");
+    }
+
+    void StorePatient(const Patient& p) {
+        SqlInsertRow row = {{"Filename", QString::fromUtf8(p.name) + ".vqn"},
+                            {"Name", QString::fromUtf8(p.name)},
+                            {"ID", ""},
+                            {"Site", ""},
+                            {"Revision", ""},
+                            {"Doctor", QString::fromUtf8(p.doctor)},
+                            {"Resident", QString::fromUtf8(p.resident)},
+                            {"Planner", "Pia"},
+                            {"EmailOK", p.emailOK},
+                            {"EmailCC", QString::fromUtf8(p.cc)}};
+        for (int n = 1; n <= 8; ++n) {
+            const QString slot = QStringLiteral("Course%1").arg(n);
+            row.emplace_back(slot + "Name", n == 1 ? "Main" : "not included");
+            row.emplace_back(slot + "Date", QString::fromUtf8(n == 1 ? p.start : "2024-02-20"));
+            row.emplace_back(slot + "Plan", false);
+        }
+        ASSERT_TRUE(database->MyInsertRecord("Patients", row));
+    }
+
+    static PersonClass Person(const char* name, bool email, const char* days) {
+        PersonClass person;
+        person.name = name;
+        person.email = email;
+        person.mailDays = days;
+        person.address = std::string(name) + "@clinic.test";
+        std::replace(person.address.begin(), person.address.end(), ' ', '.');
+        return person;
+    }
+
+    static void Staff(PersonsListClass& list, std::vector<PersonClass> people) {
+        list.persons = std::move(people);
+        list.numPersons = static_cast<int32_t>(list.persons.size());
+    }
+
+    // What a mailing would send, as (first recipient, patients named in order) lines.
+    static std::vector<std::string> Summary(const std::vector<MailMessage>& messages) {
+        std::vector<std::string> lines;
+        for (const MailMessage& m : messages) {
+            std::string line = m.to.empty() ? "-" : m.to.front();
+            line += m.html.empty() ? " notice" : " schedule";
+            for (const char* name : {"Alder", "Birch", "Cedar", "Dogwood", "Elm"}) {
+                if ((m.html + m.text).find(name) != std::string::npos) {
+                    line += std::string(" ") + name;
+                }
+            }
+            for (const std::string& cc : m.cc) {
+                line += " cc:" + cc;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::vector<MailMessage> Compose(const std::string& weekday) {
+        return ComposeScheduledMailing(weekday, QDate(2024, 2, 26),
+                                       QDateTime(QDate(2024, 2, 26), QTime(10, 30)));
+    }
+
+    testservers::SmtpServer smtp;
+    std::string subject;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ScheduledMailTest, WhoIsMailedOnWhichDayAndWhichPatientsTheyAreTold) {
+    // Today is 2024-02-26; with 7 days of look-ahead the window runs to 2024-03-05 included
+    // (today + 7 + 1).
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-26"});
+    StorePatient({"Birch", "Ames", "Rex", false, "kin@x.test", "2024-02-27"}); // no consent
+    StorePatient({"Cedar", "Ames", "Roy", true, "kin@x.test, gp@x.test", "2024-03-04"});
+    StorePatient({"Dogwood", "Ames", "Rex", true, "", "2024-03-06"}); // past the window
+    StorePatient({"Elm", "Bell", "Roy", false, "", "2024-02-28"});
+
+    const struct {
+        const char* name;
+        std::vector<PersonClass> doctors;
+        std::vector<PersonClass> residents;
+        const char* weekday;
+        Lines sent;
+    } cases[] = {
+        {"doctor on a mail day, notices follow his schedule",
+         {Person("Ames", true, "23456")},
+         {},
+         "2",
+         {"Ames@clinic.test schedule Alder Cedar",
+          "Ames@clinic.test notice Cedar cc:kin@x.test cc:gp@x.test"}},
+        {"not on Sunday", {Person("Ames", true, "23456")}, {}, "1", {}},
+        {"Sundays only",
+         {Person("Ames", true, "1")},
+         {},
+         "1",
+         {"Ames@clinic.test schedule Alder Cedar",
+          "Ames@clinic.test notice Cedar cc:kin@x.test cc:gp@x.test"}},
+        {"days with other characters between",
+         {Person("Ames", true, "2, 4")},
+         {},
+         "4",
+         {"Ames@clinic.test schedule Alder Cedar",
+          "Ames@clinic.test notice Cedar cc:kin@x.test cc:gp@x.test"}},
+        {"e-mail off", {Person("Ames", false, "1234567")}, {}, "2", {}},
+        {"no mail days", {Person("Ames", true, "")}, {}, "2", {}},
+        // Bell's only patient does not consent: Bell gets nothing at all.
+        {"no consenting patient", {Person("Bell", true, "2")}, {}, "2", {}},
+        // Residents get their own consenting patients and never a notice.
+        {"residents by their own role",
+         {},
+         {Person("Rex", true, "2"), Person("Roy", true, "2")},
+         "2",
+         {"Rex@clinic.test schedule Alder", "Roy@clinic.test schedule Cedar"}},
+        // A person whose name reads like the everyone filter is just a name.
+        {"a doctor named All Doctors", {Person("All Doctors", true, "2")}, {}, "2", {}},
+        {"doctors then residents, in list order",
+         {Person("Bell", true, "2"), Person("Ames", true, "2")},
+         {Person("Rex", true, "2")},
+         "2",
+         {"Ames@clinic.test schedule Alder Cedar",
+          "Ames@clinic.test notice Cedar cc:kin@x.test cc:gp@x.test",
+          "Rex@clinic.test schedule Alder"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Staff(gDoctors, c.doctors);
+        Staff(gResidents, c.residents);
+        EXPECT_EQ(Summary(Compose(c.weekday)), c.sent);
+    }
+}
+
+TEST_F(ScheduledMailTest, LookAheadRunsThroughOneDayPastTheSetting) {
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-26"});
+    StorePatient({"Birch", "Ames", "Rex", true, "", "2024-02-27"});
+    StorePatient({"Cedar", "Ames", "Rex", true, "", "2024-02-28"});
+    StorePatient({"Dogwood", "Ames", "Rex", true, "", "2024-02-25"});
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    const struct {
+        int numDays;
+        const char* sent;
+    } cases[] = {
+        {0, "Ames@clinic.test schedule Alder Birch"},
+        {1, "Ames@clinic.test schedule Alder Birch Cedar"},
+        {-5, "Ames@clinic.test schedule Alder Birch"}, // clamped to 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numDays);
+        gPrefs.numDays = c.numDays;
+        EXPECT_EQ(Summary(Compose("2")), Lines{c.sent});
+    }
+}
+
+TEST_F(ScheduledMailTest, TheWindowsListStaysAsTheUserLeftIt) {
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-26"});
+    StorePatient({"Elm", "Bell", "Roy", true, "", "2024-06-28"});
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    ASSERT_EQ(ListNames(window), QStringList({"Alder", "Elm"}));
+    window->PatientDBListBox->selectRow(1);
+    const int queries = window->listQueries;
+    EXPECT_EQ(Summary(Compose("2")), Lines{"Ames@clinic.test schedule Alder"});
+    EXPECT_EQ(ListNames(window), QStringList({"Alder", "Elm"}));
+    EXPECT_EQ(window->SelectedRowIndex(), 1);
+    EXPECT_EQ(window->listQueries, queries);
+}
+
+TEST_F(ScheduledMailTest, TimerMailsOnceInTheConfiguredHourAndNotAgainAfterARestart) {
+    UseMailServer();
+    ASSERT_FALSE(LoadPreferences()); // a new preferences file of defaults in the test home
+    UseMailServer();
+    // Saving the preferences after the run keeps the password in the secret store from what
+    // loading them put into gPrefs.
+    gPrefs.smtpPassword = smtp.password;
+    gPrefs.emailFromAddress = "velquin@clinic.test";
+    gPrefs.emailSubject = subject;
+    gPrefs.numDays = 7;
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 4;
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-03-01"});
+    Staff(gDoctors, {Person("Ames", true, "23456")});
+    const struct {
+        int day, hour, minute;
+        size_t delivered; // messages delivered so far
+    } ticks[] = {
+        {27, 3, 20, 0}, {27, 3, 59, 0}, {27, 4, 0, 1},  {27, 4, 1, 1},
+        {27, 4, 59, 1}, {27, 5, 20, 1}, {28, 3, 59, 1}, {28, 4, 20, 2},
+    };
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(std::to_string(t.day) + " " + std::to_string(t.hour) + ":" +
+                     std::to_string(t.minute));
+        SetAt(2024, 2, t.day, t.hour, t.minute);
+        RunMinuteTick();
+        EXPECT_EQ(Delivered().size(), t.delivered)
+            << gPrefs.lastScheduledEmailDate << " "
+            << MailCenter::Instance().LastStatus().toStdString() << " " << messages.size();
+    }
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240228);
+    EXPECT_TRUE(gScheduledEmailSent);
+    // The day of the run is in the preferences file: a restart inside the hour does not mail
+    // again.
+    gPrefs.lastScheduledEmailDate = 0;
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240228);
+    UseMailServer();
+    gPrefs.smtpPassword = smtp.password;
+    ResetMinuteTicks();
+    SetAt(2024, 2, 28, 4, 40);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 2u);
+    // Nothing opened a dialog.
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(ScheduledMailTest, StartInsideTheHourMailsAtTheFirstTickAndDisabledNeverDoes) {
+    UseMailServer();
+    gPrefs.emailTime = 10;
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "23456")});
+    gPrefs.emailEnable = false;
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 0u);
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 0);
+    gPrefs.emailEnable = true;
+    RunMinuteTick();
+    const std::vector<std::string> sent = Delivered();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("X-Envelope-To: Ames@clinic.test"), std::string::npos);
+    // The HTML part is the staff schedule as drawn, with the patient's name.
+    const std::vector<mailtest::Part> parts = mailtest::Parts(sent[0]);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].body, "This is an HTML email");
+    EXPECT_NE(parts[1].body.find(">\r\nAlder<BR>\r\n"), std::string::npos);
+    EXPECT_NE(parts[1].body.find(" for Ames by the North Velquin"), std::string::npos);
+    // Delivery is recorded against the person.
+    EXPECT_EQ(gDoctors.persons[0].mailSent, now);
+}
+
+TEST_F(ScheduledMailTest, ATimedRunShowsADatabaseFailureInTheStatusLineNotADialog) {
+    UseMailServer();
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    ASSERT_TRUE(database->MySQLExecute("DROP TABLE Patients"));
+    RunMinuteTick();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(MailCenter::Instance().LastStatus().left(14), "Daily e-mail: ");
+    // The day counts as done: a failing database is not asked again every minute.
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240226);
+    // Messages reach the user again afterwards.
+    ShowMessage("after");
+    EXPECT_EQ(messages, std::vector<std::string>{"after"});
+}
+
+TEST_F(ScheduledMailTest, MenuCommandMailsWhateverTheSettingsAndSummarises) {
+    UseMailServer();
+    gPrefs.emailEnable = false;
+    StorePatient({"Alder", "Ames", "Rex", true, "kin@x.test", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    EXPECT_TRUE(window->HandleMenuItem("EmailSendDailyNow"));
+    EXPECT_EQ(Delivered().size(), 2u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "2 of 2 messages were sent.");
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 0);
+    EXPECT_EQ(window->emailStatus->text(), "message sent to Ames@clinic.test");
+    EXPECT_TRUE(window->ProgressBar1->isHidden());
+}
+
+// --- Sending by hand -----------------------------------------------------------------------
+
+TEST_F(ScheduledMailTest, StaffButtonsMailEachPersonOnlyTheirOwnConsentingDisplayedRows) {
+    UseMailServer();
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-27"});
+    StorePatient({"Birch", "Ames", "Rex", false, "", "2024-02-27"});
+    StorePatient({"Cedar", "Bell", "Rex", true, "", "2024-02-28"});
+    StorePatient({"Elm", "Cole", "Rex", true, "", "2024-02-28"});
+    Staff(gDoctors, {Person("Ames", true, "2"), Person("Bell", false, "2"),
+                     Person("Cole", true, "2"), Person("Dunn", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    // Under "All Doctors": Ames and Cole are asked (Bell declines e-mail, Dunn has no patient).
+    answer = DialogButton::Action;
+    ASSERT_TRUE(window->EmailDoctorBtn->isEnabled());
+    window->EmailDoctorBtn->click();
+    EXPECT_EQ(questions,
+              (std::vector<std::string>{"Email a patient schedule to Ames at Ames@clinic.test?",
+                                        "Email a patient schedule to Cole at Cole@clinic.test?"}));
+    const std::vector<std::string> sent = Delivered();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const std::string& mail : sent) {
+        const std::string html = mailtest::Parts(mail).back().body;
+        const bool toAmes = mail.find("X-Envelope-To: Ames@clinic.test") != std::string::npos;
+        EXPECT_EQ(html.find("Alder") != std::string::npos, toAmes);
+        EXPECT_EQ(html.find("Elm") != std::string::npos, !toAmes);
+        EXPECT_EQ(html.find("Birch"), std::string::npos);
+        EXPECT_EQ(html.find("Cedar"), std::string::npos);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "2 of 2 messages were sent.");
+    // Sending by hand records no mailing time.
+    EXPECT_EQ(gDoctors.persons[0].mailSent, 0);
+
+    // "No" sends nothing.
+    questions.clear();
+    messages.clear();
+    answer = DialogButton::Alternate;
+    window->EmailDoctorBtn->click();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(Delivered().size(), 2u);
+    EXPECT_TRUE(messages.empty());
+
+    // Residents: Rex is not in the residents' list, so nobody is to be mailed.
+    EXPECT_FALSE(window->EmailResidentBtn->isEnabled());
+    // A named doctor with no consenting displayed patient: the button is off.
+    window->DoctorsMenu_Change(2); // Bell
+    EXPECT_FALSE(window->EmailDoctorBtn->isEnabled());
+    window->DoctorsMenu_Change(1); // Ames
+    EXPECT_TRUE(window->EmailDoctorBtn->isEnabled());
+}
+
+TEST_F(ScheduledMailTest, PatientButtonMailsItsStaffAndTheCopyListAfterOneQuestion) {
+    UseMailServer();
+    StorePatient({"Alder", "Ames", "Rex", true, "kin@x.test\r\ngp@x.test", "2024-02-27"});
+    StorePatient({"Birch", "Ames", "Rex", false, "kin@x.test", "2024-02-27"});
+    StorePatient({"Cedar", "Bell", "Rex", true, "kin@x.test", "2024-02-28"});
+    Staff(gDoctors, {Person("Ames", true, "2"), Person("Bell", false, "2")});
+    Staff(gResidents, {Person("Rex", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    ASSERT_EQ(ListNames(window), QStringList({"Alder", "Birch", "Cedar"}));
+
+    window->PatientDBListBox->selectRow(1); // Birch does not consent
+    EXPECT_FALSE(window->SendEmailBtn->isEnabled());
+    EXPECT_FALSE(window->DoSendDBPatient());
+    EXPECT_TRUE(questions.empty());
+
+    window->PatientDBListBox->selectRow(0);
+    ASSERT_TRUE(window->SendEmailBtn->isEnabled());
+    window->SendEmailBtn->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Email the course schedule of Alder to Ames at Ames@clinic.test and "
+                            "Rex at Rex@clinic.test and cc kin@x.test\r\ngp@x.test?");
+    const std::vector<std::string> sent = Delivered();
+    ASSERT_EQ(sent.size(), 3u);
+    const auto notice = std::find_if(sent.begin(), sent.end(), [](const std::string& mail) {
+        return mail.find("Content-Type: text/plain") != std::string::npos &&
+               mail.find("multipart") == std::string::npos;
+    });
+    ASSERT_NE(notice, sent.end());
+    EXPECT_EQ(mailtest::Header(*notice, "To"), "Ames@clinic.test");
+    EXPECT_EQ(mailtest::Header(*notice, "Cc"), "kin@x.test, gp@x.test");
+    const std::string text = mailtest::Parts(*notice).front().body;
+    EXPECT_EQ(text.rfind("This email was generated on Monday, February 26, 2024 at 10:30:00", 0),
+              0u);
+    EXPECT_NE(text.find("regarding the treatment schedule of patient Alder by the North Velquin "
+                        "patient tracking system. "),
+              std::string::npos);
+    EXPECT_NE(text.find("Please contact Doctor Ames (Ames@clinic.test) for further information."),
+              std::string::npos);
+
+    // Bell declines e-mail: the notice goes to the copy list alone, and names nobody's address.
+    questions.clear();
+    window->PatientDBListBox->selectRow(2);
+    window->SendEmailBtn->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              "Email the course schedule of Cedar to Rex at Rex@clinic.test and cc kin@x.test?");
+    const std::vector<std::string> after = Delivered();
+    ASSERT_EQ(after.size(), 5u);
+    const auto alone = std::count_if(after.begin(), after.end(), [](const std::string& mail) {
+        return mailtest::Header(mail, "To") == "kin@x.test" &&
+               mailtest::Parts(mail).front().body.find("patient Cedar") != std::string::npos;
+    });
+    EXPECT_EQ(alone, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScheduledMailTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
+    }
+    UseMailServer();
+    StorePatient({"Alder", "Ames", "Rex", true, "kin@x.test", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    window->show();
+    window->HandleMenuItem("EmailSendDailyNow");
+    // While the sender works: the busy bar and the status line.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-busy.png"));
+    EXPECT_EQ(Delivered().size(), 2u);
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-sent.png"));
+}
+
+} // namespace
