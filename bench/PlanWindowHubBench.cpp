@@ -3,6 +3,7 @@
 // window is painted), and the opening of the recent-patients menu.
 
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/RegimenClass.h"
@@ -155,6 +156,53 @@ void BM_ESCShare(benchmark::State& state) {
     WindowRegistry::Reset();
 }
 
+// The same keystroke with the course calendar shown: the hub repaints its four months and
+// rebuilds its course list.
+void BM_FractionEditWithCalendar(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    CalendarWndw::InstallFactory();
+    CalendarWndw* calendar = CalendarWndw::Instance();
+    calendar->show();
+    QApplication::processEvents();
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(calendar->month1);
+    }
+    WindowRegistry::Reset();
+}
+
+// The same keystroke with every window that the hub refreshes shown at once: the graph window
+// (the fractionation graph), the equivalent single course window and the course calendar.
+void BM_FractionEditWithEveryWindow(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    InstallEquivalentCourseSolver();
+    PlotWndw::InstallFactory();
+    ESCWndw::InstallFactory();
+    CalendarWndw::InstallFactory();
+    gPlotType = 0;
+    PlotWndw::Instance()->show();
+    ESCWndw::Instance()->show();
+    CalendarWndw::Instance()->show();
+    QApplication::processEvents();
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(gTotalAcuteBED);
+    }
+    WindowRegistry::Reset();
+}
+
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
@@ -204,6 +252,15 @@ BENCHMARK(BM_ESCShare)
 BENCHMARK(BM_FractionEditWithESC)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_FractionEditWithCalendar)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FractionEditWithEveryWindow)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

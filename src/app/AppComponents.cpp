@@ -8,6 +8,7 @@
 #include "app/UserGuides.h"
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
 #include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
@@ -34,6 +35,7 @@ void LoadReadMe() {
 void InstallAppComponents() {
     VelquinWndw::InstallFactory();
     PlotWndw::InstallFactory();
+    CalendarWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
     VelquinPrefsWndw1::InstallFactory();

@@ -1,0 +1,204 @@
+// The calendar's four shown months: navigation, the year field, painting and the clicks on days.
+#include "calendar/CalendarWndw.h"
+
+#include "calendar/MonthCanvas.h"
+#include "calendar/MonthDrawing.h"
+#include "engine/RegimenClass.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/FractionDates.h"
+#include "schedule/NoonDates.h"
+#include "schedule/PlanHolidays.h"
+#include "state/Globals.h"
+#include "state/NumericParsers.h"
+#include "state/UserAlerts.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+
+// --- Months and navigation ---------------------------------------------------------------------
+
+int64_t CalendarWndw::PinYear(int64_t year) {
+    return std::clamp(year, kFirstYear, kLastYear);
+}
+
+void CalendarWndw::NextMonth() {
+    if (month1 >= 12 && year1 >= kLastYear) {
+        Beep();
+        return;
+    }
+    if (++month1 > 12) {
+        month1 = 1;
+        ++year1;
+    }
+    ValidateMonths();
+}
+
+void CalendarWndw::PrevMonth() {
+    if (month1 <= 1 && year1 <= kFirstYear) {
+        Beep();
+        return;
+    }
+    if (--month1 < 1) {
+        month1 = 12;
+        --year1;
+    }
+    ValidateMonths();
+}
+
+void CalendarWndw::ValidateMonths() {
+    auto after = [](int64_t month, int64_t year, int64_t& nextMonth, int64_t& nextYear) {
+        nextMonth = month + 1;
+        nextYear = year;
+        if (nextMonth > 12) {
+            nextMonth = 1;
+            ++nextYear;
+        }
+    };
+    after(month1, year1, month2, year2);
+    after(month2, year2, month3, year3);
+    after(month3, year3, month4, year4);
+}
+
+void CalendarWndw::UpdateYear() {
+    if (YearField) {
+        YearField->setText(QString::number(year1));
+    }
+}
+
+void CalendarWndw::UpdateCalendars() {
+    for (int slot = 0; slot < 4; ++slot) {
+        if (MonthCanvas* month = MonthCanvasOf(slot)) {
+            month->update();
+        }
+    }
+    gCalendarCoursesChanged = true;
+    if (VelquinWndw* plan = VelquinWndw::Instance()) {
+        plan->HandleTRChanged();
+    }
+    BuildCalendarCourseList();
+}
+
+void CalendarWndw::MonthBack_Action() {
+    PrevMonth();
+    UpdateYear();
+    UpdateCalendars();
+}
+
+void CalendarWndw::MonthFwd_Action() {
+    NextMonth();
+    UpdateYear();
+    UpdateCalendars();
+}
+
+// The arrows step the year within the calendar's years and apply it at once, as a typed year is.
+void CalendarWndw::YearArrows_Down() {
+    ApplyYear(PinYear(year1 - 1));
+}
+
+void CalendarWndw::YearArrows_Up() {
+    ApplyYear(PinYear(year1 + 1));
+}
+
+void CalendarWndw::ApplyYear(int64_t year) {
+    yearDirty = false;
+    year1 = year;
+    ValidateMonths();
+    UpdateYear();
+    UpdateCalendars();
+}
+
+void CalendarWndw::CurrentMonthBtn_Action() {
+    const DateTime now = DateTime::Now();
+    month1 = now.Month();
+    year1 = PinYear(now.Year());
+    ValidateMonths();
+    UpdateCalendars();
+    UpdateYear();
+}
+
+void CalendarWndw::AutoFitBtn_Action() {
+    const DateTime start = GetNoonOf(GetEarliestStart(-1));
+    month1 = start.Month();
+    year1 = PinYear(start.Year());
+    ValidateMonths();
+    UpdateCalendars();
+    UpdateYear();
+}
+
+// Runs for the user's own edits only (typing, pasting, deleting); the window's own writes of the
+// year never reach it. A text that is no whole number beeps; a whole number outside the
+// calendar's years is a year still being typed and waits silently.
+void CalendarWndw::YearField_TextChange() {
+    int64_t year = 0;
+    if (!ParseNonNegativeInteger(YearField->text().toStdString(), year)) {
+        Beep();
+        return;
+    }
+    if (!yearDirty || year < kFirstYear || year > kLastYear) {
+        return;
+    }
+    ApplyYear(year);
+}
+
+void CalendarWndw::Init() {
+    InitFontAndSizeMenus();
+    yearDirty = ERDirty = TRDirty = OKDirty = courseDirty = false;
+    course0BtnDirty = course1BtnDirty = course2BtnDirty = course3BtnDirty = false;
+    course4BtnDirty = course5BtnDirty = course6BtnDirty = course7BtnDirty = false;
+    courseBIDDirty = courseNFDirty = courseIncludeDirty = courseLeftDirty = false;
+    courseRightDirty = autoCalcBtnDirty = courseSimDirty = holidaysMenuDirty = false;
+    courseListDirty = courseTxDaysPerWkDirty = resetBtnDirty = false;
+    day0Dirty = day1Dirty = day2Dirty = day3Dirty = day4Dirty = day5Dirty = day6Dirty = false;
+    TRCalendar = true;
+    ValidateCourse();
+    today = DateTime::Now();
+    clickedDay = pCourse ? pCourse->startDate : today;
+    clickedDayValid = false;
+    courseDayCounter = 0;
+}
+
+// --- Month cells, painting and clicks ----------------------------------------------------------
+
+int64_t CalendarWndw::MonthOfSlot(int slot) const {
+    const int64_t months[] = {month1, month2, month3, month4};
+    return slot >= 0 && slot < 4 ? months[slot] : 0;
+}
+
+int64_t CalendarWndw::YearOfSlot(int slot) const {
+    const int64_t years[] = {year1, year2, year3, year4};
+    return slot >= 0 && slot < 4 ? years[slot] : 0;
+}
+
+CalendarMonthCells CalendarWndw::CellsOfSlot(int slot) const {
+    return CalendarMonth(MonthOfSlot(slot), YearOfSlot(slot), TRCalendar);
+}
+
+void CalendarWndw::PaintMonth(QPainter& g, int slot) {
+    const CalendarMonthCells cells = CellsOfSlot(slot);
+    DrawCalendarMonth(g, 0, 0, kCalendarMonthSize, cells, MonthOfSlot(slot), YearOfSlot(slot),
+                      clickedDay.SecondsFrom1970(), false);
+}
+
+void CalendarWndw::CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers) {
+    const CalendarMonthCells cells = CellsOfSlot(slot);
+    const int hit = CalendarCellAt(cells, x, y);
+    if (hit >= 0) {
+        const DateTime day = *cells[static_cast<std::size_t>(hit)].d;
+        if (modifiers & Qt::ShiftModifier) {
+            const bool skip = !cells[static_cast<std::size_t>(hit)].userHoliday;
+            SetUserHoliday(static_cast<int32_t>(day.Year()), static_cast<int32_t>(day.Month()),
+                           static_cast<int32_t>(day.Day()), skip);
+            HandleHolidayChange();
+        } else if (modifiers & Qt::MetaModifier) {
+            gOutlookStart = day.SecondsFrom1970();
+            Handle2WeekOutlookChange();
+        } else {
+            clickedDay = GetNoonOf(day.SecondsFrom1970());
+            clickedDayValid = true;
+            UpdateCourseDays();
+        }
+    }
+    UpdateCalendars();
+}
