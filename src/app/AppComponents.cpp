@@ -8,6 +8,7 @@
 #include "app/UserGuides.h"
 #include "app/VelquinAboutWndw.h"
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
@@ -30,6 +31,7 @@ void LoadReadMe() {
 void InstallAppComponents() {
     VelquinWndw::InstallFactory();
     PlotWndw::InstallFactory();
+    CalendarWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });

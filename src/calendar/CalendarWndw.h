@@ -1,0 +1,265 @@
+#pragma once
+
+#include "app/CalendarView.h"
+#include "app/MenuHandler.h"
+#include "app/OpenEventHandler.h"
+#include "preview/PrintableWindow.h"
+#include "schedule/DateTime.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class MonthCanvas;
+class PlanCanvas;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QToolButton;
+class RegimenClass;
+class UpDownArrows;
+
+// "Velquin Course Calendar": four consecutive months with every shown course's treatment days in
+// the course's colour, the clinic's holidays and the plan's skip days, over a course panel that
+// binds to one course (the plan's selected course in IMR mode, the equivalent single course in
+// ESC mode). The content area is fixed at 1000 x 660 pixels; the window has a close and a
+// minimise button. The months' cells come from one Qt-free function (schedule/CalendarMonth.h)
+// that the screen, the mouse and the printed page all call, so painting changes nothing.
+//
+// Every clickable control acts only on the user's own input (clicked, activated, textEdited,
+// cell clicks); a value the window writes into a control itself never acts. The dirty flags
+// below arm the few handlers whose signal cannot tell the two apart.
+class CalendarWndw : public QMainWindow,
+                     public CalendarView,
+                     public PrintableWindow,
+                     public MenuHandler,
+                     public OpenEventHandler {
+    Q_OBJECT
+public:
+    // The window's single instance, created hidden (and opened) when none exists.
+    static CalendarWndw* Instance();
+    // The instance when it exists; never creates one.
+    static CalendarWndw* Existing();
+    // Installs the registry's factory of the calendar window.
+    static void InstallFactory();
+
+    static constexpr int kContentWidth = 1000;
+    static constexpr int kContentHeight = 660;
+    // Years the calendar can show: arrows, year field and month stepping keep within them.
+    static constexpr int64_t kFirstYear = 1970;
+    static constexpr int64_t kLastYear = 2099;
+
+    CalendarWndw();
+    ~CalendarWndw() override;
+
+    // --- Shown months and mode ------------------------------------------------------------------
+    // Month 1 to 12 and year of each shown month, first to fourth (left to right).
+    int64_t month1 = 0, year1 = 0;
+    int64_t month2 = 0, year2 = 0;
+    int64_t month3 = 0, year3 = 0;
+    int64_t month4 = 0, year4 = 0;
+    // The moment the window opened (and the last build of a month).
+    DateTime today;
+    // Noon of the day a plain click last picked; waiting for UpdateCourseDays while valid.
+    DateTime clickedDay;
+    bool clickedDayValid = false;
+    int64_t courseDayCounter = 0;
+    // True: IMR (the plan's courses); false: ESC (the equivalent single course).
+    bool TRCalendar = true;
+    // The bound course; refers to gCourses[gCourseIndex] or gESCCourse, never owned.
+    RegimenClass* pCourse = nullptr;
+
+    // --- Dirty flags: set by the control's press, cleared by its acting handler -----------------
+    bool yearDirty = false;
+    bool ERDirty = false, TRDirty = false, OKDirty = false;
+    bool courseDirty = false;
+    bool course0BtnDirty = false, course1BtnDirty = false, course2BtnDirty = false,
+         course3BtnDirty = false, course4BtnDirty = false, course5BtnDirty = false,
+         course6BtnDirty = false, course7BtnDirty = false;
+    bool courseBIDDirty = false, courseNFDirty = false, courseIncludeDirty = false;
+    bool courseLeftDirty = false, courseRightDirty = false;
+    bool autoCalcBtnDirty = false, courseSimDirty = false, holidaysMenuDirty = false;
+    bool courseListDirty = false, courseTxDaysPerWkDirty = false;
+    bool day0Dirty = false, day1Dirty = false, day2Dirty = false, day3Dirty = false,
+         day4Dirty = false, day5Dirty = false, day6Dirty = false;
+    bool resetBtnDirty = false;
+
+    // --- Course panel controls (inside GroupBox1) -----------------------------------------------
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* TRButton = nullptr;
+    QRadioButton* ERButton = nullptr;
+    QPushButton* BevelButton0 = nullptr;
+    QPushButton* BevelButton1 = nullptr;
+    QPushButton* BevelButton2 = nullptr;
+    QPushButton* BevelButton3 = nullptr;
+    QLabel* CourseNumFLabel = nullptr;
+    QCheckBox* CourseBIDCheckBox = nullptr;
+    QFrame* Separator1 = nullptr;
+    PlanCanvas* CourseNameCanvas = nullptr;
+    QCheckBox* CourseIncludeCheckBox = nullptr;
+    QPushButton* BevelButton4 = nullptr;
+    QPushButton* BevelButton5 = nullptr;
+    QPushButton* BevelButton6 = nullptr;
+    QPushButton* BevelButton7 = nullptr;
+    QCheckBox* CourseSimCheckBox = nullptr;
+    QTableWidget* CourseListBox = nullptr;
+    QComboBox* CourseTxDaysPerWkMenu = nullptr;
+    QLabel* CourseTxDaysLabel = nullptr;
+    QLabel* PatientNameText = nullptr;
+    QLabel* CourseNumF = nullptr;
+    QLabel* CourseSequence = nullptr;
+    QLabel* StaticText5 = nullptr;
+    QCheckBox* daybox0 = nullptr;
+    QCheckBox* daybox1 = nullptr;
+    QCheckBox* daybox2 = nullptr;
+    QCheckBox* daybox3 = nullptr;
+    QCheckBox* daybox4 = nullptr;
+    QCheckBox* daybox5 = nullptr;
+    QCheckBox* daybox6 = nullptr;
+    QLabel* StaticText6 = nullptr;
+    QLabel* StaticText7 = nullptr;
+    QLabel* StaticText8 = nullptr;
+    QLabel* StaticText9 = nullptr;
+    QLabel* StaticText10 = nullptr;
+    QLabel* StaticText11 = nullptr;
+    QLabel* StaticText12 = nullptr;
+    QPushButton* ResetDaysBtn = nullptr;
+    UpDownArrows* CourseNumFArrows = nullptr;
+
+    // --- Navigation strip (inside GroupBox2), months and button row -----------------------------
+    QGroupBox* GroupBox2 = nullptr;
+    QPushButton* MonthBack = nullptr;
+    QPushButton* MonthFwd = nullptr;
+    UpDownArrows* YearArrows = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QPushButton* CurrentMonthBtn = nullptr;
+    QPushButton* ClearHolidaysBtn = nullptr;
+    QComboBox* HolidaysMenu = nullptr;
+    QLabel* StaticText4 = nullptr;
+    QLineEdit* YearField = nullptr;
+    QPushButton* AutoFitBtn = nullptr;
+    MonthCanvas* Calendar1Canvas = nullptr;
+    MonthCanvas* Calendar2Canvas = nullptr;
+    MonthCanvas* Calendar3Canvas = nullptr;
+    QPushButton* OKButton = nullptr;
+    MonthCanvas* Calendar4Canvas = nullptr;
+    QPushButton* PrintTRBtn = nullptr;
+    QLabel* Month1Holidays = nullptr;
+    QLabel* Month2Holidays = nullptr;
+    QLabel* Month3Holidays = nullptr;
+    QLabel* Month4Holidays = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QPushButton* AutoCalcBtn = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QToolButton* VelquinWndwBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QToolButton* PreviewBtn = nullptr;
+
+    // The canvas of a slot 0 to 3; nullptr outside.
+    MonthCanvas* MonthCanvasOf(int slot) const;
+    // The content area below the menu bar.
+    QWidget* Content() const { return content_; }
+
+    // --- CalendarView ---------------------------------------------------------------------------
+    void BuildCalendarCourseList() override;
+    void UpdateControls() override;
+    void UpdateMenus() override;
+    QWidget* Calendar1() override;
+    QWidget* Calendar2() override;
+    QWidget* Calendar3() override;
+    QWidget* Calendar4() override;
+    void UpdateWindow() override;
+    void UpdatePatientInfo() override;
+
+    // PrintableWindow: the calendar page, in the mode of TRCalendar.
+    void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
+                  int64_t pages) override;
+    // MenuHandler
+    bool HandleMenuItem(const QString& itemName) override;
+    void EnableMenuItems() override;
+    // OpenEventHandler
+    void Open() override;
+
+    // --- Months and navigation ------------------------------------------------------------------
+    void NextMonth();
+    void PrevMonth();
+    // Sets the second to fourth months from the first.
+    void ValidateMonths();
+    // Writes year1 into the year field.
+    void UpdateYear();
+    // Repaints the four months, has the plan recalculated and rebuilds the course list.
+    void UpdateCalendars();
+    static int64_t PinYear(int64_t year);
+    void MonthBack_Action();
+    void MonthFwd_Action();
+    void YearArrows_Down();
+    void YearArrows_Up();
+    void CurrentMonthBtn_Action();
+    void AutoFitBtn_Action();
+    void YearField_TextChange();
+    // Clears the flags, sets IMR mode and binds the course.
+    void Init();
+
+    // --- Month cells, painting and clicks -------------------------------------------------------
+    // The shown month and year of a slot 0 to 3.
+    int64_t MonthOfSlot(int slot) const;
+    int64_t YearOfSlot(int slot) const;
+    // Paints one shown month into g at its on-screen size.
+    void PaintMonth(QPainter& g, int slot);
+    // A press on a month canvas: Shift marks a skip day, Meta sets the outlook start, any other
+    // press starts the selected course on that day.
+    void CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers);
+
+    // --- Holiday sets and skip days -------------------------------------------------------------
+    void BuildHolidaysMenu();
+    void UpdateHolidaysMenu();
+    void HolidaysMenu_Change();
+    void ClearHolidaysBtn_Action();
+    void HandleHolidayChange();
+    bool _FileSaveHolidays_Action();
+    bool _FileOpenHolidays_Action();
+    void DoSaveHolidaysFile(const QString& suggestedName);
+
+    // --- Buttons of the bottom row --------------------------------------------------------------
+    void OKButton_Action();
+    void PrintTRBtn_Action();
+
+    // ============================================================================================
+    // Course panel, course list, treatment week, scheduling, shell and menus of the font and
+    // size (implemented in CalendarWndwCourses.cpp and the files beside it).
+    // ============================================================================================
+    void ValidateCourse();
+    void UpdateButtons();
+    void UpdateFields();
+    void UpdateNF();
+    void UpdateCourseName();
+    void UpdateDayBoxes();
+    void InitCourseList();
+    void UpdateCourseDays();
+    void ValidateStartDate();
+    void DoAutoSequence();
+    void HandleTxDaysChange();
+    void Handle2WeekOutlookChange();
+    bool _FontFontName_Action(int index);
+    bool _SizeFontSize_Action(int index);
+    // ============================================================================================
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void CreateCoursePanelControls();
+    void CreateMonthAreaControls();
+    void ConnectMonthAreaControls();
+
+    QWidget* content_ = nullptr;
+};

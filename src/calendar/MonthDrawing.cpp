@@ -1,0 +1,188 @@
+#include "calendar/MonthDrawing.h"
+
+#include "schedule/CalendarFont.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/LocalDay.h"
+#include "state/Globals.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor Q(const Color& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+bool DarkDesktop() {
+    if (QGuiApplication::instance() == nullptr) {
+        return false;
+    }
+    // A dark theme shows light text on a dark window background.
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::WindowText).lightness() >
+           palette.color(QPalette::Window).lightness();
+}
+
+void FillRect(QPainter& g, double x, double y, double w, double h, const Color& c) {
+    g.fillRect(QRectF(x, y, w, h), Q(c));
+}
+
+void Line(QPainter& g, double x1, double y1, double x2, double y2, const Color& c) {
+    g.setPen(QPen(Q(c), 0));
+    g.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+// A rectangle's outline on the pixels of its edges (the right and bottom edges inside it).
+void Outline(QPainter& g, double x, double y, double w, double h, const Color& c) {
+    g.setPen(QPen(Q(c), 0));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(QRectF(x, y, w - 1, h - 1));
+}
+
+void Triangle(QPainter& g, QPointF a, QPointF b, QPointF c, const Color& color) {
+    g.setPen(Qt::NoPen);
+    g.setBrush(Q(color));
+    g.drawPolygon(QPolygonF({a, b, c}));
+    g.setBrush(Qt::NoBrush);
+}
+
+// The course colours of a day: one colour fills it, two split it along the rising diagonal,
+// three and five or more make horizontal bands, four make quadrants.
+void FillDay(QPainter& g, const CalendarDayClass& cell, double cx, double cy) {
+    const double w = cell.width;
+    const double h = cell.height;
+    const int n = cell.cColorCount;
+    const auto color = [&](int k) { return cell.cColor[static_cast<std::size_t>(k)]; };
+    if (n == 0) {
+        FillRect(g, cx, cy, w, h, cell.bColor);
+    } else if (n == 1) {
+        FillRect(g, cx, cy, w, h, color(0));
+    } else if (n == 2) {
+        Triangle(g, {cx, cy}, {cx + w, cy}, {cx, cy + h}, color(0));
+        Triangle(g, {cx + w, cy}, {cx + w, cy + h}, {cx, cy + h}, color(1));
+        Line(g, cx, cy + h, cx + w, cy, gSilver);
+    } else if (n == 4) {
+        const double hw = std::floor(w * 0.5);
+        const double hh = h * 0.5;
+        FillRect(g, cx, cy, hw, hh, color(0));
+        FillRect(g, cx + hw, cy, w - hw, hh, color(1));
+        FillRect(g, cx, cy + hh, hw, h - hh, color(2));
+        FillRect(g, cx + hw, cy + hh, w - hw, h - hh, color(3));
+        Line(g, cx + hw, cy, cx + hw, cy + h, gSilver);
+        Line(g, cx, cy + hh, cx + w, cy + hh, gSilver);
+    } else if (n == 3 || (n >= 5 && n < CalendarDayClass::kBandColors)) {
+        // Bands of (h + 1) / n; each band reaches the next one's top so no row stays unfilled,
+        // and the last ends at the cell's lower edge.
+        const double b = std::max(1.0, (h + 1) / n);
+        for (int k = 0; k < n; ++k) {
+            const double top = std::round(cy + k * b);
+            const double bottom = k + 1 < n ? std::round(cy + (k + 1) * b) : cy + h;
+            FillRect(g, cx, top, w, bottom - top, color(k));
+            if (n == 3 && k > 0) {
+                Line(g, cx, top, cx + w, top, gSilver);
+            }
+        }
+    }
+}
+
+struct NumberStyle {
+    Color color;
+    bool bold;
+};
+
+NumberStyle DayNumberStyle(const CalendarDayClass& cell) {
+    switch (cell.holiday) {
+    case 1:
+    case 4:
+        return {gPureRed, true};
+    case 2:
+    case 5:
+        return {gDarkRed, true};
+    case 3:
+        return {gDarkGray, true};
+    default:
+        return {cell.tColor, false};
+    }
+}
+
+} // namespace
+
+QFont CalendarDrawingFont() {
+    QFont font(QString::fromStdString(GetCalendarFontName()));
+    if (font.family() == QLatin1String("System")) {
+        font = QGuiApplication::font();
+    }
+    font.setPointSize(std::clamp(GetCalendarFontSize(), 6, 72));
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
+                       const CalendarMonthCells& cells, int64_t month, int64_t year,
+                       std::optional<double> clickedDay, bool printing) {
+    g.save();
+    LocalDay::RefreshTimeZone();
+    const LocalDay now = LocalDay::Of(DateTime::Now().SecondsFrom1970());
+    const Color heading = (!printing && DarkDesktop()) ? gWhite : gBlack;
+
+    QFont font = CalendarDrawingFont();
+    g.setFont(font);
+    const QFontMetricsF metrics(g.fontMetrics());
+    const double ascent = std::floor(metrics.ascent());
+    const double descent = std::floor(metrics.height()) - ascent;
+
+    g.setPen(Q(heading));
+    const std::size_t monthIndex = static_cast<std::size_t>(std::clamp<int64_t>(month, 0, 13));
+    const QString title = QString::fromStdString(gHolidays.monthName[monthIndex]) +
+                          QLatin1Char(' ') + QString::number(year);
+    const double titleWidth = std::floor(metrics.horizontalAdvance(title));
+    g.drawText(QPointF(left + std::floor(areaWidth * 0.5) - titleWidth * 0.5, top + ascent + 1),
+               title);
+    for (int i = 0; i < 7; ++i) {
+        const QString initial =
+            QString::fromStdString(gWeekdayInitials[static_cast<std::size_t>(i)]);
+        const double width = std::floor(metrics.horizontalAdvance(initial));
+        g.drawText(QPointF(left + 32.0 * i + 16 - width * 0.5, top + 32 - descent - 1), initial);
+    }
+
+    for (const CalendarDayClass& cell : cells) {
+        if (!cell.enabled || !cell.d) {
+            continue;
+        }
+        const double cx = left + cell.X;
+        const double cy = top + cell.Y;
+        const double w = cell.width;
+        const double h = cell.height;
+        FillDay(g, cell, cx, cy);
+        const LocalDay day = LocalDay::Of(cell.d->SecondsFrom1970());
+        if (day.year == now.year && day.month == now.month && day.day == now.day) {
+            Outline(g, cx + 1, cy + 1, w - 2, h - 2, gBlue);
+        }
+        if (clickedDay && cell.d->SecondsFrom1970() == *clickedDay) {
+            Outline(g, cx + 1, cy + 1, w - 2, h - 2, gDarkRed);
+        }
+        if (cell.userHoliday) {
+            Line(g, cx, cy, cx + w - 1, cy + h - 1, gDarkRed);
+            Line(g, cx + w - 1, cy, cx, cy + h - 1, gDarkRed);
+        }
+        Outline(g, cx, cy, w, h, cell.fColor);
+        const NumberStyle style = DayNumberStyle(cell);
+        font.setBold(style.bold);
+        g.setFont(font);
+        g.setPen(Q(style.color));
+        g.drawText(QPointF(cx + 2, cy + ascent + 2), QString::number(day.day));
+        if (style.bold) {
+            font.setBold(false);
+            g.setFont(font);
+        }
+    }
+    g.restore();
+}
