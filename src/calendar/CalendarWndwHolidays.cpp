@@ -20,11 +20,3 @@ bool CalendarWndw::_FileOpenHolidays_Action() {
 }
 
 void CalendarWndw::DoSaveHolidaysFile(const QString&) {}
-
-void CalendarWndw::OKButton_Action() {
-    hide();
-}
-
-void CalendarWndw::PrintTRBtn_Action() {}
-
-void CalendarWndw::DrawPage(QPainter&, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) {}
