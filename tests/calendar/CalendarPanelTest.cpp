@@ -1,0 +1,397 @@
+#include "GuiInput.h"
+
+#include "app/AppWindow.h"
+#include "app/WindowRegistry.h"
+#include "calendar/CalendarCourseList.h"
+#include "calendar/CalendarWndw.h"
+#include "engine/FractionatedBED.h"
+#include "engine/RegimenClass.h"
+#include "menus/CalendarMenuBar.h"
+#include "menus/MenuItem.h"
+#include "plan/UpDownArrows.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/Clock.h"
+#include "schedule/FractionDates.h"
+#include "schedule/NoonDates.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Wednesday 12 June 2024, 09:30 local time.
+double FixedNow() {
+    return DateTime::FromLocal(2024, 6, 12, 9, 30).SecondsFrom1970();
+}
+
+// The plan window and a shown course calendar over a plan of three included courses.
+class CalendarPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(home_->isValid());
+        qputenv("HOME", home_->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        SetClock(FixedNow);
+        InitGlobals();
+        gPrefs.TxDaysPerWk = 5;
+        for (int d = 0; d < 7; ++d) {
+            gPrefs.dayEnabled[static_cast<std::size_t>(d)] = d >= 1 && d <= 5;
+        }
+        WindowRegistry::Reset();
+        VelquinWndw::InstallFactory();
+        CalendarWndw::InstallFactory();
+        plan_ = VelquinWndw::Instance();
+        ASSERT_NE(plan_, nullptr);
+        // The plan window's opening brings back the plan of an earlier test: the plan is set
+        // after it.
+        gCourseIndex = 0;
+        ClearPlanHolidays();
+        for (int i = 0; i < 8; ++i) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            c.Init(i);
+            c.InitTxDays();
+            c.include = i < 3;
+            c.name = "Course " + std::to_string(i + 1);
+            c.numFractions = 5;
+            c.startDate = MakeDate(2024, 6, 3 + 3 * i);
+        }
+        calendar_ = CalendarWndw::Instance();
+        ASSERT_NE(calendar_, nullptr);
+        calendar_->show();
+        plan_->UpdateAllTreatment();
+        plan_->HandleTRChanged();
+        gui::Settle();
+    }
+
+    void TearDown() override {
+        VelquinWndw::SetControlKeyProbeForTests({});
+        WindowRegistry::Reset();
+        SetClock({});
+        InitGlobals();
+    }
+
+    template <class T> T* Find(const char* name) const {
+        return calendar_->findChild<T*>(QString::fromLatin1(name));
+    }
+    void Click(const char* name) {
+        QWidget* control = Find<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        gui::Click(control);
+        gui::Settle();
+    }
+    RegimenClass& Active() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    std::string Start(const RegimenClass& c) const {
+        const DateTime& d = c.startDate;
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(d.Year()), int(d.Month()),
+                      int(d.Day()));
+        return text;
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    VelquinWndw* plan_ = nullptr;
+    CalendarWndw* calendar_ = nullptr;
+};
+
+TEST_F(CalendarPanelTest, OpensInImrModeOnTheCurrentMonthBoundToTheActiveCourse) {
+    EXPECT_TRUE(calendar_->TRCalendar);
+    EXPECT_EQ(calendar_->month1, 6);
+    EXPECT_EQ(calendar_->year1, 2024);
+    EXPECT_EQ(calendar_->pCourse, &gCourses[0]);
+    EXPECT_TRUE(Find<QRadioButton>("TRButton")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("ERButton")->isChecked());
+    EXPECT_EQ(calendar_->windowTitle(), "Integrated Multicourse Regimen (IMR) Calendar");
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "5");
+    EXPECT_EQ(calendar_->CourseNameText(), "1. Course 1");
+    EXPECT_TRUE(Find<QPushButton>("BevelButton0")->font().bold());
+}
+
+TEST_F(CalendarPanelTest, ThePatientLineJoinsTheValuesAsStored) {
+    gPatient.name = "N";
+    gPatient.ID = "7";
+    gPatient.site = "S";
+    gDoctorName = "D";
+    calendar_->UpdatePatientInfo();
+    EXPECT_EQ(Find<QLabel>("PatientNameText")->text(),
+              "Patient name: N , ID: 7 , Site: S, Doctor: D");
+    gPatient.name.clear();
+    gPatient.ID.clear();
+    gPatient.site.clear();
+    gDoctorName.clear();
+    calendar_->UpdatePatientInfo();
+    EXPECT_EQ(Find<QLabel>("PatientNameText")->text(), "Patient name:  , ID:  , Site: , Doctor: ");
+}
+
+TEST_F(CalendarPanelTest, CourseButtonsChooseTheActiveCourseAndEscModeDisablesThem) {
+    Click("BevelButton2");
+    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(calendar_->pCourse, &gCourses[2]);
+    EXPECT_TRUE(Find<QPushButton>("BevelButton2")->font().bold());
+    EXPECT_FALSE(Find<QPushButton>("BevelButton0")->font().bold());
+    EXPECT_EQ(calendar_->CourseNameText(), "3. Course 3");
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    EXPECT_TRUE(list->CellBold(2));
+
+    // The plan window's own choice is taken up at the next use.
+    plan_->SetActiveCourse(1);
+    gui::Settle();
+    Click("CourseBIDCheckBox");
+    EXPECT_TRUE(gCourses[1].BID);
+    EXPECT_FALSE(gCourses[2].BID);
+
+    Click("ERButton");
+    EXPECT_FALSE(calendar_->TRCalendar);
+    EXPECT_EQ(calendar_->pCourse, &gESCCourse);
+    EXPECT_EQ(calendar_->windowTitle(), "Equivalent Single Course (ESC) Calendar");
+    for (const char* name : {"BevelButton0", "BevelButton7", "CourseListBox", "AutoCalcBtn",
+                             "CourseIncludeCheckBox", "CourseSimCheckBox"}) {
+        EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Find<QCheckBox>("CourseIncludeCheckBox")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CourseSimCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QLabel>("CourseSequence")->text().isEmpty());
+    EXPECT_TRUE(Find<QPushButton>("BevelButton1")->font().bold()) << "the plan's active course";
+    EXPECT_TRUE(Find<QWidget>("CourseBIDCheckBox")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>("CourseNumFArrows")->isEnabled());
+}
+
+TEST_F(CalendarPanelTest, IncludeAndSimulationEditTheBoundCourse) {
+    Click("CourseIncludeCheckBox");
+    EXPECT_FALSE(gCourses[0].include);
+    EXPECT_EQ(calendar_->CourseNameText(), "1. not included");
+    Click("CourseIncludeCheckBox");
+    EXPECT_TRUE(gCourses[0].include);
+    Click("CourseSimCheckBox");
+    EXPECT_TRUE(gCourses[0].simulation);
+    EXPECT_TRUE(Find<QCheckBox>("CourseSimCheckBox")->isChecked());
+    // A value written by the program is no click.
+    Find<QCheckBox>("CourseSimCheckBox")->setChecked(false);
+    gui::Settle();
+    EXPECT_TRUE(gCourses[0].simulation);
+}
+
+TEST_F(CalendarPanelTest, FractionArrowsApplyTheCountThroughThePlanField) {
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 6);
+    EXPECT_EQ(plan_->CourseNumF()->text(), "6");
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "6");
+    bool control = true;
+    VelquinWndw::SetControlKeyProbeForTests([&] { return control; });
+    gui::Click(arrows->DownButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 1);
+    gui::Click(arrows->DownButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 0) << "3 - 5 stops at 0";
+    EXPECT_FALSE(plan_->courseNFDirty);
+}
+
+TEST_F(CalendarPanelTest, AnArrowAtTheTopLeavesNoFlagForTheNextCourse) {
+    gCourses[0].numFractions = 999;
+    plan_->HandleTRChanged();
+    gui::Settle();
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 999);
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "999");
+    EXPECT_FALSE(plan_->courseNFDirty) << "no foreign flag left set";
+    Click("BevelButton1");
+    EXPECT_EQ(gCourseIndex, 1);
+    EXPECT_EQ(gCourses[1].numFractions, 5) << "the next course keeps its own count";
+}
+
+TEST_F(CalendarPanelTest, HideReleasedOutsideLeavesNothingArmedForTheModeButtons) {
+    QWidget* hide = Find<QWidget>("OKButton");
+    gui::Press(hide);
+    gui::Release(hide, QPoint(hide->width() + 40, hide->height() + 40));
+    gui::Settle();
+    EXPECT_TRUE(calendar_->isVisible());
+    Click("ERButton");
+    EXPECT_FALSE(calendar_->TRCalendar);
+    // The refresh writes the IMR button's state; that is no switch back.
+    calendar_->UpdateButtons();
+    Find<QRadioButton>("TRButton")->setChecked(true);
+    gui::Settle();
+    EXPECT_FALSE(calendar_->TRCalendar);
+    Click("OKButton");
+    EXPECT_FALSE(calendar_->isVisible());
+    EXPECT_FALSE(calendar_->TRCalendar) << "Hide keeps the mode";
+    EXPECT_TRUE(gCalendarChanged);
+}
+
+// --- Treatment week ----------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, TheWeekControlsEditTheBoundCourseAndMoveItsStart) {
+    RegimenClass& c = gCourses[0]; // starts Mon 3 June 2024, Mon-Fri
+    gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 2);
+    gui::Settle();
+    EXPECT_EQ(c.TxDaysPerWk, 3);
+    EXPECT_EQ(c.numEnabledDays, 5) << "the weekdays stay";
+
+    Click("daybox1"); // Monday off: the start moves to Tuesday
+    EXPECT_FALSE(c.dayEnabled[1]);
+    EXPECT_EQ(Start(c), "2024-06-04");
+    EXPECT_EQ(c.startDate.Hour(), 12);
+    EXPECT_EQ(c.TxDaysPerWk, 3) << "days per week stay";
+    EXPECT_FALSE(Find<QCheckBox>("daybox1")->isChecked());
+
+    // A box written by the program is no click.
+    Find<QCheckBox>("daybox3")->setChecked(false);
+    gui::Settle();
+    EXPECT_TRUE(c.dayEnabled[3]);
+
+    Click("ResetDaysBtn");
+    EXPECT_EQ(c.TxDaysPerWk, 5);
+    EXPECT_TRUE(c.dayEnabled[1]);
+    EXPECT_EQ(Find<QComboBox>("CourseTxDaysPerWkMenu")->currentIndex(), 4);
+}
+
+TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesTheStandardWeek) {
+    RegimenClass& c = gCourses[0];
+    for (int d = 0; d < 7; ++d) {
+        c.dayEnabled[static_cast<std::size_t>(d)] = d == 3;
+    }
+    c.numEnabledDays = 1;
+    c.TxDaysPerWk = 1;
+    calendar_->UpdateButtons();
+    Click("daybox3");
+    EXPECT_EQ(c.numEnabledDays, 5);
+    for (const char* box : {"daybox1", "daybox2", "daybox3", "daybox4", "daybox5"}) {
+        EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
+    }
+    EXPECT_EQ(c.TxDaysPerWk, 1);
+}
+
+TEST_F(CalendarPanelTest, EscModeWeekChangesLeaveThePlanAlone) {
+    Click("ERButton");
+    gESCCourse.startDate = MakeDate(2024, 6, 8); // a Saturday
+    const std::string planStart = Start(gCourses[0]);
+    gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 3);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.TxDaysPerWk, 4);
+    EXPECT_EQ(gCourses[0].TxDaysPerWk, 5);
+    EXPECT_EQ(Start(gCourses[0]), planStart);
+}
+
+// --- Scheduling --------------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, AClickedDayStartsTheCourseOnTheNextTreatmentDay) {
+    calendar_->UpdateCourseDays(); // nothing clicked yet
+    EXPECT_EQ(Start(gCourses[0]), "2024-06-03");
+    SetUserHoliday(2024, 6, 17, true);
+    calendar_->clickedDay = MakeDate(2024, 6, 15); // Saturday; Monday 17 is a skip day
+    calendar_->clickedDayValid = true;
+    calendar_->UpdateCourseDays();
+    gui::Settle();
+    EXPECT_FALSE(calendar_->clickedDayValid);
+    EXPECT_EQ(Start(gCourses[0]), "2024-06-18");
+    EXPECT_EQ(gCourses[0].startDate.Hour(), 12);
+    EXPECT_EQ(gCourses[0].fractionDate[1], gCourses[0].startDate.SecondsFrom1970());
+}
+
+TEST_F(CalendarPanelTest, AutoSequenceLaysIncludedCoursesOneAfterAnother) {
+    // Course 1: 5 fractions from Mon 3 June end Fri 7; course 2 follows on Mon 10, course 3 on
+    // Mon 17.
+    Click("AutoCalcBtn");
+    EXPECT_EQ(Start(gCourses[0]), "2024-06-03");
+    EXPECT_EQ(Start(gCourses[1]), "2024-06-10");
+    EXPECT_EQ(Start(gCourses[2]), "2024-06-17");
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    EXPECT_EQ(list->item(1, CalendarCourseList::kStartColumn)->data(Qt::UserRole).toDouble(),
+              gCourses[1].startDate.SecondsFrom1970());
+}
+
+// --- Course list -------------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, TheListChoosesACourseAndItsBoxTogglesInclusionOnly) {
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    ASSERT_EQ(list->rowCount(), 8);
+    EXPECT_EQ(list->item(0, 1)->text(), "Course 1");
+    EXPECT_EQ(list->item(4, 1)->text(), "not included");
+    QRect cell = list->visualItemRect(list->item(2, 4));
+    gui::Click(list->viewport(), cell.center());
+    gui::Settle();
+    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(list->CellBold(2));
+
+    // The "Incl." box of course 2: inclusion only, the active course stays.
+    QTableWidgetItem* box = list->item(1, CalendarCourseList::kIncludeColumn);
+    const QRect boxRect = list->visualItemRect(box);
+    gui::Click(list->viewport(), QPoint(boxRect.left() + 10, boxRect.center().y()));
+    gui::Settle();
+    EXPECT_FALSE(gCourses[1].include);
+    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(list->item(1, 1)->text(), "not included");
+}
+
+// --- Font and size menus -----------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, FontAndSizeMenusStoreTheChoiceAndMarkIt) {
+    CalendarMenuBar& bar = CalendarMenuBar::Instance();
+    MenuItem* sizeMenu = bar.Child(QStringLiteral("SizeMenu"));
+    ASSERT_NE(sizeMenu, nullptr);
+    QStringList sizes;
+    for (MenuItem* item : sizeMenu->Children()) {
+        sizes << item->Text();
+    }
+    EXPECT_EQ(sizes, (QStringList{"Standard", "9", "10", "11", "12", "13", "14", "16", "18", "20",
+                                  "24", "30"}));
+    EXPECT_TRUE(calendar_->_SizeFontSize_Action(2));
+    EXPECT_EQ(gCalendarFontSize, 2);
+    calendar_->EnableMenuItems();
+    EXPECT_FALSE(sizeMenu->Children()[0]->HasCheckMark());
+    EXPECT_TRUE(sizeMenu->Children()[2]->HasCheckMark()) << "\"10\" is not \"Standard\"";
+    calendar_->_SizeFontSize_Action(0);
+    calendar_->EnableMenuItems();
+    EXPECT_TRUE(sizeMenu->Children()[0]->HasCheckMark());
+    EXPECT_FALSE(sizeMenu->Children()[2]->HasCheckMark());
+
+    MenuItem* fontMenu = bar.Child(QStringLiteral("FontMenu"));
+    ASSERT_NE(fontMenu, nullptr);
+    ASSERT_GE(fontMenu->Children().size(), 2);
+    EXPECT_EQ(fontMenu->Children()[0]->Text(), "System");
+    calendar_->_FontFontName_Action(1);
+    EXPECT_EQ(QString::fromStdString(gCalendarFontName), fontMenu->Children()[1]->Text());
+    calendar_->EnableMenuItems();
+    EXPECT_TRUE(fontMenu->Children()[1]->HasCheckMark());
+    EXPECT_FALSE(fontMenu->Children()[0]->HasCheckMark());
+    calendar_->_FontFontName_Action(0);
+    EXPECT_EQ(gCalendarFontName, "System");
+    // A stored size outside the menu marks nothing and reads no size past the table.
+    gCalendarFontSize = 40;
+    calendar_->EnableMenuItems();
+    for (MenuItem* item : sizeMenu->Children()) {
+        EXPECT_FALSE(item->HasCheckMark());
+    }
+}
+
+TEST_F(CalendarPanelTest, TheOpenHolidaysItemNamesTheSetInUse) {
+    gHolidaySet = "USA";
+    calendar_->EnableMenuItems();
+    MenuItem* file = CalendarMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Child(QStringLiteral("FileOpenHolidays"))->Text(),
+              "Open Holidays 'USA.txt' ...");
+}
+
+} // namespace
