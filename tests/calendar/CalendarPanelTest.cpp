@@ -1,5 +1,10 @@
 #include "GuiInput.h"
 
+#include "app/EscView.h"
+#include "app/PreviewView.h"
+#include "calendar/CalendarPage.h"
+#include "state/WindowCodes.h"
+
 #include "app/AppWindow.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarCourseList.h"
@@ -19,8 +24,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -392,6 +400,147 @@ TEST_F(CalendarPanelTest, TheOpenHolidaysItemNamesTheSetInUse) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Child(QStringLiteral("FileOpenHolidays"))->Text(),
               "Open Holidays 'USA.txt' ...");
+}
+
+} // namespace
+
+namespace {
+
+// --- The bottom row and the equivalent single course window ----------------------------------
+
+// Stands for the document preview: counts how often its controls are brought up to date.
+class FakePreview : public QWidget, public PreviewView {
+public:
+    void Validate() override { ++validations; }
+    int validations = 0;
+};
+
+TEST_F(CalendarPanelTest, DocumentPreviewShowsTheCalendarAndSwitchesOnlyAnotherDocument) {
+    FakePreview* preview = nullptr;
+    WindowRegistry::SetFactory(AppWindow::Preview, [&preview] {
+        preview = new FakePreview();
+        return preview;
+    });
+    gPreviewSource = kDocumentPlanReport;
+    Click("PreviewBtn");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(gPreviewSource, kDocumentCalendar);
+    EXPECT_EQ(preview->validations, 1);
+    Click("PreviewBtn");
+    EXPECT_EQ(preview->validations, 1) << "already the calendar: only brought to the front";
+}
+
+// Stands for the equivalent single course window: records the counts it is asked to apply.
+class FakeEscWindow : public QWidget, public EscView {
+public:
+    void UpdateAltPresetMenu() override {}
+    void UpdateAltCourseBtns() override { ++courseButtons; }
+    void UpdateAlt(bool, bool, bool, bool, bool, bool) override {}
+    void PlanReplaced() override {}
+    void ApplyFractionCount(int count) override { applied.push_back(count); }
+    std::vector<int> applied;
+    int courseButtons = 0;
+};
+
+TEST_F(CalendarPanelTest, EscModeArrowsGoThroughTheEquivalentCourseWindow) {
+    FakeEscWindow* esc = nullptr;
+    WindowRegistry::SetFactory(AppWindow::ESC, [&esc] {
+        esc = new FakeEscWindow();
+        esc->setWindowTitle(QStringLiteral("Equivalent Single Course (ESC)"));
+        return esc;
+    });
+    ASSERT_NE(WindowRegistry::Get(AppWindow::ESC), nullptr);
+    gESCCourse.numFractions = 30;
+    Click("ERButton");
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    ASSERT_EQ(esc->applied, std::vector<int>{31});
+    EXPECT_EQ(gESCCourse.numFractions, 30) << "the window's own step stores the count";
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "31");
+    EXPECT_EQ(gCourses[0].numFractions, 5);
+    EXPECT_FALSE(plan_->courseNFDirty);
+
+    // A week change in ESC mode refreshes the equivalent course window's course controls.
+    Click("ResetDaysBtn");
+    EXPECT_GE(esc->courseButtons, 1);
+}
+
+TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {
+    gCourses[0].sequence = 2;
+    gCourses[0].bColor = Color{10, 200, 30};
+    calendar_->UpdateControls();
+    auto* sequence = Find<QLabel>("CourseSequence");
+    EXPECT_EQ(sequence->text(), "Concomitant");
+    EXPECT_EQ(sequence->palette().color(QPalette::WindowText), QColor(255, 64, 64));
+    QWidget* strip = Find<QWidget>("CourseNameCanvas");
+    const QImage picture = strip->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, 2), QColor(10, 200, 30));
+    gCourses[0].sequence = 7;
+    calendar_->UpdateButtons();
+    EXPECT_EQ(sequence->text(), "?");
+    EXPECT_EQ(sequence->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// --- Printing ----------------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, ThePrintedPageShowsTheWindowsMonthsInItsModeAndChangesNothing) {
+    gCourses[0].name = "Pelvis";
+    plan_->HandleTRChanged();
+    const std::string before = Start(gCourses[0]);
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2835);
+    page.setDotsPerMeterY(2835);
+    {
+        QPainter g(&page);
+        calendar_->DrawPage(g, 0, 0, 612, 792, 1, 1);
+    }
+    EXPECT_TRUE(calendar_->TRCalendar);
+    EXPECT_EQ(Start(gCourses[0]), before);
+    EXPECT_EQ(calendar_->pCourse, &gCourses[0]);
+    // Course 1's first treatment day, Mon 3 June, is painted in its colour on the first month.
+    const QPointF first = CalendarPage::LastPlacement().months[0];
+    const Color& slot = gCourses[0].bColor;
+    bool found = false;
+    for (int y = 32; y < 225 && !found; ++y) {
+        for (int x = 0; x < 225 && !found; ++x) {
+            found =
+                page.pixelColor(first.toPoint() + QPoint(x, y)) == QColor(slot.r, slot.g, slot.b);
+        }
+    }
+    EXPECT_TRUE(found) << "no day in the course's colour";
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        page.save(folder + "/calendar-page-portrait.png");
+    }
+}
+
+// Writes pictures of the window and its page into VELQUIN_SCREENSHOT_DIR, for review.
+TEST_F(CalendarPanelTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
+    }
+    QDir().mkpath(folder);
+    gCourses[1].sequence = 2;
+    gCourses[3].include = false;
+    gPatient.name = "Testpatient";
+    gPatient.ID = "4711";
+    plan_->HandleTRChanged();
+    gui::Settle();
+    EXPECT_TRUE(calendar_->grab().save(folder + "/calendar-window.png"));
+    Click("ERButton");
+    EXPECT_TRUE(calendar_->grab().save(folder + "/calendar-window-esc.png"));
+    QImage page(792, 612, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2835);
+    page.setDotsPerMeterY(2835);
+    {
+        QPainter g(&page);
+        calendar_->TRCalendar = true;
+        calendar_->DrawPage(g, 0, 0, 792, 612, 1, 1);
+    }
+    EXPECT_TRUE(page.save(folder + "/calendar-page-landscape.png"));
 }
 
 } // namespace
