@@ -247,6 +247,8 @@ public:
     void DoAutoSequence();
     void HandleTxDaysChange();
     void Handle2WeekOutlookChange();
+    // Fills the Font and Size menus; Init calls it first.
+    void InitFontAndSizeMenus();
     bool _FontFontName_Action(int index);
     bool _SizeFontSize_Action(int index);
     // ============================================================================================

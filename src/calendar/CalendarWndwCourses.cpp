@@ -76,6 +76,8 @@ void CalendarWndw::HandleTxDaysChange() {}
 
 void CalendarWndw::Handle2WeekOutlookChange() {}
 
+void CalendarWndw::InitFontAndSizeMenus() {}
+
 bool CalendarWndw::_FontFontName_Action(int) {
     return true;
 }
