@@ -4,11 +4,13 @@
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "preview/PrintableWindow.h"
+#include "schedule/CalendarMonth.h"
 #include "schedule/DateTime.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <string>
 
 class MonthCanvas;
 class PlanCanvas;
@@ -53,8 +55,8 @@ public:
     static constexpr int kContentWidth = 1000;
     static constexpr int kContentHeight = 660;
     // Years the calendar can show: arrows, year field and month stepping keep within them.
-    static constexpr int64_t kFirstYear = 1970;
-    static constexpr int64_t kLastYear = 2099;
+    static constexpr int64_t kFirstYear = kCalendarFirstYear;
+    static constexpr int64_t kLastYear = kCalendarLastYear;
 
     CalendarWndw();
     ~CalendarWndw() override;
@@ -204,6 +206,8 @@ public:
     void CurrentMonthBtn_Action();
     void AutoFitBtn_Action();
     void YearField_TextChange();
+    // Makes year the first month's year and shows the months from there.
+    void ApplyYear(int64_t year);
     // Clears the flags, sets IMR mode and binds the course.
     void Init();
 
@@ -211,6 +215,8 @@ public:
     // The shown month and year of a slot 0 to 3.
     int64_t MonthOfSlot(int slot) const;
     int64_t YearOfSlot(int slot) const;
+    // The cells of the month a slot shows, in the window's mode.
+    CalendarMonthCells CellsOfSlot(int slot) const;
     // Paints one shown month into g at its on-screen size.
     void PaintMonth(QPainter& g, int slot);
     // A press on a month canvas: Shift marks a skip day, Meta sets the outlook start, any other
@@ -226,6 +232,9 @@ public:
     bool _FileSaveHolidays_Action();
     bool _FileOpenHolidays_Action();
     void DoSaveHolidaysFile(const QString& suggestedName);
+    // Reads the set into a staging list and makes it the rules in force when the whole file was
+    // read; otherwise tells the user and keeps the rules in force. True when it took effect.
+    bool LoadHolidaySet(const std::string& name);
 
     // --- Buttons of the bottom row --------------------------------------------------------------
     void OKButton_Action();
