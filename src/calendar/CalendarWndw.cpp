@@ -5,6 +5,7 @@
 #include "calendar/CalendarWndw.h"
 
 #include "app/AppWindow.h"
+#include "app/NumericKeyFilter.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarCourseList.h"
@@ -389,6 +390,7 @@ void CalendarWndw::ConnectMonthAreaControls() {
         holidaysMenuDirty = true;
         HolidaysMenu_Change();
     });
+    NumericKeyFilter::Install(YearField, NumericKeyKind::Integer, [this] { yearDirty = true; });
     connect(YearField, &QLineEdit::textEdited, this, [this] {
         yearDirty = true;
         YearField_TextChange();

@@ -4,12 +4,14 @@
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "preview/PrintableWindow.h"
+#include "schedule/CalendarMonth.h"
 #include "schedule/DateTime.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 
 class CalendarCourseList;
 class MonthCanvas;
@@ -55,8 +57,8 @@ public:
     static constexpr int kContentWidth = 1000;
     static constexpr int kContentHeight = 660;
     // Years the calendar can show: arrows, year field and month stepping keep within them.
-    static constexpr int64_t kFirstYear = 1970;
-    static constexpr int64_t kLastYear = 2099;
+    static constexpr int64_t kFirstYear = kCalendarFirstYear;
+    static constexpr int64_t kLastYear = kCalendarLastYear;
 
     CalendarWndw();
     ~CalendarWndw() override;
@@ -206,6 +208,8 @@ public:
     void CurrentMonthBtn_Action();
     void AutoFitBtn_Action();
     void YearField_TextChange();
+    // Makes year the first month's year and shows the months from there.
+    void ApplyYear(int64_t year);
     // Clears the flags, sets IMR mode and binds the course.
     void Init();
 
@@ -213,6 +217,8 @@ public:
     // The shown month and year of a slot 0 to 3.
     int64_t MonthOfSlot(int slot) const;
     int64_t YearOfSlot(int slot) const;
+    // The cells of the month a slot shows, in the window's mode.
+    CalendarMonthCells CellsOfSlot(int slot) const;
     // Paints one shown month into g at its on-screen size.
     void PaintMonth(QPainter& g, int slot);
     // A press on a month canvas: Shift marks a skip day, Meta sets the outlook start, any other
@@ -228,6 +234,9 @@ public:
     bool _FileSaveHolidays_Action();
     bool _FileOpenHolidays_Action();
     void DoSaveHolidaysFile(const QString& suggestedName);
+    // Reads the set into a staging list and makes it the rules in force when the whole file was
+    // read; otherwise tells the user and keeps the rules in force. True when it took effect.
+    bool LoadHolidaySet(const std::string& name);
 
     // --- Buttons of the bottom row --------------------------------------------------------------
     void OKButton_Action();
@@ -249,11 +258,10 @@ public:
     void DoAutoSequence();
     void HandleTxDaysChange();
     void Handle2WeekOutlookChange();
+    // Fills the Font and Size menus; Init calls it first.
+    void InitFontAndSizeMenus();
     bool _FontFontName_Action(int index);
     bool _SizeFontSize_Action(int index);
-    // Fills the Font menu with "System" and the installed fonts, the Size menu with "Standard"
-    // and the label sizes.
-    void InitFontAndSizeMenus();
     void ConnectCoursePanelControls();
     // The actions of the panel's controls, each on the user's own click or choice.
     void TRButton_Action();

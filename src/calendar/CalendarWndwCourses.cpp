@@ -96,7 +96,6 @@ QString CourseNumberText(int32_t count) {
 // --- Opening, menus and the patient line ---------------------------------------------------------
 
 void CalendarWndw::Open() {
-    InitFontAndSizeMenus();
     Init();
     BuildHolidaysMenu();
     InitCourseList();

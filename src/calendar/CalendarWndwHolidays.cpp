@@ -1,22 +1,172 @@
 // The calendar's holiday sets (the popup, re-reading and saving a set) and the plan's skip days.
+// A set is read into a staging list and takes effect only when its whole file was read, so a
+// failed read keeps the rules in force; the popup lists the .txt files of the holidays folder,
+// and a set the plan names that is not there keeps its name and shows as missing.
 #include "calendar/CalendarWndw.h"
 
-void CalendarWndw::BuildHolidaysMenu() {}
+#include "plan/VelquinWndw.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/HolidayRules.h"
+#include "schedule/HolidaysFile.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/ProgramFolders.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+#include "storage/PlanFileHooks.h"
 
-void CalendarWndw::UpdateHolidaysMenu() {}
+#include <QComboBox>
 
-void CalendarWndw::HolidaysMenu_Change() {}
+#include <filesystem>
+#include <system_error>
 
-void CalendarWndw::ClearHolidaysBtn_Action() {}
+namespace {
 
-void CalendarWndw::HandleHolidayChange() {}
+namespace fs = std::filesystem;
 
-bool CalendarWndw::_FileSaveHolidays_Action() {
+bool SameSetName(const QString& a, const std::string& b) {
+    return a.compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+const QString kMissingSuffix = QStringLiteral(" (missing)");
+// Marks the one row of a set the folder does not hold.
+constexpr int kMissingRole = Qt::UserRole + 1;
+
+} // namespace
+
+void CalendarWndw::BuildHolidaysMenu() {
+    holidaysMenuDirty = false;
+    HolidaysMenu->clear();
+    HolidaysMenu->addItem(QStringLiteral("none"), QStringLiteral("none"));
+    for (const std::string& set : ListHolidaySets()) {
+        const QString name = QString::fromStdString(set);
+        HolidaysMenu->addItem(name, name);
+    }
+    UpdateHolidaysMenu();
+}
+
+// Selects the row of gHolidaySet; loads nothing.
+void CalendarWndw::UpdateHolidaysMenu() {
+    holidaysMenuDirty = false;
+    const int missing = HolidaysMenu->findData(true, kMissingRole);
+    int row = -1;
+    for (int i = 0; i < HolidaysMenu->count(); ++i) {
+        if (i != missing && SameSetName(HolidaysMenu->itemData(i).toString(), gHolidaySet)) {
+            row = i;
+            break;
+        }
+    }
+    if (row < 0) {
+        const QString name = QString::fromStdString(gHolidaySet);
+        if (missing >= 0) {
+            HolidaysMenu->setItemText(missing, name + kMissingSuffix);
+            HolidaysMenu->setItemData(missing, name);
+            row = missing;
+        } else {
+            HolidaysMenu->addItem(name + kMissingSuffix, name);
+            row = HolidaysMenu->count() - 1;
+            HolidaysMenu->setItemData(row, true, kMissingRole);
+        }
+    } else if (missing >= 0) {
+        HolidaysMenu->removeItem(missing);
+        if (row > missing) {
+            --row;
+        }
+    }
+    HolidaysMenu->setCurrentIndex(row);
+}
+
+bool CalendarWndw::LoadHolidaySet(const std::string& name) {
+    HolidayClass staged;
+    if (!ReadHolidaySet(name, staged)) {
+        ShowMessage("The holiday set \"" + name +
+                    "\" could not be read. The holidays in force stay as they were.");
+        return false;
+    }
+    NoteHolidaySetAsked(name);
+    gHolidays = std::move(staged);
+    NoteHolidayRulesInForce(name);
     return true;
+}
+
+void CalendarWndw::HolidaysMenu_Change() {
+    if (!holidaysMenuDirty) {
+        return;
+    }
+    holidaysMenuDirty = false;
+    const int row = HolidaysMenu->currentIndex();
+    if (row < 0) {
+        return;
+    }
+    const std::string name = HolidaysMenu->itemData(row).toString().toStdString();
+    if (!LoadHolidaySet(name)) {
+        UpdateHolidaysMenu();
+        return;
+    }
+    gHolidaySet = name;
+    UpdateHolidaysMenu();
+    UpdateCalendars();
+    UpdateWindow();
+}
+
+void CalendarWndw::ClearHolidaysBtn_Action() {
+    ClearPlanHolidays();
+    UpdateCalendars();
+}
+
+void CalendarWndw::HandleHolidayChange() {
+    if (VelquinWndw* plan = VelquinWndw::Instance()) {
+        plan->HandleTRChanged();
+    }
 }
 
 bool CalendarWndw::_FileOpenHolidays_Action() {
+    LoadHolidaySet(gHolidaySet);
+    UpdateCalendars();
     return true;
 }
 
-void CalendarWndw::DoSaveHolidaysFile(const QString&) {}
+bool CalendarWndw::_FileSaveHolidays_Action() {
+    DoSaveHolidaysFile(QStringLiteral("MyCountry.txt"));
+    return true;
+}
+
+void CalendarWndw::DoSaveHolidaysFile(const QString& suggestedName) {
+    const fs::path dataFolder = GetDataFolder();
+    if (dataFolder.empty()) {
+        return;
+    }
+    const fs::path folder = dataFolder / kHolidaysFolderName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) {
+        ShowMessage("The holidays folder " + folder.string() + " could not be made.");
+        return;
+    }
+    const auto& choose = InstalledPlanFileHooks().chooseSaveFile;
+    if (!choose) {
+        return;
+    }
+    PlanFileHooks::SaveFileRequest request;
+    request.initialFolder = QString::fromStdString(folder.string());
+    request.prompt = QStringLiteral("Save as...");
+    request.suggestedName = suggestedName;
+    request.title = QStringLiteral("Save a Velquin holidays file");
+    request.filter = QStringLiteral("txt");
+    const std::optional<QString> chosen = choose(request);
+    if (!chosen || chosen->isEmpty()) {
+        return;
+    }
+    QString fileName = *chosen;
+    // Only .txt files are holiday sets: a name without the ending gets it.
+    if (!fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        fileName += QStringLiteral(".txt");
+    }
+    const fs::path path = fs::path(fileName.toStdString());
+    if (!WriteHolidaysFile(path)) {
+        ShowMessage("The holidays file " + path.string() +
+                    " could not be saved. Any file of that name was left as it was.");
+        return;
+    }
+    // The new set is offered at once.
+    BuildHolidaysMenu();
+}

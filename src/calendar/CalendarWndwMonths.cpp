@@ -2,9 +2,12 @@
 #include "calendar/CalendarWndw.h"
 
 #include "calendar/MonthCanvas.h"
+#include "calendar/MonthDrawing.h"
+#include "engine/RegimenClass.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/FractionDates.h"
 #include "schedule/NoonDates.h"
+#include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
 #include "state/NumericParsers.h"
 #include "state/UserAlerts.h"
@@ -89,9 +92,22 @@ void CalendarWndw::MonthFwd_Action() {
     UpdateCalendars();
 }
 
-void CalendarWndw::YearArrows_Down() {}
+// The arrows step the year within the calendar's years and apply it at once, as a typed year is.
+void CalendarWndw::YearArrows_Down() {
+    ApplyYear(PinYear(year1 - 1));
+}
 
-void CalendarWndw::YearArrows_Up() {}
+void CalendarWndw::YearArrows_Up() {
+    ApplyYear(PinYear(year1 + 1));
+}
+
+void CalendarWndw::ApplyYear(int64_t year) {
+    yearDirty = false;
+    year1 = year;
+    ValidateMonths();
+    UpdateYear();
+    UpdateCalendars();
+}
 
 void CalendarWndw::CurrentMonthBtn_Action() {
     const DateTime now = DateTime::Now();
@@ -111,9 +127,37 @@ void CalendarWndw::AutoFitBtn_Action() {
     UpdateYear();
 }
 
-void CalendarWndw::YearField_TextChange() {}
+// Runs for the user's own edits only (typing, pasting, deleting); the window's own writes of the
+// year never reach it. A text that is no whole number beeps; a whole number outside the
+// calendar's years is a year still being typed and waits silently.
+void CalendarWndw::YearField_TextChange() {
+    int64_t year = 0;
+    if (!ParseNonNegativeInteger(YearField->text().toStdString(), year)) {
+        Beep();
+        return;
+    }
+    if (!yearDirty || year < kFirstYear || year > kLastYear) {
+        return;
+    }
+    ApplyYear(year);
+}
 
-void CalendarWndw::Init() {}
+void CalendarWndw::Init() {
+    InitFontAndSizeMenus();
+    yearDirty = ERDirty = TRDirty = OKDirty = courseDirty = false;
+    course0BtnDirty = course1BtnDirty = course2BtnDirty = course3BtnDirty = false;
+    course4BtnDirty = course5BtnDirty = course6BtnDirty = course7BtnDirty = false;
+    courseBIDDirty = courseNFDirty = courseIncludeDirty = courseLeftDirty = false;
+    courseRightDirty = autoCalcBtnDirty = courseSimDirty = holidaysMenuDirty = false;
+    courseListDirty = courseTxDaysPerWkDirty = resetBtnDirty = false;
+    day0Dirty = day1Dirty = day2Dirty = day3Dirty = day4Dirty = day5Dirty = day6Dirty = false;
+    TRCalendar = true;
+    ValidateCourse();
+    today = DateTime::Now();
+    clickedDay = pCourse ? pCourse->startDate : today;
+    clickedDayValid = false;
+    courseDayCounter = 0;
+}
 
 // --- Month cells, painting and clicks ----------------------------------------------------------
 
@@ -127,9 +171,34 @@ int64_t CalendarWndw::YearOfSlot(int slot) const {
     return slot >= 0 && slot < 4 ? years[slot] : 0;
 }
 
-void CalendarWndw::PaintMonth(QPainter& g, int slot) {
-    g.fillRect(0, 0, 225, 225, Qt::white);
-    g.drawText(10, 20, QStringLiteral("%1/%2").arg(MonthOfSlot(slot)).arg(YearOfSlot(slot)));
+CalendarMonthCells CalendarWndw::CellsOfSlot(int slot) const {
+    return CalendarMonth(MonthOfSlot(slot), YearOfSlot(slot), TRCalendar);
 }
 
-void CalendarWndw::CalendarMouseDown(int, int, int, Qt::KeyboardModifiers) {}
+void CalendarWndw::PaintMonth(QPainter& g, int slot) {
+    const CalendarMonthCells cells = CellsOfSlot(slot);
+    DrawCalendarMonth(g, 0, 0, kCalendarMonthSize, cells, MonthOfSlot(slot), YearOfSlot(slot),
+                      clickedDay.SecondsFrom1970(), false);
+}
+
+void CalendarWndw::CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers) {
+    const CalendarMonthCells cells = CellsOfSlot(slot);
+    const int hit = CalendarCellAt(cells, x, y);
+    if (hit >= 0) {
+        const DateTime day = *cells[static_cast<std::size_t>(hit)].d;
+        if (modifiers & Qt::ShiftModifier) {
+            const bool skip = !cells[static_cast<std::size_t>(hit)].userHoliday;
+            SetUserHoliday(static_cast<int32_t>(day.Year()), static_cast<int32_t>(day.Month()),
+                           static_cast<int32_t>(day.Day()), skip);
+            HandleHolidayChange();
+        } else if (modifiers & Qt::MetaModifier) {
+            gOutlookStart = day.SecondsFrom1970();
+            Handle2WeekOutlookChange();
+        } else {
+            clickedDay = GetNoonOf(day.SecondsFrom1970());
+            clickedDayValid = true;
+            UpdateCourseDays();
+        }
+    }
+    UpdateCalendars();
+}

@@ -151,17 +151,13 @@ CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode) {
 }
 
 int CalendarCellAt(const CalendarMonthCells& cells, int x, int y) {
-    if (x < 0 || y < kCalendarHeadingHeight) {
-        return -1;
+    // Inside a cell strictly: column c holds x = 32c + 1 to 32c + 32, so the line two cells share
+    // belongs to the left (or upper) one and the left edge line and the heading to none.
+    for (const CalendarDayClass& cell : cells) {
+        if (cell.enabled && cell.X < x && x < cell.X + cell.width && cell.Y < y &&
+            y < cell.Y + cell.height) {
+            return cell.n;
+        }
     }
-    const int column = x / kCalendarCellPitch;
-    const int row = (y - kCalendarHeadingHeight) / kCalendarCellPitch;
-    // The last column's and row's far edge line (pixel 224 of 7 x 32 + 1) still belongs to them.
-    const int c = column == 7 && x == 7 * kCalendarCellPitch ? 6 : column;
-    const int r = row == 6 && y == kCalendarHeadingHeight + 6 * kCalendarCellPitch ? 5 : row;
-    if (c < 0 || c > 6 || r < 0 || r > 5) {
-        return -1;
-    }
-    const int index = 7 * r + c;
-    return cells[static_cast<std::size_t>(index)].enabled ? index : -1;
+    return -1;
 }

@@ -56,7 +56,7 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input);
 // The same from the program's state: gCourses, gESCCourse and the clock.
 CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode);
 
-// Index of the enabled cell that contains the point (x, y) of the month's square, or -1. A
-// point on the line two cells share belongs to the cell right of or below it; the outer edges
-// belong to their cell.
+// Index of the enabled cell whose inside holds the point (x, y) of the month's square, or -1.
+// A point on the line two cells share belongs to the cell left of or above it; the left edge
+// line and the heading band belong to none.
 int CalendarCellAt(const CalendarMonthCells& cells, int x, int y);
