@@ -228,7 +228,7 @@ void CalendarWndw::CourseButton_Action(int course) {
 
 void CalendarWndw::CourseBIDCheckBox_Action() {
     ValidateCourse();
-    ToggleTwiceDaily(*pCourse);
+    SetTwiceDaily(*pCourse, CourseBIDCheckBox->isChecked());
     UpdateButtons();
     VelquinWndw::Instance()->HandleTRChanged();
     repaint();
@@ -239,7 +239,7 @@ void CalendarWndw::CourseIncludeCheckBox_Action() {
     if (!TRCalendar) {
         return; // the equivalent single course is always included
     }
-    pCourse->include = !pCourse->include;
+    pCourse->include = CourseIncludeCheckBox->isChecked();
     UpdateButtons();
     VelquinWndw::Instance()->HandleTRChanged();
     repaint();
@@ -250,7 +250,7 @@ void CalendarWndw::CourseSimCheckBox_Action() {
     if (!TRCalendar) {
         return;
     }
-    VelquinWndw::Instance()->SetSimulation(*pCourse, !pCourse->simulation);
+    VelquinWndw::Instance()->SetSimulation(*pCourse, CourseSimCheckBox->isChecked());
     UpdateButtons();
     repaint();
 }
@@ -417,7 +417,10 @@ void CalendarWndw::CourseTxDaysPerWkMenu_Change(int row) {
 
 void CalendarWndw::DayBox_Action(int day) {
     ValidateCourse();
-    ToggleTreatmentWeekday(*pCourse, day);
+    const std::array<QCheckBox*, 7> boxes{daybox0, daybox1, daybox2, daybox3,
+                                          daybox4, daybox5, daybox6};
+    SetTreatmentWeekday(*pCourse, day,
+                        boxes[static_cast<std::size_t>(std::clamp(day, 0, 6))]->isChecked());
     UpdateDayBoxes();
     HandleTxDaysChange();
 }

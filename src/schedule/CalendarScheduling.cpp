@@ -84,15 +84,15 @@ void ApplyDaysPerWeek(RegimenClass& course, int32_t days) {
     course.numDays = CalcFractionDates(course);
 }
 
-void ToggleTreatmentWeekday(RegimenClass& course, int32_t day) {
+void SetTreatmentWeekday(RegimenClass& course, int32_t day, bool enabled) {
     if (day < 0 || day > 6) {
         return;
     }
-    course.SetDayEnabled(day, !course.dayEnabled[static_cast<std::size_t>(day)]);
+    course.SetDayEnabled(day, enabled);
 }
 
-void ToggleTwiceDaily(RegimenClass& course) {
-    course.BID = !course.BID;
+void SetTwiceDaily(RegimenClass& course, bool twiceDaily) {
+    course.BID = twiceDaily;
     course.numDays = CalcFractionDates(course);
 }
 

@@ -39,12 +39,11 @@ std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses);
 // The days-per-week popup: TxDaysPerWk becomes days (bounded to 1 to 7) and the fractions are
 // laid again from the present start, numDays stored. The enabled weekdays stay.
 void ApplyDaysPerWeek(RegimenClass& course, int32_t days);
-// One weekday box (0 Sunday to 6 Saturday): that weekday switched over, from the course's own
-// state; a week left empty takes the standard week's weekdays. Days per week stay. Out of range
-// days change nothing.
-void ToggleTreatmentWeekday(RegimenClass& course, int32_t day);
-// "BID": twice-daily switched over and the fractions laid again, numDays stored.
-void ToggleTwiceDaily(RegimenClass& course);
+// One weekday box (0 Sunday to 6 Saturday) set to the box's new state; a week left empty takes
+// the standard week's weekdays. Days per week stay. Out of range days change nothing.
+void SetTreatmentWeekday(RegimenClass& course, int32_t day, bool enabled);
+// "BID": twice-daily delivery on or off and the fractions laid again, numDays stored.
+void SetTwiceDaily(RegimenClass& course, bool twiceDaily);
 
 // One click of the fraction arrows: 1, or 5 with the Control key, down to 0 and up to
 // kMaxFractions at most.

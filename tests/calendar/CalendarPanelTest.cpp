@@ -1,4 +1,5 @@
 #include "GuiInput.h"
+#include "preview/FakePrintDialogs.h"
 
 #include "app/EscView.h"
 #include "app/PreviewView.h"
@@ -15,6 +16,8 @@
 #include "menus/MenuItem.h"
 #include "plan/UpDownArrows.h"
 #include "plan/VelquinWndw.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrinterSetup.h"
 #include "schedule/Clock.h"
 #include "schedule/FractionDates.h"
 #include "schedule/NoonDates.h"
@@ -28,7 +31,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -541,6 +549,59 @@ TEST_F(CalendarPanelTest, Screenshot) {
         calendar_->DrawPage(g, 0, 0, 792, 612, 1, 1);
     }
     EXPECT_TRUE(page.save(folder + "/calendar-page-landscape.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarPanelTest, FractionControlsFollowThePlanFieldsEnabledState) {
+    gCourses[0].type = CourseType::Perm; // a permanent implant has no fraction count to edit
+    plan_->UpdateAllTreatment();
+    plan_->HandleTRChanged();
+    gui::Settle();
+    ASSERT_FALSE(plan_->CourseNumF()->isEnabled());
+    EXPECT_FALSE(Find<QWidget>("CourseNumF")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>("CourseNumFArrows")->isEnabled());
+    Click("ERButton");
+    EXPECT_TRUE(Find<QWidget>("CourseNumF")->isEnabled()) << "the equivalent course's own";
+}
+
+std::shared_ptr<PrinterSetup> LetterSetup() {
+    auto setup = std::make_shared<PrinterSetup>();
+    QPrinter& printer = setup->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    return setup;
+}
+
+QString PdfTextOf(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return tool.waitForFinished(20000) ? QString::fromUtf8(tool.readAllStandardOutput())
+                                       : QString();
+}
+
+TEST_F(CalendarPanelTest, PrintPutsTheCalendarOnPaperInBothOrientations) {
+    FakePrintDialogs::Answers answers;
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    gCourses[0].name = "Pelvis";
+    plan_->HandleTRChanged();
+    for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        gPrinterSetup = LetterSetup();
+        gPrinterSetup->Printer().setPageOrientation(orientation);
+        answers.pdfFile = home_->filePath(orientation == QPageLayout::Portrait ? "p.pdf" : "l.pdf");
+        Click("PrintTRBtn");
+        const QString text = PdfTextOf(answers.pdfFile);
+        ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+        EXPECT_TRUE(text.contains("June 2024")) << text.toStdString();
+        EXPECT_TRUE(text.contains("September 2024"));
+        EXPECT_TRUE(text.contains("1. Pelvis, 5 fractions in 5 days."));
+        EXPECT_TRUE(text.contains("page 1 of 1"));
+    }
+    EXPECT_EQ(answers.lastPageCount, 1);
+    PrintDialogs::SetForTests(nullptr);
 }
 
 } // namespace

@@ -217,14 +217,14 @@ TEST_F(ScheduleTest, WeekEditsChangeOnlyTheirOwnSetting) {
     ApplyDaysPerWeek(course, 12);
     EXPECT_EQ(course.TxDaysPerWk, 7);
 
-    ToggleTreatmentWeekday(course, 1);
+    SetTreatmentWeekday(course, 1, false);
     EXPECT_FALSE(course.dayEnabled[1]);
     EXPECT_EQ(course.TxDaysPerWk, 7) << "a weekday leaves the days per week";
-    ToggleTreatmentWeekday(course, 9); // no such weekday
+    SetTreatmentWeekday(course, 9, false); // no such weekday
     EXPECT_EQ(course.numEnabledDays, 4);
 
     RegimenClass single = MakeCourse("---x---", 1);
-    ToggleTreatmentWeekday(single, 3);
+    SetTreatmentWeekday(single, 3, false);
     EXPECT_EQ(single.numEnabledDays, 5) << "an empty week takes the standard week";
     EXPECT_TRUE(single.dayEnabled[1]);
     EXPECT_FALSE(single.dayEnabled[0]);
@@ -237,7 +237,7 @@ TEST_F(ScheduleTest, TwiceDailyLaysTwoFractionsADay) {
     course.startDate = MakeDate(2024, 6, 3);
     course.numDays = CalcFractionDates(course);
     EXPECT_EQ(course.numDays, 4);
-    ToggleTwiceDaily(course);
+    SetTwiceDaily(course, true);
     EXPECT_TRUE(course.BID);
     EXPECT_EQ(course.numDays, 2);
     EXPECT_EQ(course.fractionDate[1], course.fractionDate[2]);
