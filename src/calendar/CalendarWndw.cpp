@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -55,6 +56,17 @@ void Place(QWidget* control, QWidget* parent, QPoint origin, const char* name, i
     control->setParent(parent);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(left - origin.x(), top - origin.y(), width, height);
+}
+
+// A one-line label whose text is wider than its place at the layout's size is drawn a size
+// smaller, down to 7 points, rather than cut.
+void FitOneLine(QLabel* label) {
+    QFont font = label->font();
+    while (font.pointSize() > 7 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPointSize(font.pointSize() - 1);
+    }
+    label->setFont(font);
 }
 
 } // namespace
@@ -349,7 +361,7 @@ void CalendarWndw::CreateMonthAreaControls() {
     StaticText2 = label(content_, window, "StaticText2",
                         QStringLiteral("Shift-click on a calendar day to mark it as a non "
                                        "treatment \"skip over\" day."),
-                        588, 590, 393, 15, 10);
+                        470, 590, 511, 15, 10);
     AutoCalcBtn = button(content_, window, "AutoCalcBtn", QStringLiteral("Auto Sequence Courses"),
                          174, 620, 180, 20, true);
     AutoCalcBtn->setToolTip(
@@ -357,7 +369,12 @@ void CalendarWndw::CreateMonthAreaControls() {
     StaticText3 = label(content_, window, "StaticText3",
                         QStringLiteral("Select a course and then click the calendar day the "
                                        "course starts."),
-                        35, 590, 538, 15, 10);
+                        35, 590, 430, 15, 10);
+    // The two hints share the row: the skip-day hint, the longer one, takes the row's right part
+    // and ends at the months' right edge.
+    StaticText2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FitOneLine(StaticText2);
+    FitOneLine(StaticText3);
     VelquinWndwBtn = bevel("VelquinWndwBtn", QStringLiteral("Velquin Plan"),
                            QStringLiteral("VelquinIcon_16x16.tif"), 610, 110,
                            QStringLiteral("Opens the Velquin Plan window."));

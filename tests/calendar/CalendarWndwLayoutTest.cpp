@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -104,6 +105,29 @@ TEST_F(CalendarLayout, WindowIsFixedHiddenAndRegistered) {
     }
     EXPECT_EQ(w->findChild<QAbstractButton*>("OKButton")->toolTip(), "Hides this window.");
     EXPECT_EQ(w->findChild<QTableWidget*>("CourseListBox")->columnCount(), 12);
+}
+
+TEST_F(CalendarLayout, TheKeyboardFocusSkipsCanvasesArrowsAndBevelButtons) {
+    CalendarWndw* w = CalendarWndw::Instance();
+    const char* order[] = {"MonthBack",    "MonthFwd",    "CurrentMonthBtn", "ClearHolidaysBtn",
+                           "HolidaysMenu", "YearField",   "AutoFitBtn",      "OKButton",
+                           "PrintTRBtn",   "AutoCalcBtn", "SaveBtn"};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        // The next control that Tab reaches.
+        QWidget* next = w->findChild<QWidget*>(order[i - 1])->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus)) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next->objectName().toStdString(), order[i]) << order[i - 1];
+    }
+    for (const char* name : {"Calendar1", "Calendar4", "VelquinWndwBtn", "PreviewBtn"}) {
+        EXPECT_EQ(w->findChild<QWidget*>(name)->focusPolicy(), Qt::NoFocus) << name;
+    }
+    // Neither Return nor Escape clicks a button of the window.
+    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->isDefault() || button->autoDefault())
+            << button->objectName().toStdString();
+    }
 }
 
 } // namespace
