@@ -20,10 +20,13 @@
 #include "preview/PrinterSetup.h"
 #include "schedule/Clock.h"
 #include "schedule/FractionDates.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/MyDateClass.h"
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/UserAlerts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -602,6 +605,59 @@ TEST_F(CalendarPanelTest, PrintPutsTheCalendarOnPaperInBothOrientations) {
     }
     EXPECT_EQ(answers.lastPageCount, 1);
     PrintDialogs::SetForTests(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarPanelTest, TheKeyboardTogglesAWeekdayAsAClickDoes) {
+    QCheckBox* saturday = Find<QCheckBox>("daybox6");
+    saturday->setFocus();
+    gui::KeyClick(saturday, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    gui::Settle();
+    EXPECT_TRUE(gCourses[0].dayEnabled[6]);
+    EXPECT_TRUE(saturday->isChecked());
+}
+
+TEST_F(CalendarPanelTest, TwiceDailyInEscModeRelaysTheEquivalentCourse) {
+    gESCCourse.numFractions = 10;
+    gESCCourse.startDate = MakeDate(2024, 6, 3);
+    gESCCourse.BID = false;
+    Click("ERButton");
+    Click("CourseBIDCheckBox");
+    EXPECT_TRUE(gESCCourse.BID);
+    EXPECT_FALSE(gCourses[0].BID);
+    // Ten fractions twice daily, Monday to Friday from Mon 3 June: five days, Mon 3 to Fri 7.
+    EXPECT_EQ(gESCCourse.fractionDate[1], gESCCourse.fractionDate[2]);
+    EXPECT_EQ(gESCCourse.fractionDate[9], MakeDate(2024, 6, 7).SecondsFrom1970());
+}
+
+TEST_F(CalendarPanelTest, ACourseThatCannotBeSequencedKeepsItsStartAndTheUserIsTold) {
+    std::vector<std::string> messages;
+    SetUserAlertHandlers({[&](const std::string& text) { messages.push_back(text); }, [] {}});
+    // Course 2 may be treated on Mondays only, and every Monday is closed.
+    for (int month = 1; month <= 12; ++month) {
+        for (int n = 1; n <= 5; ++n) {
+            MyDateClass entry;
+            entry.month = month;
+            entry.day = n;
+            entry.schedule = 2; // Monday
+            entry.enabled = MyDateClass::kClosed;
+            entry.name = "closed";
+            gHolidays.dateList.push_back(entry);
+        }
+    }
+    for (int d = 0; d < 7; ++d) {
+        gCourses[1].dayEnabled[static_cast<std::size_t>(d)] = d == 1;
+    }
+    gCourses[1].numEnabledDays = 1;
+    const std::string before = Start(gCourses[1]);
+    Click("AutoCalcBtn");
+    SetUserAlertHandlers({});
+    EXPECT_EQ(Start(gCourses[1]), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("course 2"), std::string::npos) << messages[0];
 }
 
 } // namespace
