@@ -16,6 +16,7 @@
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarCourseList.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "menus/CalendarMenuBar.h"
@@ -88,7 +89,7 @@ template <class F> void RunGuarded(F&& run) {
 }
 
 QString CourseNumberText(int32_t count) {
-    return QString::number(std::clamp<int32_t>(count, 0, 999));
+    return QString::number(std::clamp<int32_t>(count, 0, kMaxFractions));
 }
 
 } // namespace
