@@ -3,6 +3,7 @@
 // window is painted), and the opening of the recent-patients menu.
 
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
 #include "engine/RegimenClass.h"
 #include "graphs/PlotWndw.h"
@@ -105,6 +106,27 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
     WindowRegistry::Reset();
 }
 
+// The same keystroke with the course calendar shown: the hub repaints its four months and
+// rebuilds its course list.
+void BM_FractionEditWithCalendar(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    CalendarWndw::InstallFactory();
+    CalendarWndw* calendar = CalendarWndw::Instance();
+    calendar->show();
+    QApplication::processEvents();
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(calendar->month1);
+    }
+    WindowRegistry::Reset();
+}
+
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
@@ -140,6 +162,11 @@ BENCHMARK(BM_RecentPatientsMenu)
 // 0 to 9: the graph types; 10: no graph, the cost of the window alone.
 BENCHMARK(BM_FractionEditWithGraphs)
     ->DenseRange(0, 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_FractionEditWithCalendar)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -145,8 +145,14 @@ QWidget* CalendarWndw::Calendar4() {
     return Calendar4Canvas;
 }
 
+// What the window draws itself is drawn now; the toolkit's controls repaint themselves where
+// their text or state changed. Repainting the whole window at every keystroke of the plan would
+// cost more than the plan's recalculation.
 void CalendarWndw::UpdateWindow() {
-    repaint();
+    for (int slot = 0; slot < 4; ++slot) {
+        MonthCanvasOf(slot)->repaint();
+    }
+    CourseNameCanvas->repaint();
 }
 
 // --- Controls ----------------------------------------------------------------------------------

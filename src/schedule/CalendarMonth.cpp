@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <ctime>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,22 @@ std::bitset<32> TreatedDays(const RegimenClass& course, double monthStart, doubl
         }
     }
     return days;
+}
+
+// Noon of day `day` of the month, from the noon of the day before: a day later on the clock,
+// checked with one time zone conversion; only on the day the clock changes (or for the first
+// day) is the noon made from its date, which takes three.
+DateTime NoonAfter(std::optional<DateTime> previous, int32_t year, int32_t month, int32_t day) {
+    if (previous) {
+        const double next = previous->SecondsFrom1970() + 86400.0;
+        const auto seconds = static_cast<std::time_t>(next);
+        std::tm local{};
+        if (static_cast<double>(seconds) == next && localtime_r(&seconds, &local) != nullptr &&
+            local.tm_hour == 12 && local.tm_min == 0 && local.tm_sec == 0 && local.tm_mday == day) {
+            return DateTime(next);
+        }
+    }
+    return MakeDate(year, month, day);
 }
 
 } // namespace
@@ -94,6 +112,7 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input) {
         }
     }
 
+    std::optional<DateTime> noon;
     for (int p = 0; p < kCalendarCellCount; ++p) {
         CalendarDayClass& cell = cells[static_cast<std::size_t>(p)];
         cell.n = p;
@@ -117,7 +136,8 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input) {
             continue;
         }
         cell.enabled = true;
-        cell.d = MakeDate(year, month, day);
+        noon = NoonAfter(noon, year, month, static_cast<int32_t>(day));
+        cell.d = noon;
         cell.holiday = GetHolidayCode(*cell.d);
         cell.userHoliday = IsPlanHoliday(*cell.d);
         if (input.imrMode) {

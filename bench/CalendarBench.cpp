@@ -1,0 +1,144 @@
+// The course calendar's answers to the user with eight included courses of 199 fractions each
+// and the calendar shown: one month's cells, a "> Month" click and a click on a day (each
+// repaints the four months and has the plan recalculated).
+
+#include "app/WindowRegistry.h"
+#include "calendar/CalendarWndw.h"
+#include "calendar/MonthCanvas.h"
+#include "calendar/MonthDrawing.h"
+#include "engine/RegimenClass.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/CalendarMonth.h"
+#include "schedule/FractionDates.h"
+#include "schedule/NoonDates.h"
+#include "state/Globals.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& CalendarApp() {
+    static QTemporaryDir home;
+    static int argc = 1;
+    static char name[] = "velquin_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = []() -> QApplication* {
+        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            return running;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        auto* made = new QApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return made;
+    }();
+    return *app;
+}
+
+// Eight included courses of 199 fractions, two weeks apart from 6 January 2025.
+void EightLongCourses() {
+    const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
+    for (int slot = 0; slot < 8; ++slot) {
+        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        course.include = true;
+        course.numFractions = 199;
+        course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
+        CalcFractionDates(course);
+    }
+}
+
+CalendarWndw* ShownCalendar() {
+    CalendarApp();
+    InitGlobals();
+    WindowRegistry::Reset();
+    VelquinWndw::InstallFactory();
+    CalendarWndw::InstallFactory();
+    VelquinWndw* plan = VelquinWndw::Instance();
+    EightLongCourses();
+    plan->HandleTRChanged();
+    CalendarWndw* calendar = CalendarWndw::Instance();
+    calendar->show();
+    calendar->month1 = 3;
+    calendar->year1 = 2025;
+    calendar->ValidateMonths();
+    QApplication::processEvents();
+    return calendar;
+}
+
+void BM_CalendarMonthCells(benchmark::State& state) {
+    CalendarApp();
+    InitGlobals();
+    EightLongCourses();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalendarMonth(4, 2025, true));
+    }
+}
+
+// One month drawn from its cells, as a canvas paints it.
+void BM_CalendarMonthPaint(benchmark::State& state) {
+    CalendarApp();
+    InitGlobals();
+    EightLongCourses();
+    QImage image(225, 225, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter g(&image);
+        DrawCalendarMonth(g, 0, 0, 225, CalendarMonth(4, 2025, true), 4, 2025, std::nullopt, false);
+    }
+}
+
+// "> Month" and back again on alternate clicks, so the months stay among the courses.
+void BM_CalendarNextMonthClick(benchmark::State& state) {
+    CalendarWndw* calendar = ShownCalendar();
+    int step = 0;
+    for (auto _ : state) {
+        (step++ % 2 == 0 ? calendar->MonthFwd : calendar->MonthBack)->click();
+        // The months are painted when the event loop runs.
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(calendar->month1);
+    }
+    WindowRegistry::Reset();
+}
+
+void BM_CalendarDayClick(benchmark::State& state) {
+    CalendarWndw* calendar = ShownCalendar();
+    MonthCanvas* april = calendar->MonthCanvasOf(1);
+    int step = 0;
+    for (auto _ : state) {
+        // A weekday of the second week of April 2025: the 7th to the 11th.
+        const QPoint at(32 * (1 + step++ % 5) + 16, 32 + 32 + 16);
+        QMouseEvent press(QEvent::MouseButtonPress, at, april->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(april, &press);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(calendar->clickedDay);
+    }
+    WindowRegistry::Reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_CalendarMonthCells)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalendarMonthPaint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalendarNextMonthClick)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CalendarDayClick)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
