@@ -36,17 +36,23 @@ void ShowProgressLine(const std::string& text) {
     LaunchWndw::Instance()->ShowLine(QString::fromStdString(text));
 }
 
-void ShowModalWithin(QWidget* window, QWidget* parent) {
+// Window-modal within parent unless modality says otherwise.
+void ShowModalWithin(QWidget* window, QWidget* parent,
+                     std::optional<Qt::WindowModality> modality = std::nullopt) {
     if (!window) {
         return;
     }
     if (parent && window->parentWidget() != parent) {
         window->setParent(parent, window->windowFlags() | Qt::Dialog);
     }
-    window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    window->setWindowModality(modality.value_or(parent ? Qt::WindowModal : Qt::ApplicationModal));
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
-        // Modal to the plan window without a nested event loop of its own.
-        dialog->open();
+        // Modal without a nested event loop of its own (open() would make it window-modal).
+        if (dialog->windowModality() == Qt::WindowModal) {
+            dialog->open();
+        } else {
+            dialog->show();
+        }
         dialog->raise();
         dialog->activateWindow();
     } else {
@@ -302,7 +308,8 @@ bool App::FilePreferences_Action(int) {
     if (plan && !plan->isVisible()) {
         ShowWindow(plan);
     }
-    ShowModalWithin(WindowRegistry::Get(AppWindow::Preferences), plan);
+    // Application-modal: the dialog edits settings that every window reads.
+    ShowModalWithin(WindowRegistry::Get(AppWindow::Preferences), plan, Qt::ApplicationModal);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "database/PatientDatabaseWndw.h"
 #include "graphs/PlotWndw.h"
 #include "plan/VelquinWndw.h"
+#include "prefs/VelquinPrefsWndw1.h"
 #include "preview/PrintingServices.h"
 #include "state/Globals.h"
 #include "tolerance/ToleranceWndw.h"
@@ -34,6 +35,7 @@ void InstallAppComponents() {
     CalendarWndw::InstallFactory();
     PatientDatabaseWndw::InstallFactory();
     ToleranceWndw::InstallFactory();
+    VelquinPrefsWndw1::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::Maker, [] { return DravikWndw::Instance(); });

@@ -5,6 +5,7 @@
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/GraphFiles.h"
+#include "state/NumericParsers.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
@@ -16,6 +17,8 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -39,7 +42,64 @@ bool ReadSmallText(const QString& path, std::string& text) {
     return true;
 }
 
+std::string Trimmed(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const size_t last = line.find_last_not_of(" \t\r\n");
+    return line.substr(first, last - first + 1);
+}
+
 } // namespace
+
+bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& settings,
+                                 std::string& why) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (lines.size() < 10 && std::getline(in, line)) {
+        lines.push_back(Trimmed(line));
+    }
+    if (lines.empty() || lines[0] != "VelquinPictureSettings") {
+        why = "it does not begin with VelquinPictureSettings";
+        return false;
+    }
+    if (lines.size() < 10) {
+        why = "it holds " + std::to_string(lines.size() < 2 ? 0 : lines.size() - 2) +
+              " of the 8 placement values";
+        return false;
+    }
+    static const char* const names[] = {
+        "source left",       "source top",         "source width",     "source height",
+        "destination width", "destination height", "destination left", "destination top"};
+    double values[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const std::string& v = lines[std::size_t(i) + 2];
+        double number = 0;
+        const bool whole = i < 4;
+        if (!ParseDouble(v, number) || !std::isfinite(number) ||
+            (whole &&
+             (number != std::trunc(number) || number < std::numeric_limits<int32_t>::min() ||
+              number > std::numeric_limits<int32_t>::max()))) {
+            why = std::string("its ") + names[i] + " \"" + v + "\" is not " +
+                  (whole ? "a whole number" : "a number");
+            return false;
+        }
+        values[i] = number;
+    }
+    PictureSettings s;
+    s.srcLeft = static_cast<int32_t>(values[0]);
+    s.srcTop = static_cast<int32_t>(values[1]);
+    s.srcWidth = static_cast<int32_t>(values[2]);
+    s.srcHeight = static_cast<int32_t>(values[3]);
+    s.destWidth = values[4];
+    s.destHeight = values[5];
+    s.destLeft = values[6];
+    s.destTop = values[7];
+    settings = s;
+    return true;
+}
 
 QString ReadableImageFilter() {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
@@ -140,8 +200,16 @@ void LoadPictureSettings() {
                     " an IO exception occurred in LoadPictureSettings");
         return;
     }
-    std::istringstream in(text);
-    ApplyPictureSettings(ParsePictureSettings(in));
+    // Staged and applied whole: a damaged file changes no placement value.
+    PictureSettings settings;
+    std::string why;
+    if (!ParseCheckedPictureSettings(text, settings, why)) {
+        ShowMessage(QFileInfo(*chosen).fileName().toStdString() +
+                    " is not a picture settings file: " + why +
+                    ". The picture's placement is unchanged.");
+        return;
+    }
+    ApplyPictureSettings(settings);
 }
 
 void LoadDataPoints() {
@@ -166,7 +234,18 @@ void LoadDataPoints() {
         return;
     }
     std::istringstream in(text);
-    DataPoints points = ParseDataPoints(in);
+    DataPoints read = ParseDataPoints(in);
+    // A surviving fraction of 0 or less has no place on the logarithmic axis.
+    DataPoints points;
+    size_t dropped = 0;
+    for (size_t i = 0; i < read.doses.size(); ++i) {
+        if (read.fractions[i] > 0) {
+            points.doses.push_back(read.doses[i]);
+            points.fractions.push_back(read.fractions[i]);
+        } else {
+            ++dropped;
+        }
+    }
     if (points.doses.empty()) {
         ShowMessage(kDataFileEmptyText);
         return;
@@ -174,5 +253,10 @@ void LoadDataPoints() {
     const size_t count = points.doses.size();
     gDataDoses = std::move(points.doses);
     gDataSF = std::move(points.fractions);
-    ShowMessage(DataPointsLoadedText(count));
+    std::string loaded = DataPointsLoadedText(count);
+    if (dropped > 0) {
+        loaded += "; " + std::to_string(dropped) + (dropped == 1 ? " pair" : " pairs") +
+                  " with a surviving fraction of 0 or less left out";
+    }
+    ShowMessage(loaded);
 }

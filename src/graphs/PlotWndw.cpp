@@ -7,6 +7,7 @@
 #include "engine/PlotMath.h"
 #include "graphs/Graphs.h"
 #include "graphs/PlotCanvas.h"
+#include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotSurface.h"
 #include "menus/MenuBar.h"
 #include "menus/PlotMenuBar.h"
@@ -145,9 +146,7 @@ void PlotWndw::CreateControls() {
     SettingsBtn->setFont(SystemFont(12));
     SettingsBtn->setAutoDefault(false);
     SettingsBtn->setDefault(false);
-    // The graph settings dialog does not exist yet.
-    SettingsBtn->setEnabled(false);
-    SettingsBtn->setToolTip(QStringLiteral("The graph settings are not available yet."));
+    SettingsBtn->setToolTip(QStringLiteral("Opens the plot settings."));
 
     Canvas1 = new PlotCanvas(this, content_);
     place(Canvas1, "Canvas1", 20, 90, 450, 450);
@@ -200,7 +199,17 @@ void PlotWndw::DocumentMenu_Change(int row) {
 }
 
 void PlotWndw::SettingsBtn_Action() {
-    UpdatePlots();
+    // A new dialog for each opening, modal over the whole program: the plan cannot change its
+    // course or tissue side while the dialog edits them.
+    bool shown = false;
+    Guarded("opening the plot settings", [this, &shown] {
+        PlotSettingsWndw dialog(this);
+        dialog.exec();
+        shown = true;
+    });
+    if (shown) {
+        UpdatePlots();
+    }
 }
 
 void PlotWndw::UpdateWindow() {

@@ -285,10 +285,12 @@ void AppDatabase::Init() {
 std::optional<fs::path> AppDatabase::GetLocalDatabase() const {
     std::error_code error;
     if (!gPrefs.databaseFile.empty()) {
+        // A file the user named is that file or none: the default file never stands in for it.
         const fs::path file(gPrefs.databaseFile);
         if (fs::is_regular_file(file, error)) {
             return file;
         }
+        return std::nullopt;
     }
     const fs::path folder = GetDataFolder();
     if (fs::is_directory(folder, error)) {
@@ -304,6 +306,13 @@ bool AppDatabase::ConnectToLocalDatabase() {
     std::optional<QSqlDatabase>& database =
         NewConnection(myLocalDB, QStringLiteral("QSQLITE"), QStringLiteral("local"));
     const std::optional<fs::path> file = GetLocalDatabase();
+    if (!file && !gPrefs.databaseFile.empty()) {
+        // A new empty database in place of the named one would hide the patients it holds.
+        ShowMessage("The local database file " + gPrefs.databaseFile +
+                    " does not exist. Choose an existing file on the Database Settings page of "
+                    "the preferences, or leave the field blank to use the default file.");
+        return false;
+    }
     if (file) {
         database->setDatabaseName(PathText(*file));
         QSqlError failure;
@@ -580,15 +589,16 @@ bool AppDatabase::ResetConnections() {
         Release(myLocalDB);
         gLocalConnected = false;
     }
-    if (myRemoteDB && !gRemoteConnectionID.empty()) {
+    if (myRemoteDB) {
+        // This program's own session always ends, whether or not the server named its id.
         QSqlError failure;
-        if (CloseRemoteConnection(FromStd(gRemoteConnectionID), &failure)) {
-            Release(myRemoteDB);
-            gRemoteConnectionID.clear();
-            gRemoteConnected = false;
-        } else {
+        if (!ownSessionId.isEmpty() && FromStd(gRemoteConnectionID) == ownSessionId &&
+            !CloseRemoteConnection(ownSessionId, &failure)) {
             ShowMessage(("Error closing connection: " + FailureText(failure)).toStdString());
         }
+        ReleaseRemoteDatabase();
+        gRemoteConnectionID.clear();
+        gRemoteConnected = false;
     }
     switch (gPrefs.databaseLocation) {
     case kDatabaseLocalFile:

@@ -52,7 +52,8 @@ public:
     // --- Connections --------------------------------------------------------------------------
     // Releases both connections (none) and the local fallback.
     void Init();
-    // Opens the local file, creating it with its four tables when missing; true when usable.
+    // Opens the local file, creating the default file with its four tables when missing; a
+    // named file that is missing is reported and not replaced. True when usable.
     bool ConnectToLocalDatabase();
     // Start-up with location 1 when the server cannot be reached: opens the local file and, when
     // that succeeds, has the data operations use it for the rest of the run (or until the
@@ -61,8 +62,8 @@ public:
     // Connects to the server, records this program's own session and creates the missing tables;
     // true when connected.
     bool ConnectToRemoteDatabase();
-    // The existing local file to open: the databaseFile setting, else VelquinDatabase.sqlite of
-    // the data folder; none when neither exists.
+    // The existing local file to open: the file the databaseFile setting names (none when that
+    // file is missing), else VelquinDatabase.sqlite of the data folder when it exists.
     std::optional<std::filesystem::path> GetLocalDatabase() const;
     bool CreateLocalDatabaseFile();
     // table: "Doctors", "Residents" or "Planners".
@@ -90,8 +91,9 @@ public:
     // Releases the server connection (none).
     void ReleaseRemoteDatabase();
     // The preferences dialog's reconnect: closes the local file (clearing gLocalConnected), ends
-    // this program's server session when its id is known (then releases the connection, empties
-    // the id and clears gRemoteConnected; "Error closing connection: " when that fails), and
+    // this program's server session whether or not its id is known (releasing the connection,
+    // emptying the id and clearing gRemoteConnected; "Error closing connection: " when the
+    // server refused the close, after which the connection is released all the same), and
     // connects by the location setting, storing the result in its flag. True when the location's
     // connection is open afterwards.
     bool ResetConnections();

@@ -7,6 +7,7 @@
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
 #include "app/PlotView.h"
+#include "app/SymbolPainter.h"
 #include "app/WindowRegistry.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
@@ -268,15 +269,11 @@ void ToleranceWndw::CreateControls() {
     DT_ = field("DT", 543, 510, "NTT entry DT");
     AlphaBetaCanvas_ = Place(new PlanCanvas(g), "AlphaBetaCanvas", 508, 478, 30, 20, g);
     DTCanvas_ = Place(new PlanCanvas(g), "DTCanvas", 508, 510, 30, 20, g);
-    AlphaBetaCanvas_->paint = [](QPainter& p) {
-        if (const QPixmap* pic = Pictures::Symbol(QStringLiteral("alphaBeta"), true, false)) {
-            p.drawPixmap(0, 0, *pic);
-        }
+    AlphaBetaCanvas_->paint = [this](QPainter& p) {
+        PaintParameterSymbol(p, *AlphaBetaCanvas_, QStringLiteral("alphaBeta"));
     };
-    DTCanvas_->paint = [](QPainter& p) {
-        if (const QPixmap* pic = Pictures::Symbol(QStringLiteral("DT"), true, false)) {
-            p.drawPixmap(0, 0, *pic);
-        }
+    DTCanvas_->paint = [this](QPainter& p) {
+        PaintParameterSymbol(p, *DTCanvas_, QStringLiteral("DT"));
     };
     lateRepairArrows_ = arrows("lateRepairArrows", 754, 509);
     lateRepair_ = field("lateRepair", 694, 510, "NTT entry late repair.");

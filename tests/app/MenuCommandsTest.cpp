@@ -121,7 +121,7 @@ TEST_F(MenuCommands, CourseCalendarClearsTheCalendarChangedFlagEvenWhenAlreadyOp
     EXPECT_TRUE(Shown(AppWindow::Calendar));
 }
 
-TEST_F(MenuCommands, PreferencesShowThePlanWindowThenTheDialogModalWithinIt) {
+TEST_F(MenuCommands, PreferencesShowThePlanWindowThenTheDialogApplicationModalOverIt) {
     QDialog* dialog = nullptr;
     WindowRegistry::SetFactory(AppWindow::Preferences, [&] {
         dialog = new QDialog();
@@ -133,7 +133,8 @@ TEST_F(MenuCommands, PreferencesShowThePlanWindowThenTheDialogModalWithinIt) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->parentWidget(), plan);
-    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    // Every window reads the settings it edits: none takes input while it is open.
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     dialog->reject();
 }
 

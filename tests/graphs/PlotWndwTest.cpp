@@ -61,7 +61,7 @@ TEST_F(PlotWndwTest, OpensAtTheLayoutSizeWithItsControls) {
               QStringLiteral("Normal Tissue Complication Probability"));
     EXPECT_EQ(w->DocumentMenu->toolTip(), QStringLiteral("Selects the plot type."));
     EXPECT_EQ(w->StaticText1->text(), QStringLiteral("Plot:"));
-    EXPECT_FALSE(w->SettingsBtn->isEnabled());
+    EXPECT_TRUE(w->SettingsBtn->isEnabled());
     EXPECT_EQ(w->Canvas1->focusPolicy(), Qt::NoFocus);
     // The window cannot be made smaller than its layout.
     w->resize(100, 100);

@@ -151,16 +151,25 @@ TEST_F(LocalDatabase, LaunchLinesOfAnExistingFileOnlyWhileTheLaunchWindowIsVisib
 }
 
 TEST_F(LocalDatabase, ChoiceOfTheLocalFile) {
-    // Neither the setting's file nor the default file: none, and a connect creates the default.
-    gPrefs.databaseFile = (home.path() + "/elsewhere/Missing.sqlite").toStdString();
+    // No file named and no default file: none, and a connect creates the default.
+    gPrefs.databaseFile.clear();
     EXPECT_FALSE(database->GetLocalDatabase().has_value());
     EXPECT_TRUE(database->ConnectToLocalDatabase());
     EXPECT_TRUE(QFileInfo::exists(DefaultFile()));
-    EXPECT_EQ(gPrefs.databaseFile, (home.path() + "/elsewhere/Missing.sqlite").toStdString());
-
-    // The setting names a missing file while the default exists: the default.
     ASSERT_TRUE(database->GetLocalDatabase().has_value());
     EXPECT_EQ(QString::fromStdString(database->GetLocalDatabase()->string()), DefaultFile());
+
+    // The setting names a missing file while the default exists: none, and a connect reports
+    // the named file instead of opening the default or creating anything.
+    const std::string missing = (home.path() + "/elsewhere/Missing.sqlite").toStdString();
+    gPrefs.databaseFile = missing;
+    EXPECT_FALSE(database->GetLocalDatabase().has_value());
+    messages.clear();
+    EXPECT_FALSE(database->ConnectToLocalDatabase());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(missing), std::string::npos) << messages[0];
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
+    EXPECT_EQ(gPrefs.databaseFile, missing);
 
     // The setting names an existing file: that one.
     const QString own = home.path() + "/Own.sqlite";

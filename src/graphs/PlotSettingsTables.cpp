@@ -1,0 +1,639 @@
+// The layout rows, field descriptors and control tables of the "Plot Settings" dialog, and the
+// settings transaction its OK, Cancel and Defaults buttons work on.
+#include "graphs/PlotSettingsTables.h"
+
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "state/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace plotsettings {
+
+namespace {
+
+LayoutRow R(const char* name, Kind kind, const char* parent, int left, int top, int width,
+            int height, const char* text = "", const char* tooltip = "", int tab = kRowOrder) {
+    LayoutRow row;
+    row.name = name;
+    row.kind = kind;
+    row.parent = parent;
+    row.left = left;
+    row.top = top;
+    row.width = width;
+    row.height = height;
+    row.text = text;
+    row.tooltip = tooltip;
+    row.tab = tab;
+    return row;
+}
+
+LayoutRow Font(LayoutRow row, int pixels) {
+    row.fontPixels = pixels;
+    return row;
+}
+
+LayoutRow Aligned(LayoutRow row, Align align) {
+    row.align = align;
+    return row;
+}
+
+LayoutRow Bold(LayoutRow row) {
+    row.bold = true;
+    return row;
+}
+
+LayoutRow Tint(LayoutRow row, Color ink, Color paper) {
+    row.tinted = true;
+    row.ink = ink;
+    row.paper = paper;
+    return row;
+}
+
+constexpr Color kSourceInk{7, 63, 128};
+constexpr Color kSourcePaper{224, 255, 255};
+constexpr Color kDestInk{127, 0, 2};
+constexpr Color kDestPaper{255, 255, 224};
+
+std::vector<LayoutRow> MakeLayout() {
+    using K = Kind;
+    using A = Align;
+    std::vector<LayoutRow> rows;
+    auto add = [&rows](LayoutRow row) { rows.push_back(row); };
+
+    // "Multiple Isoeffect plots"
+    const char* g = "GroupBox3";
+    add(Font(R(g, K::GroupBox, "", 548, 185, 233, 424, "Multiple Isoeffect plots", "", 21),
+             kPlatformFont));
+    add(R("XAxisLabel15", K::Label, g, 560, 215, 60, 20, "Curve #:", "", 1));
+    add(Font(R("DataIndexMenu", K::PopupMenu, g, 630, 215, 62, 20, "",
+               "Permits multiple isoeffect curves to be stored.", 1),
+             kPlatformFont));
+    add(Font(R("DataIndexCopy", K::PushButton, g, 560, 245, 212, 22, "Copy Settings to Curve",
+               "Copies all current plot settings to the selected curve # and enables for multi "
+               "curve plotting.",
+               1),
+             kPlatformFont));
+    add(R("YaxisTDmax", K::TextField, g, 632, 487, 50, 20, "",
+          "The top of the total dose axis of the isoeffect plots (Gy).", 1));
+    add(R("XAxisLabel141", K::Label, g, 560, 488, 58, 20, "TD max:", "", 1));
+    add(R("XaxisDpFmax", K::TextField, g, 631, 517, 50, 20, "",
+          "The top of the dose per fraction axis of the isoeffect plots (Gy).", 1));
+    add(R("XAxisLabel14", K::Label, g, 560, 517, 63, 20, "DpF max:", "", 1));
+    add(R("NumXLogs", K::TextField, g, 630, 547, 50, 20, "", "The number of logs to plot.", 1));
+    add(R("XlogsLabel", K::Label, g, 560, 547, 64, 20, "# logs:", "", 1));
+    add(Font(
+        R("DataIndexReset", K::PushButton, g, 560, 305, 212, 22, "Clear and Reset All", "", 11),
+        kPlatformFont));
+    add(Font(R("DataIndexRecover", K::PushButton, g, 560, 275, 212, 22,
+               "Recover Settings from Curve", "", 12),
+             kPlatformFont));
+    add(R("NumXLogsArrows", K::UpDownArrows, g, 687, 546, 13, 23, "", "", 0));
+    add(R("DataIndexEnableCheckBox", K::CheckBox, g, 704, 215, 68, 20, "Draw",
+          "Draws the selected curve in the dose-response and isoeffect plots.", 13));
+
+    // "Background picture"
+    g = "GroupBox2";
+    add(R(g, K::GroupBox, "", 20, 444, 510, 165, "Background picture", "", 0));
+    add(R("picCheckBox", K::CheckBox, g, 33, 547, 102, 20, "Show picture",
+          "Draw the background picture.", 0));
+    add(R("PictureButton", K::PushButton, g, 33, 579, 120, 20, "Open Picture...",
+          "Open a background picture for the dose-response plot. Use to compare Velquin "
+          "dose-response curves with published dose-response and survival curves.",
+          1));
+    add(Tint(R("SrcLeft", K::TextField, g, 152, 487, 50, 20, "",
+               "Copy from source image left pixel.", 2),
+             kSourceInk, kSourcePaper));
+    add(R("XAxisLabel13", K::Label, g, 32, 487, 116, 20, "Left,Top:", "", 4));
+    add(Tint(
+        R("SrcTop", K::TextField, g, 232, 487, 50, 20, "", "Copy from source image top pixel.", 5),
+        kSourceInk, kSourcePaper));
+    add(Tint(R("SrcWidth", K::TextField, g, 152, 517, 50, 20, "",
+               "Copy from source image width pixels.", 7),
+             kSourceInk, kSourcePaper));
+    add(Tint(R("SrcHeight", K::TextField, g, 232, 517, 50, 20, "",
+               "Copy from source image height pixels.", 9),
+             kSourceInk, kSourcePaper));
+    add(R("XAxisLabel131", K::Label, g, 32, 517, 116, 20, "Width,Height:", "", 11));
+    add(Tint(R("DestLeft", K::TextField, g, 368, 487, 50, 20, "",
+               "Destination left offset as a fraction of plot width.", 12),
+             kDestInk, kDestPaper));
+    add(Tint(R("DestTop", K::TextField, g, 448, 487, 50, 20, "",
+               "Destination top offset as a fraction of plot height.", 14),
+             kDestInk, kDestPaper));
+    add(Tint(R("DestWidth", K::TextField, g, 368, 517, 50, 20, "",
+               "Destination width as a fraction of plot width.", 16),
+             kDestInk, kDestPaper));
+    add(Tint(R("DestHeight", K::TextField, g, 448, 517, 50, 20, "",
+               "Destination height as a fraction of plot height.", 18),
+             kDestInk, kDestPaper));
+    add(Aligned(Font(R("StaticText1", K::Label, g, 152, 465, 147, 15, "Source", "", 20), 10),
+                A::Centre));
+    add(Aligned(Font(R("StaticText2", K::Label, g, 368, 465, 147, 15, "Destination", "", 21), 10),
+                A::Centre));
+    add(R("InitPictureBtn", K::PushButton, g, 440, 579, 80, 20, "Reset",
+          "Reset the source to the true picture size and the destination to the current plot "
+          "size.",
+          22));
+    add(R("PictureSaveSettings", K::PushButton, g, 169, 579, 120, 20, "Save Settings...",
+          "Saves the picture's source and destination to a settings file.", 1));
+    add(R("PictureLoadSettings", K::PushButton, g, 304, 579, 120, 20, "Load Settings...",
+          "Reads the picture's source and destination from a settings file.", 1));
+    add(R("SrcLeftArrows", K::UpDownArrows, g, 208, 486, 13, 23, "", "", 0));
+    add(R("SrcTopArrows", K::UpDownArrows, g, 288, 486, 13, 23, "", "", 0));
+    add(R("SrcWidthArrows", K::UpDownArrows, g, 208, 516, 13, 23, "", "", 0));
+    add(R("SrcHeightArrows", K::UpDownArrows, g, 288, 516, 13, 23, "", "", 0));
+    add(R("DestLeftArrows", K::UpDownArrows, g, 424, 486, 13, 23, "", "", 0));
+    add(R("DestTopArrows", K::UpDownArrows, g, 504, 486, 13, 23, "", "", 0));
+    add(R("DestWidthArrows", K::UpDownArrows, g, 424, 516, 13, 23, "", "", 0));
+    add(R("DestHeightArrows", K::UpDownArrows, g, 504, 516, 13, 23, "", "", 0));
+
+    // "Dose-Response"
+    g = "GroupBoxTop1111";
+    add(R(g, K::GroupBox, "", 20, 294, 510, 147, "Dose-Response", "", 1));
+    add(R("NumYLogs", K::TextField, g, 151, 412, 64, 20, "", "The number of logs to plot."));
+    add(R("YlogsLabel", K::Label, g, 32, 412, 111, 20, "Number of logs:"));
+    add(R("AlphaCheckBox", K::CheckBox, g, 250, 353, 75, 20, "Alpha", "Plot alpha term."));
+    add(R("BetaCheckBox", K::CheckBox, g, 335, 353, 75, 20, "Beta", "Plot Beta term."));
+    add(R("LQCheckBox", K::CheckBox, g, 250, 382, 75, 20, "LQ", "Plot LQ."));
+    add(R("LQLCheckBox", K::CheckBox, g, 335, 382, 75, 20, "LQ-L", "Plot LQ-L."));
+    add(R("DataCheckBox", K::CheckBox, g, 250, 412, 102, 20, "Data points",
+          "Include survival data."));
+    add(R("DataButton", K::PushButton, g, 380, 412, 140, 20, "Open Data File...",
+          "Open a data point file."));
+    add(R("AlphaField", K::TextField, g, 151, 322, 64, 20, "", "The alpha cell kill per Gy."));
+    add(R("XAxisLabel1", K::Label, g, 32, 322, 111, 20, "Alpha:"));
+    add(R("DTField", K::TextField, g, 151, 382, 64, 20, "",
+          "DT is the dose at which to transition from LQ to Linear model at high dose."));
+    add(R("AlphaBetaField", K::TextField, g, 151, 352, 64, 20, "",
+          "The alpha/beta ratio to plot."));
+    add(R("AlphaBetaCanvas", K::Canvas, g, 32, 352, 30, 20));
+    add(Bold(R("XAxisLabel12", K::Label, g, 250, 322, 32, 20, "Plot:")));
+    add(R("LQLXCheckBox", K::CheckBox, g, 420, 382, 75, 20, "LQ-Lx", "Plot LQ-L extrapolation."));
+    add(R("nCheckBox", K::CheckBox, g, 420, 353, 75, 20, "n", "Plot n extrapolation."));
+    add(R("DTCanvas", K::Canvas, g, 32, 382, 30, 20));
+    add(Aligned(R("XAxisLabel1411", K::Label, g, 417, 322, 28, 20, "k:"), A::Right));
+    add(R("DTkField", K::TextField, g, 450, 320, 50, 20, "",
+          "The factor k of the final slope of the LQ-L model."));
+    add(Font(R("StaticText3", K::Label, g, 290, 321, 60, 20, "gamma:"), kPlatformFont));
+    add(Font(R("GARatioField", K::Label, g, 358, 322, 66, 20), kPlatformFont));
+    add(R("NumYLogsArrows", K::UpDownArrows, g, 221, 411, 13, 23));
+    add(R("AlphaArrows", K::UpDownArrows, g, 221, 321, 13, 23));
+    add(R("DTArrows", K::UpDownArrows, g, 221, 381, 13, 23));
+    add(R("AlphaBetaArrows", K::UpDownArrows, g, 221, 351, 13, 23));
+    add(R("DTkArrows", K::UpDownArrows, g, 509, 319, 20, 22));
+
+    // "Plot"
+    g = "GroupBox1";
+    add(R(g, K::GroupBox, "", 548, 7, 233, 86, "Plot", "", 2));
+    add(R("AcuteCheckBox", K::CheckBox, g, 560, 32, 60, 20, "Acute",
+          "Plot BED only for acute reactions."));
+    add(R("LateCheckBox", K::CheckBox, g, 630, 32, 55, 20, "Late",
+          "Plot BED only for late reactions."));
+    add(R("LegendCheckBox", K::CheckBox, g, 560, 62, 75, 20, "Legend", "Include legend."));
+    add(R("DpFCheckBox", K::CheckBox, g, 700, 32, 52, 20, "DpF",
+          "Shows the dose per fraction in the constant acute and late reactions plot."));
+
+    // "X axis"
+    g = "GroupBoxTop1";
+    add(R(g, K::GroupBox, "", 20, 7, 510, 86, "X axis", "", 3));
+    add(R("NumF", K::TextField, g, 276, 62, 50, 20, "", "The last fraction to plot."));
+    add(Aligned(R("NumFLabel1", K::Label, g, 126, 62, 35, 20, "From"), A::Right));
+    add(R("FirstF", K::TextField, g, 170, 62, 50, 20, "", "The 1st fraction to plot."));
+    add(Aligned(R("NumFLabel11", K::Label, g, 246, 62, 25, 20, "to"), A::Centre));
+    add(R("XAxisLabel", K::Label, g, 131, 33, 250, 20, "Fractions:"));
+    add(R("xmajorCheckBox", K::CheckBox, g, 390, 33, 65, 20, "Major",
+          "Draws the major grid lines of the x axis."));
+    add(R("xminorCheckBox", K::CheckBox, g, 465, 33, 60, 20, "Minor",
+          "Draws the minor grid lines of the x axis."));
+    add(Aligned(R("NumFLabel1151", K::Label, g, 420, 62, 28, 20, "by"), A::Right));
+    add(R("xmajorIncr", K::TextField, g, 453, 62, 50, 20, "",
+          "The step between the major grid lines of the x axis."));
+    add(R("NumFArrows", K::UpDownArrows, g, 332, 61, 13, 23));
+    add(R("FirstFArrows", K::UpDownArrows, g, 226, 61, 13, 23));
+    add(R("xmajorIncrArrows", K::UpDownArrows, g, 509, 61, 13, 23));
+    add(R("XRangeAuto", K::RadioButton, g, 32, 33, 90, 20, "Automatic"));
+    add(R("XRangeManual", K::RadioButton, g, 32, 62, 75, 20, "Manual:"));
+
+    // "Misc."
+    g = "GroupBoxTop111";
+    add(R(g, K::GroupBox, "", 548, 96, 233, 86, "Misc.", "", 4));
+    add(R("LateF", K::TextField, g, 708, 121, 40, 20, "",
+          "The fractional amount that dose to normal tissues is reduced (e.g by IMRT delivery) "
+          "compared to the dose prescribed to the planned target volume."));
+    add(R("DRFCheckBox", K::CheckBox, g, 560, 122, 140, 20,
+          "Dose reduction F=", "Plots the acute and late curves also at the dose reduced by F."));
+    add(R("LateFArrows", K::UpDownArrows, g, 754, 120, 13, 23));
+    add(R("XBEDCheckBox", K::CheckBox, g, 560, 150, 140, 20, "Plot NTCP vs BED",
+          "Plots NTCP against BED instead of total dose."));
+
+    // "Y axis"
+    g = "GroupBoxTop11";
+    add(R(g, K::GroupBox, "", 20, 96, 510, 86, "Y axis", "", 5));
+    add(R("YRangeAuto", K::RadioButton, g, 32, 121, 90, 20, "Automatic"));
+    add(R("YRangeManual", K::RadioButton, g, 32, 151, 75, 20, "Manual:"));
+    add(R("HiBED", K::TextField, g, 276, 151, 50, 20, "", "The upper BED range to plot."));
+    add(Aligned(R("NumFLabel113", K::Label, g, 126, 151, 35, 20, "From"), A::Right));
+    add(R("LowBED", K::TextField, g, 170, 151, 50, 20, "", "The lower BED range to plot."));
+    add(Aligned(R("NumFLabel111", K::Label, g, 246, 151, 25, 20, "to"), A::Centre));
+    add(Aligned(R("NumFLabel115", K::Label, g, 388, 151, 60, 20, "Divisions"), A::Right));
+    add(R("PlotDivisions", K::TextField, g, 453, 151, 50, 20, "",
+          "The number of Y axis major divisions."));
+    add(R("ymajorCheckBox", K::CheckBox, g, 390, 121, 65, 20, "Major",
+          "Draws the major grid lines of the y axis."));
+    add(R("yminorCheckBox", K::CheckBox, g, 465, 121, 60, 20, "Minor",
+          "Draws the minor grid lines of the y axis."));
+    add(R("HiBEDArrows", K::UpDownArrows, g, 332, 150, 13, 23));
+    add(R("LowBEDArrows", K::UpDownArrows, g, 226, 150, 13, 23));
+    add(R("PlotDivisionsArrows", K::UpDownArrows, g, 509, 150, 13, 23));
+
+    // "Colors"
+    g = "GroupBoxTop";
+    add(R(g, K::GroupBox, "", 20, 185, 510, 106, "Colors", "", 6));
+    auto swatch = [&](const char* name, int left) {
+        add(R(name, K::Rectangle, g, left, 215, 18, 18));
+    };
+    static const char* const kBEDColor[] = {"BEDColor0", "BEDColor1", "BEDColor2", "BEDColor3",
+                                            "BEDColor4", "BEDColor5", "BEDColor6", "BEDColor7",
+                                            "BEDColor8", "BEDColor9"};
+    static const char* const kBEDHeavy[] = {"BEDHeavy0", "BEDHeavy1", "BEDHeavy2", "BEDHeavy3",
+                                            "BEDHeavy4", "BEDHeavy5", "BEDHeavy6", "BEDHeavy7",
+                                            "BEDHeavy8", "BEDHeavy9"};
+    static const char* const kBEDDashed[] = {"BEDDashed0", "BEDDashed1", "BEDDashed2", "BEDDashed3",
+                                             "BEDDashed4", "BEDDashed5", "BEDDashed6", "BEDDashed7",
+                                             "BEDDashed8", "BEDDashed9"};
+    swatch("AcuteColor", 232);
+    swatch("LateColor", 272);
+    swatch("Late2Color", 292);
+    add(Font(R("DefaultColors", K::PushButton, g, 32, 214, 79, 20, "Std Colors",
+               "Resets the default plot colors."),
+             kPlatformFont));
+    for (int n = 0; n < 10; ++n) {
+        swatch(kBEDColor[n], 322 + 20 * n);
+    }
+    add(Font(R("AllBlack", K::PushButton, g, 119, 214, 49, 20, "Black",
+               "Sets all plot colors to black for printing for publication."),
+             kPlatformFont));
+    swatch("Acute2Color", 252);
+    add(R("Separator1", K::Separator, g, 312, 215, 8, 70));
+    add(R("Separator2", K::Separator, g, 222, 215, 8, 70));
+    swatch("GridColor", 202);
+    swatch("DarkGridColor", 182);
+    add(R("Separator3", K::Separator, g, 171, 215, 8, 20));
+    const char* heavyTip = "Draw heavy line.";
+    const char* dashedTip = "Draw dashed line.";
+    add(R("AcuteHeavyCheckbox", K::CheckBox, g, 232, 239, 18, 18, "", heavyTip));
+    add(R("NumFLabel11411", K::Label, g, 33, 239, 111, 20, "Heavy line:"));
+    add(R("LateHeavyCheckbox", K::CheckBox, g, 272, 239, 18, 18, "", heavyTip));
+    add(R("Late2HeavyCheckbox", K::CheckBox, g, 292, 239, 18, 18, "", heavyTip));
+    add(R("Acute2HeavyCheckbox", K::CheckBox, g, 252, 239, 18, 18, "", heavyTip));
+    for (int n = 0; n < 10; ++n) {
+        add(R(kBEDHeavy[n], K::CheckBox, g, 322 + 20 * n, 239, 18, 18, "", heavyTip));
+    }
+    add(R("NumFLabel114111", K::Label, g, 33, 263, 111, 20, "Dashed line:"));
+    add(R("AcuteDashedCheckbox", K::CheckBox, g, 232, 263, 18, 18, "", dashedTip));
+    add(R("Acute2DashedCheckbox", K::CheckBox, g, 252, 263, 18, 18, "", dashedTip));
+    add(R("LateDashedCheckbox", K::CheckBox, g, 272, 263, 18, 18, "", dashedTip));
+    add(R("Late2DashedCheckbox", K::CheckBox, g, 292, 263, 18, 18, "", dashedTip));
+    for (int n = 0; n < 10; ++n) {
+        add(R(kBEDDashed[n], K::CheckBox, g, 322 + 20 * n, 263, 18, 18, "", dashedTip));
+    }
+
+    // On the dialog itself.
+    add(R("OKButton", K::PushButton, "", 701, 621, 80, 20, "OK", "", 7));
+    add(R("CancelButton", K::PushButton, "", 608, 621, 80, 20, "Cancel", "", 8));
+    add(R("DefaultButton", K::PushButton, "", 20, 621, 80, 20, "Defaults", "", 9));
+    return rows;
+}
+
+} // namespace
+
+const std::vector<LayoutRow>& Layout() {
+    static const std::vector<LayoutRow> rows = MakeLayout();
+    return rows;
+}
+
+const LayoutRow* RowOf(const char* name) {
+    for (const LayoutRow& row : Layout()) {
+        if (std::strcmp(row.name, name) == 0) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+RegimenClass& SelectedCourse() {
+    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+}
+
+int32_t ToInt32(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(std::trunc(value),
+                                           double(std::numeric_limits<int32_t>::min()),
+                                           double(std::numeric_limits<int32_t>::max())));
+}
+
+using NK = NumericKeyKind;
+using P = Parser;
+using D = Domain;
+using W = Redraw;
+using C = Chain;
+
+#define PS_INT(var) [] { return double(var); }, [](double v) { var = ToInt32(v); }
+#define PS_DBL(var) [] { return double(var); }, [](double v) { var = v; }
+
+std::vector<FieldRow> MakeFields() {
+    return {
+        {"YaxisTDmax", nullptr, "yTDmaxDirty", "gIsoYMax", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "###.00", 0, 0, 0, 0, false, W::Plots, C::None, PS_DBL(gIsoYMax)},
+        {"XaxisDpFmax", nullptr, "xDpFmaxDirty", "gIsoXMax", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "###.00", 0, 0, 0, 0, false, W::Plots, C::None, PS_DBL(gIsoXMax)},
+        {"NumXLogs", "NumXLogsArrows", "numXLogsDirty", "gNumXLogs", NK::Integer,
+         P::NonNegativeInteger, D::AtLeastOne, "##", 1, 5, 1, 99, false, W::Plots, C::None,
+         PS_INT(gNumXLogs)},
+        {"SrcLeft", "SrcLeftArrows", "srcLeftDirty", "gPicSrcLeft", NK::SignedDecimal,
+         P::SignedInteger, D::Any, "-####", 1, 5, -1000, 1000, false, W::Plots, C::None,
+         PS_INT(gPicSrcLeft)},
+        {"SrcTop", "SrcTopArrows", "srcTopDirty", "gPicSrcTop", NK::SignedDecimal, P::SignedInteger,
+         D::Any, "-####", 1, 5, -1000, 1000, false, W::Plots, C::None, PS_INT(gPicSrcTop)},
+        {"SrcWidth", "SrcWidthArrows", "srcWidthDirty", "gPicSrcWidth", NK::Integer,
+         P::NonNegativeInteger, D::AtLeastOne, "####", 1, 5, 100, 2000, false, W::Plots, C::None,
+         PS_INT(gPicSrcWidth)},
+        {"SrcHeight", "SrcHeightArrows", "srcHeightDirty", "gPicSrcHeight", NK::Integer,
+         P::NonNegativeInteger, D::AtLeastOne, "####", 1, 5, 100, 2000, false, W::Plots, C::None,
+         PS_INT(gPicSrcHeight)},
+        {"DestLeft", "DestLeftArrows", "destLeftDirty", "gPicDestLeft", NK::SignedDecimal,
+         P::Double, D::Any, "-##.000", 0.001, 0.005, -1, 1, false, W::Plots, C::None,
+         PS_DBL(gPicDestLeft)},
+        {"DestTop", "DestTopArrows", "destTopDirty", "gPicDestTop", NK::SignedDecimal, P::Double,
+         D::Any, "-##.000", 0.001, 0.005, -1, 1, false, W::Plots, C::None, PS_DBL(gPicDestTop)},
+        {"DestWidth", "DestWidthArrows", "destWidthDirty", "gPicDestWidth", NK::Decimal,
+         P::NonNegativeDouble, D::Positive, "##.000", 0.001, 0.005, 0.1, 10, false, W::Plots,
+         C::None, PS_DBL(gPicDestWidth)},
+        {"DestHeight", "DestHeightArrows", "destHeightDirty", "gPicDestHeight", NK::Decimal,
+         P::NonNegativeDouble, D::Positive, "##.000", 0.001, 0.005, 0.1, 10, false, W::Plots,
+         C::None, PS_DBL(gPicDestHeight)},
+        {"NumYLogs", "NumYLogsArrows", "numYLogsDirty", "gNumYLogs", NK::Integer,
+         P::NonNegativeInteger, D::AtLeastOne, "##", 1, 5, 1, 99, false, W::Plots, C::None,
+         PS_INT(gNumYLogs)},
+        {"AlphaField", "AlphaArrows", "alphaDirty", "Alpha", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "##.00000", 0.01, 0.001, 0.001, 99, false, W::Plots, C::Alpha,
+         [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }},
+        {"DTField", "DTArrows", "DTDirty", "DT", NK::Decimal, P::NonNegativeDouble, D::Any,
+         "##.000", 0.1, 0.5, 0.1, 99, false, W::Plots, C::DT, [] { return GetDT(gAcute); },
+         [](double v) { SetDT(v, gAcute); }},
+        {"AlphaBetaField", "AlphaBetaArrows", "abDirty", "alpha/beta", NK::Decimal,
+         P::NonNegativeDouble, D::Positive, "##.00000", 0.01, 0.001, 0.001, 30, false, W::Plots,
+         C::AlphaBeta, [] { return GetABRatio(gAcute); }, [](double v) { SetABRatio(v, gAcute); }},
+        {"DTkField", "DTkArrows", "DTkDirty", "DTk", NK::Decimal, P::NonNegativeDouble, D::Positive,
+         "#.000", 0.01, 0.05, 0.01, 5, false, W::Plots, C::DTk, [] { return GetDTk(gAcute); },
+         [](double v) { SetDTk(v, gAcute); }},
+        {"NumF", "NumFArrows", "NFDirty", "gNumF", NK::Integer, P::NonNegativeInteger,
+         D::AtLeastOne, "###", 1, 5, 1, 100, false, W::Plots, C::None, PS_INT(gNumF)},
+        {"FirstF", "FirstFArrows", "firstFDirty", "gFirstF", NK::Integer, P::NonNegativeInteger,
+         D::Any, "###", 1, 5, 0, 100, false, W::Plots, C::None, PS_INT(gFirstF)},
+        {"xmajorIncr", "xmajorIncrArrows", "xmajorIncrDirty", "gXMajorIncr", NK::Integer,
+         P::NonNegativeInteger, D::AtLeastOne, "###", 1, 5, 1, 1000, false, W::Plots, C::None,
+         PS_INT(gXMajorIncr)},
+        {"LateF", "LateFArrows", "LFDirty", "gLateF", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "#.00", 0.01, 0.05, 0.01, 2, false, W::BEDGraph, C::None, PS_DBL(gLateF)},
+        {"HiBED", "HiBEDArrows", "HiBEDDirty", "gHiBED", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "####.00", 1, 5, 0.01, 10000, true, W::Plots, C::None, PS_DBL(gHiBED)},
+        {"LowBED", "LowBEDArrows", "LowBEDDirty", "gLowBED", NK::Decimal, P::NonNegativeDouble,
+         D::Any, "####.0", 1, 5, 0, 10000, false, W::Plots, C::None, PS_DBL(gLowBED)},
+        {"PlotDivisions", "PlotDivisionsArrows", "divisionsDirty", "gPlotDivisions", NK::Integer,
+         P::NonNegativeInteger, D::AtLeastOne, "###", 1, 5, 2, 100, false, W::Plots, C::None,
+         PS_INT(gPlotDivisions)},
+    };
+}
+
+#undef PS_INT
+#undef PS_DBL
+
+} // namespace
+
+const std::vector<FieldRow>& Fields() {
+    static const std::vector<FieldRow> rows = MakeFields();
+    return rows;
+}
+
+int FieldIndex(const char* name) {
+    const std::vector<FieldRow>& rows = Fields();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (std::strcmp(rows[i].field, name) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const std::vector<CheckRow>& CheckBoxes() {
+    static const std::vector<CheckRow> rows = [] {
+        using B = BoxRole;
+        std::vector<CheckRow> r = {
+            {"DataIndexEnableCheckBox", "dataIndexEnableDirty", nullptr, B::DrawCurve},
+            {"picCheckBox", "showPicDirty", &gShowPicture, B::Setting},
+            {"AlphaCheckBox", "plotAlphaDirty", &gPlotAlpha, B::Setting},
+            {"BetaCheckBox", "betaDirty", &gPlotBeta, B::Setting},
+            {"LQCheckBox", "lqDirty", &gPlotLQ, B::Setting},
+            {"LQLCheckBox", "lqlDirty", &gPlotLQL, B::Setting},
+            {"DataCheckBox", "dataPtsDirty", &gPlotData, B::Setting},
+            {"LQLXCheckBox", "lqlxDirty", &gPlotLQLX, B::Setting},
+            {"nCheckBox", "nDirty", &gPlotN, B::Setting},
+            {"AcuteCheckBox", "AcuteDirty", &gPlotAcute, B::Setting},
+            {"LateCheckBox", "LateDirty", &gPlotLate, B::Setting},
+            {"LegendCheckBox", "legendDirty", &gPlotLegend, B::Setting},
+            {"DpFCheckBox", "DpFDirty", &gPlotDpF, B::Setting},
+            {"xmajorCheckBox", "xmajorDirty", &gXMajor, B::Setting},
+            {"xminorCheckBox", "xminorDirty", &gXMinor, B::Setting},
+            {"DRFCheckBox", "drfDirty", &gPlotDRF, B::Setting},
+            {"XBEDCheckBox", "xBEDDirty", &gXAxisBED, B::XAxisBED},
+            {"ymajorCheckBox", "ymajorDirty", &gYMajor, B::Setting},
+            {"yminorCheckBox", "yminorDirty", &gYMinor, B::Setting},
+            {"AcuteHeavyCheckbox", "acuteHeavyDirty", &gAcuteHeavy, B::Setting},
+            {"LateHeavyCheckbox", "lateHeavyDirty", &gLateHeavy, B::Setting},
+            {"Late2HeavyCheckbox", "late2HeavyDirty", &gLate2Heavy, B::Setting},
+            {"Acute2HeavyCheckbox", "acute2HeavyDirty", &gAcute2Heavy, B::Setting},
+            {"AcuteDashedCheckbox", "acuteDashedDirty", &gAcuteDashed, B::Setting},
+            {"Acute2DashedCheckbox", "acute2DashedDirty", &gAcute2Dashed, B::Setting},
+            {"LateDashedCheckbox", "lateDashedDirty", &gLateDashed, B::Setting},
+            {"Late2DashedCheckbox", "late2DashedDirty", &gLate2Dashed, B::Setting},
+        };
+        static const char* const heavy[] = {"BEDHeavy0", "BEDHeavy1", "BEDHeavy2", "BEDHeavy3",
+                                            "BEDHeavy4", "BEDHeavy5", "BEDHeavy6", "BEDHeavy7",
+                                            "BEDHeavy8", "BEDHeavy9"};
+        static const char* const dashed[] = {"BEDDashed0", "BEDDashed1", "BEDDashed2", "BEDDashed3",
+                                             "BEDDashed4", "BEDDashed5", "BEDDashed6", "BEDDashed7",
+                                             "BEDDashed8", "BEDDashed9"};
+        static const char* const heavyFlag[] = {
+            "BEDHeavyDirty[0]", "BEDHeavyDirty[1]", "BEDHeavyDirty[2]", "BEDHeavyDirty[3]",
+            "BEDHeavyDirty[4]", "BEDHeavyDirty[5]", "BEDHeavyDirty[6]", "BEDHeavyDirty[7]",
+            "BEDHeavyDirty[8]", "BEDHeavyDirty[9]"};
+        static const char* const dashedFlag[] = {
+            "BEDDashedDirty[0]", "BEDDashedDirty[1]", "BEDDashedDirty[2]", "BEDDashedDirty[3]",
+            "BEDDashedDirty[4]", "BEDDashedDirty[5]", "BEDDashedDirty[6]", "BEDDashedDirty[7]",
+            "BEDDashedDirty[8]", "BEDDashedDirty[9]"};
+        for (std::size_t n = 0; n < 10; ++n) {
+            r.push_back({heavy[n], heavyFlag[n], &gBEDHeavy[n], B::Setting});
+        }
+        for (std::size_t n = 0; n < 10; ++n) {
+            r.push_back({dashed[n], dashedFlag[n], &gBEDDashed[n], B::Setting});
+        }
+        return r;
+    }();
+    return rows;
+}
+
+const std::vector<RadioRow>& RadioButtons() {
+    static const std::vector<RadioRow> rows = {
+        {"XRangeAuto", "autoXDirty", &gXRangeAuto, true},
+        {"XRangeManual", "manualXDirty", &gXRangeAuto, false},
+        {"YRangeAuto", "autoYDirty", &gYRangeAuto, true},
+        {"YRangeManual", "manualYDirty", &gYRangeAuto, false},
+    };
+    return rows;
+}
+
+const std::vector<SwatchRow>& Swatches() {
+    // The graphs draw the major grid lines in gGridColor and the minor ones in
+    // gMinorGridColor; each prompt names the grid its colour is drawn on.
+    static const std::vector<SwatchRow> rows = [] {
+        std::vector<SwatchRow> r = {
+            {"AcuteColor", &gAcuteColor, "Color for acute reactions"},
+            {"Acute2Color", &gAcute2Color, "Color for acute reduced dose reactions"},
+            {"LateColor", &gLateColor, "Color for late reactions"},
+            {"Late2Color", &gLate2Color, "Color for late reduced dose reactions"},
+            {"GridColor", &gGridColor, "Color for major grid"},
+            {"DarkGridColor", &gMinorGridColor, "Color for minor grid"},
+        };
+        static const char* const names[] = {"BEDColor0", "BEDColor1", "BEDColor2", "BEDColor3",
+                                            "BEDColor4", "BEDColor5", "BEDColor6", "BEDColor7",
+                                            "BEDColor8", "BEDColor9"};
+        for (std::size_t n = 0; n < 10; ++n) {
+            r.push_back({names[n], &gBEDColors[n], "Color for BED curve"});
+        }
+        return r;
+    }();
+    return rows;
+}
+
+const char* XAxisCaption(int plotType, bool xAxisBED) {
+    switch (plotType) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        return "Fractions:";
+    case 5:
+        return "Dose (Gy):";
+    case 7:
+    case 8:
+        return "Dose/Fraction (Gy):";
+    case 9:
+        return xAxisBED ? "BED Gy(a/b):" : "Dose (Gy):";
+    default:
+        return nullptr;
+    }
+}
+
+SavedSettings TakeSettings() {
+    SavedSettings s;
+    s.plotAcute = gPlotAcute;
+    s.plotLate = gPlotLate;
+    s.plotAlpha = gPlotAlpha;
+    s.plotBeta = gPlotBeta;
+    s.plotLQ = gPlotLQ;
+    s.plotLQL = gPlotLQL;
+    s.plotLQLX = gPlotLQLX;
+    s.plotLegend = gPlotLegend;
+    s.plotData = gPlotData;
+    s.lowBED = gLowBED;
+    s.hiBED = gHiBED;
+    s.firstF = gFirstF;
+    s.numF = gNumF;
+    s.lateF = gLateF;
+    s.divisions = gPlotDivisions;
+    s.yRangeAuto = gYRangeAuto;
+    s.numYLogs = gNumYLogs;
+    // The stored DT, not GetDT: while DT follows 2 x alpha/beta the stored value is kept for
+    // the moment the box is unticked.
+    s.DT = gAcute ? gAcuteDT : gLateDT;
+    s.DTk = GetDTk(gAcute);
+    s.alpha = SelectedCourse().Alpha;
+    s.abRatio = GetABRatio(gAcute);
+    s.RBE = SelectedCourse().RBE;
+    s.tissueName = gAcute ? gAcuteTissueName : gLateTissueName;
+    s.srcLeft = gPicSrcLeft;
+    s.srcTop = gPicSrcTop;
+    s.srcWidth = gPicSrcWidth;
+    s.srcHeight = gPicSrcHeight;
+    s.destLeft = gPicDestLeft;
+    s.destTop = gPicDestTop;
+    s.destWidth = gPicDestWidth;
+    s.destHeight = gPicDestHeight;
+    return s;
+}
+
+bool RestoreSettings(const SavedSettings& s) {
+    gPlotAcute = s.plotAcute;
+    gPlotLate = s.plotLate;
+    gPlotAlpha = s.plotAlpha;
+    gPlotBeta = s.plotBeta;
+    gPlotLQ = s.plotLQ;
+    gPlotLQL = s.plotLQL;
+    gPlotLQLX = s.plotLQLX;
+    gPlotLegend = s.plotLegend;
+    gPlotData = s.plotData;
+    gLowBED = s.lowBED;
+    gHiBED = s.hiBED;
+    gFirstF = s.firstF;
+    gNumF = s.numF;
+    gLateF = s.lateF;
+    gPlotDivisions = s.divisions;
+    gYRangeAuto = s.yRangeAuto;
+    gNumYLogs = s.numYLogs;
+    double& storedDT = gAcute ? gAcuteDT : gLateDT;
+    RegimenClass& course = SelectedCourse();
+    const bool changed = storedDT != s.DT || GetDTk(gAcute) != s.DTk || course.Alpha != s.alpha ||
+                         GetABRatio(gAcute) != s.abRatio || course.RBE != s.RBE ||
+                         (gAcute ? gAcuteTissueName : gLateTissueName) != s.tissueName;
+    SetABRatio(s.abRatio, gAcute);
+    storedDT = s.DT;
+    SetDTk(s.DTk, gAcute);
+    course.Alpha = s.alpha;
+    course.RBE = s.RBE;
+    (gAcute ? gAcuteTissueName : gLateTissueName) = s.tissueName;
+    gPicSrcLeft = s.srcLeft;
+    gPicSrcTop = s.srcTop;
+    gPicSrcWidth = s.srcWidth;
+    gPicSrcHeight = s.srcHeight;
+    gPicDestLeft = s.destLeft;
+    gPicDestTop = s.destTop;
+    gPicDestWidth = s.destWidth;
+    gPicDestHeight = s.destHeight;
+    return changed;
+}
+
+void ApplyDefaults() {
+    gPlotAcute = true;
+    gPlotLate = true;
+    gLowBED = 0.0;
+    gHiBED = 200.0;
+    gFirstF = 0;
+    gNumF = 50;
+    gLateF = 1.0;
+    gPlotDivisions = 10;
+    gYRangeAuto = true;
+    gXRangeAuto = false;
+}
+
+} // namespace plotsettings

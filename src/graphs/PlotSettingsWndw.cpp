@@ -1,0 +1,1058 @@
+// The "Plot Settings" dialog: its controls made from the layout table, the editing rule of every
+// field, box and button, the stored iso-effect curves, the background picture commands and the
+// colours. The settings themselves are program-wide; this file keeps only the dialog's flags and
+// the copies Cancel writes back.
+#include "graphs/PlotSettingsWndw.h"
+
+#include "app/AppWindow.h"
+#include "app/Pictures.h"
+#include "app/PlotView.h"
+#include "app/RefreshOperations.h"
+#include "app/SymbolPainter.h"
+#include "app/WindowRegistry.h"
+#include "engine/IsoEffectClass.h"
+#include "engine/RegimenClass.h"
+#include "engine/TissuePairs.h"
+#include "graphs/GraphFileCommands.h"
+#include "graphs/Picture.h"
+#include "plan/PlanCanvas.h"
+#include "plan/UpDownArrows.h"
+#include "plan/VelquinWndw.h"
+#include "state/DefaultColors.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+#include "state/NumericParsers.h"
+#include "state/UserAlerts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace plotsettings;
+
+namespace {
+
+PlotSettingsWndw* gOpenDialog = nullptr;
+
+// The largest value typed or pasted into a field: whole-number fields hold 32 bits, decimal
+// ones are kept well inside what the graphs can step through.
+constexpr double kLargestWhole = 2147483647.0;
+constexpr double kLargestDecimal = 1e9;
+
+// A colour swatch: an 18 x 18 rectangle with a light-and-shadow border, filled with its colour.
+class ColorSwatch : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter g(this);
+        const QVariant fill = property("fill");
+        g.fillRect(rect(), fill.isValid() ? fill.value<QColor>() : QColor(Qt::white));
+        const int r = width() - 1;
+        const int b = height() - 1;
+        g.setPen(QColor(76, 76, 76));
+        g.drawLine(0, 0, r, 0);
+        g.drawLine(0, 0, 0, b);
+        g.setPen(QColor(179, 179, 179));
+        g.drawLine(0, b, r, b);
+        g.drawLine(r, 0, r, b);
+    }
+};
+
+QColor ToQColor(const Color& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont RowFont(const QFont& base, const LayoutRow& row) {
+    QFont font = row.fontPixels == kPlatformFont ? QApplication::font() : base;
+    if (row.fontPixels != kPlatformFont) {
+        font.setPixelSize(row.fontPixels);
+    }
+    font.setBold(row.bold);
+    return font;
+}
+
+Qt::Alignment RowAlignment(const LayoutRow& row) {
+    switch (row.align) {
+    case Align::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool ParseField(Parser parser, const QString& text, double& value) {
+    const std::string s = text.toStdString();
+    switch (parser) {
+    case Parser::NonNegativeDouble:
+        return ParseNonNegativeDouble(s, value);
+    case Parser::NonNegativeInteger: {
+        int64_t whole = 0;
+        const bool ok = ParseNonNegativeInteger(s, whole);
+        value = static_cast<double>(whole);
+        return ok;
+    }
+    case Parser::Double:
+        return ParseDouble(s, value);
+    case Parser::SignedInteger: {
+        double v = 0;
+        if (!ParseDouble(s, v)) {
+            value = 0;
+            return false;
+        }
+        value = std::trunc(v);
+        return v == value && v >= std::numeric_limits<int32_t>::min() &&
+               v <= std::numeric_limits<int32_t>::max();
+    }
+    }
+    return false;
+}
+
+bool InDomain(Domain domain, double value) {
+    switch (domain) {
+    case Domain::AtLeastOne:
+        return value >= 1;
+    case Domain::Positive:
+        return value > 0;
+    case Domain::Any:
+        break;
+    }
+    return true;
+}
+
+bool IncompleteSign(const FieldRow& f, const QString& text) {
+    return f.keys == NumericKeyKind::SignedDecimal &&
+           (text == QLatin1String("-") || text == QLatin1String("-."));
+}
+
+void SetChecked(QAbstractButton* button, bool checked) {
+    if (button && button->isChecked() != checked) {
+        button->setChecked(checked);
+    }
+}
+
+RegimenClass& SelectedCourse() {
+    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+}
+
+// The selected stored-curve slot, brought into range first; -1 when no slot exists.
+int SelectedCurve() {
+    const int last = std::min<int>(IsoEffectClass::kCurveCount, int(gIsoCurves.size())) - 1;
+    if (last < 0) {
+        return -1;
+    }
+    gIsoCurveIndex = std::clamp(gIsoCurveIndex, 0, last);
+    return gIsoCurveIndex;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+VelquinWndw* PlanWindow() {
+    return qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan));
+}
+
+} // namespace
+
+// --- The instance ------------------------------------------------------------------------------
+
+PlotSettingsWndw* PlotSettingsWndw::Current() {
+    return gOpenDialog;
+}
+
+PlotSettingsWndw::PlotSettingsWndw(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    gOpenDialog = this;
+    setObjectName(QStringLiteral("PlotSettingsWndw"));
+    setWindowTitle(QStringLiteral("Plot Settings"));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(kWidth, kHeight);
+    QFont font = this->font();
+    font.setPixelSize(12);
+    setFont(font);
+    for (const FieldRow& f : Fields()) {
+        flags_[f.flag] = false;
+    }
+    for (const CheckRow& c : CheckBoxes()) {
+        flags_[c.flag] = false;
+    }
+    for (const RadioRow& r : RadioButtons()) {
+        flags_[r.flag] = false;
+    }
+    flags_["plotDataIndexDirty"] = false;
+    CreateControls();
+    WireControls();
+    Event_Open();
+}
+
+PlotSettingsWndw::~PlotSettingsWndw() {
+    if (gOpenDialog == this) {
+        gOpenDialog = nullptr;
+    }
+}
+
+QWidget* PlotSettingsWndw::Control(const QString& name) const {
+    return byName_.value(name);
+}
+
+bool PlotSettingsWndw::Dirty(const std::string& flag) const {
+    const auto found = flags_.find(flag);
+    return found != flags_.end() && found->second;
+}
+
+bool& PlotSettingsWndw::Flag(const char* name) {
+    return flags_[name];
+}
+
+QLineEdit* PlotSettingsWndw::FieldAt(int index) const {
+    if (index < 0 || index >= int(Fields().size())) {
+        return nullptr;
+    }
+    return qobject_cast<QLineEdit*>(
+        Control(QString::fromLatin1(Fields()[std::size_t(index)].field)));
+}
+
+// --- Construction ------------------------------------------------------------------------------
+
+void PlotSettingsWndw::CreateControls() {
+    const QFont base = font();
+    for (const LayoutRow& row : Layout()) {
+        QWidget* parent = this;
+        QPoint origin;
+        if (*row.parent) {
+            parent = byName_.value(QString::fromLatin1(row.parent));
+            origin = parent->pos();
+        }
+        const QString text = QString::fromUtf8(row.text);
+        QWidget* w = nullptr;
+        switch (row.kind) {
+        case Kind::GroupBox:
+            w = new QGroupBox(text, parent);
+            break;
+        case Kind::Label: {
+            auto* label = new QLabel(text, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(RowAlignment(row));
+            w = label;
+            break;
+        }
+        case Kind::TextField: {
+            auto* edit = new QLineEdit(parent);
+            if (row.tinted) {
+                QPalette p = edit->palette();
+                p.setColor(QPalette::Text, ToQColor(row.ink));
+                p.setColor(QPalette::Base, ToQColor(row.paper));
+                edit->setPalette(p);
+            }
+            w = edit;
+            break;
+        }
+        case Kind::UpDownArrows:
+            w = new UpDownArrows(parent);
+            w->setFocusPolicy(Qt::NoFocus);
+            break;
+        case Kind::CheckBox:
+            w = new QCheckBox(text, parent);
+            break;
+        case Kind::RadioButton:
+            w = new QRadioButton(text, parent);
+            break;
+        case Kind::PushButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            w = button;
+            break;
+        }
+        case Kind::PopupMenu: {
+            auto* menu = new QComboBox(parent);
+            for (int r = 0; r < IsoEffectClass::kCurveCount; ++r) {
+                menu->addItem(QString::number(r));
+            }
+            menu->setCurrentIndex(0);
+            w = menu;
+            break;
+        }
+        case Kind::Rectangle:
+            w = new ColorSwatch(parent);
+            w->setFocusPolicy(Qt::NoFocus);
+            break;
+        case Kind::Canvas: {
+            auto* canvas = new PlanCanvas(parent);
+            canvas->setFocusPolicy(Qt::NoFocus);
+            const QString symbol = std::strcmp(row.name, "DTCanvas") == 0
+                                       ? QStringLiteral("DT")
+                                       : QStringLiteral("alphaBeta");
+            canvas->SetBackdrop(Pictures::Get(symbol + QStringLiteral(".tif")));
+            canvas->paint = [canvas, symbol](QPainter& g) {
+                PaintParameterSymbol(g, *canvas, symbol);
+            };
+            w = canvas;
+            break;
+        }
+        case Kind::Separator: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            w = line;
+            break;
+        }
+        }
+        w->setObjectName(QString::fromLatin1(row.name));
+        w->setGeometry(row.left - origin.x(), row.top - origin.y(), row.width, row.height);
+        w->setFont(RowFont(base, row));
+        if (*row.tooltip) {
+            w->setToolTip(QString::fromUtf8(row.tooltip));
+        }
+        byName_.insert(w->objectName(), w);
+    }
+    if (auto* gamma = Control<QLabel>("GARatioField")) {
+        gamma->setAutoFillBackground(true);
+    }
+    // Each swatch opens filled with its colour.
+    for (const SwatchRow& row : Swatches()) {
+        byName_.value(QString::fromLatin1(row.swatch))->setProperty("fill", ToQColor(*row.setting));
+    }
+
+    // The tab order: the dialog's groups and buttons by their tab positions, each group's
+    // controls by theirs (rows of one position in row order), focusable controls only.
+    auto ordered = [](const char* parent) {
+        std::vector<std::pair<int, const LayoutRow*>> rows;
+        int index = 0;
+        for (const LayoutRow& row : Layout()) {
+            if (std::strcmp(row.parent, parent) == 0) {
+                rows.emplace_back(row.tab == kRowOrder ? index : row.tab, &row);
+                ++index;
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return rows;
+    };
+    std::vector<QWidget*> chain;
+    for (const auto& [tab, top] : ordered("")) {
+        QWidget* w = byName_.value(QString::fromLatin1(top->name));
+        if (top->kind != Kind::GroupBox) {
+            chain.push_back(w);
+            continue;
+        }
+        for (const auto& [childTab, child] : ordered(top->name)) {
+            QWidget* c = byName_.value(QString::fromLatin1(child->name));
+            if (c->focusPolicy() != Qt::NoFocus) {
+                chain.push_back(c);
+            }
+        }
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        setTabOrder(chain[i], chain[i + 1]);
+    }
+}
+
+void PlotSettingsWndw::WireControls() {
+    const std::vector<FieldRow>& fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldRow& f = fields[i];
+        const int index = int(i);
+        QLineEdit* edit = FieldAt(index);
+        bool* flag = &Flag(f.flag);
+        const NumericKeyKind keys = f.keys;
+        input_.TextField(
+            edit, flag,
+            [flag](int, int) {
+                *flag = true;
+                return false;
+            },
+            [flag, keys](const QKeyEvent& key) {
+                *flag = true;
+                return NumericKeyRefused(key, keys);
+            },
+            [this, index] { Field_TextChange(index); });
+        input_.NumericField(edit, keys,
+                            f.parser == Parser::NonNegativeInteger ||
+                                    f.parser == Parser::SignedInteger
+                                ? kLargestWhole
+                                : kLargestDecimal);
+        fieldOf_.insert(edit, index);
+        edit->installEventFilter(this);
+        if (f.arrows) {
+            auto* arrows = Control<UpDownArrows>(f.arrows);
+            for (QToolButton* b : {arrows->UpButton(), arrows->DownButton()}) {
+                arrowButtonOf_.insert(b, index);
+                b->installEventFilter(this);
+            }
+            input_.Connect(arrows, &UpDownArrows::Up, "Up",
+                           [this, index] { Arrows_Step(index, true, arrowControl_); });
+            input_.Connect(arrows, &UpDownArrows::Down, "Down",
+                           [this, index] { Arrows_Step(index, false, arrowControl_); });
+        }
+    }
+
+    const std::vector<CheckRow>& boxes = CheckBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        bool* flag = &Flag(boxes[i].flag);
+        input_.Button(
+            Control<QCheckBox>(boxes[i].box), flag,
+            [flag](int, int) {
+                *flag = true;
+                return false;
+            },
+            [this, i] { CheckBox_Action(int(i)); });
+    }
+    const std::vector<RadioRow>& radios = RadioButtons();
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        bool* flag = &Flag(radios[i].flag);
+        input_.Button(
+            Control<QRadioButton>(radios[i].button), flag,
+            [flag](int, int) {
+                *flag = true;
+                return false;
+            },
+            [this, i] { Radio_Action(int(i)); });
+    }
+    bool* menuFlag = &Flag("plotDataIndexDirty");
+    input_.PopupMenu(
+        Control<QComboBox>("DataIndexMenu"), menuFlag,
+        [menuFlag](int, int) {
+            *menuFlag = true;
+            return false;
+        },
+        [this] { DataIndexMenu_Change(); });
+
+    const std::vector<SwatchRow>& swatches = Swatches();
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        input_.Watch(Control(QString::fromLatin1(swatches[i].swatch)), {}, [this, i](int, int) {
+            Swatch_MouseDown(int(i));
+            return false;
+        });
+    }
+    // "Std Colors" and "Black" act as the button goes down.
+    input_.Button(
+        Control<QPushButton>("DefaultColors"), nullptr,
+        [this](int, int) {
+            ResetColors();
+            return false;
+        },
+        [] {});
+    input_.Button(
+        Control<QPushButton>("AllBlack"), nullptr,
+        [this](int, int) {
+            SetAllBlack();
+            return false;
+        },
+        [] {});
+
+    auto action = [this](const char* name, void (PlotSettingsWndw::*run)()) {
+        input_.Button(Control<QPushButton>(name), nullptr, {}, [this, run] { (this->*run)(); });
+    };
+    action("DataIndexCopy", &PlotSettingsWndw::DataIndexCopy_Action);
+    action("DataIndexReset", &PlotSettingsWndw::DataIndexReset_Action);
+    action("DataIndexRecover", &PlotSettingsWndw::DataIndexRecover_Action);
+    action("PictureButton", &PlotSettingsWndw::PictureButton_Action);
+    action("InitPictureBtn", &PlotSettingsWndw::InitPictureBtn_Action);
+    action("PictureSaveSettings", &PlotSettingsWndw::PictureSaveSettings_Action);
+    action("PictureLoadSettings", &PlotSettingsWndw::PictureLoadSettings_Action);
+    action("DataButton", &PlotSettingsWndw::DataButton_Action);
+    action("OKButton", &PlotSettingsWndw::OKButton_Action);
+    action("CancelButton", &PlotSettingsWndw::CancelButton_Action);
+    action("DefaultButton", &PlotSettingsWndw::DefaultButton_Action);
+}
+
+bool PlotSettingsWndw::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && arrowButtonOf_.contains(watched)) {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        arrowControl_ = press->modifiers().testFlag(Qt::ControlModifier);
+    } else if (event->type() == QEvent::FocusOut && fieldOf_.contains(watched)) {
+        const int index = fieldOf_.value(watched);
+        input_.Guarded("FocusOut", [this, index] { Field_Left(index); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PlotSettingsWndw::keyPressEvent(QKeyEvent* event) {
+    // No button is the default or the cancel button: Return and Escape do nothing.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void PlotSettingsWndw::reject() {
+    if (closing_) {
+        QDialog::reject();
+        return;
+    }
+    input_.Guarded("Close", [this] { CancelButton_Action(); });
+}
+
+// --- Opening and the settings transaction ------------------------------------------------------
+
+void PlotSettingsWndw::Event_Open() {
+    Init();
+    PushSettings();
+    UpdateAll();
+    // The curve menu shows the slot the curve commands act on.
+    if (auto* menu = Control<QComboBox>("DataIndexMenu")) {
+        const int slot = SelectedCurve();
+        menu->setCurrentIndex(std::max(slot, 0));
+    }
+}
+
+void PlotSettingsWndw::Init() {
+    for (auto& [name, flag] : flags_) {
+        flag = false;
+    }
+    UpdateXaxisLabel();
+}
+
+void PlotSettingsWndw::PushSettings() {
+    saved_ = TakeSettings();
+}
+
+void PlotSettingsWndw::PopSettings() {
+    if (!RestoreSettings(saved_)) {
+        return;
+    }
+    if (VelquinWndw* plan = PlanWindow()) {
+        plan->UpdateABMenu();
+        plan->UpdateAB();
+        plan->UpdateDT();
+        plan->UpdateRBE();
+        plan->HandleTRChanged();
+    }
+}
+
+void PlotSettingsWndw::UpdateAll() {
+    UpdateBtns();
+    static const char* const first[] = {"FirstF", "NumF", "LateF", "AlphaField", "AlphaBetaField"};
+    for (const char* name : first) {
+        UpdateField(name);
+    }
+    UpdateDTState();
+    static const char* const rest[] = {
+        "DTField",  "DTkField",   "LowBED",     "HiBED",       "PlotDivisions", "NumXLogs",
+        "NumYLogs", "xmajorIncr", "YaxisTDmax", "XaxisDpFmax", "SrcWidth",      "SrcHeight",
+        "SrcLeft",  "SrcTop",     "DestWidth",  "DestHeight",  "DestLeft",      "DestTop"};
+    for (const char* name : rest) {
+        UpdateField(name);
+    }
+    UpdateGamma();
+}
+
+void PlotSettingsWndw::UpdateBtns() {
+    for (const CheckRow& row : CheckBoxes()) {
+        if (row.role == BoxRole::DrawCurve) {
+            UpdateDataIndexEnableCheckBox();
+        } else {
+            SetChecked(Control<QCheckBox>(row.box), *row.setting);
+        }
+    }
+    // One button of each pair is on: checking it turns its partner off.
+    for (const RadioRow& row : RadioButtons()) {
+        if (*row.setting == row.value) {
+            SetChecked(Control<QRadioButton>(row.button), true);
+        }
+    }
+}
+
+void PlotSettingsWndw::UpdateField(int index) {
+    QLineEdit* edit = FieldAt(index);
+    if (!edit) {
+        return;
+    }
+    const FieldRow& f = Fields()[std::size_t(index)];
+    const QString text = QString::fromStdString(FormatNumber(f.get(), f.mask));
+    if (edit->text() != text) {
+        edit->setText(text);
+    }
+}
+
+void PlotSettingsWndw::UpdateGamma() {
+    const double gamma = CalcGamma(SelectedCourse().Alpha, GetABRatio(gAcute), GetDT(gAcute),
+                                   GetDTk(gAcute), gAcute);
+    Control<QLabel>("GARatioField")
+        ->setText(QString::fromStdString(FormatNumber(gamma, "##.00000")));
+}
+
+void PlotSettingsWndw::UpdateDTState() {
+    const bool enabled = !GetAutoDT(gAcute);
+    for (const char* name : {"DTCanvas", "DTField", "DTArrows"}) {
+        Control(QString::fromLatin1(name))->setEnabled(enabled);
+    }
+}
+
+void PlotSettingsWndw::UpdateXaxisLabel() {
+    if (const char* caption = XAxisCaption(gPlotType, gXAxisBED)) {
+        Control<QLabel>("XAxisLabel")->setText(QString::fromLatin1(caption));
+    }
+}
+
+void PlotSettingsWndw::UpdateWindow() {
+    if (isVisible()) {
+        repaint();
+    }
+}
+
+void PlotSettingsWndw::RedrawPlots() {
+    if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
+        plot->UpdatePlots();
+    }
+}
+
+void PlotSettingsWndw::RefreshPlan(bool alphaBetaChanged, bool dtChanged) {
+    VelquinWndw* plan = PlanWindow();
+    if (!plan) {
+        return;
+    }
+    if (alphaBetaChanged) {
+        plan->ValidateABRatio();
+        plan->UpdateAB();
+    }
+    if (dtChanged) {
+        plan->UpdateDT();
+    }
+    plan->HandleTRChanged();
+}
+
+void PlotSettingsWndw::OKButton_Action() {
+    closing_ = true;
+    accept();
+}
+
+void PlotSettingsWndw::CancelButton_Action() {
+    PopSettings();
+    UpdateBtns();
+    for (const char* name : {"FirstF", "NumF", "LateF", "LowBED", "HiBED"}) {
+        UpdateField(name);
+    }
+    RedrawPlots();
+    closing_ = true;
+    QDialog::reject();
+}
+
+void PlotSettingsWndw::DefaultButton_Action() {
+    ApplyDefaults();
+    UpdateAll();
+    RedrawPlots();
+}
+
+// --- Fields and arrows -------------------------------------------------------------------------
+
+void PlotSettingsWndw::Field_TextChange(int index) {
+    QLineEdit* edit = FieldAt(index);
+    const FieldRow& f = Fields()[std::size_t(index)];
+    double value = 0;
+    if (!ParseField(f.parser, edit->text(), value)) {
+        // A minus sign alone is where every negative number starts: it waits for its digits
+        // (and is judged when the field is left).
+        if (IncompleteSign(f, edit->text())) {
+            return;
+        }
+        Beep();
+        UpdateField(index);
+        return;
+    }
+    bool& flag = Flag(f.flag);
+    if (!flag) {
+        return;
+    }
+    flag = false;
+    // A value outside the field's domain stays as typed and is applied to nothing; leaving the
+    // field gives it back to the setting.
+    if (!InDomain(f.domain, value)) {
+        return;
+    }
+    Apply(index, value);
+}
+
+void PlotSettingsWndw::Field_Left(int index) {
+    QLineEdit* edit = FieldAt(index);
+    const FieldRow& f = Fields()[std::size_t(index)];
+    double value = 0;
+    const bool parsed = ParseField(f.parser, edit->text(), value);
+    if ((parsed && !InDomain(f.domain, value)) || (!parsed && IncompleteSign(f, edit->text()))) {
+        Beep();
+        UpdateField(index);
+    }
+}
+
+void PlotSettingsWndw::Apply(int index, double value) {
+    const FieldRow& f = Fields()[std::size_t(index)];
+    f.set(value);
+    switch (f.chain) {
+    case Chain::None:
+        if (f.redraw == Redraw::BEDGraph) {
+            UpdateBEDGraph();
+        } else {
+            RedrawPlots();
+        }
+        break;
+    case Chain::Alpha:
+        // The course's alpha also sets its repopulation rate: the plan is recomputed.
+        UpdateGamma();
+        RedrawPlots();
+        RefreshPlan(false, false);
+        break;
+    case Chain::AlphaBeta: {
+        const bool autoDT = GetAutoDT(gAcute);
+        if (autoDT) {
+            SetDT(GetDT(gAcute), gAcute);
+            UpdateField("DTField");
+        }
+        UpdateGamma();
+        RedrawPlots();
+        RefreshPlan(true, autoDT);
+        break;
+    }
+    case Chain::DT:
+        UpdateGamma();
+        RedrawPlots();
+        RefreshPlan(false, true);
+        break;
+    case Chain::DTk:
+        UpdateGamma();
+        RedrawPlots();
+        RefreshPlan(false, false);
+        break;
+    }
+}
+
+void PlotSettingsWndw::Arrows_Step(int index, bool up, bool control) {
+    if (index < 0 || index >= int(Fields().size())) {
+        return;
+    }
+    const FieldRow& f = Fields()[std::size_t(index)];
+    double step = control ? f.controlStep : f.step;
+    const double current = f.get();
+    if (f.refinedSteps) {
+        if (current < 1 && !up) {
+            step /= 100;
+        } else if (current < 10) {
+            step /= 10;
+        }
+    }
+    double value = up ? current + step : current - step;
+    if (up && value > f.upper) {
+        value = f.upper;
+    }
+    if (!up && value < f.lower) {
+        value = f.lower;
+    }
+    f.set(value);
+    UpdateField(index);
+    // The value stored is the one the field shows, read back through its mask.
+    double shown = 0;
+    if (ParseField(f.parser, FieldAt(index)->text(), shown)) {
+        Apply(index, shown);
+    }
+    UpdateWindow();
+}
+
+// --- Check boxes, radio buttons, the curve menu --------------------------------------------------
+
+void PlotSettingsWndw::CheckBox_Action(int index) {
+    const CheckRow& row = CheckBoxes()[std::size_t(index)];
+    bool& flag = Flag(row.flag);
+    if (!flag) {
+        return;
+    }
+    flag = false;
+    switch (row.role) {
+    case BoxRole::DrawCurve: {
+        const int slot = SelectedCurve();
+        if (slot >= 0) {
+            gIsoCurves[std::size_t(slot)].enable = !gIsoCurves[std::size_t(slot)].enable;
+        }
+        UpdateDataIndexEnableCheckBox();
+        UpdateBEDGraph();
+        return;
+    }
+    case BoxRole::XAxisBED:
+        *row.setting = !*row.setting;
+        UpdateXaxisLabel();
+        break;
+    case BoxRole::Setting:
+        *row.setting = !*row.setting;
+        break;
+    }
+    UpdateBtns();
+    UpdateBEDGraph();
+}
+
+void PlotSettingsWndw::Radio_Action(int index) {
+    const RadioRow& row = RadioButtons()[std::size_t(index)];
+    bool& flag = Flag(row.flag);
+    if (!flag) {
+        return;
+    }
+    flag = false;
+    *row.setting = row.value;
+    UpdateBtns();
+    RedrawPlots();
+}
+
+void PlotSettingsWndw::DataIndexMenu_Change() {
+    bool& flag = Flag("plotDataIndexDirty");
+    if (!flag) {
+        return;
+    }
+    flag = false;
+    const int row = Control<QComboBox>("DataIndexMenu")->currentIndex();
+    if (row >= 0) {
+        gIsoCurveIndex = row;
+    }
+    UpdateDataIndexEnableCheckBox();
+    UpdateBEDGraph();
+}
+
+void PlotSettingsWndw::UpdateDataIndexEnableCheckBox() {
+    const int slot = SelectedCurve();
+    SetChecked(Control<QCheckBox>("DataIndexEnableCheckBox"),
+               slot >= 0 && gIsoCurves[std::size_t(slot)].enable);
+}
+
+// --- Stored iso-effect curves ------------------------------------------------------------------
+
+bool PlotSettingsWndw::SavePlotData() {
+    const int slot = SelectedCurve();
+    if (slot < 0) {
+        return false;
+    }
+    IsoEffectClass c = gIsoCurves[std::size_t(slot)];
+    const RegimenClass& course = SelectedCourse();
+    c.courseNum = std::clamp(gCourseIndex, 0, 7);
+    c.BED = GetTotalBED(gAcute);
+    c.alpha = course.Alpha;
+    c.abRatio = GetABRatio(gAcute);
+    c.beta = c.alpha / c.abRatio;
+    c.DT = GetDT(gAcute);
+    c.DTk = GetDTk(gAcute);
+    c.gamma = CalcGamma(c.alpha, c.abRatio, c.DT, c.DTk, gAcute);
+    c.gaRatio = CalcGammaAlpha(c.abRatio, c.DT, c.DTk, gAcute);
+    double n = 0;
+    c.D0 = CalcD0(c.alpha, c.abRatio, c.DT, c.DTk, gAcute, n);
+    c.n = n;
+    c.RBE = course.RBE;
+    c.RE1 = c.DT / c.abRatio + c.RBE;
+    if (!(c.abRatio > 0) || !AllFinite({c.BED, c.alpha, c.abRatio, c.beta, c.DT, c.DTk, c.gamma,
+                                        c.gaRatio, c.D0, c.n, c.RBE, c.RE1})) {
+        ShowMessage("Curve " + std::to_string(slot) +
+                    " was not stored: the current alpha, alpha/beta, DT and k give no finite "
+                    "survival curve. The curve keeps what it held.");
+        return false;
+    }
+    c.acuteColor = gAcuteColor;
+    c.lateColor = gLateColor;
+    c.acute2Color = gAcute2Color;
+    c.late2Color = gLate2Color;
+    c.alphaColor = gBEDColors[4];
+    c.betaColor = gBEDColors[5];
+    c.plotLQ = gPlotLQ;
+    c.plotLQL = gPlotLQL;
+    c.plotLQLX = gPlotLQLX;
+    c.plotAlpha = gPlotAlpha;
+    c.plotBeta = gPlotBeta;
+    c.acuteHeavy = gAcuteHeavy;
+    c.lateHeavy = gLateHeavy;
+    c.acute2Heavy = gAcute2Heavy;
+    c.late2Heavy = gLate2Heavy;
+    c.acuteDashed = gAcuteDashed;
+    c.lateDashed = gLateDashed;
+    c.acute2Dashed = gAcute2Dashed;
+    c.late2Dashed = gLate2Dashed;
+    c.alphaHeavy = gBEDHeavy[4];
+    c.betaHeavy = gBEDHeavy[5];
+    c.alphaDashed = gBEDDashed[4];
+    c.betaDashed = gBEDDashed[5];
+    gIsoCurves[std::size_t(slot)] = c;
+    UpdateBEDGraph();
+    return true;
+}
+
+bool PlotSettingsWndw::RecoverPlotData() {
+    const int slot = SelectedCurve();
+    if (slot < 0) {
+        return false;
+    }
+    const IsoEffectClass& c = gIsoCurves[std::size_t(slot)];
+    if (!(c.abRatio > 0) || !AllFinite({c.alpha, c.abRatio, c.DT, c.DTk, c.RBE})) {
+        ShowMessage("Curve " + std::to_string(slot) +
+                    " holds no usable alpha/beta, DT, k and alpha: nothing was recovered.");
+        return false;
+    }
+    RegimenClass& course = SelectedCourse();
+    course.Alpha = c.alpha;
+    SetABRatio(c.abRatio, gAcute);
+    SetDT(c.DT, gAcute);
+    SetDTk(c.DTk, gAcute);
+    course.RBE = c.RBE;
+    gAcuteColor = c.acuteColor;
+    gLateColor = c.lateColor;
+    gAcute2Color = c.acute2Color;
+    gLate2Color = c.late2Color;
+    gBEDColors[4] = c.alphaColor;
+    gBEDColors[5] = c.betaColor;
+    gPlotLQ = c.plotLQ;
+    gPlotLQL = c.plotLQL;
+    gPlotLQLX = c.plotLQLX;
+    gPlotAlpha = c.plotAlpha;
+    gPlotBeta = c.plotBeta;
+    gAcuteHeavy = c.acuteHeavy;
+    gLateHeavy = c.lateHeavy;
+    gAcute2Heavy = c.acute2Heavy;
+    gLate2Heavy = c.late2Heavy;
+    gAcuteDashed = c.acuteDashed;
+    gLateDashed = c.lateDashed;
+    gAcute2Dashed = c.acute2Dashed;
+    gLate2Dashed = c.late2Dashed;
+    gBEDHeavy[4] = c.alphaHeavy;
+    gBEDHeavy[5] = c.betaHeavy;
+    gBEDDashed[4] = c.alphaDashed;
+    gBEDDashed[5] = c.betaDashed;
+    UpdateAll();
+    UpdateColors();
+    if (VelquinWndw* plan = PlanWindow()) {
+        plan->ValidateABRatio();
+        plan->UpdateAB();
+        plan->UpdateDT();
+        plan->UpdateRBE();
+        plan->HandleTRChanged();
+    }
+    return true;
+}
+
+void PlotSettingsWndw::DataIndexCopy_Action() {
+    if (!SavePlotData()) {
+        return;
+    }
+    gIsoCurves[std::size_t(SelectedCurve())].enable = true;
+    UpdateDataIndexEnableCheckBox();
+    UpdateBEDGraph();
+}
+
+void PlotSettingsWndw::DataIndexRecover_Action() {
+    RecoverPlotData();
+}
+
+void PlotSettingsWndw::DataIndexReset_Action() {
+    for (IsoEffectClass& c : gIsoCurves) {
+        c.enable = false;
+    }
+    UpdateDataIndexEnableCheckBox();
+    UpdateBEDGraph();
+}
+
+void PlotSettingsWndw::DataButton_Action() {
+    LoadDataPoints();
+    UpdateBEDGraph();
+}
+
+// --- Background picture ------------------------------------------------------------------------
+
+void PlotSettingsWndw::InitBkgPicture() {
+    gPicSrcLeft = 0;
+    gPicSrcTop = 0;
+    if (gBkgPicture && !gBkgPicture->Image().isNull()) {
+        gPicSrcWidth = gBkgPicture->Image().width();
+        gPicSrcHeight = gBkgPicture->Image().height();
+    } else {
+        gPicSrcWidth = 500;
+        gPicSrcHeight = 500;
+    }
+    gPicDestLeft = 0.0;
+    gPicDestTop = 0.0;
+    gPicDestWidth = 1.0;
+    gPicDestHeight = 1.0;
+}
+
+void PlotSettingsWndw::PictureButton_Action() {
+    LoadPicture();
+    UpdateBEDGraph();
+}
+
+void PlotSettingsWndw::InitPictureBtn_Action() {
+    InitBkgPicture();
+    UpdateAll();
+    RedrawPlots();
+}
+
+void PlotSettingsWndw::PictureSaveSettings_Action() {
+    SavePictureSettings();
+}
+
+void PlotSettingsWndw::PictureLoadSettings_Action() {
+    LoadPictureSettings();
+    for (const char* name : {"SrcLeft", "SrcTop", "SrcWidth", "SrcHeight", "DestLeft", "DestTop",
+                             "DestWidth", "DestHeight"}) {
+        UpdateField(name);
+    }
+    UpdateBEDGraph();
+}
+
+// --- Colours -----------------------------------------------------------------------------------
+
+void PlotSettingsWndw::UpdateColors() {
+    for (const SwatchRow& row : Swatches()) {
+        QWidget* swatch = Control(QString::fromLatin1(row.swatch));
+        swatch->setProperty("fill", ToQColor(*row.setting));
+        swatch->update();
+    }
+    RedrawPlots();
+}
+
+void PlotSettingsWndw::ResetColors() {
+    InitDefaultColors();
+    UpdateColors();
+}
+
+void PlotSettingsWndw::SetAllBlack() {
+    const Color black{0, 0, 0};
+    const Color gray{128, 128, 128};
+    gAcuteColor = black;
+    gAcute2Color = gray;
+    gLateColor = black;
+    gLate2Color = gray;
+    gGridColor = gray;
+    gMinorGridColor = Color{176, 176, 176};
+    for (std::size_t i = 0; i < 16; ++i) {
+        gBEDColors[i] = black;
+    }
+    UpdateColors();
+}
+
+void PlotSettingsWndw::Swatch_MouseDown(int index) {
+    const SwatchRow& row = Swatches()[std::size_t(index)];
+    Color chosen = *row.setting;
+    if (!ChooseColor(chosen, row.prompt)) {
+        return;
+    }
+    *row.setting = chosen;
+    QWidget* swatch = Control(QString::fromLatin1(row.swatch));
+    swatch->setProperty("fill", ToQColor(*row.setting));
+    swatch->update();
+    UpdateBEDGraph();
+}

@@ -1,0 +1,276 @@
+#pragma once
+
+// The "Velquin Preferences" dialog: seven pages (database, SMTP, scheduled e-mail, doctors,
+// residents, planners, localization) chosen from a page list, over the program-wide preferences
+// gPrefs, which the dialog edits in place. Opening keeps a copy for Cancel; the preferences file
+// is written only by "Save Preferences" or by "Yes" to the question OK asks after a staff list
+// change or a new holiday set. Every control comes from one description table (Controls(), plus
+// the staff pages' StaffControls()) and is placed in window coordinates; a control on a page is
+// a child of that page, moved by the page panel's corner (181, 18). One instance at a time,
+// reached through the window registry; closing ends it.
+//
+// Input follows the program's field-editing rule (FieldInput): a control's dirty flag is set by
+// the user's press or key and consumed by its handler within that action, so a program write
+// never stores a setting.
+
+#include "app/OpenEventHandler.h"
+#include "settings/PrefsClass.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+class FieldInput;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+class VelquinPrefsWndw1 : public QDialog, public OpenEventHandler {
+    Q_OBJECT
+public:
+    // --- The description table -------------------------------------------------------------
+    enum class ControlKind {
+        Label,      // QLabel
+        TextField,  // QLineEdit
+        TextArea,   // QPlainTextEdit
+        PopupMenu,  // QComboBox
+        CheckBox,   // QCheckBox
+        PushButton, // QPushButton
+        Listbox,    // QListWidget (the page list)
+        StaffList,  // QTableWidget (the staff lists)
+        PagePanel,  // QStackedWidget
+    };
+    struct ControlDescription {
+        const char* name;
+        ControlKind kind;
+        int page;                     // 0 outside the page panel, 1 to 7 on page 1 to 7
+        int left, top, width, height; // pixels, window coordinates
+        // Caption, text, or the rows of a menu or list separated by '\n'. UTF-8.
+        const char* text;
+        const char* tooltip; // empty: none
+        int tabIndex;        // focus order among the controls of one parent; -1 takes no focus
+        int fontSize;        // pixels: 12 the common size, 10 the small captions
+        bool bold;
+    };
+    // The frame and the database, SMTP, scheduled e-mail and localization pages, in creation
+    // order.
+    static std::span<const ControlDescription> Controls();
+    // The three staff pages.
+    static std::span<const ControlDescription> StaffControls();
+
+    explicit VelquinPrefsWndw1(QWidget* parent = nullptr);
+    ~VelquinPrefsWndw1() override;
+
+    static void InstallFactory();
+    // The single instance, created (hidden, opening sequence run) when none exists.
+    static VelquinPrefsWndw1* Instance();
+
+    // The control of that name; nullptr when there is none.
+    QWidget* Control(const QString& name) const;
+    const ControlDescription* DescriptionOf(const QString& name) const;
+
+    void Open() override; // the window's Open event
+
+    // --- Frame -------------------------------------------------------------------------------
+    QLabel* VersionLabel = nullptr;
+    QPushButton* DefaultBtn = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QStackedWidget* PagePanel1 = nullptr;
+    QLabel* VersionText = nullptr;
+    QLabel* VersionLabel1 = nullptr;
+
+    // --- Page 1, Database Settings -------------------------------------------------------------
+    QPlainTextEdit* databaseFile = nullptr;
+    QPushButton* databaseBrowseBtn = nullptr;
+    QLineEdit* databaseName = nullptr;
+    QComboBox* DatabaseMenu = nullptr;
+    QLineEdit* databaseHost = nullptr;
+    QLineEdit* databasePort = nullptr;
+    QLineEdit* databaseUsername = nullptr;
+    QLineEdit* databasePassword = nullptr;
+    QLineEdit* databaseTimeout = nullptr;
+    QCheckBox* autoDeleteCheckbox = nullptr;
+    QLineEdit* autoDeleteDays = nullptr;
+    QCheckBox* SaveLocalCheckBox = nullptr;
+    QPushButton* DatabaseConnectBtn = nullptr;
+    QLabel* Connection = nullptr;
+
+    // --- Page 2, SMTP Settings -----------------------------------------------------------------
+    QLineEdit* smtpServer = nullptr;
+    QLineEdit* smtpPort = nullptr;
+    QLineEdit* smtpUsername = nullptr;
+    QLineEdit* smtpPassword = nullptr;
+    QCheckBox* smtpAuthenticateBox = nullptr;
+    // Transport security (a SmtpSecurity code): "STARTTLS required", "Implicit TLS", "None".
+    QComboBox* smtpSecurityMenu = nullptr;
+
+    // --- Page 3, Scheduled Email ---------------------------------------------------------------
+    QLineEdit* emailFromAddress = nullptr;
+    QLineEdit* emailSubject = nullptr;
+    QComboBox* EmailTimeMenu = nullptr;
+    QComboBox* EmailDaysMenu = nullptr;
+    QCheckBox* emailEnableBox = nullptr;
+
+    // --- Page 7, Localization ------------------------------------------------------------------
+    QComboBox* HolidaysMenu = nullptr;
+    QLabel* HolidaysText = nullptr;
+    QLineEdit* clinicName = nullptr;
+    QPlainTextEdit* dataFolder = nullptr;
+    QPushButton* DataBrowseBtn = nullptr;
+    QPlainTextEdit* patientsFolder = nullptr;
+    QPushButton* BrowseBtn = nullptr;
+    QLineEdit* billingCode = nullptr;
+    QCheckBox* daybox[7] = {};
+    QComboBox* TxDaysPerWkMenu = nullptr;
+    QLineEdit* otherThalfText = nullptr;
+    QLineEdit* otherRBE = nullptr;
+    QCheckBox* UpdatesCheckbox = nullptr;
+    QLineEdit* updatesTimeout = nullptr;
+    QLineEdit* toleranceFile = nullptr;
+    QLineEdit* makeupThreshold = nullptr;
+
+    // --- Window properties ---------------------------------------------------------------------
+    // The change flag: OK asks whether to save while it is set.
+    bool prefsDirty = false;
+    bool holidaysMenuDirty = false;
+    bool databaseMenuDirty = false;
+    bool emailTimeMenuDirty = false;
+    bool emailDaysMenuDirty = false;
+    bool smtpAuthenticateDirty = false;
+    bool smtpSecurityDirty = false;
+    bool emailOKDirty = false;
+    bool saveLocalDirty = false;
+    bool autoDeleteDirty = false;
+    bool dayDirty[7] = {};
+    bool checkUpdatesDirty = false;
+    bool TxDaysPerWkDirty = false;
+    bool updatesTimeoutDirty = false;
+    bool databaseFileDirty = false;
+    bool databaseNameDirty = false;
+    bool otherThalfDirty = false;
+    bool otherRBEDirty = false;
+    // gPrefs as it was when the window opened; Cancel puts it back.
+    PrefsClass savePrefs;
+
+    // --- Methods -------------------------------------------------------------------------------
+    void Init();
+    void PushPrefs();
+    void PopPrefs();
+    void ClosePrefs();
+    // Asks whether to save while prefsDirty is set.
+    void ValidateChanges();
+    // Reads the fields back and writes the preferences file; reports the outcome.
+    void DoSavePrefs();
+    void UpdateVersion();
+    // Shows the popup menus and check boxes from gPrefs.
+    void UpdatePrefsBtns();
+    // Shows the text fields and labels from gPrefs.
+    void UpdatePrefsStuff();
+    // Reads the text fields into gPrefs; a text that does not hold a valid value keeps the
+    // setting (see the implementation for each field's rule).
+    void ReadPreferencesFields();
+    void UpdatePrefsMenus();
+    void BuildHolidaysMenu();
+    void UpdateDayBoxes();
+    void UpdateUpdatesTimeout();
+    void UpdateOtherThalf();
+    void UpdateOtherRBE();
+    // Gives every brachytherapy course of the plan and the equivalent course the RBE of its
+    // radionuclide and refreshes both windows.
+    void UpdateVelquinBrachy();
+    // Closes the database connections and connects again by gPrefs.databaseLocation, reloading
+    // the staff lists kept in the database. A failed connection is reported; server settings
+    // that cannot be used (ServerSettingsProblem) are reported before anything is closed. True
+    // when connected.
+    bool ResetDatabaseConnection();
+    // Why the port or time-out of the server settings cannot be used; empty when they can.
+    static std::string ServerSettingsProblem();
+    // The connection line of page 1.
+    QString ConnectionText() const;
+
+    // --- Handlers ------------------------------------------------------------------------------
+    void OKButton_Action();
+    void CancelButton_Action();
+    void SaveButton_Action();
+    void DefaultBtn_Action();
+    void ListBox1_Change();
+    void DatabaseMenu_Change();
+    void DatabaseConnectBtn_Action();
+    void autoDeleteCheckbox_Action();
+    void SaveLocalCheckBox_Action();
+    void databaseBrowseBtn_Action();
+    void databaseFile_TextChange();
+    void smtpAuthenticateBox_Action();
+    void smtpSecurityMenu_Change();
+    void EmailTimeMenu_Change();
+    void EmailDaysMenu_Change();
+    void emailEnableBox_Action();
+    void HolidaysMenu_Change();
+    void BrowseBtn_Action();
+    void DataBrowseBtn_Action();
+    void daybox_Action(int day);
+    void UpdatesCheckbox_Action();
+    void TxDaysPerWkMenu_Change();
+    void updatesTimeout_TextChange();
+    void otherThalfText_TextChange();
+    void otherRBE_TextChange();
+
+    // ===== Staff lists (pages 4 to 6): members and methods kept in VelquinPrefsWndw1Staff.cpp ====
+    // Fills the three staff list boxes from gDoctors, gResidents and gPlanners.
+    void InitPrefsLists();
+    void InitDoctorsList();
+    void InitResidentsList();
+    void InitPlannersList();
+    // Writes the three list boxes back into the staff lists.
+    void UpdateNameLists();
+    // The store check boxes and copy buttons from the settings.
+    void UpdateSQLBtns();
+    // Stores the three lists (file or table as each list's setting says); reports the outcome.
+    void DoSaveAllStaff();
+    // The staff pages' part of UpdatePrefsBtns (the Delete buttons).
+    void UpdateStaffBtns();
+    // The staff pages' part of Init (their flags and properties).
+    void InitStaff();
+    // Reloads each list that is kept in the database and refills its list box; after a
+    // reconnection.
+    void ReloadDatabaseStaffLists();
+    // Creates and wires the staff pages' controls from StaffControls(); run by the constructor.
+    void CreateStaffControls();
+    // ===== End of the staff lists' section
+    // ========================================================
+
+public slots:
+    void reject() override;
+    void done(int result) override;
+
+private:
+    void CreateControls();
+    QWidget* Create(const ControlDescription& d);
+    void WireControls();
+    void SetTabOrder();
+    template <class T> T* Get(const char* name) const;
+    // One numeric field's text change: beep and restore a refused text, store an accepted one
+    // while the field's flag is set.
+    // The accepted value, or none (nothing to store).
+    std::optional<double> NumericTextChange(QLineEdit* field, bool& flag, double lowest,
+                                            double largest, void (VelquinPrefsWndw1::*restore)());
+
+    FieldInput* input_ = nullptr;
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, const ControlDescription*> descriptions_;
+    bool closing_ = false;
+};

@@ -1,0 +1,83 @@
+// The "Plot Settings" dialog with the real plan and graph windows: its tissue fields recompute
+// the plan, Cancel puts the plan back, and the graph window's "Settings..." opens a new modal
+// dialog each time and redraws after it.
+#include "../plan/RecalcTestSupport.h"
+
+#include "app/WindowRegistry.h"
+#include "graphs/PlotSettingsWndw.h"
+#include "graphs/PlotWndw.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class PlotSettingsPlanTest : public RecalcWindowTest {
+protected:
+    void SetUp() override {
+        RecalcWindowTest::SetUp();
+        window_->show();
+        PlotWndw::InstallFactory();
+        plot_ = PlotWndw::Instance();
+        plot_->show();
+        gui::Settle();
+    }
+
+    // Runs work on the modal dialog once "Settings..." has shown it.
+    void WithDialog(const std::function<void(PlotSettingsWndw&)>& work) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<PlotSettingsWndw*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d, PlotSettingsWndw::Current());
+            seen = true;
+            work(*d);
+        });
+        gui::Click(plot_->SettingsBtn);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(PlotSettingsWndw::Current(), nullptr);
+    }
+
+    PlotWndw* plot_ = nullptr;
+};
+
+// 6000 cGy in 30 fractions of 200 cGy: acute BED 60 x (1 + 2 / 10) = 72; with a/b 3,
+// 60 x (1 + 2 / 3) = 100.
+TEST_F(PlotSettingsPlanTest, TheTissueFieldRecomputesThePlanAndCancelPutsItBack) {
+    ASSERT_TRUE(gAcute);
+    EXPECT_EQ(TotalsCell(10), "72.00");
+    WithDialog([this](PlotSettingsWndw& d) {
+        auto* ab = d.Control<QLineEdit>("AlphaBetaField");
+        gui::TypeInto(ab, QStringLiteral("3"));
+        gui::Settle();
+        EXPECT_EQ(TotalsCell(10), "100.00");
+        EXPECT_EQ(window_->AlphaBetaField()->text(), "3.00");
+        // DT follows 2 x a/b in the plan window too.
+        EXPECT_EQ(window_->DTField()->text(), "6.00");
+        gui::Click(d.Control<QPushButton>("CancelButton"));
+    });
+    EXPECT_EQ(gAcuteABRatio, 10.0);
+    EXPECT_EQ(TotalsCell(10), "72.00");
+    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+}
+
+TEST_F(PlotSettingsPlanTest, EachOpeningIsANewDialog) {
+    const PlotSettingsWndw* first = nullptr;
+    WithDialog([&](PlotSettingsWndw& d) {
+        first = &d;
+        gui::TypeInto(d.Control<QLineEdit>("HiBED"), QStringLiteral("150"));
+        gui::Settle();
+        gui::Click(d.Control<QPushButton>("OKButton"));
+    });
+    EXPECT_EQ(gHiBED, 150.0);
+    WithDialog([&](PlotSettingsWndw& d) {
+        EXPECT_EQ(d.Control<QLineEdit>("HiBED")->text(), "150.00");
+        EXPECT_FALSE(d.Dirty("HiBEDDirty"));
+        gui::Click(d.Control<QPushButton>("OKButton"));
+    });
+    (void)first;
+}
+
+} // namespace

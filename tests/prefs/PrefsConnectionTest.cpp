@@ -1,0 +1,266 @@
+// The preferences dialog's database page against a real SQLite file and the test PostgreSQL
+// server: switching the location, Connect with typed settings, the connection line, refused
+// ports and time-outs, the local file chosen or named; and the user's own radionuclide carried
+// into the plan.
+#include "PrefsTestSupport.h"
+
+#include "app/MinuteTimer.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
+#include "plan/VelquinWndw.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using Connection = PrefsDialogTest;
+
+TEST_F(Connection, LocalAndServerBackAndForthThroughTheMenu) {
+    std::string why;
+    ASSERT_TRUE(testservers::loadPg(pg, &why)) << "PostgreSQL test server unavailable: " << why;
+    const std::string scratch = CreateScratchDatabase();
+    ConnectLocal();
+    // The server settings are typed on the page and made to count by Connect.
+    VelquinPrefsWndw1* w = Opened();
+    EXPECT_EQ(w->Connection->text(), "Local connection");
+    gui::TypeInto(w->databaseHost, QString::fromStdString(pg.host));
+    gui::TypeInto(w->databasePort, QString::number(pg.port));
+    gui::TypeInto(w->databaseUsername, QString::fromStdString(pg.user));
+    gui::TypeInto(w->databasePassword, QString::fromStdString(pg.password));
+    gui::TypeInto(w->databaseName, QString::fromStdString(scratch));
+    gui::TypeInto(w->databaseTimeout, "10");
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
+    EXPECT_EQ(gPrefs.databaseHost, pg.host);
+    EXPECT_EQ(gPrefs.databaseName, scratch);
+    EXPECT_TRUE(gLocalConnected); // still the file: the location is local
+
+    gui::ChoosePopupRow(w->DatabaseMenu, 1);
+    EXPECT_EQ(gPrefs.databaseLocation, 1);
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    EXPECT_FALSE(gLocalConnected);
+    EXPECT_FALSE(database->HasLocalDatabase());
+    const std::string firstId = gRemoteConnectionID;
+    EXPECT_FALSE(firstId.empty());
+    EXPECT_EQ(w->Connection->text().toStdString(), "Remote connection: username = " + pg.user +
+                                                       " @ " + gRemoteAddress +
+                                                       ", ID = " + firstId);
+
+    // Back to the file: the server session ends on the server too.
+    gui::ChoosePopupRow(w->DatabaseMenu, 0);
+    EXPECT_TRUE(gLocalConnected) << Messages();
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_TRUE(gRemoteConnectionID.empty());
+    EXPECT_EQ(w->Connection->text(), "Local connection");
+    QSqlDatabase admin = OpenServerConnection(pg.database);
+    QSqlQuery sessions(admin);
+    ASSERT_TRUE(sessions.exec(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                  .arg(QString::fromStdString(firstId))));
+    ASSERT_TRUE(sessions.next());
+    // The server may take a moment to drop the backend of a closed connection.
+    for (int i = 0; i < 50 && sessions.value(0).toInt() != 0; ++i) {
+        QTest::qWait(100);
+        sessions.exec(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                          .arg(QString::fromStdString(firstId)));
+        sessions.next();
+    }
+    EXPECT_EQ(sessions.value(0).toInt(), 0);
+    // The new database got its tables; nothing failed.
+    for (const std::string& message : messages) {
+        EXPECT_NE(message.find("created on remote server"), std::string::npos) << message;
+    }
+}
+
+TEST_F(Connection, TheResetEndsTheOwnSessionEvenWithoutItsId) {
+    ConnectServerScratch();
+    const std::string id = gRemoteConnectionID;
+    // The server named no id for this session.
+    gRemoteConnectionID.clear();
+    gPrefs.databaseLocation = 0;
+    EXPECT_TRUE(database->ResetConnections()) << Messages();
+    EXPECT_FALSE(database->HasRemoteDatabase());
+    EXPECT_FALSE(gRemoteConnected);
+    QSqlDatabase admin = OpenServerConnection(pg.database);
+    QSqlQuery sessions(admin);
+    int count = 1;
+    for (int i = 0; i < 50 && count != 0; ++i) {
+        ASSERT_TRUE(sessions.exec(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                      .arg(QString::fromStdString(id))));
+        ASSERT_TRUE(sessions.next());
+        count = sessions.value(0).toInt();
+        if (count != 0) {
+            QTest::qWait(100);
+        }
+    }
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Connection, PortsAndTimeOutsAreCheckedBeforeAnythingCloses) {
+    ConnectLocal();
+    const struct {
+        const char* port;
+        const char* timeOut;
+        const char* message;
+    } cases[] = {
+        {"70000", "10", "The database server port must be a whole number from 1 to 65535."},
+        {"54x", "10", "The database server port must be a whole number from 1 to 65535."},
+        {"5432", "0",
+         "The database server timeout must be a whole number of seconds from 1 to 600."},
+        {"5432", "ten",
+         "The database server timeout must be a whole number of seconds from 1 to 600."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port + std::string(" ") + c.timeOut);
+        gPrefs.databasePort = c.port;
+        gPrefs.databaseTimeOut = c.timeOut;
+        VelquinPrefsWndw1* w = Opened();
+        messages.clear();
+        gui::ChoosePopupRow(w->DatabaseMenu, 1);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        // Nothing changed: the location, the menu and the open file.
+        EXPECT_EQ(gPrefs.databaseLocation, 0);
+        EXPECT_EQ(w->DatabaseMenu->currentIndex(), 0);
+        EXPECT_TRUE(gLocalConnected);
+        EXPECT_TRUE(database->HasLocalDatabase());
+        Press(w->CancelButton);
+    }
+}
+
+TEST_F(Connection, ANamedFileThatIsMissingIsReportedNotReplaced) {
+    ConnectLocal();
+    VelquinPrefsWndw1* w = Opened();
+    const QString missing = home.path() + "/moved/Patients.sqlite";
+    gui::TypeInto(w->databaseFile, missing);
+    gui::Settle();
+    EXPECT_EQ(gPrefs.databaseFile, missing.toStdString());
+    messages.clear();
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(missing.toStdString()), std::string::npos) << messages[0];
+    EXPECT_FALSE(gLocalConnected);
+    EXPECT_EQ(w->Connection->text(), "No local connection");
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(Connection, BrowseChoosesTheLocalFileAndCancelKeepsIt) {
+    VelquinPrefsWndw1* w = Opened();
+    dialogs.openFiles.push_back(std::nullopt);
+    gui::Click(w->databaseBrowseBtn);
+    gui::Settle();
+    EXPECT_TRUE(gPrefs.databaseFile.empty());
+    EXPECT_TRUE(w->databaseFile->toPlainText().isEmpty());
+    dialogs.openFiles.push_back(QString("/srv/velquin/Patients.sqlite"));
+    gui::Click(w->databaseBrowseBtn);
+    gui::Settle();
+    EXPECT_EQ(gPrefs.databaseFile, "/srv/velquin/Patients.sqlite");
+    EXPECT_EQ(w->databaseFile->toPlainText(), "/srv/velquin/Patients.sqlite");
+    EXPECT_FALSE(w->databaseFileDirty);
+}
+
+TEST_F(Connection, FolderChoicesAndTheirCancel) {
+    VelquinPrefsWndw1* w = Opened();
+    ShowPage(w, 6);
+    const std::filesystem::path patients = home.filePath("chosen-patients").toStdString();
+    std::filesystem::create_directories(patients);
+    dialogs.folders.push_back(std::nullopt);
+    gui::Click(w->BrowseBtn);
+    gui::Settle();
+    EXPECT_TRUE(gPrefs.patientsFolder.empty());
+    EXPECT_EQ(dialogs.folderTitles.back(), "Select Folder");
+    dialogs.folders.push_back(patients);
+    gui::Click(w->BrowseBtn);
+    gui::Settle();
+    EXPECT_EQ(gPrefs.patientsFolder, patients.string());
+    EXPECT_EQ(w->patientsFolder->toPlainText().toStdString(), patients.string());
+
+    const std::string before = gPrefs.dataFolder;
+    dialogs.folders.push_back(std::nullopt);
+    gui::Click(w->DataBrowseBtn);
+    gui::Settle();
+    EXPECT_EQ(gPrefs.dataFolder, before);
+    // Typed paths lose their surrounding blanks when read back.
+    gui::TypeInto(w->dataFolder, "  /typed/data  ");
+    Press(w->OKButton);
+    EXPECT_EQ(gPrefs.dataFolder, "/typed/data");
+}
+
+// --- The user's own radionuclide -----------------------------------------------------------------
+
+class OtherRadionuclide : public PrefsDialogTest {
+protected:
+    void SetUp() override {
+        PrefsDialogTest::SetUp();
+        VelquinWndw::InstallFactory();
+        plan = VelquinWndw::Instance();
+        ASSERT_NE(plan, nullptr);
+        // Course 0: HDR with the user's radionuclide, 30 x 200 cGy. Course 1: HDR Ir-192 with
+        // an RBE typed by hand. Course 2: external beam with RBE 1.1.
+        for (int slot = 0; slot < 3; ++slot) {
+            RegimenClass& c = gCourses[std::size_t(slot)];
+            c.include = slot == 0;
+        }
+        gCourses[0].type = CourseType::HDR;
+        gCourses[0].isotope = IsotopeCode::Other;
+        gCourses[0].RBE = 1;
+        gCourses[1].type = CourseType::HDR;
+        gCourses[1].isotope = IsotopeCode::Ir192;
+        gCourses[1].RBE = 1.3;
+        gCourses[2].type = CourseType::EBRT;
+        gCourses[2].RBE = 1.1;
+        gCourseIndex = 0;
+        gESCCourse.type = CourseType::LDR;
+        gESCCourse.isotope = IsotopeCode::Other;
+        gESCCourse.RBE = 1;
+        plan->InitCourseList();
+        plan->UpdateAllTreatment();
+        plan->HandleTRChanged();
+    }
+    VelquinWndw* plan = nullptr;
+};
+
+TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
+    // 30 x 2 Gy at alpha/beta 10, BED = n d (RBE + d / (a/b)): RBE 1 gives 60 * 1.2 = 72 Gy.
+    ASSERT_NEAR(gCourses[0].AcuteBED, 72.0, 1e-9);
+    VelquinPrefsWndw1* w = Opened();
+    // Opening changes no course.
+    EXPECT_EQ(gCourses[1].RBE, 1.3);
+    ShowPage(w, 6);
+    gui::TypeInto(w->otherRBE, "1.5");
+    gui::Settle();
+    EXPECT_EQ(gPrefs.otherRBE, 1.5);
+    EXPECT_EQ(gCourses[0].RBE, 1.5);
+    EXPECT_EQ(gCourses[1].RBE, 1.3);
+    EXPECT_EQ(gCourses[2].RBE, 1.1);
+    EXPECT_EQ(gESCCourse.RBE, 1.5);
+    // RBE 1.5: 60 * (1.5 + 0.2) = 102 Gy, at once, through the plan's recalculation.
+    EXPECT_NEAR(gCourses[0].AcuteBED, 102.0, 1e-9);
+    EXPECT_NEAR(gTotalAcuteBED, 102.0, 1e-9);
+
+    // Cancel puts the RBE back, in the setting and in the course.
+    Press(w->CancelButton);
+    EXPECT_EQ(gPrefs.otherRBE, 1);
+    EXPECT_EQ(gCourses[0].RBE, 1);
+    EXPECT_NEAR(gTotalAcuteBED, 72.0, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Connection, TheRunsTimerWaitsWhileTheDialogIsOpen) {
+    int minutes = 0;
+    SetMinuteTasks([&] { ++minutes; }, {});
+    ResetMinuteTicks();
+    RunMinuteTick();
+    EXPECT_EQ(minutes, 1);
+    VelquinPrefsWndw1* w = Opened();
+    RunMinuteTick();
+    EXPECT_EQ(minutes, 1);
+    Press(w->OKButton);
+    RunMinuteTick();
+    EXPECT_EQ(minutes, 2);
+    SetMinuteTasks({}, {});
+}
+
+} // namespace
