@@ -8,6 +8,7 @@
 #include "app/NumericKeyFilter.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarCourseList.h"
 #include "calendar/MonthCanvas.h"
 #include "menus/CalendarMenuBar.h"
 #include "plan/PlanCanvas.h"
@@ -160,6 +161,7 @@ void CalendarWndw::CreateControls() {
     CreateCoursePanelControls();
     CreateMonthAreaControls();
     ConnectMonthAreaControls();
+    ConnectCoursePanelControls();
 }
 
 void CalendarWndw::CreateCoursePanelControls() {
@@ -233,31 +235,9 @@ void CalendarWndw::CreateCoursePanelControls() {
               QStringLiteral("When a course is marked as a simulation it is included in scheduling "
                              "functions but is not included in the calculation of total BED."));
 
-    CourseListBox = new QTableWidget(0, 12);
+    CourseListBox = new CalendarCourseList();
     Place(CourseListBox, box, in, "CourseListBox", 35, 348, 934, 142);
     CourseListBox->setFont(SystemFont(10));
-    {
-        const QStringList headings = {QStringLiteral("#"),          QStringLiteral("Course Title"),
-                                      QStringLiteral("Incl."),      QStringLiteral("Modality"),
-                                      QStringLiteral("Total Dose"), QStringLiteral("# Frac."),
-                                      QStringLiteral("Dose/Frac."), QStringLiteral("Start Date"),
-                                      QStringLiteral("End Date"),   QStringLiteral("# Days"),
-                                      QStringLiteral("Days/Wk"),    QStringLiteral("Gap")};
-        const int widths[] = {30, 188, 30, 70, 80, 60, 80, 105, 105, 65, 70, 51};
-        CourseListBox->setHorizontalHeaderLabels(headings);
-        for (int column = 0; column < 12; ++column) {
-            CourseListBox->setColumnWidth(column, widths[column]);
-        }
-        CourseListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        CourseListBox->verticalHeader()->setVisible(false);
-        CourseListBox->verticalHeader()->setDefaultSectionSize(15);
-        CourseListBox->setShowGrid(false);
-        CourseListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        CourseListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        CourseListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
-        CourseListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-        CourseListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    }
 
     CourseTxDaysPerWkMenu = new QComboBox();
     Place(CourseTxDaysPerWkMenu, box, in, "CourseTxDaysPerWkMenu", 614, 553, 50, 20);

@@ -8,10 +8,12 @@
 #include "schedule/DateTime.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
 
+class CalendarCourseList;
 class MonthCanvas;
 class PlanCanvas;
 class QCheckBox;
@@ -111,7 +113,7 @@ public:
     QPushButton* BevelButton6 = nullptr;
     QPushButton* BevelButton7 = nullptr;
     QCheckBox* CourseSimCheckBox = nullptr;
-    QTableWidget* CourseListBox = nullptr;
+    CalendarCourseList* CourseListBox = nullptr;
     QComboBox* CourseTxDaysPerWkMenu = nullptr;
     QLabel* CourseTxDaysLabel = nullptr;
     QLabel* PatientNameText = nullptr;
@@ -260,6 +262,35 @@ public:
     void InitFontAndSizeMenus();
     bool _FontFontName_Action(int index);
     bool _SizeFontSize_Action(int index);
+    void ConnectCoursePanelControls();
+    // The actions of the panel's controls, each on the user's own click or choice.
+    void TRButton_Action();
+    void ERButton_Action();
+    void CourseButton_Action(int course);
+    void CourseBIDCheckBox_Action();
+    void CourseIncludeCheckBox_Action();
+    void CourseSimCheckBox_Action();
+    void CourseNumFArrows_Step(bool up);
+    void CourseTxDaysPerWkMenu_Change(int row);
+    void DayBox_Action(int day);
+    void ResetDaysBtn_Action();
+    void AutoCalcBtn_Action();
+    void VelquinWndwBtn_Action();
+    void PreviewBtn_Action();
+    void SaveBtn_Action();
+    // "Incl." of a row toggled; any other cell chooses the row's course.
+    void CourseListBox_CellAction(int row, int column);
+    void CourseListBox_Change(int row, int column);
+    void CourseNameCanvas_Paint(QPainter& g);
+    // The name strip's text: "k. title", "k. not included", or the equivalent course's title.
+    QString CourseNameText() const;
+    QFont CourseNameFont() const;
+    // Whether Control is held at an arrow's click (the plan window's probe, which tests set).
+    static bool ControlKeyDown();
+    // One shown month (block 0 to 3) into the page's 225-point square, in the given mode.
+    void PrintMonth(QPainter& g, int block, bool imr) const;
+    // The installed fonts the Font menu lists, in its order after "System".
+    QStringList fonts_;
     // ============================================================================================
 
 protected:

@@ -536,6 +536,10 @@ public:
     void UpdateCalendar();
     void CalcTotalDays();
     void SetActiveCourse(int course);
+    // The active course's number of fractions as if typed into the # Fractions field (bounded to
+    // 0 .. kMaxFractions), so that the field's own rules apply it; the course calendar's arrows
+    // call it. The field's dirty flag is clear again on return.
+    void ApplyFractionCount(int numFractions);
     void HandleTRChanged();
     void UpdateDoctorName();
     void UpdateID();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -148,6 +149,11 @@ void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
                     static_cast<int32_t>(Stepped(GetNumFractions(course), false, kFractionSteps)));
     WriteAsEdit(courseNFDirty,
                 [&] { CourseNumF()->setText(QString::number(GetNumFractions(course))); });
+}
+
+void VelquinWndw::ApplyFractionCount(int numFractions) {
+    const int count = std::clamp(numFractions, 0, static_cast<int>(kMaxFractions));
+    WriteAsEdit(courseNFDirty, [&] { CourseNumF()->setText(QString::number(count)); });
 }
 
 void VelquinWndw::CourseRxFArrows_Up(UpDownArrows*) {

@@ -1,0 +1,311 @@
+#include "calendar/CalendarCourseList.h"
+
+#include "engine/FractionatedBED.h"
+#include "engine/RegimenClass.h"
+#include "plan/PlanListDelegate.h"
+#include "state/Globals.h"
+#include "state/NumberFormat.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+#include <array>
+
+namespace {
+
+constexpr int kTagRole = Qt::UserRole;
+constexpr int kRowHeight = 15;
+
+struct Column {
+    const char* heading;
+    int width;
+};
+
+constexpr std::array<Column, CalendarCourseList::kColumns> kLayout{{{"#", 30},
+                                                                    {"Course Title", 188},
+                                                                    {"Incl.", 30},
+                                                                    {"Modality", 70},
+                                                                    {"Total Dose", 80},
+                                                                    {"# Frac.", 60},
+                                                                    {"Dose/Frac.", 80},
+                                                                    {"Start Date", 105},
+                                                                    {"End Date", 105},
+                                                                    {"# Days", 65},
+                                                                    {"Days/Wk", 70},
+                                                                    {"Gap", 51}}};
+
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kLightGrey(0xF0, 0xF0, 0xF0);
+const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kGreyed(0x80, 0x80, 0x80);
+
+bool IsSlot(int index) {
+    return index >= 0 && index < CalendarCourseList::kRows;
+}
+
+const RegimenClass& CourseAt(int slot) {
+    return gCourses[static_cast<std::size_t>(slot)];
+}
+
+QColor SlotColor(int slot) {
+    const Color& c = gCourseColors[static_cast<std::size_t>(slot)];
+    return QColor(c.r, c.g, c.b);
+}
+
+QColor Stripe(int row) {
+    return row % 2 == 0 ? kWhite : kLightGrey;
+}
+
+QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+// A course date in the locale's medium style, without the time, as the plan window shows it.
+QString MediumDate(const DateTime& date) {
+    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
+                    static_cast<int>(date.Day()));
+    return QLocale().toString(day, QStringLiteral("MMM d, yyyy"));
+}
+
+// Sets a cell's text, tag or check state only when it differs, so a rebuild of an unchanged
+// plan repaints nothing.
+QTableWidgetItem* CellOf(QTableWidget* list, int row, int column) {
+    QTableWidgetItem* cell = list->item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (column == CalendarCourseList::kIncludeColumn) {
+            flags |= Qt::ItemIsUserCheckable;
+        }
+        cell->setFlags(flags);
+        list->setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void SetText(QTableWidget* list, int row, int column, const QString& text) {
+    QTableWidgetItem* cell = CellOf(list, row, column);
+    if (cell->text() != text) {
+        cell->setText(text);
+    }
+}
+
+void SetTag(QTableWidget* list, int row, int column, const QVariant& tag) {
+    QTableWidgetItem* cell = CellOf(list, row, column);
+    if (cell->data(kTagRole) != tag) {
+        cell->setData(kTagRole, tag);
+    }
+}
+
+// The number a cell's text begins with; 0 when it begins with none.
+double LeadingNumber(const QTableWidgetItem* cell) {
+    if (!cell) {
+        return 0;
+    }
+    const QString text = cell->text().trimmed();
+    int end = 0;
+    while (end < text.size() && (text[end].isDigit() || text[end] == QLatin1Char('.') ||
+                                 (end == 0 && text[end] == QLatin1Char('-')))) {
+        ++end;
+    }
+    bool ok = false;
+    const double value = text.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+int Order(double a, double b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+CalendarCourseList::CalendarCourseList(QWidget* parent) : PlanListBox(kColumns, parent) {
+    Delegate()->backgroundPaint = [this](QPainter& g, int row, int column) {
+        return PaintCellBackground(g, row, column);
+    };
+    Delegate()->textPaint = [this](QPainter& g, int row, int column, int, int) {
+        return StyleCellText(g, row, column);
+    };
+    compareRows = [this](int row1, int row2, int column, int& result) {
+        result = CompareRows(row1, row2, column);
+        return true;
+    };
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    for (int column = 0; column < kColumns; ++column) {
+        const Column& c = kLayout[static_cast<std::size_t>(column)];
+        setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromLatin1(c.heading)));
+        setColumnWidth(column, c.width);
+    }
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void CalendarCourseList::InitCourseList() {
+    for (int column = 0; column < kColumns; ++column) {
+        const Column& c = kLayout[static_cast<std::size_t>(column)];
+        if (!horizontalHeaderItem(column)) {
+            setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromLatin1(c.heading)));
+        }
+    }
+    horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void CalendarCourseList::Rebuild() {
+    const QSignalBlocker quiet(this);
+    if (rowCount() != kRows) {
+        setRowCount(kRows);
+    }
+    for (int r = 0; r < kRows; ++r) {
+        const RegimenClass& c = CourseAt(r);
+        SetText(this, r, 0, QString::number(r + 1));
+        SetTag(this, r, 0, r);
+        SetText(this, r, 1,
+                c.include ? QString::fromStdString(c.name) : QStringLiteral("not included"));
+        QTableWidgetItem* include = CellOf(this, r, kIncludeColumn);
+        const Qt::CheckState state = c.include ? Qt::Checked : Qt::Unchecked;
+        if (include->data(Qt::CheckStateRole) != QVariant(static_cast<int>(state))) {
+            include->setCheckState(state);
+        }
+        const std::size_t type = static_cast<std::size_t>(c.type);
+        SetText(this, r, 3,
+                c.type >= 0 && type < gCourseTypeNames.size()
+                    ? QString::fromStdString(gCourseTypeNames[type])
+                    : QString());
+        SetText(this, r, 4, Fmt(c.totalDose, "#####.0"));
+        SetText(this, r, 5, QString::number(GetNumFractions(c)));
+        SetText(this, r, 6, Fmt(GetTxDpF(c), "####.0"));
+        SetText(this, r, kStartColumn, MediumDate(c.startDate));
+        SetText(this, r, kEndColumn, MediumDate(c.endDate));
+        SetTag(this, r, kStartColumn,
+               c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
+        SetTag(this, r, kEndColumn, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());
+        SetText(this, r, 9, Fmt(c.numDays, "###"));
+        SetText(this, r, 10, Fmt(c.TxDaysPerWk, "###"));
+        SetText(this, r, 11, Fmt(c.gap, "###"));
+    }
+    // Bold and underline follow the active course.
+    viewport()->update();
+    ClearSelectionQuietly();
+}
+
+void CalendarCourseList::ClearSelectionQuietly() {
+    const QSignalBlocker quiet(this);
+    if (!selectedItems().isEmpty() || currentRow() >= 0) {
+        clearSelection();
+        setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
+    }
+}
+
+int CalendarCourseList::CourseOfRow(int row) const {
+    if (row < 0 || row >= rowCount()) {
+        return -1;
+    }
+    const QTableWidgetItem* number = item(row, 0);
+    if (!number) {
+        return -1;
+    }
+    bool ok = false;
+    const int tag = number->data(kTagRole).toInt(&ok);
+    return ok && IsSlot(tag) ? tag : -1;
+}
+
+std::optional<QColor> CalendarCourseList::CellBackground(int row, int column) const {
+    if (!IsImr()) {
+        return Stripe(row);
+    }
+    if (!IsSlot(row)) {
+        return std::nullopt;
+    }
+    const int t = CourseOfRow(row);
+    if (!IsSlot(t)) {
+        return Stripe(row);
+    }
+    return CourseAt(t).include || column == 0 ? SlotColor(t) : Stripe(row);
+}
+
+std::optional<QColor> CalendarCourseList::CellTextColor(int row, int column) const {
+    if (!IsImr()) {
+        return kGreyed;
+    }
+    const int t = IsSlot(row) ? CourseOfRow(row) : -1;
+    if (!IsSlot(t)) {
+        return std::nullopt;
+    }
+    return CourseAt(t).include || column == 0 ? kBlack : kGreyed;
+}
+
+bool CalendarCourseList::CellBold(int row) const {
+    return row == gCourseIndex;
+}
+
+bool CalendarCourseList::CellUnderlined(int row, int column) const {
+    return CellBold(row) && column == 0;
+}
+
+bool CalendarCourseList::PaintCellBackground(QPainter& g, int row, int column) const {
+    const std::optional<QColor> fill = CellBackground(row, column);
+    if (!fill) {
+        return false;
+    }
+    g.fillRect(QRect(0, 0, columnWidth(column), rowHeight(row)), *fill);
+    return true;
+}
+
+bool CalendarCourseList::StyleCellText(QPainter& g, int row, int column) const {
+    if (const std::optional<QColor> color = CellTextColor(row, column)) {
+        g.setPen(*color);
+    }
+    QFont font = g.font();
+    font.setBold(CellBold(row));
+    font.setUnderline(CellUnderlined(row, column));
+    g.setFont(font);
+    return false;
+}
+
+int CalendarCourseList::CompareRows(int row1, int row2, int column) const {
+    const int t1 = CourseOfRow(row1);
+    const int t2 = CourseOfRow(row2);
+    // 0 an included course, 1 an excluded one, 2 a row without a course.
+    const auto rank = [](int t) { return !IsSlot(t) ? 2 : (CourseAt(t).include ? 0 : 1); };
+    const int rank1 = rank(t1);
+    const int rank2 = rank(t2);
+    if (rank1 != rank2) {
+        return rank1 < rank2 ? -1 : 1;
+    }
+    if (rank1 == 2) {
+        return 0;
+    }
+    if (rank1 == 1) {
+        return Order(t1, t2);
+    }
+    switch (column) {
+    case 0:
+        return Order(t1, t2);
+    case 1:
+    case 3: {
+        const QTableWidgetItem* a = item(row1, column);
+        const QTableWidgetItem* b = item(row2, column);
+        const int c =
+            QString::localeAwareCompare(a ? a->text() : QString(), b ? b->text() : QString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case 4:
+    case 5:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+        return Order(LeadingNumber(item(row1, column)), LeadingNumber(item(row2, column)));
+    case kStartColumn:
+    case kEndColumn: {
+        const QTableWidgetItem* a = item(row1, column);
+        const QTableWidgetItem* b = item(row2, column);
+        return Order(a ? a->data(kTagRole).toDouble() : 0, b ? b->data(kTagRole).toDouble() : 0);
+    }
+    default:
+        return 0; // "Incl." of two included courses, and columns the list does not have
+    }
+}

@@ -1,0 +1,202 @@
+#include "calendar/CalendarPage.h"
+
+#include "engine/Color.h"
+#include "engine/RegimenClass.h"
+#include "preview/PageFrame.h"
+#include "schedule/CalendarFont.h"
+#include "schedule/DayStatus.h"
+#include "state/Globals.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kPlanSlots = 8;
+constexpr int kMinimumGap = 15; // between a month (or its names) and the month below
+constexpr int kLegendMinimumWidth = 150;
+constexpr int kLegendTextOffset = 18;
+constexpr double kPointSize = 10;
+
+CalendarPage::Placement gLastPlacement;
+
+QColor ToQColor(const Color& c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont LegendFont() {
+    return PageFont(kPointSize);
+}
+
+QFont HolidayFont() {
+    const std::string name = GetCalendarFontName();
+    if (name == "System") {
+        return PageFont(kPointSize);
+    }
+    QFont font(QString::fromStdString(name));
+    font.setPointSizeF(kPointSize);
+    font.setBold(false);
+    font.setItalic(false);
+    return font;
+}
+
+QString LegendText(int number, const RegimenClass& course) {
+    return QString::number(number) + QStringLiteral(". ") + QString::fromStdString(course.name) +
+           QStringLiteral(", ") + QString::number(course.numFractions) +
+           QStringLiteral(" fractions in ") + QString::number(course.numDays) +
+           QStringLiteral(" days.");
+}
+
+struct LegendRow {
+    QColor color;
+    QString text;
+};
+
+std::vector<LegendRow> Rows(bool imr) {
+    std::vector<LegendRow> rows;
+    if (!imr) {
+        rows.push_back({ToQColor(gWhite), LegendText(1, gESCCourse)});
+        return rows;
+    }
+    for (int i = 0; i < kPlanSlots; ++i) {
+        const RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+        if (course.include) {
+            rows.push_back(
+                {ToQColor(gCourseColors[static_cast<std::size_t>(i)]), LegendText(i + 1, course)});
+        }
+    }
+    return rows;
+}
+
+QString HolidayNames(int month, int year) {
+    if (month < 1 || month > 12) {
+        return QString();
+    }
+    return QString::fromStdString(GetMonthHolidayNames(month, year));
+}
+
+} // namespace
+
+QStringList CalendarPage::LegendRows(bool imr) {
+    QStringList texts;
+    for (const LegendRow& row : Rows(imr)) {
+        texts << row.text;
+    }
+    return texts;
+}
+
+CalendarPage::Placement CalendarPage::LastPlacement() {
+    return gLastPlacement;
+}
+
+void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, bool imr,
+                        const CalendarPageMonths& months, const DrawMonth& drawMonth) {
+    g.fillRect(QRectF(static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+                      static_cast<double>(height)),
+               ToQColor(gWhite));
+    SetPrintMargins(x, y, width, height);
+    const int64_t contentBottom = DrawPageHeaderFooter(g, 1, 1);
+    const int32_t top = DrawPatientHeader(g, gPageLeft, gPageTop, gPageRight - gPageLeft);
+    const double left = gPageLeft;
+    const double boxWidth = gPageRight - gPageLeft;
+    const double boxHeight = static_cast<double>(contentBottom) - top;
+    gLastPlacement = Placement{};
+    if (!(boxWidth > 0) || !(boxHeight > 0)) {
+        return;
+    }
+
+    // The layout in points, before any fitting: month rows, the names under them, the legend.
+    QString names[4];
+    int namesHeight[4] = {0, 0, 0, 0};
+    g.setFont(HolidayFont());
+    for (int k = 0; k < 4; ++k) {
+        names[k] = HolidayNames(months.month[static_cast<std::size_t>(k)],
+                                months.year[static_cast<std::size_t>(k)]);
+        namesHeight[k] =
+            names[k].isEmpty() ? 0 : static_cast<int>(WrappedTextHeight(g, names[k], kMonthSize));
+    }
+    const int rowHeight[2] = {
+        kMonthSize + std::max(kMinimumGap, std::max(namesHeight[0], namesHeight[1]) + 4),
+        kMonthSize + std::max(kMinimumGap, std::max(namesHeight[2], namesHeight[3]) + 4)};
+    const int gridHeight = rowHeight[0] + rowHeight[1];
+    const int gridWidth = kPitch + kMonthSize;
+
+    g.setFont(LegendFont());
+    const QFontMetrics legendMetrics = g.fontMetrics();
+    const int legendHeight =
+        static_cast<int>(Rows(imr).size()) * legendMetrics.height() + legendMetrics.descent() + 2;
+    const bool landscape = height < width;
+    const double neededWidth =
+        landscape ? kLegendOffset + kLegendMinimumWidth : static_cast<double>(gridWidth);
+    const double neededHeight =
+        landscape ? std::max(gridHeight, legendHeight) : gridHeight + legendHeight;
+    const double scale = std::min({1.0, boxWidth / neededWidth, boxHeight / neededHeight});
+
+    g.save();
+    g.translate(left, top);
+    g.scale(scale, scale);
+    const double localWidth = boxWidth / scale;
+    const int rowTop[2] = {0, rowHeight[0]};
+    for (int k = 0; k < 4; ++k) {
+        const int X = kPitch * (k % 2);
+        const int Y = rowTop[k / 2];
+        gLastPlacement.months[static_cast<std::size_t>(k)] = g.transform().map(QPointF(X, Y));
+        g.save();
+        g.translate(X, Y);
+        if (drawMonth) {
+            drawMonth(g, k, months.month[static_cast<std::size_t>(k)],
+                      months.year[static_cast<std::size_t>(k)]);
+        }
+        g.restore();
+        DrawHolidays(g, names[k], X, Y + kMonthSize, kMonthSize);
+    }
+    int legendX = 0;
+    int legendY = gridHeight;
+    if (landscape) {
+        legendX = kLegendOffset;
+        legendY = 0;
+    }
+    gLastPlacement.legend = g.transform().map(QPointF(legendX, legendY));
+    const int legendBottom =
+        legendY + DrawLegend(g, legendX, legendY, static_cast<int>(localWidth) - legendX, imr);
+    gLastPlacement.bottom =
+        g.transform().map(QPointF(0, std::max(legendBottom, gridHeight - kMinimumGap))).y();
+    gLastPlacement.scale = scale;
+    g.restore();
+}
+
+int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr) {
+    g.setFont(LegendFont());
+    const QFontMetrics metrics = g.fontMetrics();
+    const int lineHeight = metrics.height();
+    const int ascent = metrics.ascent();
+    int baseline = y + ascent + 1;
+    const QColor black = ToQColor(gBlack);
+    const int textWidth = std::max(0, width - kLegendTextOffset);
+    for (const LegendRow& row : Rows(imr)) {
+        const QRect box(x + 2, baseline - ascent, ascent, ascent);
+        g.fillRect(box, row.color);
+        g.setPen(black);
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(box);
+        g.drawText(x + kLegendTextOffset, baseline,
+                   metrics.elidedText(row.text, Qt::ElideRight, textWidth));
+        baseline += lineHeight;
+    }
+    return baseline - ascent - 1 - y;
+}
+
+void CalendarPage::DrawHolidays(QPainter& g, const QString& names, int x, int y, int width) {
+    if (names.isEmpty()) {
+        return;
+    }
+    g.setFont(HolidayFont());
+    g.setPen(ToQColor(gBlack));
+    DrawWrappedText(g, names, x, y + g.fontMetrics().ascent(), width);
+}

@@ -1,0 +1,663 @@
+#include "GuiInput.h"
+#include "preview/FakePrintDialogs.h"
+
+#include "app/EscView.h"
+#include "app/PreviewView.h"
+#include "calendar/CalendarPage.h"
+#include "state/WindowCodes.h"
+
+#include "app/AppWindow.h"
+#include "app/WindowRegistry.h"
+#include "calendar/CalendarCourseList.h"
+#include "calendar/CalendarWndw.h"
+#include "engine/FractionatedBED.h"
+#include "engine/RegimenClass.h"
+#include "menus/CalendarMenuBar.h"
+#include "menus/MenuItem.h"
+#include "plan/UpDownArrows.h"
+#include "plan/VelquinWndw.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrinterSetup.h"
+#include "schedule/Clock.h"
+#include "schedule/FractionDates.h"
+#include "schedule/HolidayClass.h"
+#include "schedule/MyDateClass.h"
+#include "schedule/NoonDates.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/UserAlerts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Wednesday 12 June 2024, 09:30 local time.
+double FixedNow() {
+    return DateTime::FromLocal(2024, 6, 12, 9, 30).SecondsFrom1970();
+}
+
+// The plan window and a shown course calendar over a plan of three included courses.
+class CalendarPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(home_->isValid());
+        qputenv("HOME", home_->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        SetClock(FixedNow);
+        InitGlobals();
+        gPrefs.TxDaysPerWk = 5;
+        for (int d = 0; d < 7; ++d) {
+            gPrefs.dayEnabled[static_cast<std::size_t>(d)] = d >= 1 && d <= 5;
+        }
+        WindowRegistry::Reset();
+        VelquinWndw::InstallFactory();
+        CalendarWndw::InstallFactory();
+        plan_ = VelquinWndw::Instance();
+        ASSERT_NE(plan_, nullptr);
+        // The plan window's opening brings back the plan of an earlier test: the plan is set
+        // after it.
+        gCourseIndex = 0;
+        ClearPlanHolidays();
+        for (int i = 0; i < 8; ++i) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            c.Init(i);
+            c.InitTxDays();
+            c.include = i < 3;
+            c.name = "Course " + std::to_string(i + 1);
+            c.numFractions = 5;
+            c.startDate = MakeDate(2024, 6, 3 + 3 * i);
+        }
+        calendar_ = CalendarWndw::Instance();
+        ASSERT_NE(calendar_, nullptr);
+        calendar_->show();
+        plan_->UpdateAllTreatment();
+        plan_->HandleTRChanged();
+        gui::Settle();
+    }
+
+    void TearDown() override {
+        VelquinWndw::SetControlKeyProbeForTests({});
+        WindowRegistry::Reset();
+        SetClock({});
+        InitGlobals();
+    }
+
+    template <class T> T* Find(const char* name) const {
+        return calendar_->findChild<T*>(QString::fromLatin1(name));
+    }
+    void Click(const char* name) {
+        QWidget* control = Find<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        gui::Click(control);
+        gui::Settle();
+    }
+    RegimenClass& Active() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    std::string Start(const RegimenClass& c) const {
+        const DateTime& d = c.startDate;
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(d.Year()), int(d.Month()),
+                      int(d.Day()));
+        return text;
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    VelquinWndw* plan_ = nullptr;
+    CalendarWndw* calendar_ = nullptr;
+};
+
+TEST_F(CalendarPanelTest, OpensInImrModeOnTheCurrentMonthBoundToTheActiveCourse) {
+    EXPECT_TRUE(calendar_->TRCalendar);
+    EXPECT_EQ(calendar_->month1, 6);
+    EXPECT_EQ(calendar_->year1, 2024);
+    EXPECT_EQ(calendar_->pCourse, &gCourses[0]);
+    EXPECT_TRUE(Find<QRadioButton>("TRButton")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>("ERButton")->isChecked());
+    EXPECT_EQ(calendar_->windowTitle(), "Integrated Multicourse Regimen (IMR) Calendar");
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "5");
+    EXPECT_EQ(calendar_->CourseNameText(), "1. Course 1");
+    EXPECT_TRUE(Find<QPushButton>("BevelButton0")->font().bold());
+}
+
+TEST_F(CalendarPanelTest, ThePatientLineJoinsTheValuesAsStored) {
+    gPatient.name = "N";
+    gPatient.ID = "7";
+    gPatient.site = "S";
+    gDoctorName = "D";
+    calendar_->UpdatePatientInfo();
+    EXPECT_EQ(Find<QLabel>("PatientNameText")->text(),
+              "Patient name: N , ID: 7 , Site: S, Doctor: D");
+    gPatient.name.clear();
+    gPatient.ID.clear();
+    gPatient.site.clear();
+    gDoctorName.clear();
+    calendar_->UpdatePatientInfo();
+    EXPECT_EQ(Find<QLabel>("PatientNameText")->text(), "Patient name:  , ID:  , Site: , Doctor: ");
+}
+
+TEST_F(CalendarPanelTest, CourseButtonsChooseTheActiveCourseAndEscModeDisablesThem) {
+    Click("BevelButton2");
+    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(calendar_->pCourse, &gCourses[2]);
+    EXPECT_TRUE(Find<QPushButton>("BevelButton2")->font().bold());
+    EXPECT_FALSE(Find<QPushButton>("BevelButton0")->font().bold());
+    EXPECT_EQ(calendar_->CourseNameText(), "3. Course 3");
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    EXPECT_TRUE(list->CellBold(2));
+
+    // The plan window's own choice is taken up at the next use.
+    plan_->SetActiveCourse(1);
+    gui::Settle();
+    Click("CourseBIDCheckBox");
+    EXPECT_TRUE(gCourses[1].BID);
+    EXPECT_FALSE(gCourses[2].BID);
+
+    Click("ERButton");
+    EXPECT_FALSE(calendar_->TRCalendar);
+    EXPECT_EQ(calendar_->pCourse, &gESCCourse);
+    EXPECT_EQ(calendar_->windowTitle(), "Equivalent Single Course (ESC) Calendar");
+    for (const char* name : {"BevelButton0", "BevelButton7", "CourseListBox", "AutoCalcBtn",
+                             "CourseIncludeCheckBox", "CourseSimCheckBox"}) {
+        EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Find<QCheckBox>("CourseIncludeCheckBox")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CourseSimCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QLabel>("CourseSequence")->text().isEmpty());
+    EXPECT_TRUE(Find<QPushButton>("BevelButton1")->font().bold()) << "the plan's active course";
+    EXPECT_TRUE(Find<QWidget>("CourseBIDCheckBox")->isEnabled());
+    EXPECT_TRUE(Find<QWidget>("CourseNumFArrows")->isEnabled());
+}
+
+TEST_F(CalendarPanelTest, IncludeAndSimulationEditTheBoundCourse) {
+    Click("CourseIncludeCheckBox");
+    EXPECT_FALSE(gCourses[0].include);
+    EXPECT_EQ(calendar_->CourseNameText(), "1. not included");
+    Click("CourseIncludeCheckBox");
+    EXPECT_TRUE(gCourses[0].include);
+    Click("CourseSimCheckBox");
+    EXPECT_TRUE(gCourses[0].simulation);
+    EXPECT_TRUE(Find<QCheckBox>("CourseSimCheckBox")->isChecked());
+    // A value written by the program is no click.
+    Find<QCheckBox>("CourseSimCheckBox")->setChecked(false);
+    gui::Settle();
+    EXPECT_TRUE(gCourses[0].simulation);
+}
+
+TEST_F(CalendarPanelTest, FractionArrowsApplyTheCountThroughThePlanField) {
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 6);
+    EXPECT_EQ(plan_->CourseNumF()->text(), "6");
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "6");
+    bool control = true;
+    VelquinWndw::SetControlKeyProbeForTests([&] { return control; });
+    gui::Click(arrows->DownButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 1);
+    gui::Click(arrows->DownButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 0) << "3 - 5 stops at 0";
+    EXPECT_FALSE(plan_->courseNFDirty);
+}
+
+TEST_F(CalendarPanelTest, AnArrowAtTheTopLeavesNoFlagForTheNextCourse) {
+    gCourses[0].numFractions = 999;
+    plan_->HandleTRChanged();
+    gui::Settle();
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 999);
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "999");
+    EXPECT_FALSE(plan_->courseNFDirty) << "no foreign flag left set";
+    Click("BevelButton1");
+    EXPECT_EQ(gCourseIndex, 1);
+    EXPECT_EQ(gCourses[1].numFractions, 5) << "the next course keeps its own count";
+}
+
+TEST_F(CalendarPanelTest, HideReleasedOutsideLeavesNothingArmedForTheModeButtons) {
+    QWidget* hide = Find<QWidget>("OKButton");
+    gui::Press(hide);
+    gui::Release(hide, QPoint(hide->width() + 40, hide->height() + 40));
+    gui::Settle();
+    EXPECT_TRUE(calendar_->isVisible());
+    Click("ERButton");
+    EXPECT_FALSE(calendar_->TRCalendar);
+    // The refresh writes the IMR button's state; that is no switch back.
+    calendar_->UpdateButtons();
+    Find<QRadioButton>("TRButton")->setChecked(true);
+    gui::Settle();
+    EXPECT_FALSE(calendar_->TRCalendar);
+    Click("OKButton");
+    EXPECT_FALSE(calendar_->isVisible());
+    EXPECT_FALSE(calendar_->TRCalendar) << "Hide keeps the mode";
+    EXPECT_TRUE(gCalendarChanged);
+}
+
+// --- Treatment week ----------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, TheWeekControlsEditTheBoundCourseAndMoveItsStart) {
+    RegimenClass& c = gCourses[0]; // starts Mon 3 June 2024, Mon-Fri
+    gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 2);
+    gui::Settle();
+    EXPECT_EQ(c.TxDaysPerWk, 3);
+    EXPECT_EQ(c.numEnabledDays, 5) << "the weekdays stay";
+
+    Click("daybox1"); // Monday off: the start moves to Tuesday
+    EXPECT_FALSE(c.dayEnabled[1]);
+    EXPECT_EQ(Start(c), "2024-06-04");
+    EXPECT_EQ(c.startDate.Hour(), 12);
+    EXPECT_EQ(c.TxDaysPerWk, 3) << "days per week stay";
+    EXPECT_FALSE(Find<QCheckBox>("daybox1")->isChecked());
+
+    // A box written by the program is no click.
+    Find<QCheckBox>("daybox3")->setChecked(false);
+    gui::Settle();
+    EXPECT_TRUE(c.dayEnabled[3]);
+
+    Click("ResetDaysBtn");
+    EXPECT_EQ(c.TxDaysPerWk, 5);
+    EXPECT_TRUE(c.dayEnabled[1]);
+    EXPECT_EQ(Find<QComboBox>("CourseTxDaysPerWkMenu")->currentIndex(), 4);
+}
+
+TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesTheStandardWeek) {
+    RegimenClass& c = gCourses[0];
+    for (int d = 0; d < 7; ++d) {
+        c.dayEnabled[static_cast<std::size_t>(d)] = d == 3;
+    }
+    c.numEnabledDays = 1;
+    c.TxDaysPerWk = 1;
+    calendar_->UpdateButtons();
+    Click("daybox3");
+    EXPECT_EQ(c.numEnabledDays, 5);
+    for (const char* box : {"daybox1", "daybox2", "daybox3", "daybox4", "daybox5"}) {
+        EXPECT_TRUE(Find<QCheckBox>(box)->isChecked()) << box;
+    }
+    EXPECT_EQ(c.TxDaysPerWk, 1);
+}
+
+TEST_F(CalendarPanelTest, EscModeWeekChangesLeaveThePlanAlone) {
+    Click("ERButton");
+    gESCCourse.startDate = MakeDate(2024, 6, 8); // a Saturday
+    const std::string planStart = Start(gCourses[0]);
+    gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 3);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.TxDaysPerWk, 4);
+    EXPECT_EQ(gCourses[0].TxDaysPerWk, 5);
+    EXPECT_EQ(Start(gCourses[0]), planStart);
+}
+
+// --- Scheduling --------------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, AClickedDayStartsTheCourseOnTheNextTreatmentDay) {
+    calendar_->UpdateCourseDays(); // nothing clicked yet
+    EXPECT_EQ(Start(gCourses[0]), "2024-06-03");
+    SetUserHoliday(2024, 6, 17, true);
+    calendar_->clickedDay = MakeDate(2024, 6, 15); // Saturday; Monday 17 is a skip day
+    calendar_->clickedDayValid = true;
+    calendar_->UpdateCourseDays();
+    gui::Settle();
+    EXPECT_FALSE(calendar_->clickedDayValid);
+    EXPECT_EQ(Start(gCourses[0]), "2024-06-18");
+    EXPECT_EQ(gCourses[0].startDate.Hour(), 12);
+    EXPECT_EQ(gCourses[0].fractionDate[1], gCourses[0].startDate.SecondsFrom1970());
+}
+
+TEST_F(CalendarPanelTest, AutoSequenceLaysIncludedCoursesOneAfterAnother) {
+    // Course 1: 5 fractions from Mon 3 June end Fri 7; course 2 follows on Mon 10, course 3 on
+    // Mon 17.
+    Click("AutoCalcBtn");
+    EXPECT_EQ(Start(gCourses[0]), "2024-06-03");
+    EXPECT_EQ(Start(gCourses[1]), "2024-06-10");
+    EXPECT_EQ(Start(gCourses[2]), "2024-06-17");
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    EXPECT_EQ(list->item(1, CalendarCourseList::kStartColumn)->data(Qt::UserRole).toDouble(),
+              gCourses[1].startDate.SecondsFrom1970());
+}
+
+// --- Course list -------------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, TheListChoosesACourseAndItsBoxTogglesInclusionOnly) {
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    ASSERT_EQ(list->rowCount(), 8);
+    EXPECT_EQ(list->item(0, 1)->text(), "Course 1");
+    EXPECT_EQ(list->item(4, 1)->text(), "not included");
+    QRect cell = list->visualItemRect(list->item(2, 4));
+    gui::Click(list->viewport(), cell.center());
+    gui::Settle();
+    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(list->CellBold(2));
+
+    // The "Incl." box of course 2: inclusion only, the active course stays.
+    QTableWidgetItem* box = list->item(1, CalendarCourseList::kIncludeColumn);
+    const QRect boxRect = list->visualItemRect(box);
+    gui::Click(list->viewport(), QPoint(boxRect.left() + 10, boxRect.center().y()));
+    gui::Settle();
+    EXPECT_FALSE(gCourses[1].include);
+    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(list->item(1, 1)->text(), "not included");
+}
+
+// --- Font and size menus -----------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, FontAndSizeMenusStoreTheChoiceAndMarkIt) {
+    CalendarMenuBar& bar = CalendarMenuBar::Instance();
+    MenuItem* sizeMenu = bar.Child(QStringLiteral("SizeMenu"));
+    ASSERT_NE(sizeMenu, nullptr);
+    QStringList sizes;
+    for (MenuItem* item : sizeMenu->Children()) {
+        sizes << item->Text();
+    }
+    EXPECT_EQ(sizes, (QStringList{"Standard", "9", "10", "11", "12", "13", "14", "16", "18", "20",
+                                  "24", "30"}));
+    EXPECT_TRUE(calendar_->_SizeFontSize_Action(2));
+    EXPECT_EQ(gCalendarFontSize, 2);
+    calendar_->EnableMenuItems();
+    EXPECT_FALSE(sizeMenu->Children()[0]->HasCheckMark());
+    EXPECT_TRUE(sizeMenu->Children()[2]->HasCheckMark()) << "\"10\" is not \"Standard\"";
+    calendar_->_SizeFontSize_Action(0);
+    calendar_->EnableMenuItems();
+    EXPECT_TRUE(sizeMenu->Children()[0]->HasCheckMark());
+    EXPECT_FALSE(sizeMenu->Children()[2]->HasCheckMark());
+
+    MenuItem* fontMenu = bar.Child(QStringLiteral("FontMenu"));
+    ASSERT_NE(fontMenu, nullptr);
+    ASSERT_GE(fontMenu->Children().size(), 2);
+    EXPECT_EQ(fontMenu->Children()[0]->Text(), "System");
+    calendar_->_FontFontName_Action(1);
+    EXPECT_EQ(QString::fromStdString(gCalendarFontName), fontMenu->Children()[1]->Text());
+    calendar_->EnableMenuItems();
+    EXPECT_TRUE(fontMenu->Children()[1]->HasCheckMark());
+    EXPECT_FALSE(fontMenu->Children()[0]->HasCheckMark());
+    calendar_->_FontFontName_Action(0);
+    EXPECT_EQ(gCalendarFontName, "System");
+    // A stored size outside the menu marks nothing and reads no size past the table.
+    gCalendarFontSize = 40;
+    calendar_->EnableMenuItems();
+    for (MenuItem* item : sizeMenu->Children()) {
+        EXPECT_FALSE(item->HasCheckMark());
+    }
+}
+
+TEST_F(CalendarPanelTest, TheOpenHolidaysItemNamesTheSetInUse) {
+    gHolidaySet = "USA";
+    calendar_->EnableMenuItems();
+    MenuItem* file = CalendarMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Child(QStringLiteral("FileOpenHolidays"))->Text(),
+              "Open Holidays 'USA.txt' ...");
+}
+
+} // namespace
+
+namespace {
+
+// --- The bottom row and the equivalent single course window ----------------------------------
+
+// Stands for the document preview: counts how often its controls are brought up to date.
+class FakePreview : public QWidget, public PreviewView {
+public:
+    void Validate() override { ++validations; }
+    int validations = 0;
+};
+
+TEST_F(CalendarPanelTest, DocumentPreviewShowsTheCalendarAndSwitchesOnlyAnotherDocument) {
+    FakePreview* preview = nullptr;
+    WindowRegistry::SetFactory(AppWindow::Preview, [&preview] {
+        preview = new FakePreview();
+        return preview;
+    });
+    gPreviewSource = kDocumentPlanReport;
+    Click("PreviewBtn");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(gPreviewSource, kDocumentCalendar);
+    EXPECT_EQ(preview->validations, 1);
+    Click("PreviewBtn");
+    EXPECT_EQ(preview->validations, 1) << "already the calendar: only brought to the front";
+}
+
+// Stands for the equivalent single course window: records the counts it is asked to apply.
+class FakeEscWindow : public QWidget, public EscView {
+public:
+    void UpdateAltPresetMenu() override {}
+    void UpdateAltCourseBtns() override { ++courseButtons; }
+    void UpdateAlt(bool, bool, bool, bool, bool, bool) override {}
+    void PlanReplaced() override {}
+    void ApplyFractionCount(int count) override { applied.push_back(count); }
+    std::vector<int> applied;
+    int courseButtons = 0;
+};
+
+TEST_F(CalendarPanelTest, EscModeArrowsGoThroughTheEquivalentCourseWindow) {
+    FakeEscWindow* esc = nullptr;
+    WindowRegistry::SetFactory(AppWindow::ESC, [&esc] {
+        esc = new FakeEscWindow();
+        esc->setWindowTitle(QStringLiteral("Equivalent Single Course (ESC)"));
+        return esc;
+    });
+    ASSERT_NE(WindowRegistry::Get(AppWindow::ESC), nullptr);
+    gESCCourse.numFractions = 30;
+    Click("ERButton");
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    ASSERT_EQ(esc->applied, std::vector<int>{31});
+    EXPECT_EQ(gESCCourse.numFractions, 30) << "the window's own step stores the count";
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "31");
+    EXPECT_EQ(gCourses[0].numFractions, 5);
+    EXPECT_FALSE(plan_->courseNFDirty);
+
+    // A week change in ESC mode refreshes the equivalent course window's course controls.
+    Click("ResetDaysBtn");
+    EXPECT_GE(esc->courseButtons, 1);
+}
+
+TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {
+    gCourses[0].sequence = 2;
+    gCourses[0].bColor = Color{10, 200, 30};
+    calendar_->UpdateControls();
+    auto* sequence = Find<QLabel>("CourseSequence");
+    EXPECT_EQ(sequence->text(), "Concomitant");
+    EXPECT_EQ(sequence->palette().color(QPalette::WindowText), QColor(255, 64, 64));
+    QWidget* strip = Find<QWidget>("CourseNameCanvas");
+    const QImage picture = strip->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, 2), QColor(10, 200, 30));
+    gCourses[0].sequence = 7;
+    calendar_->UpdateButtons();
+    EXPECT_EQ(sequence->text(), "?");
+    EXPECT_EQ(sequence->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// --- Printing ----------------------------------------------------------------------------------
+
+TEST_F(CalendarPanelTest, ThePrintedPageShowsTheWindowsMonthsInItsModeAndChangesNothing) {
+    gCourses[0].name = "Pelvis";
+    plan_->HandleTRChanged();
+    const std::string before = Start(gCourses[0]);
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2835);
+    page.setDotsPerMeterY(2835);
+    {
+        QPainter g(&page);
+        calendar_->DrawPage(g, 0, 0, 612, 792, 1, 1);
+    }
+    EXPECT_TRUE(calendar_->TRCalendar);
+    EXPECT_EQ(Start(gCourses[0]), before);
+    EXPECT_EQ(calendar_->pCourse, &gCourses[0]);
+    // Course 1's first treatment day, Mon 3 June, is painted in its colour on the first month.
+    const QPointF first = CalendarPage::LastPlacement().months[0];
+    const Color& slot = gCourses[0].bColor;
+    bool found = false;
+    for (int y = 32; y < 225 && !found; ++y) {
+        for (int x = 0; x < 225 && !found; ++x) {
+            found =
+                page.pixelColor(first.toPoint() + QPoint(x, y)) == QColor(slot.r, slot.g, slot.b);
+        }
+    }
+    EXPECT_TRUE(found) << "no day in the course's colour";
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        page.save(folder + "/calendar-page-portrait.png");
+    }
+}
+
+// Writes pictures of the window and its page into VELQUIN_SCREENSHOT_DIR, for review.
+TEST_F(CalendarPanelTest, Screenshot) {
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
+    }
+    QDir().mkpath(folder);
+    gCourses[1].sequence = 2;
+    gCourses[3].include = false;
+    gPatient.name = "Testpatient";
+    gPatient.ID = "4711";
+    plan_->HandleTRChanged();
+    gui::Settle();
+    EXPECT_TRUE(calendar_->grab().save(folder + "/calendar-window.png"));
+    Click("ERButton");
+    EXPECT_TRUE(calendar_->grab().save(folder + "/calendar-window-esc.png"));
+    QImage page(792, 612, QImage::Format_RGB32);
+    page.setDotsPerMeterX(2835);
+    page.setDotsPerMeterY(2835);
+    {
+        QPainter g(&page);
+        calendar_->TRCalendar = true;
+        calendar_->DrawPage(g, 0, 0, 792, 612, 1, 1);
+    }
+    EXPECT_TRUE(page.save(folder + "/calendar-page-landscape.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarPanelTest, FractionControlsFollowThePlanFieldsEnabledState) {
+    gCourses[0].type = CourseType::Perm; // a permanent implant has no fraction count to edit
+    plan_->UpdateAllTreatment();
+    plan_->HandleTRChanged();
+    gui::Settle();
+    ASSERT_FALSE(plan_->CourseNumF()->isEnabled());
+    EXPECT_FALSE(Find<QWidget>("CourseNumF")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>("CourseNumFArrows")->isEnabled());
+    Click("ERButton");
+    EXPECT_TRUE(Find<QWidget>("CourseNumF")->isEnabled()) << "the equivalent course's own";
+}
+
+std::shared_ptr<PrinterSetup> LetterSetup() {
+    auto setup = std::make_shared<PrinterSetup>();
+    QPrinter& printer = setup->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    return setup;
+}
+
+QString PdfTextOf(const QString& pdf) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return tool.waitForFinished(20000) ? QString::fromUtf8(tool.readAllStandardOutput())
+                                       : QString();
+}
+
+TEST_F(CalendarPanelTest, PrintPutsTheCalendarOnPaperInBothOrientations) {
+    FakePrintDialogs::Answers answers;
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    gCourses[0].name = "Pelvis";
+    plan_->HandleTRChanged();
+    for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        gPrinterSetup = LetterSetup();
+        gPrinterSetup->Printer().setPageOrientation(orientation);
+        answers.pdfFile = home_->filePath(orientation == QPageLayout::Portrait ? "p.pdf" : "l.pdf");
+        Click("PrintTRBtn");
+        const QString text = PdfTextOf(answers.pdfFile);
+        ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+        EXPECT_TRUE(text.contains("June 2024")) << text.toStdString();
+        EXPECT_TRUE(text.contains("September 2024"));
+        EXPECT_TRUE(text.contains("1. Pelvis, 5 fractions in 5 days."));
+        EXPECT_TRUE(text.contains("page 1 of 1"));
+    }
+    EXPECT_EQ(answers.lastPageCount, 1);
+    PrintDialogs::SetForTests(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarPanelTest, TheKeyboardTogglesAWeekdayAsAClickDoes) {
+    QCheckBox* saturday = Find<QCheckBox>("daybox6");
+    saturday->setFocus();
+    gui::KeyClick(saturday, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    gui::Settle();
+    EXPECT_TRUE(gCourses[0].dayEnabled[6]);
+    EXPECT_TRUE(saturday->isChecked());
+}
+
+TEST_F(CalendarPanelTest, TwiceDailyInEscModeRelaysTheEquivalentCourse) {
+    gESCCourse.numFractions = 10;
+    gESCCourse.startDate = MakeDate(2024, 6, 3);
+    gESCCourse.BID = false;
+    Click("ERButton");
+    Click("CourseBIDCheckBox");
+    EXPECT_TRUE(gESCCourse.BID);
+    EXPECT_FALSE(gCourses[0].BID);
+    // Ten fractions twice daily, Monday to Friday from Mon 3 June: five days, Mon 3 to Fri 7.
+    EXPECT_EQ(gESCCourse.fractionDate[1], gESCCourse.fractionDate[2]);
+    EXPECT_EQ(gESCCourse.fractionDate[9], MakeDate(2024, 6, 7).SecondsFrom1970());
+}
+
+TEST_F(CalendarPanelTest, ACourseThatCannotBeSequencedKeepsItsStartAndTheUserIsTold) {
+    std::vector<std::string> messages;
+    SetUserAlertHandlers({[&](const std::string& text) { messages.push_back(text); }, [] {}});
+    // Course 2 may be treated on Mondays only, and every Monday is closed.
+    for (int month = 1; month <= 12; ++month) {
+        for (int n = 1; n <= 5; ++n) {
+            MyDateClass entry;
+            entry.month = month;
+            entry.day = n;
+            entry.schedule = 2; // Monday
+            entry.enabled = MyDateClass::kClosed;
+            entry.name = "closed";
+            gHolidays.dateList.push_back(entry);
+        }
+    }
+    for (int d = 0; d < 7; ++d) {
+        gCourses[1].dayEnabled[static_cast<std::size_t>(d)] = d == 1;
+    }
+    gCourses[1].numEnabledDays = 1;
+    const std::string before = Start(gCourses[1]);
+    Click("AutoCalcBtn");
+    SetUserAlertHandlers({});
+    EXPECT_EQ(Start(gCourses[1]), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("course 2"), std::string::npos) << messages[0];
+}
+
+} // namespace

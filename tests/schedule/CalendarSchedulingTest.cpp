@@ -1,0 +1,262 @@
+#include "ScheduleTestSupport.h"
+#include "ScopedTimeZone.h"
+
+#include "engine/CourseRules.h"
+#include "schedule/CalendarScheduling.h"
+#include "schedule/FractionDates.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// June 2024: Sat 1, Sun 2, Mon 3 ... Fri 7, Sat 8, Sun 9, Mon 10.
+struct StartCase {
+    const char* what;
+    int clickedDay; // June 2024
+    std::string expected;
+};
+
+class StartOnDayTest : public ScheduleTest, public ::testing::WithParamInterface<StartCase> {
+protected:
+    void SetUp() override {
+        ScheduleTest::SetUp();
+        SetUserHoliday(2024, 6, 4, true);                                          // Tue 4
+        gHolidays.dateList.push_back(Entry(0, 6, 5, MyDateClass::kFixedDate, 1));  // Wed 5
+        gHolidays.dateList.push_back(Entry(0, 6, 10, MyDateClass::kFixedDate, 2)); // Mon 10
+    }
+};
+
+TEST_P(StartOnDayTest, MovesForwardToATreatmentDayAtNoon) {
+    const StartCase& c = GetParam();
+    RegimenClass course = MakeCourse("-xxxxx-");
+    course.numFractions = 3;
+    ASSERT_TRUE(StartCourseOnDay(course, DateTime(Noon(2024, 6, c.clickedDay) - 11 * 3600)));
+    EXPECT_EQ(Ymd(course.startDate.SecondsFrom1970()), c.expected) << c.what;
+    EXPECT_EQ(course.startDate.Hour(), 12) << c.what;
+    EXPECT_EQ(course.fractionDate[1], course.startDate.SecondsFrom1970()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, StartOnDayTest,
+    ::testing::Values(StartCase{"a treatment day stays", 3, "2024-06-03"},
+                      StartCase{"Saturday goes to Monday", 1, "2024-06-03"},
+                      StartCase{"a skip day goes to the next day", 4, "2024-06-06"},
+                      StartCase{"a closed holiday after a skip day", 5, "2024-06-06"},
+                      StartCase{"Saturday before an open holiday", 8, "2024-06-10"},
+                      StartCase{"an open holiday stays", 10, "2024-06-10"}));
+
+TEST_F(ScheduleTest, ValidateStartDateNeverMovesBackAndKeepsNoonAcrossTheClockChange) {
+    ScopedTimeZone berlin("Europe/Berlin");
+    // Sat 30 March 2024; clocks go forward on Sunday 31; Monday 1 April is Easter Monday here.
+    gHolidays.dateList.push_back(Entry(2024, 4, 1, MyDateClass::kFixedDate, 1));
+    RegimenClass course = MakeCourse("-xxxxx-");
+    course.startDate = MakeDate(2024, 3, 30);
+    ASSERT_TRUE(ValidateStartDate(course));
+    EXPECT_EQ(Ymd(course.startDate.SecondsFrom1970()), "2024-04-02");
+    EXPECT_EQ(course.startDate.Hour(), 12);
+    EXPECT_EQ(course.startDate.Minute(), 0);
+}
+
+// Every Monday of every month closed: a Monday-only course can never start.
+void CloseEveryMonday() {
+    for (int month = 1; month <= 12; ++month) {
+        for (int n = 1; n <= 5; ++n) {
+            gHolidays.dateList.push_back(Entry(0, month, n, 2, 1));
+        }
+    }
+}
+
+TEST_F(ScheduleTest, AStartWithNoTreatmentDayAheadStaysAsItWas) {
+    CloseEveryMonday();
+    RegimenClass course = MakeCourse("-x-----", 1);
+    course.numFractions = 2;
+    course.startDate = MakeDate(2024, 6, 5);
+    course.fractionDate[1] = 1234;
+    EXPECT_FALSE(ValidateStartDate(course));
+    EXPECT_EQ(Ymd(course.startDate.SecondsFrom1970()), "2024-06-05");
+    EXPECT_FALSE(StartCourseOnDay(course, MakeDate(2024, 7, 1)));
+    EXPECT_EQ(Ymd(course.startDate.SecondsFrom1970()), "2024-06-05");
+    EXPECT_EQ(course.fractionDate[1], 1234) << "no fractions laid for a refused start";
+}
+
+// --- Sequencing --------------------------------------------------------------------------------
+
+struct Slot {
+    bool include;
+    bool simulation;
+    int32_t fractions;
+    int32_t daysPerWeek;
+    int startDay; // June 2024
+};
+
+void Fill(const std::vector<Slot>& slots) {
+    for (std::size_t i = 0; i < 8; ++i) {
+        RegimenClass& c = gCourses[i];
+        c = MakeCourse("-xxxxx-");
+        c.include = false;
+        if (i >= slots.size()) {
+            continue;
+        }
+        const Slot& s = slots[i];
+        c.include = s.include;
+        c.simulation = s.simulation;
+        c.numFractions = s.fractions;
+        c.TxDaysPerWk = s.daysPerWeek;
+        if (s.daysPerWeek > 5) {
+            SetWeek(c, "xxxxxxx");
+        }
+        c.startDate = MakeDate(2024, 6, s.startDay);
+        c.numDays = CalcFractionDates(c);
+    }
+}
+
+std::string StartOf(int slot) {
+    return Ymd(gCourses[static_cast<std::size_t>(slot)].startDate.SecondsFrom1970());
+}
+
+struct SequenceCase {
+    const char* what;
+    std::vector<Slot> slots;
+    std::vector<std::string> starts; // slots 0 to slots.size() - 1
+};
+
+class AutoSequenceTest : public ScheduleTest, public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(AutoSequenceTest, LaysCoursesOneAfterAnother) {
+    const SequenceCase& c = GetParam();
+    Fill(c.slots);
+    EXPECT_TRUE(AutoSequenceCourses(gCourses).empty());
+    for (std::size_t i = 0; i < c.starts.size(); ++i) {
+        EXPECT_EQ(StartOf(static_cast<int>(i)), c.starts[i]) << c.what << ", course " << i + 1;
+        EXPECT_EQ(gCourses[i].startDate.Hour(), 12) << c.what;
+    }
+}
+
+// Course 1 from Mon 3 June, 5 fractions Mon-Fri: last day Fri 7, next Monday is 10 June.
+INSTANTIATE_TEST_SUITE_P(
+    Plans, AutoSequenceTest,
+    ::testing::Values(
+        SequenceCase{"two courses",
+                     {{true, false, 5, 5, 3}, {true, false, 3, 5, 20}},
+                     {"2024-06-03", "2024-06-10"}},
+        SequenceCase{"an excluded course between keeps its dates",
+                     {{true, false, 5, 5, 3}, {false, false, 3, 5, 20}, {true, false, 2, 5, 25}},
+                     {"2024-06-03", "2024-06-20", "2024-06-10"}},
+        SequenceCase{"a simulation is neither moved nor the previous course",
+                     {{true, false, 5, 5, 3}, {true, true, 9, 5, 20}, {true, false, 2, 5, 25}},
+                     {"2024-06-03", "2024-06-20", "2024-06-10"}},
+        // 10 fractions Mon-Fri from 3 June end Fri 14; the third course follows the second.
+        SequenceCase{"three in a row",
+                     {{true, false, 5, 5, 3}, {true, false, 5, 5, 28}, {true, false, 1, 5, 1}},
+                     {"2024-06-03", "2024-06-10", "2024-06-17"}},
+        SequenceCase{"the first participant may be a later slot",
+                     {{false, false, 5, 5, 3}, {true, false, 5, 5, 12}, {true, false, 1, 5, 1}},
+                     {"2024-06-03", "2024-06-12", "2024-06-19"}},
+        // Seven days a week from Mon 3: 5 fractions end Fri 7, the next day (Sat 8) is open for
+        // a seven-day course.
+        SequenceCase{"the previous course's own 7 days a week",
+                     {{true, false, 5, 7, 3}, {true, false, 2, 7, 20}},
+                     {"2024-06-03", "2024-06-08"}}));
+
+TEST_F(ScheduleTest, SequencingUsesAtLeastFiveDaysAWeekOfThePreviousCourse) {
+    // Previous course: 3 days a week, last day Wed 5 June. With its own 3-day pattern the next
+    // day would be Fri 7 (Wed -> Fri jumps 2); with the 5-day pattern it is Thu 6.
+    Fill({{true, false, 1, 3, 5}, {true, false, 2, 5, 20}});
+    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    EXPECT_EQ(StartOf(1), "2024-06-06");
+}
+
+TEST_F(ScheduleTest, SequencingAfterADayCountOfZeroStartsOnThatDay) {
+    Fill({{true, false, 1, 5, 4}, {true, false, 2, 5, 20}});
+    gCourses[0].numDays = 0; // a low-dose-rate implant of a few hours
+    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    EXPECT_EQ(StartOf(1), "2024-06-04");
+}
+
+TEST_F(ScheduleTest, SequencingIgnoresGapAndKeepsTheFirstCourse) {
+    Fill({{true, false, 5, 5, 5}, {true, false, 2, 5, 20}});
+    gCourses[0].gap = 30;
+    gCourses[0].numDays = 3; // left by the last recalculation: last day Fri 7
+    gCourses[1].gap = 30;
+    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    EXPECT_EQ(StartOf(0), "2024-06-05");
+    EXPECT_EQ(gCourses[0].numDays, 3);
+    EXPECT_EQ(StartOf(1), "2024-06-10");
+    EXPECT_EQ(gCourses[1].numDays, 2);
+}
+
+TEST_F(ScheduleTest, SequencingReportsACourseThatCannotBeLaidAndKeepsItsStart) {
+    Fill({{true, false, 5, 5, 3}, {true, false, 2, 5, 20}, {true, false, 1, 5, 1}});
+    CloseEveryMonday();
+    SetWeek(gCourses[1], "-x-----");
+    gCourses[1].startDate = MakeDate(2024, 6, 20);
+    const std::vector<int32_t> unplaced = AutoSequenceCourses(gCourses);
+    ASSERT_EQ(unplaced, std::vector<int32_t>{1});
+    EXPECT_EQ(StartOf(1), "2024-06-20");
+}
+
+// --- Treatment week and fraction steps ---------------------------------------------------------
+
+TEST_F(ScheduleTest, WeekEditsChangeOnlyTheirOwnSetting) {
+    gPrefs.TxDaysPerWk = 5; // standard week Mon-Fri
+    for (int d = 0; d < 7; ++d) {
+        gPrefs.dayEnabled[static_cast<std::size_t>(d)] = d >= 1 && d <= 5;
+    }
+    RegimenClass course = MakeCourse("-xxxxx-", 5);
+    course.numFractions = 4;
+    course.startDate = MakeDate(2024, 6, 3);
+
+    ApplyDaysPerWeek(course, 2);
+    EXPECT_EQ(course.TxDaysPerWk, 2);
+    EXPECT_EQ(course.numEnabledDays, 5) << "days per week leave the weekdays";
+    // Two days a week from Mon 3: Mon 3, Thu 6, Mon 10, Thu 13 -> 11 days.
+    EXPECT_EQ(course.numDays, 11);
+    ApplyDaysPerWeek(course, 12);
+    EXPECT_EQ(course.TxDaysPerWk, 7);
+
+    SetTreatmentWeekday(course, 1, false);
+    EXPECT_FALSE(course.dayEnabled[1]);
+    EXPECT_EQ(course.TxDaysPerWk, 7) << "a weekday leaves the days per week";
+    SetTreatmentWeekday(course, 9, false); // no such weekday
+    EXPECT_EQ(course.numEnabledDays, 4);
+
+    RegimenClass single = MakeCourse("---x---", 1);
+    SetTreatmentWeekday(single, 3, false);
+    EXPECT_EQ(single.numEnabledDays, 5) << "an empty week takes the standard week";
+    EXPECT_TRUE(single.dayEnabled[1]);
+    EXPECT_FALSE(single.dayEnabled[0]);
+    EXPECT_EQ(single.TxDaysPerWk, 1);
+}
+
+TEST_F(ScheduleTest, TwiceDailyLaysTwoFractionsADay) {
+    RegimenClass course = MakeCourse("-xxxxx-", 5);
+    course.numFractions = 4;
+    course.startDate = MakeDate(2024, 6, 3);
+    course.numDays = CalcFractionDates(course);
+    EXPECT_EQ(course.numDays, 4);
+    SetTwiceDaily(course, true);
+    EXPECT_TRUE(course.BID);
+    EXPECT_EQ(course.numDays, 2);
+    EXPECT_EQ(course.fractionDate[1], course.fractionDate[2]);
+}
+
+TEST(CalendarFractionSteps, StepAndStopAtTheBounds) {
+    struct Case {
+        int32_t count;
+        bool up;
+        bool control;
+        int32_t expected;
+    };
+    for (const Case& c :
+         {Case{3, false, true, 0}, Case{3, false, false, 2}, Case{0, false, false, 0},
+          Case{997, true, true, kMaxFractions}, Case{999, true, false, 999},
+          Case{25, true, false, 26}, Case{25, true, true, 30}}) {
+        EXPECT_EQ(SteppedFractionCount(c.count, c.up, c.control), c.expected)
+            << c.count << (c.up ? " up" : " down") << (c.control ? " with Control" : "");
+    }
+}
+
+} // namespace
