@@ -3,7 +3,6 @@
 // pages. The staff pages live in VelquinPrefsWndw1Staff.cpp.
 #include "prefs/VelquinPrefsWndw1.h"
 
-#include "app/EscView.h"
 #include "app/FieldInput.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
@@ -12,6 +11,7 @@
 #include "database/PatientDatabaseWndw.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
+#include "plan/PlanNeighbours.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/HolidaysFile.h"
 #include "settings/PreferencesFile.h"
@@ -1202,8 +1202,9 @@ void VelquinPrefsWndw1::UpdateVelquinBrachy() {
     if (auto* plan = qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan))) {
         plan->HandleTRChanged();
         plan->UpdateAllTreatment();
-    }
-    if (auto* esc = dynamic_cast<EscView*>(WindowRegistry::Existing(AppWindow::ESC))) {
-        esc->UpdateAlt(true, true, true, true, true, true);
+    } else {
+        // Without the plan window's hub the equivalent course is solved again before an
+        // existing window of it shows the new RBE.
+        MatchEquivalentCourse();
     }
 }
