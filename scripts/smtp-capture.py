@@ -7,7 +7,8 @@ with its envelope, to one file in the capture folder. Three listeners share the 
   --tls-port      TLS from the first byte
 
 The TLS listeners present --cert (signed by the tests' throwaway CA). Each listener accepts
-only the given user and password; every AUTH attempt is appended to --auth-log. A client may
+only the given user (alone or followed by "." and a tag) and password; every AUTH attempt is
+appended to --auth-log with the log-in name it gave. A client may
 also send without authenticating, as an open relay on loopback would let it. A recipient whose
 local part begins with "refused" is rejected with 550."""
 
@@ -53,14 +54,19 @@ class CaptureHandler:
 
 def make_authenticator(user, password, log_path, listener):
     def authenticator(server, session, envelope, mechanism, auth_data):
+        # The user itself, or the user with a ".tag" of the client's own, which lets tests that
+        # run at the same time tell their log lines apart.
+        login = auth_data.login.decode() if isinstance(auth_data, LoginPassword) else ""
         ok = (
             isinstance(auth_data, LoginPassword)
-            and auth_data.login.decode() == user
+            and (login == user or login.startswith(user + "."))
             and auth_data.password.decode() == password
         )
         if log_path:
             with open(log_path, "a") as log:
-                log.write("%s %s %s\n" % (listener, mechanism, ok and "accepted" or "refused"))
+                log.write(
+                    "%s %s %s %s\n" % (listener, mechanism, ok and "accepted" or "refused", login)
+                )
         if ok:
             return AuthResult(success=True)
         return AuthResult(success=False, handled=False)

@@ -40,7 +40,8 @@ protected:
         gPrefs.smtpPort = std::to_string(server.starttlsPort);
         gPrefs.smtpSecurity = kSmtpStartTls;
         gPrefs.smtpAuthenticate = true;
-        gPrefs.smtpUsername = server.user;
+        // A log-in name of this test's own: other tests mail the same server at the same time.
+        gPrefs.smtpUsername = server.user + ".delivery" + std::to_string(::getpid());
         gPrefs.emailFromAddress = "velquin@clinic.test";
         secrets = std::make_shared<mailtest::MemorySecrets>();
         secrets->secrets[kSmtpPasswordEntry] = server.password;
@@ -67,9 +68,15 @@ protected:
         return message;
     }
 
+    // AUTH attempts that this test's log-in name made.
     int AuthAttempts() const {
         const std::string log = mailtest::Slurp(server.authLog);
-        return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+        const std::string end = " " + gPrefs.smtpUsername + "\n";
+        int count = 0;
+        for (std::size_t at = log.find(end); at != std::string::npos; at = log.find(end, at + 1)) {
+            ++count;
+        }
+        return count;
     }
 
     testservers::SmtpServer server;
