@@ -15,9 +15,16 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// A control wired without a dirty flag of its own (nullptr) has none to set or clear.
+std::vector<bool*> FlagList(bool* flag) {
+    return flag ? std::vector<bool*>{flag} : std::vector<bool*>{};
+}
 
 bool IsComboKey(const QKeyEvent& key) {
     switch (key.key()) {
@@ -97,7 +104,7 @@ FieldInput::Wiring& FieldInput::WiringOf(QWidget* control, QWidget* source) {
 void FieldInput::TextField(QLineEdit* field, bool* flag, MouseDown mouseDown, KeyDown keyDown,
                            Handler textChange) {
     Wiring& wiring = WiringOf(field);
-    wiring.flags = {flag};
+    wiring.flags = FlagList(flag);
     wiring.mouseDown = [this, run = std::move(mouseDown)](int x, int y) {
         return run && Guarded("MouseDown", [&] { return run(x, y); });
     };
@@ -114,7 +121,7 @@ void FieldInput::TextArea(QPlainTextEdit* area, bool* flag, MouseDown mouseDown,
     // A text area's presses land on its viewport, its keys on the area itself.
     for (QWidget* source : {static_cast<QWidget*>(area), area->viewport()}) {
         Wiring& wiring = WiringOf(area, source);
-        wiring.flags = {flag};
+        wiring.flags = FlagList(flag);
         wiring.textArea = true;
         wiring.mouseDown = [this, flag, mouseDown](int x, int y) {
             *flag = true;
@@ -136,7 +143,7 @@ void FieldInput::NumericField(QLineEdit* field, NumericKeyKind kind, double larg
 void FieldInput::Button(QAbstractButton* button, bool* flag, MouseDown mouseDown, Handler action) {
     Wiring& wiring = WiringOf(button);
     if (flag) {
-        wiring.flags = {flag};
+        wiring.flags = FlagList(flag);
     }
     if (mouseDown) {
         wiring.mouseDown = [this, run = std::move(mouseDown)](int x, int y) {
@@ -149,14 +156,14 @@ void FieldInput::Button(QAbstractButton* button, bool* flag, MouseDown mouseDown
 
 void FieldInput::PopupMenu(QComboBox* menu, bool* flag, MouseDown mouseDown, Handler change) {
     Wiring& wiring = WiringOf(menu);
-    wiring.flags = {flag};
+    wiring.flags = FlagList(flag);
     wiring.mouseDown = [this, run = std::move(mouseDown)](int x, int y) {
         return run && Guarded("MouseDown", [&] { return run(x, y); });
     };
     // The choice ends when the list closes, whether or not a row was chosen.
     if (QWidget* popup = menu->view()->parentWidget()) {
         Wiring& popupWiring = WiringOf(menu, popup);
-        popupWiring.flags = {flag};
+        popupWiring.flags = FlagList(flag);
     }
     // activated comes from the user alone; selecting a row from the model sends none.
     Connect(menu, &QComboBox::activated, "Change", std::move(change));
@@ -165,6 +172,7 @@ void FieldInput::PopupMenu(QComboBox* menu, bool* flag, MouseDown mouseDown, Han
 void FieldInput::Watch(QWidget* control, std::vector<bool*> flags, MouseDown mouseDown,
                        QWidget* source, bool clearOnRelease) {
     Wiring& wiring = WiringOf(control, source);
+    flags.erase(std::remove(flags.begin(), flags.end(), nullptr), flags.end());
     wiring.flags = std::move(flags);
     wiring.clearOnRelease = clearOnRelease;
     if (mouseDown) {

@@ -171,6 +171,27 @@ TEST_F(FieldInputTest, AFlagNeverOutlivesItsInput) {
     EXPECT_EQ(boxEdits_, 0);
 }
 
+// A popup menu wired without a flag of its own still acts on a choice, and its press and the
+// closing of its list touch no flag.
+TEST_F(FieldInputTest, APopupMenuWithoutAFlagActsOnChoicesAlone) {
+    auto* plain = new QComboBox(window_.get());
+    plain->addItems({QStringLiteral("x"), QStringLiteral("y")});
+    plain->setGeometry(100, 140, 80, 20);
+    plain->show();
+    int choices = 0;
+    input_->PopupMenu(plain, nullptr, {}, [&choices] { ++choices; });
+    gui::Press(plain);
+    plain->hidePopup();
+    gui::Settle();
+    gui::ChoosePopupRow(plain, 1);
+    gui::Settle();
+    EXPECT_EQ(choices, 1);
+    plain->setCurrentIndex(0);
+    gui::Settle();
+    EXPECT_EQ(choices, 1);
+    EXPECT_FALSE(AnyFlag());
+}
+
 TEST_F(FieldInputTest, AHandlersFailureIsCaughtAndShown) {
     auto* failing = new QLineEdit(window_.get());
     bool dirty = false;
