@@ -46,7 +46,8 @@ std::vector<std::string> ListHolidaySets() {
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string fileName = entry->path().filename().string();
         std::error_code kindError;
-        if (!EndsWithIgnoringCase(fileName, ".txt") || fileName.size() == 4 ||
+        // Hidden files (an editor's backup, a sync tool's copy) are no holiday sets.
+        if (!EndsWithIgnoringCase(fileName, ".txt") || fileName.front() == '.' ||
             !entry->is_regular_file(kindError)) {
             continue;
         }

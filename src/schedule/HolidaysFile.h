@@ -11,8 +11,8 @@ class HolidayClass;
 inline constexpr const char* kHolidaysFolderName = "VelquinHolidays";
 
 // Names of the holiday sets in the holidays folder of the data folder: each regular file whose
-// name ends in ".txt" (any letter case), without that ending, sorted by name (byte order). No
-// folder gives no sets. Used by every menu that offers a set.
+// name ends in ".txt" (any letter case) and does not begin with ".", without that ending, sorted
+// by name (byte order). No folder gives no sets. Used by every menu that offers a set.
 std::vector<std::string> ListHolidaySets();
 
 // Empties gHolidays and reads the holiday set's file "<name>.txt" from the holidays folder of

@@ -367,6 +367,7 @@ TEST_F(LoadHolidaysTest, ListsTheTextFilesOfTheHolidaysFolderSorted) {
     WriteFile(Holidays("Bermuda.txt"), "Velquin Holidays\r\n");
     WriteFile(Holidays("notes.doc"), "x");
     WriteFile(Holidays(".txt"), "x");
+    WriteFile(Holidays(".Clinic.txt"), "Velquin Holidays\r\n");
     fs::create_directory(Holidays("Folder.txt"));
     WriteFile(folder.path() / "Outside.txt", "Velquin Holidays\r\n");
     EXPECT_EQ(ListHolidaySets(), (std::vector<std::string>{"Bermuda", "Canada", "USA"}));
