@@ -71,6 +71,23 @@ VelquinWndw* FreshWindow(int includedCourses) {
     return window;
 }
 
+// One keystroke in the fraction field, timed with the paint of every other shown window, which
+// happens when the event loop runs; the windows are released afterwards.
+void TimeKeystrokesWithOtherWindows(benchmark::State& state, VelquinWndw* window) {
+    QApplication::processEvents();
+    RegimenClass& active = gCourses[0];
+    int step = 0;
+    for (auto _ : state) {
+        active.numFractions = 25 + (step++ % 10);
+        window->UpdateNF();
+        window->HandleTRChanged();
+        window->repaint();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(gTotalAcuteBED);
+    }
+    WindowRegistry::Reset();
+}
+
 void BM_FractionEdit(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(static_cast<int>(state.range(0)));
     RegimenClass& active = gCourses[0];
@@ -91,21 +108,8 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
     PlotWndw::InstallFactory();
     gPlotType = static_cast<int32_t>(state.range(0));
-    PlotWndw* graphs = PlotWndw::Instance();
-    graphs->show();
-    QApplication::processEvents();
-    RegimenClass& active = gCourses[0];
-    int step = 0;
-    for (auto _ : state) {
-        active.numFractions = 25 + (step++ % 10);
-        window->UpdateNF();
-        window->HandleTRChanged();
-        window->repaint();
-        // The graph is painted when the event loop runs.
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(gPlotWidth);
-    }
-    WindowRegistry::Reset();
+    PlotWndw::Instance()->show();
+    TimeKeystrokesWithOtherWindows(state, window);
 }
 
 // The same keystroke with the equivalent single course window: the hub solves the course and the
@@ -118,19 +122,7 @@ void BM_FractionEditWithESC(benchmark::State& state) {
     if (state.range(0) == 1) {
         esc->show();
     }
-    QApplication::processEvents();
-    RegimenClass& active = gCourses[0];
-    int step = 0;
-    for (auto _ : state) {
-        active.numFractions = 25 + (step++ % 10);
-        window->UpdateNF();
-        window->HandleTRChanged();
-        window->repaint();
-        // The ESC window is painted when the event loop runs.
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(gESCCourse.RxFrac);
-    }
-    WindowRegistry::Reset();
+    TimeKeystrokesWithOtherWindows(state, window);
 }
 
 // The calculator's own share of that keystroke: the solve and the window's refresh, and, shown,
@@ -161,20 +153,8 @@ void BM_ESCShare(benchmark::State& state) {
 void BM_FractionEditWithCalendar(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
     CalendarWndw::InstallFactory();
-    CalendarWndw* calendar = CalendarWndw::Instance();
-    calendar->show();
-    QApplication::processEvents();
-    RegimenClass& active = gCourses[0];
-    int step = 0;
-    for (auto _ : state) {
-        active.numFractions = 25 + (step++ % 10);
-        window->UpdateNF();
-        window->HandleTRChanged();
-        window->repaint();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(calendar->month1);
-    }
-    WindowRegistry::Reset();
+    CalendarWndw::Instance()->show();
+    TimeKeystrokesWithOtherWindows(state, window);
 }
 
 // The same keystroke with every window that the hub refreshes shown at once: the graph window
@@ -189,18 +169,7 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
     PlotWndw::Instance()->show();
     ESCWndw::Instance()->show();
     CalendarWndw::Instance()->show();
-    QApplication::processEvents();
-    RegimenClass& active = gCourses[0];
-    int step = 0;
-    for (auto _ : state) {
-        active.numFractions = 25 + (step++ % 10);
-        window->UpdateNF();
-        window->HandleTRChanged();
-        window->repaint();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(gTotalAcuteBED);
-    }
-    WindowRegistry::Reset();
+    TimeKeystrokesWithOtherWindows(state, window);
 }
 
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans

@@ -572,14 +572,7 @@ SavedSettings TakeSettings() {
     s.abRatio = GetABRatio(gAcute);
     s.RBE = SelectedCourse().RBE;
     s.tissueName = gAcute ? gAcuteTissueName : gLateTissueName;
-    s.srcLeft = gPicSrcLeft;
-    s.srcTop = gPicSrcTop;
-    s.srcWidth = gPicSrcWidth;
-    s.srcHeight = gPicSrcHeight;
-    s.destLeft = gPicDestLeft;
-    s.destTop = gPicDestTop;
-    s.destWidth = gPicDestWidth;
-    s.destHeight = gPicDestHeight;
+    s.picture = CurrentPictureSettings();
     return s;
 }
 
@@ -612,14 +605,7 @@ bool RestoreSettings(const SavedSettings& s) {
     course.Alpha = s.alpha;
     course.RBE = s.RBE;
     (gAcute ? gAcuteTissueName : gLateTissueName) = s.tissueName;
-    gPicSrcLeft = s.srcLeft;
-    gPicSrcTop = s.srcTop;
-    gPicSrcWidth = s.srcWidth;
-    gPicSrcHeight = s.srcHeight;
-    gPicDestLeft = s.destLeft;
-    gPicDestTop = s.destTop;
-    gPicDestWidth = s.destWidth;
-    gPicDestHeight = s.destHeight;
+    ApplyPictureSettings(s.picture);
     return changed;
 }
 

@@ -14,6 +14,7 @@
 // all there is to know about a control.
 #include "app/NumericKeyFilters.h"
 #include "engine/Color.h"
+#include "state/GraphFiles.h"
 
 #include <cstdint>
 #include <string>
@@ -161,9 +162,8 @@ struct SavedSettings {
     int32_t numYLogs = 0;
     // The plan's radiobiology of the side shown and of the selected course, restored whole.
     double DT = 0, DTk = 0, alpha = 0, abRatio = 0, RBE = 0;
-    std::string tissueName; // the plan's library choice of the side shown
-    int32_t srcLeft = 0, srcTop = 0, srcWidth = 0, srcHeight = 0;
-    double destLeft = 0, destTop = 0, destWidth = 0, destHeight = 0;
+    std::string tissueName;  // the plan's library choice of the side shown
+    PictureSettings picture; // the background picture's source and destination
 };
 SavedSettings TakeSettings();
 // Writes the copies back. True when the plan's radiobiology (alpha/beta, DT, DTk, alpha, RBE)
