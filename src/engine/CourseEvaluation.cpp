@@ -8,6 +8,8 @@
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
 
+#include <algorithm>
+
 namespace {
 
 // BED of both tissues by modality, acute first; false for a type the program does not know.
@@ -44,6 +46,28 @@ bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
 
 } // namespace
 
+bool CourseBEDsBeforeCorrections(const RegimenClass& course, double& acute, double& late) {
+    acute = 0;
+    late = 0;
+    if (!EvaluateByType(course, acute, late)) {
+        return false;
+    }
+    acute = FiniteOrZero(acute);
+    late = FiniteOrZero(late);
+    return true;
+}
+
+bool CorrectionsApplied() {
+    return gBioModel == BioModel::BED && gIncludeRepopulation;
+}
+
+bool AcuteCorrectionCapped(const RegimenClass& course) {
+    double acute = 0;
+    double late = 0;
+    return CorrectionsApplied() && CourseBEDsBeforeCorrections(course, acute, late) &&
+           course.AcutePC > acute;
+}
+
 void CalcCourseBEDs(RegimenClass& course) {
     double acute = 0;
     double late = 0;
@@ -52,8 +76,9 @@ void CalcCourseBEDs(RegimenClass& course) {
     if (!EvaluateByType(course, acute, late)) {
         return;
     }
-    if (gBioModel == BioModel::BED && gIncludeRepopulation) {
-        acute = acute - course.AcutePC;
+    if (CorrectionsApplied()) {
+        // Repopulation cannot take away more than the course delivered: the figure stops at 0.
+        acute = std::max(0.0, FiniteOrZero(acute) - course.AcutePC);
         late = LateRecoveredBED(course, late);
     }
     course.AcuteBED = FiniteOrZero(acute);

@@ -20,11 +20,14 @@ double LQBED(double n, double dGy, double RBE, double alphaBeta) {
     return FiniteOrZero(n * dGy * x);
 }
 
-// Overall time of the TDF formula: numDays plus, for an included, non-simulation course in a
-// plan slot after the first, the gap that the plan records for that slot.
+// Overall time of the TDF formula: numDays plus, for an included, non-simulation plan course,
+// the gap that the plan records for its slot. The equivalent and makeup courses carry
+// courseNum 0 without being the plan's first course, and add no gap.
 double TDFOverallTime(const RegimenClass& course) {
     double T = course.numDays;
-    if (course.courseNum >= 1 && course.courseNum <= 7 && course.include && !course.simulation) {
+    const bool planCourse = (course.courseNum >= 1 && course.courseNum <= 7) ||
+                            (course.courseNum == 0 && &course == &gCourses[0]);
+    if (planCourse && course.include && !course.simulation) {
         T += gCourses[static_cast<size_t>(course.courseNum)].gap;
     }
     return T;

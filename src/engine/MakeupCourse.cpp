@@ -1,10 +1,11 @@
 #include "engine/MakeupCourse.h"
 
 #include "engine/CourseRules.h"
+#include "engine/PlanEvaluation.h"
+#include "engine/CourseEvaluation.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
-#include "engine/PlotMath.h"
 #include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
@@ -16,6 +17,7 @@
 #include "state/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -81,31 +83,132 @@ bool KnownModality(int32_t type) {
     return type >= CourseType::EBRT && type <= CourseType::SBRT;
 }
 
-// Solves M for its target by its modality; the dose per fraction (per implant for LDR), or the
-// initial dose rate of a permanent implant.
-double SolveMakeup(const RegimenClass& M, bool acute) {
-    const double ab = GetABRatio(acute);
-    const int32_t model = GetBEDModel(acute);
-    const double DT = GetDT(acute);
-    const double DTk = GetDTk(acute);
-    const double target = M.targetBED;
-    switch (M.type) {
-    case CourseType::EBRT:
-    case CourseType::SRS:
-    case CourseType::HDR:
-    case CourseType::SBRT:
-        return CalcPlotDpF(M, target, M.Alpha, ab, model, DT, DTk, acute);
-    case CourseType::LDR: {
-        const SolverTarget t = LateRecoveryTarget(M, target, acute);
-        return CalcLDRDose(M, t.target, t.correction, ab);
+// The makeup's dose into a course: the dose per fraction (per implant for LDR, with the dose
+// rate that goes with it), or the initial dose rate of a permanent implant.
+void SetMakeupDose(RegimenClass& S, double dose) {
+    if (S.type == CourseType::Perm) {
+        S.doseRate = dose;
+    } else {
+        S.RxFrac = dose;
+        if (S.type == CourseType::LDR) {
+            S.doseRate = S.time > 0 ? S.RxFrac / S.time : 0;
+        }
     }
-    case CourseType::Perm: {
-        const SolverTarget t = LateRecoveryTarget(M, target, acute);
-        return CalcPermDoseRate(M, t.target, t.correction, ab);
+    UpdateTotalDose(S);
+}
+
+// Writes M into the receiving course S as Accept installs it, at `dose`.
+void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate, double dose) {
+    S.startDate = GetNoonOf(selectedDate);
+    S.endDate = DateTime(NoonDaysAfter(S.startDate.SecondsFrom1970(), M.numFractions - 1));
+    SetNumFractions(S, M.numFractions);
+    S.doseRxPct = M.doseRxPct;
+    S.doseTxPct = M.doseTxPct;
+    S.RxFrac = M.RxFrac;
+    S.include = true;
+    S.name = M.name;
+    S.type = M.type;
+    S.EBRTLockedField = LockedField::Fractions;
+    S.RBE = M.RBE;
+    S.BID = M.BID;
+    S.TxDaysPerWk = M.TxDaysPerWk;
+    S.dayEnabled = M.dayEnabled;
+    S.numEnabledDays = S.CalcEnabledDays();
+    S.time = M.time;
+    S.Thalf = M.Thalf;
+    S.isotope = M.isotope;
+    S.simulation = false;
+    S.AcuteIntended = false;
+    S.LateIntended = false;
+    SetMakeupDose(S, dose);
+}
+
+// What the installed course adds to the plan's total of the reactions, as CalcPlanTotals counts
+// it, with its time corrections as they stand.
+double ContributionOf(const RegimenClass& S, bool acute) {
+    double a = 0;
+    double l = 0;
+    CourseBEDsBeforeCorrections(S, a, l);
+    if (!CorrectionsApplied()) {
+        return acute ? a : l;
     }
-    default:
+    return acute ? a - S.AcutePC : LateRecoveredBED(S, l);
+}
+
+// The plan as it stands, put back after a trial installation.
+class SavedPlan {
+public:
+    SavedPlan()
+        : courses_(gCourses), start_(gTreatmentStart), acute_(gTotalAcuteBED),
+          late_(gTotalLateBED), acutePC_(gTotalAcutePC), lateRC_(gTotalLateRC) {}
+    ~SavedPlan() {
+        gCourses = courses_;
+        gTreatmentStart = start_;
+        gTotalAcuteBED = acute_;
+        gTotalLateBED = late_;
+        gTotalAcutePC = acutePC_;
+        gTotalLateRC = lateRC_;
+    }
+    SavedPlan(const SavedPlan&) = delete;
+    SavedPlan& operator=(const SavedPlan&) = delete;
+
+private:
+    std::array<RegimenClass, 9> courses_;
+    DateTime start_;
+    double acute_;
+    double late_;
+    double acutePC_;
+    double lateRC_;
+};
+
+// Installs M in the receiving slot on trial, evaluates the plan by its own rules and finds the
+// dose at which the plan's total of the reactions grows by the BED (TDF) to make up, less what
+// the installation itself takes from the other courses (the late recovery of the course before
+// the break). With the plan as its last recalculation left it, that total is the intended
+// course's value. The plan is then put back as it was. M takes the gap and time corrections the
+// installed course gets. Returns the dose, or 0 when none reaches the total.
+double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass& M) {
+    const bool acute = choices.makeupAcute;
+    const SavedPlan saved;
+    const auto planTotal = [acute] { return acute ? PlanAcuteBEDBeforeCap() : gTotalLateBED; };
+    RecalculatePlanCourses();
+    // As the makeup BED was taken: from the total shown, which stops at 0.
+    const double before = acute ? gTotalAcuteBED : gTotalLateBED;
+    RegimenClass& S = Slot(choices.makeupCourseNum);
+    WriteMakeupInto(S, M, choices.selectedDate, 0);
+    RecalculatePlanCourses();
+    M.gap = S.gap;
+    M.AcutePC = S.AcutePC;
+    M.LateRC = S.LateRC;
+    // The other courses' part of the total, which the makeup's dose does not change.
+    const double others = planTotal() - ContributionOf(S, acute);
+    const double wanted = makeupBED + before - others;
+    const auto reach = [&](double dose) {
+        SetMakeupDose(S, dose);
+        return ContributionOf(S, acute);
+    };
+    if (!(std::isfinite(wanted) && wanted > reach(0))) {
         return 0;
     }
+    // The contribution grows with the dose: bracket the answer, then halve the bracket.
+    double lo = 0;
+    double hi = 100;
+    while (reach(hi) < wanted) {
+        lo = hi;
+        hi *= 2;
+        if (!(hi < 1e9)) {
+            return 0;
+        }
+    }
+    // To the last bit: the halving stops once no double lies between the two ends.
+    for (int i = 0; i < 2100; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (!(mid > lo && mid < hi)) {
+            break;
+        }
+        (reach(mid) < wanted ? lo : hi) = mid;
+    }
+    return std::abs(reach(lo) - wanted) < std::abs(reach(hi) - wanted) ? lo : hi;
 }
 
 std::string CorrectionText(const RegimenClass& M, bool acute) {
@@ -291,34 +394,35 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
 
         const DeliveredEnd latest = LatestDeliveredEnd(intended);
         result.lastIncludedCourse = latest.slot;
-        M.gap = static_cast<int32_t>(std::max<int64_t>(
-            0, CalendarDaysBetween(latest.end, M.startDate.SecondsFrom1970()) - 1));
-
-        const int64_t days = static_cast<int64_t>(M.gap) + M.numDays + 1;
-        double rate = 0;
-        if (gUseK) {
-            rate = M.k;
-        } else if (M.Tpot * M.Alpha > 0) {
-            rate = 0.693 / (M.Tpot * M.Alpha);
-        }
-        M.AcutePC = days > 0 ? FiniteOrZero(rate * static_cast<double>(days)) : 0;
-        M.LateRC = CalcLateRecovery(M, I.startDate.SecondsFrom1970());
-
-        if (KnownModality(M.type)) {
+        double solved = 0;
+        if (KnownModality(M.type) && IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
+            // By the plan's own rules, with the course installed where Accept puts it.
             UpdateNumDays(M);
+            solved = result.makeupBED > 0 ? SolveInPlan(choices, result.makeupBED, M) : 0;
+        } else {
+            // No slot to receive it: the proposal is refused; the gap shown counts from the
+            // latest delivered end.
+            M.gap = static_cast<int32_t>(std::max<int64_t>(
+                0, CalendarDaysBetween(latest.end, M.startDate.SecondsFrom1970()) - 1));
+            M.AcutePC = 0;
+            M.LateRC = 0;
         }
-        const double solved = SolveMakeup(M, acute);
         if (M.type == CourseType::Perm) {
             M.doseRate = FiniteOrZero(solved);
             result.doseRate = M.doseRate;
             result.totalDose = PermTotalDose(M);
         } else if (KnownModality(M.type)) {
             M.RxFrac = FiniteOrZero(solved);
+            if (M.type == CourseType::LDR) {
+                M.doseRate = M.time > 0 ? M.RxFrac / M.time : 0;
+            }
         }
         if (!KnownModality(M.type)) {
             result.refusal = MakeupRefusal::kNoModality;
         } else if (!(result.makeupBED > 0)) {
             result.refusal = MakeupRefusal::kNothingToMake;
+        } else if (!IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
+            result.refusal = MakeupRefusal::kNoFreeSlot;
         } else if (!(std::isfinite(solved) && solved > 0)) {
             result.refusal = MakeupRefusal::kNoDose;
         }
@@ -370,35 +474,8 @@ bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result) {
         return false;
     }
     const RegimenClass& M = gMakeupCourse;
-    RegimenClass& S = Slot(choices.makeupCourseNum);
-    S.startDate = GetNoonOf(choices.selectedDate);
-    S.endDate = DateTime(NoonDaysAfter(S.startDate.SecondsFrom1970(), M.numFractions - 1));
-    SetNumFractions(S, M.numFractions);
-    // The percentages first, so the rounded dose lands at the same prescription point it was
-    // solved for.
-    S.doseRxPct = M.doseRxPct;
-    S.doseTxPct = M.doseTxPct;
-    S.RxFrac = RoundToTenth(M.RxFrac);
-    S.include = true;
-    S.name = M.name;
-    S.type = M.type;
-    S.EBRTLockedField = LockedField::Fractions;
-    S.RBE = M.RBE;
-    S.BID = M.BID;
-    S.TxDaysPerWk = M.TxDaysPerWk;
-    S.dayEnabled = M.dayEnabled;
-    S.numEnabledDays = S.CalcEnabledDays();
-    S.time = M.time;
-    S.Thalf = M.Thalf;
-    S.isotope = M.isotope;
-    S.simulation = false;
-    S.AcuteIntended = false;
-    S.LateIntended = false;
-    if (M.type == CourseType::LDR) {
-        S.doseRate = M.time > 0 ? S.RxFrac / M.time : 0;
-    } else if (M.type == CourseType::Perm) {
-        S.doseRate = M.doseRate;
-    }
-    UpdateTotalDose(S);
+    // The dose as solved, not rounded: the plan then gives back the intended total.
+    WriteMakeupInto(Slot(choices.makeupCourseNum), M, choices.selectedDate,
+                    M.type == CourseType::Perm ? M.doseRate : M.RxFrac);
     return true;
 }

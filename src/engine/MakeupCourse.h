@@ -7,7 +7,8 @@
 // delivered so far as included courses, and picks a free slot to receive the makeup. Everything
 // here reads the program-wide plan (gCourses, the totals, the tissue and model settings) as the
 // last recalculation left it, and writes only gMakeupCourse, except InstallMakeup, which writes
-// the receiving slot. Nothing here writes gAcute: the reactions are passed explicitly, so the
+// the receiving slot (CalculateMakeup installs the course on trial to evaluate the plan, and puts
+// the plan back as it was before it returns). Nothing here writes gAcute: the reactions are passed explicitly, so the
 // plan window shows the tissue it showed before the calculator opened.
 //
 // Doses in cGy at the course's prescription point, BED in Gy, dates as seconds since 1970 held
@@ -93,13 +94,20 @@ int64_t CalendarDaysBetween(double from, double to);
 double MakeupBEDToGive(const MakeupChoices& choices);
 
 // Builds gMakeupCourse from the intended course and the choices, solves it and describes the
-// proposal. Reads the plan; writes gMakeupCourse only.
+// proposal. The dose solved is the one at which the plan, once the course is installed in the
+// receiving slot with its dates, gives the intended course's BED (TDF) of the reactions as its
+// total, by the plan's own evaluation: the gap, repopulation share and late recovery that the
+// installed course gets, and what its installation changes in the others (the late recovery of
+// the course before the break), all count. gMakeupCourse carries the installed course's gap and
+// corrections. Reads the plan, which it installs the course in on trial and puts back; writes
+// gMakeupCourse only.
 MakeupResult CalculateMakeup(const MakeupChoices& choices);
 
 // The warning colour of a dose compared with the intended one, both at the same point.
 uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercent);
 
-// Writes the course that CalculateMakeup last solved into the receiving slot. False, and nothing
+// Writes the course that CalculateMakeup last solved into the receiving slot, at the dose
+// solved (not rounded, so that the plan gives back the intended total). False, and nothing
 // written, when the result offers no proposal or the slot is not free. The caller then makes the
 // slot the active course and recomputes the plan.
 bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result);

@@ -1,13 +1,27 @@
 #pragma once
 
+// What the results and the plan report say when PlanCorrectionCapped is true.
+inline constexpr const char* kRepopulationCappedText =
+    "Repopulation correction capped: no BED is taken below 0 Gy";
+
 // The plan recalculation that every change to the plan ends in. It sets gTreatmentStart to
-// 12:00 of the earliest start of the plan, then for each of the eight plan courses in slot
-// order, included or not, sets the total dose from the course's other quantities
-// (UpdateTotalDose), updates numDays, the repopulation and late-recovery corrections
-// (from the treatment start for an included course, from its own start otherwise) and the
-// acute and late BED, and finally the plan totals.
+// 12:00 of the earliest start of the plan, then for each of the eight plan courses, included or
+// not, sets the total dose from the course's other quantities (UpdateTotalDose) and numDays;
+// then the gaps and the repopulation and late-recovery corrections by the plan's time rules
+// (Repopulation.h: in date order, counted once over the plan's overall time), the acute and late
+// BED of every course, and finally the plan totals.
 void RecalculatePlanCourses();
 
 // Sums AcuteBED, LateBED, AcutePC and LateRC of the included, non-simulation plan courses into
-// gTotalAcuteBED, gTotalLateBED, gTotalAcutePC and gTotalLateRC.
+// gTotalAcuteBED, gTotalLateBED, gTotalAcutePC and gTotalLateRC. With the corrections applied
+// (BED, repopulation included) the acute total is the courses' uncorrected acute BED less the
+// plan's whole repopulation correction, stopping at 0.
 void CalcPlanTotals();
+
+// The plan's acute BED before it is stopped at 0: the sum over the counting courses of their
+// uncorrected acute BED less their repopulation share while the corrections apply, of their
+// acute BED (TDF) otherwise.
+double PlanAcuteBEDBeforeCap();
+// Whether a repopulation correction exceeded what it corrects, so that a figure shown stopped at
+// 0: the plan's acute total, or the acute BED of any plan course.
+bool PlanCorrectionCapped();

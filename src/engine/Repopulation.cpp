@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
+
+constexpr int32_t kTimelineSlots = 8;
 
 // Days from 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -95,6 +98,170 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
     const double breakDays = found ? shortestBreak / gSecondsPerDay : 0;
     const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
+}
+
+namespace {
+
+// One course of the plan's time line: its slot and its days, counted as local calendar days.
+struct TimelineEntry {
+    int32_t slot = 0;
+    double startDay = 0;  // day number of the first treatment day
+    double gapEnd = 0;    // the day after the last treatment day: start + numDays
+    double repopEnd = 0;  // the end of the overall time repopulation counts: start + T
+};
+
+double DayNumber(double instant) {
+    return (LocalNoonSeconds(instant) - 43200) / 86400;
+}
+
+TimelineEntry EntryOf(int32_t slot) {
+    const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+    TimelineEntry entry;
+    entry.slot = slot;
+    entry.startDay = DayNumber(course.startDate.SecondsFrom1970());
+    entry.gapEnd = entry.startDay + course.numDays;
+    entry.repopEnd = entry.startDay + GetElapsedDays(course);
+    return entry;
+}
+
+bool CountsInPlan(const RegimenClass& course) {
+    return course.include && !course.simulation;
+}
+
+// The courses that count in the plan, and `slot` with them when it is an included simulation,
+// in date order: by first treatment day, then by slot.
+std::vector<TimelineEntry> TimelineWith(int32_t slot) {
+    std::vector<TimelineEntry> line;
+    for (int32_t s = 0; s < kTimelineSlots; ++s) {
+        const RegimenClass& course = gCourses[static_cast<size_t>(s)];
+        if (CountsInPlan(course) || (s == slot && course.include)) {
+            line.push_back(EntryOf(s));
+        }
+    }
+    std::sort(line.begin(), line.end(), [](const TimelineEntry& a, const TimelineEntry& b) {
+        return a.startDay != b.startDay ? a.startDay < b.startDay : a.slot < b.slot;
+    });
+    return line;
+}
+
+size_t PositionOf(const std::vector<TimelineEntry>& line, int32_t slot) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i].slot == slot) {
+            return i;
+        }
+    }
+    return line.size();
+}
+
+// The course that precedes entry i in time: of those before it in date order, the one that
+// ends last (the later in date order on a tie); line.size() for the first course.
+size_t PredecessorOf(const std::vector<TimelineEntry>& line, size_t i) {
+    size_t best = line.size();
+    for (size_t j = 0; j < i; ++j) {
+        if (best == line.size() || line[j].gapEnd >= line[best].gapEnd) {
+            best = j;
+        }
+    }
+    return best;
+}
+
+// Whole days without treatment between the course that precedes entry i and entry i.
+int32_t GapOf(const std::vector<TimelineEntry>& line, size_t i) {
+    const size_t before = PredecessorOf(line, i);
+    if (before == line.size()) {
+        return 0;
+    }
+    const double days = std::round(line[i].startDay - line[before].gapEnd);
+    return days > 0 ? static_cast<int32_t>(std::min(days, 1.0e9)) : 0;
+}
+
+} // namespace
+
+int32_t PlanGapOf(int32_t slot) {
+    if (slot < 0 || slot >= kTimelineSlots || !gCourses[static_cast<size_t>(slot)].include) {
+        return 0;
+    }
+    LocalDay::RefreshTimeZone();
+    const std::vector<TimelineEntry> line = TimelineWith(slot);
+    const size_t i = PositionOf(line, slot);
+    return i < line.size() ? GapOf(line, i) : 0;
+}
+
+void UpdatePlanGaps() {
+    for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
+        gCourses[static_cast<size_t>(slot)].gap = PlanGapOf(slot);
+    }
+}
+
+double PlanRepopulationShare(int32_t slot, double treatmentStart) {
+    if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
+        return 0;
+    }
+    const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+    if (!course.include) {
+        return 0;
+    }
+    LocalDay::RefreshTimeZone();
+    const std::vector<TimelineEntry> line = TimelineWith(slot);
+    const size_t i = PositionOf(line, slot);
+    if (i == line.size()) {
+        return 0;
+    }
+    // The days of the plan's overall time that end with this course: from the end of the
+    // overall time of the courses before it (its own start for the first course) to its own end,
+    // beyond the kick-off.
+    double from = line[i].startDay;
+    if (i > 0) {
+        from = line[0].repopEnd;
+        for (size_t j = 1; j < i; ++j) {
+            from = std::max(from, line[j].repopEnd);
+        }
+    }
+    // The kick-off counts from the first treatment day of the plan's time line.
+    const double kickOff = line[0].startDay + course.Tk;
+    const double days = line[i].repopEnd - std::max(from, kickOff);
+    if (!(days > 0)) {
+        return 0;
+    }
+    return FiniteOrZero(RepopulationRate(course) * days);
+}
+
+double PlanLateRecovery(int32_t slot, double treatmentStart) {
+    if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
+        return 0;
+    }
+    const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+    if (!course.useLateRepair || !course.include) {
+        return 0;
+    }
+    LocalDay::RefreshTimeZone();
+    const std::vector<TimelineEntry> line = TimelineWith(slot);
+    const size_t i = PositionOf(line, slot);
+    // The break after the course is the gap of the course it precedes, if any: then no other
+    // course runs on past its end.
+    double breakDays = 0;
+    for (size_t j = i + 1; j < line.size(); ++j) {
+        if (PredecessorOf(line, j) == i && GapOf(line, j) > 0) {
+            breakDays = GapOf(line, j);
+            break;
+        }
+    }
+    const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
+    return std::clamp(recovered, 0.0, 1.0);
+}
+
+void UpdatePlanCorrections(double treatmentStart) {
+    for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
+        RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        if (course.include) {
+            course.AcutePC = PlanRepopulationShare(slot, treatmentStart);
+            course.LateRC = PlanLateRecovery(slot, treatmentStart);
+        } else {
+            // A course left out of the plan is a course of its own, from its own start.
+            course.AcutePC = CalcRepopulation(course, course.startDate.SecondsFrom1970());
+            course.LateRC = 0;
+        }
+    }
 }
 
 SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class RegimenClass;
 
 // Time corrections of a course. treatmentStart is the start of the plan's whole treatment in
@@ -13,6 +15,35 @@ void UpdateCourseCorrections(RegimenClass& course, double treatmentStart);
 double CalcRepopulation(const RegimenClass& course, double treatmentStart);
 // Share (0 to 1) of the late BED recovered in the break before the next included plan course.
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
+
+// The plan's time rules, over the eight plan courses of gCourses. The courses that count in the
+// plan (included, not simulations) are taken in date order, by first treatment day and then by
+// slot; an included simulation is placed among them as if it counted, without changing theirs.
+// The course that precedes a course in time is, of those that start before it, the one that ends
+// last. Slots make no difference: the same courses in other slots give the same values.
+
+// Whole days without treatment between the end of the course that precedes the slot's course in
+// time (its start + numDays) and its start; 0 for the first course and for a course left out.
+int32_t PlanGapOf(int32_t slot);
+// Sets the gap of every plan course from PlanGapOf.
+void UpdatePlanGaps();
+// The slot's share (Gy) of the plan's repopulation correction. The plan's overall time runs from
+// its first treatment day to the end of the latest course (start + T of GetElapsedDays); each
+// day of it beyond the kick-off (the plan's first
+// treatment day + Tk; nothing counts without a treatment start above 0) is charged once, at the rate of the course
+// whose stretch it falls in: a course's stretch runs from the end of the courses before it (its
+// own start for the first) to its own end. The shares of the counting courses sum to the plan's
+// correction; a course that ends within an earlier one has none. A plan of one course gets the
+// correction of CalcRepopulation.
+double PlanRepopulationShare(int32_t slot, double treatmentStart);
+// Share (0 to 1) of the slot's late BED recovered in the break after it: the gap of the course it
+// precedes in time, when that course starts after a break; 0 when another course runs on past its
+// end, when it is the last, or when its late repair is off.
+double PlanLateRecovery(int32_t slot, double treatmentStart);
+// Sets AcutePC and LateRC of every plan course: included ones by the plan's rules above, a course
+// left out of the plan as a course of its own from its own start (repopulation by
+// CalcRepopulation, no late recovery, since no other course follows it).
+void UpdatePlanCorrections(double treatmentStart);
 
 // What a solver is given so that the course it solves, once its time corrections are applied as
 // the plan applies them (CalcCourseBEDs), has `target` as its BED. The solvers add the

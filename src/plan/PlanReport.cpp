@@ -5,6 +5,7 @@
 #include "app/DrawSubscriptText.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
+#include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "preview/PageFrame.h"
@@ -456,6 +457,9 @@ private:
         if (gBioModel == BioModel::BED) {
             total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gAcuteABRatio, gAcute);
             total(QStringLiteral("Total late BED = "), gTotalLateBED, gLateABRatio, !gAcute);
+            if (PlanCorrectionCapped()) {
+                Line(QString::fromLatin1(kRepopulationCappedText), 10, false, false, geometry);
+            }
         } else if (gBioModel == BioModel::TDF) {
             QString text = QStringLiteral("TDF = ") + Masked(gTargetAcuteBED, "-####.00");
             if (gTargetAcuteBED < 0) {

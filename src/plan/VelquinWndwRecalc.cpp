@@ -9,6 +9,7 @@
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
+#include "engine/Repopulation.h"
 #include "plan/PlanNeighbours.h"
 #include "schedule/NoonDates.h"
 #include "state/Globals.h"
@@ -133,30 +134,9 @@ void VelquinWndw::UpdateCalendar() {
     }
     gCalendarChanged = false;
 
-    // Gaps: days without treatment after the latest earlier included, non-simulation course.
-    Slot(0).gap = 0;
-    for (int i = 1; i < kPlanSlots; ++i) {
-        RegimenClass& course = Slot(i);
-        course.gap = 0;
-        if (!course.include) {
-            continue;
-        }
-        double latestEnd = 0;
-        for (int j = i - 1; j >= 0; --j) {
-            const RegimenClass& earlier = Slot(j);
-            const double end =
-                earlier.startDate.SecondsFrom1970() + earlier.numDays * gSecondsPerDay;
-            if (earlier.include && !earlier.simulation && end > latestEnd) {
-                latestEnd = end;
-            }
-        }
-        if (latestEnd > 0) {
-            const double after = course.startDate.SecondsFrom1970() - latestEnd;
-            if (after > 0) {
-                course.gap = RoundedDays(after);
-            }
-        }
-    }
+    // Gaps: days without treatment after the course that precedes each one in time, by the
+    // plan's time rules that the evaluation uses too.
+    UpdatePlanGaps();
 
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         RegimenClass& course = Slot(slot);

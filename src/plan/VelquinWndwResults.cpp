@@ -3,6 +3,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "engine/FractionatedBED.h"
+#include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "plan/PlanCanvas.h"
@@ -543,11 +544,13 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     g.setPen(ToQColor(gBlack));
     QFont font = SystemFont(12, true);
     g.setFont(font);
+    double titleBottom = 0;
     {
         const QFontMetricsF metrics(font, device);
         const int T = static_cast<int>(metrics.horizontalAdvance(title));
         const int A = static_cast<int>(metrics.ascent());
         g.drawText((W - T) / 2, 6 + A + 2, title);
+        titleBottom = 6 + A + 2 + metrics.descent();
     }
 
     g.setPen(mainColor);
@@ -581,6 +584,17 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const int Y2 = static_cast<int>(Yb - m12.height());
     g.setFont(second12);
     g.drawText(x2, static_cast<int>(Y2 + m12.ascent()), secondLine);
+
+    if (PlanCorrectionCapped()) {
+        // Under the title: a BED shown stopped at 0 because its correction was larger.
+        const QString capped = QString::fromLatin1(kRepopulationCappedText);
+        const QFont small = SystemFont(9, false);
+        const QFontMetricsF m9(small, device);
+        g.setFont(small);
+        g.setPen(Rgb(0xC00000));
+        const int Wc = static_cast<int>(m9.horizontalAdvance(capped));
+        g.drawText((W - Wc) / 2, static_cast<int>(titleBottom + m9.ascent()), capped);
+    }
 }
 
 QString VelquinWndw::GetFormula(const RegimenClass& course) {

@@ -82,10 +82,13 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
     CalcCourseBEDs(course);
     EXPECT_NEAR(course.AcuteBED, 67, 1e-9); // 72 - 5
     EXPECT_NEAR(course.LateBED, 90, 1e-9);  // 100 x (1 - 0.1)
-    // not clamped at 0
+    // a correction above the BED stops it at 0, never below
     course.AcutePC = 80;
     CalcCourseBEDs(course);
-    EXPECT_NEAR(course.AcuteBED, -8, 1e-9);
+    EXPECT_EQ(course.AcuteBED, 0);
+    EXPECT_TRUE(AcuteCorrectionCapped(course));
+    course.AcutePC = 72;
+    EXPECT_FALSE(AcuteCorrectionCapped(course));
 
     // TDF: both hold the uncorrected factor (numDays 40: 98.853202, see the TDF table)
     gBioModel = 1;

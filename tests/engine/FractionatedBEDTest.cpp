@@ -109,7 +109,10 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     };
     const std::vector<TDFCase> cases = {
         // (40/30)^-0.169 = 0.952544675, 200^1.538 = 3459.267394: x 0.03 = 98.853202
-        {"default, T 40", 0, true, false, 5, 200, 30, 1, 40, 98.85320205739794},
+        {"default, T 40", 0, true, false, 0, 200, 30, 1, 40, 98.85320205739794},
+        // the plan's first slot adds its gap as every other plan course does (gaps follow the
+        // calendar): 96.904951 as in slot 1 below
+        {"slot 0 with gap 5", 0, true, false, 5, 200, 30, 1, 40, 96.90495077303883},
         // slot 1 adds its gap: (45/30)^-0.169 = 0.933771420 x 3459.267394 x 0.03 = 96.904951
         {"slot 1 with gap 5", 1, true, false, 5, 200, 30, 1, 40, 96.90495077303883},
         {"slot 1 simulation", 1, true, true, 5, 200, 30, 1, 40, 98.85320205739794},
@@ -137,6 +140,16 @@ TEST_F(FractionatedBEDTest, TDFTable) {
         EXPECT_NEAR(CalcFractionatedBED(course, 3), c.expected, 1e-9);
         EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, 1, 20, 1, true), c.expected, 1e-9);
     }
+    // The equivalent and makeup courses carry courseNum 0 without being the plan's first
+    // course: a copy of it adds no gap.
+    RegimenClass& first = gCourses[0];
+    first.Init(0);
+    first.include = true;
+    first.gap = 5;
+    first.numDays = 40;
+    const RegimenClass scratch = first;
+    EXPECT_NEAR(CalcFractionatedBED(scratch, 10), 98.85320205739794, 1e-9);
+    EXPECT_NEAR(CalcFractionatedBED(first, 10), 96.90495077303883, 1e-9);
 }
 
 TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {

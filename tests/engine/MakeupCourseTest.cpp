@@ -76,9 +76,8 @@ TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     EXPECT_TRUE(gMakeupCourse.include);
     EXPECT_FALSE(gMakeupCourse.AcuteIntended);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNone);
-    // The latest delivered end is the intended course's start (3 March): 14 April is 42 days
-    // later, so the gap is 41.
-    EXPECT_EQ(result.proposal, "Course #2: 5 x 306.2 cGy, Gap=41");
+    // No course precedes the makeup in time: no gap, as the plan will show it.
+    EXPECT_EQ(result.proposal, "Course #2: 5 x 306.2 cGy, Gap=0");
     // 306.2 is more than 15 % above 200: pink.
     EXPECT_EQ(result.color, kMakeupHighColor);
 }
@@ -136,15 +135,18 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     IntendedEBRT(0, 100);
     C(0).useLateRepair = true;
     C(0).LateRepair = 0.5;
-    C(3).include = true; // starts long after the makeup: 0.5 x days / 365.25 of recovery
+    // The receiving course recovers in the break before course 4, which starts long after the
+    // makeup (14-18 April): 0.5 x 73 / 365.25 of recovery.
+    C(1).useLateRepair = true;
+    C(1).LateRepair = 0.5;
+    C(3).include = true;
     C(3).startDate = MakeDate(2025, 7, 1);
     C(3).endDate = MakeDate(2025, 7, 1);
     gTotalLateBED = 46;
     MakeupChoices choices = Choices(false, 5);
     const MakeupResult result = CalculateMakeup(choices);
     const RegimenClass& M = gMakeupCourse;
-    ASSERT_GT(M.LateRC, 0);
-    ASSERT_LT(M.LateRC, 1);
+    ASSERT_NEAR(M.LateRC, 0.5 * 73 / 365.25, 1e-12);
     const double d = M.RxFrac / 100;
     const double rawBED = 5 * d * (1 + d / 3);
     EXPECT_NEAR(rawBED * (1 - M.LateRC), 54, 1e-6);
@@ -154,34 +156,39 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     EXPECT_EQ(result.proposal.find("Gy("), std::string::npos) << result.proposal;
 }
 
-// Acute repopulation over the gap and the makeup: k x (gap + numDays + 1), whether or not the
-// plan includes repopulation; the line shows it only when it does.
+// Acute repopulation of the makeup as the plan will charge it once installed: here it is the
+// plan's only course, so a course of its own, 5 fractions 14-18 April (5 days), at the
+// receiving course's k from its own start beyond its Tk (0). Whether or not the plan includes
+// repopulation it is worked out; the line shows it only when it does.
 TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 40;
     gUseK = true;
     C(0).k = 0.9;
+    C(1).k = 0.9;
+    C(1).Tk = 0;
     CalculateMakeup(Choices(true, 5));
     const RegimenClass& M = gMakeupCourse;
-    EXPECT_NEAR(M.AcutePC, 0.9 * (41 + M.numDays + 1), 1e-9);
+    // repopulation off: T = 5 days
+    EXPECT_NEAR(M.AcutePC, 0.9 * 5, 1e-9);
 
     gIncludeRepopulation = true;
     const MakeupResult result = CalculateMakeup(Choices(true, 5));
-    // The solver makes up the course's own repopulation too: 5 x d (1 + d/10) = 20 + AcutePC.
+    // T - 1 = 4 days: 3.6 Gy, which the solver makes up too: 5 x d (1 + d/10) = 20 + 3.6.
+    EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
     const double d = M.RxFrac / 100;
-    EXPECT_NEAR(5 * d * (1 + d / 10), 20 + M.AcutePC, 1e-6);
-    EXPECT_NE(result.proposal.find(", Repop.=" + FormatNumber(M.AcutePC, "###.00") + " Gy(10.0)"),
-              std::string::npos)
+    EXPECT_NEAR(5 * d * (1 + d / 10), 20 + 3.6, 1e-9);
+    EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos)
         << result.proposal;
 
     gUseK = false;
-    C(0).Tpot = 0;
+    C(1).Tpot = 0;
     CalculateMakeup(Choices(true, 5));
     EXPECT_DOUBLE_EQ(gMakeupCourse.AcutePC, 0);
 }
 
-// The gap counts calendar days between the latest delivered end and the makeup start, less one;
-// across a clock change too.
+// The gap counts the calendar days without treatment between the course that precedes the
+// makeup in time and the makeup start; across a clock change too.
 TEST_F(MakeupCourseTest, GapTable) {
     struct Case {
         const char* zone;
@@ -213,7 +220,10 @@ TEST_F(MakeupCourseTest, GapTable) {
             start = Day(2025, 10, 27);
         }
         C(0).startDate = DateTime(end - 30 * 86400.0);
+        // A one-day course that ends then: the gap is the plan's, from the day after it.
         C(2).include = true;
+        C(2).startDate = DateTime(end);
+        C(2).numFractions = 1;
         C(2).endDate = DateTime(end);
         MakeupChoices choices = Choices(true, 5);
         choices.selectedDate = start;
@@ -450,18 +460,18 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
 }
 
-// A proposal that does not round to a tenth still installs within the rounding.
-// Intended 72 Gy, nothing delivered, 7 fractions: d (1 + d/10) = 72/7 = 10.2857 Gy
+// A proposal that does not round to a tenth installs as solved, so that the plan gives back the
+// intended BED. Intended 72 Gy, nothing delivered, 7 fractions: d (1 + d/10) = 72/7 = 10.2857 Gy
 // -> d^2 + 10 d - 102.857 = 0 -> d = (-10 + sqrt(511.43)) / 2 = 6.3073 Gy.
-TEST_F(MakeupCourseTest, InstallRoundsTheDose) {
+TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     IntendedEBRT(72, 0);
     MakeupChoices choices = Choices(true, 7);
     const MakeupResult result = CalculateMakeup(choices);
     EXPECT_NEAR(gMakeupCourse.RxFrac, 630.73, 0.01);
     ASSERT_TRUE(InstallMakeup(choices, result));
-    EXPECT_DOUBLE_EQ(C(1).RxFrac, RoundToTenth(gMakeupCourse.RxFrac));
+    EXPECT_DOUBLE_EQ(C(1).RxFrac, gMakeupCourse.RxFrac);
     RecalculatePlanCourses();
-    EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
+    EXPECT_NEAR(gTotalAcuteBED, 72, 72e-9);
 }
 
 TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {

@@ -66,16 +66,24 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     RecalculatePlanCourses();
     // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
     EXPECT_NEAR(gCourses[0].AcutePC, 1.1, 1e-9);
-    // course 2 starts on day 49, after the kick-off: (T 4 + gap 0 + 1) x 0.9 = 4.5
-    EXPECT_NEAR(gCourses[1].AcutePC, 4.5, 1e-9);
+    // course 2 (days 49 to 53) follows a gap of days 40 to 48 (9); the plan's overall time
+    // charges it the days from the end of course 1's T (day 39) to the end of its own (53):
+    // 14 x 0.9 = 12.6, the gap and the course, counted once
+    EXPECT_EQ(gCourses[1].gap, 9);
+    EXPECT_NEAR(gCourses[1].AcutePC, 12.6, 1e-9);
     // the excluded course counts from its own start: 11 days x 0.1 again, not 40 x 0.1
     EXPECT_NEAR(gCourses[3].AcutePC, 1.1, 1e-9);
     // course 1 ends on 12 July, course 2 starts on 21 July: 0.5 x 9 / 365.25
     const double lateRC = 0.5 * 9 / 365.25;
     EXPECT_NEAR(gCourses[0].LateRC, lateRC, 1e-12);
-    EXPECT_NEAR(gTotalAcuteBED, (72 - 1.1) + (19.5 - 4.5), 1e-9);
+    // the simulation (day 91) counts its gap from course 2 (days 49 to 53): 91 - 54 = 37, and
+    // leaves the others as they are; the excluded course stands alone
+    EXPECT_EQ(gCourses[2].gap, 37);
+    EXPECT_EQ(gCourses[3].gap, 0);
+    EXPECT_EQ(gCourses[3].LateRC, 0);
+    EXPECT_NEAR(gTotalAcuteBED, (72 - 1.1) + (19.5 - 12.6), 1e-9);
     EXPECT_NEAR(gTotalLateBED, 100 * (1 - lateRC) + 30, 1e-9);
-    EXPECT_NEAR(gTotalAcutePC, 1.1 + 4.5, 1e-9);
+    EXPECT_NEAR(gTotalAcutePC, 1.1 + 12.6, 1e-9);
     EXPECT_NEAR(gTotalLateRC, lateRC, 1e-12);
 }
 
@@ -120,7 +128,7 @@ TEST(PlanEvaluationTimeZoneTest, SameDatesAndBEDWhereverTheClockChanges) {
         ScopedTimeZone zone("UTC");
         utc = EvaluateAcrossSpring();
     }
-    EXPECT_NEAR(utc.totalAcute, (72 - 1.1) + (19.5 - 4.5), 1e-9);
+    EXPECT_NEAR(utc.totalAcute, (72 - 1.1) + (19.5 - 12.6), 1e-9);
     EXPECT_NEAR(utc.totalLate, 100 * (1 - 0.5 * 9 / 365.25) + 30, 1e-9);
     for (const char* name : {"America/New_York", "Europe/Berlin"}) {
         SCOPED_TRACE(name);
