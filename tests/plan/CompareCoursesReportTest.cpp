@@ -2,6 +2,8 @@
 // printed to PDF on Letter and A5 landscape, with the pages rendered to PNG for review.
 #include "PlanReportTestSupport.h"
 
+#include "schedule/ScopedTimeZone.h"
+
 #include "plan/CompareCoursesReport.h"
 #include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
@@ -262,6 +264,18 @@ TEST_F(CompareCoursesReportTest, StaysInsideThePageOnLetterAndA5Landscape) {
         }
         image.save(QDir(folder).filePath(QString::fromLatin1(c.name) + ".png"));
     }
+}
+
+// The gaps compared are those of the calendar, not of the slot order (which gave the HDR boost
+// 38 days from the first course and the resumed course none).
+TEST_F(CompareCoursesReportTest, GapsFollowTheCalendar) {
+    const ScopedTimeZone zone("UTC");
+    FourCoursesOutOfDateOrder();
+    const auto page = Draw(1, 1);
+    EXPECT_EQ(Text(*page, "Gap days", 1), QStringLiteral("0"));
+    EXPECT_EQ(Text(*page, "Gap days", 2), QStringLiteral("2"));
+    EXPECT_EQ(Text(*page, "Gap days", 3), QStringLiteral("4"));
+    EXPECT_EQ(Text(*page, "Gap days", 4), QStringLiteral("6"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PlanReportTestSupport.h"
 
+#include "schedule/ScopedTimeZone.h"
+
 #include <cmath>
 
 namespace {
@@ -201,6 +203,48 @@ TEST_F(PlanReportTable, DosePerFractionAtTheCalculationPointAndLateCorrection) {
     EXPECT_EQ(Text(*page, "Dose/fraction", 1), QStringLiteral("237.5 cGy"));
     // The late tissue is shown: minus its recovery fraction 0.5, not the acute 7.
     EXPECT_EQ(Text(*page, "Correction", 1), QStringLiteral("-0.50"));
+}
+
+// The gaps printed are those of the calendar: the HDR boost two days after the course before it
+// in time, the course that resumed after six days.
+TEST_F(PlanReportTable, GapsFollowTheCalendar) {
+    const ScopedTimeZone zone("UTC");
+    FourCoursesOutOfDateOrder();
+    const auto page = Record(1, 1);
+    EXPECT_EQ(Text(*page, "Gap days", 1), QStringLiteral("0"));
+    EXPECT_EQ(Text(*page, "Gap days", 2), QStringLiteral("2"));
+    EXPECT_EQ(Text(*page, "Gap days", 3), QStringLiteral("4"));
+    EXPECT_EQ(Text(*page, "Gap days", 4), QStringLiteral("6"));
+}
+
+// A correction larger than the BED it corrects is printed as capped, and the total stops at 0.
+// 10 x 200 cGy once a week from Monday 5 Jan 2026 to 9 Mar (64 days, T - 1 = 63), k 0.9, Tk 21:
+// 0.9 x 42 = 37.8 Gy against 24 Gy.
+TEST_F(PlanReportTable, CappedCorrectionIsPrinted) {
+    const ScopedTimeZone zone("UTC");
+    gBioModel = BioModel::BED;
+    gIncludeRepopulation = true;
+    gUseK = true;
+    RegimenClass& c = Include(0);
+    c.startDate = MakeDate(2026, 1, 5);
+    c.numFractions = 10;
+    c.k = 0.9;
+    c.Tk = 21;
+    c.useTminus1 = true;
+    for (int day = 0; day < 7; ++day) {
+        c.dayEnabled[static_cast<std::size_t>(day)] = day == 1;
+    }
+    c.numEnabledDays = 1;
+    c.TxDaysPerWk = 1;
+    RecalculatePlanCourses();
+    ASSERT_EQ(c.numDays, 64);
+    auto page = Record(1, 1);
+    EXPECT_TRUE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
+    EXPECT_TRUE(page->Has(QStringLiteral("Total acute BED = 0.00 Gy")));
+    gIncludeRepopulation = false;
+    RecalculatePlanCourses();
+    page = Record(1, 1);
+    EXPECT_FALSE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "RecordingPaintDevice.h"
 
+#include "engine/PlanEvaluation.h"
+#include "engine/RegimenClass.h"
 #include "plan/PlanReport.h"
+#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
@@ -53,6 +56,30 @@ protected:
         course.LateBED = 100;
         course.numDays = 40;
         return course;
+    }
+
+    // A plan of four courses treated every day, out of date order in the slots, evaluated by
+    // the plan recalculation: slot 1 EBRT 9 x 200 cGy 16-24 Dec 2025, slot 2 HDR 3 x 700 cGy
+    // 1-3 Feb 2026, slot 3 EBRT 3 x 300 cGy 8-10 Feb, slot 4 EBRT 30 x 200 cGy 31 Dec-29 Jan.
+    // By date the gaps are 0, 2 (30-31 Jan), 4 (4-7 Feb) and 6 (25-30 Dec).
+    static void FourCoursesOutOfDateOrder() {
+        const auto daily = [](int slot, int type, int n, double dose, DateTime start) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            c.include = true;
+            c.type = type;
+            c.numFractions = n;
+            c.RxFrac = dose;
+            c.startDate = start;
+            for (int day = 0; day < 7; ++day) {
+                c.SetDayEnabled(day, true);
+            }
+            c.TxDaysPerWk = 7;
+        };
+        daily(0, 0, 9, 200, MakeDate(2025, 12, 16));
+        daily(1, 2, 3, 700, MakeDate(2026, 2, 1));
+        daily(2, 0, 3, 300, MakeDate(2026, 2, 8));
+        daily(3, 0, 30, 200, MakeDate(2025, 12, 31));
+        RecalculatePlanCourses();
     }
 
     static std::unique_ptr<RecordingPaintDevice>

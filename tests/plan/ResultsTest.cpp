@@ -1,6 +1,8 @@
 #include "GuiInput.h"
 #include "RecalcTestSupport.h"
 
+#include "engine/PlanEvaluation.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -76,12 +78,15 @@ TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
     EXPECT_EQ(TotalsCell(10), "55.80");
     EXPECT_TRUE(BEDShows("Acute BED = 55.80 Gy"));
 
-    // A total below zero keeps its minus sign, in the list and on the display.
+    // A correction above the BED stops it at 0, in the list and on the display, which says the
+    // correction was capped; the correction itself keeps its sign and its whole value.
     Course(0).k = 5;
     window_->HandleTRChanged();
-    // 72 - 5 * 18 = -18.
-    EXPECT_EQ(TotalsCell(10), "-18.00");
-    EXPECT_TRUE(BEDShows("Acute BED = -18.00 Gy?"));
+    // 72 - 5 * 18 = -18: shown as 0.
+    EXPECT_EQ(CourseCell(0, 12), "-90.00");
+    EXPECT_EQ(TotalsCell(10), "0.00");
+    EXPECT_TRUE(BEDShows("Acute BED = 0.00 Gy"));
+    EXPECT_TRUE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
 
     gIncludeRepopulation = false;
     window_->HandleTRChanged();

@@ -1,0 +1,201 @@
+// Time across several courses, through the plan window: gaps from the course that precedes in
+// time, repopulation counted once over the plan's overall time and shared out in date order,
+// late recovery over the same gaps, and no BED below 0.
+#include "RecalcTestSupport.h"
+
+#include "engine/PlanEvaluation.h"
+#include "schedule/ScopedTimeZone.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+class PlanTimeTest : public RecalcWindowTest {
+protected:
+    void SetUp() override {
+        RecalcWindowTest::SetUp();
+        for (int slot = 0; slot < 8; ++slot) {
+            Course(slot).include = false;
+        }
+        gAcuteABRatio = 10;
+        gLateABRatio = 3;
+        gAcuteBEDModel = 0;
+        gLateBEDModel = 0;
+        gBioModel = BioModel::BED;
+        gIncludeRepopulation = true;
+        gUseK = true;
+        for (int slot = 0; slot < 8; ++slot) {
+            RegimenClass& c = Course(slot);
+            c.k = 0.9;
+            c.Tk = 21;
+            c.useTminus1 = true;
+            c.useLateRepair = true;
+            c.LateRepair = 1;
+        }
+    }
+
+    // An included course treated every day of the week from `start`.
+    void Daily(int slot, int type, int fractions, double dose, DateTime start) {
+        RegimenClass& c = Course(slot);
+        c.include = true;
+        c.simulation = false;
+        c.type = type;
+        c.numFractions = fractions;
+        c.RxFrac = dose;
+        c.totalDose = fractions * dose;
+        c.startDate = start;
+        for (int day = 0; day < 7; ++day) {
+            c.SetDayEnabled(day, true);
+        }
+        c.TxDaysPerWk = 7;
+    }
+
+    // The slots of the four courses of the plan below, in date order: EBRT, EBRT, HDR, EBRT.
+    struct Slots {
+        int first, resumed, boost, last;
+    };
+    // EBRT 9 x 200 cGy 16-24 Dec 2025, EBRT 30 x 200 cGy 31 Dec-29 Jan, HDR 3 x 700 cGy
+    // 1-3 Feb 2026, EBRT 3 x 300 cGy 8-10 Feb.
+    void FourCourses(const Slots& s) {
+        Daily(s.first, CourseType::EBRT, 9, 200, MakeDate(2025, 12, 16));
+        Daily(s.resumed, CourseType::EBRT, 30, 200, MakeDate(2025, 12, 31));
+        Daily(s.boost, CourseType::HDR, 3, 700, MakeDate(2026, 2, 1));
+        Daily(s.last, CourseType::EBRT, 3, 300, MakeDate(2026, 2, 8));
+        window_->HandleTRChanged();
+        ASSERT_EQ(Course(s.first).numDays, 9);
+        ASSERT_EQ(Course(s.resumed).numDays, 30);
+        ASSERT_EQ(Course(s.boost).numDays, 3);
+        ASSERT_EQ(Course(s.last).numDays, 3);
+    }
+
+    ScopedTimeZone zone_{"UTC"};
+};
+
+// Day 0 is 16 Dec. First course days 0-8, resumed 15-44, boost 47-49, last 54-56.
+// Gaps (days without treatment after the course before in time): 0; 25-30 Dec = 6; 30-31 Jan = 2;
+// 4-7 Feb = 4.
+// Overall time 57 days, T - 1 = 56; kick-off on day 21: 0.9 x (56 - 21) = 31.5 Gy, charged
+// once. Shares (end of the previous course's T to the course's own, beyond day 21):
+// first ends day 8 < 21: 0; resumed 21..44 = 23 days = 20.7; boost 44..49 = 5 days = 4.5;
+// last 49..56 = 7 days = 6.3. Sum 31.5.
+// BED10 before correction: 9 x 2 x 1.2 = 21.6; 30 x 2 x 1.2 = 72; 3 x 7 x 1.7 = 35.7;
+// 3 x 3 x 1.3 = 11.7; sum 141.0, less 31.5 = 109.5.
+// Late recovery (1 per year) over the gap after each course: first 6/365.25, resumed
+// 2/365.25, boost 4/365.25, last 0. BED3: 9 x 2 x (1 + 2/3) = 30; 30 x 2 x 5/3 = 100;
+// 3 x 7 x (1 + 7/3) = 70; 3 x 3 x 2 = 18.
+TEST_F(PlanTimeTest, RepopulationAndGapsFollowTheCalendarWhateverTheSlots) {
+    const Slots arrangements[] = {
+        {0, 4, 1, 5}, // the HDR boost in slot 2, the course it follows in slot 5
+        {0, 4, 6, 5}, // the boost moved to slot 7
+        {7, 2, 3, 0}, // the last course in slot 1, the first in slot 8
+        {3, 1, 2, 0},
+    };
+    for (const Slots& s : arrangements) {
+        SCOPED_TRACE(::testing::Message() << s.first << s.resumed << s.boost << s.last);
+        for (int slot = 0; slot < 8; ++slot) {
+            Course(slot).include = false;
+        }
+        FourCourses(s);
+        const auto row = [&](int slot, int column) { return CourseCell(slot, column); };
+        // Gap column
+        EXPECT_EQ(row(s.first, 13), "0");
+        EXPECT_EQ(row(s.resumed, 13), "6");
+        EXPECT_EQ(row(s.boost, 13), "2");
+        EXPECT_EQ(row(s.last, 13), "4");
+        // Repop. column and acute BED
+        EXPECT_EQ(row(s.first, 12), "0.00");
+        EXPECT_EQ(row(s.resumed, 12), "-20.70");
+        EXPECT_EQ(row(s.boost, 12), "-4.50");
+        EXPECT_EQ(row(s.last, 12), "-6.30");
+        EXPECT_EQ(row(s.first, 10), "21.60  LQ");
+        EXPECT_EQ(row(s.resumed, 10), "51.30  LQ");
+        EXPECT_EQ(row(s.boost, 10), "31.20  LQ");
+        EXPECT_EQ(row(s.last, 10), "5.40  LQ");
+        EXPECT_EQ(TotalsCell(12), "-31.50");
+        EXPECT_EQ(TotalsCell(10), "109.50");
+        EXPECT_NEAR(gTotalAcuteBED, 109.5, 1e-9);
+        EXPECT_NEAR(gTotalAcutePC, 31.5, 1e-9);
+        const double late = 30 * (1 - 6 / 365.25) + 100 * (1 - 2 / 365.25) +
+                            70 * (1 - 4 / 365.25) + 18;
+        EXPECT_NEAR(gTotalLateBED, late, 1e-9);
+        EXPECT_NEAR(Course(s.first).LateRC, 6 / 365.25, 1e-12);
+        EXPECT_NEAR(Course(s.resumed).LateRC, 2 / 365.25, 1e-12);
+        EXPECT_NEAR(Course(s.boost).LateRC, 4 / 365.25, 1e-12);
+        EXPECT_EQ(Course(s.last).LateRC, 0);
+        EXPECT_FALSE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
+    }
+}
+
+// A boost given inside a longer course follows no break: neither its gap nor the late recovery
+// after it counts days while the longer course goes on, and it shares no repopulation.
+// Long course 40 x 200 cGy from 1 Dec 2025 (days 0-39), boost 5 x 300 cGy on days 10-14, in
+// slots in either order. T - 1 = 39, kick-off day 21: 0.9 x 18 = 16.2 Gy, all of it the long
+// course's. A last course of 1 x 200 cGy on day 49 (19 Jan) follows a gap of 40..48 = 9 days,
+// recovered by the long course; its share 39..49 = 10 days = 9.0.
+TEST_F(PlanTimeTest, AConcomitantBoostTakesNoGapAndNoShare) {
+    const std::array<std::array<int, 3>, 2> orders = {{{0, 1, 2}, {2, 0, 1}}};
+    for (const std::array<int, 3>& order : orders) {
+        for (int slot = 0; slot < 8; ++slot) {
+            Course(slot).include = false;
+        }
+        Daily(order[0], CourseType::EBRT, 40, 200, MakeDate(2025, 12, 1));
+        Daily(order[1], CourseType::EBRT, 5, 300, MakeDate(2025, 12, 11));
+        Daily(order[2], CourseType::EBRT, 1, 200, MakeDate(2026, 1, 19));
+        window_->HandleTRChanged();
+        EXPECT_EQ(Course(order[1]).gap, 0);
+        EXPECT_EQ(Course(order[2]).gap, 9);
+        EXPECT_NEAR(Course(order[0]).AcutePC, 16.2, 1e-9);
+        EXPECT_EQ(Course(order[1]).AcutePC, 0);
+        EXPECT_NEAR(Course(order[2]).AcutePC, 9.0, 1e-9);
+        EXPECT_EQ(Course(order[1]).LateRC, 0);
+        EXPECT_NEAR(Course(order[0]).LateRC, 9 / 365.25, 1e-12);
+        // 96 + 19.5 + 2.4 - 25.2
+        EXPECT_NEAR(gTotalAcuteBED, 96 + 19.5 + 2.4 - 25.2, 1e-9);
+    }
+}
+
+// A correction larger than what it corrects stops the figure at 0, and the results say so.
+// One course of 10 x 200 cGy, one fraction a week from Monday 5 Jan 2026: the last on 9 Mar,
+// 64 days, T - 1 = 63; 0.9 x (63 - 21) = 37.8 Gy against 24 Gy delivered.
+// Two courses: 30 x 200 cGy daily from 1 Dec 2025 (T 29: 0.9 x 8 = 7.2) and 1 x 200 cGy on
+// 30 Jan 2026 (day 60; share 29..60 = 31 days = 27.9 Gy against its 2.4 Gy): the boost shows 0,
+// while the plan's total counts the whole correction, 72 + 2.4 - 7.2 - 27.9 = 39.3.
+TEST_F(PlanTimeTest, NoBEDBelowZero) {
+    Daily(0, CourseType::EBRT, 10, 200, MakeDate(2026, 1, 5));
+    for (int day = 0; day < 7; ++day) {
+        Course(0).dayEnabled[static_cast<size_t>(day)] = day == 1;
+    }
+    Course(0).numEnabledDays = 1;
+    Course(0).TxDaysPerWk = 1;
+    window_->HandleTRChanged();
+    ASSERT_EQ(Course(0).numDays, 64);
+    EXPECT_EQ(CourseCell(0, 12), "-37.80");
+    EXPECT_EQ(CourseCell(0, 10), "0.00  LQ");
+    EXPECT_EQ(TotalsCell(10), "0.00");
+    EXPECT_EQ(gTotalAcuteBED, 0);
+    EXPECT_TRUE(BEDShows("Acute BED = 0.00 Gy"));
+    EXPECT_TRUE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
+
+    Daily(0, CourseType::EBRT, 30, 200, MakeDate(2025, 12, 1));
+    Daily(1, CourseType::EBRT, 1, 200, MakeDate(2026, 1, 30));
+    window_->HandleTRChanged();
+    EXPECT_EQ(CourseCell(1, 12), "-27.90");
+    EXPECT_EQ(CourseCell(1, 10), "0.00  LQ");
+    EXPECT_EQ(CourseCell(0, 10), "64.80  LQ");
+    EXPECT_NEAR(gTotalAcuteBED, 39.3, 1e-9);
+    EXPECT_EQ(TotalsCell(10), "39.30");
+    EXPECT_TRUE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
+    const QString path = qEnvironmentVariable("VELQUIN_GRAB_DIR");
+    if (!path.isEmpty()) {
+        window_->grab().save(path + "/capped-repopulation.png");
+    }
+
+    // Without repopulation nothing is capped.
+    gIncludeRepopulation = false;
+    window_->HandleTRChanged();
+    EXPECT_NEAR(gTotalAcuteBED, 74.4, 1e-9);
+    EXPECT_FALSE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
+}
+
+} // namespace
