@@ -52,7 +52,7 @@ double FractionatedTotalDose(const RegimenClass& course) {
 }
 
 double PermTotalDose(const RegimenClass& course) {
-    return FiniteOrZero(1.44 * course.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(course)));
+    return FiniteOrZero(1.44 * GetTxDoseRate(course) * GetIsotopeHalfLife(IsotopeCodeOf(course)));
 }
 
 void UpdateTotalDose(RegimenClass& course) {
@@ -260,6 +260,17 @@ void ApplyLock(RegimenClass& course, int32_t lock) {
     }
 }
 
+double ModalityRBE(const RegimenClass& course) {
+    switch (course.type) {
+    case CourseType::HDR:
+    case CourseType::LDR:
+    case CourseType::Perm:
+        return GetIsotopeRBE(IsotopeCodeOf(course));
+    default:
+        return 1.0;
+    }
+}
+
 unsigned ApplyCourseType(RegimenClass& course, int32_t type) {
     course.type = type;
     unsigned changed = CourseFields::RBE | CourseFields::TotalDose;
@@ -267,16 +278,7 @@ unsigned ApplyCourseType(RegimenClass& course, int32_t type) {
         course.isotope = IsotopeCode::Ir192;
         changed |= CourseFields::Isotope;
     }
-    switch (type) {
-    case CourseType::HDR:
-    case CourseType::LDR:
-    case CourseType::Perm:
-        course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
-        break;
-    default:
-        course.RBE = 1.0;
-        break;
-    }
+    course.RBE = ModalityRBE(course);
     if (type == CourseType::LDR) {
         changed |= ReconcileImplant(course);
     }

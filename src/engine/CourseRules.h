@@ -41,7 +41,8 @@ struct CourseFields {
 
 // Number of fractions x dose per fraction at the calculation point (GetTxDpF), cGy.
 double FractionatedTotalDose(const RegimenClass& course);
-// Total dose of a permanent implant: 1.44 x dose rate x half-life in hours, cGy.
+// Total dose of a permanent implant at the calculation point: 1.44 x its initial dose rate there
+// (GetTxDoseRate) x half-life in hours, cGy.
 double PermTotalDose(const RegimenClass& course);
 // Sets totalDose from the other quantities of the course's modality (fractionated and LDR:
 // FractionatedTotalDose; Perm: PermTotalDose); a type outside 0 to 5 keeps its total.
@@ -72,11 +73,15 @@ unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent);
 // the total dose locks the total the course now has.
 void ApplyLock(RegimenClass& course, int32_t lock);
 
-// A new modality. The RBE becomes 1.0 for external beam (and an unknown code), the
-// radionuclide's for HDR, LDR and Perm. A course that becomes HDR or LDR while it holds a
-// permanent-seed radionuclide (I-125, Pd-103) takes Ir-192. An LDR course gets the one of dose,
-// dose rate and time that its lock leaves free (the missing one when the other is 0), so the
-// three agree; then the total dose follows the new modality.
+// The RBE of the course's modality: its radionuclide's for HDR, LDR and Perm, 1.0 for external
+// beam and an unknown code.
+double ModalityRBE(const RegimenClass& course);
+
+// A new modality, the one rule of every window that changes a course's modality (the plan, the
+// tolerance course, the equivalent single course). The RBE becomes ModalityRBE. A course that
+// becomes HDR or LDR while it holds a permanent-seed radionuclide (I-125, Pd-103) takes Ir-192.
+// An LDR course gets the one of dose, dose rate and time that its lock leaves free (the missing
+// one when the other is 0), so the three agree; then the total dose follows the new modality.
 unsigned ApplyCourseType(RegimenClass& course, int32_t type);
 
 // A new radionuclide: its code and RBE, whatever the modality; a permanent implant's total

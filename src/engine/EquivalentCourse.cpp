@@ -55,11 +55,7 @@ bool SolveByType(RegimenClass& c, double target, double correction, double alpha
         return true;
     case CourseType::Perm:
         c.doseRate = CalcPermDoseRate(c, target, correction, alphaBeta);
-        // 1.44 x half-life is the mean life in hours: the dose the seeds give until they decay.
-        c.totalDose = c.doseRxPct > 0
-                          ? FiniteOrZero(1.44 * c.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(c)) *
-                                         c.doseTxPct / c.doseRxPct)
-                          : 0;
+        c.totalDose = PermTotalDose(c);
         result = CalcPermBED(c, alphaBeta);
         return true;
     default:
@@ -126,11 +122,9 @@ void InstallEquivalentCourseSolver() {
     SetEquivalentCourseSolver([] { CalcAltRegimen(); });
 }
 
-void SetCourseType(RegimenClass& course, int32_t typeCode) {
-    course.type = typeCode;
-    const bool brachytherapy =
-        typeCode == CourseType::HDR || typeCode == CourseType::LDR || typeCode == CourseType::Perm;
-    course.RBE = brachytherapy ? GetIsotopeRBE(IsotopeCodeOf(course)) : 1.0;
+void SetEquivalentCourseType(RegimenClass& course, int32_t typeCode) {
+    ApplyLock(course, LockedField::Time);
+    ApplyCourseType(course, typeCode);
 }
 
 int32_t PresetCourseType(const std::string& modality) {
@@ -153,13 +147,15 @@ int32_t PresetCourseType(const std::string& modality) {
 void InstallPresetData(const PresetClass& preset) {
     RegimenClass& c = gESCCourse;
     c.name = preset.name;
-    if (preset.isotope > 0) {
-        c.isotope = preset.isotope;
-        c.RBE = GetIsotopeRBE(preset.isotope);
-    }
     const int32_t type = PresetCourseType(preset.modality);
     if (type >= 0) {
-        SetCourseType(c, type);
+        SetEquivalentCourseType(c, type);
+    }
+    // The radionuclide the preset names is the one it holds, whatever a change of modality would
+    // have put in place of a permanent seed.
+    if (preset.isotope > 0) {
+        c.isotope = preset.isotope;
+        c.RBE = ModalityRBE(c);
     }
     if (preset.numFractions > 0) {
         c.numFractions = std::min(preset.numFractions, kMaxFractions);
@@ -203,5 +199,7 @@ double FindImplantTime(double doseRate) {
     }
     for (int n = 0; n < kMaxSteps && step(0.017, dose); ++n) {
     }
-    return std::clamp(FiniteOrZero(dose / doseRate), 0.0, kMaxImplantHours);
+    // The time of the last step's dose at exactly the preset's rate, not the step's own time.
+    c.time = std::clamp(FiniteOrZero(dose / doseRate), 0.0, kMaxImplantHours);
+    return c.time;
 }

@@ -29,24 +29,28 @@ void CalcAltRegimen();
 // Installs CalcAltRegimen as the solver the change hub runs (state/DerivedCourses.h).
 void InstallEquivalentCourseSolver();
 
-// Sets the course's modality and the RBE of that modality: the radionuclide's for HDR, LDR and
-// Perm, 1.0 for the external-beam modalities and an unknown code.
-void SetCourseType(RegimenClass& course, int32_t typeCode);
+// Gives the equivalent course a new modality by the plan's rule (ApplyCourseType: the RBE of the
+// modality, Ir-192 in place of a permanent seed for HDR and LDR). The calculator holds an
+// implant's time and solves its dose, so the course keeps the time it has (the time lock); a
+// course without one takes the time of its dose at its dose rate.
+void SetEquivalentCourseType(RegimenClass& course, int32_t typeCode);
 
 // The modality code a preset's modality text names ("EBRT", "SBRT", "SRS", "HDR", "LDR",
 // "Perm", in any letter case), or -1 for a text the calculator does not know.
 int32_t PresetCourseType(const std::string& modality);
 
-// Copies a preset into gESCCourse: its name, radionuclide, modality (with its RBE), fractions,
-// BID, RBE and percentages where the preset holds them (a value of 0 or less is not taken),
-// and for an LDR course with a dose rate the implant time that gives that dose rate. The
-// course is solved afterwards by the caller.
+// Copies a preset into gESCCourse: its name, modality (SetEquivalentCourseType), radionuclide
+// (the one the preset names, with the modality's RBE for it), fractions, BID, RBE and
+// percentages where the preset holds them (a value of 0 or less is not taken), and for an LDR
+// course with a dose rate the implant time that gives that dose rate. The course is solved
+// afterwards by the caller.
 void InstallPresetData(const PresetClass& preset);
 
 // The implant time (hours) at which gESCCourse, solved for its target, delivers its dose per
 // implant at `doseRate` cGy per hour: a coarse search in steps of 1 h, then a fine one in
 // steps of 0.017 h, each of at most 10000 steps, then the dose of the last step divided by the
-// dose rate. Kept within the time field's limits (0 to kMaxImplantHours). 0 for a dose rate
-// that is not positive.
+// dose rate. Kept within the time field's limits (0 to kMaxImplantHours). The course holds the
+// time found (the one returned) when the search ends. 0 for a dose rate that is not positive,
+// and the course's time is then left alone.
 double FindImplantTime(double doseRate);
 inline constexpr double kMaxImplantHours = 9999;

@@ -106,6 +106,13 @@ double GetRepairRate(const RegimenClass& course) {
     return course.Thalf > 0 ? FiniteOrZero(0.693 / course.Thalf) : 0;
 }
 
+double GetTxDoseRate(const RegimenClass& course) {
+    if (!(course.doseRxPct > 0)) {
+        return 0;
+    }
+    return FiniteOrZero(course.doseRate * course.doseTxPct / course.doseRxPct);
+}
+
 double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
     if (gBioModel == BioModel::BED) {
         const double D = GetTxDpF(course) * 0.01;
@@ -115,11 +122,11 @@ double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
     }
     if (gBioModel == BioModel::TDF) {
         const double lambda = DecayConstantOf(course);
-        if (!(lambda > 0) || !(course.time > 0) || !(course.doseRate > 0)) {
+        const double rate = GetTxDoseRate(course);
+        if (!(lambda > 0) || !(course.time > 0) || !(rate > 0)) {
             return 0;
         }
-        return FiniteOrZero(course.RBE * kTDFRateFactor *
-                            std::pow(course.doseRate, kTDFRateExponent) *
+        return FiniteOrZero(course.RBE * kTDFRateFactor * std::pow(rate, kTDFRateExponent) *
                             LDRTDFTime(lambda, course.time));
     }
     return 0;
@@ -133,20 +140,20 @@ double CalcPermBED(const RegimenClass& course, double alphaBeta) {
     if (!(lambda > 0)) {
         return 0;
     }
+    const double rate = GetTxDoseRate(course);
     if (gBioModel == BioModel::BED) {
-        const double R0 = course.doseRate * 0.01;
+        const double R0 = rate * 0.01;
         const double mu = GetRepairRate(course);
         const double BED = alphaBeta > 0
                                ? (R0 / lambda) * (course.RBE + R0 / ((mu + lambda) * alphaBeta))
                                : (R0 / lambda) * course.RBE;
         return FiniteOrZero(BED);
     }
-    if (!(course.doseRate > 0)) {
+    if (!(rate > 0)) {
         return 0;
     }
     const double Teq = 1 / (kTDFRateExponent * lambda);
-    return FiniteOrZero(course.RBE * kTDFRateFactor * std::pow(course.doseRate, kTDFRateExponent) *
-                        Teq);
+    return FiniteOrZero(course.RBE * kTDFRateFactor * std::pow(rate, kTDFRateExponent) * Teq);
 }
 
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta) {
@@ -210,13 +217,14 @@ double CalcPermDoseRate(const RegimenClass& course, double target, double correc
         const double disc = p * p + 4 * a * B;
         const double s = disc > 0 ? std::sqrt(disc) : 0;
         const double R = std::max({c * (p + s), c * (p - s), 0.0});
-        return FiniteOrZero(100 * R);
+        return FiniteOrZero(GetRxDose(course, 100 * R));
     }
     if (!(target > 0) || !(course.RBE > 0)) {
         return 0;
     }
-    return FiniteOrZero(std::pow(
-        target / (course.RBE * kTDFRateFactor / (kTDFRateExponent * lambda)), kTDFInverseExponent));
+    return FiniteOrZero(GetRxDose(
+        course, std::pow(target / (course.RBE * kTDFRateFactor / (kTDFRateExponent * lambda)),
+                         kTDFInverseExponent)));
 }
 
 void UpdateNumDays(RegimenClass& course) {

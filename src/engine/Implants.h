@@ -30,14 +30,21 @@ double GetDecayConstant(int32_t code);
 // 0.693 / Thalf of the course, or 0 when Thalf is not positive.
 double GetRepairRate(const RegimenClass& course);
 
+// The course's dose rate (an LDR implant's, a permanent implant's initial one, both given at the
+// prescription point) at the calculation point: doseRate x doseTxPct / doseRxPct, cGy per hour;
+// 0 without a prescription isodose. The BED and TDF of an implant are those of this rate, as
+// the BED of every other modality is that of its dose at the calculation point.
+double GetTxDoseRate(const RegimenClass& course);
+
 // BED (Gy) or TDF of ONE temporary implant.
 double CalcLDRBED(const RegimenClass& course, double alphaBeta);
-// BED (Gy) or TDF of a permanent implant.
+// BED (Gy) or TDF of a permanent implant, of its initial dose rate at the calculation point.
 double CalcPermBED(const RegimenClass& course, double alphaBeta);
 
 // Dose per implant in cGy at the prescription point for a target over the whole course.
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta);
-// Initial dose rate in cGy per hour of a permanent implant for a target.
+// Initial dose rate in cGy per hour of a permanent implant for a target, at the prescription
+// point (the rate whose GetTxDoseRate gives the target).
 double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
                         double alphaBeta);
 

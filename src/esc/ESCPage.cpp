@@ -103,7 +103,7 @@ std::vector<PageLine> CourseBlock() {
     lines.push_back(
         {QStringLiteral("Total dose = ") + Fmt(c.totalDose, "#####") + QStringLiteral(" cGy")});
     if (!perm) {
-        lines.push_back({QStringLiteral("Delivered dose/fraction = ") + Fmt(GetTxDpF(c), "####") +
+        lines.push_back({QStringLiteral("Delivered dose/fraction = ") + Fmt(GetTxDpF(c), "####.0") +
                          QStringLiteral(" cGy")});
     }
     lines.push_back({QStringLiteral("Rx to the ") + Fmt(c.doseRxPct, "####") +
@@ -123,7 +123,7 @@ std::vector<PageLine> CourseBlock() {
         return lines;
     }
     lines.push_back(
-        {QStringLiteral("Rx fraction = ") + Fmt(c.RxFrac, "####") + QStringLiteral(" cGy"), 10,
+        {QStringLiteral("Rx fraction = ") + Fmt(c.RxFrac, "####.0") + QStringLiteral(" cGy"), 10,
          true});
     QString fractions = QStringLiteral("# Fractions = ") + Fmt(c.numFractions, "###");
     if (c.BID) {
@@ -133,9 +133,9 @@ std::vector<PageLine> CourseBlock() {
     lines.push_back({fractions, 10, true});
     if (type == CourseType::LDR) {
         lines.push_back(
-            {QStringLiteral("Dose rate = ") + Fmt(c.doseRate, "####") + QStringLiteral(" cGy/hr")});
+            {QStringLiteral("Dose rate = ") + Fmt(c.doseRate, "####.00") + QStringLiteral(" cGy/hr")});
         lines.push_back(
-            {QStringLiteral("Duration = ") + Fmt(c.time, "####") + QStringLiteral(" hr")});
+            {QStringLiteral("Duration = ") + Fmt(c.time, "####.00") + QStringLiteral(" hr")});
     }
     return lines;
 }

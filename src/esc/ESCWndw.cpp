@@ -1113,7 +1113,8 @@ void ESCWndw::AltCourseTypemenu_Change() {
     if (row < 0 || row >= 6) {
         return;
     }
-    SetCourseType(gESCCourse, static_cast<int32_t>(gCourseTypeOfMenuRow[std::size_t(row)]));
+    SetEquivalentCourseType(gESCCourse,
+                            static_cast<int32_t>(gCourseTypeOfMenuRow[std::size_t(row)]));
     UpdateAltRBE();
     InvalidatePreset();
     Solve();

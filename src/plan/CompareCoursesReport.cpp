@@ -105,7 +105,7 @@ std::vector<CCRow> Rows() {
              return Masked(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
          })});
     rows.push_back({"LDR duration", false, false, only({T::LDR}, [](const RegimenClass& c) {
-                        return Masked(c.time, "####") + QStringLiteral(" hr");
+                        return Masked(c.time, "####.00") + QStringLiteral(" hr");
                     })});
     rows.push_back(
         {"Repair Thalf (hr)", false, false,
@@ -133,7 +133,7 @@ std::vector<CCRow> Rows() {
                         return Masked(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"Total dose", false, false, all([](const RegimenClass& c) {
-                        return Masked(c.totalDose, "#####") + QStringLiteral(" cGy");
+                        return Masked(c.totalDose, "#####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back(
         {"RBE", false, false, all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});

@@ -133,7 +133,7 @@ std::vector<RowSpec> TableRows(double DT) {
     rows.push_back({"LDR duration", LabelMode::kWidth, false, false,
                     only([](int32_t type) { return type == CourseType::LDR; },
                          [](const RegimenClass& c) {
-                             return Masked(c.time, "####") + QStringLiteral(" hr");
+                             return Masked(c.time, "####.00") + QStringLiteral(" hr");
                          })});
     rows.push_back(
         {"Repair Thalf (hr)", LabelMode::kWidth, false, false,
@@ -164,7 +164,7 @@ std::vector<RowSpec> TableRows(double DT) {
                         return Masked(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"Total dose", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
-                        return Masked(c.totalDose, "#####") + QStringLiteral(" cGy");
+                        return Masked(c.totalDose, "#####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"RBE", LabelMode::kWidth, false, false,
                     all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});

@@ -41,6 +41,8 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
     perm.isotope = 125;
     perm.doseRate = 7;
     perm.RBE = 1.4;
+    RegimenClass permAt90 = perm;
+    permAt90.doseTxPct = 90;
     const std::vector<Case> cases = {
         // 30 x 2 x 1.2 = 72; 30 x 2 x (1 + 2/3) = 100
         {"EBRT 2 Gy x 30", Course(0, 200, 30), 0, 0, 72, 100},
@@ -56,6 +58,9 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
         {"LDR 2 implants", ldr, 1, 1, 2 * 36.25925301249998, 2 * 50.86417670833327},
         // I-125 at 7 cGy/h: 144 x 1.4151356 and 144 x 1.4504520
         {"Perm I-125", perm, 1, 1, 203.779524910658, 208.86508303552662},
+        // the same at 90 %: 6.3 cGy/h, R0/lambda = 129.6 Gy: 129.6 x 1.4136220 and
+        // 129.6 x (1.4 + 0.063 / (0.462486111 x 3)) = 129.6 x 1.4454068
+        {"Perm I-125 at 90 %", permAt90, 1, 1, 183.20541517763294, 187.32471725877653},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -388,9 +388,11 @@ TEST_F(CourseRulesTest, TreatedIsodoseMovesTheTotalToTheCalculationPoint) {
     RegimenClass course = DefaultCourse();
     ApplyTreatedIsodoseEdit(course, 105); // 30 x 200 x 1.05
     EXPECT_DOUBLE_EQ(course.totalDose, 6300);
-    course.type = CourseType::Perm; // the isodoses play no part: 1.44 x 50 x 1425.6
+    // A permanent implant's dose at the calculation point too: its initial 50 cGy/h is 45 cGy/h
+    // at 90 %, 1.44 x 45 x 1425.6 = 92378.88 cGy.
+    course.type = CourseType::Perm;
     ApplyTreatedIsodoseEdit(course, 90);
-    EXPECT_NEAR(course.totalDose, 102643.2, 1e-6);
+    EXPECT_NEAR(course.totalDose, 92378.88, 1e-6);
 }
 
 // The plan recalculation lists and sums the dose behind each course's BED, whatever total a

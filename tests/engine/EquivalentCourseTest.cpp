@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
@@ -135,18 +136,25 @@ TEST_F(EquivalentCourseTest, LdrTwoImplantsOfFiftyHours) {
 
 TEST_F(EquivalentCourseTest, PermanentIodineImplant) {
     C().isotope = IsotopeCode::I125;
-    SetCourseType(C(), CourseType::Perm);
+    SetEquivalentCourseType(C(), CourseType::Perm);
     ASSERT_DOUBLE_EQ(C().RBE, 1.4);
     // R0 = 0.07 Gy/h, lambda = 0.693 / 1425.6 = 4.861111e-4 /h, mu = 0.462 /h:
     // BED = (0.07 / lambda)(1.4 + 0.07 / ((0.462 + 0.000486) x 10)) = 144 x 1.4151356 = 203.7795.
     C().targetBED = 203.7795;
     CalcAltRegimen();
     EXPECT_NEAR(C().doseRate, 7, 1e-5);
-    // 1.44 x 7 x 1425.6 = 14370.048 cGy; at 90 % of a 100 % prescription 12933.0432 cGy.
+    // 1.44 x 7 x 1425.6 = 14370.048 cGy.
     EXPECT_NEAR(C().totalDose, 14370.048, 0.02);
+    // Calculated at 90 %: the BED is that of the rate there, so the same BED needs 7 cGy/h at
+    // the calculation point, 7 / 0.9 = 7.7778 cGy/h at the prescription; the total at the
+    // calculation point stays 14370.048 cGy.
     C().doseTxPct = 90;
     CalcAltRegimen();
+    EXPECT_NEAR(C().doseRate, 7 / 0.9, 1e-5);
+    EXPECT_NEAR(C().totalDose, 14370.048, 0.02);
     EXPECT_NEAR(C().totalDose / C().doseRate, 1.44 * 1425.6 * 0.9, 1e-6);
+    EXPECT_NEAR(C().AcuteBED, 203.7795, 1e-9);
+    EXPECT_NEAR(CalcPermBED(C(), 10), 203.7795, 1e-9);
 }
 
 TEST_F(EquivalentCourseTest, TargetAndStartComeFromThePlanOnlyWhenAsked) {
@@ -251,24 +259,64 @@ TEST_F(EquivalentCourseTest, TheChangeHubSolvesWithoutAWindow) {
     EXPECT_NEAR(C().RxFrac, 200, 1e-9);
 }
 
-TEST_F(EquivalentCourseTest, SetCourseTypeGivesTheModalitysRbe) {
+// The calculator changes a course's modality by the plan's own rule: the same radionuclide and
+// RBE as a plan course given that modality.
+TEST_F(EquivalentCourseTest, ModalityChangeFollowsThePlansRule) {
     struct Case {
-        int32_t isotope;
+        int64_t isotope;
         int32_t type;
+        int64_t wantIsotope;
         double rbe;
     };
     const Case cases[] = {
-        {IsotopeCode::I125, CourseType::LDR, 1.4},   {IsotopeCode::I125, CourseType::EBRT, 1.0},
-        {IsotopeCode::Pd103, CourseType::Perm, 1.9}, {IsotopeCode::Pd103, CourseType::SRS, 1.0},
-        {IsotopeCode::Ir192, CourseType::HDR, 1.0},  {IsotopeCode::I125, 42, 1.0},
+        // A permanent seed on HDR or temporary LDR: Ir-192 and its 1.0.
+        {IsotopeCode::I125, CourseType::LDR, IsotopeCode::Ir192, 1.0},
+        {IsotopeCode::Pd103, CourseType::HDR, IsotopeCode::Ir192, 1.0},
+        {IsotopeCode::I125, CourseType::EBRT, IsotopeCode::I125, 1.0},
+        {IsotopeCode::Pd103, CourseType::Perm, IsotopeCode::Pd103, 1.9},
+        {IsotopeCode::I125, CourseType::Perm, IsotopeCode::I125, 1.4},
+        {IsotopeCode::Pd103, CourseType::SRS, IsotopeCode::Pd103, 1.0},
+        {131, CourseType::LDR, 131, 1.4},
+        {IsotopeCode::Ir192, CourseType::HDR, IsotopeCode::Ir192, 1.0},
+        {IsotopeCode::I125, 42, IsotopeCode::I125, 1.0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.isotope << " to " << c.type);
         C().isotope = c.isotope;
         C().RBE = 7;
-        SetCourseType(C(), c.type);
+        RegimenClass plan = C();
+        SetEquivalentCourseType(C(), c.type);
+        ApplyCourseType(plan, c.type);
         EXPECT_EQ(C().type, c.type);
-        EXPECT_DOUBLE_EQ(C().RBE, c.rbe) << c.isotope << " " << c.type;
+        EXPECT_EQ(C().isotope, c.wantIsotope);
+        EXPECT_DOUBLE_EQ(C().RBE, c.rbe);
+        EXPECT_EQ(C().isotope, plan.isotope);
+        EXPECT_DOUBLE_EQ(C().RBE, plan.RBE);
     }
+}
+
+// The implant time is the calculator's own input: a change of modality keeps it, and a course
+// without one takes the time of its dose at its dose rate.
+TEST_F(EquivalentCourseTest, ModalityChangeKeepsTheImplantTime) {
+    C().type = CourseType::LDR;
+    C().isotope = IsotopeCode::Ir192;
+    C().numFractions = 2;
+    C().time = 24;
+    CalcAltRegimen();
+    SetEquivalentCourseType(C(), CourseType::EBRT);
+    CalcAltRegimen();
+    SetEquivalentCourseType(C(), CourseType::LDR);
+    EXPECT_DOUBLE_EQ(C().time, 24);
+
+    // No time yet: 30 x 200 cGy (EbrtWorkedExamples) at the default 50 cGy/h is 4 h.
+    C().type = CourseType::EBRT;
+    C().numFractions = 30;
+    C().time = 0;
+    C().doseRate = 50;
+    CalcAltRegimen();
+    ASSERT_NEAR(C().RxFrac, 200, 1e-9);
+    SetEquivalentCourseType(C(), CourseType::LDR);
+    EXPECT_NEAR(C().time, 4, 1e-9);
 }
 
 TEST_F(EquivalentCourseTest, PresetModalityTexts) {
@@ -319,6 +367,8 @@ TEST_F(EquivalentCourseTest, ImplantTimeSearchMeetsThePresetsDoseRate) {
     C().RBE = 1;
     C().targetBED = 60;
     const double t = FindImplantTime(50);
+    // The course holds the time the search found, not the time of its last step.
+    EXPECT_DOUBLE_EQ(C().time, t);
     // The time found delivers the dose per implant that the solve at that time gives, at 50
     // cGy/h within the fine step (0.017 h near 100 h: under 0.02 %).
     C().time = t;

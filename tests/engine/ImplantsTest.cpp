@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "schedule/HolidayClass.h"
@@ -154,6 +155,11 @@ TEST_F(ImplantsTest, TemporaryImplantTDF) {
     // lambda = 0.693 / 1771.848 = 3.911171e-4, Teq = 59.059543 h, 50^1.35 = 196.611767:
     // 4.76e-3 x 196.611767 x 59.059543 = 55.272173
     EXPECT_NEAR(CalcLDRBED(course, 10), 55.27217326552235, 1e-9);
+    // Evaluated at 90 % of the prescription, as its LQ BED is: 45 cGy/h, 45^1.35 = 170.544176:
+    // 4.76e-3 x 170.544176 x 59.059543 = 47.943963
+    course.doseTxPct = 90;
+    EXPECT_NEAR(CalcLDRBED(course, 10), 47.94396292333442, 1e-9);
+    course.doseTxPct = 100;
     // no decay constant, no time, or no dose rate: nothing to evaluate
     gPrefs.otherThalf = 0;
     course.isotope = 999;
@@ -196,6 +202,52 @@ TEST_F(ImplantsTest, PermanentImplantTDF) {
     gBioModel = 1;
     // 1.4 x 4.76e-3 x 7^1.35 / (1.35 x 4.861111e-4) = 1.4 x 4.76e-3 x 13.831916 x 1523.809524
     EXPECT_NEAR(CalcPermBED(PermCourse(125, 7, 1.4), 10), 140.45849995625997, 1e-9);
+}
+
+// A permanent implant's BED and TDF are those of its initial dose rate at the calculation point,
+// as every other modality's are of its dose there; its total dose is the dose there too.
+TEST_F(ImplantsTest, PermanentImplantIsEvaluatedAtTheCalculationPoint) {
+    struct Case {
+        std::string what;
+        double rxPct;
+        double txPct;
+        double bed;
+        double tdf;
+        double total;
+    };
+    const std::vector<Case> cases = {
+        // 7 cGy/h at 90 %: R0 = 0.063 Gy/h, R0/lambda = 0.063 / 4.861111e-4 = 129.6 Gy;
+        // 0.063 / (0.462486111 x 10) = 0.0136220: 129.6 x 1.4136220 = 183.205415.
+        // TDF 1.4 x 4.76e-3 x 6.3^1.35 x 1523.809524 = 121.835939.
+        // Total 1.44 x 6.3 x 1425.6 = 12933.0432 cGy.
+        {"Tx 90 % of a 100 % prescription", 100, 90, 183.20541517763294, 121.83593870680521,
+         12933.0432},
+        // 7 x 90 / 90: the prescription's own rate, 203.779525 and 140.458500 as above.
+        {"Tx 90 % of a 90 % prescription", 90, 90, 203.779524910658, 140.45849995625997,
+         14370.048},
+        // No prescription isodose: no dose anywhere.
+        {"Rx 0 %", 0, 90, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = PermCourse(125, 7, 1.4);
+        course.doseRxPct = c.rxPct;
+        course.doseTxPct = c.txPct;
+        gBioModel = 0;
+        EXPECT_NEAR(CalcPermBED(course, 10), c.bed, 1e-9);
+        EXPECT_NEAR(PermTotalDose(course), c.total, 1e-6);
+        gBioModel = 1;
+        EXPECT_NEAR(CalcPermBED(course, 10), c.tdf, 1e-9);
+    }
+    // The solver gives the prescription point's rate: 7 cGy/h at 90 % is 7 / 0.9 at 100 %.
+    RegimenClass course = PermCourse(125, 7, 1.4);
+    course.doseTxPct = 90;
+    for (int32_t model : {0, 1}) {
+        gBioModel = model;
+        EXPECT_NEAR(CalcPermDoseRate(course, model == 0 ? 203.779524910658 : 140.45849995625997,
+                                     0, 10),
+                    7 / 0.9, 1e-9);
+    }
 }
 
 TEST_F(ImplantsTest, ImplantsWithoutDecayGiveZeroEverywhere) {
@@ -284,12 +336,13 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
         EXPECT_NEAR(CalcLDRDose(course, BED, 0, t.alphaBeta), t.RxFrac, 1e-6 * t.RxFrac);
         gBioModel = 1;
         const double TDF = t.n * CalcLDRBED(course, t.alphaBeta);
-        EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta),
-                    GetRxDose(course, course.doseRate * course.time), 1e-6 * t.RxFrac);
+        EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta), t.RxFrac, 1e-6 * t.RxFrac);
     }
     for (int64_t isotope : {103, 125, 131, 198}) {
         SCOPED_TRACE(isotope);
-        const RegimenClass course = PermCourse(isotope, 12, GetIsotopeRBE(isotope));
+        RegimenClass course = PermCourse(isotope, 12, GetIsotopeRBE(isotope));
+        course.doseRxPct = 90;
+        course.doseTxPct = 105;
         for (int32_t model : {0, 1}) {
             gBioModel = model;
             for (double alphaBeta : {2.0, 10.0}) {

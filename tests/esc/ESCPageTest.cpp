@@ -17,20 +17,25 @@
 #include "schedule/NoonDates.h"
 #include "state/DerivedCourses.h"
 #include "state/Globals.h"
+#include "state/NumberFormat.h"
 #include "state/WindowCodes.h"
 
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,6 +64,60 @@ protected:
         WindowRegistry::Reset();
         InitGlobals();
     }
+    struct Printed {
+        int pages = 0;
+        // The PDF's text, when pdftotext is there to read it.
+        std::optional<QString> text;
+    };
+    // Prints the page through the window's Print button to a PDF and reads its text back; the
+    // page as the preview draws it is saved under `shot` for review.
+    Printed PrintThroughTheButton(const QString& shot) {
+        Printed printed;
+        QTemporaryDir home;
+        EXPECT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        ESCWndw::InstallFactory();
+        gPrinterSetup = std::make_shared<PrinterSetup>();
+        QPrinter& printer = gPrinterSetup->Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                          QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+        gPrinterSetup->UseLayoutResolution();
+        FakePrintDialogs::Answers answers;
+        answers.pdfFile = home.filePath(QStringLiteral("esc.pdf"));
+        PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+        ESCWndw* w = ESCWndw::Instance();
+        EXPECT_NE(w, nullptr);
+        if (!w) {
+            return printed;
+        }
+        gui::Click(w->PrintBtn());
+        gui::Settle();
+        PrintDialogs::SetForTests(nullptr);
+
+        const int64_t pw = gPrinterSetup->PrintableWidth();
+        const int64_t ph = gPrinterSetup->PrintableHeight();
+        QImage page(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_RGB32);
+        {
+            QPainter g(&page);
+            EXPECT_TRUE(DrawDocumentPage(g, kDocumentEquivalentCourse, 0, 0, pw, ph, 1, 1));
+        }
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+            !folder.isEmpty()) {
+            EXPECT_TRUE(page.save(folder + QLatin1Char('/') + shot));
+        }
+        gPrinterSetup.reset();
+
+        EXPECT_TRUE(QFile::exists(answers.pdfFile));
+        printed.pages = answers.lastPageCount;
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {answers.pdfFile, QStringLiteral("-")});
+        if (text.waitForFinished(30000) && text.exitCode() == 0) {
+            printed.text = QString::fromUtf8(text.readAllStandardOutput());
+        }
+        return printed;
+    }
     AlertRecorder alerts;
 };
 
@@ -75,11 +134,11 @@ TEST_F(ESCPageTest, EbrtPageLines) {
         QStringLiteral("RBE = 1.00"),
         QStringLiteral("Target BED = 60.00 Gy<sub>10</sub>"),
         QStringLiteral("Total dose = 5000 cGy"),
-        QStringLiteral("Delivered dose/fraction = 200 cGy"),
+        QStringLiteral("Delivered dose/fraction = 200.0 cGy"),
         QStringLiteral("Rx to the 100 % isodose line"),
         QStringLiteral("Calc BED to 100 % of the Rx"),
         QString(),
-        QStringLiteral("*Rx fraction = 200 cGy"),
+        QStringLiteral("*Rx fraction = 200.0 cGy"),
         QStringLiteral("*# Fractions = 25  (time = ") + QString::number(gESCCourse.numDays) +
             QStringLiteral(" days)"),
     };
@@ -122,7 +181,7 @@ TEST_F(ESCPageTest, ModelAndModalityVariants) {
     gESCCourse.BID = false;
     lines = ESCPageLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Radionuclide = Ir-192")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Duration = 50 hr")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Duration = 50.00 hr")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Duration")));
 
     // A permanent implant shows its initial dose rate, not fraction rows it does not use.
@@ -153,7 +212,7 @@ TEST_F(ESCPageTest, DrawnThroughARecordingPainter) {
     EXPECT_TRUE(device.Has(QStringLiteral("Title = Equivalent regimen")));
     const auto* heading = device.Find(QStringLiteral("Equivalent Single Course (ESC) Plan:"));
     const auto* model = device.Find(QStringLiteral("Biological model = LQ for acute reactions:"));
-    const auto* bold = device.Find(QStringLiteral("Rx fraction = 200 cGy"));
+    const auto* bold = device.Find(QStringLiteral("Rx fraction = 200.0 cGy"));
     ASSERT_TRUE(heading && model && bold);
     EXPECT_GT(heading->position.y(), model->position.y());
     EXPECT_TRUE(bold->font.bold());
@@ -171,50 +230,77 @@ TEST_F(ESCPageTest, DrawnThroughARecordingPainter) {
 }
 
 TEST_F(ESCPageTest, PrintsOnePageToPdf) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    ESCWndw::InstallFactory();
-    gPrinterSetup = std::make_shared<PrinterSetup>();
-    QPrinter& printer = gPrinterSetup->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                      QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-    gPrinterSetup->UseLayoutResolution();
-    FakePrintDialogs::Answers answers;
-    answers.pdfFile = home.filePath(QStringLiteral("esc.pdf"));
-    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
-    ESCWndw* w = ESCWndw::Instance();
-    ASSERT_NE(w, nullptr);
-    gui::Click(w->PrintBtn());
-    gui::Settle();
-    PrintDialogs::SetForTests(nullptr);
-
-    // The page as the preview draws it, for review.
-    const int64_t pw = gPrinterSetup->PrintableWidth();
-    const int64_t ph = gPrinterSetup->PrintableHeight();
-    QImage page(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_RGB32);
-    {
-        QPainter g(&page);
-        EXPECT_TRUE(DrawDocumentPage(g, kDocumentEquivalentCourse, 0, 0, pw, ph, 1, 1));
-    }
-    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        EXPECT_TRUE(page.save(folder + QStringLiteral("/esc-page.png")));
-    }
-    gPrinterSetup.reset();
-
-    ASSERT_TRUE(QFile::exists(answers.pdfFile));
-    EXPECT_EQ(answers.lastPageCount, 1);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {answers.pdfFile, QStringLiteral("-")});
-    if (!text.waitForFinished(30000) || text.exitCode() != 0) {
+    const Printed printed = PrintThroughTheButton(QStringLiteral("esc-page.png"));
+    EXPECT_EQ(printed.pages, 1);
+    if (!printed.text) {
         GTEST_SKIP() << "pdftotext is not available";
     }
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString& out = *printed.text;
     EXPECT_TRUE(out.contains(QStringLiteral("Equivalent Single Course (ESC) Plan:")))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Rx fraction = 200 cGy")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Rx fraction = 200.0 cGy")));
+}
+
+// The page prints each dose with the precision the window shows it, so that the number of
+// fractions times the dose per fraction on paper is the total on paper (within the last digit
+// of each).
+TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
+    // 45 fractions of d = 1.9953 Gy at alpha/beta 10: target 45 x 1.9953 x 1.19953 = 107.704 Gy;
+    // the total 45 x 199.53 = 8978.85 cGy.
+    gESCCourse.numFractions = 45;
+    gESCCourse.matchTR = false;
+    gESCCourse.targetBED = 45 * 1.9953 * (1 + 0.19953);
+    CalcAltRegimen();
+    ASSERT_NEAR(gESCCourse.RxFrac, 199.53, 1e-9);
+    ESCWndw::InstallFactory();
+    ESCWndw* w = ESCWndw::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->AltDosePerFraction()->text(), QStringLiteral("Rx = 199.5 cGy"));
+    EXPECT_EQ(w->AltDpF2Label()->text(), QStringLiteral("(Dose/frac = 199.5 cGy)"));
+    EXPECT_EQ(w->AltTotalDose()->text(), QStringLiteral("8979 cGy"));
+
+    const QStringList lines = ESCPageLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("*Rx fraction = 199.5 cGy"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Delivered dose/fraction = 199.5 cGy")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total dose = 8979 cGy")));
+
+    const Printed printed = PrintThroughTheButton(QStringLiteral("esc-page-precision.png"));
+    if (!printed.text) {
+        GTEST_SKIP() << "pdftotext is not available";
+    }
+    const QString& out = *printed.text;
+    const auto number = [&out](const QString& pattern) {
+        const QRegularExpressionMatch m = QRegularExpression(pattern).match(out);
+        EXPECT_TRUE(m.hasMatch()) << pattern.toStdString() << "\n" << out.toStdString();
+        return m.captured(1).toDouble();
+    };
+    const double rx = number(QStringLiteral("Rx fraction = ([0-9.]+) cGy"));
+    const double delivered = number(QStringLiteral("Delivered dose/fraction = ([0-9.]+) cGy"));
+    const double n = number(QStringLiteral("# Fractions = ([0-9]+)"));
+    const double total = number(QStringLiteral("Total dose = ([0-9.]+) cGy"));
+    EXPECT_DOUBLE_EQ(rx, 199.5);
+    EXPECT_DOUBLE_EQ(delivered, 199.5);
+    EXPECT_DOUBLE_EQ(n, 45);
+    EXPECT_DOUBLE_EQ(total, 8979);
+    // 45 x 199.5 = 8977.5: within 45 x 0.05 cGy of the dose's last digit and 0.5 cGy of the
+    // total's (45 x 200 = 9000 was 21 cGy away).
+    EXPECT_LE(std::abs(n * delivered - total), n * 0.05 + 0.5);
+
+    // An implant's dose rate and time as the window shows them.
+    gESCCourse.type = CourseType::LDR;
+    gESCCourse.isotope = IsotopeCode::Ir192;
+    gESCCourse.numFractions = 1;
+    gESCCourse.targetBED = 60;
+    FindImplantTime(50);
+    CalcAltRegimen();
+    const QStringList ldr = ESCPageLines();
+    EXPECT_TRUE(ldr.contains(QStringLiteral("Duration = ") +
+                             QString::fromStdString(FormatNumber(gESCCourse.time, "###.00")) +
+                             QStringLiteral(" hr")))
+        << ldr.join('|').toStdString();
+    EXPECT_TRUE(ldr.contains(QStringLiteral("Dose rate = ") +
+                             QString::fromStdString(FormatNumber(gESCCourse.doseRate, "###.00")) +
+                             QStringLiteral(" cGy/hr")));
 }
 
 } // namespace

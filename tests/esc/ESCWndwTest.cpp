@@ -7,6 +7,7 @@
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
 #include "app/WindowRegistry.h"
+#include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
@@ -18,6 +19,7 @@
 #include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/LoadAltPresets.h"
+#include "state/NumberFormat.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -272,10 +274,47 @@ TEST_F(ESCWindow, ModalityRowsFollowTheModality) {
             EXPECT_TRUE(shot.save(folder + QStringLiteral("/esc-window-ldr.png")));
         }
     }
-    // I-125 (the course's default) on a permanent implant: RBE 1.4, shown.
-    EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.4);
-    EXPECT_EQ(w->AltRBE()->text(), QStringLiteral("1.40"));
+    // The HDR row gave the course's I-125 (its default) up for Ir-192, which the LDR and
+    // permanent implant rows keep: RBE 1.0, shown.
+    EXPECT_EQ(gESCCourse.isotope, IsotopeCode::Ir192);
+    EXPECT_EQ(w->AltIsotopeMenu()->currentText(), QStringLiteral("Ir-192"));
+    EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.0);
+    EXPECT_EQ(w->AltRBE()->text(), QStringLiteral("1.00"));
     EXPECT_TRUE(w->AltDaysText()->text().endsWith(QStringLiteral("avg. days")));
+}
+
+// The modality popup changes the course by the plan's rule: HDR and temporary LDR take Ir-192 and
+// its RBE in place of a permanent seed; a permanent implant keeps its seed and the seed's RBE.
+TEST_F(ESCWindow, ModalityPopupFollowsThePlansRadionuclideRule) {
+    ESCWndw* w = Window();
+    w->show();
+    struct Case {
+        int64_t isotope;
+        int row;
+        const char* menu;
+        const char* rbe;
+    };
+    const Case cases[] = {
+        {IsotopeCode::I125, 3, "Ir-192", "1.00"},  // HDR
+        {IsotopeCode::I125, 4, "Ir-192", "1.00"},  // LDR
+        {IsotopeCode::Pd103, 4, "Ir-192", "1.00"}, // LDR
+        {IsotopeCode::Pd103, 5, "Pd-103", "1.90"}, // Perm
+        {IsotopeCode::I125, 5, "I-125", "1.40"},   // Perm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        gui::ChoosePopupRow(w->AltCourseTypemenu(), 0);
+        gui::Settle();
+        gESCCourse.isotope = c.isotope;
+        RegimenClass plan = gESCCourse;
+        gui::ChoosePopupRow(w->AltCourseTypemenu(), c.row);
+        gui::Settle();
+        ApplyCourseType(plan, gESCCourse.type);
+        EXPECT_EQ(gESCCourse.isotope, plan.isotope);
+        EXPECT_DOUBLE_EQ(gESCCourse.RBE, plan.RBE);
+        EXPECT_EQ(w->AltIsotopeMenu()->currentText(), QString::fromLatin1(c.menu));
+        EXPECT_EQ(w->AltRBE()->text(), QString::fromLatin1(c.rbe));
+    }
 }
 
 TEST_F(ESCWindow, ColoursMarkValuesPastALimit) {
@@ -376,6 +415,8 @@ TEST_F(ESCWindow, PresetsFromAFile) {
     EXPECT_GT(gESCCourse.time, 0);
     EXPECT_NEAR(gESCCourse.doseRate, 50, 0.05);
     EXPECT_TRUE(w->AltTime()->isVisibleTo(w));
+    EXPECT_EQ(w->AltTime()->text(),
+              QString::fromStdString(FormatNumber(gESCCourse.time, "###.00")));
 }
 
 TEST_F(ESCWindow, NewAndOpenForgetThePreset) {

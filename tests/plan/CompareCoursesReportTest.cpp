@@ -147,6 +147,22 @@ TEST_F(CompareCoursesReportTest, CellsAndColours) {
     EXPECT_EQ(Text(*page, "Gap days", 1), QStringLiteral("0"));
 }
 
+// Doses and times as the course panel shows them: 45 x 199.5 cGy is 8977.5 cGy on the page.
+TEST_F(CompareCoursesReportTest, DosesAndTimesCarryThePanelsPrecision) {
+    RegimenClass& ebrt = Include(0);
+    ebrt.numFractions = 45;
+    ebrt.RxFrac = 199.5;
+    ebrt.totalDose = 45 * 199.5;
+    RegimenClass& ldr = Include(1, CourseType::LDR);
+    ldr.numFractions = 1;
+    ldr.time = 131.9158;
+    const auto page = Draw(1, 1);
+    EXPECT_EQ(Text(*page, "Rx dose/fraction", 1), QStringLiteral("199.5 cGy"));
+    EXPECT_EQ(Text(*page, "Dose/fraction", 1), QStringLiteral("199.5 cGy"));
+    EXPECT_EQ(Text(*page, "Total dose", 1), QStringLiteral("8977.5 cGy"));
+    EXPECT_EQ(Text(*page, "LDR duration", 2), QStringLiteral("131.92 hr"));
+}
+
 TEST_F(CompareCoursesReportTest, RepopulationBlockAndRowSpacing) {
     Include(0).AcutePC = 3.5;
     gAcute = true;

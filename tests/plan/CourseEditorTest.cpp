@@ -306,6 +306,20 @@ TEST_F(CourseEditorTest, PermanentImplantTotalFollowsDoseRateAndSource) {
     EXPECT_EQ(window_->CourseThalfLabel()->text(), "17.0 days");
 }
 
+// A permanent implant calculated at 90 % of its prescription: its total and its BED are both of
+// the dose there, as for every other modality.
+TEST_F(CourseEditorTest, PermanentImplantTotalAndBEDAreOfTheCalculationPoint) {
+    Course().include = true;
+    Choose(window_->CourseTypeMenu(), 5); // Perm, I-125, RBE 1.4
+    TypeInto(window_->CourseDoseRate(), "7");
+    TypeInto(window_->CourseDoseTxPct(), "90");
+    // 6.3 cGy/h at the calculation point: 1.44 x 6.3 x 1425.6 = 12933.0432 cGy; acute BED
+    // (alpha/beta 10, repair half-time 1.5 h) 129.6 x (1.4 + 0.063 / 4.62486111) = 183.21 Gy.
+    EXPECT_EQ(window_->CourseTD()->text(), "12933.0");
+    EXPECT_NEAR(Course().AcuteBED, 183.20541517763294, 1e-9);
+    EXPECT_EQ(window_->TotalsListBox()->item(0, 10)->text(), "183.21");
+}
+
 // Each choice made on a new course (I-125, 6000 cGy in 30 x 200, 50 cGy/h over 0 h).
 TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
     struct Case {

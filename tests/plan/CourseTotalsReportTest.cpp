@@ -17,11 +17,11 @@ TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
     };
     // 8 x 200 cGy; the permanent implant's total is 1.44 x 8.7 x 1425.6 = 17859.9 cGy.
     const std::vector<Case> cases = {
-        {"Perm to HDR: 8 x 200", CourseType::Perm, CourseType::HDR, "1600 cGy"},
-        {"Perm to EBRT", CourseType::Perm, CourseType::EBRT, "1600 cGy"},
-        {"Perm to SBRT", CourseType::Perm, CourseType::SBRT, "1600 cGy"},
-        {"Perm to LDR: 8 implants of 200", CourseType::Perm, CourseType::LDR, "1600 cGy"},
-        {"EBRT to Perm", CourseType::EBRT, CourseType::Perm, "17860 cGy"},
+        {"Perm to HDR: 8 x 200", CourseType::Perm, CourseType::HDR, "1600.0 cGy"},
+        {"Perm to EBRT", CourseType::Perm, CourseType::EBRT, "1600.0 cGy"},
+        {"Perm to SBRT", CourseType::Perm, CourseType::SBRT, "1600.0 cGy"},
+        {"Perm to LDR: 8 implants of 200", CourseType::Perm, CourseType::LDR, "1600.0 cGy"},
+        {"EBRT to Perm", CourseType::EBRT, CourseType::Perm, "17859.9 cGy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,11 +37,11 @@ TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
     }
 }
 
-// With the total locked at 6000, 180 cGy per fraction gives 33 fractions: 5940 cGy printed.
+// With the total locked at 6000, 180 cGy per fraction gives 33 fractions: 5940.0 cGy printed.
 TEST_F(CourseTotalsReport, LockedTotalPrintsFractionsTimesDosePerFraction) {
     RegimenClass& course = Include(0);
     ApplyDosePerFractionEdit(course, 180);
     RecalculatePlanCourses();
     const auto page = Record(1, 1);
-    EXPECT_TRUE(page->Has(QStringLiteral("5940 cGy")));
+    EXPECT_TRUE(page->Has(QStringLiteral("5940.0 cGy")));
 }

@@ -329,7 +329,7 @@ TEST_F(PlanReportPrint, FullAndSingleCoursePlansRenderTidily) {
         if (c.courses == 8) {
             // Course 8: 180 + 150 x 7 = 1230 cGy a fraction, 4500 - 300 x 7 = 2400 cGy in all.
             EXPECT_TRUE(last.contains(QStringLiteral("1230.0 cGy"))) << c.name;
-            EXPECT_TRUE(last.contains(QStringLiteral("2400 cGy"))) << c.name;
+            EXPECT_TRUE(last.contains(QStringLiteral("2400.0 cGy"))) << c.name;
             EXPECT_TRUE(last.contains(QStringLiteral("simulation only"))) << c.name;
         }
         const int width = static_cast<int>(gPrinterSetup->PrintableWidth());

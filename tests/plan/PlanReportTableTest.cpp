@@ -31,6 +31,27 @@ protected:
     }
 };
 
+// Every dose and time is printed with the precision the course panel shows it, so that the
+// fractions times the dose per fraction on the page are the total on the page.
+TEST_F(PlanReportTable, DosesAndTimesCarryThePanelsPrecision) {
+    RegimenClass& ebrt = Include(0);
+    ebrt.numFractions = 45;
+    ebrt.RxFrac = 199.5;
+    ebrt.totalDose = 45 * 199.5; // 8977.5 cGy
+    RegimenClass& ldr = Include(1, CourseType::LDR);
+    ldr.numFractions = 1;
+    ldr.time = 131.9158;
+    ldr.doseRate = 50;
+    ldr.RxFrac = 131.9158 * 50; // 6595.79 cGy
+    ldr.totalDose = ldr.RxFrac;
+    const auto page = Record(1, 1);
+    EXPECT_EQ(Text(*page, "Rx fraction", 1), QStringLiteral("199.5 cGy"));
+    EXPECT_EQ(Text(*page, "Dose/fraction", 1), QStringLiteral("199.5 cGy"));
+    EXPECT_EQ(Text(*page, "Total dose", 1), QStringLiteral("8977.5 cGy"));
+    EXPECT_EQ(Text(*page, "LDR duration", 2), QStringLiteral("131.92 hr"));
+    EXPECT_EQ(Text(*page, "Total dose", 2), QStringLiteral("6595.8 cGy"));
+}
+
 TEST_F(PlanReportTable, CellsOfEachModality) {
     RegimenClass& ebrt = Include(0, 0);
     ebrt.name = "Whole breast";
@@ -71,7 +92,7 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     EXPECT_EQ(Text(*page, "Initial dose rate", 2), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Initial dose rate", 3), QStringLiteral("55.00 cGy/hr"));
     EXPECT_EQ(Text(*page, "Initial dose rate", 4), QStringLiteral("7.00 cGy/hr"));
-    EXPECT_EQ(Text(*page, "LDR duration", 3), QStringLiteral("48 hr"));
+    EXPECT_EQ(Text(*page, "LDR duration", 3), QStringLiteral("48.00 hr"));
     EXPECT_EQ(Text(*page, "LDR duration", 4), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Repair Thalf (hr)", 2), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Repair Thalf (hr)", 3), QStringLiteral("1.50"));
@@ -82,7 +103,7 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     EXPECT_EQ(Text(*page, "Rx to % iso line", 4), QStringLiteral("100.0 %"));
     EXPECT_EQ(Text(*page, "Dose/fraction", 2), QStringLiteral("700.0 cGy"));
     EXPECT_EQ(Text(*page, "Dose/fraction", 4), QStringLiteral("<none>"));
-    EXPECT_EQ(Text(*page, "Total dose", 4), QStringLiteral("14400 cGy"));
+    EXPECT_EQ(Text(*page, "Total dose", 4), QStringLiteral("14400.0 cGy"));
     EXPECT_EQ(Text(*page, "RBE", 1), QStringLiteral("1.00"));
     EXPECT_EQ(Text(*page, "BID", 1), QStringLiteral("BID"));
     EXPECT_EQ(Text(*page, "BID", 2), QStringLiteral("<none>"));
@@ -146,7 +167,7 @@ TEST_F(PlanReportTable, CourseWithoutDoseKeepsAnEmptyColumn) {
     EXPECT_TRUE(page->Has(QStringLiteral("Course 2")));
     EXPECT_TRUE(page->Has(QStringLiteral("simulation only")));
     EXPECT_EQ(Text(*page, "Total dose", 1), QStringLiteral("<none>"));
-    EXPECT_EQ(Text(*page, "Total dose", 2), QStringLiteral("6000 cGy"));
+    EXPECT_EQ(Text(*page, "Total dose", 2), QStringLiteral("6000.0 cGy"));
     int bars = 0;
     for (const auto& fill : page->Fills()) {
         bars += fill.color == QColor(10, 20, 30) ? 1 : 0;
