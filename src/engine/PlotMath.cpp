@@ -435,19 +435,15 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in) {
     out.p = fifty ? 0.5 : 0.05;
 
     RegimenClass active = in.active;
-    if (in.toleranceShown) {
-        out.alpha = e.alpha[volume];
-        out.ab = e.abRatio;
-        out.DT = e.DT;
-        out.DTk = e.DTk;
-        out.n = FractionsOf(out.TD, in.toleranceDpF);
-    } else {
-        out.alpha = active.Alpha;
-        out.ab = in.lateAB;
-        out.DT = in.lateDT;
-        out.DTk = in.lateDTk;
-        out.n = std::max<int32_t>(active.numFractions, 1);
-    }
+    // The title names the entry's organ, volume and alpha/beta: the curve is drawn with the
+    // entry's parameters whether or not the tolerance window is open, so that closing it never
+    // changes the curve under an unchanged title.
+    out.alpha = e.alpha[volume];
+    out.ab = e.abRatio;
+    out.DT = e.DT;
+    out.DTk = e.DTk;
+    out.n = in.toleranceShown ? FractionsOf(out.TD, in.toleranceDpF)
+                              : std::max<int32_t>(active.numFractions, 1);
     out.effectiveDT = in.lateAutoDT ? 2 * out.ab : out.DT;
 
     RegimenClass tolerance;

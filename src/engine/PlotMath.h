@@ -147,13 +147,11 @@ class ToleranceClass;
 struct NTCPInputs {
     const ToleranceClass* entry = nullptr;
     int32_t column = 7;
-    bool toleranceShown = false; // the tolerance window is on screen
+    bool toleranceShown = false; // the tolerance window is on screen: n from the tolerance dose
     RegimenClass active;         // a copy of the plan's active course
     double toleranceDpF = 0;     // cGy
     double lateAB = 0;           // Gy, the plan's late alpha/beta
-    double lateDT = 0;           // Gy, the stored late transition dose
-    double lateDTk = 0;
-    bool lateAutoDT = false;
+    bool lateAutoDT = false;     // the late DT follows twice the entry's alpha/beta
     int32_t lateModel = 0;
     bool xAxisBED = true;
     bool xRangeAuto = true;
@@ -167,8 +165,8 @@ struct NTCPGraph {
     double p = 0.05;
     double alpha = 0;
     int32_t n = 1; // fractions of the total-dose axis
-    double ab = 0; // late alpha/beta in force for the graph
-    double DT = 0; // stored transition dose in force (title line)
+    double ab = 0; // the entry's alpha/beta, in force for the graph
+    double DT = 0; // the entry's transition dose (title line)
     double effectiveDT = 0;
     double DTk = 0;
     std::string volumeLabel;

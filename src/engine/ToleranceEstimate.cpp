@@ -194,6 +194,48 @@ bool MakeToleranceCourse(RegimenClass& course, const ToleranceClass& entry, int3
     return true;
 }
 
+std::optional<ToleranceReplacement>
+ToleranceCourseReplacement(const RegimenClass& course, int32_t slot, const ToleranceClass& entry,
+                           int32_t column, double dosePerFraction,
+                           const TolerancePlanTissue& late) {
+    RegimenClass made = course;
+    if (!MakeToleranceCourse(made, entry, column, dosePerFraction)) {
+        return std::nullopt;
+    }
+    auto dose = [](const RegimenClass& c) {
+        return FormatNumber(c.totalDose, "######") + " cGy in " +
+               FormatNumber(c.numFractions, "####") +
+               (c.numFractions == 1 ? " fraction" : " fractions");
+    };
+    std::string lines;
+    auto add = [&lines](const std::string& line) { lines += lines.empty() ? line : "\n" + line; };
+    const bool holdsFractions = course.numFractions > 0 && course.totalDose > 0;
+    const bool sameCourse = course.name == made.name && course.type == made.type &&
+                            course.totalDose == made.totalDose &&
+                            course.numFractions == made.numFractions;
+    if (holdsFractions && !sameCourse) {
+        add("Course " + std::to_string(std::clamp(slot, 0, 7) + 1) + ", \"" + course.name + "\" (" +
+            dose(course) + "), becomes \"" + made.name + "\" (" + dose(made) + ").");
+    }
+    auto change = [&add](const char* what, double from, double to, const char* unit) {
+        if (from != to) {
+            add(std::string("The plan's late ") + what + " changes from " +
+                FormatNumber(from, "###.00") + unit + " to " + FormatNumber(to, "###.00") + unit +
+                ".");
+        }
+    };
+    change("alpha/beta", late.abRatio, entry.abRatio, " Gy");
+    change("DT", late.DT, entry.DT, " Gy");
+    change("DTk", late.DTk, entry.DTk, "");
+    if (lines.empty()) {
+        return std::nullopt;
+    }
+    if (late.abRatio != entry.abRatio) {
+        add("Every course's late BED is computed again with the new alpha/beta.");
+    }
+    return ToleranceReplacement{"Make the tolerance course \"" + made.name + "\"?", lines};
+}
+
 std::string ToleranceFileText(const std::vector<ToleranceClass>& items, int32_t version) {
     std::string text;
     auto line = [&text](const std::string& content) {

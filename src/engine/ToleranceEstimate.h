@@ -102,6 +102,24 @@ void StoreNTCP(RegimenClass& course, const NTCPEstimate& estimate);
 bool MakeToleranceCourse(RegimenClass& course, const ToleranceClass& entry, int32_t column,
                          double dosePerFraction);
 
+// What OK's tolerance course would replace in the plan, for the question asked before it does:
+// the active course when it holds fractions and is not that tolerance course already, and the
+// plan's late alpha/beta, DT and DTk where the entry's differ.
+struct TolerancePlanTissue {
+    double abRatio = 0; // Gy
+    double DT = 0;      // Gy
+    double DTk = 0;
+};
+struct ToleranceReplacement {
+    std::string message;     // names the tolerance course
+    std::string explanation; // one line per value replaced
+};
+// Nothing when OK loses nothing of the plan, or makes no course (see MakeToleranceCourse).
+// slot is the course's place in the plan, 0 to 7.
+std::optional<ToleranceReplacement>
+ToleranceCourseReplacement(const RegimenClass& course, int32_t slot, const ToleranceClass& entry,
+                           int32_t column, double dosePerFraction, const TolerancePlanTissue& late);
+
 // The whole tolerance file: the five opening lines, then per entry its item line and, when a
 // volume label differs from its default, its comment line. version is major*100+minor*10+bug.
 std::string ToleranceFileText(const std::vector<ToleranceClass>& items, int32_t version);

@@ -21,6 +21,7 @@
 #include "plan/PlanFont.h"
 #include "plan/PopupArrow.h"
 #include "plan/UpDownArrows.h"
+#include "plan/VelquinWndw.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "schedule/FractionDates.h"
@@ -530,6 +531,9 @@ bool ESCWndw::_EditCopyCourse_Action() {
     gESCCourse.Copy(gCourseClipboard, true);
     // A pasted equivalent course keeps its number of fractions when the plan edits it.
     gCourseClipboard.EBRTLockedField = LockedField::Fractions;
+    // The equivalent course stands for the whole plan: pasted into the plan it would count the
+    // plan twice, so it arrives excluded and the plan window tells how to include it.
+    gCourseClipboard.include = false;
     gCourseClipboardFull = true;
     return true;
 }
@@ -1206,6 +1210,12 @@ void ESCWndw::AltBiologyBtn_Action() {
         RunModalWithin(AltBiologyWndw::Instance(), this);
     }
     if (gBiologyOK || BiologyEditor::LastCloseChangedPlan()) {
+        // The editor also changes the plan: the DTk of the tissue shown and, through Copy to
+        // All Courses, every plan course. The plan is computed again first, so that a course
+        // matched to the plan is solved against the new totals.
+        if (auto* plan = qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan))) {
+            plan->HandleTRChanged();
+        }
         Solve();
         RefreshAll();
         HandleESCChanged();

@@ -386,12 +386,13 @@ std::vector<FieldRow> MakeFields() {
         {"AlphaField", "AlphaArrows", "alphaDirty", "Alpha", NK::Decimal, P::NonNegativeDouble,
          D::Positive, "##.00000", 0.01, 0.001, 0.001, 99, false, W::Plots, C::Alpha,
          [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }},
-        {"DTField", "DTArrows", "DTDirty", "DT", NK::Decimal, P::NonNegativeDouble, D::Any,
-         "##.000", 0.1, 0.5, 0.1, 99, false, W::Plots, C::DT, [] { return GetDT(gAcute); },
-         [](double v) { SetDT(v, gAcute); }},
+        {"DTField", "DTArrows", "DTDirty", "DT", NK::Decimal, P::NonNegativeDouble, D::Positive,
+         "##.000", 0.1, 0.5, kTransitionDoseBounds.smallest, kTransitionDoseBounds.largest, false,
+         W::Plots, C::DT, [] { return GetDT(gAcute); }, [](double v) { SetDT(v, gAcute); }},
         {"AlphaBetaField", "AlphaBetaArrows", "abDirty", "alpha/beta", NK::Decimal,
-         P::NonNegativeDouble, D::Positive, "##.00000", 0.01, 0.001, 0.001, 30, false, W::Plots,
-         C::AlphaBeta, [] { return GetABRatio(gAcute); }, [](double v) { SetABRatio(v, gAcute); }},
+         P::NonNegativeDouble, D::Positive, "##.00000", 0.01, 0.001, kAlphaBetaBounds.smallest,
+         kAlphaBetaBounds.largest, false, W::Plots, C::AlphaBeta, [] { return GetABRatio(gAcute); },
+         [](double v) { SetABRatio(v, gAcute); }},
         {"DTkField", "DTkArrows", "DTkDirty", "DTk", NK::Decimal, P::NonNegativeDouble, D::Positive,
          "#.000", 0.01, 0.05, 0.01, 5, false, W::Plots, C::DTk, [] { return GetDTk(gAcute); },
          [](double v) { SetDTk(v, gAcute); }},
@@ -432,6 +433,20 @@ int FieldIndex(const char* name) {
         }
     }
     return -1;
+}
+
+const TissueBounds* PlanBounds(const FieldRow& row) {
+    switch (row.chain) {
+    case Chain::AlphaBeta:
+        return &kAlphaBetaBounds;
+    case Chain::DT:
+        return &kTransitionDoseBounds;
+    case Chain::None:
+    case Chain::Alpha:
+    case Chain::DTk:
+        break;
+    }
+    return nullptr;
 }
 
 const std::vector<CheckRow>& CheckBoxes() {

@@ -14,6 +14,7 @@
 // all there is to know about a control.
 #include "app/NumericKeyFilters.h"
 #include "engine/Color.h"
+#include "engine/TissueBounds.h"
 #include "state/GraphFiles.h"
 
 #include <cstdint>
@@ -81,7 +82,7 @@ enum class Parser : uint8_t {
 enum class Domain : uint8_t {
     Any,
     AtLeastOne, // counts, steps, source sizes, decades
-    Positive,   // maxima, destination sizes, F, alpha/beta, alpha, k
+    Positive,   // maxima, destination sizes, F, alpha/beta, DT, alpha, k
 };
 
 enum class Redraw : uint8_t {
@@ -114,6 +115,10 @@ struct FieldRow {
 
 // The 23 fields in declaration order of the dialog.
 const std::vector<FieldRow>& Fields();
+// The plan window's bounds of a field that edits the alpha/beta or DT of the plan's tissue: the
+// largest value typed, and the arrows' ends (the row's lower and upper repeat them). nullptr
+// for the other fields.
+const TissueBounds* PlanBounds(const FieldRow& row);
 int FieldIndex(const char* name); // -1 when none
 
 enum class BoxRole : uint8_t {

@@ -388,7 +388,8 @@ void PlotSettingsWndw::WireControls() {
             },
             [this, index] { Field_TextChange(index); });
         input_.NumericField(edit, keys,
-                            f.parser == Parser::NonNegativeInteger ||
+                            PlanBounds(f) ? PlanBounds(f)->largest
+                            : f.parser == Parser::NonNegativeInteger ||
                                     f.parser == Parser::SignedInteger
                                 ? kLargestWhole
                                 : kLargestDecimal);

@@ -327,9 +327,6 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.toleranceShown = WindowRegistry::IsVisible(AppWindow::Tolerance);
     in.active = CurrentCourse();
     in.toleranceDpF = gToleranceDpF;
-    in.lateAB = gLateABRatio;
-    in.lateDT = gLateDT;
-    in.lateDTk = gLateDTk;
     in.lateAutoDT = gLateAutoDT;
     in.lateModel = GetBEDModel(false);
     in.xAxisBED = gXAxisBED;

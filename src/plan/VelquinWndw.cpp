@@ -6,6 +6,7 @@
 #include "app/NumericKeyFilters.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
+#include "engine/TissueBounds.h"
 #include "plan/CourseEditing.h"
 #include "plan/PlanCanvas.h"
 #include "plan/PlanListBox.h"
@@ -49,8 +50,8 @@ struct NumericFieldLimit {
     double largest;
 };
 constexpr NumericFieldLimit kNumericFields[] = {
-    {"AlphaBetaField", NumericKeyKind::Decimal, 30},
-    {"DTField", NumericKeyKind::Decimal, 30},
+    {"AlphaBetaField", NumericKeyKind::Decimal, kAlphaBetaBounds.largest},
+    {"DTField", NumericKeyKind::Decimal, kTransitionDoseBounds.largest},
     {"GARatioField", NumericKeyKind::Decimal, 99.99},
     {"CourseTD", NumericKeyKind::Decimal, 99999.9},
     {"CourseNumF", NumericKeyKind::Integer, kMaxFractions},

@@ -11,6 +11,7 @@
 #include "biology/BiologyWndw.h"
 #include "engine/CourseRules.h"
 #include "engine/RegimenClass.h"
+#include "engine/TissueBounds.h"
 #include "engine/TissuePairs.h"
 #include "engine/VelquinClass.h"
 #include "plan/CourseEditing.h"
@@ -492,7 +493,8 @@ bool VelquinWndw::AlphaBetaField_KeyDown(QLineEdit*, const QKeyEvent& key) {
 void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
     double value = 0;
     // Every formula divides by alpha/beta, so 0 is refused like text that is not a number.
-    if (!ParseNonNegativeDouble(sender->text().toStdString(), value) || !(value > 0)) {
+    if (!ParseNonNegativeDouble(sender->text().toStdString(), value) ||
+        !kAlphaBetaBounds.Accepts(value)) {
         Beep();
         UpdateAB();
         return;
@@ -520,8 +522,8 @@ void VelquinWndw::AlphaBetaChanged() {
 
 void VelquinWndw::AlphaBetaArrows_Down(UpDownArrows*) {
     double value = GetABRatio(gAcute) - (ControlHeld() ? 0.5 : 0.1);
-    if (value < 0.1) {
-        value = 0.1;
+    if (value < kAlphaBetaBounds.smallest) {
+        value = kAlphaBetaBounds.smallest;
     }
     SetABRatio(ToHundredths(value), gAcute);
     UpdateAB();
@@ -530,8 +532,8 @@ void VelquinWndw::AlphaBetaArrows_Down(UpDownArrows*) {
 
 void VelquinWndw::AlphaBetaArrows_Up(UpDownArrows*) {
     double value = GetABRatio(gAcute) + (ControlHeld() ? 0.5 : 0.1);
-    if (value > 30) {
-        value = 30;
+    if (value > kAlphaBetaBounds.largest) {
+        value = kAlphaBetaBounds.largest;
     }
     SetABRatio(ToHundredths(value), gAcute);
     UpdateAB();
@@ -622,7 +624,7 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
     }
     // A transition dose of 0 names no LQ-L branch and makes the high-dose BED meaningless: it
     // beeps and is not stored, and the text stays so that "0.5" can still be typed.
-    if (!(value > 0)) {
+    if (!kTransitionDoseBounds.Accepts(value)) {
         if (DTDirty) {
             Beep();
         }
@@ -640,8 +642,8 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
 
 void VelquinWndw::DTArrows_Down(UpDownArrows*) {
     double value = GetDT(gAcute) - (ControlHeld() ? 0.5 : 0.1);
-    if (value < 0.1) {
-        value = 0.1;
+    if (value < kTransitionDoseBounds.smallest) {
+        value = kTransitionDoseBounds.smallest;
     }
     SetDT(ToHundredths(value), gAcute);
     UpdateDT();
@@ -652,8 +654,8 @@ void VelquinWndw::DTArrows_Down(UpDownArrows*) {
 
 void VelquinWndw::DTArrows_Up(UpDownArrows*) {
     double value = GetDT(gAcute) + (ControlHeld() ? 0.5 : 0.1);
-    if (value > 30) {
-        value = 30;
+    if (value > kTransitionDoseBounds.largest) {
+        value = kTransitionDoseBounds.largest;
     }
     SetDT(ToHundredths(value), gAcute);
     UpdateDT();

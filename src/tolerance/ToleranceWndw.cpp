@@ -11,6 +11,7 @@
 #include "app/WindowRegistry.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
+#include "engine/TissueBounds.h"
 #include "engine/ToleranceClass.h"
 #include "engine/ToleranceEstimate.h"
 #include "plan/PlanCanvas.h"
@@ -369,6 +370,20 @@ void ToleranceWndw::CreateControls() {
     connect(alpha_, &QLineEdit::textEdited, this, [this] { alpha_TextChange(); });
     // A typed alpha beyond 100 is stored as 100: the field shows that once editing ends.
     connect(alpha_, &QLineEdit::editingFinished, this, [this] { UpdateAlpha(); });
+    // A refused alpha/beta or DT left in its field beeps and gives way to the entry's value.
+    auto restoreRefused = [this](QLineEdit* field, const TissueBounds& bounds,
+                                 void (ToleranceWndw::*writer)()) {
+        connect(field, &QLineEdit::editingFinished, this, [this, field, &bounds, writer] {
+            double value = 0;
+            if (ChosenEntry() && (!ParseNonNegativeDouble(field->text().toStdString(), value) ||
+                                  !bounds.Accepts(value))) {
+                Beep();
+                (this->*writer)();
+            }
+        });
+    };
+    restoreRefused(abRatio_, kAlphaBetaBounds, &ToleranceWndw::UpdateAB);
+    restoreRefused(DT_, kTransitionDoseBounds, &ToleranceWndw::UpdateDT);
     auto wireArrows = [this](UpDownArrows* a, void (ToleranceWndw::*step)(bool)) {
         connect(a, &UpDownArrows::Up, this, [this, step] { (this->*step)(true); });
         connect(a, &UpDownArrows::Down, this, [this, step] { (this->*step)(false); });
@@ -402,6 +417,7 @@ void ToleranceWndw::CreateControls() {
 // --- Opening -----------------------------------------------------------------------------------
 
 void ToleranceWndw::Open() {
+    openedItems_ = gToleranceItems;
     Init();
     InitNTCPList();
     UpdateTDDpF();
@@ -739,7 +755,8 @@ bool ToleranceWndw::eventFilter(QObject* watched, QEvent* event) {
 
 void ToleranceWndw::EntryTextChange(QLineEdit* field, bool& flag,
                                     const std::function<void(double)>& store,
-                                    const std::function<void()>& writer) {
+                                    const std::function<void()>& writer,
+                                    const TissueBounds* bounds) {
     flag = true;
     double value = 0;
     if (!ParseNonNegativeDouble(field->text().toStdString(), value)) {
@@ -747,6 +764,16 @@ void ToleranceWndw::EntryTextChange(QLineEdit* field, bool& flag,
         Beep();
         writer();
         UpdateNTCP();
+        return;
+    }
+    if (bounds && ChosenEntry() && !bounds->Accepts(value)) {
+        // Not stored. Above the largest it beeps and the entry's value is shown again; a 0 may
+        // be the start of "0.5": it is judged when the field is left.
+        flag = false;
+        if (value > bounds->largest) {
+            Beep();
+            writer();
+        }
         return;
     }
     flag = false;
@@ -775,12 +802,14 @@ void ToleranceWndw::TDDpF_TextChange() {
 
 void ToleranceWndw::abRatio_TextChange() {
     EntryTextChange(
-        abRatio_, abDirty, [](double v) { ChosenEntry()->abRatio = v; }, [this] { UpdateAB(); });
+        abRatio_, abDirty, [](double v) { ChosenEntry()->abRatio = v; }, [this] { UpdateAB(); },
+        &kAlphaBetaBounds);
 }
 
 void ToleranceWndw::DT_TextChange() {
     EntryTextChange(
-        DT_, DTDirty, [](double v) { ChosenEntry()->DT = v; }, [this] { UpdateDT(); });
+        DT_, DTDirty, [](double v) { ChosenEntry()->DT = v; }, [this] { UpdateDT(); },
+        &kTransitionDoseBounds);
 }
 
 void ToleranceWndw::lateRepair_TextChange() {
@@ -798,10 +827,10 @@ void ToleranceWndw::alpha_TextChange() {
 void ToleranceWndw::EntryStep(bool up, double step, double bigStep, bool& flag,
                               const std::function<double*()>& value,
                               const std::function<void()>& writer,
-                              const std::function<void()>& textChange) {
+                              const std::function<void()>& textChange, double lower, double upper) {
     if (double* v = value()) {
         const double s = ControlHeld() ? bigStep : step;
-        *v = up ? std::min(*v + s, 100.0) : std::max(*v - s, 0.0);
+        *v = up ? std::min(*v + s, upper) : std::max(*v - s, lower);
     }
     flag = true;
     writer();
@@ -820,13 +849,15 @@ void ToleranceWndw::TDNumFArrows_Step(bool up) {
 void ToleranceWndw::AlphaBetaArrows_Step(bool up) {
     EntryStep(
         up, 0.01, 0.05, abDirty, [] { return ChosenEntry() ? &ChosenEntry()->abRatio : nullptr; },
-        [this] { UpdateAB(); }, [this] { abRatio_TextChange(); });
+        [this] { UpdateAB(); }, [this] { abRatio_TextChange(); }, kAlphaBetaBounds.smallest,
+        kAlphaBetaBounds.largest);
 }
 
 void ToleranceWndw::DTArrows_Step(bool up) {
     EntryStep(
         up, 0.01, 0.05, DTDirty, [] { return ChosenEntry() ? &ChosenEntry()->DT : nullptr; },
-        [this] { UpdateDT(); }, [this] { DT_TextChange(); });
+        [this] { UpdateDT(); }, [this] { DT_TextChange(); }, kTransitionDoseBounds.smallest,
+        kTransitionDoseBounds.largest);
 }
 
 void ToleranceWndw::lateRepairArrows_Step(bool up) {
@@ -938,7 +969,30 @@ void ToleranceWndw::GraphBtn_Action() {
     }
 }
 
+bool ToleranceWndw::MayReplacePlanValues() {
+    const ToleranceClass* e = ChosenEntry();
+    if (!e) {
+        return true;
+    }
+    const std::optional<ToleranceReplacement> replaced =
+        ToleranceCourseReplacement(ActiveCourse(), gCourseIndex, *e, gToleranceColumn,
+                                   gToleranceDpF, {gLateABRatio, gLateDT, gLateDTk});
+    if (!replaced) {
+        return true;
+    }
+    MessageDialogRequest question;
+    question.icon = DialogIcon::Caution;
+    question.message = replaced->message;
+    question.explanation = replaced->explanation;
+    question.actionCaption = "Replace";
+    question.cancelVisible = true;
+    return AskDialog(question) == DialogButton::Action;
+}
+
 void ToleranceWndw::OKButton_Action() {
+    if (!MayReplacePlanValues()) {
+        return;
+    }
     if (!UpdateCourse()) {
         const ToleranceClass* e = ChosenEntry();
         const double dose = e ? ToleranceDoseOf(*e, gToleranceColumn).TD : 0;
@@ -951,6 +1005,11 @@ void ToleranceWndw::OKButton_Action() {
 }
 
 void ToleranceWndw::CancelButton_Action() {
+    // The entries' edits are undone; the choice of entry and column stays, as the estimate does.
+    if (openedItems_) {
+        gToleranceItems = *openedItems_;
+        UpdateNTCP();
+    }
     done(QDialog::Rejected);
 }
 

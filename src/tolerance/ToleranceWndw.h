@@ -8,10 +8,13 @@
 // same choice. One instance at a time, reached through the window registry; closing ends it.
 
 #include "app/OpenEventHandler.h"
+#include "engine/ToleranceClass.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -23,6 +26,7 @@ class QToolButton;
 class PlanCanvas;
 class UpDownArrows;
 struct NTCPEstimate;
+struct TissueBounds;
 
 class ToleranceWndw : public QDialog, public OpenEventHandler {
     Q_OBJECT
@@ -140,11 +144,15 @@ private:
     void CreateControls();
     bool* FlagOf(QObject* field);
     // One entry field's text change: parse, store into the chosen entry, refresh.
+    // bounds, for the values OK writes into the plan's tissue: what the plan refuses is refused.
     void EntryTextChange(QLineEdit* field, bool& flag, const std::function<void(double)>& store,
-                         const std::function<void()>& writer);
+                         const std::function<void()>& writer, const TissueBounds* bounds = nullptr);
     void EntryStep(bool up, double step, double bigStep, bool& flag,
                    const std::function<double*()>& value, const std::function<void()>& writer,
-                   const std::function<void()>& textChange);
+                   const std::function<void()>& textChange, double lower = 0, double upper = 100);
+    // Asks before OK replaces a course that holds fractions or the plan's late tissue; true to
+    // go on.
+    bool MayReplacePlanValues();
     void ShowEstimate(const NTCPEstimate* estimate);
     void RedrawNTCPGraph();
     void RepaintToleranceList();
@@ -180,4 +188,7 @@ private:
     QCheckBox* BEDCheckBox_ = nullptr;
     QLabel* Selection_ = nullptr;
     QPushButton* SaveButton_ = nullptr;
+
+    // The table as it was when the window opened: Cancel puts it back.
+    std::optional<std::vector<ToleranceClass>> openedItems_;
 };

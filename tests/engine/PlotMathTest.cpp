@@ -301,7 +301,6 @@ TEST_F(PlotMathTest, NTCPGraphPassesPAtItsToleranceBEDForEveryColumn) {
         in.toleranceShown = true;
         in.active = DefaultCourse();
         in.toleranceDpF = 200;
-        in.lateAB = 10; // the plan's value, replaced by the entry's while the window is shown
         const NTCPGraph g = ComputeNTCPGraph(in);
         const bool fifty = column >= 8;
         const size_t v = static_cast<size_t>((column - 5) % 3);
@@ -318,6 +317,30 @@ TEST_F(PlotMathTest, NTCPGraphPassesPAtItsToleranceBEDForEveryColumn) {
         }
         EXPECT_NEAR(CalcNTCP(g.ETD, g.p, g.alpha, g.ETD), g.p, 1e-12);
         EXPECT_EQ(g.markerX.size(), 6u);
+    }
+}
+
+// The title names the entry's organ and alpha/beta: with the tolerance window closed the curve
+// keeps the entry's alpha and alpha/beta, not the active course's alpha nor the plan's late
+// tissue. Column 7 (TD5/5 whole, 1750 cGy, alpha 0.15): 8 fractions of 218.75 cGy at a/b 3 give
+// E_TD = 17.5 * (1 + 2.1875 / 3) = 30.260417 Gy; the curve passes 5 % there.
+TEST_F(PlotMathTest, NTCPGraphKeepsTheEntrysParametersWithTheToleranceWindowClosed) {
+    const ToleranceClass entry = Entry();
+    NTCPInputs in;
+    in.entry = &entry;
+    in.column = 7;
+    in.active = DefaultCourse();
+    in.active.Alpha = 0.35;
+    in.toleranceDpF = 200;
+    for (bool shown : {true, false}) {
+        in.toleranceShown = shown;
+        const NTCPGraph g = ComputeNTCPGraph(in);
+        EXPECT_DOUBLE_EQ(g.alpha, 0.15) << shown;
+        EXPECT_DOUBLE_EQ(g.ab, 3) << shown;
+        EXPECT_DOUBLE_EQ(g.DT, 6) << shown;
+        EXPECT_NEAR(g.ETD, 30.260417, 1e-6) << shown;
+        // The total-dose axis counts the fractions the axis title names.
+        EXPECT_EQ(g.n, shown ? 8 : 30) << shown;
     }
 }
 

@@ -327,6 +327,7 @@ TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
     gToleranceItems[0].organ = "Lung";
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
     gToleranceItems[0].TD5_comment = {"1/3", "2/3", "Whole", ""};
+    gToleranceItems[0].abRatio = 3; // the title names the entry's alpha/beta
     gToleranceIndex = 0;
     gToleranceColumn = 5;
     gBioModel = 1;

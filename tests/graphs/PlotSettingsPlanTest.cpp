@@ -6,10 +6,13 @@
 #include "app/WindowRegistry.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotWndw.h"
+#include "plan/UpDownArrows.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -61,6 +64,57 @@ TEST_F(PlotSettingsPlanTest, TheTissueFieldRecomputesThePlanAndCancelPutsItBack)
     EXPECT_EQ(gAcuteABRatio, 10.0);
     EXPECT_EQ(TotalsCell(10), "72.00");
     EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+}
+
+// The dialog's alpha/beta and DT are the plan's: what the plan window refuses, it refuses. SBRT
+// 3 x 10 Gy, late tissue under LQ-L with a typed DT of 6 Gy: g/a = 1 + 2 * 6/3 = 5 and the late
+// BED is 3 * (6 * (1 + 6/3) + 5 * (10 - 6)) = 114 Gy. A DT of 5: g/a = 1 + 10/3 and
+// 3 * (5 * (1 + 5/3) + (13/3) * 5) = 3 * (40/3 + 65/3) = 105 Gy.
+TEST_F(PlotSettingsPlanTest, TissueValuesThePlanRefusesAreRefusedHere) {
+    Course(0).type = CourseType::SBRT;
+    Course(0).numFractions = 3;
+    Course(0).RxFrac = 1000;
+    Course(0).totalDose = 3000;
+    gAcute = false;
+    gLateBEDModel = 1;
+    gLateAutoDT = false;
+    gLateDT = 6;
+    Refresh();
+    ASSERT_NEAR(Course(0).LateBED, 114, 1e-9);
+    WithDialog([this](PlotSettingsWndw& d) {
+        auto* dt = d.Control<QLineEdit>("DTField");
+        auto* ab = d.Control<QLineEdit>("AlphaBetaField");
+        ASSERT_TRUE(dt->isEnabled());
+        gui::TypeInto(dt, QStringLiteral("0"));
+        gui::Settle();
+        EXPECT_EQ(gLateDT, 6.0);
+        EXPECT_NEAR(Course(0).LateBED, 114, 1e-9);
+        EXPECT_EQ(window_->DTField()->text(), "6.00");
+        const int before = beeps_;
+        dt->selectAll();
+        gui::Paste(dt, QStringLiteral("150"));
+        gui::Settle();
+        EXPECT_EQ(gLateDT, 6.0);
+        ab->selectAll();
+        gui::Paste(ab, QStringLiteral("500"));
+        gui::Settle();
+        EXPECT_EQ(gLateABRatio, 3.0);
+        EXPECT_EQ(beeps_, before + 2);
+        EXPECT_NEAR(Course(0).LateBED, 114, 1e-9);
+        // The arrows stop where the plan's do.
+        gLateDT = 29.95;
+        d.UpdateField("DTField");
+        QTest::mouseClick(d.Control<UpDownArrows>("DTArrows")->UpButton(), Qt::LeftButton);
+        gui::Settle();
+        EXPECT_EQ(gLateDT, 30.0);
+        gui::TypeInto(dt, QStringLiteral("5"));
+        gui::Settle();
+        EXPECT_EQ(gLateDT, 5.0);
+        EXPECT_NEAR(Course(0).LateBED, 105, 1e-9);
+        EXPECT_EQ(window_->DTField()->text(), "5.00");
+        gui::Click(d.Control<QPushButton>("OKButton"));
+    });
+    EXPECT_EQ(gLateDT, 5.0);
 }
 
 TEST_F(PlotSettingsPlanTest, EachOpeningIsANewDialog) {

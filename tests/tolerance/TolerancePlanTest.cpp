@@ -5,6 +5,7 @@
 #include "engine/ToleranceClass.h"
 #include "tolerance/ToleranceWndw.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -39,6 +40,8 @@ protected:
 };
 
 TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
+    gui::Dialogs dialogs;
+    dialogs.buttons = {DialogButton::Action}; // Replace
     gCourses[0].include = true;
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -58,6 +61,58 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
     EXPECT_EQ(window_->CourseTitle()->text(), "TD 5%/5yr to 1/3 of Lung");
     EXPECT_EQ(gLateABRatio, 4.0);
     EXPECT_NEAR(c.LateBED, 65.25, 1e-9);
+}
+
+// A delivered course of 7 x 200 cGy is active; the user chooses an entry and types its alpha/beta
+// 2.5, then OK. The question names the course and the plan's alpha/beta; Cancel there leaves the
+// plan's every BED as it was: 14 * (1 + 2/3) = 23.33 Gy at the plan's a/b 3.
+TEST_F(TolerancePlanTest, OkAsksBeforeItReplacesADeliveredCourseAndThePlansAlphaBeta) {
+    gui::Dialogs dialogs;
+    dialogs.buttons = {DialogButton::Cancel};
+    RegimenClass& c = gCourses[0];
+    c.include = true;
+    c.name = "Delivered";
+    c.numFractions = 7;
+    c.RxFrac = 200;
+    c.totalDose = 1400;
+    window_->InitCourseList();
+    window_->UpdateAllTreatment();
+    window_->HandleTRChanged();
+    ASSERT_NEAR(c.LateBED, 14 * (1 + 2.0 / 3), 1e-9);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<ToleranceWndw*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        seen = true;
+        QHeaderView* header = w->ToleranceList()->horizontalHeader(); // TD50/5 whole: 2450 cGy
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(10) + header->sectionSize(10) / 2,
+                                 header->height() / 2));
+        EXPECT_EQ(gToleranceColumn, 10);
+        w->abRatio()->setFocus();
+        w->abRatio()->selectAll();
+        QTest::keyClicks(w->abRatio(), QStringLiteral("2.5"));
+        QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    });
+    window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    // 2450 / 180 = 13.6: 13 fractions.
+    EXPECT_EQ(dialogs.asked[0].message, "Make the tolerance course \"TD 50%/5yr to Whole Lung\"?");
+    EXPECT_EQ(dialogs.asked[0].explanation,
+              "Course 1, \"Delivered\" (1400 cGy in 7 fractions), becomes \"TD 50%/5yr to Whole "
+              "Lung\" (2450 cGy in 13 fractions).\n"
+              "The plan's late alpha/beta changes from 3.00 Gy to 2.50 Gy.\n"
+              "The plan's late DT changes from 6.00 Gy to 8.00 Gy.\n"
+              "Every course's late BED is computed again with the new alpha/beta.");
+    EXPECT_EQ(c.name, "Delivered");
+    EXPECT_EQ(c.numFractions, 7);
+    EXPECT_EQ(gLateABRatio, 3.0);
+    EXPECT_NEAR(c.LateBED, 14 * (1 + 2.0 / 3), 1e-9);
+    // Cancel of the window put the typed alpha/beta back.
+    EXPECT_EQ(gToleranceItems[0].abRatio, 4.0);
 }
 
 } // namespace

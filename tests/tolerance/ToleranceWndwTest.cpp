@@ -4,6 +4,7 @@
 #include "tolerance/ToleranceWndw.h"
 
 #include "../app/AlertRecorder.h"
+#include "GuiInput.h"
 #include "app/WindowRegistry.h"
 #include "engine/RegimenClass.h"
 #include "engine/ToleranceClass.h"
@@ -227,6 +228,112 @@ TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
     EXPECT_EQ(std::memcmp(&gToleranceItems[0].DT, &before, sizeof before), 0);
 }
 
+// OK writes the entry's alpha/beta and DT into the plan, which divides by them: 0, and values
+// beyond the plan's own bounds, are refused. The estimate keeps the stored values: the active
+// course of 25 x 180 cGy at a/b 3 has 45 * (1 + 1.8 / 3) = 72 Gy.
+TEST_F(ToleranceWindow, AlphaBetaAndDTOfZeroOrBeyondThePlansBoundsAreRefused) {
+    AlertRecorder alerts;
+    ToleranceWndw* w = Shown();
+    Retype(w->abRatio(), "0");
+    EXPECT_EQ(gToleranceItems[0].abRatio, 3.0);
+    EXPECT_EQ(w->abRatio()->text(), "0"); // stays, so that 0.5 can be typed
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 4), "3.00");
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 5), "72.00");
+    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "5.00%");
+    QTest::keyClick(w->abRatio(), Qt::Key_Tab); // left with 0: a beep, the entry's value
+    EXPECT_EQ(alerts.beeps, 1);
+    EXPECT_EQ(w->abRatio()->text(), "3.00");
+    Retype(w->abRatio(), "0.5");
+    EXPECT_EQ(gToleranceItems[0].abRatio, 0.5);
+
+    Retype(w->DT(), "0");
+    EXPECT_EQ(gToleranceItems[0].DT, 6.0);
+    w->DT()->selectAll();
+    gui::Paste(w->DT(), QStringLiteral("150"));
+    EXPECT_EQ(gToleranceItems[0].DT, 6.0);
+    EXPECT_EQ(w->DT()->text(), "6.00");
+    w->abRatio()->selectAll();
+    gui::Paste(w->abRatio(), QStringLiteral("500"));
+    EXPECT_EQ(gToleranceItems[0].abRatio, 0.5);
+    EXPECT_EQ(w->abRatio()->text(), "0.50");
+    EXPECT_EQ(alerts.beeps, 3);
+    // The arrows never reach 0.
+    gToleranceItems[0].abRatio = 0.1;
+    ClickArrow(w->AlphaBetaArrows(), false, Qt::ControlModifier);
+    EXPECT_EQ(gToleranceItems[0].abRatio, 0.1);
+}
+
+// Before OK replaces a course that holds fractions or the plan's late tissue it asks, naming both;
+// Cancel there keeps the window and the plan as they were.
+TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
+    gui::Dialogs dialogs;
+    dialogs.buttons = {DialogButton::Cancel, DialogButton::Action};
+    ToleranceWndw* w = Shown();
+    ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B, a/b 10, DT 20), TD50/5 1/3 = 7500 cGy
+    const RegimenClass before = gCourses[0];
+    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    const MessageDialogRequest& asked = dialogs.asked[0];
+    EXPECT_EQ(asked.message, "Make the tolerance course \"TD 50%/5yr to 1/3 of B\"?");
+    // 7500 / 180 = 41.7: 41 fractions.
+    EXPECT_EQ(asked.explanation,
+              "Course 1, \"Course #1\" (4500 cGy in 25 fractions), becomes \"TD 50%/5yr to 1/3 "
+              "of B\" (7500 cGy in 41 fractions).\n"
+              "The plan's late alpha/beta changes from 3.00 Gy to 10.00 Gy.\n"
+              "The plan's late DT changes from 6.00 Gy to 20.00 Gy.\n"
+              "Every course's late BED is computed again with the new alpha/beta.");
+    EXPECT_EQ(asked.actionCaption, "Replace");
+    EXPECT_TRUE(asked.cancelVisible);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(gCourses[0].name, before.name);
+    EXPECT_EQ(gCourses[0].numFractions, 25);
+    EXPECT_EQ(gLateABRatio, 3.0);
+    EXPECT_EQ(gLateDT, 6.0);
+
+    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
+    EXPECT_EQ(gLateABRatio, 10.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // OK again on the course it made, with the plan's tissue the entry's: nothing to lose.
+    ToleranceWndw* again = Shown();
+    QTest::mouseClick(again->OKButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_FALSE(again->isVisible());
+}
+
+// Cancel puts back every value edited in the table, in every entry.
+TEST_F(ToleranceWindow, CancelRestoresEveryEditedTableValue) {
+    const std::vector<ToleranceClass> opened = gToleranceItems;
+    ToleranceWndw* w = Shown();
+    Retype(w->abRatio(), "5");
+    Retype(w->DT(), "7.5");
+    Retype(w->lateRepair(), "0.25");
+    Retype(w->alpha(), "0.05");
+    ClickCell(w->ToleranceList(), 0, 9); // entry 1 (A), 2/3 volume
+    Retype(w->abRatio(), "4");
+    Retype(w->alpha(), "0.07");
+    ASSERT_EQ(gToleranceItems[0].abRatio, 5.0);
+    ASSERT_EQ(gToleranceItems[1].alpha[1], 0.07);
+    QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(gToleranceItems.size(), opened.size());
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        const ToleranceClass& now = gToleranceItems[i];
+        const ToleranceClass& was = opened[i];
+        EXPECT_EQ(now.abRatio, was.abRatio) << i;
+        EXPECT_EQ(now.DT, was.DT) << i;
+        EXPECT_EQ(now.LateRepair, was.LateRepair) << i;
+        EXPECT_EQ(now.alpha, was.alpha) << i;
+    }
+    // The choice of entry and column is no table value: it stays.
+    EXPECT_EQ(gToleranceIndex, 1);
+    EXPECT_EQ(gToleranceColumn, 9);
+    EXPECT_EQ(gCourses[0].name, "Course #1");
+}
+
 TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
     ToleranceWndw* w = Shown();
     QTest::mouseClick(w->abRatio(), Qt::LeftButton);
@@ -250,9 +357,14 @@ TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
     EXPECT_EQ(gToleranceItems[0].abRatio, 3.47);
     ClickArrow(w->AlphaBetaArrows(), false, Qt::ControlModifier);
     EXPECT_EQ(gToleranceItems[0].abRatio, 3.42);
-    gToleranceItems[0].DT = 99.99;
+    // DT and alpha/beta stop where the plan's own fields stop, since OK writes them there.
+    gToleranceItems[0].DT = 29.99;
     ClickArrow(w->DTArrows(), true, Qt::ControlModifier);
-    EXPECT_EQ(gToleranceItems[0].DT, 100.0);
+    EXPECT_EQ(gToleranceItems[0].DT, 30.0);
+    gToleranceItems[0].abRatio = 0.105;
+    ClickArrow(w->AlphaBetaArrows(), false);
+    EXPECT_EQ(gToleranceItems[0].abRatio, 0.1);
+    EXPECT_EQ(w->abRatio()->text(), "0.10");
     gToleranceItems[0].alpha[0] = 0.0003;
     ClickArrow(w->AlphaArrows(), false, Qt::ControlModifier);
     EXPECT_EQ(gToleranceItems[0].alpha[0], 0.0);
@@ -296,6 +408,8 @@ TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {
 }
 
 TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
+    gui::Dialogs dialogs;
+    dialogs.buttons = {DialogButton::Action}; // Replace
     ToleranceWndw* w = Shown();
     ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B), TD50/5 1/3 = 7500 cGy
     QPointer<ToleranceWndw> alive(w);

@@ -1,0 +1,89 @@
+// The NTCP graph beside the real tolerance window: the curve is drawn with the parameters its
+// title names (the chosen entry's alpha and alpha/beta), whether the window is open or closed.
+#include "GraphsTestSupport.h"
+
+#include "engine/ToleranceClass.h"
+#include "graphs/Graphs.h"
+#include "tolerance/ToleranceWndw.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Kind = RecordingSurface::Kind;
+
+class NTCPGraphToleranceTest : public GraphsTest {
+protected:
+    void SetUp() override {
+        GraphsTest::SetUp();
+        ToleranceClass e;
+        e.organ = "Parotid";
+        e.abRatio = 3;
+        e.DT = 6;
+        e.DTk = 1;
+        e.alpha = {0.05, 0.06, 0.0653, 0};
+        e.TD5_5 = {0, 0, 3200, 0};
+        e.TD50_5 = {0, 0, 4600, 0};
+        for (std::size_t v = 0; v < 3; ++v) {
+            e.TD5_comment[v] = ToleranceClass::DefaultLabels()[v];
+            e.TD50_comment[v] = ToleranceClass::DefaultLabels()[v];
+        }
+        gToleranceItems = {e};
+        gToleranceIndex = 0;
+        gToleranceColumn = 7; // TD5/5 whole: 3200 cGy
+        gToleranceDpF = 200;
+        gXAxisBED = true;
+        gCourses[0].Alpha = 0.35; // the course's own alpha, not the organ's
+        ToleranceWndw::InstallFactory();
+    }
+    struct Drawn {
+        std::vector<RecordingSurface::Op> curve;
+        QString title;
+    };
+    static Drawn Draw() {
+        RecordingSurface g;
+        DrawNTCPPlot(g, 0, 0, 450, 450);
+        Drawn d;
+        for (const auto& op : g.ops) {
+            if (op.kind == Kind::Line && op.clipped && op.color == gLateColor) {
+                d.curve.push_back(op);
+            }
+            if (op.kind == Kind::SubText && op.text.startsWith(QStringLiteral("5 Yr"))) {
+                d.title = op.text;
+            }
+        }
+        return d;
+    }
+};
+
+// With the curve through 5 % at E_TD = 32 * (1 + 2 / 3) = 53.33 Gy (16 fractions of 200 cGy), the
+// BED axis runs from 30 (floor 26.67 -> 30) to 80 (floor 80): 101 samples, 100 segments.
+TEST_F(NTCPGraphToleranceTest, ClosingTheToleranceWindowKeepsTheCurveItsTitleNames) {
+    ToleranceWndw* w = ToleranceWndw::Instance();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(WindowRegistry::IsVisible(AppWindow::Tolerance));
+    const Drawn open = Draw();
+    ASSERT_EQ(open.curve.size(), 100u);
+    EXPECT_EQ(open.title, QStringLiteral("5 Yr Tolerance for Whole Parotid, a/b=3.00 Gy"));
+
+    QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(WindowRegistry::IsVisible(AppWindow::Tolerance));
+    const Drawn closed = Draw();
+    EXPECT_EQ(closed.title, open.title);
+    ASSERT_EQ(closed.curve.size(), open.curve.size());
+    for (std::size_t i = 0; i < open.curve.size(); ++i) {
+        EXPECT_DOUBLE_EQ(closed.curve[i].y1, open.curve[i].y1) << i;
+        EXPECT_DOUBLE_EQ(closed.curve[i].y2, open.curve[i].y2) << i;
+    }
+    // The plan's own late tissue changes neither the title nor the curve.
+    gLateABRatio = 10;
+    const Drawn planChanged = Draw();
+    EXPECT_EQ(planChanged.title, open.title);
+    ASSERT_EQ(planChanged.curve.size(), open.curve.size());
+    EXPECT_DOUBLE_EQ(planChanged.curve[50].y2, open.curve[50].y2);
+}
+
+} // namespace
