@@ -238,7 +238,8 @@ std::optional<QColor> CalendarCourseList::CellTextColor(int row, int column) con
 }
 
 bool CalendarCourseList::CellBold(int row) const {
-    return row == gCourseIndex;
+    // The active course's row wherever a sort has put it.
+    return IsSlot(row) && CourseOfRow(row) == gCourseIndex;
 }
 
 bool CalendarCourseList::CellUnderlined(int row, int column) const {

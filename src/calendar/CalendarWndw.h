@@ -293,8 +293,14 @@ public:
     QStringList fonts_;
     // ============================================================================================
 
+    // Brings every part of the window to the plan as it is now: the patient line, the course
+    // panel, the course list and the months. A hidden window is not refreshed, so showing it
+    // again starts here.
+    void RefreshFromPlan();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Layout();

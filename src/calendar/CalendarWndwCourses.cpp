@@ -16,6 +16,7 @@
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarCourseList.h"
+#include "calendar/MonthCanvas.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
@@ -43,6 +44,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTableWidgetItem>
 #include <QToolButton>
 
@@ -109,6 +111,25 @@ void CalendarWndw::Open() {
     UpdateCalendars();
 }
 
+void CalendarWndw::RefreshFromPlan() {
+    ValidateCourse();
+    gCalendarCoursesChanged = true;
+    BuildCalendarCourseList();
+    UpdateControls();
+    UpdateMenus();
+    for (int slot = 0; slot < 4; ++slot) {
+        if (MonthCanvas* month = MonthCanvasOf(slot)) {
+            month->update();
+        }
+    }
+    CourseNameCanvas->update();
+}
+
+void CalendarWndw::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RunGuarded([this] { RefreshFromPlan(); });
+}
+
 void CalendarWndw::InitFontAndSizeMenus() {
     fonts_ = QFontDatabase::families();
     CalendarMenuBar::Instance().FillFontAndSizeMenus(fonts_);
@@ -167,9 +188,10 @@ void CalendarWndw::UpdateMenus() {
 }
 
 void CalendarWndw::UpdatePatientInfo() {
+    // Each value is followed at once by its comma, as the printed patient lines write it.
     PatientNameText->setText(QStringLiteral("Patient name: ") +
-                             QString::fromStdString(gPatient.name) + QStringLiteral(" , ID: ") +
-                             QString::fromStdString(gPatient.ID) + QStringLiteral(" , Site: ") +
+                             QString::fromStdString(gPatient.name) + QStringLiteral(", ID: ") +
+                             QString::fromStdString(gPatient.ID) + QStringLiteral(", Site: ") +
                              QString::fromStdString(gPatient.site) + QStringLiteral(", Doctor: ") +
                              QString::fromStdString(gDoctorName));
 }

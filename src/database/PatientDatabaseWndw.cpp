@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -34,8 +35,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSet>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
@@ -253,7 +254,15 @@ void PatientDatabaseWndw::CreateControls() {
     label("StaticText9", "Planner", 407, 519, 100, 15, Qt::AlignHCenter, 10);
     label("StaticText10", "courses that begin", 547, 519, 120, 15, Qt::AlignHCenter, 10);
     label("StaticText11", "look ahead", 723, 519, 120, 15, Qt::AlignHCenter, 10);
-    label("StaticText4", "List patients for", 20, 539, 100, 20, Qt::AlignLeft, 12);
+    QLabel* listFor =
+        label("StaticText4", "List patients for", 20, 539, 100, 20, Qt::AlignLeft, 12);
+    // The caption stops short of the doctor field: the largest size, down to 9 points, that fits.
+    for (int points = 12;
+         points > 9 &&
+         QFontMetrics(listFor->font()).horizontalAdvance(listFor->text()) > listFor->width();
+         --points) {
+        listFor->setFont(SystemFont(points - 1));
+    }
     label("StaticText6", "and", 230, 539, 30, 20, Qt::AlignHCenter, 12);
     label("StaticText7", "and", 371, 539, 30, 20, Qt::AlignHCenter, 12);
     label("StaticText2", "and", 512, 539, 30, 20, Qt::AlignHCenter, 12);
@@ -629,9 +638,17 @@ void PatientDatabaseWndw::UpdateWeekLists() {
         QTableWidget* day = DayListBoxes[static_cast<std::size_t>(list)];
         const QDate date = first.addDays(list);
         // Qt numbers the weekdays 1 Monday to 7 Sunday; the names start on Sunday.
-        const QString heading =
-            FromStd(gWeekdayNames[static_cast<std::size_t>(date.dayOfWeek() % 7)]) +
-            QLatin1Char(' ') + locale.toString(date, QLocale::ShortFormat);
+        const QString weekday =
+            FromStd(gWeekdayNames[static_cast<std::size_t>(date.dayOfWeek() % 7)]);
+        const QString dateText = locale.toString(date, QLocale::ShortFormat);
+        // The whole weekday where it fits the narrow list beside the date, else its first three
+        // letters: a heading is never cut at both ends.
+        QString heading = weekday + QLatin1Char(' ') + dateText;
+        const QFontMetrics metrics(day->horizontalHeader()->font());
+        const int room = day->width() - 2 * day->frameWidth() - 8;
+        if (metrics.horizontalAdvance(heading) > room) {
+            heading = weekday.left(3) + QLatin1Char(' ') + dateText;
+        }
         day->setHorizontalHeaderLabels({heading});
         const std::vector<OutlookEntry>& entries = days[static_cast<std::size_t>(list)];
         day->setRowCount(static_cast<int>(entries.size()));

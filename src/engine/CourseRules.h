@@ -20,6 +20,8 @@
 // The most fractions a course holds: the bound of the fields and arrows, well within what the
 // fraction scheduler lays on dates, so the course's days (and its repopulation) stay right.
 inline constexpr int32_t kMaxFractions = 999;
+static_assert(RegimenClass::kFractionDateSlots == kMaxFractions + 2,
+              "every fraction of a course has a date slot");
 
 // EBRT, SRS, HDR and SBRT: the modalities of total dose, fractions and dose per fraction.
 bool IsFractionatedType(int32_t type);

@@ -98,8 +98,8 @@ void RegimenClass::Copy(RegimenClass& target, bool keepName) const {
     target.AcuteIntended = false;
     target.LateIntended = false;
     target.name = keepName ? name : "copy of " + name;
-    // Only slots 0 to 199 and weekdays 0 to 6 are copied; the unused last slots stay the
-    // target's own.
+    // Only the date slots 0 to kMaxFractions and weekdays 0 to 6 are copied; the unused last slots
+    // stay the target's own.
     target.fractionDate[kFractionDateSlots - 1] = keptFractionDates[kFractionDateSlots - 1];
     target.dayEnabled[kDayEnabledSlots - 1] = keptUnusedDay;
     target.numEnabledDays = target.CalcEnabledDays();

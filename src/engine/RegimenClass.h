@@ -24,8 +24,9 @@ struct LockedField {
 // and its count consistent. Doses in cGy, dose rates in cGy per hour, times as commented.
 class RegimenClass {
 public:
-    // Slots of fractionDate and dayEnabled; no operation resizes them.
-    static constexpr int kFractionDateSlots = 201;
+    // Slots of fractionDate and dayEnabled; no operation resizes them. fractionDate holds slot 0,
+    // a slot for each of the most fractions a course holds (kMaxFractions) and one never written.
+    static constexpr int kFractionDateSlots = 1001;
     static constexpr int kDayEnabledSlots = 8;
 
     int32_t EBRTLockedField = 0; // LockedField: TotalDose, Fractions or DosePerFraction
@@ -61,7 +62,7 @@ public:
     int32_t sequence = 0; // 0 Sequential, 1 Overlapping, 2 Concomitant
     DateTime startDate;   // held at 12:00 local time
     Color bColor;
-    // Seconds since 1970 of fraction i in slot i (1 to 199); 0 means no fraction.
+    // Seconds since 1970 of fraction i in slot i (1 to kMaxFractions); 0 means no fraction.
     std::array<double, kFractionDateSlots> fractionDate{};
     DateTime endDate; // held at 12:00 local time
     bool simulation = false;

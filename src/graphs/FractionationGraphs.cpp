@@ -279,8 +279,9 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                     QStringLiteral("Acute model = ") +
                         Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
                     lx, y);
-                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0"), lx,
-                           y + h);
+                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0") +
+                               QStringLiteral(" Gy"),
+                           lx, y + h);
                 y += 2 * h;
             }
             y += h;
@@ -290,8 +291,9 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                     QStringLiteral("Late model = ") +
                         Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
                     lx, y);
-                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gLateABRatio, "##.0"), lx,
-                           y + h);
+                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gLateABRatio, "##.0") +
+                               QStringLiteral(" Gy"),
+                           lx, y + h);
             }
             g.SetColor(gBlack);
         }
@@ -418,7 +420,6 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     if (!gPlotLegend) {
         return;
     }
-    const auto lx = static_cast<int>(f.plotLeft + 0.1 * f.plotWidth);
     const QString lateModel = QStringLiteral("Late model = ") +
                               Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false));
     const QString acuteModel = QStringLiteral("Acute model = ") +
@@ -429,9 +430,35 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                     QStringLiteral(" days")
               : QStringLiteral("Repopulation settings: , Tpot = ") +
                     PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
+    const QString lateFifth = QStringLiteral("Acute BED = constant for all fractionations ") +
+                              PlotNumber(gTotalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
+                              Q(FormatMinDecimals(gAcuteABRatio)) + QStringLiteral("</sub>");
+    const QString acuteFifth = QStringLiteral("Late BED = constant for all fractionations ") +
+                               PlotNumber(gTotalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
+                               Q(FormatMinDecimals(gLateABRatio)) + QStringLiteral("</sub>");
+    // The legend starts a tenth into the plot, further left when its widest line would run past
+    // the plot's right edge, and in smaller type when even that is not enough.
+    int points = LabelSize();
+    int lx = static_cast<int>(f.plotLeft + 0.1 * f.plotWidth);
+    for (; points >= 6; --points) {
+        g.SetFont(GetPlotFont(), points, true, false);
+        int widest = 0;
+        for (const QString& line : {lateModel, acuteModel, repopulation, lateFifth, acuteFifth,
+                                    QStringLiteral("Late reactions for constant acute effects"),
+                                    QStringLiteral("Acute effects for constant late reactions")}) {
+            widest = std::max(widest, g.TextWidth(WithoutMarkup(line)));
+        }
+        const int room = static_cast<int>(f.plotRight) - 4 - widest;
+        lx = std::min(static_cast<int>(f.plotLeft + 0.1 * f.plotWidth), room);
+        if (lx >= f.plotLeft + 4) {
+            break;
+        }
+    }
+    points = std::max(points, 6);
+    lx = std::max(lx, static_cast<int>(f.plotLeft + 4));
     auto block = [&](int y, const QString& first, const QString& second, const QString& third,
                      const QString& fifth, const QString& sixth, const Color& sixthColor) {
-        g.SetFont(GetPlotFont(), LabelSize(), true, false);
+        g.SetFont(GetPlotFont(), points, true, false);
         g.SetColor(gBlack);
         const int lh = g.TextHeight();
         g.DrawSubscriptText(first, lx, y);
@@ -451,23 +478,20 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         g.DrawText(sixth, lx, y);
         g.SetColor(gBlack);
     };
-    g.SetFont(GetPlotFont(), LabelSize(), true, false);
+    g.SetFont(GetPlotFont(), points, true, false);
     const int lh = g.TextHeight();
     if (gPlotLate) {
         block(static_cast<int>(f.plotTop + lh + 4), lateModel, acuteModel,
-              QStringLiteral("Late reactions for constant acute effects"),
-              QStringLiteral("Acute BED = constant for all fractionations ") +
-                  PlotNumber(gTotalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
-                  Q(FormatMinDecimals(gAcuteABRatio)) + QStringLiteral("</sub>"),
-              QStringLiteral("Late alpha/beta = ") + PlotNumber(gLateABRatio, "##.0"), gLateColor);
+              QStringLiteral("Late reactions for constant acute effects"), lateFifth,
+              QStringLiteral("Late alpha/beta = ") + PlotNumber(gLateABRatio, "##.0") +
+                  QStringLiteral(" Gy"),
+              gLateColor);
     }
     if (gPlotAcute) {
         block(static_cast<int>(f.plotBottom - 5 * lh), acuteModel, lateModel,
-              QStringLiteral("Acute effects for constant late reactions"),
-              QStringLiteral("Late BED = constant for all fractionations ") +
-                  PlotNumber(gTotalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
-                  Q(FormatMinDecimals(gLateABRatio)) + QStringLiteral("</sub>"),
-              QStringLiteral("Acute alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0"),
+              QStringLiteral("Acute effects for constant late reactions"), acuteFifth,
+              QStringLiteral("Acute alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0") +
+                  QStringLiteral(" Gy"),
               gAcuteColor);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // Plot types 7 (log-log iso-effect curves) and 8 (reciprocal total dose against dose per
 // fraction).
@@ -21,6 +22,21 @@ constexpr int32_t kMostDecades = 30;
 
 double Log10(double v) {
     return std::log(v) / std::log(10.0);
+}
+
+// The least of 1, 2, 2.5 and 5 times a power of ten that is at least value; 0 for a value that
+// is not positive and finite.
+double NiceCeiling(double value) {
+    if (!(value > 0) || !std::isfinite(value)) {
+        return 0;
+    }
+    const double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (double multiple : {1.0, 2.0, 2.5, 5.0}) {
+        if (multiple * power >= value * (1 - 1e-12)) {
+            return multiple * power;
+        }
+    }
+    return 10 * power;
 }
 
 const RegimenClass& CourseAt(int64_t index) {
@@ -211,8 +227,46 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
     f.DrawNGrid(gFirstF, gNumF);
 
     gRecipIsoMode = 1;
-    const double span = gHiBED - gLowBED;
-    f.SetYRange(0, span != 0 ? 1.0 / span : 0.0);
+    const double first = gFirstF;
+    const double last = gNumF;
+    // The reciprocal total doses of the shown curves, dose per fraction d from first to last in
+    // steps of 0.5 Gy: LQ 1/D = (RBE + d/ab)/BED, LQ-L with the dose per fraction above DT.
+    const auto reciprocals = [&](double d) {
+        double dLQ = 0;
+        double dLQL = 0;
+        if (ab > 0) {
+            dLQ = BED / (course.RBE + d / ab);
+            if (d >= DT) {
+                const double perFraction = DT * RE1 + (d - DT) * ga;
+                dLQL = perFraction != 0 ? BED / perFraction * d : 0.0;
+            } else {
+                dLQL = dLQ;
+            }
+        }
+        return std::pair<double, double>(dLQ != 0 ? 1.0 / dLQ : NAN, dLQL != 0 ? 1.0 / dLQL : NAN);
+    };
+    double yTop = 0;
+    if (gYRangeAuto) {
+        // The automatic range reaches the highest point of the curves drawn.
+        double highest = 0;
+        if (last - first <= 10000) {
+            for (double d = first; d <= last; d += 0.5) {
+                const auto [lq, lql] = reciprocals(d);
+                if (gPlotLQ && std::isfinite(lq)) {
+                    highest = std::max(highest, lq);
+                }
+                if (gPlotLQL && std::isfinite(lql)) {
+                    highest = std::max(highest, lql);
+                }
+            }
+        }
+        yTop = NiceCeiling(highest);
+    }
+    if (yTop <= 0) {
+        const double span = gHiBED - gLowBED;
+        yTop = span != 0 ? 1.0 / span : 0.0;
+    }
+    f.SetYRange(0, yTop);
     if (f.yScaled && gPlotDivisions >= 1) {
         const int32_t divisions = std::min<int32_t>(gPlotDivisions, kMaxGridLines);
         // Three decimals, or as many more (up to six) as the division step needs, so that
@@ -241,8 +295,6 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
         }
     }
 
-    const double first = gFirstF;
-    const double last = gNumF;
     if (f.xScaled && f.yScaled && last - first <= 10000) {
         f.BeginClip();
         const PlotFrame::CurveStyle lq = PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed);
@@ -253,19 +305,9 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
         const double ph = static_cast<double>(f.plotHeight);
         for (double d = first; d <= last; d += 0.5) {
             const double x = (d - first) * f.xScale;
-            double dLQ = 0;
-            double dLQL = 0;
-            if (ab > 0) {
-                dLQ = BED / (course.RBE + d / ab);
-                if (d >= DT) {
-                    const double perFraction = DT * RE1 + (d - DT) * ga;
-                    dLQL = perFraction != 0 ? BED / perFraction * d : 0.0;
-                } else {
-                    dLQL = dLQ;
-                }
-            }
-            const double yLQ = dLQ != 0 ? ph - (1.0 / dLQ) * f.yScale : NAN;
-            const double yLQL = dLQL != 0 ? ph - (1.0 / dLQL) * f.yScale : NAN;
+            const auto [lqReciprocal, lqlReciprocal] = reciprocals(d);
+            const double yLQ = ph - lqReciprocal * f.yScale;
+            const double yLQL = ph - lqlReciprocal * f.yScale;
             if (started) {
                 if (gPlotLQ) {
                     g.SetColor(lq.color);

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <exception>
@@ -281,6 +282,14 @@ void PlotWndw::UpdateWindowStates() {
 void PlotWndw::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Guarded("resizing", [this] { HandleResize(); });
+}
+
+void PlotWndw::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    Guarded("showing", [this] {
+        UpdateMenu();
+        Canvas1->update();
+    });
 }
 
 void PlotWndw::closeEvent(QCloseEvent* event) {

@@ -78,6 +78,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A hidden window is not refreshed: shown again, it names and draws the graph of the plan.
+    void showEvent(QShowEvent* event) override;
 
 private:
     PlotWndw();

@@ -10,6 +10,8 @@
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -316,9 +318,54 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
 
 // --- Plot type 9 ----------------------------------------------------------------------------
 
+namespace {
+
+// A graph that has nothing to draw says why, in words wrapped to the box, on a white box.
+void DrawNothingToDraw(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                       const QString& why) {
+    g.SetColor(gWhite);
+    g.FillRect(static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
+               static_cast<double>(height));
+    g.SetFont(GetPlotFont(), TitleSize(), false, false);
+    g.SetColor(gBlack);
+    const int room = static_cast<int>(std::max<int64_t>(1, width - 40));
+    QStringList lines;
+    QString line;
+    for (const QString& word : why.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && g.TextWidth(longer) > room) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) {
+        lines << line;
+    }
+    const int step = g.TextHeight();
+    double y = static_cast<double>(top) + static_cast<double>(height) / 2.0 -
+               step * static_cast<double>(lines.size()) / 2.0 + g.TextAscent();
+    for (const QString& text : lines) {
+        g.DrawText(
+            text,
+            static_cast<double>(left) + (static_cast<double>(width) - g.TextWidth(text)) / 2.0, y);
+        y += step;
+    }
+}
+
+} // namespace
+
 void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
-    if (gToleranceIndex < 0 || static_cast<size_t>(gToleranceIndex) >= gToleranceItems.size() ||
-        gBioModel != 0) {
+    if (gToleranceIndex < 0 || static_cast<size_t>(gToleranceIndex) >= gToleranceItems.size()) {
+        DrawNothingToDraw(g, left, top, width, height,
+                          QStringLiteral("Choose an organ in the Normal Tissue Tolerance window"));
+        return;
+    }
+    if (gBioModel != 0) {
+        DrawNothingToDraw(g, left, top, width, height,
+                          QStringLiteral("The NTCP graph is drawn for the LQ model only: choose "
+                                         "LQ for the plan to see it"));
         return;
     }
     NTCPInputs in;

@@ -191,7 +191,8 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
                  (acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions")) +
                  QStringLiteral(":"),
              false);
-        QString ab = QStringLiteral("Alpha/Beta = ") + Masked(GetABRatio(acute), "##.00");
+        QString ab = QStringLiteral("Alpha/Beta = ") + Masked(GetABRatio(acute), "##.00") +
+                     QStringLiteral(" Gy");
         const QString tissue = Text(acute ? gAcuteTissueName : gLateTissueName);
         if (tissue != QStringLiteral("none")) {
             ab += QStringLiteral("  (") + tissue + QStringLiteral(")");

@@ -191,6 +191,10 @@ void VelquinWndw::Open() {
         Init();
         // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
         LoadRestore();
+        // The restored plan keeps the name of its file.
+        if (!gDocumentPath.empty()) {
+            setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
+        }
         namedDataDirty = false;
         // The restored plan shown and computed: the model re-applied (which runs the hub once),
         // the list's columns, every control, then the hub again for the views.

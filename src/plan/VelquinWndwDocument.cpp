@@ -115,6 +115,7 @@ void VelquinWndw::ResetBtn_Action(QPushButton*) {
 void VelquinWndw::DoNew() {
     const DateTime today = GetToday();
     gDocumentPath.clear();
+    SetPlanDocumentFile({});
     gPatient.Init();
     gDoctorName.clear();
     gResidentName.clear();
@@ -244,6 +245,8 @@ bool VelquinWndw::OpenFile(const QString& path) {
         gDocumentPath = databaseImage ? MakePlanFileName(GetPatientName(), GetPatientID(),
                                                          GetPatientSite(), gPatient.revision)
                                       : fileName;
+        // A plan fetched from the database has no file of its own until it is saved.
+        SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath());
         setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         namedDataDirty = false;
         UpdateBtns();

@@ -739,6 +739,9 @@ void VelquinPrefsWndw1::ListBox1_Change() {
     if (row < 0 || row >= kPages) {
         return;
     }
+    if (PagePanel1->currentIndex() != row) {
+        SortStaffListsOnPage(PagePanel1->currentIndex());
+    }
     gPrefsPage = row;
     PagePanel1->setCurrentIndex(row);
 }

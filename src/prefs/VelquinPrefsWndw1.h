@@ -357,6 +357,9 @@ private:
     void FillStaffList(int page);
     void WriteBackStaffList(int page);
     void SortStaffList(int page);
+    // A staff list is put in name order only when its page is left or the lists are written
+    // back, never between two edits: the selected person stays selected.
+    void SortStaffListsOnPage(int pageIndex);
     void ShowStoreSetting(int page);
     bool SaveStaffList(int page);
     bool CopyStaffList(int page);

@@ -88,6 +88,24 @@ template <class T> T* StaffControl(const VelquinPrefsWndw1& window, const char* 
     return control;
 }
 
+// Sorts the list by name, the edit in progress taken first; the selected person stays selected.
+void SortKeepingSelection(QTableWidget* list) {
+    staff_table::CommitOpenEditor(list);
+    QTableWidgetItem* selected = nullptr;
+    for (QTableWidgetItem* item : list->selectedItems()) {
+        if (item->column() == staff_table::kName) {
+            selected = item;
+            break;
+        }
+    }
+    staff_table::SortByName(list);
+    if (selected != nullptr) {
+        const QSignalBlocker quiet(list);
+        list->selectRow(selected->row());
+        list->scrollToItem(selected);
+    }
+}
+
 } // namespace
 
 // One staff page: its controls and properties in the window, its staff list and storage.
@@ -323,7 +341,7 @@ void VelquinPrefsWndw1::FillStaffList(int page) {
 void VelquinPrefsWndw1::WriteBackStaffList(int page) {
     const StaffFamily& f = Family(page);
     QTableWidget* list = this->*f.list;
-    staff_table::CommitOpenEditor(list);
+    SortKeepingSelection(list);
     this->*f.count = list->rowCount();
     f.staff->persons = StaffFromRows(staff_table::Rows(list), f.staff->persons);
     f.staff->numPersons = static_cast<int32_t>(f.staff->persons.size());
@@ -331,6 +349,19 @@ void VelquinPrefsWndw1::WriteBackStaffList(int page) {
 
 void VelquinPrefsWndw1::SortStaffList(int page) {
     staff_table::SortByName(this->*Family(page).list);
+}
+
+void VelquinPrefsWndw1::SortStaffListsOnPage(int pageIndex) {
+    QWidget* left = PagePanel1->widget(pageIndex);
+    if (left == nullptr) {
+        return;
+    }
+    for (int page = 0; page < 3; ++page) {
+        QTableWidget* list = this->*Family(page).list;
+        if (left->isAncestorOf(list)) {
+            SortKeepingSelection(list);
+        }
+    }
 }
 
 void VelquinPrefsWndw1::InitPrefsLists() {
@@ -417,13 +448,8 @@ void VelquinPrefsWndw1::StaffCellAction(int page, int row, int column) {
         list->selectRow(row);
         return;
     }
-    if (column != staff_table::kName || name == nullptr) {
-        return;
-    }
-    // A finished name edit puts the row in its place and keeps it selected.
-    SortStaffList(page);
-    this->*f.listSorted = true;
-    StaffSelectionChange(page, name);
+    // A finished name edit leaves the row where it is, under the user's hand: the list is
+    // sorted when its page is left or written back.
 }
 
 void VelquinPrefsWndw1::StaffSelectionChange(int page, const QTableWidgetItem* edited) {

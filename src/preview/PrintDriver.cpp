@@ -200,12 +200,15 @@ void PrintDocument(QWidget* w) {
         return;
     }
     gPrinterSetup->UseLayoutResolution();
+    // The dialog may have changed the paper or its orientation: the pages are laid out again
+    // for the page the printer now has.
+    const int32_t laidOut = CountPrintPages(w);
 
     int32_t first = 1;
-    int32_t last = count;
+    int32_t last = laidOut;
     if (printer.printRange() == QPrinter::PageRange) {
-        first = std::clamp(printer.fromPage(), 1, count);
-        last = std::clamp(printer.toPage(), 1, count);
+        first = std::clamp(printer.fromPage(), 1, laidOut);
+        last = std::clamp(printer.toPage(), 1, laidOut);
     }
     // Copies are printed here, one after another; the printing system is asked for one.
     const int copies = std::clamp(printer.copyCount(), 1, 999);
@@ -230,7 +233,7 @@ void PrintDocument(QWidget* w) {
                     printer.newPage();
                 }
                 firstPage = false;
-                DrawPrintPage(g, w, page, count);
+                DrawPrintPage(g, w, page, laidOut);
             }
         }
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "schedule/CalendarMonth.h"
 
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "schedule/DayStatus.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int kPlanCourses = 8;
-constexpr int kLastFractionSlot = 199;
+constexpr int kLastFractionSlot = kMaxFractions;
 
 // The days of the month (bit d for day d) on which a course has a fraction. Only the fractions
 // between the month's first and next month's first local midnight are converted, so a month

@@ -12,8 +12,9 @@
 
 namespace {
 
-// Slots 0 to 199 are the ones that may hold dates; the array's last slot is never written.
-constexpr int32_t kDateSlots = 200;
+// Slots 0 to kMaxFractions are the ones that may hold dates; the array's last slot is never
+// written.
+constexpr int32_t kDateSlots = RegimenClass::kFractionDateSlots - 1;
 
 void ClearDateSlots(RegimenClass& course) {
     for (int32_t slot = 0; slot < kDateSlots; ++slot) {
@@ -62,7 +63,8 @@ int32_t CalcFractionDates(RegimenClass& course) {
             ClearDateSlots(course);
             return 1;
         }
-        // Dates past slot 199 are not kept; they still extend the span.
+        // Dates past the last slot (a count above kMaxFractions) are not kept; they still extend
+        // the span.
         date = *next;
     }
     // Every fraction date is the start plus whole day steps, so this is exact.

@@ -8,12 +8,12 @@ class RegimenClass;
 inline constexpr int32_t kMaxCourseSpanDays = 36525;
 
 // Lays the course's fractions on dates from its startDate onward (the start date is always the
-// first fraction date) into fractionDate slots 1 to 199, two slots per date when BID, and
+// first fraction date) into fractionDate slots 1 to kMaxFractions, two slots per date when BID, and
 // returns the calendar days from the first to the last fraction date, both counted. A
 // TxDaysPerWk below 1 is set to 5 first.
 // When no treatment day can be found for a fraction (the week and the holidays leave none open
 // within ten years) or the course would span more than kMaxCourseSpanDays, the course is left
-// unscheduled: every slot 0 to 199 holds 0 and the result is 1.
+// unscheduled: every slot 0 to kMaxFractions holds 0 and the result is 1.
 int32_t CalcFractionDates(RegimenClass& course);
 
 // Stores the number of treatment days per week unchanged.

@@ -45,6 +45,20 @@ std::optional<QString> RestoreImagePath() {
     return QDir(FromPath(*folder)).filePath(QLatin1String(kRestoreImageName));
 }
 
+// Beside the restore image: the path of the plan's document file, as UTF-8 text, empty when the
+// plan has none.
+QString RestoreDocumentFilePath(const QString& image) {
+    return image + QStringLiteral(".file");
+}
+
+// A path longer than this is no path this program wrote.
+constexpr std::size_t kMaxDocumentFileBytes = 4096;
+
+QString& DocumentFile() {
+    static QString file;
+    return file;
+}
+
 // Every plan holds patient data: the file is the user's alone. A link planted under the name is
 // replaced by the file, never written through.
 bool WriteDocumentTo(const QString& path) {
@@ -155,6 +169,14 @@ DocumentReadResult ReadPlanDocumentFile(const QString& path) {
     return ReadDocument(stream);
 }
 
+QString PlanDocumentFile() {
+    return DocumentFile();
+}
+
+void SetPlanDocumentFile(const QString& path) {
+    DocumentFile() = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
 bool DoSavePlanFile(const std::string& suggestedName) {
     const QString folder = GetPatientsFolder();
     if (folder.isEmpty()) {
@@ -177,6 +199,7 @@ bool DoSavePlanFile(const std::string& suggestedName) {
     }
     // The document is named after the file written, also when the user typed another name.
     gDocumentPath = QFileInfo(*chosen).fileName().toStdString();
+    SetPlanDocumentFile(*chosen);
     if (hooks.setPlanWindowTitle) {
         hooks.setPlanWindowTitle(QStringLiteral("Velquin: ") +
                                  QString::fromStdString(gDocumentPath));
@@ -193,7 +216,17 @@ bool SaveDocument() {
     if (name != gDocumentPath) {
         return SaveDocumentAs();
     }
-    return DoSavePlanFile(gDocumentPath);
+    const QFileInfo file(PlanDocumentFile());
+    if (PlanDocumentFile().isEmpty() || file.fileName().toStdString() != gDocumentPath ||
+        !file.isFile()) {
+        return DoSavePlanFile(gDocumentPath);
+    }
+    if (!WritePlanDocumentFile(file.absoluteFilePath())) {
+        ShowMessage("The plan could not be saved as " + file.absoluteFilePath().toStdString() +
+                    ". The file that was there is unchanged.");
+        return false;
+    }
+    return true;
 }
 
 bool LoadRestore() {
@@ -211,6 +244,18 @@ bool LoadRestore() {
                     DocumentReadProblem(result, path->toStdString()));
         return false;
     }
+    // The plan's file, when it is still a file: the document is named after it again.
+    SetPlanDocumentFile({});
+    std::string bytes;
+    if (ReadRegularFile(RestoreDocumentFilePath(*path).toStdString(), bytes,
+                        kMaxDocumentFileBytes) == FileReadStatus::kRead) {
+        const QString file = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        const QFileInfo info(file);
+        if (!file.isEmpty() && info.isAbsolute() && info.isFile()) {
+            SetPlanDocumentFile(file);
+            gDocumentPath = info.fileName().toStdString();
+        }
+    }
     return true;
 }
 
@@ -219,5 +264,9 @@ bool SaveRestore() {
     if (!path || !QFileInfo::exists(*path)) {
         return false;
     }
-    return WriteDocumentTo(*path);
+    if (!WriteDocumentTo(*path)) {
+        return false;
+    }
+    return WriteFileAtomically(RestoreDocumentFilePath(*path).toStdString(),
+                               PlanDocumentFile().toUtf8().toStdString(), kOwnerOnlyFile);
 }

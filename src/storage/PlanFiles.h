@@ -35,15 +35,24 @@ bool WritePlanDocumentFile(const QString& path);
 // removed once read, whatever the result, so that no patient data stays behind in it.
 DocumentReadResult ReadPlanDocumentFile(const QString& path);
 
+// The file the open plan belongs to, as an absolute path: the plan file it was opened from or
+// last written to; empty for a new plan and for a plan fetched from the database. The restore
+// image keeps it from one run to the next.
+QString PlanDocumentFile();
+void SetPlanDocumentFile(const QString& path);
+
 // Save dialog in the patients folder suggesting suggestedName, then the plan written to the
 // chosen file. On success gDocumentPath becomes the name of the file written (the user may have
-// typed another name in the dialog) and the plan window is titled after it. A failed write is told
+// typed another name in the dialog), the file becomes the plan's document file and the plan
+// window is titled after it. A failed write is told
 // to the user and changes neither. Returns whether a file was written.
 bool DoSavePlanFile(const std::string& suggestedName);
 // Save As: the dialog suggests the name built from the patient.
 bool SaveDocumentAs();
-// Save: as Save As when the name built from the patient differs from gDocumentPath, else the
-// dialog suggesting gDocumentPath. Never writes without the dialog.
+// Save: as Save As when the name built from the patient differs from gDocumentPath; else the
+// plan is written to its document file without a dialog when that file is named gDocumentPath
+// and is still there, and otherwise through the dialog suggesting gDocumentPath. A failed write
+// is told to the user and keeps the file that was there.
 bool SaveDocument();
 
 // Start-up: removes what a killed run left behind: the temporary files of interrupted writes in
@@ -54,8 +63,9 @@ int RemoveLeftoversOfKilledRuns();
 
 // The restore image: read into the open plan when it exists, else created from the open plan.
 // False when there is no preferences folder, or the image could not be read (the user is told
-// why) or created.
+// why) or created. A read image brings back the plan's document file, when that file is still
+// there: gDocumentPath names it again.
 bool LoadRestore();
-// Replaces an existing restore image with the open plan; writes nothing and gives false when
-// there is none.
+// Replaces an existing restore image with the open plan and its document file; writes nothing
+// and gives false when there is none.
 bool SaveRestore();

@@ -1,6 +1,9 @@
 #include "storage/SavePlan.h"
 
 #include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/PlanFileNames.h"
+#include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
 
@@ -23,7 +26,12 @@ void SavePlan() {
     if (gPrefs.saveLocalPatient) {
         SaveDocument();
     }
-    AddPatientToDatabase();
+    if (AddPatientToDatabase()) {
+        ShowMessage(
+            "The plan was stored in the patient database as " +
+            MakePlanFileName(GetPatientName(), GetPatientID(), gPatient.site, gPatient.revision) +
+            ".");
+    }
     if (Refresh()) {
         Refresh()();
     }

@@ -64,10 +64,10 @@ bool WritePlanImageFile(const std::string& fileName) {
     return WritePlanDocumentFile(QString::fromStdString(file.string()));
 }
 
-void AddPatientToDatabase() {
+bool AddPatientToDatabase() {
     AppDatabase* database = AppDatabase::Instance();
     if (database == nullptr) {
-        return;
+        return false;
     }
     const DateTime storedAt = DateTime::Now();
     // Taken once: an empty ID stands as today's date in both the key and its column.
@@ -80,13 +80,13 @@ void AddPatientToDatabase() {
     if (!WriteDocument(image)) {
         ShowMessage(std::string(kTempFileImageName) +
                     " an IO exception occurred in AddPatientToDatabase");
-        return;
+        return false;
     }
 
     std::optional<SqlRowSet> rows;
     if (!database->MySQLSelect("AddPatientToDatabase",
                                "SELECT Filename FROM Patients WHERE Filename = ?", rows, {key})) {
-        return;
+        return false;
     }
     bool storedAlready = false;
     for (const QSqlRecord& row : *rows) {
@@ -128,22 +128,24 @@ void AddPatientToDatabase() {
     if (!database->MySQLExecute("begin transaction")) {
         ShowMessage(storedAlready ? "AddPatientToDatabase patientExists begin transaction failed ."
                                   : "AddPatientToDatabase begin transaction failed .");
-        return;
+        return false;
     }
     if (storedAlready &&
         !database->MySQLExecute("DELETE FROM Patients WHERE Filename = ?", {key})) {
         ShowMessage("AddPatientToDatabase delete existing patient failed .");
         RollBack(*database, "AddPatientToDatabase delete existing transaction rollback failed .");
-        return;
+        return false;
     }
     if (!database->MyInsertRecord("Patients", row)) {
         RollBack(*database, "AddPatientToDatabase database transaction rollback failed.");
-        return;
+        return false;
     }
     if (!database->MySQLCommit()) {
         ShowMessage("AddPatientToDatabase commit failed.");
         RollBack(*database, "AddPatientToDatabase database transaction rollback failed.");
+        return false;
     }
+    return true;
 }
 
 std::string GetPatientFromDatabase(const std::string& key) {

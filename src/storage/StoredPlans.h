@@ -8,8 +8,9 @@
 
 // Stores the open plan as its row, replacing the row stored earlier under the same key. The old
 // row is removed and the new one inserted in one transaction: after any failure the database is
-// as it was, and the user has been told. With no open connection it does nothing.
-void AddPatientToDatabase();
+// as it was, and the user has been told. With no open connection it does nothing. True when the
+// row was stored.
+bool AddPatientToDatabase();
 
 // Writes the open plan as a plan document into the file of that name in the data folder; true
 // when the whole document was written. The name is a plain file name.

@@ -311,7 +311,7 @@ void ToleranceWndw::CreateControls() {
                   QStringLiteral("2/3 Vol. "), QStringLiteral("Whole    "),
                   QStringLiteral("1/3 Vol. "), QStringLiteral("2/3 Vol. "),
                   QStringLiteral("Whole    "), QStringLiteral("End Point")},
-                 {15, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 30}, 910),
+                 {15, 5, 5, 7, 5, 6, 6, 6, 6, 6, 6, 28}, 910),
         "ToleranceList", 20, 26, 910, 378);
     ToleranceList_->setToolTip(QStringLiteral("A list of tolerance dose data."));
     ToleranceList_->setItemDelegate(new CellDelegate(
@@ -965,6 +965,8 @@ void ToleranceWndw::GraphBtn_Action() {
     QWidget* window = WindowRegistry::Get(AppWindow::Plot);
     ShowWindow(window);
     if (auto* plot = dynamic_cast<PlotView*>(window)) {
+        // An already shown window names the graph it now draws.
+        plot->UpdateMenu();
         plot->UpdatePlots();
     }
 }

@@ -27,6 +27,7 @@
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "storage/PlanFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,20 +142,83 @@ TEST_F(CalendarPanelTest, OpensInImrModeOnTheCurrentMonthBoundToTheActiveCourse)
     EXPECT_TRUE(Find<QPushButton>("BevelButton0")->font().bold());
 }
 
-TEST_F(CalendarPanelTest, ThePatientLineJoinsTheValuesAsStored) {
+TEST_F(CalendarPanelTest, ThePatientLineFollowsEachValueWithItsComma) {
     gPatient.name = "N";
     gPatient.ID = "7";
     gPatient.site = "S";
     gDoctorName = "D";
     calendar_->UpdatePatientInfo();
     EXPECT_EQ(Find<QLabel>("PatientNameText")->text(),
-              "Patient name: N , ID: 7 , Site: S, Doctor: D");
+              "Patient name: N, ID: 7, Site: S, Doctor: D");
     gPatient.name.clear();
     gPatient.ID.clear();
     gPatient.site.clear();
     gDoctorName.clear();
     calendar_->UpdatePatientInfo();
-    EXPECT_EQ(Find<QLabel>("PatientNameText")->text(), "Patient name:  , ID:  , Site: , Doctor: ");
+    EXPECT_EQ(Find<QLabel>("PatientNameText")->text(), "Patient name: , ID: , Site: , Doctor: ");
+}
+
+// Hidden, the calendar is not refreshed: shown again, it shows the plan as it is now, its
+// patient line, its course list and its panel alike.
+TEST_F(CalendarPanelTest, AWindowShownAgainShowsThePlanAsItIsNow) {
+    calendar_->hide();
+    gui::Settle();
+    gPatient.name = "Hanna";
+    gPatient.ID = "HN-0001";
+    gCourses[1].name = "Boost";
+    gCourses[1].numFractions = 8;
+    gCourses[1].startDate = MakeDate(2024, 7, 1);
+    plan_->UpdateAllTreatment();
+    plan_->SetActiveCourse(1);
+    gui::Settle();
+
+    calendar_->show();
+    gui::Settle();
+    EXPECT_TRUE(
+        Find<QLabel>("PatientNameText")->text().startsWith("Patient name: Hanna, ID: HN-0001,"));
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    EXPECT_EQ(list->item(1, 1)->text(), "Boost");
+    EXPECT_EQ(list->item(1, 5)->text(), "8");
+    EXPECT_DOUBLE_EQ(list->item(1, CalendarCourseList::kStartColumn)->data(Qt::UserRole).toDouble(),
+                     MakeDate(2024, 7, 1).SecondsFrom1970());
+    EXPECT_TRUE(list->CellBold(1));
+    EXPECT_TRUE(Find<QPushButton>("BevelButton1")->font().bold());
+    EXPECT_FALSE(Find<QPushButton>("BevelButton0")->font().bold());
+    EXPECT_EQ(calendar_->CourseNameText(), "2. Boost");
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "8");
+}
+
+// A plan opened while the calendar is shown, saved with its sixth course active: the panel
+// names, counts and highlights course 6 alone, and so does the list.
+TEST_F(CalendarPanelTest, APlanOpenedWhileShownBindsThePanelToItsActiveCourse) {
+    for (int i = 0; i < 8; ++i) {
+        gCourses[static_cast<std::size_t>(i)].include = true;
+    }
+    gCourses[5].name = "Six";
+    gCourses[5].numFractions = 12;
+    gCourses[4].name = "Five";
+    gCourses[4].numFractions = 3;
+    gCourseIndex = 5;
+    const QString path = home_->filePath("six.vqn");
+    ASSERT_TRUE(WritePlanDocumentFile(path));
+    plan_->SetActiveCourse(4);
+    gui::Settle();
+    ASSERT_EQ(calendar_->CourseNameText(), "5. Five");
+
+    ASSERT_TRUE(plan_->OpenFile(path));
+    gui::Settle();
+    EXPECT_EQ(gCourseIndex, 5);
+    for (int k = 0; k < 8; ++k) {
+        const QString button = QStringLiteral("BevelButton%1").arg(k);
+        EXPECT_EQ(Find<QPushButton>(button.toLatin1().constData())->font().bold(), k == 5) << k;
+    }
+    EXPECT_EQ(calendar_->pCourse, &gCourses[5]);
+    EXPECT_EQ(calendar_->CourseNameText(), "6. Six");
+    EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "12");
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(list->CellBold(row), list->CourseOfRow(row) == 5) << row;
+    }
 }
 
 TEST_F(CalendarPanelTest, CourseButtonsChooseTheActiveCourseAndEscModeDisablesThem) {

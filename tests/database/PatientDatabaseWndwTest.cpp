@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +265,30 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     RunMinuteTick();
     EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Tuesday "));
     EXPECT_EQ(DayTexts(window, 9), QStringList{"Ann Boost"});
+}
+
+// Nothing of the outlook's headings or the list's caption is cut: each heading fits its narrow
+// list in the header's font (a weekday too long for it is cut to three letters), and "List
+// patients for" fits before the doctor field. The fourteen days from Monday 26 February 2024 hold
+// both Wednesdays.
+TEST_F(DatabaseWindowTest, HeadingsAndCaptionsFitTheirPlaces) {
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    for (int list = 0; list < 14; ++list) {
+        QTableWidget* day = window->DayListBoxes[static_cast<std::size_t>(list)];
+        const QString heading = Heading(day);
+        const QFontMetrics metrics(day->horizontalHeader()->font());
+        EXPECT_LE(metrics.horizontalAdvance(heading), day->width() - 2 * day->frameWidth() - 8)
+            << heading.toStdString();
+        const QDate date = QDate(2024, 2, 26).addDays(list);
+        EXPECT_TRUE(heading.endsWith(QLocale().toString(date, QLocale::ShortFormat)))
+            << heading.toStdString();
+    }
+    EXPECT_TRUE(Heading(window->DayListBoxes[2]).startsWith("Wed"));
+    auto* caption = window->findChild<QLabel*>(QStringLiteral("StaticText4"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "List patients for");
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+    EXPECT_LT(caption->geometry().right(), window->DoctorField->geometry().left());
 }
 
 TEST_F(DatabaseWindowTest, ListCellsAreColouredByTheirDayAndPlan) {

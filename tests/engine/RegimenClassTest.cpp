@@ -1,4 +1,5 @@
 #include "engine/RegimenClass.h"
+#include "engine/CourseRules.h"
 #include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -180,8 +181,8 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     source.AcuteIntended = true;
     source.LateIntended = true;
     source.fractionDate[1] = 1.7e9;
-    source.fractionDate[199] = 1.8e9;
-    source.fractionDate[200] = 99; // never a date: not copied
+    source.fractionDate[kMaxFractions] = 1.8e9;
+    source.fractionDate[kMaxFractions + 1] = 99; // never a date: not copied
     source.dayEnabled = {true, true, false, false, false, false, false, true};
     source.numEnabledDays = 99; // stale on purpose: the target recounts
     source.ppPC = 4;
@@ -191,7 +192,7 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     RegimenClass target;
     target.Init(5);
     target.ppPC = 8;
-    target.fractionDate[200] = 5;
+    target.fractionDate[kMaxFractions + 1] = 5;
     source.Copy(target, false);
 
     EXPECT_EQ(target.name, "copy of Boost");
@@ -203,8 +204,8 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     EXPECT_EQ(target.RxFrac, 250);
     EXPECT_EQ(target.type, 2);
     EXPECT_EQ(target.fractionDate[1], 1.7e9);
-    EXPECT_EQ(target.fractionDate[199], 1.8e9);
-    EXPECT_EQ(target.fractionDate[200], 5);
+    EXPECT_EQ(target.fractionDate[kMaxFractions], 1.8e9);
+    EXPECT_EQ(target.fractionDate[kMaxFractions + 1], 5);
     EXPECT_EQ(WeekOf(target), (Week{true, true, false, false, false, false, false}));
     EXPECT_EQ(target.numEnabledDays, 2);
     EXPECT_EQ(target.startDate, MakeDate(2024, 5, 6));

@@ -10,6 +10,7 @@
 #include "graphs/PlotFrame.h"
 #include "state/FontExists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -303,6 +304,7 @@ TEST_F(GraphDrawingTest, SurvivalGraphKeepsSlotZeroCurrentAndDrawsDataOnTheCurve
 TEST_F(GraphDrawingTest, ReciprocalPlotSetsItsTwoSettingsAndLabelsThreeDecimals) {
     gNumXLogs = 5;
     gRecipIsoMode = 3;
+    gYRangeAuto = false; // the manual range runs to 1 / (high BED - low BED)
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);
     EXPECT_EQ(gNumXLogs, 2);
@@ -318,11 +320,93 @@ TEST_F(GraphDrawingTest, ReciprocalPlotSetsItsTwoSettingsAndLabelsThreeDecimals)
     EXPECT_TRUE(coarse.HasText(QStringLiteral("0.010")));
 }
 
+// The plan's late tissue: BED 100 Gy, a/b 3, RBE 1; doses per fraction 0 to 50 Gy. The LQ
+// curve's reciprocal total dose 1/D = (RBE + d/ab)/BED rises to (1 + 50/3)/100 = 0.1767 per Gy
+// at 50 Gy, so the automatic range runs to 0.2 (ten divisions of 0.02), and the whole curve
+// lies inside the plot. A range of 1/200, as before, left every point above it.
+TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
+    ASSERT_TRUE(gYRangeAuto);
+    ASSERT_EQ(gFirstF, 0);
+    ASSERT_EQ(gNumF, 50);
+    gPlotLQL = false;
+    RecordingSurface g;
+    DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);
+    EXPECT_TRUE(g.HasText(QStringLiteral("0.200")));
+    EXPECT_TRUE(g.HasText(QStringLiteral("0.020")));
+    int inside = 0;
+    double highest = 1e9;
+    for (const auto& op : g.Of(Kind::Line)) {
+        if (!op.clipped || op.color != gLateColor) {
+            continue;
+        }
+        for (double y : {op.y1, op.y2}) {
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y, op.clipH);
+            highest = std::min(highest, y);
+        }
+        ++inside;
+    }
+    EXPECT_GT(inside, 50);
+    // The top of the curve, 0.1767 of 0.2, lies 11.7 % of the height below the plot's top.
+    const auto curve = g.Of(Kind::Line);
+    ASSERT_FALSE(curve.empty());
+    double clipH = 0;
+    for (const auto& op : curve) {
+        if (op.clipped) {
+            clipH = op.clipH;
+        }
+    }
+    EXPECT_NEAR(highest, clipH * (1 - 0.17667 / 0.2), 1.0);
+}
+
+// The legend of the constant-effects graph stays inside the plot at every type size: at label
+// size 14 (7 recording pixels a character) "Acute BED = constant for all fractionations 72.0
+// Gy10" is 53 characters, 371 pixels, which a tenth into the plot would run past its right edge.
+TEST_F(GraphDrawingTest, ConstantEffectsLegendStaysInsideThePlot) {
+    for (int32_t size : {0, 6, 11}) {
+        SCOPED_TRACE(size);
+        gPlotFontSize = size;
+        gPlotLate = true;
+        gPlotAcute = true;
+        RecordingSurface g;
+        DrawConstEffects(g, 0, 0, 450, 450);
+        bool found = false;
+        for (const auto& op : g.ops) {
+            if ((op.kind != Kind::Text && op.kind != Kind::SubText) || op.clipped) {
+                continue;
+            }
+            QString plain = op.text;
+            plain.remove(QStringLiteral("<sub>")).remove(QStringLiteral("</sub>"));
+            static const QStringList kLegend = {
+                QStringLiteral("Late model"),     QStringLiteral("Acute model"),
+                QStringLiteral("Late reactions"), QStringLiteral("Acute effects"),
+                QStringLiteral("Acute BED"),      QStringLiteral("Late BED"),
+                QStringLiteral("Late alpha"),     QStringLiteral("Acute alpha")};
+            if (std::none_of(kLegend.begin(), kLegend.end(),
+                             [&](const QString& start) { return plain.startsWith(start); })) {
+                continue;
+            }
+            found = found || plain.startsWith(QStringLiteral("Acute BED = constant"));
+            EXPECT_LE(op.x1 + plain.size() * op.points / 2, 430.0) << plain.toStdString();
+            EXPECT_GE(op.x1, 0) << plain.toStdString();
+        }
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(g.HasText(QStringLiteral("Late alpha/beta = 3.0 Gy")));
+    }
+}
+
 TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
     gToleranceIndex = -1;
     RecordingSurface none;
     DrawNTCPPlot(none, 0, 0, 450, 450);
-    EXPECT_TRUE(none.ops.empty());
+    // Nothing to draw: the canvas says why, in lines that fit it.
+    QString said;
+    for (const auto& op : none.Of(Kind::Text)) {
+        said += (said.isEmpty() ? QString() : QStringLiteral(" ")) + op.text;
+        EXPECT_GE(op.x1, 0);
+        EXPECT_LE(op.x1 + op.text.size() * 6, 450); // 12 points: 6 pixels a character
+    }
+    EXPECT_EQ(said, "Choose an organ in the Normal Tissue Tolerance window");
     gToleranceItems.resize(1);
     gToleranceItems[0].organ = "Lung";
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
@@ -331,8 +415,11 @@ TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
     gToleranceIndex = 0;
     gToleranceColumn = 5;
     gBioModel = 1;
-    DrawNTCPPlot(none, 0, 0, 450, 450);
-    EXPECT_TRUE(none.ops.empty());
+    RecordingSurface tdf;
+    DrawNTCPPlot(tdf, 0, 0, 450, 450);
+    ASSERT_FALSE(tdf.Of(Kind::Text).empty());
+    EXPECT_TRUE(tdf.Of(Kind::Text)[0].text.startsWith("The NTCP graph is drawn for the LQ"));
+    EXPECT_TRUE(tdf.Of(Kind::Rect).empty());
     gBioModel = 0;
     RecordingSurface g;
     DrawNTCPPlot(g, 0, 0, 450, 450);

@@ -182,6 +182,19 @@ TEST_F(PlotWndwTest, UpdateBEDGraphFollowsAVisibleWindowOnly) {
     EXPECT_EQ(w->DocumentMenu->currentIndex(), 6);
 }
 
+// Hidden, the window is not refreshed; shown again, its popup names the graph it draws.
+TEST_F(PlotWndwTest, AWindowShownAgainNamesTheGraphItDraws) {
+    PlotWndw* w = Shown();
+    ASSERT_EQ(w->DocumentMenu->currentIndex(), 0);
+    w->hide();
+    gPlotType = 8;
+    UpdateBEDGraph();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->DocumentMenu->currentIndex(), 8);
+    EXPECT_EQ(w->DocumentMenu->currentText(), QStringLiteral("Reciprocal isoeffect"));
+}
+
 } // namespace
 
 namespace {

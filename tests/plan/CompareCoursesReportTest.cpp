@@ -85,13 +85,13 @@ TEST_F(CompareCoursesReportTest, ModelLines) {
     gAcuteTissueName = "none";
     auto page = Draw(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("Biological model = LQ for acute reactions:")));
-    EXPECT_TRUE(page->Has(QStringLiteral("Alpha/Beta = 10.00")));
+    EXPECT_TRUE(page->Has(QStringLiteral("Alpha/Beta = 10.00 Gy")));
     EXPECT_TRUE(page->Has(QStringLiteral("D")));
     EXPECT_TRUE(page->Has(QStringLiteral("T"))); // the subscript of D
     EXPECT_GE(Baseline(*page, "Acute BEDn"), 0);
     gAcuteTissueName = "Skin";
     page = Draw(1, 1);
-    EXPECT_TRUE(page->Has(QStringLiteral("Alpha/Beta = 10.00  (Skin)")));
+    EXPECT_TRUE(page->Has(QStringLiteral("Alpha/Beta = 10.00 Gy  (Skin)")));
 
     gBioModel = BioModel::TDF;
     page = Draw(1, 1);

@@ -2,14 +2,23 @@
 // plan report through it.
 #include "PlanWindowFixture.h"
 
+#include "preview/FakePrintDialogs.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrintDriver.h"
+#include "preview/PrinterSetup.h"
 #include "preview/PrintingServices.h"
 
 #include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -32,7 +41,54 @@ int CountInkedPixels(const QImage& image) {
     return inked;
 }
 
+QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 } // namespace
+
+// The print dialog turns the letter page into A5: the eight-course report is laid out for A5,
+// every course on a page, footed with the count of A5 pages.
+TEST_F(PlanWindowTest, ThePaperChosenInThePrintDialogLaysTheReportOut) {
+    InstallPrinting();
+    auto setup = std::make_shared<PrinterSetup>();
+    setup->Printer().setOutputFormat(QPrinter::PdfFormat);
+    setup->Printer().setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                               QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    gPrinterSetup = setup;
+    for (int i = 0; i < 8; ++i) {
+        RegimenClass& course = gCourses[static_cast<size_t>(i)];
+        course.include = true;
+        course.name = "Course title " + std::to_string(i + 1);
+    }
+    window_->HandleTRChanged();
+    const int letterPages = CountDocumentPages(0);
+    ASSERT_EQ(letterPages, 2);
+
+    FakePrintDialogs::Answers answers;
+    answers.pdfFile = home_->filePath(QStringLiteral("a5.pdf"));
+    answers.printPaper = QPageSize(QPageSize::A5);
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    PrintDocument(window_);
+    PrintDialogs::SetForTests(nullptr);
+
+    const int a5Pages = CountDocumentPages(0);
+    EXPECT_GT(a5Pages, letterPages);
+    const QString text = PdfText(answers.pdfFile);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(text.count(QLatin1Char('\f')), a5Pages);
+    EXPECT_TRUE(text.contains(QStringLiteral("page %1 of %1").arg(a5Pages))) << text.toStdString();
+    for (int i = 1; i <= 8; ++i) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Course title %1").arg(i))) << i;
+    }
+    gPrinterSetup.reset();
+}
 
 TEST_F(PlanWindowTest, PrintDriverReachesThePlanReportThroughThePlanWindow) {
     InstallPrinting();

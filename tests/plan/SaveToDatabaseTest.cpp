@@ -131,6 +131,11 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         EXPECT_EQ(rows[0].value("Filename").toString(), "Doe_123_Prostate.vqn");
         EXPECT_EQ(rows[0].value("Name").toString(), "Doe");
         EXPECT_EQ(rows[0].value("Doctor").toString(), "Dr. Arden");
+        // The user is told the plan was stored, and under which name.
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0],
+                  "The plan was stored in the patient database as Doe_123_Prostate.vqn.");
+        messages_.clear();
 
         // Back through the database layer into a plan that has forgotten it.
         FreshState();

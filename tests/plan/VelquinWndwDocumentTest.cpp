@@ -130,6 +130,35 @@ TEST_F(PlanDocumentWindowTest, QuittingKeepsThePlanForTheNextRun) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A plan opened from its file and the program quit: the next run's window names the document
+// and File > Save writes the plan to that file without asking for a name.
+TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
+    const QString path = WritePlan(QStringLiteral("Smith_77_Lung.vqn"));
+    MarkPlanUnchanged();
+    openAnswer_ = path;
+    ASSERT_TRUE(window_->_FileOpen_Action());
+    ASSERT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+    answer_ = DialogButton::Action;
+    EXPECT_TRUE(window_->close());
+
+    WindowRegistry::Reset();
+    InitGlobals();
+    gPrefs.patientsFolder = patients_.toStdString();
+    VelquinWndw::InstallFactory();
+    VelquinWndw* reopened = VelquinWndw::Instance();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+    EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
+
+    MarkTotal(gCourses[2], 4500);
+    ASSERT_TRUE(reopened->_FileSave_Action());
+    EXPECT_TRUE(saveRequests_.empty());
+    InitGlobals();
+    ASSERT_EQ(ReadPlanDocumentFile(path), DocumentReadResult::kRead);
+    EXPECT_EQ(gCourses[2].totalDose, 4500);
+    EXPECT_TRUE(messages_.empty());
+}
+
 // The close box with the application object in place: only "Quit" closes the plan window,
 // and then the other windows are closed by the plan window itself, the image is written and
 // the quitting flag is up; any other answer leaves every window open and the flag down.

@@ -213,7 +213,7 @@ TEST_F(StaffPagesTest, OpeningShowsEachListSortedAndOkWritesItBackKeepingMailing
     EXPECT_TRUE(gPlanners.persons.empty());
 }
 
-TEST_F(StaffPagesTest, OneClickEditsACellAndAFinishedNameEditResortsKeepingTheRowSelected) {
+TEST_F(StaffPagesTest, AFinishedNameEditStaysUnderTheHandUntilThePageIsLeft) {
     SetList(gPlanners, {Person("Able"), Person("Baker"), Person("Cole")});
     Open(5);
     QTableWidget* list = window->plannersList;
@@ -224,15 +224,23 @@ TEST_F(StaffPagesTest, OneClickEditsACellAndAFinishedNameEditResortsKeepingTheRo
     gui::Type(Editor(list), "\n");
     gui::Settle();
 
-    // "Able" becomes "Dunn": the row moves to the end and stays the selected one.
+    // "Able" becomes "Dunn": the row stays where it is, so the address typed next in that row
+    // is Dunn's.
     EditCell(list, 0, staff_table::kName, "Dunn");
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Dunn", "Baker", "Cole"}));
+    EXPECT_EQ(SelectedRow(list), 0);
+    EXPECT_EQ(window->plannersListItem, "Dunn");
+    EditCell(list, 0, staff_table::kAddress, "dunn@clinic.test");
+    EXPECT_EQ(staff_table::Rows(list)[0].address, "dunn@clinic.test");
+
+    // Another page and back: the list is in name order, Dunn still the selected person.
+    ShowPage(3);
+    ShowPage(5);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Baker", "Cole", "Dunn"}));
     EXPECT_EQ(SelectedRow(list), 2);
-    EXPECT_EQ(window->plannersListItem, "Dunn");
-    EXPECT_FALSE(window->plannersListSorted);
+    EXPECT_EQ(staff_table::Rows(list)[2].address, "dunn@clinic.test");
 
-    // The other cells and the check box travel with their row; none of it marks the settings.
-    EditCell(list, 2, staff_table::kAddress, "dunn@clinic.test");
+    // The check box travels with its row; none of it marks the settings.
     ClickCell(list, 0, staff_table::kEmail);
     EXPECT_EQ(list->item(0, staff_table::kEmail)->checkState(), Qt::Checked);
     EXPECT_EQ(SelectedRow(list), 0);
@@ -263,13 +271,14 @@ TEST_F(StaffPagesTest, AddOpensANewRowAndBlankRowsAreDroppedOnWriteBack) {
     gui::Type(Editor(list), "Zed\n");
     gui::Settle();
 
-    // A second row named before the first: it sorts to the top once its name is in.
+    // A second row named before the first stays below it while the page is edited; OK writes
+    // the list back in name order.
     Press(window->addResidentBtn1);
     ASSERT_EQ(list->rowCount(), 2);
     gui::Type(Editor(list), "Able\n");
     gui::Settle();
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"Able", "Zed"}));
-    EXPECT_EQ(SelectedRow(list), 0);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(SelectedRow(list), 1);
 
     // A row left without a name, one given only blanks.
     Press(window->addResidentBtn1);

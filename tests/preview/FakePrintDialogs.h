@@ -3,8 +3,11 @@
 #include "preview/PrintDialogs.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QString>
+
+#include <optional>
 
 // Dialogs that answer at once: the print dialog prints to a PDF file with the range and copies
 // set here; the page setup dialog applies the orientation set here when it accepts.
@@ -17,6 +20,9 @@ public:
         int fromPage = 0;
         int toPage = 0;
         int copies = 1;
+        // The paper and orientation the print dialog leaves the printer with, when set.
+        std::optional<QPageSize> printPaper;
+        std::optional<QPageLayout::Orientation> printOrientation;
         bool pageSetupAccepted = true;
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
         int printCalls = 0;
@@ -50,6 +56,12 @@ public:
             printer.setFromTo(answers_->fromPage, answers_->toPage);
         }
         printer.setCopyCount(answers_->copies);
+        if (answers_->printPaper) {
+            printer.setPageSize(*answers_->printPaper);
+        }
+        if (answers_->printOrientation) {
+            printer.setPageOrientation(*answers_->printOrientation);
+        }
         return true;
     }
 

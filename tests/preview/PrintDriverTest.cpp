@@ -40,6 +40,49 @@ bool Ink(const QImage& image, const QRect& area) {
 
 using PrintDriverTest = PrintingTest;
 
+// A document of 1500 dots of content: two letter pages (756 dots high each), three A5 pages
+// (595 - 36 = 559 dots). The dialog turns the letter page into A5, or letter into landscape
+// (612 - 36 = 576 dots: three pages): the pages printed are those the printer's page needs, each
+// footed with their count.
+TEST_F(PrintDriverTest, PagesAreLaidOutForThePaperTheDialogLeaves) {
+    const struct {
+        const char* name;
+        std::optional<QPageSize> paper;
+        std::optional<QPageLayout::Orientation> orientation;
+        int pages;
+        int64_t height;
+    } cases[] = {{"letter", std::nullopt, std::nullopt, 2, 756},
+                 {"A5", QPageSize(QPageSize::A5), std::nullopt, 3, 559},
+                 {"landscape", std::nullopt, QPageLayout::Landscape, 3, 576}};
+    for (AppWindow kind : {AppWindow::Plan, AppWindow::ESC}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (kind == AppWindow::Plan ? " plan" : " ESC"));
+            gPrinterSetup.reset();
+            TestDocument* document = kind == AppWindow::Plan ? Plan() : Esc();
+            document->calls.clear();
+            document->countOnPaper = [] {
+                const int64_t height = gPrinterSetup ? gPrinterSetup->PrintableHeight() : 0;
+                return height > 0 ? static_cast<int32_t>((1500 + height - 1) / height) : 1;
+            };
+            answers.printPaper = c.paper;
+            answers.printOrientation = c.orientation;
+            PrintDocument(WindowRegistry::Existing(kind));
+            EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), c.pages);
+            QStringList expected;
+            for (int page = 1; page <= c.pages; ++page) {
+                expected << QStringLiteral("page %1 of %2").arg(page).arg(c.pages);
+            }
+            EXPECT_EQ(FooterPages(answers.pdfFile), expected);
+            ASSERT_EQ(document->calls.size(), static_cast<std::size_t>(c.pages));
+            for (const TestDocument::Call& call : document->calls) {
+                EXPECT_EQ(call.pages, c.pages);
+                EXPECT_EQ(call.height, c.height);
+            }
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(PrintDriverTest, PrintsThePlanToPdfWithThePageBoxFooterAndPatientLines) {
     Plan()->pageCount = 2;
     gPatient.name = "Ann Example";

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     };
 
     int32_t pageCount = 1;
+    // When set, the count of pages the document needs on the printer's page as it is now.
+    std::function<int32_t()> countOnPaper;
     // A page whose drawing fails, 0 for none.
     int64_t failingPage = 0;
     std::vector<Call> calls;
@@ -28,8 +31,8 @@ public:
     int32_t patientBaseline = 0;
     int64_t footerLimit = 0;
 
-    int32_t CountPages() override { return pageCount; }
-    int32_t CountCCPages() override { return pageCount; }
+    int32_t CountPages() override { return countOnPaper ? countOnPaper() : pageCount; }
+    int32_t CountCCPages() override { return countOnPaper ? countOnPaper() : pageCount; }
 
     void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
                   int64_t pages) override {

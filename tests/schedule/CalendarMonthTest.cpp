@@ -116,6 +116,27 @@ TEST_F(CalendarMonthTest, DaysFallOnTheirWeekdayColumns) {
     EXPECT_EQ(last.d->Hour(), 12);
 }
 
+// 260 fractions Monday to Friday from Monday 3 June 2024: fraction 200 is Friday 7 March 2025,
+// fraction 260 the 52nd Friday, 30 May 2025. Every one of them is marked, so the whole of May
+// 2025 shows the course on its weekdays (22 of them) and June 2025 none.
+TEST_F(CalendarMonthTest, EveryFractionOfALongCourseIsMarked) {
+    RegimenClass& course = courses[0];
+    course.startDate = DateTime(Noon(2024, 6, 3));
+    course.numFractions = 260;
+    course.include = true;
+    ASSERT_GT(CalcFractionDates(course), 1);
+    const auto treated = [&](int64_t month) {
+        int days = 0;
+        for (const CalendarDayClass& cell : Cells(month, 2025)) {
+            days += cell.enabled && cell.cColorCount == 1 && cell.cColor[0] == course.bColor;
+        }
+        return days;
+    };
+    EXPECT_EQ(treated(3), 21); // March 2025: 21 weekdays
+    EXPECT_EQ(treated(5), 22);
+    EXPECT_EQ(treated(6), 0);
+}
+
 TEST_F(CalendarMonthTest, MonthsOutsideTheCalendarsYearsHaveNoDays) {
     for (auto [month, year] :
          std::vector<std::pair<int64_t, int64_t>>{{12, 1969}, {1, 2100}, {0, 2025}, {13, 2025}}) {

@@ -2,6 +2,7 @@
 #include "ScopedTimeZone.h"
 
 #include "engine/CourseEvaluation.h"
+#include "engine/CourseRules.h"
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "schedule/FractionDates.h"
@@ -14,10 +15,13 @@
 
 namespace {
 
-// The dates of the filled slots 1 to 199, as "YYYY-MM-DD".
+// The slot after the last fraction's: never a date.
+constexpr std::size_t kLastSlot = RegimenClass::kFractionDateSlots - 1;
+
+// The dates of the filled slots from 1, as "YYYY-MM-DD".
 std::vector<std::string> SlotDates(const RegimenClass& course) {
     std::vector<std::string> dates;
-    for (std::size_t slot = 1; slot < 200 && course.fractionDate[slot] != 0; ++slot) {
+    for (std::size_t slot = 1; slot < kLastSlot && course.fractionDate[slot] != 0; ++slot) {
         dates.push_back(Ymd(course.fractionDate[slot]));
     }
     return dates;
@@ -37,19 +41,33 @@ using FractionDatesTest = ScheduleTest;
 TEST_F(FractionDatesTest, OneWeekAndTheNextMonday) {
     // Monday 3 June 2024, Monday to Friday, no holidays.
     RegimenClass course = CourseFrom(Noon(2024, 6, 3), 5);
-    course.fractionDate[0] = 99;   // slot 0 is always cleared
-    course.fractionDate[150] = 99; // a stale date from an earlier, longer course
-    course.fractionDate[200] = 99; // the slot past 199 is never touched
+    course.fractionDate[0] = 99;         // slot 0 is always cleared
+    course.fractionDate[150] = 99;       // a stale date from an earlier, longer course
+    course.fractionDate[kLastSlot] = 99; // the slot past the last fraction is never touched
     EXPECT_EQ(CalcFractionDates(course), 5);
     EXPECT_EQ(SlotDates(course), (std::vector<std::string>{"2024-06-03", "2024-06-04", "2024-06-05",
                                                            "2024-06-06", "2024-06-07"}));
     EXPECT_EQ(course.fractionDate[0], 0);
     EXPECT_EQ(course.fractionDate[150], 0);
-    EXPECT_EQ(course.fractionDate[200], 99);
+    EXPECT_EQ(course.fractionDate[kLastSlot], 99);
 
     course.numFractions = 6;
     EXPECT_EQ(CalcFractionDates(course), 8); // Monday 3 to Monday 10
     EXPECT_EQ(Ymd(course.fractionDate[6]), "2024-06-10");
+}
+
+// Every fraction a course may hold has its date: 999 fractions Monday to Friday from Monday
+// 3 June 2024, no holidays. Fraction 200 ends the 40th week, Monday 3 June 2024 + 39 weeks + 4
+// days = 7 March 2025; fraction 201 is the Monday after, 10 March; fraction 999 is the fourth of
+// week 200, Thursday 3 June 2024 + 199 weeks (1393 days) + 3 days = 30 March 2028, so the course
+// spans 1393 + 4 days.
+TEST_F(FractionDatesTest, EveryFractionUpToTheMostACourseHoldsHasItsDate) {
+    RegimenClass course = CourseFrom(Noon(2024, 6, 3), kMaxFractions);
+    EXPECT_EQ(CalcFractionDates(course), 1393 + 4);
+    EXPECT_EQ(SlotDates(course).size(), static_cast<std::size_t>(kMaxFractions));
+    EXPECT_EQ(Ymd(course.fractionDate[200]), "2025-03-07");
+    EXPECT_EQ(Ymd(course.fractionDate[201]), "2025-03-10");
+    EXPECT_EQ(Ymd(course.fractionDate[kMaxFractions]), "2028-03-30");
 }
 
 TEST_F(FractionDatesTest, TwiceDailyFillsTwoSlotsPerDate) {

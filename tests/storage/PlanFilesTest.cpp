@@ -124,20 +124,83 @@ TEST_F(PlanFilesTest, CancelledDialogWritesAndRecordsNothing) {
     EXPECT_TRUE(QDir(PatientsFolder()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(PlanFilesTest, SaveAlwaysShowsTheDialogWithTheBuiltName) {
+TEST_F(PlanFilesTest, SaveAsksForANameUntilThePlanHasItsFileThenWritesToIt) {
+    SetPlanDocumentFile({});
     gPatient.name = "Roe";
     gPatient.ID = "7";
     gPatient.site = "Brain";
     gDocumentPath = "opened from disk.vqn";
+    ASSERT_TRUE(SaveDocument()); // another name than the built one: through the dialog
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].suggestedName, "Roe_7_Brain.vqn");
+    const QString file = QDir(PatientsFolder()).filePath("Roe_7_Brain.vqn");
+    EXPECT_EQ(PlanDocumentFile(), file);
+
+    // Unchanged patient: the plan goes to its file, with no dialog.
+    gCourses[1].totalDose = 3300;
     ASSERT_TRUE(SaveDocument());
-    ASSERT_TRUE(SaveDocument()); // unchanged patient: the same name again, through the dialog
+    EXPECT_EQ(requests.size(), 1u);
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    ASSERT_EQ(ReadPlanDocumentFile(file), DocumentReadResult::kRead);
+    EXPECT_EQ(gCourses[1].totalDose, 3300);
+
+    // A file gone since: the dialog again, suggesting its name.
+    gDocumentPath = "Roe_7_Brain.vqn";
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(SaveDocument());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].suggestedName, "Roe_7_Brain.vqn");
+
+    // A new revision is a new name: Save As.
     gPatient.revision = "2";
     ASSERT_TRUE(SaveDocument());
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].suggestedName, "Roe_7_Brain.vqn");
-    EXPECT_EQ(requests[1].suggestedName, "Roe_7_Brain.vqn");
     EXPECT_EQ(requests[2].suggestedName, "Roe_7_Brain_2.vqn");
     EXPECT_EQ(gDocumentPath, "Roe_7_Brain_2.vqn");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PlanFilesTest, RestoreImageBringsBackThePlansFile) {
+    SetPlanDocumentFile({});
+    gPatient.name = "Roe";
+    gPatient.ID = "7";
+    gPatient.site = "Brain";
+    ASSERT_TRUE(LoadRestore()); // the first run creates the image
+    ASSERT_TRUE(SaveDocumentAs());
+    const QString file = QDir(PatientsFolder()).filePath("Roe_7_Brain.vqn");
+    ASSERT_TRUE(SaveRestore());
+
+    // The next run.
+    SetPlanDocumentFile({});
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    ASSERT_TRUE(LoadRestore());
+    EXPECT_EQ(gDocumentPath, "Roe_7_Brain.vqn");
+    EXPECT_EQ(PlanDocumentFile(), file);
+    gCourses[0].totalDose = 5040;
+    ASSERT_TRUE(SaveDocument());
+    EXPECT_EQ(requests.size(), 1u); // only the Save As of the first run asked
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    ASSERT_EQ(ReadPlanDocumentFile(file), DocumentReadResult::kRead);
+    EXPECT_EQ(gCourses[0].totalDose, 5040);
+
+    // A plan without a file restores without one; so does a plan whose file is gone.
+    for (bool gone : {false, true}) {
+        SetPlanDocumentFile(gone ? file : QString());
+        ASSERT_TRUE(SaveRestore());
+        if (gone) {
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        SetPlanDocumentFile({});
+        InitGlobals();
+        gPrefs.dataFolder = home.filePath("data").toStdString();
+        ASSERT_TRUE(LoadRestore());
+        EXPECT_EQ(gDocumentPath, "") << gone;
+        EXPECT_EQ(PlanDocumentFile(), "") << gone;
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PlanFilesTest, PatientFieldsCannotMoveThePlanOutOfThePatientsFolder) {

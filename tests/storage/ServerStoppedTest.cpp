@@ -97,7 +97,9 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     gPatient.misc = "before";
     SavePlan();
     ASSERT_EQ(StoredMisc(), "before") << Messages();
-    ASSERT_TRUE(messages.empty()) << Messages();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_EQ(messages[0], "The plan was stored in the patient database as Smith_123.vqn.");
+    messages.clear();
 
     ASSERT_TRUE(Cluster("pg-pause"));
     gPatient.misc = "while the server was away";
@@ -124,7 +126,8 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     QCoreApplication::processEvents();
     messages.clear();
     SavePlan();
-    EXPECT_TRUE(messages.empty()) << Messages();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("was stored in the patient database"), std::string::npos);
     EXPECT_TRUE(gRemoteConnected);
     EXPECT_FALSE(gRemoteConnectionID.empty());
     EXPECT_EQ(StoredMisc(), "while the server was away") << Messages();

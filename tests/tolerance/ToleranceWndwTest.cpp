@@ -2,6 +2,7 @@
 // choosing entries and dose columns in the list, editing the entry's parameters, the NTCP
 // estimate, the two views, OK, Cancel and Escape, tab order and saving the table.
 #include "tolerance/ToleranceWndw.h"
+#include "graphs/PlotWndw.h"
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
@@ -13,12 +14,15 @@
 #include "state/ToleranceFileReader.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -470,6 +474,23 @@ TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
     EXPECT_EQ(w->GraphBtn()->focusPolicy(), Qt::NoFocus);
 }
 
+// "Graphs" over a graph window already shown on another graph: its popup names the NTCP graph
+// it now draws.
+TEST_F(ToleranceWindow, GraphsNamesTheNtcpGraphInAShownGraphWindow) {
+    PlotWndw::InstallFactory();
+    gPlotType = 2;
+    PlotWndw* plot = PlotWndw::Instance();
+    plot->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    ASSERT_EQ(plot->DocumentMenu->currentIndex(), 2);
+    ToleranceWndw* w = Shown();
+    QTest::mouseClick(w->GraphBtn(), Qt::LeftButton);
+    EXPECT_EQ(gPlotType, 9);
+    EXPECT_EQ(plot->DocumentMenu->currentIndex(), 9);
+    EXPECT_EQ(plot->DocumentMenu->currentText(),
+              QStringLiteral("Normal Tissue Complication Probability"));
+}
+
 TEST_F(ToleranceWindow, BedViewAndAxisSwitchToggleOncePerClick) {
     ToleranceWndw* w = Shown();
     QTest::mouseClick(w->BEDCheckBox(), Qt::LeftButton);
@@ -550,6 +571,35 @@ TEST_F(ToleranceWindow, AVisibilityQueryCreatesNoWindow) {
     ToleranceWndw* first = ToleranceWndw::Instance();
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(ToleranceWndw::Instance(), first);
+}
+
+// Realistic values fit their columns: an alpha of four decimals, a/b, DT, repair and the doses
+// in cGy and as BED, measured in the list's own font with the margins an item view leaves.
+TEST_F(ToleranceWindow, NoNumberOfTheListIsCut) {
+    for (ToleranceClass& e : gToleranceItems) {
+        e.alpha = {0.1830, 0.0915, 0.1003, 0};
+        e.abRatio = 10;
+        e.DT = 20;
+    }
+    for (bool bed : {false, true}) {
+        gToleranceBED = bed;
+        ToleranceWndw* w = Shown();
+        QTableWidget* list = w->ToleranceList();
+        const QFontMetrics metrics(list->font());
+        const int margins =
+            2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        ASSERT_GT(list->rowCount(), 0);
+        for (int row = 0; row < list->rowCount(); ++row) {
+            for (int column = 1; column <= 10; ++column) {
+                const QString text = CellText(list, row, column);
+                EXPECT_LE(metrics.horizontalAdvance(text) + margins, list->columnWidth(column))
+                    << "column " << column << ": " << text.toStdString();
+            }
+        }
+        w->close();
+        WindowRegistry::Reset();
+        ToleranceWndw::InstallFactory();
+    }
 }
 
 TEST_F(ToleranceWindow, NoLabelIsClipped) {
