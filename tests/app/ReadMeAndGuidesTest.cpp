@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -159,7 +160,19 @@ TEST_F(ReadMeTest, TheShippedReadMeKeepsItsColumnsInAFixedPitchFont) {
     HelpWndw* window = HelpWndw::Instance();
     window->Show();
     QApplication::processEvents();
-    EXPECT_TRUE(QFontInfo(window->HelpField->font()).fixedPitch());
+    // What the reader sees: every character the read-me uses advances as far as every other.
+    // (A font's fixed-pitch flag is not that: fontconfig's monospace may be a font that reports
+    // itself proportional although all its glyphs have one advance.)
+    const QFontMetricsF metrics(window->HelpField->font());
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    ASSERT_GT(advance, 0.0);
+    QSet<QChar> seen;
+    for (const QChar c : window->HelpField->toPlainText()) {
+        if (c.isPrint() && !seen.contains(c)) {
+            seen.insert(c);
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(c), advance) << "character " << c.unicode();
+        }
+    }
     // Every line of the shipped text is one line on the screen: none wraps at the window's
     // opening width, so indented formulas and underlines stay in their columns.
     const QTextDocument* document = window->HelpField->document();
