@@ -1,11 +1,13 @@
 # Two commands set Velquin up on a fresh Debian machine:
 #   make run    installs what is missing, builds (Release) and starts the program
 #   make test   installs what is missing, builds with sanitizers and runs every test
-# make bench runs the benchmarks on a Release build; make install installs the program.
+# make bench runs the benchmarks on a Release build, on the offscreen platform and on an Xvfb
+# of its own (BENCH_ARGS go to the benchmark program); make install installs the program.
 # make fuzz builds the fuzz targets with clang (build/fuzz) and runs them all, JOBS at a time,
 # each for FUZZ_SECONDS (0: until stopped); FUZZ_TARGETS picks some, e.g. FUZZ_TARGETS=plan_document.
 
 JOBS ?= $(shell nproc)
+BENCH_ARGS ?=
 PREFIX ?= /usr/local
 RELEASE_DIR := build/release
 TEST_DIR := build/test
@@ -44,7 +46,7 @@ test: build-test
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) --target velquin_bench -j $(JOBS)
-	$(RELEASE_DIR)/bin/velquin_bench
+	bash scripts/run-bench.sh $(RELEASE_DIR)/bin/velquin_bench $(BENCH_ARGS)
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++

@@ -2,6 +2,8 @@
 // and the calendar shown: one month's cells, a "> Month" click and a click on a day (each
 // repaints the four months and has the plan recalculated).
 
+#include "BenchApp.h"
+
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarWndw.h"
 #include "calendar/MonthCanvas.h"
@@ -25,23 +27,7 @@
 namespace {
 
 QApplication& CalendarApp() {
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = []() -> QApplication* {
-        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            return running;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
+    return bench::App();
 }
 
 // Eight included courses of 199 fractions, two weeks apart from 6 January 2025.

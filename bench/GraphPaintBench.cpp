@@ -1,6 +1,8 @@
 // One paint of each graph at the canvas's layout size, 450 x 450, and of the fractionation
 // graphs over 200 fractions.
 
+#include "BenchApp.h"
+
 #include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
 #include "graphs/PlotSurface.h"
@@ -15,13 +17,7 @@
 namespace {
 
 void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
+    bench::App();
 }
 
 void SetUpPlan(int32_t lastFraction) {

@@ -1,6 +1,10 @@
 // The makeup window's answers to the user with a full plan: opening it (the choices derived
 // from the plan, the course solved, every control written and the window painted), and one
-// keystroke in its fractions field (the solve and the refresh, painted).
+// keystroke in its fractions field (the solve and the refresh, painted). Each step ends when the
+// event loop has painted it (on a window system, with a round trip to the display), and fails
+// when nothing painted.
+
+#include "BenchApp.h"
 
 #include "app/WindowRegistry.h"
 #include "engine/PlanEvaluation.h"
@@ -18,29 +22,9 @@
 
 namespace {
 
-QApplication& App() {
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = []() -> QApplication* {
-        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            return running;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
-}
-
 // `included` included courses of every modality, the first marked as the intended regimen.
 void FillPlan(int included) {
-    App();
+    bench::App();
     InitGlobals();
     WindowRegistry::Reset();
     MakeupWndw::InstallFactory();
@@ -61,17 +45,27 @@ void FillPlan(int included) {
 MakeupWndw* Open() {
     auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
     w->show();
-    w->repaint();
+    bench::PaintPending();
     return w;
 }
 
+// Opening as the Makeup button does it, after the window was opened and closed once before.
 void BM_MakeupOpen(benchmark::State& state) {
     FillPlan(static_cast<int>(state.range(0)));
+    Open()->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bench::ResetPaints();
     for (auto _ : state) {
         MakeupWndw* w = Open();
         benchmark::DoNotOptimize(w->Result().makeupBED);
-        delete w;
+        state.PauseTiming();
+        // Closed by Cancel; whatever closing leaves for later is done outside the timing.
+        w->reject();
+        bench::PaintPending();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
+    bench::ReportPaints(state);
     WindowRegistry::Reset();
 }
 
@@ -80,7 +74,9 @@ void BM_MakeupKeystroke(benchmark::State& state) {
     MakeupWndw* w = Open();
     QLineEdit* field = w->NumFractions();
     field->setFocus();
+    bench::PaintPending();
     int step = 0;
+    bench::ResetPaints();
     for (auto _ : state) {
         // A digit typed over the selected count.
         field->selectAll();
@@ -88,9 +84,10 @@ void BM_MakeupKeystroke(benchmark::State& state) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
                         QString(QChar('1' + (key - Qt::Key_1))));
         QApplication::sendEvent(field, &press);
-        w->repaint();
+        bench::PaintPending();
         benchmark::DoNotOptimize(w->Result().proposal);
     }
+    bench::ReportPaints(state);
     delete w;
     WindowRegistry::Reset();
 }

@@ -2,6 +2,8 @@
 // the window refreshed. The hostile document is the largest the reader accepts: eight courses
 // at the fraction bound, twice daily, and ten thousand closed dates.
 
+#include "BenchApp.h"
+
 #include "app/WindowRegistry.h"
 #include "engine/BinaryStream.h"
 #include "plan/VelquinWndw.h"
@@ -20,20 +22,7 @@
 namespace {
 
 QApplication& BenchApplication() {
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        return *running;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    auto* made = new QApplication(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    return *made;
+    return bench::App();
 }
 
 std::string DocumentBytes(bool hostile) {

@@ -3,6 +3,8 @@
 // PostgreSQL test server's description is given (VELQUIN_BENCH_PG_ENV=path/to/pg.env, as
 // scripts/test-servers.sh writes it), on the server.
 
+#include "BenchApp.h"
+
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
@@ -25,20 +27,7 @@
 namespace {
 
 QApplication& Application() {
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
+    return bench::App();
 }
 
 std::map<QString, QString> ReadEnv(const QString& path) {

@@ -56,14 +56,35 @@ void BM_DefaultPlan(benchmark::State& state) {
     RunPlan(state);
 }
 
-// Eight courses of 199 fractions, one a week, starting a week apart: almost four years of
-// weekly steps each.
+// Eight courses of state.range(0) fractions, one a week, starting a week apart: 199 are almost
+// four years of weekly steps each, 999 (the most a course takes) nineteen.
 void BM_WorstCasePlan(benchmark::State& state) {
-    SetUpPlan(199, 1, 7);
+    SetUpPlan(static_cast<int32_t>(state.range(0)), 1, 7);
     RunPlan(state);
+}
+
+// The evaluation after a keystroke: one course's fraction count changed, each time another
+// course and each time a count not seen for a while, so that its dates are laid anew.
+// state.range(0): the fractions of every course; state.range(1): treatment days a week.
+void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
+    const auto fractions = static_cast<int32_t>(state.range(0));
+    SetUpPlan(fractions, static_cast<int32_t>(state.range(1)), 7);
+    RecalculatePlanCourses();
+    int64_t step = 0;
+    for (auto _ : state) {
+        RegimenClass& edited = gCourses[static_cast<size_t>(step % 8)];
+        edited.numFractions = fractions - static_cast<int32_t>((step / 8) % 50);
+        ++step;
+        RecalculatePlanCourses();
+        benchmark::DoNotOptimize(gTotalAcuteBED);
+    }
 }
 
 } // namespace
 
 BENCHMARK(BM_DefaultPlan)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorstCasePlan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCasePlan)->Arg(199)->Arg(999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanAfterOneCourseEdit)
+    ->Args({30, 5})
+    ->Args({999, 1})
+    ->Unit(benchmark::kMicrosecond);

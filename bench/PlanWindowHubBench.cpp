@@ -1,6 +1,11 @@
-// The plan window's answers to the user: one edit of the active course's fraction count (the
-// change hub recomputes every course and the totals, refreshes the panels and lists, and the
-// window is painted), and the opening of the recent-patients menu.
+// The plan window's answers to the user: one keystroke in the active course's fraction count
+// (the change hub recomputes every course and the totals, refreshes the panels, the lists and
+// the other windows shown, and every window paints what changed when the event loop runs; on
+// a window system the step ends with a round trip to the display), and the opening of the
+// recent-patients menu. Each keystroke benchmark fails when nothing painted, and reports each
+// window's paint events and milliseconds per keystroke.
+
+#include "BenchApp.h"
 
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarWndw.h"
@@ -17,6 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -24,39 +31,24 @@
 
 namespace {
 
-// The application the plan window needs, made on first use, offscreen and with its settings in a
-// temporary home.
-QApplication& App() {
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = []() -> QApplication* {
-        // Another benchmark of the program may have made it already.
-        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            return running;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
+// The windows of a working session side by side, as on a wide screen.
+void Place(QWidget* window, int left, int top) {
+    window->move(left, top);
+    window->show();
 }
 
-VelquinWndw* FreshWindow(int includedCourses) {
-    App();
+// The plan window shown with `includedCourses` included courses of every modality, two weeks
+// apart; with the patient database window beside it when `withDatabase`.
+VelquinWndw* FreshWindow(int includedCourses, bool withDatabase = true) {
+    bench::App();
     InitGlobals();
     WindowRegistry::Reset();
     VelquinWndw::InstallFactory();
     VelquinWndw* window = VelquinWndw::Instance();
-    // The other windows are shown as in a working session; a keystroke refreshes what it
-    // concerns of them.
-    PatientDatabaseWndw::InstallFactory();
-    PatientDatabaseWndw::Instance()->show();
+    if (withDatabase) {
+        PatientDatabaseWndw::InstallFactory();
+        Place(PatientDatabaseWndw::Instance(), 0, 900);
+    }
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < includedCourses; ++slot) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
@@ -64,42 +56,42 @@ VelquinWndw* FreshWindow(int includedCourses) {
         course.type = slot % 6;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
+    gCourses[0].numFractions = 25;
     window->InitCourseList();
     window->UpdateAllTreatment();
     window->HandleTRChanged();
-    window->repaint();
+    Place(window, 0, 0);
     return window;
 }
 
-// One keystroke in the fraction field, timed with the paint of every other shown window, which
-// happens when the event loop runs; the windows are released afterwards.
-void TimeKeystrokesWithOtherWindows(benchmark::State& state, VelquinWndw* window) {
-    QApplication::processEvents();
-    RegimenClass& active = gCourses[0];
+// One keystroke in the fraction field as the user types it: the last digit of "25" replaced by
+// 1 to 9 in turn, so that every key changes the count. Timed with everything it paints in
+// every shown window.
+void TimeKeystrokes(benchmark::State& state, VelquinWndw* window) {
+    QLineEdit* field = window->CourseNumF();
+    window->activateWindow();
+    field->setFocus();
+    bench::PaintPending();
     int step = 0;
+    bench::ResetPaints();
     for (auto _ : state) {
-        active.numFractions = 25 + (step++ % 10);
-        window->UpdateNF();
-        window->HandleTRChanged();
-        window->repaint();
-        QApplication::processEvents();
+        field->setSelection(static_cast<int>(field->text().size()) - 1, 1);
+        const int digit = 1 + step++ % 9;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit, Qt::NoModifier,
+                        QString(QChar(u'0' + digit)));
+        QApplication::sendEvent(field, &press);
+        bench::PaintPending();
         benchmark::DoNotOptimize(gTotalAcuteBED);
     }
+    bench::ReportPaints(state);
     WindowRegistry::Reset();
 }
 
+// The plan window alone. state.range(0): 0 the default plan (one course, not included), 8
+// eight included courses.
 void BM_FractionEdit(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(static_cast<int>(state.range(0)));
-    RegimenClass& active = gCourses[0];
-    int step = 0;
-    for (auto _ : state) {
-        active.numFractions = 25 + (step++ % 10);
-        window->UpdateNF();
-        window->HandleTRChanged();
-        window->repaint();
-        benchmark::DoNotOptimize(gTotalAcuteBED);
-    }
-    WindowRegistry::Reset();
+    VelquinWndw* window = FreshWindow(static_cast<int>(state.range(0)), false);
+    TimeKeystrokes(state, window);
 }
 
 // The same keystroke with the graph window shown: the hub redraws the graph of type
@@ -108,8 +100,8 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
     PlotWndw::InstallFactory();
     gPlotType = static_cast<int32_t>(state.range(0));
-    PlotWndw::Instance()->show();
-    TimeKeystrokesWithOtherWindows(state, window);
+    Place(PlotWndw::Instance(), 1000, 0);
+    TimeKeystrokes(state, window);
 }
 
 // The same keystroke with the equivalent single course window: the hub solves the course and the
@@ -120,9 +112,9 @@ void BM_FractionEditWithESC(benchmark::State& state) {
     ESCWndw::InstallFactory();
     ESCWndw* esc = ESCWndw::Instance();
     if (state.range(0) == 1) {
-        esc->show();
+        Place(esc, 1000, 0);
     }
-    TimeKeystrokesWithOtherWindows(state, window);
+    TimeKeystrokes(state, window);
 }
 
 // The calculator's own share of that keystroke: the solve and the window's refresh, and, shown,
@@ -133,32 +125,38 @@ void BM_ESCShare(benchmark::State& state) {
     ESCWndw* esc = ESCWndw::Instance();
     const bool shown = state.range(0) == 1;
     if (shown) {
-        esc->show();
+        Place(esc, 1000, 0);
     }
-    QApplication::processEvents();
+    bench::PaintPending();
     int step = 0;
+    bench::ResetPaints();
     for (auto _ : state) {
         gESCCourse.numFractions = 25 + (step++ % 10);
         CalcAltRegimen();
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
-        QApplication::processEvents();
+        bench::PaintPending();
         benchmark::DoNotOptimize(gESCCourse.RxFrac);
+    }
+    // Hidden, the window paints nothing, and that is what is measured.
+    if (shown) {
+        bench::ReportPaints(state);
     }
     WindowRegistry::Reset();
 }
 
-// The same keystroke with the course calendar shown: the hub repaints its four months and
-// rebuilds its course list.
+// The same keystroke with the course calendar shown: the hub marks its four months for painting
+// and rebuilds its course list.
 void BM_FractionEditWithCalendar(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
     CalendarWndw::InstallFactory();
-    CalendarWndw::Instance()->show();
-    TimeKeystrokesWithOtherWindows(state, window);
+    Place(CalendarWndw::Instance(), 1000, 0);
+    TimeKeystrokes(state, window);
 }
 
 // The same keystroke with every window that the hub refreshes shown at once: the graph window
-// (the fractionation graph), the equivalent single course window and the course calendar.
+// (the fractionation graph), the equivalent single course window, the course calendar and the
+// patient database.
 void BM_FractionEditWithEveryWindow(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
     InstallEquivalentCourseSolver();
@@ -166,10 +164,10 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
     ESCWndw::InstallFactory();
     CalendarWndw::InstallFactory();
     gPlotType = 0;
-    PlotWndw::Instance()->show();
-    ESCWndw::Instance()->show();
-    CalendarWndw::Instance()->show();
-    TimeKeystrokesWithOtherWindows(state, window);
+    Place(PlotWndw::Instance(), 1000, 0);
+    Place(ESCWndw::Instance(), 1500, 0);
+    Place(CalendarWndw::Instance(), 1000, 700);
+    TimeKeystrokes(state, window);
 }
 
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans

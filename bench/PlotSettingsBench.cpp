@@ -2,6 +2,8 @@
 // from the settings), one keystroke in a graph field until the graph window has repainted, and
 // one keystroke in a tissue field, which recomputes an eight-course plan as well.
 
+#include "BenchApp.h"
+
 #include "app/WindowRegistry.h"
 #include "engine/RegimenClass.h"
 #include "graphs/PlotSettingsWndw.h"
@@ -21,23 +23,7 @@
 namespace {
 
 QApplication& SettingsApp() {
-    static QTemporaryDir home;
-    static int argc = 1;
-    static char name[] = "velquin_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = []() -> QApplication* {
-        if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            return running;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        return made;
-    }();
-    return *app;
+    return bench::App();
 }
 
 // The plan window over eight included courses and the graph window showing the dose-response

@@ -3,6 +3,8 @@
 #include "settings/ProgramFolders.h"
 #include "state/UserAlerts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,13 +53,28 @@ void HelpClass::Load(const std::string& name) {
         ShowMessage("The file " + name + " is not a text file.");
         return;
     }
-    std::string content(static_cast<std::size_t>(kMaxReadMeBytes), '\0');
-    stream.read(content.data(), kMaxReadMeBytes);
+    // Read at the file's size, not at the bound: a read-me of 3 KB costs 3 KB. The size is a
+    // hint only; a file that grows or shrinks meanwhile is read to its end all the same.
+    const std::uintmax_t size = fs::file_size(file, error);
+    const std::streamsize expected =
+        error ? 0 : static_cast<std::streamsize>(std::min<std::uintmax_t>(size, kMaxReadMeBytes));
+    std::string content(static_cast<std::size_t>(expected), '\0');
+    stream.read(content.data(), expected);
+    std::streamsize got = stream.gcount();
+    if (!stream.bad() && got == expected && expected < kMaxReadMeBytes) {
+        char more[4096];
+        while (got < kMaxReadMeBytes && stream.read(more, std::min<std::streamsize>(
+                                                             sizeof more, kMaxReadMeBytes - got))
+                                            .gcount() > 0) {
+            content.append(more, static_cast<std::size_t>(stream.gcount()));
+            got += stream.gcount();
+        }
+    }
     if (stream.bad()) {
         ShowMessage(name + " an IO exception occurred in HelpClass.Load");
         return;
     }
-    content.resize(static_cast<std::size_t>(stream.gcount()));
+    content.resize(static_cast<std::size_t>(got));
     text = std::move(content);
     valid = true;
 }

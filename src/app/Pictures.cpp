@@ -3,6 +3,8 @@
 #include "app/PictureArtist.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPalette>
 
 #include <map>
@@ -87,6 +89,47 @@ QImage WhiteToTransparent(const QImage& source) {
     return image;
 }
 
+// An icon whose picture is drawn when the icon is first painted or asked about, not when the
+// icon is made: a menu or button made at start-up draws nothing until it is shown.
+class DeferredPictureEngine final : public QIconEngine {
+public:
+    explicit DeferredPictureEngine(QString resourceName) : name_(std::move(resourceName)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Made().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return Made().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Made().availableSizes(mode, state);
+    }
+    bool isNull() override { return Made().isNull(); }
+    QString key() const override { return QStringLiteral("VelquinDeferredPicture"); }
+    QIconEngine* clone() const override { return new DeferredPictureEngine(*this); }
+
+private:
+    // A picture not found yet is looked for again at the next use, as Get does.
+    const QIcon& Made() {
+        if (made_.isNull()) {
+            if (const QPixmap* picture = Pictures::Get(name_)) {
+                made_ = QIcon(*picture);
+            }
+        }
+        return made_;
+    }
+
+    QString name_;
+    QIcon made_;
+};
+
 } // namespace
 
 const QPixmap* Pictures::Get(const QString& resourceName) {
@@ -113,8 +156,7 @@ const QPixmap* Pictures::Get(const QString& resourceName) {
 }
 
 QIcon Pictures::Icon(const QString& resourceName) {
-    const QPixmap* pixmap = Get(resourceName);
-    return pixmap != nullptr ? QIcon(*pixmap) : QIcon();
+    return QIcon(new DeferredPictureEngine(resourceName));
 }
 
 QIcon Pictures::AppIcon() {

@@ -20,7 +20,8 @@ public:
 
     // The picture of that exact resource name, or nullptr.
     static const QPixmap* Get(const QString& resourceName);
-    // The picture as an icon (empty when there is none); icons share the picture's pixels.
+    // The picture as an icon (empty when there is none); icons share the picture's pixels. The
+    // picture is drawn when the icon is first painted or asked about, not when it is made.
     static QIcon Icon(const QString& resourceName);
     // The program icon in the sizes the desktop asks for.
     static QIcon AppIcon();

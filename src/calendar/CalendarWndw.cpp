@@ -145,14 +145,14 @@ QWidget* CalendarWndw::Calendar4() {
     return Calendar4Canvas;
 }
 
-// What the window draws itself is drawn now; the toolkit's controls repaint themselves where
-// their text or state changed. Repainting the whole window at every keystroke of the plan would
-// cost more than the plan's recalculation.
+// What the window draws itself is marked for painting, and painted once when the event loop next
+// runs, however many refreshes a keystroke brings; the toolkit's controls repaint themselves
+// where their text or state changed. A hidden window paints nothing.
 void CalendarWndw::UpdateWindow() {
     for (int slot = 0; slot < 4; ++slot) {
-        MonthCanvasOf(slot)->repaint();
+        MonthCanvasOf(slot)->update();
     }
-    CourseNameCanvas->repaint();
+    CourseNameCanvas->update();
 }
 
 // --- Controls ----------------------------------------------------------------------------------

@@ -236,7 +236,7 @@ void CalendarWndw::PreviewBtn_Action() {
     if (auto* view = dynamic_cast<PreviewView*>(preview)) {
         view->Validate();
     }
-    preview->repaint();
+    preview->update();
 }
 
 void CalendarWndw::SaveBtn_Action() {
@@ -254,7 +254,7 @@ void CalendarWndw::CourseBIDCheckBox_Action() {
     SetTwiceDaily(*pCourse, CourseBIDCheckBox->isChecked());
     UpdateButtons();
     VelquinWndw::Instance()->HandleTRChanged();
-    repaint();
+    update();
 }
 
 void CalendarWndw::CourseIncludeCheckBox_Action() {
@@ -265,7 +265,7 @@ void CalendarWndw::CourseIncludeCheckBox_Action() {
     pCourse->include = CourseIncludeCheckBox->isChecked();
     UpdateButtons();
     VelquinWndw::Instance()->HandleTRChanged();
-    repaint();
+    update();
 }
 
 void CalendarWndw::CourseSimCheckBox_Action() {
@@ -275,7 +275,7 @@ void CalendarWndw::CourseSimCheckBox_Action() {
     }
     VelquinWndw::Instance()->SetSimulation(*pCourse, CourseSimCheckBox->isChecked());
     UpdateButtons();
-    repaint();
+    update();
 }
 
 bool CalendarWndw::ControlKeyDown() {
@@ -417,7 +417,7 @@ void CalendarWndw::UpdateNF() {
 
 void CalendarWndw::UpdateCourseName() {
     ValidateCourse();
-    CourseNameCanvas->repaint();
+    CourseNameCanvas->update();
 }
 
 // --- Treatment week ------------------------------------------------------------------------------
@@ -435,7 +435,7 @@ void CalendarWndw::CourseTxDaysPerWkMenu_Change(int row) {
     ValidateCourse();
     ApplyDaysPerWeek(*pCourse, row + 1);
     HandleTxDaysChange();
-    repaint();
+    update();
 }
 
 void CalendarWndw::DayBox_Action(int day) {
@@ -525,7 +525,7 @@ void CalendarWndw::AutoCalcBtn_Action() {
     if (TRCalendar) {
         DoAutoSequence();
     }
-    repaint();
+    update();
 }
 
 void CalendarWndw::Handle2WeekOutlookChange() {
@@ -571,7 +571,7 @@ void CalendarWndw::CourseListBox_Change(int row, int column) {
     }
     VelquinWndw::Instance()->SetActiveCourse(course);
     CourseListBox->ClearSelectionQuietly();
-    repaint();
+    update();
 }
 
 // --- Wiring --------------------------------------------------------------------------------------

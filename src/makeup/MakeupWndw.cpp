@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <string>
@@ -139,12 +140,24 @@ MakeupWndw::MakeupWndw(QWidget* parent)
     setFont(Sized(font(), 12));
     CreateControls();
     WireControls();
+    OpenOnPlan();
+}
 
-    // The window's open.
+// The window's open, at its making and again at each later showing: closing hides the window,
+// and the next showing starts afresh from the plan as it is then.
+void MakeupWndw::OpenOnPlan() {
     saveAcuteEffects = gAcute;
     Init();
     UpdateFields();
     NumFractions_->setFocus();
+    opened_ = true;
+}
+
+void MakeupWndw::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && !opened_) {
+        OpenOnPlan();
+    }
+    QDialog::showEvent(event);
 }
 
 MakeupWndw::~MakeupWndw() = default;
@@ -626,5 +639,6 @@ void MakeupWndw::done(int result) {
     QDialog::done(result);
     // The plan window shows the tissue it showed before, whichever way the window closes.
     gAcute = saveAcuteEffects;
-    deleteLater();
+    // Kept hidden for the next showing, which opens it again on the plan.
+    opened_ = false;
 }

@@ -9,9 +9,9 @@
 // into the receiving slot and has the plan window select and recompute it.
 //
 // The window edits no plan value until Accept, and never the tissue the plan window shows
-// (gAcute): after OK or Cancel the plan window shows and edits what it did before. One instance
-// at a time, made by the window registry and deleted once it closes; Escape and every close
-// other than Accept are Cancel.
+// (gAcute): after OK or Cancel the plan window shows and edits what it did before. One instance,
+// made by the window registry when first shown and hidden when it closes; each showing opens it
+// again on the plan as it is then. Escape and every close other than Accept are Cancel.
 
 #include "engine/MakeupCourse.h"
 
@@ -113,14 +113,20 @@ public:
 public slots:
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateControls();
+    void OpenOnPlan();
     void WireControls();
 
     FieldInput* input_ = nullptr;
     MakeupChoices choices_;
     MakeupResult result_;
     bool typingThreshold_ = false;
+    // Opened on the plan since it was last closed.
+    bool opened_ = false;
 
     QPushButton* OKBtn_ = nullptr;
     QPushButton* CancelBtn_ = nullptr;

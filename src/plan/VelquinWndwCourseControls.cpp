@@ -288,7 +288,7 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
     UpdateTime();
     UpdateDoseRate();
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseIsotopeMenu_MouseDown(QComboBox*, int, int) {
@@ -307,7 +307,7 @@ void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
     UpdateAllTreatment();
     UpdateRBE();
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseIncludeCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -322,7 +322,7 @@ void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
     courseIncludeDirty = false;
     ActiveCourse().include = box->isChecked();
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseSimCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -336,7 +336,7 @@ void VelquinWndw::CourseSimCheckBox_Action(QCheckBox* box) {
     }
     courseSimDirty = false;
     SetSimulation(ActiveCourse(), box->isChecked());
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseTxDaysPerWkMenu_MouseDown(QComboBox*, int, int) {
@@ -359,7 +359,7 @@ void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
     ClearCourseEditFlags();
     UpdateAllTreatment();
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 // --- Standard course titles ---------------------------------------------------------------------
@@ -389,7 +389,7 @@ bool VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction(PopupArrow*, QActio
         return false;
     }
     WriteAsEdit(courseTitleDirty, [&] { CourseTitle()->setText(hitItem->text()); });
-    repaint();
+    update();
     return false;
 }
 

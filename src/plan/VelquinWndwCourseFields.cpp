@@ -56,7 +56,7 @@ template <class Rewrite> void Refuse(bool& flag, Rewrite rewrite) {
 
 // The value of a dose-like field's text change when it is the user's own edit. Refused text is
 // refused; a program write (flag clear) is no edit. The flag is cleared and the field repainted
-// before the caller changes the model.
+// before the caller changes the model (painted when the event loop next runs).
 template <class Rewrite>
 bool TakeDoseEdit(QLineEdit* field, bool& flag, Rewrite rewrite, double& value) {
     if (!ParseDose(field, value)) {
@@ -67,7 +67,7 @@ bool TakeDoseEdit(QLineEdit* field, bool& flag, Rewrite rewrite, double& value) 
         return false;
     }
     flag = false;
-    field->repaint();
+    field->update();
     return true;
 }
 
@@ -112,7 +112,7 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyTotalDoseEdit(ActiveCourse(), value));
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseNumF_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -135,10 +135,10 @@ void VelquinWndw::CourseNumF_TextChange(QLineEdit* field) {
         return;
     }
     courseNFDirty = false;
-    field->repaint();
+    field->update();
     ShowChanged(*this, ApplyFractionsEdit(ActiveCourse(), count));
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseRxF_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -159,7 +159,7 @@ void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyDosePerFractionEdit(ActiveCourse(), value));
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 // --- Implant fields, RBE, Rx isodose, title, "RTP complete" ------------------------------------
@@ -186,7 +186,7 @@ void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyDoseRateEdit(course, value));
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseTime_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -207,7 +207,7 @@ void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyTimeEdit(ActiveCourse(), value));
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseRBE_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -228,7 +228,7 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
     }
     ActiveCourse().RBE = value;
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseDoseRxPct_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -252,10 +252,10 @@ void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
         return;
     }
     courseDoseRxPctDirty = false;
-    field->repaint();
+    field->update();
     ActiveCourse().doseRxPct = value;
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseTitle_KeyDown(QLineEdit*, const QKeyEvent&) {
@@ -273,7 +273,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
         return;
     }
     courseTitleDirty = false;
-    field->repaint();
+    field->update();
     RegimenClass& course = ActiveCourse();
     course.name = field->text().toStdString();
     BuildCourseList();
@@ -281,7 +281,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
         UpdateCalendarCourse();
     }
     UpdatePreviewFrom(this);
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CoursePlanCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -296,7 +296,7 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
     coursePlanDirty = false;
     ActiveCourse().planComplete = box->isChecked();
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 // --- Lock buttons, treated isodose, BID ---------------------------------------------------------
@@ -391,10 +391,10 @@ void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
         return;
     }
     courseDoseTxPctDirty = false;
-    field->repaint();
+    field->update();
     ShowChanged(*this, ApplyTreatedIsodoseEdit(ActiveCourse(), value) & CourseFields::TotalDose);
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 bool VelquinWndw::CourseBIDCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -411,7 +411,7 @@ void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
     course.BID = box->isChecked();
     course.numDays = CalcFractionDates(course);
     HandleTRChanged();
-    repaint();
+    update();
 }
 
 // --- Number of fractions for a target -----------------------------------------------------------

@@ -301,7 +301,7 @@ void VelquinWndw::ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* f
         return;
     }
     WriteChosenText(fieldFlag, field, hitItem->text(), textChange);
-    repaint();
+    update();
 }
 
 // --- The header writers -------------------------------------------------------------------------
@@ -368,7 +368,7 @@ bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* h
             }
         });
     }
-    repaint();
+    update();
     return false;
 }
 
@@ -407,7 +407,7 @@ bool VelquinWndw::PatientSitePopup_ContextualMenuAction(PopupArrow*, QAction* hi
     }
     WriteChosenText(patientSiteDirty, PatientSite(), hitItem->text(),
                     &VelquinWndw::PatientSite_TextChange);
-    repaint();
+    update();
     return false;
 }
 
@@ -448,7 +448,7 @@ void VelquinWndw::StoreGender(const char* gender) {
     UpdateGender();
     RebuildCalendarPatientLine();
     UpdatePreviewFrom(this);
-    repaint();
+    update();
 }
 
 bool VelquinWndw::PatientName_MouseDown(QLineEdit*, int, int) {

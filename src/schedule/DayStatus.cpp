@@ -23,6 +23,7 @@ template <typename Mask> bool WeekdayOn(const Mask& mask, int32_t weekday) {
 constexpr std::size_t kShortestIndexedList = 32;
 
 const PlanClosedDatesIndex* gPlanIndex = nullptr;
+const ClinicHolidaysIndex* gClinicIndex = nullptr;
 
 int64_t DateKey(int64_t year, int64_t month, int64_t day) {
     return (year * 100 + month) * 100 + day;
@@ -66,6 +67,24 @@ std::optional<int32_t> PlanClosedDatesIndex::Find(const LocalDay& day) const {
     return found->second;
 }
 
+ClinicHolidaysIndex::ClinicHolidaysIndex() : months_(13), previous_(gClinicIndex) {
+    for (const MyDateClass& entry : gHolidays.dateList) {
+        // An entry of no month 1 to 12 matches no day.
+        if (entry.month >= 1 && entry.month <= 12) {
+            months_[static_cast<std::size_t>(entry.month)].push_back(&entry);
+        }
+    }
+    gClinicIndex = this;
+}
+
+ClinicHolidaysIndex::~ClinicHolidaysIndex() {
+    gClinicIndex = previous_;
+}
+
+const std::vector<const MyDateClass*>& ClinicHolidaysIndex::OfMonth(int32_t month) const {
+    return months_[static_cast<std::size_t>(month >= 1 && month <= 12 ? month : 0)];
+}
+
 bool MatchesHolidayRule(const MyDateClass& entry, const LocalDay& day) {
     // Month first: it rejects almost every entry of a list.
     if (entry.month != day.month || (entry.year != 0 && entry.year != day.year)) {
@@ -98,12 +117,26 @@ int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day) {
     // The first match decides: clinic specific dates, then the plan's closed dates, then the
     // clinic's fixed dates and weekday rules. One pass over the clinic's list serves both.
     const MyDateClass* firstRule = nullptr;
-    for (const MyDateClass& entry : gHolidays.dateList) {
+    const auto consider = [&day, &firstRule](const MyDateClass& entry) {
         if (MatchesSpecificDate(entry, day)) {
-            return entry.enabled;
+            return true;
         }
         if (firstRule == nullptr && MatchesHolidayRule(entry, day)) {
             firstRule = &entry;
+        }
+        return false;
+    };
+    if (gClinicIndex != nullptr) {
+        for (const MyDateClass* entry : gClinicIndex->OfMonth(day.month)) {
+            if (consider(*entry)) {
+                return entry->enabled;
+            }
+        }
+    } else {
+        for (const MyDateClass& entry : gHolidays.dateList) {
+            if (consider(entry)) {
+                return entry.enabled;
+            }
         }
     }
     if (gPlanIndex != nullptr) {

@@ -39,6 +39,25 @@ private:
     bool active_ = false;
 };
 
+// While one lives, GetDayStatusOfDay looks the clinic's holiday entries (gHolidays) up by the
+// day's month instead of walking the whole list: every entry that can match a day names its
+// month, and each month keeps its entries in list order, so the first match is the same. The list
+// must not change while it lives.
+class ClinicHolidaysIndex {
+public:
+    ClinicHolidaysIndex();
+    ~ClinicHolidaysIndex();
+    ClinicHolidaysIndex(const ClinicHolidaysIndex&) = delete;
+    ClinicHolidaysIndex& operator=(const ClinicHolidaysIndex&) = delete;
+
+    // The entries of month 1 to 12, in list order; none for another month.
+    const std::vector<const MyDateClass*>& OfMonth(int32_t month) const;
+
+private:
+    std::vector<std::vector<const MyDateClass*>> months_; // index 0 stays empty
+    const ClinicHolidaysIndex* previous_;
+};
+
 // Calendar code of a date from gHolidays and the preference week: the first matching fixed
 // date or weekday rule's closed code (0 without a match), plus 3 on a weekday the standard
 // week has off.

@@ -14,7 +14,11 @@ inline constexpr int32_t kMaxCourseSpanDays = 36525;
 // When no treatment day can be found for a fraction (the week and the holidays leave none open
 // within ten years) or the course would span more than kMaxCourseSpanDays, the course is left
 // unscheduled: every slot 0 to kMaxFractions holds 0 and the result is 1.
+// A course laid before from the same start, fractions, week, holidays and time zone gets the
+// dates it got then without laying them again.
 int32_t CalcFractionDates(RegimenClass& course);
+// How many times fraction dates were laid rather than found laid, since the program started.
+int64_t FractionDateLayings();
 
 // Stores the number of treatment days per week unchanged.
 void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek);

@@ -100,6 +100,10 @@ void LocalDay::RefreshTimeZone() {
     ++cache.generation;
 }
 
+uint64_t LocalDay::ZoneGeneration() {
+    return TheCache().generation;
+}
+
 bool LocalDay::IsLeapYear(int32_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }

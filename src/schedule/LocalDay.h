@@ -20,6 +20,9 @@ public:
     // Takes up a change of the TZ variable since the last call and forgets the remembered
     // conversions when it changed. The schedule's entry points call it once per operation.
     static void RefreshTimeZone();
+    // Changes each time RefreshTimeZone takes up a new zone: what was worked out from local
+    // time under an older number is stale.
+    static uint64_t ZoneGeneration();
 
     static bool IsLeapYear(int32_t year);
     // Days of the month (1 to 12) in that year; 0 for a month outside 1 to 12.

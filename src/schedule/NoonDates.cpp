@@ -1,6 +1,10 @@
 #include "schedule/NoonDates.h"
 
+#include "schedule/LocalDay.h"
 #include "state/Globals.h"
+
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -13,6 +17,25 @@ DateInterval Hours(int64_t hours) {
     interval.hours = hours;
     return interval;
 }
+
+bool IsTwelveHours(const DateInterval& interval) {
+    return interval.years == 0 && interval.months == 0 && interval.days == 0 &&
+           interval.hours == 12 && interval.minutes == 0 && interval.seconds == 0 &&
+           interval.nanoseconds == 0;
+}
+
+// Noon of each local day, worked out once per time zone: the conversion from local time asks
+// the system for the zone's file at every call, and a plan asks for thousands of noons.
+// Direct-mapped by day: the consecutive days of a plan never evict one another.
+constexpr std::size_t kNoonSlots = 4096;
+
+struct NoonSlot {
+    int64_t dayKey = 0;
+    uint64_t generation = 0; // 0 never matches
+    double noon = 0;
+};
+
+constinit std::array<NoonSlot, kNoonSlots> gNoons{};
 
 } // namespace
 
@@ -33,7 +56,24 @@ DateTime GetTodayAt(int64_t hours, int64_t minutes, int64_t seconds) {
 }
 
 DateTime GetNoonOf(double secondsFrom1970) {
-    return LocalMidnightOf(DateTime(secondsFrom1970)) + gTwelveHours;
+    if (!IsTwelveHours(gTwelveHours)) {
+        return LocalMidnightOf(DateTime(secondsFrom1970)) + gTwelveHours;
+    }
+    // The noon depends on the local day alone: one conversion of the instant, then the noon of
+    // that day as the uncached way below works it out, kept until the zone changes.
+    LocalDay::RefreshTimeZone();
+    const LocalDay day = LocalDay::Of(secondsFrom1970);
+    const int64_t dayKey = (int64_t{day.year} * 100 + day.month) * 100 + day.day;
+    const uint64_t generation = LocalDay::ZoneGeneration();
+    NoonSlot& slot = gNoons[static_cast<std::size_t>(
+        (int64_t{day.year} * 372 + day.month * 31 + day.day) & (kNoonSlots - 1))];
+    if (slot.generation != generation || slot.dayKey != dayKey) {
+        slot.noon =
+            (DateTime::FromLocal(day.year, day.month, day.day) + gTwelveHours).SecondsFrom1970();
+        slot.dayKey = dayKey;
+        slot.generation = generation;
+    }
+    return DateTime(slot.noon);
 }
 
 bool IsSameDay(double a, double b) {

@@ -75,6 +75,29 @@ TEST_F(PicturesTest, APictureIsLoadedOnceAndSharedByEveryCaller) {
     EXPECT_EQ(loads, 1);
 }
 
+// A button or menu item made with an icon draws its picture only when the icon is first
+// painted or asked about.
+TEST_F(PicturesTest, AnIconDrawsItsPictureWhenFirstUsed) {
+    int loads = 0;
+    Pictures::SetLoaderForTests([&loads](const QString&) -> std::optional<QImage> {
+        ++loads;
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return image;
+    });
+    const QIcon icon = Pictures::Icon("PageIcon_16x16.tif");
+    EXPECT_EQ(loads, 0);
+    QImage painted(16, 16, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    QPainter painter(&painted);
+    icon.paint(&painter, QRect(0, 0, 16, 16));
+    painter.end();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(painted.pixel(8, 8), QColor(Qt::red).rgb());
+    EXPECT_EQ(icon.pixmap(16, 16).size(), QSize(16, 16));
+    EXPECT_EQ(loads, 1);
+}
+
 TEST_F(PicturesTest, AMissingPictureIsTriedAgainOnTheNextRequest) {
     bool present = false;
     int loads = 0;

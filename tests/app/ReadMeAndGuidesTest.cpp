@@ -78,6 +78,20 @@ TEST_F(ReadMeTest, LoadsTheWholeTextOfTheDataFolder) {
     EXPECT_EQ(window->HelpField->toPlainText(), QString::fromUtf8("Velquin\nline two\nα/β = 3\n"));
 }
 
+// A read-me of a few kilobytes takes a few kilobytes: it is read at its size, not at the
+// reader's 4 MiB bound.
+TEST_F(ReadMeTest, IsReadAtItsSize) {
+    QByteArray content;
+    for (int line = 0; line < 100; ++line) {
+        content += "A line of the read-me, thirty bytes.\n";
+    }
+    Write(data.filePath("ReadMe.txt"), content);
+    LoadHelp();
+    ASSERT_TRUE(gHelp->valid);
+    EXPECT_EQ(gHelp->text, content.toStdString());
+    EXPECT_LT(gHelp->text.capacity(), std::size_t{64 * 1024});
+}
+
 TEST_F(ReadMeTest, AMissingFileIsReportedAndTheWindowNamesIt) {
     LoadHelp();
     EXPECT_FALSE(gHelp->valid);

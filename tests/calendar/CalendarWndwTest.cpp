@@ -22,6 +22,7 @@
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -417,6 +418,51 @@ TEST_F(CalendarWindow, SaveHolidaysIntoAFolderThatTakesNoFileKeepsTheOldFileAndS
         EXPECT_EQ(alerts.messages.size(), 1u);
     }
     fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+// Paint events received by the widgets of one window.
+class CalendarPaints : public QObject {
+public:
+    explicit CalendarPaints(const QWidget* window) : window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~CalendarPaints() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+};
+
+// The plan's refreshes mark the months and the name strip for painting; they are painted once,
+// when the event loop runs, however many refreshes came first. Hidden, nothing is painted.
+TEST_F(CalendarWindow, RefreshesPaintOnceWhenTheEventLoopRuns) {
+    CalendarWndw* w = Shown();
+    gui::Settle();
+    CalendarPaints counter(w);
+    w->UpdateWindow();
+    w->UpdateCourseName();
+    w->UpdateWindow();
+    EXPECT_EQ(counter.paints, 0);
+    gui::Settle();
+    EXPECT_GT(counter.paints, 0);
+    const int afterOneTurn = counter.paints;
+    gui::Settle();
+    EXPECT_EQ(counter.paints, afterOneTurn);
+
+    w->hide();
+    counter.paints = 0;
+    w->UpdateWindow();
+    w->UpdateCourseName();
+    gui::Settle();
+    EXPECT_EQ(counter.paints, 0);
 }
 
 } // namespace

@@ -202,7 +202,9 @@ TEST_F(MakeupWindow, LateReactionsLeaveThePlansTissue) {
     gui::KeyClick(w, Qt::Key_Escape);
     gui::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    // Closed, the window is hidden and kept for the next showing.
+    EXPECT_FALSE(alive.isNull());
+    EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(gAcute);
     EXPECT_FALSE(gCourses[2].include); // Cancel installs nothing
 }
@@ -326,6 +328,36 @@ TEST_F(MakeupWindow, EveryShowingStartsAfresh) {
     MakeupWndw* second = Shown();
     EXPECT_EQ(second->NumFractions()->text(), QStringLiteral("20"));
     second->reject();
+}
+
+// Closing hides the window; the next showing reuses it, opened afresh on the plan as it is then
+// (the intended course edited in between), and Cancel restores the tissue again.
+TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
+    MakeupWndw* first = Shown();
+    QPointer<MakeupWndw> alive(first);
+    gui::TypeInto(first->NumFractions(), QStringLiteral("9"));
+    gui::Settle();
+    gui::Click(first->LateBtn());
+    gui::Settle();
+    first->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), first);
+    EXPECT_TRUE(gAcute);
+    gCourses[0].numFractions = 25;
+    RecalculatePlanCourses();
+
+    MakeupWndw* second = Shown();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->IntendedCourseInfo()->text(), QStringLiteral("25 x 200.0 cGy"));
+    // 25 x 2 Gy x (1 + 2/10) = 60 Gy intended.
+    EXPECT_EQ(second->IntendedBEDText()->text(), QStringLiteral("60.00"));
+    EXPECT_TRUE(second->Choices().makeupAcute);
+    EXPECT_TRUE(second->AcuteBtn()->isChecked());
+    EXPECT_EQ(second->NumFractions()->text(), QStringLiteral("20"));
+    second->reject();
+    EXPECT_TRUE(gAcute);
 }
 
 } // namespace

@@ -57,7 +57,9 @@ TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
     EXPECT_NEAR(gTotalAcuteBED, intended, 0.05);
     EXPECT_EQ(gAcute, acute);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), nullptr);
+    // Closed, the window is hidden and kept for the next showing.
+    ASSERT_NE(WindowRegistry::Existing(AppWindow::Makeup), nullptr);
+    EXPECT_FALSE(WindowRegistry::Existing(AppWindow::Makeup)->isVisible());
 }
 
 TEST_F(MakeupButton, CancelChangesNothing) {

@@ -1,0 +1,108 @@
+#include "BenchApp.h"
+
+#include <QByteArray>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <chrono>
+
+namespace bench {
+
+namespace {
+
+std::map<QString, PaintTally>& Tallies() {
+    static std::map<QString, PaintTally> tallies;
+    return tallies;
+}
+
+// Times every paint event a widget receives and books it to its window. Paint events do not
+// nest, except where a paint draws another widget; only the outermost is timed.
+class BenchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Paint || depth_ > 0 || !receiver->isWidgetType()) {
+            return QApplication::notify(receiver, event);
+        }
+        const QWidget* window = static_cast<QWidget*>(receiver)->window();
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        ++depth_;
+        const auto start = std::chrono::steady_clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        --depth_;
+        PaintTally& tally = Tallies()[name];
+        ++tally.events;
+        tally.seconds += spent.count();
+        return handled;
+    }
+
+private:
+    int depth_ = 0;
+};
+
+} // namespace
+
+QApplication& App() {
+    static QTemporaryDir home;
+    static int argc = 1;
+    static char name[] = "velquin_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        auto* made = new BenchApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return made;
+    }();
+    return *app;
+}
+
+bool OnWindowSystem() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void PaintPending() {
+    // Processes the events, has the platform answer a round trip, processes again.
+    QGuiApplication::sync();
+}
+
+void ResetPaints() {
+    Tallies().clear();
+}
+
+std::map<QString, PaintTally> Paints() {
+    return Tallies();
+}
+
+int64_t PaintEvents() {
+    int64_t events = 0;
+    for (const auto& [name, tally] : Tallies()) {
+        events += tally.events;
+    }
+    return events;
+}
+
+void ReportPaints(benchmark::State& state) {
+    if (PaintEvents() == 0) {
+        state.SkipWithError("no window painted: the step was not timed with its paint");
+        return;
+    }
+    for (const auto& [name, tally] : Tallies()) {
+        const std::string window = name.toStdString();
+        state.counters[window + " paints"] = benchmark::Counter(
+            static_cast<double>(tally.events), benchmark::Counter::kAvgIterations);
+        state.counters[window + " ms"] =
+            benchmark::Counter(tally.seconds * 1e3, benchmark::Counter::kAvgIterations);
+    }
+}
+
+} // namespace bench

@@ -1,0 +1,44 @@
+#pragma once
+
+// The one application object of the benchmark program and what the window benchmarks need of
+// it: the paint events of each window counted and timed, and a wait for what a step left to
+// paint. The platform is the one QT_QPA_PLATFORM names (xcb on an X server), offscreen when
+// it names none; settings and data live in a temporary home.
+
+#include <QApplication>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <map>
+
+namespace bench {
+
+QApplication& App();
+
+// True on a platform that shows windows on a display (not offscreen or minimal).
+bool OnWindowSystem();
+
+// Runs the event loop until what is marked for painting is painted and, on a window system,
+// the display has answered a round trip, so a timed step ends when its pixels are out.
+void PaintPending();
+
+// Paint events per top-level window class, and the time spent in them.
+struct PaintTally {
+    int64_t events = 0;
+    double seconds = 0;
+};
+
+// Forgets the counts and times so far.
+void ResetPaints();
+// Since the last reset.
+std::map<QString, PaintTally> Paints();
+int64_t PaintEvents();
+
+// Ends a timed loop: fails the benchmark when no window painted during it, else reports each
+// window's paint events and milliseconds per iteration as counters ("<Window> paints",
+// "<Window> ms").
+void ReportPaints(benchmark::State& state);
+
+} // namespace bench
