@@ -878,9 +878,8 @@ void AppDatabase::FailStatement(const Target& target, const QString& what, const
         // even the freeing of the failed statement, which would then stay in the session.
         QSqlQuery rollback(*target.database);
         QSqlError ignored;
-        if (RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored)) {
-            transaction = {false, true};
-        }
+        // Still open when even that failed: the caller's own rollback then tries again.
+        transaction = {!RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored), true};
     }
     ReportDataFailure(target, what, failure, overdue);
 }
@@ -968,13 +967,18 @@ bool AppDatabase::EndTransaction(const char* operation, bool commit) {
     if (target.database == nullptr) {
         return false;
     }
+    const DeadlineScope scope(*this, target.remote);
     TransactionState& transaction = TransactionOf(target);
     if (transaction.abandoned) {
         // Rolled back when its statement failed, and told then.
+        if (transaction.open) {
+            QSqlQuery rollback(*target.database);
+            QSqlError ignored;
+            RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored);
+        }
         transaction = {};
         return !commit;
     }
-    const DeadlineScope scope(*this, target.remote);
     QSqlQuery query(*target.database);
     QSqlError failure;
     // Run as a statement, so that a failure carries the database's own code.
@@ -991,8 +995,7 @@ bool AppDatabase::EndTransaction(const char* operation, bool commit) {
             // already and only notes the extra rollback.
             QSqlQuery rollback(*target.database);
             QSqlError ignored;
-            RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored);
-            transaction = {false, true};
+            transaction = {!RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored), true};
         } else {
             transaction = {};
         }
