@@ -165,10 +165,6 @@ QString NoAnswerText() {
         .arg(seconds == 1 ? "" : "s");
 }
 
-} // namespace
-
-namespace {
-
 bool ExecOn(QSqlDatabase& database, const QString& sql, QSqlError* failure) {
     QSqlQuery query(database);
     if (!query.exec(sql)) {
@@ -531,7 +527,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         return failed(failure);
     }
     if (!connections.isSelect()) {
-        ShowMessage("Unable to get connections list from server");
+        Tell(QStringLiteral("Unable to get connections list from server"));
         return true;
     }
     if (connections.next()) {
@@ -554,7 +550,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         return failed(failure);
     }
     if (!tables.isSelect()) {
-        ShowMessage("Unable to get list from server");
+        Tell(QStringLiteral("Unable to get list from server"));
         return true;
     }
     std::vector<bool> seen(TableNames().size(), false);
@@ -576,7 +572,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         if (!CreateRemoteTable(table, &failure)) {
             return failed(failure);
         }
-        ShowMessage(("Table " + table + " created on remote server").toStdString());
+        Tell("Table " + table + " created on remote server");
     }
     return true;
 }
@@ -701,7 +697,7 @@ QString AppDatabase::WithOutcome(QString message, bool unconfirmed) const {
 }
 
 void AppDatabase::ShowFailure(const QString& message) {
-    ShowMessage(WithOutcome(message, false).toStdString());
+    Tell(WithOutcome(message, false));
 }
 
 void AppDatabase::ReportDataFailure(const Target& target, const QString& what,
@@ -777,7 +773,7 @@ void AppDatabase::MarkRemoteConnectionLost(const QString& what, const QString& r
     ownSessionId.clear();
     gRemoteConnectionID.clear();
     *reconnectHeld = true;
-    ShowMessage(message.toStdString());
+    Tell(message);
     // Released only once the message box has closed: its own event loop must not let the
     // rest of this action reconnect.
     HoldReconnectUntilNextEvent();
@@ -836,27 +832,44 @@ bool AppDatabase::MayRun(const Target& target, const QString& sql) {
     return false;
 }
 
-AppDatabase::DeadlineScope::DeadlineScope(AppDatabase& owner, bool remote) : database(owner) {
-    if (!remote || !database.myRemoteDB) {
-        return;
+void AppDatabase::Tell(const QString& message) {
+    // The user may read as long as they like: no deadline runs while no statement does. An
+    // action that another event starts while the message is open watches its own statements.
+    const int depth = deadlineDepth;
+    deadlineDepth = 0;
+    if (depth > 0 && deadline) {
+        deadline->Disarm();
     }
-    if (database.deadlineDepth++ > 0) {
-        armed = true;
-        return;
+    ShowMessage(message.toStdString());
+    deadlineDepth = depth;
+    if (depth > 0) {
+        ArmDeadline();
     }
-    armed = true;
-    const PGconn* connection = ClientConnection(*database.myRemoteDB);
+}
+
+void AppDatabase::ArmDeadline() {
+    // The current connection's socket: a message's event loop may have connected again.
+    const PGconn* connection = myRemoteDB ? ClientConnection(*myRemoteDB) : nullptr;
     const int socket = connection != nullptr ? PQsocket(connection) : -1;
     if (socket < 0) {
         return;
     }
-    if (!database.deadline) {
-        database.deadline = std::make_unique<AnswerDeadline>();
+    if (!deadline) {
+        deadline = std::make_unique<AnswerDeadline>();
     }
     // The server's own statement time-out answers first while the server runs; the session is
     // cut only when it does not answer at all.
-    database.deadline->Arm(socket,
-                           std::chrono::seconds(ActionTimeOutSeconds()) + std::chrono::seconds(2));
+    deadline->Arm(socket, std::chrono::seconds(ActionTimeOutSeconds()) + std::chrono::seconds(2));
+}
+
+AppDatabase::DeadlineScope::DeadlineScope(AppDatabase& owner, bool remote) : database(owner) {
+    if (!remote || !database.myRemoteDB) {
+        return;
+    }
+    armed = true;
+    if (database.deadlineDepth++ == 0) {
+        database.ArmDeadline();
+    }
 }
 
 AppDatabase::DeadlineScope::~DeadlineScope() {

@@ -206,6 +206,10 @@ private:
         AppDatabase& database;
         bool armed = false;
     };
+    // Shows a message of the layer; the deadline of the action's statements waits meanwhile.
+    void Tell(const QString& message);
+    // Watches the current server connection's next answer; see AnswerDeadline.
+    void ArmDeadline();
     // A failure message of the current action, with what the failure means for the action.
     QString WithOutcome(QString message, bool unconfirmed) const;
     void ShowFailure(const QString& message);

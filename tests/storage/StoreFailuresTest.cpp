@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -172,6 +174,27 @@ TEST_F(StoreFailures, ServerEndsAStatementThatOutlastsTheTimeOut) {
     // The server answered: the session goes on.
     EXPECT_TRUE(gRemoteConnected);
     ASSERT_TRUE(database->MySQLSelect("Test", "SELECT 1", rows)) << Messages();
+    EXPECT_EQ(gRemoteConnectionID, session);
+}
+
+TEST_F(StoreFailures, ReadingAFailureAtLeisureKeepsTheSession) {
+    ConnectServerScratch();
+    gPrefs.databaseTimeOut = "1";
+    ASSERT_TRUE(database->ResetConnections()) << Messages();
+    const std::string session = gRemoteConnectionID;
+    // The user keeps the message open well past the time-out of the statement it tells of.
+    SetUserAlertHandlers({[this](const std::string& text) {
+                              std::this_thread::sleep_for(std::chrono::seconds(4));
+                              messages.push_back(text);
+                          },
+                          [] {}});
+    ASSERT_TRUE(database->MySQLExecute("begin transaction"));
+    EXPECT_FALSE(database->MySQLExecute("DELETE FROM Nowhere WHERE Name = ?", {"x"}));
+    EXPECT_TRUE(database->MySQLRollback());
+    std::optional<SqlRowSet> rows;
+    EXPECT_TRUE(database->MySQLSelect("Test", "SELECT 1", rows));
+    EXPECT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_TRUE(gRemoteConnected);
     EXPECT_EQ(gRemoteConnectionID, session);
 }
 
