@@ -9,6 +9,9 @@
 #   test-servers.sh pg-start DIR    a PostgreSQL cluster alone (pg.env in DIR)
 #   test-servers.sh pg-pause DIR    stops that server, keeping its data and port
 #   test-servers.sh pg-resume DIR   starts it again on the same port
+#   test-servers.sh pg-freeze DIR   stops every process of that server by SIGSTOP: the server
+#                                   keeps its connections but answers nothing
+#   test-servers.sh pg-thaw DIR     lets them run again (SIGCONT)
 #   test-servers.sh stop DIR        stops it and removes it
 set -euo pipefail
 
@@ -41,9 +44,31 @@ as_pg() {
   fi
 }
 
+# The processes of the cluster: its server first, then every process it started.
+cluster_pids() {
+  local root pid
+  root=$(cat "$dir/pg.root" 2>/dev/null) || return 0
+  [ -f "$root/data/postmaster.pid" ] || return 0
+  pid=$(head -n 1 "$root/data/postmaster.pid")
+  echo "$pid"
+  ps -o pid= --ppid "$pid" || true
+}
+
+freeze_pg() {
+  local pid
+  for pid in $(cluster_pids); do kill -STOP "$pid"; done
+}
+
+thaw_pg() {
+  local pid
+  for pid in $(cluster_pids); do kill -CONT "$pid" 2>/dev/null || true; done
+}
+
 stop_all() {
   if [ -f "$dir/pg.root" ]; then
     local root bin
+    # A frozen server would never take the stop signal.
+    thaw_pg
     root=$(cat "$dir/pg.root")
     if bin=$(pg_bin) && [ -d "$root/data" ]; then
       as_pg "$bin/pg_ctl" -D "$root/data" -m immediate -w stop >/dev/null 2>&1 || true
@@ -175,8 +200,14 @@ case "$action" in
   pg-resume)
     resume_pg
     ;;
+  pg-freeze)
+    freeze_pg
+    ;;
+  pg-thaw)
+    thaw_pg
+    ;;
   *)
-    echo "usage: $0 start|stop|pg-start|pg-pause|pg-resume DIR" >&2
+    echo "usage: $0 start|stop|pg-start|pg-pause|pg-resume|pg-freeze|pg-thaw DIR" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,7 @@
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "storage/AnswerDeadline.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
 #include "storage/PlainText.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -149,7 +151,19 @@ int AppDatabase::TimeOutSeconds(const std::string& text) {
     return static_cast<int>(std::min(seconds, 86400.0));
 }
 
+int AppDatabase::ActionTimeOutSeconds() {
+    return gPrefsFound ? TimeOutSeconds(gPrefs.databaseTimeOut) : 15;
+}
+
 namespace {
+
+// "number, text" of a server that let the action's time-out pass without an answer.
+QString NoAnswerText() {
+    const int seconds = AppDatabase::ActionTimeOutSeconds();
+    return QStringLiteral("0, the server did not answer within %1 second%2")
+        .arg(seconds)
+        .arg(seconds == 1 ? "" : "s");
+}
 
 bool ExecOn(QSqlDatabase& database, const QString& sql, QSqlError* failure) {
     QSqlQuery query(database);
@@ -269,6 +283,14 @@ std::optional<QSqlDatabase>& AppDatabase::NewConnection(std::optional<QSqlDataba
     Release(slot);
     slot =
         QSqlDatabase::addDatabase(driver, QStringLiteral("velquin-%1-%2").arg(role).arg(++serial));
+    if (driver == QLatin1String("QSQLITE")) {
+        // A file that another program holds busy is waited for as long as any other action.
+        slot->setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(ActionTimeOutSeconds() * 1000));
+        localTransaction = {};
+    } else {
+        remoteTransaction = {};
+    }
     return slot;
 }
 
@@ -278,7 +300,8 @@ void AppDatabase::Init() {
     localInPlaceOfServer = false;
     ownSessionId.clear();
     remoteLost = false;
-    remoteTransactionOpen = false;
+    localTransaction = {};
+    remoteTransaction = {};
     *reconnectHeld = false;
 }
 
@@ -456,7 +479,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         NewConnection(myRemoteDB, QStringLiteral("QPSQL"), QStringLiteral("remote"));
     ownSessionId.clear();
     localInPlaceOfServer = false;
-    remoteTransactionOpen = false;
+    remoteTransaction = {};
     // The name is a connection parameter, never part of a statement.
     database->setDatabaseName(databaseName);
 
@@ -466,7 +489,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
     database->setHostName(FromStd(settings.databaseHost));
     database->setUserName(FromStd(settings.databaseUsername));
     database->setPassword(FromStd(settings.databasePassword));
-    const int timeOut = gPrefsFound ? TimeOutSeconds(gPrefs.databaseTimeOut) : 15;
+    const int timeOut = ActionTimeOutSeconds();
     bool portOk = false;
     const int port = FromStd(gPrefs.databasePort).trimmed().toInt(&portOk);
     if (portOk && port > 0 && port <= 65535) {
@@ -475,18 +498,27 @@ bool AppDatabase::ConnectToRemoteDatabase() {
     database->setConnectOptions(
         QStringLiteral("connect_timeout=%1;application_name=Velquin").arg(timeOut));
 
-    const auto failed = [](const QSqlError& failure) {
-        ShowMessage(("DatabaseException from ConnectToRemoteDatabase: " + FailureText(failure))
-                        .toStdString());
+    // Made again within an action, the connection's failure is that action's one message.
+    const DeadlineScope* watch = nullptr;
+    const auto failed = [this, &watch](const QSqlError& failure) {
+        ShowFailure("DatabaseException from ConnectToRemoteDatabase: " +
+                    (watch != nullptr && watch->Passed() ? NoAnswerText() : FailureText(failure)));
         return false;
     };
     if (!database->open()) {
         return failed(database->lastError());
     }
+    const DeadlineScope scope(*this, true);
+    watch = &scope;
+    QSqlError failure;
+    // The server ends every statement of this session that runs longer than the time-out.
+    if (!ExecOn(*database, QStringLiteral("SET statement_timeout = %1").arg(timeOut * 1000),
+                &failure)) {
+        return failed(failure);
+    }
 
     // The connection list: this program's own session only, found by its backend process.
     QSqlQuery connections(*database);
-    QSqlError failure;
     if (!RunQuery(connections,
                   QStringLiteral("SELECT pg_backend_pid()::text AS id, "
                                  "COALESCE(host(inet_client_addr()), 'local') AS address, "
@@ -495,7 +527,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         return failed(failure);
     }
     if (!connections.isSelect()) {
-        ShowMessage("Unable to get connections list from server");
+        Tell(QStringLiteral("Unable to get connections list from server"));
         return true;
     }
     if (connections.next()) {
@@ -518,7 +550,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         return failed(failure);
     }
     if (!tables.isSelect()) {
-        ShowMessage("Unable to get list from server");
+        Tell(QStringLiteral("Unable to get list from server"));
         return true;
     }
     std::vector<bool> seen(TableNames().size(), false);
@@ -540,7 +572,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
         if (!CreateRemoteTable(table, &failure)) {
             return failed(failure);
         }
-        ShowMessage(("Table " + table + " created on remote server").toStdString());
+        Tell("Table " + table + " created on remote server");
     }
     return true;
 }
@@ -583,7 +615,8 @@ void AppDatabase::ReleaseRemoteDatabase() {
 bool AppDatabase::ResetConnections() {
     localInPlaceOfServer = false;
     remoteLost = false;
-    remoteTransactionOpen = false;
+    localTransaction = {};
+    remoteTransaction = {};
     *reconnectHeld = false;
     if (myLocalDB) {
         Release(myLocalDB);
@@ -636,7 +669,7 @@ AppDatabase::Target AppDatabase::SelectTarget(bool mayReconnect) {
         break;
     case kDatabaseServer:
         target.remote = true;
-        if (mayReconnect && remoteLost && !gRemoteConnected && !remoteTransactionOpen &&
+        if (mayReconnect && remoteLost && !gRemoteConnected && !remoteTransaction.open &&
             !*reconnectHeld) {
             TryReconnect();
         }
@@ -651,19 +684,37 @@ AppDatabase::Target AppDatabase::SelectTarget(bool mayReconnect) {
     return target;
 }
 
+QString AppDatabase::WithOutcome(QString message, bool unconfirmed) const {
+    if (outcome != nullptr) {
+        const QString& consequence = unconfirmed && !outcome->unconfirmed.isEmpty()
+                                         ? outcome->unconfirmed
+                                         : outcome->notDone;
+        if (!consequence.isEmpty()) {
+            message += QStringLiteral("\n\n") + consequence;
+        }
+    }
+    return message;
+}
+
+void AppDatabase::ShowFailure(const QString& message) {
+    Tell(WithOutcome(message, false));
+}
+
 void AppDatabase::ReportDataFailure(const Target& target, const QString& what,
-                                    const QSqlError& failure) {
+                                    const QSqlError& failure, bool overdue, bool commit) {
     if (!target.remote) {
-        ShowMessage(
-            ("Local databaseException from " + what + ": " + FailureText(failure)).toStdString());
+        ShowFailure("Local databaseException from " + what + ": " + FailureText(failure));
+        return;
+    }
+    if (overdue) {
+        MarkRemoteConnectionLost(what, NoAnswerText(), commit);
         return;
     }
     if (RemoteSessionBroken(failure)) {
-        MarkRemoteConnectionLost(what, failure);
+        MarkRemoteConnectionLost(what, RemoteFailureText(failure), commit);
         return;
     }
-    ShowMessage(("Remote databaseException from " + what + ": " + RemoteFailureText(failure))
-                    .toStdString());
+    ShowFailure("Remote databaseException from " + what + ": " + RemoteFailureText(failure));
 }
 
 bool AppDatabase::RemoteSessionBroken(const QSqlError& failure) const {
@@ -710,18 +761,19 @@ QString AppDatabase::RemoteFailureText(const QSqlError& failure) const {
     return number + QStringLiteral(", ") + text;
 }
 
-void AppDatabase::MarkRemoteConnectionLost(const QString& what, const QSqlError& failure) {
-    const QString message = "Remote databaseException from " + what + ": " +
-                            RemoteFailureText(failure) +
-                            QStringLiteral("\n\nThe connection to the SQL server was lost. "
-                                           "Velquin connects again at the next database action.");
+void AppDatabase::MarkRemoteConnectionLost(const QString& what, const QString& reason,
+                                           bool unconfirmed) {
+    const QString message =
+        WithOutcome("Remote databaseException from " + what + ": " + reason, unconfirmed) +
+        QStringLiteral("\n\nThe connection to the SQL server was lost. "
+                       "Velquin connects again at the next database action.");
     // The session is gone with its id: nothing is left to close on the server.
     gRemoteConnected = false;
     remoteLost = true;
     ownSessionId.clear();
     gRemoteConnectionID.clear();
     *reconnectHeld = true;
-    ShowMessage(message.toStdString());
+    Tell(message);
     // Released only once the message box has closed: its own event loop must not let the
     // rest of this action reconnect.
     HoldReconnectUntilNextEvent();
@@ -757,10 +809,92 @@ bool AppDatabase::TryReconnect() {
     return false;
 }
 
+AppDatabase::TransactionState& AppDatabase::TransactionOf(const Target& target) {
+    return target.remote ? remoteTransaction : localTransaction;
+}
+
 void AppDatabase::NoteTransactionStatement(const Target& target, const QString& sql) {
-    if (target.remote && IsTransactionStart(sql)) {
-        remoteTransactionOpen = true;
+    if (IsTransactionStart(sql)) {
+        TransactionOf(target) = {true, false};
     }
+}
+
+bool AppDatabase::MayRun(const Target& target, const QString& sql) {
+    TransactionState& transaction = TransactionOf(target);
+    if (!transaction.abandoned) {
+        return true;
+    }
+    if (IsTransactionStart(sql)) {
+        // The caller has moved on to a new transaction; the abandoned one is long over.
+        transaction = {};
+        return true;
+    }
+    return false;
+}
+
+void AppDatabase::Tell(const QString& message) {
+    // The user may read as long as they like: no deadline runs while no statement does. An
+    // action that another event starts while the message is open watches its own statements.
+    const int depth = deadlineDepth;
+    deadlineDepth = 0;
+    if (depth > 0 && deadline) {
+        deadline->Disarm();
+    }
+    ShowMessage(message.toStdString());
+    deadlineDepth = depth;
+    if (depth > 0) {
+        ArmDeadline();
+    }
+}
+
+void AppDatabase::ArmDeadline() {
+    // The current connection's socket: a message's event loop may have connected again.
+    const PGconn* connection = myRemoteDB ? ClientConnection(*myRemoteDB) : nullptr;
+    const int socket = connection != nullptr ? PQsocket(connection) : -1;
+    if (socket < 0) {
+        return;
+    }
+    if (!deadline) {
+        deadline = std::make_unique<AnswerDeadline>();
+    }
+    // The server's own statement time-out answers first while the server runs; the session is
+    // cut only when it does not answer at all.
+    deadline->Arm(socket, std::chrono::seconds(ActionTimeOutSeconds()) + std::chrono::seconds(2));
+}
+
+AppDatabase::DeadlineScope::DeadlineScope(AppDatabase& owner, bool remote) : database(owner) {
+    if (!remote || !database.myRemoteDB) {
+        return;
+    }
+    armed = true;
+    if (database.deadlineDepth++ == 0) {
+        database.ArmDeadline();
+    }
+}
+
+AppDatabase::DeadlineScope::~DeadlineScope() {
+    if (armed && --database.deadlineDepth == 0 && database.deadline) {
+        database.deadline->Disarm();
+    }
+}
+
+bool AppDatabase::DeadlineScope::Passed() const {
+    return armed && database.deadline && database.deadline->Passed();
+}
+
+void AppDatabase::FailStatement(const Target& target, const QString& what, const QSqlError& failure,
+                                bool overdue) {
+    TransactionState& transaction = TransactionOf(target);
+    const bool broken = target.remote && (overdue || RemoteSessionBroken(failure));
+    if (transaction.open && !broken) {
+        // Before anything else reaches the server: in an aborted transaction it would refuse
+        // even the freeing of the failed statement, which would then stay in the session.
+        QSqlQuery rollback(*target.database);
+        QSqlError ignored;
+        // Still open when even that failed: the caller's own rollback then tries again.
+        transaction = {!RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored), true};
+    }
+    ReportDataFailure(target, what, failure, overdue);
 }
 
 bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
@@ -771,13 +905,15 @@ bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
         ShowMessage("MySQLSelect error: database location constant not recognized");
         return false;
     }
-    if (target.database == nullptr) {
+    if (target.database == nullptr || !MayRun(target, sql)) {
         return false;
     }
+    const QString what = "MySQLSelect (called by " + caller + ")";
+    const DeadlineScope scope(*this, target.remote);
     QSqlQuery query(*target.database);
     QSqlError failure;
     if (!RunQuery(query, sql, values, &failure)) {
-        ReportDataFailure(target, "MySQLSelect (called by " + caller + ")", failure);
+        FailStatement(target, what, failure, scope.Passed());
         return false;
     }
     if (!query.isSelect()) {
@@ -789,7 +925,7 @@ bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
     }
     // A connection lost while the rows are read ends the walk early: report it, keep nothing.
     if (query.lastError().isValid()) {
-        ReportDataFailure(target, "MySQLSelect (called by " + caller + ")", query.lastError());
+        FailStatement(target, what, query.lastError(), scope.Passed());
         return false;
     }
     rows = std::move(result);
@@ -798,21 +934,22 @@ bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
 
 bool AppDatabase::MySQLExecute(const QString& sql, const QVariantList& values) {
     // A new transaction in a later action: the broken session's one is long gone.
-    if (remoteLost && remoteTransactionOpen && !*reconnectHeld && IsTransactionStart(sql)) {
-        remoteTransactionOpen = false;
+    if (remoteLost && remoteTransaction.open && !*reconnectHeld && IsTransactionStart(sql)) {
+        remoteTransaction = {};
     }
     const Target target = SelectTarget();
     if (!target.recognized) {
         ShowMessage("MySQLExecute error: database location constant not recognized");
         return false;
     }
-    if (target.database == nullptr) {
+    if (target.database == nullptr || !MayRun(target, sql)) {
         return false;
     }
+    const DeadlineScope scope(*this, target.remote);
     QSqlQuery query(*target.database);
     QSqlError failure;
     if (!RunQuery(query, sql, values, &failure)) {
-        ReportDataFailure(target, QStringLiteral("MySQLExecute"), failure);
+        FailStatement(target, QStringLiteral("MySQLExecute"), failure, scope.Passed());
         return false;
     }
     NoteTransactionStatement(target, sql);
@@ -836,30 +973,68 @@ bool AppDatabase::EndTransaction(const char* operation, bool commit) {
     }
     if (target.remote && remoteLost) {
         // The server discarded the broken session's transaction; the user has been told.
-        const bool wasOpen = remoteTransactionOpen;
-        remoteTransactionOpen = false;
+        const bool wasOpen = remoteTransaction.open;
+        remoteTransaction = {};
         return wasOpen && !commit;
     }
     if (target.database == nullptr) {
         return false;
     }
-    if (target.remote) {
-        remoteTransactionOpen = false;
+    const DeadlineScope scope(*this, target.remote);
+    TransactionState& transaction = TransactionOf(target);
+    if (transaction.abandoned) {
+        // Rolled back when its statement failed, and told then.
+        if (transaction.open) {
+            QSqlQuery rollback(*target.database);
+            QSqlError ignored;
+            RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored);
+        }
+        transaction = {};
+        return !commit;
     }
-    if (!(commit ? target.database->commit() : target.database->rollback())) {
-        ReportDataFailure(target, QLatin1String(operation), target.database->lastError());
-        return false;
+    QSqlQuery query(*target.database);
+    QSqlError failure;
+    // Run as a statement, so that a failure carries the database's own code.
+    if (RunQuery(query, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"), {},
+                 &failure)) {
+        transaction = {};
+        return true;
     }
-    return true;
+    const bool overdue = scope.Passed();
+    const bool broken = target.remote && (overdue || RemoteSessionBroken(failure));
+    if (!broken) {
+        if (commit && transaction.open) {
+            // The local file keeps a transaction whose commit failed; the server has ended it
+            // already and only notes the extra rollback.
+            QSqlQuery rollback(*target.database);
+            QSqlError ignored;
+            transaction = {!RunQuery(rollback, QStringLiteral("ROLLBACK"), {}, &ignored), true};
+        } else {
+            transaction = {};
+        }
+    }
+    // A broken session keeps the mark: the caller's rollback then succeeds quietly.
+    ReportDataFailure(target, QLatin1String(operation), failure, overdue, commit);
+    return false;
 }
 
 bool AppDatabase::MyInsertRecord(const QString& table, const SqlInsertRow& row) {
+    return InsertRow(table, row, false);
+}
+
+bool AppDatabase::MyInsertOrReplaceRecord(const QString& table, const SqlInsertRow& row) {
+    return InsertRow(table, row, true);
+}
+
+bool AppDatabase::InsertRow(const QString& table, const SqlInsertRow& row, bool replace) {
+    // Both are the row insertion to the user.
+    const QString what = QStringLiteral("MyInsertRecord");
     const Target target = SelectTarget();
     if (!target.recognized) {
-        ShowMessage("MyInsertRecord error: database location constant not recognized");
+        ShowMessage(what.toStdString() + " error: database location constant not recognized");
         return false;
     }
-    if (target.database == nullptr) {
+    if (target.database == nullptr || !MayRun(target, QString())) {
         return false;
     }
     // Identifiers only from the fixed table definitions.
@@ -870,7 +1045,7 @@ bool AppDatabase::MyInsertRecord(const QString& table, const SqlInsertRow& row) 
     for (const auto& [column, value] : row) {
         if (std::find(known.begin(), known.end(), column) == known.end() ||
             columns.contains(column)) {
-            ReportDataFailure(target, QStringLiteral("MyInsertRecord"),
+            ReportDataFailure(target, what,
                               PlainFailure("no column " + column + " in table " + table));
             return false;
         }
@@ -879,20 +1054,46 @@ bool AppDatabase::MyInsertRecord(const QString& table, const SqlInsertRow& row) 
         values << value;
     }
     if (columns.isEmpty()) {
-        ReportDataFailure(target, QStringLiteral("MyInsertRecord"),
-                          PlainFailure("no values to insert into " + table));
+        ReportDataFailure(target, what, PlainFailure("no values to insert into " + table));
         return false;
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        marks.join(QStringLiteral(", ")) + ')';
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                  columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  marks.join(QStringLiteral(", ")) + ')';
+    if (replace) {
+        if (!columns.contains(known.front())) {
+            ReportDataFailure(target, what,
+                              PlainFailure("no " + known.front() + " for the row of " + table));
+            return false;
+        }
+        // Every other column takes the new row's value, empty where the row has none, as a
+        // replaced row would be.
+        QStringList updates;
+        for (std::size_t i = 1; i < known.size(); ++i) {
+            updates << known[i] + QStringLiteral(" = excluded.") + known[i];
+        }
+        sql += QStringLiteral(" ON CONFLICT (") + known.front() +
+               QStringLiteral(") DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+    }
+    const DeadlineScope scope(*this, target.remote);
     QSqlQuery query(*target.database);
     QSqlError failure;
     if (!RunQuery(query, sql, values, &failure)) {
-        ReportDataFailure(target, QStringLiteral("MyInsertRecord"), failure);
+        FailStatement(target, what, failure, scope.Passed());
         return false;
     }
     return true;
+}
+
+AppDatabase::ActionOutcome::ActionOutcome(AppDatabase& owner, QString whenNotDone,
+                                          QString whenUnconfirmed)
+    : database(owner), outer(owner.outcome), notDone(std::move(whenNotDone)),
+      unconfirmed(std::move(whenUnconfirmed)) {
+    database.outcome = this;
+}
+
+AppDatabase::ActionOutcome::~ActionOutcome() {
+    database.outcome = outer;
 }
 
 // --- Error reporting ------------------------------------------------------------------------

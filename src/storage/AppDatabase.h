@@ -36,6 +36,15 @@ using SqlInsertRow = std::vector<std::pair<QString, QVariant>>;
 // transaction begun on the broken session is never carried over to a new one: its statements
 // fail quietly until the caller ends it, and its rollback succeeds, since the server has already
 // discarded it.
+//
+// Every statement has a time-out, the databaseTimeOut setting (15 s without a preferences file):
+// the busy time-out of the local file, the server's statement time-out, and a deadline a little
+// later after which a server that does not answer at all (a frozen one) counts as lost. A
+// statement that fails inside a transaction has that transaction rolled back at once, before
+// anything else is sent; its later statements fail quietly until the caller ends it, so the
+// action shows the one message of its first failure.
+class AnswerDeadline;
+
 class AppDatabase {
 public:
     enum class Dialect { SQLite, PostgreSQL };
@@ -113,6 +122,29 @@ public:
     bool MySQLRollback();
     // Inserts row into table (one of the four tables, columns of that table only).
     bool MyInsertRecord(const QString& table, const SqlInsertRow& row);
+    // Inserts row into table, or replaces the row stored under its key (the table's first
+    // column, which row must hold), in one statement: of two workstations storing one key at
+    // once, both succeed and the later one's row stays. Columns that row leaves out are emptied.
+    bool MyInsertOrReplaceRecord(const QString& table, const SqlInsertRow& row);
+
+    // While one lives, the failure message of a data operation also says what the failure means
+    // for the user's action: notDone after a failure, unconfirmed after a commit whose session
+    // broke, when the server never said whether it committed (notDone when empty). The
+    // connection made again for the action reports its failure the same way.
+    class ActionOutcome {
+    public:
+        ActionOutcome(AppDatabase& database, QString notDone, QString unconfirmed = {});
+        ~ActionOutcome();
+        ActionOutcome(const ActionOutcome&) = delete;
+        ActionOutcome& operator=(const ActionOutcome&) = delete;
+
+    private:
+        friend class AppDatabase;
+        AppDatabase& database;
+        const ActionOutcome* outer;
+        QString notDone;
+        QString unconfirmed;
+    };
 
     // --- Error reporting ----------------------------------------------------------------------
     void DisplayLocalDatabaseError(const QString& where, const QSqlError& failure, bool rollback);
@@ -125,6 +157,9 @@ public:
     // Connection time-out of a time-out text: the number the text begins with, in whole seconds,
     // at least 1.
     static int TimeOutSeconds(const std::string& text);
+    // The time-out of every database action, in seconds: that of the databaseTimeOut setting,
+    // 15 without a preferences file.
+    static int ActionTimeOutSeconds();
     // "number, text" of a failure as the messages show it.
     static QString FailureText(const QSqlError& failure);
     // Names of the tables and of their columns, in creation order.
@@ -141,22 +176,60 @@ private:
     Target SelectTarget(bool mayReconnect = true);
     // Commits (commit) or rolls back the open transaction; operation names it in messages.
     bool EndTransaction(const char* operation, bool commit);
+    // What the layer knows of the transaction the caller opened on one connection.
+    struct TransactionState {
+        // "begin transaction" ran and nothing has ended the transaction yet.
+        bool open = false;
+        // A statement of it failed and the layer rolled it back; the caller has not ended it.
+        bool abandoned = false;
+    };
+    TransactionState& TransactionOf(const Target& target);
+    // The statement may run: false, quietly, while the caller's transaction is abandoned. A new
+    // "begin transaction" starts afresh.
+    bool MayRun(const Target& target, const QString& sql);
+    // The failure of a statement: rolls back the open transaction before anything else is sent,
+    // then reports once. overdue: the server's answer did not come in time.
+    void FailStatement(const Target& target, const QString& what, const QSqlError& failure,
+                       bool overdue);
+    // The insert of MyInsertRecord (replace false) and MyInsertOrReplaceRecord.
+    bool InsertRow(const QString& table, const SqlInsertRow& row, bool replace);
+    // The deadline of a server statement; see AnswerDeadline. Nested scopes share the outer one.
+    class DeadlineScope {
+    public:
+        DeadlineScope(AppDatabase& database, bool remote);
+        ~DeadlineScope();
+        DeadlineScope(const DeadlineScope&) = delete;
+        DeadlineScope& operator=(const DeadlineScope&) = delete;
+        bool Passed() const;
+
+    private:
+        AppDatabase& database;
+        bool armed = false;
+    };
+    // Shows a message of the layer; the deadline of the action's statements waits meanwhile.
+    void Tell(const QString& message);
+    // Watches the current server connection's next answer; see AnswerDeadline.
+    void ArmDeadline();
+    // A failure message of the current action, with what the failure means for the action.
+    QString WithOutcome(QString message, bool unconfirmed) const;
+    void ShowFailure(const QString& message);
     std::optional<QSqlDatabase>& NewConnection(std::optional<QSqlDatabase>& slot,
                                                const QString& driver, const QString& role);
     static void Release(std::optional<QSqlDatabase>& slot);
     bool CreateRemoteTable(const QString& table, QSqlError* failure);
-    void ReportDataFailure(const Target& target, const QString& what, const QSqlError& failure);
+    void ReportDataFailure(const Target& target, const QString& what, const QSqlError& failure,
+                           bool overdue = false, bool commit = false);
     // True when the server session can no longer be used: the client library reports the
     // connection bad, or the failure's SQLSTATE is a connection failure or a server shutdown.
     bool RemoteSessionBroken(const QSqlError& failure) const;
     // "number, text" of a server failure, with the client library's own text where the failure
     // carries none.
     QString RemoteFailureText(const QSqlError& failure) const;
-    void MarkRemoteConnectionLost(const QString& what, const QSqlError& failure);
+    void MarkRemoteConnectionLost(const QString& what, const QString& reason, bool unconfirmed);
     // A lost connection is tried again once per turn of the event loop at most.
     void HoldReconnectUntilNextEvent();
     bool TryReconnect();
-    // Notes the transaction statements run on the server connection.
+    // Notes a "begin transaction" run on the connection of target.
     void NoteTransactionStatement(const Target& target, const QString& sql);
 
     std::optional<QSqlDatabase> myLocalDB;
@@ -166,8 +239,13 @@ private:
     QString ownSessionId;
     // The server session broke; the next action reconnects.
     bool remoteLost = false;
-    // "begin transaction" ran on the server session and no commit or rollback has ended it yet.
-    bool remoteTransactionOpen = false;
+    // The transactions the callers opened on the local file and on the server session. A
+    // transaction of a broken server session stays open here until the caller ends it.
+    TransactionState localTransaction;
+    TransactionState remoteTransaction;
+    const ActionOutcome* outcome = nullptr;
+    std::unique_ptr<AnswerDeadline> deadline;
+    int deadlineDepth = 0;
     // Set while a reconnect must wait for the event loop; shared with the queued call that
     // clears it, which does nothing once this object is gone.
     std::shared_ptr<bool> reconnectHeld = std::make_shared<bool>(false);

@@ -39,13 +39,6 @@ QByteArray ToBytes(const BinaryStream& stream) {
                       static_cast<qsizetype>(bytes.size()));
 }
 
-// Rolls back after a failed step; message names a failed rollback.
-void RollBack(AppDatabase& database, const char* message) {
-    if (!database.MySQLRollback()) {
-        ShowMessage(message);
-    }
-}
-
 } // namespace
 
 std::string DatabaseDateText(double secondsFrom1970) {
@@ -83,19 +76,6 @@ bool AddPatientToDatabase() {
         return false;
     }
 
-    std::optional<SqlRowSet> rows;
-    if (!database->MySQLSelect("AddPatientToDatabase",
-                               "SELECT Filename FROM Patients WHERE Filename = ?", rows, {key})) {
-        return false;
-    }
-    bool storedAlready = false;
-    for (const QSqlRecord& row : *rows) {
-        if (row.value(0).toString() == key) {
-            storedAlready = true;
-            break;
-        }
-    }
-
     SqlInsertRow row = {
         {"Filename", key},
         {"Name", FromStd(name)},
@@ -124,25 +104,19 @@ bool AddPatientToDatabase() {
         row.emplace_back(slot + "Plan", course.planComplete);
     }
 
-    // Removal and insertion in one transaction: a failure leaves the old row in place.
+    // One statement inserts the row or replaces the stored one, so that of two workstations
+    // storing the same plan at once both succeed and the later row stays; nothing is looked up
+    // first. The transaction keeps every failure from leaving part of a change behind.
+    const AppDatabase::ActionOutcome outcome(
+        *database, "The plan " + key + " was not stored in the database.",
+        "The database did not confirm that the plan " + key +
+            " was stored: save it to the database again once the server answers.");
     if (!database->MySQLExecute("begin transaction")) {
-        ShowMessage(storedAlready ? "AddPatientToDatabase patientExists begin transaction failed ."
-                                  : "AddPatientToDatabase begin transaction failed .");
         return false;
     }
-    if (storedAlready &&
-        !database->MySQLExecute("DELETE FROM Patients WHERE Filename = ?", {key})) {
-        ShowMessage("AddPatientToDatabase delete existing patient failed .");
-        RollBack(*database, "AddPatientToDatabase delete existing transaction rollback failed .");
-        return false;
-    }
-    if (!database->MyInsertRecord("Patients", row)) {
-        RollBack(*database, "AddPatientToDatabase database transaction rollback failed.");
-        return false;
-    }
-    if (!database->MySQLCommit()) {
-        ShowMessage("AddPatientToDatabase commit failed.");
-        RollBack(*database, "AddPatientToDatabase database transaction rollback failed.");
+    if (!database->MyInsertOrReplaceRecord("Patients", row) || !database->MySQLCommit()) {
+        // The layer has rolled back and told the user; this ends the transaction on its side.
+        database->MySQLRollback();
         return false;
     }
     return true;

@@ -6,9 +6,10 @@
 // file name, with its patient, staff, a summary of the eight course slots and the whole plan
 // document.
 
-// Stores the open plan as its row, replacing the row stored earlier under the same key. The old
-// row is removed and the new one inserted in one transaction: after any failure the database is
-// as it was, and the user has been told. With no open connection it does nothing. True when the
+// Stores the open plan as its row, replacing the row stored earlier under the same key, with one
+// statement in a transaction: of two workstations storing the same plan at once both succeed and
+// the later row stays. After any failure the database is as it was, and the user has been told
+// once, with the reason, that the plan was not stored. With no open connection it does nothing. True when the
 // row was stored.
 bool AddPatientToDatabase();
 

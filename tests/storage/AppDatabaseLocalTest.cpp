@@ -267,7 +267,7 @@ TEST_F(LocalDatabase, DatabaseFailuresNameTheOperationAndTheError) {
     EXPECT_EQ(messages[0], "Local databaseException from MySQLSelect (called by "
                            "BuildPatientDBList): 1, no such column: Nope");
     EXPECT_EQ(messages[1], "Local databaseException from MySQLExecute: 1, no such table: Nowhere");
-    EXPECT_EQ(messages[2], "Local databaseException from MySQLCommit: 0, cannot commit - no "
+    EXPECT_EQ(messages[2], "Local databaseException from MySQLCommit: 1, cannot commit - no "
                            "transaction is active")
         << messages[2];
     EXPECT_EQ(messages[3].rfind("Local databaseException from MyInsertRecord: 1299, ", 0), 0u)

@@ -1,6 +1,6 @@
-// The database server stops in the middle of a run and comes back: a private PostgreSQL cluster
-// of this test is stopped and started again, so the shared test server stays up for the tests
-// that run beside it.
+// The database server stops or freezes in the middle of a run and comes back: a private
+// PostgreSQL cluster of this test is stopped (or frozen by SIGSTOP) and started again, so the
+// shared test server stays up for the tests that run beside it.
 
 #include "PatientDatabaseFixture.h"
 
@@ -12,9 +12,15 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -131,6 +137,94 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     EXPECT_TRUE(gRemoteConnected);
     EXPECT_FALSE(gRemoteConnectionID.empty());
     EXPECT_EQ(StoredMisc(), "while the server was away") << Messages();
+}
+
+// Thaws the frozen cluster after a minute at the latest, so that a program that waits for it
+// forever fails the test instead of hanging it; the cluster is thawed again on every way out.
+class ThawAtTheLatest {
+public:
+    explicit ThawAtTheLatest(std::function<void()> thawCluster)
+        : thaw(std::move(thawCluster)), watcher([this] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!done.wait_for(lock, std::chrono::seconds(60), [this] { return finished; })) {
+                  thawedByGuard = true;
+                  thaw();
+              }
+          }) {}
+    ~ThawAtTheLatest() {
+        Finish();
+        thaw();
+    }
+    void Finish() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+        }
+        done.notify_all();
+        if (watcher.joinable()) {
+            watcher.join();
+        }
+    }
+    std::atomic<bool> thawedByGuard = false;
+
+private:
+    std::function<void()> thaw;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watcher;
+};
+
+TEST_F(ServerStopped, FrozenServerTimesOutAndTheNextActionConnectsAgain) {
+    gPrefs.databaseTimeOut = "1";
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    messages.clear();
+    gPrefs.saveLocalPatient = false;
+    gPatient.Init();
+    gPatient.name = "Smith";
+    gPatient.ID = "123";
+    gPatient.misc = "before";
+    SavePlan();
+    ASSERT_EQ(StoredMisc(), "before") << Messages();
+
+    ASSERT_TRUE(Cluster("pg-freeze"));
+    {
+        ThawAtTheLatest guard([this] { Cluster("pg-thaw"); });
+        gPatient.misc = "while the server was frozen";
+        SavePlan();
+        // One message: the time-out, what it cost, and what happens next.
+        ASSERT_EQ(messages.size(), 1u) << Messages();
+        EXPECT_NE(messages[0].find("the server did not answer within 1 second"), std::string::npos)
+            << messages[0];
+        EXPECT_NE(messages[0].find("The plan Smith_123.vqn was not stored in the database."),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_NE(messages[0].find("Velquin connects again at the next database action"),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_FALSE(gRemoteConnected);
+
+        // Still frozen at the next action: connecting again times out as well.
+        QCoreApplication::processEvents();
+        messages.clear();
+        SavePlan();
+        ASSERT_EQ(messages.size(), 1u) << Messages();
+        EXPECT_EQ(messages[0].rfind("DatabaseException from ConnectToRemoteDatabase: ", 0), 0u)
+            << messages[0];
+        EXPECT_NE(messages[0].find("The plan Smith_123.vqn was not stored in the database."),
+                  std::string::npos)
+            << messages[0];
+        guard.Finish();
+        EXPECT_FALSE(guard.thawedByGuard) << "an action waited for the frozen server";
+    }
+
+    QCoreApplication::processEvents();
+    messages.clear();
+    SavePlan();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_TRUE(gRemoteConnected);
+    EXPECT_EQ(StoredMisc(), "while the server was frozen") << Messages();
 }
 
 } // namespace
