@@ -1,6 +1,7 @@
 #include "storage/SavePlan.h"
 
 #include "settings/PrefsClass.h"
+#include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
 
@@ -20,10 +21,12 @@ void SetPatientDatabaseRefresh(std::function<void()> refresh) {
 }
 
 void SavePlan() {
-    if (gPrefs.saveLocalPatient) {
-        SaveDocument();
-    }
+    const bool savedFile = gPrefs.saveLocalPatient && SaveDocument();
     AddPatientToDatabase();
+    // Kept in the file or in the database, the plan counts as saved.
+    if (savedFile || DatabaseHoldsOpenPlan()) {
+        MarkPlanUnchanged();
+    }
     if (Refresh()) {
         Refresh()();
     }
