@@ -34,7 +34,7 @@ void ShowOnlineGuide() {
     if (!HasUpdateServer()) {
         ShowMessage("The Internet user guide is not available: this copy of Velquin was built "
                     "without the address of the Velquin web site. The user guide on this "
-                    "computer is under Help > User Guide.");
+                    "computer is under Help > Local User Guide...");
         return;
     }
     OpenInBrowser(OnlineGuideUrl());

@@ -1,6 +1,7 @@
 // The calendar's four shown months: navigation, the year field, painting and the clicks on days.
 #include "calendar/CalendarWndw.h"
 
+#include "calendar/CalendarClicks.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
 #include "engine/RegimenClass.h"
@@ -186,12 +187,12 @@ void CalendarWndw::CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifie
     const int hit = CalendarCellAt(cells, x, y);
     if (hit >= 0) {
         const DateTime day = *cells[static_cast<std::size_t>(hit)].d;
-        if (modifiers & Qt::ShiftModifier) {
+        if (modifiers & kSkipDayModifier) {
             const bool skip = !cells[static_cast<std::size_t>(hit)].userHoliday;
             SetUserHoliday(static_cast<int32_t>(day.Year()), static_cast<int32_t>(day.Month()),
                            static_cast<int32_t>(day.Day()), skip);
             HandleHolidayChange();
-        } else if (modifiers & Qt::MetaModifier) {
+        } else if (modifiers & kOutlookStartModifier) {
             gOutlookStart = day.SecondsFrom1970();
             Handle2WeekOutlookChange();
         } else {

@@ -4,6 +4,7 @@
 #include "app/Pictures.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarClicks.h"
 #include "database/PatientListModel.h"
 #include "database/PatientListPage.h"
 #include "database/mail/MailCenter.h"
@@ -18,6 +19,7 @@
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "storage/AppDatabase.h"
 #include "storage/PlanFiles.h"
 #include "storage/SavePlan.h"
 #include "storage/StoredPlans.h"
@@ -49,10 +51,6 @@ namespace {
 
 constexpr int kContentWidth = 1000;
 constexpr int kContentHeight = 670;
-
-const char* const kManualOutlookHint =
-    "Ctrl-click a date in the course calendar window to choose the start of the manual 2 week "
-    "outlook.";
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -87,6 +85,14 @@ QDate ToQDate(const DateTime& day) {
                  static_cast<int>(day.Day()));
 }
 
+// Automatic deletion's question about many plans at once: a question declined is not asked again
+// on the same day unless more plans have come due.
+struct DeletionQuestion {
+    bool open = false;
+    QDate declinedOn;
+    int declinedDue = 0;
+} gDeletionQuestion;
+
 void NoDefault(QPushButton* button) {
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -97,6 +103,7 @@ void NoDefault(QPushButton* button) {
 // --- The single instance -----------------------------------------------------------------------
 
 void PatientDatabaseWndw::InstallFactory() {
+    gDeletionQuestion = {};
     WindowRegistry::SetFactory(AppWindow::PatientDatabase,
                                [] { return new PatientDatabaseWndw(); });
     SetPatientDatabaseRefresh([] {
@@ -512,7 +519,10 @@ void PatientDatabaseWndw::LastDayMenu_Change(int row) {
     } else if (row == 1) {
         LastDayField->setText(DatabaseDateText(today));
     } else {
-        LastDayField->setText(DatabaseDateText(today.addDays(LastDayMenu->itemText(row).toInt())));
+        // The last day of the look-ahead, counted from the day its label names.
+        const std::optional<QDate> typed = ParseDatabaseDate(FirstDayField->text().trimmed());
+        const QDate from = firstDayIndex == 3 && typed ? *typed : today;
+        LastDayField->setText(DatabaseDateText(from.addDays(LastDayMenu->itemText(row).toInt())));
     }
     LastDayField_TextChange();
     if (row != 1) {
@@ -679,9 +689,56 @@ void PatientDatabaseWndw::AutoDeletePatients() {
     if (gPrefs.autoDeleteDays < 1) {
         gPrefs.autoDeleteDays = 30;
     }
-    const std::optional<int> removed =
-        DeleteOldStoredPlans(ToQDate(GetToday()), gPrefs.autoDeleteDays);
-    if (!removed || *removed == 0 || !WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
+    const int days = AutoDeleteAge(gPrefs.autoDeleteDays);
+    // One question at a time: the timer keeps ticking while it is open.
+    if (gDeletionQuestion.open) {
+        return;
+    }
+    bool asked = false;
+    const auto confirm = [&](int due, int stored) {
+        if (gDeletionQuestion.declinedOn == ToQDate(GetToday()) &&
+            due <= gDeletionQuestion.declinedDue) {
+            return false;
+        }
+        asked = true;
+        gDeletionQuestion.open = true;
+        struct Closed {
+            ~Closed() { gDeletionQuestion.open = false; }
+        } closed;
+        MessageDialogRequest question;
+        question.icon = DialogIcon::Caution;
+        question.message = "Automatic deletion would delete " + std::to_string(due) + " of the " +
+                           std::to_string(stored) + " stored plans at once.";
+        question.explanation = "Their last fraction lies more than " + std::to_string(days) +
+                               " days in the past. Delete them from the database?";
+        question.actionCaption = "Delete";
+        question.alternateCaption = "Keep";
+        question.alternateVisible = true;
+        question.cancelVisible = false;
+        return AskDialog(question) == DialogButton::Action;
+    };
+    const std::optional<OldPlanDeletion> run = DeleteOldStoredPlans(days, confirm);
+    if (!run) {
+        return;
+    }
+    if (run->heldBack) {
+        if (asked) {
+            gDeletionQuestion.declinedOn = ToQDate(GetToday());
+            gDeletionQuestion.declinedDue = run->due;
+        }
+        MailCenter::Instance().Report(
+            QStringLiteral("Automatic deletion: %1 old plans kept, not confirmed.").arg(run->due));
+        return;
+    }
+    if (run->deleted == 0) {
+        return;
+    }
+    // Short enough for the status line; the count is what the user must be able to check.
+    MailCenter::Instance().Report(
+        QStringLiteral("Automatic deletion: %1 old %2 deleted.")
+            .arg(run->deleted)
+            .arg(run->deleted == 1 ? QStringLiteral("plan") : QStringLiteral("plans")));
+    if (!WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
         return;
     }
     if (PatientDatabaseWndw* window = Existing()) {
@@ -741,6 +798,17 @@ void PatientDatabaseWndw::UpdateStatusLines() {
                       "The database is not responding, try reconnecting in Velquin preferences."));
         break;
     case 1:
+        if (!gRemoteConnected && gLocalConnected && AppDatabase::Instance() != nullptr &&
+            AppDatabase::Instance()->UsingLocalInPlaceOfServer()) {
+            // The rows shown are the local file's: say so, not that nothing answers.
+            DatabaseID->setText(QStringLiteral(
+                "SQL server not reached: listing the local database on this computer."));
+            DatabaseID->setToolTip(QStringLiteral(
+                "The SQL server did not respond at start-up, so the local database on this "
+                "computer stands in for it. Reconnect to the server in Velquin preferences."));
+            break;
+        }
+        DatabaseID->setToolTip(QString());
         DatabaseID->setText(
             gRemoteConnected
                 ? QStringLiteral("Connected to SQL server at ") + FromStd(gRemoteAddress) +
@@ -792,12 +860,16 @@ bool PatientDatabaseWndw::DoOpenDBPatient() {
         return false;
     }
     const QString key = row->key;
+    VelquinWndw* plan = VelquinWndw::Instance();
+    // The open plan is replaced like any other way: its unsaved changes are asked about first.
+    if (plan != nullptr && !plan->MayReplacePlan()) {
+        return false;
+    }
     const std::string fetched = GetPatientFromDatabase(key.toStdString());
     if (fetched == kNothingFetched) {
         ShowMessage("Could not get " + key.toStdString() + " from database");
         return false;
     }
-    VelquinWndw* plan = VelquinWndw::Instance();
     const bool opened = plan != nullptr && plan->DoOpenPatient(FromStd(fetched));
     // The plan is open in memory: no copy of the patient's plan stays behind in the folder.
     QFile::remove(GetPatientsFolder() + QLatin1Char('/') + FromStd(fetched));
@@ -895,7 +967,7 @@ bool PatientDatabaseWndw::_WeekOutlookAutomatic_Action() {
 
 bool PatientDatabaseWndw::_WeekOutlookManual_Action() {
     gOutlookAuto = false;
-    ShowMessage(kManualOutlookHint);
+    ShowMessage(ManualOutlookHint().toStdString());
     UpdateWeekLists();
     return true;
 }

@@ -199,6 +199,16 @@ bool PersonsListClass::ReadFromDatabase(const std::string& tableName) {
         person.email = row.email;
         person.mailDays = std::move(row.mailDays);
         person.address = std::move(row.address);
+        // The time the table holds; a row without one keeps the time this run knows.
+        person.mailSent = row.mailSent;
+        if (!(person.mailSent > 0)) {
+            for (const PersonClass& before : persons) {
+                if (EqualsIgnoringCase(before.name, person.name)) {
+                    person.mailSent = before.mailSent;
+                    break;
+                }
+            }
+        }
         staged.push_back(std::move(person));
     }
     persons = std::move(staged);

@@ -159,6 +159,37 @@ SettingsFileState LastPreferencesLoad() {
     return gPrefsState;
 }
 
+bool SaveLastScheduledEmailDate(int32_t date) {
+    const std::optional<fs::path> folder = GetPreferencesFolder();
+    if (!folder) {
+        return false;
+    }
+    const fs::path path = *folder / PrefsFile().fileName;
+    std::string bytes;
+    if (ReadRegularFile(path, bytes, kMaxSettingsFileBytes) != FileReadStatus::kRead) {
+        return false;
+    }
+    BinaryStream stream(bytes);
+    try {
+        if (!EqualsIgnoringCase(stream.ReadText(), "Velquin Preferences")) {
+            return false;
+        }
+        // The date follows the version and seven integers; files before version 110 have no
+        // place for it.
+        if (stream.ReadInt32() < 110) {
+            return false;
+        }
+        stream.Skip(7 * 4);
+        const std::size_t at = stream.Position();
+        stream.ReadInt32();
+        stream.SetPosition(at);
+    } catch (const BinaryStreamError&) {
+        return false;
+    }
+    stream.WriteInt32(date);
+    return WriteFileAtomically(path, stream.BytesAsString());
+}
+
 bool LoadRVPreferences() {
     return Load(RVPrefsFile());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The two settings files of the per-user preferences folder: "VelquinPreferences" (gPrefs) and
 // "VelquinRVPreferences" (gRVPrefs). Both are written to a temporary file renamed into place.
 
@@ -21,6 +23,11 @@ bool LoadPreferences();
 // file or the write failed, which keeps the old file.
 bool SavePreferences();
 SettingsFileState LastPreferencesLoad();
+// Writes date (yyyymmdd) as the day of the last daily mailing into the existing preferences file
+// and changes nothing else in it: settings changed for this run only stay out of the file. False
+// (nothing written) when there is no file, it is not a preferences file or too old to hold the
+// date, or the write failed.
+bool SaveLastScheduledEmailDate(int32_t date);
 
 bool LoadRVPreferences();
 bool SaveRVPreferences();

@@ -160,17 +160,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
     if (path.filename().empty()) {
         return false;
     }
-    mode_t mode = 0666;
-    if (permissions) {
-        mode = static_cast<mode_t>(*permissions) & 07777;
-    } else {
-        // The file replaced keeps its mode; a link's target's mode is nothing of ours.
-        struct stat old {};
-        if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            mode = old.st_mode & 07777;
-            permissions = static_cast<fs::perms>(mode);
-        }
-    }
+    const mode_t mode = static_cast<mode_t>(permissions.value_or(kOwnerOnlyFile)) & 07777;
 
     fs::path temporary;
     FileDescriptor fd;
@@ -189,8 +179,9 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
     // Held until the rename, so that a start-up clean-up never takes a live write for a
     // leftover of a killed run.
     ::flock(fd.Get(), LOCK_EX);
-    const bool written = (!permissions || ::fchmod(fd.Get(), mode) == 0) &&
-                         WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
+    // fchmod: the umask has no say in it.
+    const bool written =
+        ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;

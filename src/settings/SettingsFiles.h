@@ -44,8 +44,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // Writes bytes to a new temporary file beside path (created exclusively, never through a link),
 // flushes it to the disk, renames it over path and syncs the folder, so that a failed or killed
 // write keeps the old file. A symbolic link at path is replaced by the file, its target left
-// alone. With permissions given the file gets exactly them before any byte is written; without,
-// it keeps the mode of the file it replaces (a new file gets the usual mode under the umask).
+// alone. The file gets the permissions given, by default the user's own (0600), before any byte
+// is written, whatever the mode of the file it replaces: every file written holds user data.
 // False when anything fails; the temporary file is then removed.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::optional<std::filesystem::perms> permissions = std::nullopt);

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-// One row of a staff table ("Doctors", "Residents" or "Planners"). The columns Mailsent and
-// Private are not part of it: see UpdateRow and InsertRow.
+// One row of a staff table ("Doctors", "Residents" or "Planners"). The column Private is not
+// part of it; Mailsent is read by SelectRows and written only as UpdateRow and InsertRow say.
 struct StaffRow {
     std::string name;     // column Name (primary key)
     bool email = false;   // column Email
     std::string mailDays; // column Maildays
     std::string address;  // column Address
+    double mailSent = 0;  // column Mailsent, seconds since 1970; 0 when NULL or unreadable
 };
 
 // The staff tables of the patient database as the staff lists need them. The storage layer

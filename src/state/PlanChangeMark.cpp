@@ -31,6 +31,11 @@ bool PlanChangedSinceMarked() {
     return Marked() && *Marked() != CurrentDocument();
 }
 
+void MarkPlanChanged() {
+    // No document is empty, so none equals this one.
+    Marked() = std::vector<std::uint8_t>();
+}
+
 void ForgetPlanMark() {
     Marked().reset();
 }

@@ -10,5 +10,7 @@ void MarkPlanUnchanged();
 // True when the plan's document differs from the one taken by MarkPlanUnchanged. A plan never
 // marked (the program-wide defaults before the plan window opens) counts as unchanged.
 bool PlanChangedSinceMarked();
+// Marks the plan as changed until it is next marked unchanged, whatever it holds.
+void MarkPlanChanged();
 // Drops the taken plan, as the program-wide defaults do.
 void ForgetPlanMark();

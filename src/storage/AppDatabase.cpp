@@ -352,6 +352,11 @@ bool AppDatabase::ConnectToLocalDatabase() {
                             .toStdString());
             return false;
         }
+        // The patients' file is the user's alone, whatever mode it was given elsewhere; a file of
+        // another user's keeps its mode (the change is refused).
+        std::error_code modeError;
+        fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace, modeError);
         ShowLaunchProgress(file->filename().string() + " found", true);
         return true;
     }

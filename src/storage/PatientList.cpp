@@ -1,12 +1,19 @@
 #include "storage/PatientList.h"
 
+#include "engine/BinaryStream.h"
+#include "schedule/DateTime.h"
 #include "state/Globals.h"
+#include "state/PlanDocument.h"
+#include "state/PlanState.h"
 #include "storage/AppDatabase.h"
 
 #include <QSqlRecord>
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -151,9 +158,22 @@ std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, con
         window.end = typed->addDays(1);
         break;
     }
-    default:
-        window.end = today.addDays(std::clamp(filter.lookAheadDays, 0, 36500) + 1);
+    default: {
+        // "n days from <typed day>" counts from the typed first day, as its label says; every
+        // other first day counts from today.
+        const QDate from = filter.firstDayIndex == 3 ? window.first : today;
+        window.end = from.addDays(std::clamp(filter.lookAheadDays, 0, 36500) + 1);
         break;
+    }
+    }
+    if (window.end <= window.first) {
+        if (error) {
+            *error =
+                QStringLiteral("The last day, %1, is before the first day, %2: no course can "
+                               "lie between them.")
+                    .arg(DatabaseDateText(window.end.addDays(-1)), DatabaseDateText(window.first));
+        }
+        return std::nullopt;
     }
     return window;
 }
@@ -323,40 +343,173 @@ int AutoDeleteAge(int setting) {
     return std::min(setting, 36500);
 }
 
-std::optional<int> DeleteOldStoredPlans(const QDate& today, int ageDays) {
-    AppDatabase* database = nullptr;
-    if (!Connected(database) || !today.isValid()) {
+std::optional<QDate> LastFractionDay(const QByteArray& planDocument) {
+    if (planDocument.isEmpty()) {
         return std::nullopt;
     }
-    const QString cutoff = DatabaseDateText(today.addDays(-AutoDeleteAge(ageDays)));
-    QStringList conditions;
-    QVariantList values;
-    for (int n = 1; n <= kSlots; ++n) {
-        conditions << QStringLiteral("(%1 < ?)").arg(Slot(n, "Date"));
-        values << cutoff;
+    BinaryStream stream(
+        std::string_view(planDocument.constData(), static_cast<std::size_t>(planDocument.size())));
+    PlanState plan;
+    try {
+        if (ReadPlanDocument(stream, plan) != DocumentReadResult::kRead) {
+            return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    double last = 0;
+    bool included = false;
+    for (const RegimenClass& course : plan.courses) {
+        if (!course.include) {
+            continue;
+        }
+        included = true;
+        // The latest of the start, the end and every fraction the course holds.
+        last =
+            std::max({last, course.startDate.SecondsFrom1970(), course.endDate.SecondsFrom1970()});
+        const int fractions =
+            std::clamp(course.numFractions, 0, RegimenClass::kFractionDateSlots - 2);
+        for (int i = 1; i <= fractions; ++i) {
+            const double fraction = course.fractionDate[static_cast<std::size_t>(i)];
+            if (std::isfinite(fraction)) {
+                last = std::max(last, fraction);
+            }
+        }
+    }
+    if (!included) {
+        return QDate();
+    }
+    const DateTime day(last);
+    return QDate(static_cast<int>(day.Year()), static_cast<int>(day.Month()),
+                 static_cast<int>(day.Day()));
+}
+
+bool DeletionNeedsConfirmation(int due, int stored) {
+    return due > kMaxUnaskedDeletions || (due > 1 && static_cast<qint64>(due) * 10 > stored);
+}
+
+namespace {
+
+// One pass of the automatic deletion in its own transaction: deletes the old plans unless there
+// are so many that they need a confirmation for more than confirmedDue plans.
+std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int ageDays,
+                                                  int confirmedDue) {
+    const bool server = database->ActiveDatabaseLocation() == 1;
     if (!database->MySQLExecute("begin transaction")) {
         return std::nullopt;
     }
-    std::optional<SqlRowSet> due;
+    const auto fail = [database]() -> std::optional<OldPlanDeletion> {
+        database->MySQLRollback();
+        return std::nullopt;
+    };
+
+    // On the server its own clock counts, so that no workstation with a wrong clock can remove
+    // the clinic's plans; now() is the transaction's start, the same for every statement below.
+    OldPlanDeletion result;
+    std::optional<SqlRowSet> rows;
+    double nowSeconds = DateTime::Now().SecondsFrom1970();
+    if (server) {
+        if (!database->MySQLSelect("AutoDeletePatients",
+                                   "SELECT EXTRACT(EPOCH FROM now()), COUNT(*) FROM Patients",
+                                   rows) ||
+            rows->empty()) {
+            return fail();
+        }
+        bool ok = false;
+        nowSeconds = rows->front().value(0).toDouble(&ok);
+        if (!ok || !std::isfinite(nowSeconds)) {
+            return fail();
+        }
+    } else if (!database->MySQLSelect("AutoDeletePatients", "SELECT COUNT(*) FROM Patients",
+                                      rows) ||
+               rows->empty()) {
+        return fail();
+    }
+    result.stored = rows->front().value(server ? 1 : 0).toInt();
+    const DateTime now(nowSeconds);
+    result.today = QDate(static_cast<int>(now.Year()), static_cast<int>(now.Month()),
+                         static_cast<int>(now.Day()));
+    const QDate cutoff = result.today.addDays(-AutoDeleteAge(ageDays));
+
+    // The text comparison only narrows the rows to read: each is judged below from dates that
+    // are read strictly, and one that cannot be read stays.
+    QStringList dateColumns;
+    QStringList conditions;
+    QVariantList values;
+    for (int n = 1; n <= kSlots; ++n) {
+        dateColumns << Slot(n, "Date");
+        conditions << QStringLiteral("(%1 < ?)").arg(Slot(n, "Date"));
+        values << DatabaseDateText(cutoff);
+    }
     if (!database->MySQLSelect("AutoDeletePatients",
-                               QStringLiteral("SELECT Filename FROM Patients") + where, due,
-                               values)) {
-        database->MySQLRollback();
-        return std::nullopt;
+                               QStringLiteral("SELECT Filename, VelquinFileImage, ") +
+                                   dateColumns.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" FROM Patients WHERE ") +
+                                   conditions.join(QStringLiteral(" AND ")),
+                               rows, values)) {
+        return fail();
     }
-    if (due->empty()) {
-        database->MySQLRollback();
-        return 0;
+    struct Due {
+        QString key;
+        QByteArray document;
+    };
+    std::vector<Due> due;
+    for (const QSqlRecord& record : *rows) {
+        bool old = true;
+        for (int n = 0; n < kSlots && old; ++n) {
+            const QVariant value = record.value(2 + n);
+            const std::optional<QDate> day = value.metaType().id() == QMetaType::QDate
+                                                 ? std::optional<QDate>(value.toDate())
+                                                 : ParseDatabaseDate(value.toString());
+            old = day && day->isValid() && *day < cutoff;
+        }
+        const QByteArray document = record.value(1).toByteArray();
+        const std::optional<QDate> last = old ? LastFractionDay(document) : std::nullopt;
+        // A plan that includes no course has only the days it was stored on.
+        if (old && last && (!last->isValid() || *last < cutoff)) {
+            due.push_back({record.value(0).toString(), document});
+        }
     }
-    if (!database->MySQLExecute(QStringLiteral("DELETE FROM Patients") + where, values)) {
+    result.due = static_cast<int>(due.size());
+    if (due.empty()) {
         database->MySQLRollback();
-        return std::nullopt;
+        return result;
+    }
+    if (DeletionNeedsConfirmation(result.due, result.stored) && result.due > confirmedDue) {
+        database->MySQLRollback();
+        result.heldBack = true;
+        return result;
+    }
+    for (const Due& plan : due) {
+        // Only the row as it was judged: one stored again meanwhile stays.
+        if (!database->MySQLExecute(
+                "DELETE FROM Patients WHERE Filename = ? AND VelquinFileImage = ?",
+                {plan.key, plan.document})) {
+            return fail();
+        }
     }
     if (!database->MySQLCommit()) {
-        database->MySQLRollback();
+        return fail();
+    }
+    result.deleted = result.due;
+    return result;
+}
+
+} // namespace
+
+std::optional<OldPlanDeletion> DeleteOldStoredPlans(int ageDays, const ConfirmDeletion& confirm) {
+    AppDatabase* database = nullptr;
+    if (!Connected(database)) {
         return std::nullopt;
     }
-    return static_cast<int>(due->size());
+    std::optional<OldPlanDeletion> run = DeleteOldPlansOnce(database, ageDays, 0);
+    if (!run || !run->heldBack || !confirm) {
+        return run;
+    }
+    // Asked with no transaction open; the answer covers at most the plans it was asked about.
+    const int asked = run->due;
+    if (!confirm(run->due, run->stored)) {
+        return run;
+    }
+    return DeleteOldPlansOnce(database, ageDays, asked);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,7 +51,8 @@ struct PatientListFilter {
     // (firstDay); any other value counts from today.
     int firstDayIndex = 0;
     // 0 "All Days" (one year), 1 "Enter Manually" (lastDay, that day included), else the
-    // look-ahead of lookAheadDays days (today + lookAheadDays included).
+    // look-ahead of lookAheadDays days (today + lookAheadDays included; with the first day
+    // "Enter Manually", firstDay + lookAheadDays).
     int lastDayIndex = 0;
     QString firstDay;
     QString lastDay;
@@ -110,7 +113,29 @@ DeleteOutcome DeleteStoredPlan(const QString& key);
 // The age limit that automatic deletion uses for a setting: below 1 it is 30, and it is never
 // more than 36500 days.
 int AutoDeleteAge(int setting);
-// Deletes, in one transaction, every stored plan all of whose eight course dates lie before
-// today minus ageDays calendar days. Returns the number of rows removed, or none when nothing
-// could be done (no connection, a database failure: the layer has said so).
-std::optional<int> DeleteOldStoredPlans(const QDate& today, int ageDays);
+
+// Automatic deletion. A stored plan is old when the last fraction of its last included course
+// (read from the plan document the row holds) and every course date of its row lie more than
+// ageDays calendar days before today: a plan with a course running or still to come is never
+// old, nor is a row whose document or dates cannot be read. Today is the server's (its now()) on
+// the server and the computer's clock for the local file, each as a local calendar day.
+struct OldPlanDeletion {
+    int stored = 0;        // plans in the table
+    int due = 0;           // plans old enough to go
+    int deleted = 0;       // plans removed
+    bool heldBack = false; // due was too many at once and was not confirmed: nothing removed
+    QDate today;           // the day the ages were counted from
+};
+// More than this many at once, or more than a tenth of the stored plans (when more than one),
+// is asked for first.
+inline constexpr int kMaxUnaskedDeletions = 20;
+bool DeletionNeedsConfirmation(int due, int stored);
+// Deletes the old plans in one transaction. When DeletionNeedsConfirmation holds, nothing is
+// deleted until confirm(due, stored), asked with no transaction open, says yes; the plans are then
+// judged again and deleted when no more than those asked about are due. None when nothing could
+// be done (no connection, a database failure: the layer has said so).
+using ConfirmDeletion = std::function<bool(int due, int stored)>;
+std::optional<OldPlanDeletion> DeleteOldStoredPlans(int ageDays, const ConfirmDeletion& confirm);
+// The local calendar day on which the last fraction of the plan document's last included course
+// lies; none when the document cannot be read or includes no course.
+std::optional<QDate> LastFractionDay(const QByteArray& planDocument);

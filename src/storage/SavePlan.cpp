@@ -4,6 +4,7 @@
 #include "state/Globals.h"
 #include "state/PlanFileNames.h"
 #include "state/UserAlerts.h"
+#include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
 
@@ -23,14 +24,17 @@ void SetPatientDatabaseRefresh(std::function<void()> refresh) {
 }
 
 void SavePlan() {
-    if (gPrefs.saveLocalPatient) {
-        SaveDocument();
-    }
-    if (AddPatientToDatabase()) {
+    const bool savedFile = gPrefs.saveLocalPatient && SaveDocument();
+    const bool stored = AddPatientToDatabase();
+    if (stored) {
         ShowMessage(
             "The plan was stored in the patient database as " +
             MakePlanFileName(GetPatientName(), GetPatientID(), gPatient.site, gPatient.revision) +
             ".");
+    }
+    // Kept in the file or in the database, the plan counts as saved.
+    if (savedFile || stored || DatabaseHoldsOpenPlan()) {
+        MarkPlanUnchanged();
     }
     if (Refresh()) {
         Refresh()();

@@ -3,9 +3,14 @@
 #include "schedule/DateTime.h"
 #include "storage/AppDatabase.h"
 
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -19,6 +24,39 @@ QString FromStd(const std::string& text) {
 }
 
 } // namespace
+
+double SqlStaffDatabase::MailSentSeconds(const QVariant& value) {
+    // The local date and time as MailSentText writes it, or as the server returns its timestamp.
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime at = value.toDateTime();
+        if (!at.isValid()) {
+            return 0;
+        }
+        year = at.date().year();
+        month = at.date().month();
+        day = at.date().day();
+        hour = at.time().hour();
+        minute = at.time().minute();
+        second = at.time().second();
+    } else {
+        const QByteArray text = value.toString().toLatin1();
+        char end = 0;
+        if (text.size() != 19 || std::sscanf(text.constData(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year,
+                                             &month, &day, &hour, &minute, &second, &end) != 6) {
+            return 0;
+        }
+    }
+    if (!QDate::isValid(year, month, day) || hour > 23 || minute > 59 || second > 59 || hour < 0 ||
+        minute < 0 || second < 0) {
+        return 0;
+    }
+    try {
+        return DateTime::FromLocal(year, month, day, hour, minute, second).SecondsFrom1970();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 std::string SqlStaffDatabase::MailSentText(double secondsFrom1970) {
     const DateTime time(secondsFrom1970);
@@ -37,9 +75,9 @@ bool SqlStaffDatabase::SelectRows(const std::string& table, const std::string& c
         return false;
     }
     std::optional<SqlRowSet> result;
-    if (!database->MySQLSelect(FromStd(callerName),
-                               "SELECT Name, Email, Maildays, Address FROM " + FromStd(table),
-                               result)) {
+    if (!database->MySQLSelect(
+            FromStd(callerName),
+            "SELECT Name, Email, Maildays, Address, Mailsent FROM " + FromStd(table), result)) {
         return false;
     }
     std::vector<StaffRow> read;
@@ -50,6 +88,7 @@ bool SqlStaffDatabase::SelectRows(const std::string& table, const std::string& c
         row.email = record.value("Email").toBool();
         row.mailDays = record.value("Maildays").toString().toStdString();
         row.address = record.value("Address").toString().toStdString();
+        row.mailSent = MailSentSeconds(record.value("Mailsent"));
         read.push_back(std::move(row));
     }
     rows = std::move(read);

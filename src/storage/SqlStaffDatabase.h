@@ -2,6 +2,8 @@
 
 #include "settings/StaffDatabase.h"
 
+#include <QVariant>
+
 // The staff tables on the patient database of AppDatabase::Instance(): the local file or the
 // server, as the preference databaseLocation chooses. Start-up installs it with
 // SetStaffDatabase.
@@ -21,4 +23,7 @@ public:
     // Text of a Mailsent time as the column holds it: the local date and time,
     // YYYY-MM-DD HH:MM:SS.
     static std::string MailSentText(double secondsFrom1970);
+    // The time of a Mailsent value read back (its text, or the server's timestamp) in seconds
+    // since 1970; 0 for NULL or anything that is not such a time.
+    static double MailSentSeconds(const QVariant& value);
 };

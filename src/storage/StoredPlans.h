@@ -13,6 +13,10 @@
 // row was stored.
 bool AddPatientToDatabase();
 
+// Whether the row of the open plan's key holds exactly the open plan's document: a store that
+// went through.
+bool DatabaseHoldsOpenPlan();
+
 // Writes the open plan as a plan document into the file of that name in the data folder; true
 // when the whole document was written. The name is a plain file name.
 bool WritePlanImageFile(const std::string& fileName);

@@ -246,7 +246,7 @@ TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
     EXPECT_EQ(alerts.messages[0],
               "The Internet user guide is not available: this copy of Velquin was built without "
               "the address of the Velquin web site. The user guide on this computer is under "
-              "Help > User Guide.");
+              "Help > Local User Guide...");
 }
 
 TEST_F(ReadMeTest, AGuideThatCannotBeOpenedIsNamedToTheUser) {

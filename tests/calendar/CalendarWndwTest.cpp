@@ -7,6 +7,7 @@
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
 #include "app/WindowRegistry.h"
+#include "calendar/CalendarClicks.h"
 #include "calendar/MonthCanvas.h"
 #include "engine/RegimenClass.h"
 #include "plan/UpDownArrows.h"
@@ -250,7 +251,7 @@ TEST_F(CalendarWindow, ClicksActByModifierOnTheDayUnderThePointer) {
     EXPECT_FALSE(IsPlanHoliday(MakeDate(2025, 3, 12)));
     EXPECT_EQ(FractionDays(gCourses[0]).back(), "2025-03-14");
 
-    ClickDay(*w, 1, DayPoint(*w, 1, 2), Qt::MetaModifier); // 2 April
+    ClickDay(*w, 1, DayPoint(*w, 1, 2), kOutlookStartModifier); // 2 April
     EXPECT_EQ(gOutlookStart, MakeDate(2025, 4, 2).SecondsFrom1970());
     EXPECT_EQ(w->clickedDay, gCourses[0].startDate);
 

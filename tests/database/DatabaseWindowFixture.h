@@ -8,15 +8,20 @@
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
+#include "engine/BinaryStream.h"
 #include "schedule/Clock.h"
 #include "schedule/DateTime.h"
+#include "schedule/NoonDates.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/PlanDocument.h"
+#include "state/PlanState.h"
 #include "state/UserAlerts.h"
 #include "storage/AppDatabase.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -97,7 +102,8 @@ protected:
         list.numPersons = static_cast<int32_t>(list.persons.size());
     }
 
-    // A stored plan as saving writes it; slots past the given courses are not included.
+    // A stored plan as saving writes it, with its plan document (each course one day long);
+    // slots past the given courses are not included.
     void Store(const QString& name, std::vector<StoredCourse> courses,
                const QString& doctor = "Ames", bool emailOK = true,
                const char* storedOn = "2024-02-20") {
@@ -120,6 +126,24 @@ protected:
             row.emplace_back(slot + "Date", QString::fromUtf8(course.date));
             row.emplace_back(slot + "Plan", course.complete);
         }
+        PlanState plan = PlanState::Capture();
+        for (std::size_t n = 0; n < plan.courses.size(); ++n) {
+            RegimenClass& course = plan.courses[n];
+            course.include = n < courses.size();
+            if (!course.include) {
+                continue;
+            }
+            const QDate day = QDate::fromString(QString::fromUtf8(courses[n].date), Qt::ISODate);
+            if (day.isValid()) {
+                course.startDate = MakeDate(day.year(), day.month(), day.day());
+                course.endDate = course.startDate;
+            }
+        }
+        BinaryStream image;
+        WritePlanDocument(image, plan);
+        row.emplace_back("VelquinFileImage",
+                         QByteArray(reinterpret_cast<const char*>(image.Bytes().data()),
+                                    static_cast<qsizetype>(image.Bytes().size())));
         ASSERT_TRUE(database->MyInsertRecord("Patients", row));
     }
 

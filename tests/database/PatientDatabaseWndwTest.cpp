@@ -4,11 +4,15 @@
 
 #include "DatabaseWindowFixture.h"
 
+#include "calendar/CalendarClicks.h"
+#include "database/mail/MailCenter.h"
 #include "menus/PatientDatabaseMenuBar.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/NoonDates.h"
 #include "settings/WindowsStateClass.h"
+#include "state/PlanChangeMark.h"
 #include "storage/PatientList.h"
+#include "storage/SavePlan.h"
 #include "storage/StoredPlans.h"
 
 #include <QAbstractItemView>
@@ -225,6 +229,34 @@ TEST_F(DatabaseWindowTest, TypedDatesMustBeDatesAndIncludeTheirDays) {
     EXPECT_EQ(beeps, 1);
 }
 
+// "7 days from 2024-03-10" lists what its label says: 10 to 17 March, not today + 7.
+TEST_F(DatabaseWindowTest, ALookAheadFromATypedDayCountsFromThatDayAndAnEndBeforeItIsReported) {
+    Store("Ann", {{"Lung", "2024-03-12"}});
+    Store("Bob", {{"Brain", "2024-03-18"}});
+    Store("Cy", {{"Skin", "2024-02-27"}});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    ChooseByKeyboard(window->FirstDayMenu, "E");
+    window->FirstDayField->selectAll();
+    QTest::keyClicks(window->FirstDayField, "2024-03-10");
+    ChooseByKeyboard(window->LastDayMenu, "7");
+    EXPECT_EQ(window->LastDayText->text(), "days from 2024-03-10");
+    EXPECT_EQ(window->LastDayField->text(), "2024-03-17");
+    EXPECT_EQ(ListNames(window), QStringList{"Ann"});
+    EXPECT_TRUE(messages.empty());
+
+    // A typed last day before the first: said, and the list stays.
+    ChooseByKeyboard(window->LastDayMenu, "E");
+    window->LastDayField->selectAll();
+    QTest::keyClicks(window->LastDayField, "2024-03-09");
+    window->ListBtn->click();
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The last day, 2024-03-09, is before the first day, 2024-03-10: no "
+                           "course can lie between them.");
+    EXPECT_EQ(ListNames(window), QStringList{"Ann"});
+}
+
 TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     Store("Ann", {{"Lung", "2024-02-26"}, {"Boost", "2024-03-07", true}});
     Store("Bob", {{"", "2024-02-29"}});
@@ -248,7 +280,9 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     ASSERT_TRUE(window->HandleMenuItem("WeekOutlookManual"));
     ASSERT_TRUE(window->HandleMenuItem("WeekOutlookManual"));
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("Ctrl-click a date in the course calendar"), std::string::npos);
+    // The hint names the key the calendar takes for it.
+    EXPECT_EQ(messages[0], ManualOutlookHint().toStdString());
+    EXPECT_EQ(messages[0].rfind("Meta-click a date in the course calendar", 0), 0u) << messages[0];
     EXPECT_EQ(DayTexts(window, 7), QStringList{"Ann Lung"});
     EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Monday "));
     window->EnableMenuItems();
@@ -346,6 +380,7 @@ TEST_F(DatabaseWindowTest, DeleteAsksThenRemovesTheSelectedPlan) {
 
 TEST_F(DatabaseWindowTest, DeleteAndOpenSayWhyNothingHappened) {
     Store("Ann", {{"Lung", "2024-02-27"}});
+    ASSERT_TRUE(database->MySQLExecute("UPDATE Patients SET VelquinFileImage = NULL"));
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
     SelectRow(window, 0);
@@ -417,6 +452,21 @@ TEST_F(DatabaseWindowTest, StatusLinesFollowTheSettingsAndFlags) {
         window->UpdateStatusLines();
         EXPECT_EQ(window->DatabaseID->text(), c.line) << c.location;
     }
+
+    // The server did not answer at start-up and the local file stands in: the line names the
+    // database whose rows the window lists.
+    gPrefs.databaseLocation = 1;
+    gRemoteConnected = false;
+    gLocalConnected = database->ConnectToLocalDatabaseInPlaceOfServer();
+    ASSERT_TRUE(gLocalConnected);
+    window->UpdateStatusLines();
+    EXPECT_EQ(window->DatabaseID->text(),
+              "SQL server not reached: listing the local database on this computer.");
+    EXPECT_TRUE(window->DatabaseID->toolTip().contains("did not respond at start-up"));
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        window->show();
+        EXPECT_TRUE(window->grab().save(folder + "/patient-database-local-in-place.png"));
+    }
     gPrefs.databaseLocation = 0;
     gLocalConnected = true;
     gRemoteConnected = false;
@@ -474,7 +524,11 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     SetAt(2024, 2, 26, 11, 1);
     RunMinuteTick();
     EXPECT_EQ(gPrefs.autoDeleteDays, 30);
+    // Two of the three stored plans at once is asked first; the answer here is "Delete".
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Automatic deletion would delete 2 of the 3 stored plans at once.");
     EXPECT_EQ(ListNames(window), QStringList{"New"});
+    EXPECT_EQ(MailCenter::Instance().LastStatus(), "Automatic deletion: 2 old plans deleted.");
 
     // The window closed: the timer still deletes.
     Store("Oldest", {{"Skin", "2023-01-01"}}, "Ames", true, "2023-01-01");
@@ -486,6 +540,8 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     std::vector<PatientListRow> rows;
     ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 26), rows, nullptr));
     EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(MailCenter::Instance().LastStatus(), "Automatic deletion: 1 old plan deleted.");
     EXPECT_EQ(PatientDatabaseWndw::Existing(), nullptr);
 
     // Switched off: nothing goes.
@@ -495,6 +551,90 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     RunMinuteTick();
     ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 26), rows, nullptr));
     EXPECT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Deleting many plans at once waits for the user's answer; declined, it is not asked again that
+// day unless more plans come due, and nothing is deleted meanwhile.
+TEST_F(DatabaseWindowTest, ManyOldPlansAtOnceAreKeptUntilConfirmed) {
+    Store("Old", {{"Lung", "2023-11-01"}}, "Ames", true, "2023-11-01");
+    Store("Older", {{"Skin", "2023-10-01"}}, "Ames", true, "2023-10-01");
+    Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2023-11-01");
+    gPrefs.autoDelete = true;
+    gPrefs.autoDeleteDays = 30;
+    answer = DialogButton::Alternate; // "Keep"
+    RunMinuteTick();
+    SetAt(2024, 2, 26, 11, 0);
+    RunMinuteTick();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(MailCenter::Instance().LastStatus(),
+              "Automatic deletion: 2 old plans kept, not confirmed.");
+    SetAt(2024, 2, 26, 12, 0);
+    RunMinuteTick();
+    EXPECT_EQ(questions.size(), 1u);
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 26), rows, nullptr));
+    EXPECT_EQ(rows.size(), 3u);
+
+    // The next day it asks again; confirmed, both go.
+    answer = DialogButton::Action;
+    SetAt(2024, 2, 27, 9, 0);
+    RunMinuteTick();
+    EXPECT_EQ(questions.size(), 2u);
+    ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 27), rows, nullptr));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "New");
+    EXPECT_EQ(MailCenter::Instance().LastStatus(), "Automatic deletion: 2 old plans deleted.");
+    EXPECT_TRUE(messages.empty());
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+        window->show();
+        EXPECT_TRUE(window->grab().save(folder + "/patient-database-auto-deletion.png"));
+    }
+}
+
+// Open Patient replaces the plan like every other way: an edited plan is asked about first, and a
+// plan stored into the database counts as saved.
+TEST_F(DatabaseWindowTest, OpenAsksBeforeReplacingAnEditedPlanAndStoringCountsAsSaving) {
+    VelquinWndw::InstallFactory();
+    VelquinWndw* plan = VelquinWndw::Instance();
+    ASSERT_NE(plan, nullptr);
+    gPatient.name = "Doe";
+    gPatient.ID = "123";
+    gCourses[0].include = true;
+    gCourses[0].name = "Pelvis";
+    gCourses[0].startDate = MakeDate(2024, 2, 27);
+    ASSERT_TRUE(PlanChangedSinceMarked());
+    SavePlan();
+    ASSERT_TRUE(messages.empty());
+    EXPECT_FALSE(PlanChangedSinceMarked());
+
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    SelectRow(window, 0);
+    // Unchanged since stored: opened without a question.
+    window->OpenPatientBtn->click();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(gPatient.name, "Doe");
+
+    gCourses[0].name = "Edited";
+    answer = DialogButton::Cancel;
+    EXPECT_FALSE(window->DoOpenDBPatient());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "This plan has changes that have not been saved. Save them before "
+                            "another plan is opened?");
+    EXPECT_EQ(gCourses[0].name, "Edited");
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    // Nothing was fetched for a plan that was not opened.
+    EXPECT_TRUE(QDir(home.path() + "/patients")
+                    .entryList({QStringLiteral("VelquinTempFileImage*")}, QDir::Files)
+                    .isEmpty());
+
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(window->DoOpenDBPatient());
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(gCourses[0].name, "Pelvis");
+    EXPECT_FALSE(PlanChangedSinceMarked());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -509,9 +649,11 @@ TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
     gCourses[0].startDate = MakeDate(2024, 2, 27);
     AddPatientToDatabase();
     ASSERT_TRUE(messages.empty());
-    // The plan window goes on to another patient before the stored one is opened.
+    // The plan window goes on to another patient before the stored one is opened; its changes
+    // are discarded when asked.
     gPatient.name = "Other";
     gCourses[0].name = "Else";
+    answer = DialogButton::Alternate;
 
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
@@ -519,6 +661,7 @@ TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
     EXPECT_EQ(DayTexts(window, 1), QStringList{"Doe Pelvis"});
     SelectRow(window, 0);
     window->OpenPatientBtn->click();
+    EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(gPatient.name, "Doe");
     EXPECT_EQ(gCourses[0].name, "Pelvis");

@@ -12,7 +12,9 @@
 #include "database/mail/ScheduledMail.h"
 #include "database/mail/SmtpTransport.h"
 #include "settings/PreferencesFile.h"
+#include "settings/ProgramFolders.h"
 #include "settings/SecretStore.h"
+#include "settings/SettingsFiles.h"
 #include "support/TestServers.h"
 
 #include <QItemSelectionModel>
@@ -25,8 +27,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Patient {
     const char* name;
@@ -257,6 +262,8 @@ TEST_F(ScheduledMailTest, TimerMailsOnceInTheConfiguredHourAndNotAgainAfterARest
     gPrefs.numDays = 7;
     gPrefs.emailEnable = true;
     gPrefs.emailTime = 4;
+    // Saved as the preferences dialog's OK does: the daily run writes only its own date.
+    ASSERT_TRUE(SavePreferences());
     StorePatient({"Alder", "Ames", "Rex", true, "", "2024-03-01"});
     Staff(gDoctors, {Person("Ames", true, "23456")});
     const struct {
@@ -291,6 +298,55 @@ TEST_F(ScheduledMailTest, TimerMailsOnceInTheConfiguredHourAndNotAgainAfterARest
     // Nothing opened a dialog.
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(questions.empty());
+}
+
+// Settings changed for this run only stay out of the file: the daily run writes the day of its
+// run and nothing else.
+TEST_F(ScheduledMailTest, TheDailyRunWritesOnlyItsDateIntoThePreferencesFile) {
+    UseMailServer();
+    ASSERT_FALSE(LoadPreferences()); // a new preferences file of defaults in the test home
+    UseMailServer();
+    gPrefs.smtpPassword = smtp.password;
+    gPrefs.emailFromAddress = "velquin@clinic.test";
+    gPrefs.emailSubject = subject;
+    gPrefs.numDays = 7;
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    gPrefs.clinicName = "Saved clinic";
+    gPrefs.autoDelete = false;
+    gPrefs.autoDeleteDays = 90;
+    ASSERT_TRUE(SavePreferences());
+    const fs::path file = *GetPreferencesFolder() / "VelquinPreferences";
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(file, before));
+
+    // For this run only, as the dialog allows.
+    gPrefs.autoDelete = true;
+    gPrefs.autoDeleteDays = 1;
+    gPrefs.clinicName = "This run only";
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "23456")});
+    RunMinuteTick();
+    ASSERT_EQ(Delivered().size(), 1u);
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240226);
+
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(file, after));
+    ASSERT_EQ(after.size(), before.size());
+    const PrefsClass running = gPrefs;
+    ASSERT_TRUE(LoadPreferences());
+    EXPECT_FALSE(gPrefs.autoDelete);
+    EXPECT_EQ(gPrefs.autoDeleteDays, 90);
+    EXPECT_EQ(gPrefs.clinicName, "Saved clinic");
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240226);
+    // Byte for byte the old file but for the four bytes of the date.
+    int differing = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        differing += after[i] != before[i];
+    }
+    EXPECT_LE(differing, 4);
+    EXPECT_EQ(running.clinicName, "This run only");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ScheduledMailTest, StartInsideTheHourMailsAtTheFirstTickAndDisabledNeverDoes) {

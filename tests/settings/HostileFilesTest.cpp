@@ -230,7 +230,7 @@ TEST_F(HostileFilesTest, AtomicWriteReplacesAPlantedLinkAndLeavesItsTargetAlone)
     EXPECT_EQ(ModeOf(dangling), 0600u);
 }
 
-TEST_F(HostileFilesTest, AtomicWriteGivesTheModeAskedForOrKeepsTheOldOne) {
+TEST_F(HostileFilesTest, AtomicWriteGivesTheModeAskedForOrTheUsersOwn) {
     const mode_t umaskBefore = ::umask(0);
     const fs::path secret = temp / "secret";
     EXPECT_TRUE(WriteFileAtomically(secret, "a", kOwnerOnlyFile));
@@ -238,10 +238,14 @@ TEST_F(HostileFilesTest, AtomicWriteGivesTheModeAskedForOrKeepsTheOldOne) {
 
     const fs::path shared = temp / "shared";
     PutFile(shared, "old");
-    fs::permissions(shared, static_cast<fs::perms>(0640), fs::perm_options::replace);
+    fs::permissions(shared, static_cast<fs::perms>(0644), fs::perm_options::replace);
+    // The replaced file's mode is not kept: every file written holds user data.
     EXPECT_TRUE(WriteFileAtomically(shared, "new"));
-    EXPECT_EQ(ModeOf(shared), 0640u);
+    EXPECT_EQ(ModeOf(shared), 0600u);
     EXPECT_EQ(FileText(shared), "new");
+    const fs::path fresh = temp / "fresh";
+    EXPECT_TRUE(WriteFileAtomically(fresh, "new"));
+    EXPECT_EQ(ModeOf(fresh), 0600u);
     ::umask(umaskBefore);
 
     // A folder that is not there: false, and no temporary anywhere.

@@ -138,6 +138,21 @@ TEST_F(HostilePlanFiles, EveryFetchWritesAPrivateFileOfItsOwn) {
     EXPECT_EQ(ModeOf(folder), 0700u);
 }
 
+TEST_F(HostilePlanFiles, AnExistingDatabaseFileAndAPlanFileBecomeTheUsersAlone) {
+    ConnectLocal();
+    database->CloseLocalDatabase();
+    ::chmod(QFile::encodeName(DefaultFile()).constData(), 0644);
+    const QString plan = GetPatientsFolder() + "/Smith_123.vqn";
+    ASSERT_TRUE(WritePlanDocumentFile(plan));
+    ::chmod(QFile::encodeName(plan).constData(), 0664);
+    const mode_t before = ::umask(0);
+    ConnectLocal();
+    ASSERT_TRUE(WritePlanDocumentFile(plan));
+    ::umask(before);
+    EXPECT_EQ(ModeOf(DefaultFile()), 0600u);
+    EXPECT_EQ(ModeOf(plan), 0600u);
+}
+
 TEST_F(HostilePlanFiles, NewDatabaseFileIsTheUsersAlone) {
     const mode_t before = ::umask(0);
     ConnectLocal();

@@ -1,6 +1,6 @@
 // The patient database window's queries on a real local file and on the test server: the
-// filtered list, the two-week outlook, deleting a stored plan and deleting old plans. Every case
-// runs on both databases against the same fixture, so both must return the same rows.
+// filtered list, the two-week outlook and deleting a stored plan (old plans: OldPlansDeletionTest).
+// Every case runs on both databases against the same fixture, so both must return the same rows.
 
 #include "PatientDatabaseFixture.h"
 
@@ -191,7 +191,7 @@ TEST_P(PatientList, NoConnectionFetchesNothingAndSaysNothing) {
     OutlookDays days;
     EXPECT_FALSE(FetchOutlook(kToday, days));
     EXPECT_EQ(DeleteStoredPlan("Day7.vqn"), DeleteOutcome::NotConnected);
-    EXPECT_EQ(DeleteOldStoredPlans(kToday, 1), std::nullopt);
+    EXPECT_EQ(DeleteOldStoredPlans(1, {}), std::nullopt);
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 
@@ -259,20 +259,6 @@ TEST_P(PatientList, DeleteRemovesOnlyTheRowOfItsKey) {
     EXPECT_TRUE(Names(PatientListFilter{}).contains("Day7"));
 }
 
-TEST_P(PatientList, OldPlansGoWhenEveryCourseDateIsBeforeTheCutoff) {
-    // Age 60 on 2024-05-01: the cutoff is 2024-03-02 (60 calendar days back over 29 February).
-    const QDate today(2024, 5, 1);
-    Store("Gone.vqn", "Gone", {{"C", "2024-03-01"}}, "Ames", "2024-03-01");
-    Store("Cutoff.vqn", "Cutoff", {{"C", "2024-03-02"}}, "Ames", "2024-03-01");
-    // Stored again recently: the slots that are not included carry that day.
-    Store("Restored.vqn", "Restored", {{"C", "2024-01-01"}}, "Ames", "2024-04-30");
-    Store("Mixed.vqn", "Mixed", {{"C", "2023-01-01"}, {"D", "2024-06-01"}}, "Ames", "2023-01-01");
-    EXPECT_EQ(DeleteOldStoredPlans(today, 60), 1);
-    EXPECT_EQ(Names(PatientListFilter{}), (QStringList{"Cutoff", "Mixed", "Restored"}));
-    EXPECT_EQ(DeleteOldStoredPlans(today, 60), 0);
-    EXPECT_TRUE(messages.empty()) << Messages();
-}
-
 TEST(PatientListQueries, DatesAndAgesAreCheckedBeforeTheyReachAStatement) {
     EXPECT_EQ(ParseDatabaseDate("2024-02-29"), QDate(2024, 2, 29));
     for (const char* bad : {"2023-02-29", "2024-13-01", "2024-1-01", "24-01-01", "2024/01/01",
@@ -301,6 +287,33 @@ TEST(PatientListQueries, DatesAndAgesAreCheckedBeforeTheyReachAStatement) {
     const auto window = PatientListWindow(Window(1, 0), QDate(2024, 2, 29), &error);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->end, QDate(2025, 2, 28));
+
+    // A look-ahead from a typed first day counts from that day; a window that ends before it
+    // begins is refused with both days named.
+    const auto typed = PatientListWindow(Window(3, 8, 7, "2024-03-10"), kToday, &error);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->first, QDate(2024, 3, 10));
+    EXPECT_EQ(typed->end, QDate(2024, 3, 18));
+    const struct {
+        PatientListFilter filter;
+        const char* error;
+    } empty[] = {
+        {Window(3, 1, 0, "2024-03-10", "2024-03-09"),
+         "The last day, 2024-03-09, is before the first day, 2024-03-10: no course can lie "
+         "between them."},
+        {Window(1, 1, 0, {}, "2024-02-25"),
+         "The last day, 2024-02-25, is before the first day, 2024-02-26: no course can lie "
+         "between them."},
+        {Window(3, 0, 0, "2025-03-01"),
+         "The last day, 2025-02-25, is before the first day, 2025-03-01: no course can lie "
+         "between them."},
+    };
+    for (const auto& c : empty) {
+        error.clear();
+        EXPECT_FALSE(PatientListWindow(c.filter, kToday, &error));
+        EXPECT_EQ(error.toStdString(), c.error);
+        EXPECT_FALSE(PatientListQuery(c.filter, kToday).error.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PatientList, ::testing::Values(Where::LocalFile, Where::Server),

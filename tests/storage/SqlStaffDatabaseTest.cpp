@@ -101,6 +101,43 @@ TEST_P(StaffTables, DeleteRemovesOnlyTheRowOfThatName) {
     SetStaffDatabase(nullptr);
 }
 
+// A staff list read from its table keeps each person's last-mailed time; a row without one
+// keeps the time this run knows for that name.
+TEST_P(StaffTables, AListReadFromItsTableKeepsTheLastMailedTimes) {
+    const double mailed = DateTime::FromLocal(2024, 3, 5, 14, 30, 15).SecondsFrom1970();
+    const double earlier = DateTime::FromLocal(2024, 3, 1, 4, 0, 0).SecondsFrom1970();
+    ASSERT_TRUE(staff.BeginTransaction());
+    ASSERT_TRUE(staff.InsertRow("Doctors", {"Ames", true, "23456", "a@x.test"}, mailed));
+    ASSERT_TRUE(staff.InsertRow("Doctors", {"Baker", true, "2", "b@x.test"}, std::nullopt));
+    ASSERT_TRUE(staff.Commit());
+    std::vector<StaffRow> rows;
+    ASSERT_TRUE(staff.SelectRows("Doctors", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].mailSent, mailed);
+    EXPECT_EQ(rows[1].mailSent, 0);
+
+    SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
+    PersonsListClass list;
+    list.persons.resize(1);
+    list.persons[0].name = "BAKER";
+    list.persons[0].mailSent = earlier;
+    list.numPersons = 1;
+    ASSERT_TRUE(list.ReadFromDatabase("Doctors"));
+    SetStaffDatabase(nullptr);
+    ASSERT_EQ(list.persons.size(), 2u);
+    EXPECT_EQ(list.persons[0].mailSent, mailed);
+    EXPECT_EQ(list.persons[1].mailSent, earlier);
+    EXPECT_TRUE(messages.empty()) << Messages();
+
+    // Times that are not times read as none.
+    for (const QVariant& bad :
+         {QVariant(), QVariant(QStringLiteral("")), QVariant(QStringLiteral("2024-02-30 10:00:00")),
+          QVariant(QStringLiteral("2024-03-05 14:30:15 and more")),
+          QVariant(QStringLiteral("yesterday"))}) {
+        EXPECT_EQ(SqlStaffDatabase::MailSentSeconds(bad), 0) << bad.toString().toStdString();
+    }
+}
+
 TEST_P(StaffTables, OnlyTheThreeStaffTables) {
     std::vector<StaffRow> rows = {StaffRow{"kept", false, "", ""}};
     EXPECT_FALSE(staff.SelectRows("Patients", "ReadFromDatabase", rows));

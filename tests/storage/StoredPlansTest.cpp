@@ -2,6 +2,7 @@
 
 #include "engine/BinaryStream.h"
 #include "schedule/DateTime.h"
+#include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
 #include "storage/PlanFileHooks.h"
@@ -327,6 +328,37 @@ TEST_P(StoredPlans, SaveToDatabaseStoresAndRefreshes) {
     EXPECT_EQ(Rows().size(), 2u);
     SetPatientDatabaseRefresh({});
     SetPlanFileHooks({});
+}
+
+// Storing the plan counts as saving it: the changed mark is cleared only when the row holds the
+// plan as it is now.
+TEST_P(StoredPlans, SaveToDatabaseClearsTheChangedMarkOnlyWhenStored) {
+    gPrefs.saveLocalPatient = false;
+    SetPlan();
+    ForgetPlanMark();
+    MarkPlanChanged();
+    ASSERT_TRUE(PlanChangedSinceMarked());
+    SavePlan();
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_FALSE(PlanChangedSinceMarked());
+
+    // A store that fails keeps the mark.
+    gPatient.misc = "refuse";
+    InstallRefusingTrigger();
+    ASSERT_TRUE(PlanChangedSinceMarked());
+    SavePlan();
+    EXPECT_FALSE(messages.empty());
+    EXPECT_TRUE(PlanChangedSinceMarked());
+
+    // So does one without a connection.
+    messages.clear();
+    gPatient.misc = "not stored";
+    gLocalConnected = false;
+    gRemoteConnected = false;
+    SavePlan();
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    EXPECT_TRUE(messages.empty()) << Messages();
+    ForgetPlanMark();
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StoredPlans, ::testing::Values(Where::LocalFile, Where::Server),

@@ -223,5 +223,7 @@ void ScheduledMailTick() {
     }
     gPrefs.lastScheduledEmailDate = today;
     gScheduledEmailSent = true;
-    SavePreferences();
+    // Only the day of this run goes into the file: what the user changed for this run alone
+    // stays out of it.
+    SaveLastScheduledEmailDate(today);
 }
