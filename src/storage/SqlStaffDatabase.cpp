@@ -2,6 +2,7 @@
 
 #include "schedule/DateTime.h"
 #include "storage/AppDatabase.h"
+#include "storage/StoredYes.h"
 
 #include <QString>
 
@@ -47,7 +48,7 @@ bool SqlStaffDatabase::SelectRows(const std::string& table, const std::string& c
     for (const QSqlRecord& record : *result) {
         StaffRow row;
         row.name = record.value("Name").toString().toStdString();
-        row.email = record.value("Email").toBool();
+        row.email = StoredYes(record.value("Email"));
         row.mailDays = record.value("Maildays").toString().toStdString();
         row.address = record.value("Address").toString().toStdString();
         read.push_back(std::move(row));
