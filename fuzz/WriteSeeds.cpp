@@ -13,6 +13,7 @@
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
+#include "state/GraphFiles.h"
 #include "state/PlanDocument.h"
 
 #include <cstdio>
@@ -146,6 +147,23 @@ void SecretSeeds() {
     store.Store("VelquinPreferences/smtpPassword", std::string("a\0b", 3));
 }
 
+void GraphFileSeeds() {
+    Seed("picture_settings", "written.txt",
+         PictureSettingsText({-12, 7, 640, 480, 0.25, -0.5, 0.75, 1.2}, "fig3.png"));
+    Seed("data_points", "cells.txt",
+         "// survival of the cell line\r\nDose\tSF\r\n0\t1\r\n200\t0.5\r\n400\t0.1\r\n");
+}
+
+// Subject, plain text, a patient's name and a copy list, separated by NUL bytes.
+void MailSeeds() {
+    using namespace std::string_view_literals;
+    Seed("mail_composition", "plain",
+         "Daily schedule\0This is an HTML email\0Smith\0kin@example.org"sv);
+    Seed("mail_composition", "utf8",
+         "Zeitplan f\xC3\xBCr M\xC3\xBCller\0line one\r\n.dot\r\nlast \0"
+         "Zo\xC3\xAB <&>\0a@x.org; b@x.org\nc@x.org"sv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,5 +177,7 @@ int main(int argc, char** argv) {
     StaffSeeds();
     HolidaySeeds();
     SecretSeeds();
+    GraphFileSeeds();
+    MailSeeds();
     return 0;
 }

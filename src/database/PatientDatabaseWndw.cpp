@@ -2,6 +2,7 @@
 
 #include "app/MinuteTimer.h"
 #include "app/Pictures.h"
+#include "app/PlainToolTip.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarClicks.h"
@@ -178,6 +179,8 @@ void PatientDatabaseWndw::CreateControls() {
     auto label = [&](const char* name, const QString& text, int left, int top, int width,
                      int height, Qt::Alignment alignment, int points) {
         auto* made = new QLabel(text);
+        // Labels show names and addresses from the settings and the server: never markup.
+        made->setTextFormat(Qt::PlainText);
         place(made, name, left, top, width, height);
         made->setAlignment(alignment | Qt::AlignVCenter);
         made->setFont(SystemFont(points));
@@ -667,7 +670,7 @@ void PatientDatabaseWndw::UpdateWeekLists() {
             auto* item = new QTableWidgetItem(entry.text);
             item->setForeground(entry.planComplete ? ToQColor(gDarkGreen) : QColor(Qt::black));
             item->setData(Qt::UserRole, entry.planComplete ? -1 : 1);
-            item->setToolTip(entry.text);
+            item->setToolTip(PlainToolTip(entry.text));
             day->setItem(row, 0, item);
         }
     }
@@ -870,11 +873,13 @@ bool PatientDatabaseWndw::DoOpenDBPatient() {
         ShowMessage("Could not get " + key.toStdString() + " from database");
         return false;
     }
-    const bool opened = plan != nullptr && plan->DoOpenPatient(FromStd(fetched));
-    // The plan is open in memory: no copy of the patient's plan stays behind in the folder.
-    QFile::remove(GetPatientsFolder() + QLatin1Char('/') + FromStd(fetched));
+    const bool opened = plan != nullptr && plan->OpenFile(FromStd(fetched));
+    // The plan is open in memory: no copy of the patient's plan stays behind.
+    if (IsThisRunsFetchedImage(FromStd(fetched))) {
+        QFile::remove(FromStd(fetched));
+    }
     if (!opened) {
-        ShowMessage("Could not open " + fetched);
+        ShowMessage("Could not open " + key.toStdString());
         return false;
     }
     return true;

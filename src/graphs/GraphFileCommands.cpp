@@ -3,6 +3,7 @@
 #include "app/ImageFileTypes.h"
 #include "graphs/Picture.h"
 #include "settings/ProgramFolders.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/GraphFiles.h"
 #include "state/NumericParsers.h"
@@ -10,12 +11,12 @@
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -27,79 +28,32 @@ namespace {
 // Largest picture the reader decodes, in MiB of memory.
 constexpr int kPictureAllocationLimit = 256;
 // A settings or data file larger than this is not one of ours.
-constexpr qint64 kMostTextBytes = 4 * 1024 * 1024;
+constexpr std::uintmax_t kMostTextBytes = 4u * 1024u * 1024u;
 
-bool ReadSmallText(const QString& path, std::string& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMostTextBytes) {
-        return false;
-    }
-    const QByteArray bytes = file.read(kMostTextBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return false;
-    }
-    text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return true;
+// A picture file larger than this is not read.
+constexpr std::uintmax_t kMostPictureBytes = 128u * 1024u * 1024u;
+// The largest dose or surviving fraction a data points file may hold, as a decimal field of the
+// graph settings dialog takes it.
+constexpr double kLargestDecimal = 1e9;
+
+std::string NameOf(const QString& path) {
+    return QFileInfo(path).fileName().toStdString();
 }
 
-std::string Trimmed(const std::string& line) {
-    const size_t first = line.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
+// Reads a chosen file whole when it is a regular file (a link to one is followed); a folder, a
+// pipe, a device, a dangling or looping link is refused at once with a message naming it, and
+// nothing is read.
+bool ReadChosenFile(const QString& path, std::uintmax_t maxBytes, std::string& bytes) {
+    const FileReadStatus status =
+        ReadRegularFile(std::filesystem::path(path.toStdString()), bytes, maxBytes);
+    if (status != FileReadStatus::kRead) {
+        ShowMessage(FileReadProblem(status, NameOf(path)));
+        return false;
     }
-    const size_t last = line.find_last_not_of(" \t\r\n");
-    return line.substr(first, last - first + 1);
+    return true;
 }
 
 } // namespace
-
-bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& settings,
-                                 std::string& why) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (lines.size() < 10 && std::getline(in, line)) {
-        lines.push_back(Trimmed(line));
-    }
-    if (lines.empty() || lines[0] != "VelquinPictureSettings") {
-        why = "it does not begin with VelquinPictureSettings";
-        return false;
-    }
-    if (lines.size() < 10) {
-        why = "it holds " + std::to_string(lines.size() < 2 ? 0 : lines.size() - 2) +
-              " of the 8 placement values";
-        return false;
-    }
-    static const char* const names[] = {
-        "source left",       "source top",         "source width",     "source height",
-        "destination width", "destination height", "destination left", "destination top"};
-    double values[8] = {};
-    for (int i = 0; i < 8; ++i) {
-        const std::string& v = lines[std::size_t(i) + 2];
-        double number = 0;
-        const bool whole = i < 4;
-        if (!ParseDouble(v, number) || !std::isfinite(number) ||
-            (whole &&
-             (number != std::trunc(number) || number < std::numeric_limits<int32_t>::min() ||
-              number > std::numeric_limits<int32_t>::max()))) {
-            why = std::string("its ") + names[i] + " \"" + v + "\" is not " +
-                  (whole ? "a whole number" : "a number");
-            return false;
-        }
-        values[i] = number;
-    }
-    PictureSettings s;
-    s.srcLeft = static_cast<int32_t>(values[0]);
-    s.srcTop = static_cast<int32_t>(values[1]);
-    s.srcWidth = static_cast<int32_t>(values[2]);
-    s.srcHeight = static_cast<int32_t>(values[3]);
-    s.destWidth = values[4];
-    s.destHeight = values[5];
-    s.destLeft = values[6];
-    s.destTop = values[7];
-    settings = s;
-    return true;
-}
 
 QString ReadableImageFilter() {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
@@ -116,7 +70,21 @@ QString ReadableImageFilter() {
 }
 
 QImage ReadPictureFile(const QString& path, QString* error) {
-    QImageReader reader(path);
+    // Read through the regular-file reader, so that a pipe or a device never blocks the window.
+    std::string bytes;
+    const FileReadStatus status =
+        ReadRegularFile(std::filesystem::path(path.toStdString()), bytes, kMostPictureBytes);
+    if (status != FileReadStatus::kRead) {
+        if (error) {
+            *error = QString::fromStdString(FileReadProblem(status, NameOf(path)));
+        }
+        return QImage();
+    }
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kPictureAllocationLimit);
     reader.setAutoTransform(true);
     QImage image = reader.read();
@@ -135,10 +103,14 @@ void LoadPicture() {
     if (!chosen) {
         return;
     }
-    gBkgPictureFile = std::filesystem::path(chosen->toStdString());
-    if (!QFileInfo(*chosen).isFile()) {
+    std::string probe;
+    const FileReadStatus status =
+        ReadRegularFile(std::filesystem::path(chosen->toStdString()), probe, 0);
+    if (status != FileReadStatus::kRead && status != FileReadStatus::kTooLarge) {
+        ShowMessage(FileReadProblem(status, NameOf(*chosen)));
         return;
     }
+    gBkgPictureFile = std::filesystem::path(chosen->toStdString());
     QString why;
     QImage image = ReadPictureFile(*chosen, &why);
     if (image.isNull()) {
@@ -175,14 +147,17 @@ void SavePictureSettings() {
         return;
     }
     const std::string text = PictureSettingsText(CurrentPictureSettings(), name.toStdString());
-    QSaveFile file(*chosen);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        ShowMessage("The picture settings could not be saved to \"" +
-                    QFileInfo(*chosen).fileName().toStdString() +
-                    "\": " + file.errorString().toStdString());
+    // A folder, a pipe or a device of that name is not replaced; a link is replaced by the new
+    // file, never written through.
+    const QFileInfo target(*chosen);
+    if (!target.isSymLink() && target.exists() && !target.isFile()) {
+        ShowMessage("The picture settings were not saved: \"" + NameOf(*chosen) +
+                    "\" is not a regular file.");
+        return;
+    }
+    if (!WriteFileAtomically(std::filesystem::path(chosen->toStdString()), text)) {
+        ShowMessage("The picture settings could not be saved to \"" + NameOf(*chosen) +
+                    "\". The file that was there is unchanged.");
     }
 }
 
@@ -191,13 +166,11 @@ void LoadPictureSettings() {
     request.filter = QStringLiteral("text");
     const auto& choose = InstalledPlanFileHooks().chooseOpenFile;
     const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
-    if (!chosen || !QFileInfo(*chosen).isFile()) {
+    if (!chosen) {
         return;
     }
     std::string text;
-    if (!ReadSmallText(*chosen, text)) {
-        ShowMessage(QFileInfo(*chosen).fileName().toStdString() +
-                    " an IO exception occurred in LoadPictureSettings");
+    if (!ReadChosenFile(*chosen, kMostTextBytes, text)) {
         return;
     }
     // Staged and applied whole: a damaged file changes no placement value.
@@ -224,17 +197,28 @@ void LoadDataPoints() {
     }
     const auto& choose = InstalledPlanFileHooks().chooseOpenFile;
     const std::optional<QString> chosen = choose ? choose(request) : std::nullopt;
-    if (!chosen || !QFileInfo(*chosen).isFile()) {
+    if (!chosen) {
         return;
     }
     std::string text;
-    if (!ReadSmallText(*chosen, text)) {
-        ShowMessage(QFileInfo(*chosen).fileName().toStdString() +
-                    " an IO exception occurred in LoadDataPoints");
+    if (!ReadChosenFile(*chosen, kMostTextBytes, text)) {
         return;
     }
     std::istringstream in(text);
     DataPoints read = ParseDataPoints(in);
+    // A dose or a surviving fraction beyond what a field of the dialog takes is no data point:
+    // the file is refused whole and the points shown stay.
+    for (size_t i = 0; i < read.doses.size(); ++i) {
+        if (!(read.doses[i] >= 0 && read.doses[i] <= kLargestDecimal &&
+              read.fractions[i] <= kLargestDecimal)) {
+            std::ostringstream pair;
+            pair << read.doses[i] << " cGy, surviving fraction " << read.fractions[i];
+            ShowMessage(NameOf(*chosen) + " holds a data pair out of range (" + pair.str() +
+                        "): doses run from 0 to 1e9 cGy and surviving fractions up to 1e9. "
+                        "The data points are unchanged.");
+            return;
+        }
+    }
     // A surviving fraction of 0 or less has no place on the logarithmic axis.
     DataPoints points;
     size_t dropped = 0;

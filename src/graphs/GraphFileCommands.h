@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/GraphFiles.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -13,14 +15,6 @@ void LoadPicture();
 void SavePictureSettings();
 void LoadPictureSettings();
 void LoadDataPoints();
-
-// Reads a picture settings file's text whole: the header line "VelquinPictureSettings", the
-// picture's name, then eight numbers (source left, top, width, height as whole numbers within
-// 32 bits; destination width, height, left, top as finite numbers). False, with why set and
-// settings untouched, for a file that is not one or is damaged.
-struct PictureSettings;
-bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& settings,
-                                 std::string& why);
 
 // The picture file types the image reader of this system can read, as a dialog filter text.
 QString ReadableImageFilter();

@@ -253,11 +253,53 @@ bool PersonsListClass::AddUserToDatabase(int64_t personIndex, const std::string&
 }
 
 bool PersonsListClass::UpdateDatabase(const std::string& tableName) const {
-    const int64_t count = static_cast<int64_t>(persons.size());
-    for (int64_t i = 0; i < count; ++i) {
-        if (!AddUserToDatabase(i, tableName)) {
-            return false;
+    StaffDatabase* database = GetStaffDatabase();
+    if (!database || !IsStaffTable(tableName)) {
+        return false;
+    }
+    if (persons.empty()) {
+        return true;
+    }
+    // One transaction for the whole list: a failure part-way, or a lost server, leaves the
+    // table as it was, never a mix of old and new rows.
+    const auto failed = [&] {
+        RollBack(*database);
+        ShowMessage("The " + tableName +
+                    " list could not be saved in the database; the stored list is unchanged.");
+        return false;
+    };
+    if (!database->BeginTransaction()) {
+        return failed();
+    }
+    std::vector<StaffRow> rows;
+    if (!database->SelectRows(tableName, "UpdateDatabase", rows)) {
+        return failed();
+    }
+    for (const PersonClass& person : persons) {
+        // Each entry is matched as AddUserToDatabase matches it, against the rows as this
+        // transaction has left them so far.
+        StaffRow* match = nullptr;
+        for (StaffRow& row : rows) {
+            if (EqualsIgnoringCase(row.name, person.name)) {
+                match = &row;
+                break;
+            }
         }
+        const StaffRow written = RowOf(person);
+        const bool ok =
+            match ? database->UpdateRow(tableName, match->name, written, MailingTime(person))
+                  : database->InsertRow(tableName, written, MailingTime(person));
+        if (!ok) {
+            return failed();
+        }
+        if (match) {
+            *match = written;
+        } else {
+            rows.push_back(written);
+        }
+    }
+    if (!database->Commit()) {
+        return failed();
     }
     return true;
 }

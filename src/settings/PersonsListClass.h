@@ -36,7 +36,9 @@ public:
     // equals the entry's name letter case aside is updated (Private, and Mailsent unless the
     // entry has a mailing time, keep their values), else a row is added.
     bool AddUserToDatabase(int64_t personIndex, const std::string& tableName) const;
-    // Writes every entry in list order; false at the first that fails. Deletes no row.
+    // Writes every entry in list order, each matched as AddUserToDatabase matches it, in one
+    // transaction: false (the table unchanged, after a message) when any write fails. Deletes
+    // no row.
     bool UpdateDatabase(const std::string& tableName) const;
     // Deletes the row of name from the table in a transaction of its own; the row is found as
     // AddUserToDatabase finds it, letter case aside. True when the table holds no such row

@@ -1,6 +1,7 @@
 #include "state/GraphFiles.h"
 
 #include "state/Globals.h"
+#include "state/NumericParsers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -82,6 +84,39 @@ bool WholeNumber(const std::string& field, double& value) {
     }
     value = v;
     return true;
+}
+
+std::string Trimmed(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const size_t last = line.find_last_not_of(" \t\r\n");
+    return line.substr(first, last - first + 1);
+}
+
+// The values the graph settings dialog's placement fields take, in file order: source left and
+// top any whole number within 32 bits, source width and height at least 1, destination width
+// and height above 0, destination left and top any; decimals within 1e9 either way.
+bool PlacementValueTaken(int index, double value) {
+    constexpr double kLargestWhole = 2147483647.0;
+    constexpr double kLargestDecimal = 1e9;
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    switch (index) {
+    case 0:
+    case 1:
+        return std::fabs(value) <= kLargestWhole;
+    case 2:
+    case 3:
+        return value >= 1 && value <= kLargestWhole;
+    case 4:
+    case 5:
+        return value > 0 && value <= kLargestDecimal;
+    default:
+        return std::fabs(value) <= kLargestDecimal;
+    }
 }
 
 } // namespace
@@ -184,4 +219,58 @@ DataPoints ParseDataPoints(std::istream& in) {
 
 std::string DataPointsLoadedText(size_t count) {
     return std::to_string(count) + " (x,y) data pairs were loaded";
+}
+
+bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& settings,
+                                 std::string& why) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (lines.size() < 10 && std::getline(in, line)) {
+        lines.push_back(Trimmed(line));
+    }
+    if (lines.empty() || lines[0] != "VelquinPictureSettings") {
+        why = "it does not begin with VelquinPictureSettings";
+        return false;
+    }
+    if (lines.size() < 10) {
+        why = "it holds " + std::to_string(lines.size() < 2 ? 0 : lines.size() - 2) +
+              " of the 8 placement values";
+        return false;
+    }
+    static const char* const names[] = {
+        "source left",       "source top",         "source width",     "source height",
+        "destination width", "destination height", "destination left", "destination top"};
+    double values[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const std::string& v = lines[std::size_t(i) + 2];
+        double number = 0;
+        const bool whole = i < 4;
+        if (!ParseDouble(v, number) || !std::isfinite(number) ||
+            (whole &&
+             (number != std::trunc(number) || number < std::numeric_limits<int32_t>::min() ||
+              number > std::numeric_limits<int32_t>::max()))) {
+            why = std::string("its ") + names[i] + " \"" + v + "\" is not " +
+                  (whole ? "a whole number" : "a number");
+            return false;
+        }
+        // The same values the dialog's field takes, no others.
+        if (!PlacementValueTaken(i, number)) {
+            why = std::string("its ") + names[i] + " \"" + v + "\" is outside what the " +
+                  names[i] + " field takes";
+            return false;
+        }
+        values[i] = number;
+    }
+    PictureSettings s;
+    s.srcLeft = static_cast<int32_t>(values[0]);
+    s.srcTop = static_cast<int32_t>(values[1]);
+    s.srcWidth = static_cast<int32_t>(values[2]);
+    s.srcHeight = static_cast<int32_t>(values[3]);
+    s.destWidth = values[4];
+    s.destHeight = values[5];
+    s.destLeft = values[6];
+    s.destTop = values[7];
+    settings = s;
+    return true;
 }

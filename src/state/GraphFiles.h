@@ -32,6 +32,14 @@ std::string PictureSettingsText(const PictureSettings& settings, const std::stri
 // a missing line; integers truncated toward zero and kept within 32 bits; a value that is not
 // finite reads as 0. Lines 1 and 2 are not examined. At most 64 KiB of a line is read.
 PictureSettings ParsePictureSettings(std::istream& in);
+// Reads a picture settings file's text whole: the header line "VelquinPictureSettings", the
+// picture's name, then eight numbers (source left, top, width, height as whole numbers within
+// 32 bits; destination width, height, left, top as finite numbers), each within what the graph
+// settings dialog's field of it takes (source sizes at least 1, destination sizes above 0,
+// decimals within 1e9). False, with why set and settings untouched, for a file that is not one
+// or is damaged.
+bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& settings,
+                                 std::string& why);
 // The suggested file name for a picture file name ("Unknown" when empty).
 std::string PictureSettingsFileName(const std::string& pictureName);
 

@@ -6,6 +6,7 @@
 #include "state/PlanDocument.h"
 #include "state/PlanState.h"
 #include "storage/AppDatabase.h"
+#include "storage/StoredYes.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -232,7 +233,7 @@ bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
         row.doctor = record.value(5).toString();
         row.resident = record.value(6).toString();
         row.planner = record.value(7).toString();
-        row.emailOK = record.value(8).toBool();
+        row.emailOK = StoredYes(record.value(8));
         row.emailCC = record.value(9).toString();
         row.courses = IncludedCourses(record, 10);
         fetched.push_back(std::move(row));

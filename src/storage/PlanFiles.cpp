@@ -14,10 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <sys/stat.h>
@@ -35,8 +38,10 @@ bool IsFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-bool IsTemporaryPlanImage(const QString& path) {
-    return IsFetchedPlanImageName(QFileInfo(path).fileName());
+// The fetched images this run wrote, by canonical path.
+std::set<QString>& FetchedImages() {
+    static std::set<QString> images;
+    return images;
 }
 
 std::optional<QString> RestoreImagePath() {
@@ -89,6 +94,39 @@ QString GetPatientsFolder() {
         ::mkdir(QFile::encodeName(patients).constData(), 0700);
     }
     return IsFolder(patients) ? patients : data.absolutePath();
+}
+
+QString FetchedImageFolder() {
+    // Made once per run, for the user alone (mode 0700), and removed with what it holds when the
+    // program ends; in the session's runtime folder where there is one, which the system
+    // empties at log-out.
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString base = IsFolder(runtime) ? runtime : QDir::tempPath();
+        folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/velquin-fetch-XXXXXX"));
+        if (!folder->isValid()) {
+            folder.reset();
+            return {};
+        }
+    }
+    return folder->path();
+}
+
+void NoteFetchedImage(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty()) {
+        FetchedImages().insert(canonical);
+    }
+}
+
+bool IsThisRunsFetchedImage(const QString& path) {
+    const QFileInfo file(path);
+    const QString folder = FetchedImageFolder();
+    return !folder.isEmpty() && !file.isSymLink() &&
+           QFileInfo(file.absolutePath()).canonicalFilePath() ==
+               QFileInfo(folder).canonicalFilePath() &&
+           FetchedImages().count(file.canonicalFilePath()) > 0;
 }
 
 bool IsFetchedPlanImageName(const QString& fileName) {
@@ -153,7 +191,8 @@ bool WritePlanDocumentFile(const QString& path) {
 DocumentReadResult ReadPlanDocumentFile(const QString& path) {
     std::string bytes;
     const FileReadStatus read = ReadRegularFile(path.toStdString(), bytes, kMaxDocumentBytes);
-    if (read != FileReadStatus::kNotRegular && IsTemporaryPlanImage(path)) {
+    if (read != FileReadStatus::kNotRegular && IsThisRunsFetchedImage(path)) {
+        FetchedImages().erase(QFileInfo(path).canonicalFilePath());
         QFile::remove(path);
     }
     switch (read) {

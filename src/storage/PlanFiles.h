@@ -27,12 +27,22 @@ QString GetPatientsFolder();
 // Whether fileName (no folder) is a plan image fetched from the database.
 bool IsFetchedPlanImageName(const QString& fileName);
 
+// The folder of this run's own fetched plan images: private to the user, made on first use and
+// removed when the program ends; empty when it cannot be made.
+QString FetchedImageFolder();
+// Records path as a plan image this run fetched into FetchedImageFolder().
+void NoteFetchedImage(const QString& path);
+// Whether path is a plan image this run fetched, still in FetchedImageFolder(): the only plan
+// files that reading removes.
+bool IsThisRunsFetchedImage(const QString& path);
+
 // Writes the open plan as one document into path, readable and writable by the user only; a
 // symbolic link at path is replaced, not followed. False when the file could not be written.
 bool WritePlanDocumentFile(const QString& path);
 // Reads the document in path into the open plan; nothing changes unless the result is kRead.
-// Only a regular file is opened (a pipe never blocks the window). A fetched plan image is
-// removed once read, whatever the result, so that no patient data stays behind in it.
+// Only a regular file is opened (a pipe never blocks the window). This run's own fetched plan
+// image (IsThisRunsFetchedImage) is removed once read, whatever the result, so that no patient
+// data stays behind in it; any other file, whatever its name, is left as it is.
 DocumentReadResult ReadPlanDocumentFile(const QString& path);
 
 // The file the open plan belongs to, as an absolute path: the plan file it was opened from or

@@ -2,6 +2,7 @@
 
 #include "schedule/DateTime.h"
 #include "storage/AppDatabase.h"
+#include "storage/StoredYes.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -85,7 +86,7 @@ bool SqlStaffDatabase::SelectRows(const std::string& table, const std::string& c
     for (const QSqlRecord& record : *result) {
         StaffRow row;
         row.name = record.value("Name").toString().toStdString();
-        row.email = record.value("Email").toBool();
+        row.email = StoredYes(record.value("Email"));
         row.mailDays = record.value("Maildays").toString().toStdString();
         row.address = record.value("Address").toString().toStdString();
         row.mailSent = MailSentSeconds(record.value("Mailsent"));

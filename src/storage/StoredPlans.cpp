@@ -154,7 +154,7 @@ std::string GetPatientFromDatabase(const std::string& key) {
                                {FromStd(key)})) {
         return nothing;
     }
-    const QString folder = GetPatientsFolder();
+    const QString folder = FetchedImageFolder();
     std::error_code error;
     if (folder.isEmpty() || !fs::is_directory(folder.toStdString(), error)) {
         return nothing;
@@ -176,5 +176,6 @@ std::string GetPatientFromDatabase(const std::string& key) {
         ShowMessage(folder.toStdString() + " an IO exception occurred in GetPatientFromDatabase");
         return nothing;
     }
-    return file->filename().string();
+    NoteFetchedImage(QString::fromStdString(file->string()));
+    return file->string();
 }

@@ -21,9 +21,9 @@ bool DatabaseHoldsOpenPlan();
 // when the whole document was written. The name is a plain file name.
 bool WritePlanImageFile(const std::string& fileName);
 
-// Writes the stored document of the row with that key into a new file of the patients folder
-// that no other fetch uses ("VelquinTempFileImage-<unique>.vqn", mode 0600) and returns its
-// name; "unknown.vqn" when nothing was written. Opening the file removes it.
+// Writes the stored document of the row with that key into a new file of this run's private
+// fetch folder (FetchedImageFolder: "VelquinTempFileImage-<unique>.vqn", mode 0600) and returns
+// its path; "unknown.vqn" when nothing was written. Opening the file removes it.
 std::string GetPatientFromDatabase(const std::string& key);
 
 // Text of a course start date as the date columns hold it (YYYY-MM-DD, local calendar date), so

@@ -189,6 +189,84 @@ TEST(MailEncoding, HeaderTextIsEncodedOnlyWhenNotAscii) {
     EXPECT_EQ(decoded, longText);
 }
 
+// Any byte string, UTF-8 or not, is encoded into words that together give back every byte.
+TEST(MailEncoding, HeaderTextOfAnyBytesEndsAndDecodesToTheSameBytes) {
+    const auto decode = [](const std::string& words) {
+        std::string decoded;
+        std::size_t at = 0;
+        while ((at = words.find("=?UTF-8?B?", at)) != std::string::npos) {
+            const std::size_t end = words.find("?=", at + 10);
+            decoded += QByteArray::fromBase64(
+                           QByteArray::fromStdString(words.substr(at + 10, end - at - 10)))
+                           .toStdString();
+            at = end;
+        }
+        return decoded;
+    };
+    const std::string cases[] = {
+        std::string(45, '\x80'),                        // continuation bytes only
+        std::string(200, '\xBF'),                       // far more than one word of them
+        "Schedule " + std::string(60, '\x9A'),          // after some ASCII
+        std::string(44, 'a') + std::string(10, '\xA0'), // the cut falls inside the run
+        std::string(3, '\xF0') + std::string(90, '\x80'),
+        std::string(44, 'a') + "\xF0\x9F\x98\x80", // a 4-byte character across the cut
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.size());
+        const std::string words = EncodeHeaderText(text);
+        EXPECT_EQ(decode(words), text);
+        // Every word holds at most 45 bytes: 60 base64 characters plus the 12 of the frame.
+        std::size_t lineStart = 0;
+        for (std::size_t end = words.find("\r\n"); lineStart < words.size();
+             end = words.find("\r\n", lineStart)) {
+            const std::size_t stop = end == std::string::npos ? words.size() : end;
+            EXPECT_LE(stop - lineStart, 73u);
+            lineStart = end == std::string::npos ? words.size() : end + 2;
+        }
+    }
+    // A character of four bytes that would straddle the cut goes whole into the next word.
+    const std::string straddling = EncodeHeaderText(std::string(44, 'a') + "\xF0\x9F\x98\x80");
+    EXPECT_EQ(straddling.substr(straddling.find("\r\n ") + 3),
+              "=?UTF-8?B?" + QByteArray("\xF0\x9F\x98\x80").toBase64().toStdString() + "?=");
+}
+
+// A long copy list is folded between addresses: no header line passes 78 characters.
+TEST(MailLayout, LongCopyListIsFoldedBetweenAddresses) {
+    MailMessage message;
+    message.from = "velquin@clinic.org";
+    message.to = {"doc@clinic.org"};
+    for (int i = 0; i < 60; ++i) {
+        message.cc.push_back("relative." + std::to_string(i) + "@family-of-the-patient.example");
+    }
+    message.subject = "Velquin schedule";
+    message.text = "notice";
+    const std::string mime =
+        ComposeMime(message, QDateTime(QDate(2024, 2, 26), QTime(10, 30), Qt::UTC), "<id@x.org>");
+    const std::string headers = mime.substr(0, mime.find("\r\n\r\n") + 2);
+    std::size_t longest = 0;
+    int ccLines = 0;
+    bool inCc = false;
+    for (std::size_t at = 0; at < headers.size();) {
+        const std::size_t end = headers.find("\r\n", at);
+        const std::string line = headers.substr(at, end - at);
+        longest = std::max(longest, line.size());
+        inCc = line.rfind("Cc: ", 0) == 0 || (inCc && line.rfind(" ", 0) == 0);
+        ccLines += inCc ? 1 : 0;
+        at = end + 2;
+    }
+    EXPECT_LE(longest, 78u);
+    EXPECT_GT(ccLines, 30);
+    // Unfolded, the header lists every address in order.
+    std::string joined;
+    for (const std::string& address : message.cc) {
+        joined += (joined.empty() ? "" : ", ") + address;
+    }
+    EXPECT_EQ(mailtest::Header(mime, "Cc"), joined);
+    // An address longer than a mail path may be is refused before composing.
+    message.cc = {std::string(250, 'a') + "@x.org"};
+    EXPECT_NE(CheckMessage(message), "");
+}
+
 TEST(MailLayout, ScheduleIsMultipartAlternativeWithTheHeadersAndBothParts) {
     MailMessage message;
     message.from = "velquin@clinic.org";

@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTcpServer>
 
 #include <unistd.h>
 
@@ -387,6 +388,70 @@ TEST_F(ScheduledMailTest, ATimedRunShowsADatabaseFailureInTheStatusLineNotADialo
     // Messages reach the user again afterwards.
     ShowMessage("after");
     EXPECT_EQ(messages, std::vector<std::string>{"after"});
+}
+
+// A timed run that delivered nothing is tried again at the next ticks of the hour, three times
+// at most, and the status line says so; one that delivered is not repeated.
+TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedWithinTheHourAtMostThreeTimes) {
+    UseMailServer();
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "23456")});
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const std::string closed = std::to_string(probe.serverPort());
+    probe.close();
+    const std::string open = gPrefs.smtpPort;
+
+    // Down at the run and at the first retry, up for the second.
+    gPrefs.smtpPort = closed;
+    SetAt(2024, 2, 26, 10, 30);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 0u);
+    std::string status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_EQ(status.rfind("Daily e-mail: nothing was delivered (Not sent to Ames@clinic.test", 0),
+              0u)
+        << status;
+    EXPECT_NE(status.find("retry 1 of 3"), std::string::npos) << status;
+    SetAt(2024, 2, 26, 10, 31);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 0u);
+    status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(status.find("retry 2 of 3"), std::string::npos) << status;
+    gPrefs.smtpPort = open;
+    SetAt(2024, 2, 26, 10, 32);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    SetAt(2024, 2, 26, 10, 33);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 1u);
+
+    // The next day it never gets through: three retries, then no more that day.
+    gPrefs.smtpPort = closed;
+    for (int minute = 30; minute <= 33; ++minute) {
+        SCOPED_TRACE(minute);
+        SetAt(2024, 2, 27, 10, minute);
+        RunMinuteTick();
+        EXPECT_EQ(Delivered().size(), 1u);
+    }
+    status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(status.find("after 3 retries; no further try today."), std::string::npos) << status;
+    gPrefs.smtpPort = open;
+    SetAt(2024, 2, 27, 10, 34);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 1u);
+
+    // A failure late in the hour is not retried after it.
+    gPrefs.smtpPort = closed;
+    SetAt(2024, 2, 29, 10, 59);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 1u);
+    gPrefs.smtpPort = open;
+    SetAt(2024, 2, 29, 11, 0);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 1u);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ScheduledMailTest, MenuCommandMailsWhateverTheSettingsAndSummarises) {

@@ -4,6 +4,7 @@
 // of every text and message.
 
 #include "MailTestSupport.h"
+#include "StallingSmtpServer.h"
 
 #include "database/mail/MailCenter.h"
 #include "database/mail/MailMessage.h"
@@ -355,6 +356,67 @@ TEST_F(SmtpDeliveryTest, DeliveredScheduleDecodesToTheDrawnHtmlWithNonAsciiAndMa
     EXPECT_EQ(mailtest::Header(mine[0], "To"), "doctor@clinic.test");
     EXPECT_NE(mailtest::Header(mine[0], "Date"), "");
     EXPECT_EQ(mailtest::Header(mine[0], "Message-ID").rfind("<", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Quitting stops the delivery in progress within a second, whatever the server is doing: not
+// answering at all, silent after its greeting, or keeping the final reply to DATA back.
+TEST_F(SmtpDeliveryTest, StoppingEndsWithinASecondInEveryStateOfADelivery) {
+    using Mode = mailtest::StallingSmtpServer::Mode;
+    const struct {
+        const char* name;
+        Mode mode;
+    } cases[] = {
+        {"no greeting", Mode::Silent},
+        {"after the greeting", Mode::AfterGreeting},
+        {"after DATA", Mode::AfterData},
+    };
+    // Time-outs far beyond the second: only the stop can end the delivery in time.
+    SetSmtpTransportOptions({server.caFile, 30, 60});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mailtest::StallingSmtpServer stalling(c.mode);
+        MailSender sender;
+        MailSender::Job job;
+        job.message = Message("doctor@clinic.test");
+        job.config.server = "127.0.0.1";
+        job.config.port = stalling.Port();
+        job.config.security = kSmtpNoTls;
+        sender.Enqueue(job);
+        QElapsedTimer wait;
+        wait.start();
+        while (!stalling.Stalling() && wait.elapsed() < 10000) {
+            QThread::msleep(10);
+        }
+        ASSERT_TRUE(stalling.Stalling());
+        // Let the client settle into its wait for the reply.
+        QThread::msleep(300);
+        QElapsedTimer clock;
+        clock.start();
+        sender.Stop();
+        EXPECT_LT(clock.elapsed(), 1000);
+    }
+}
+
+// A server that offers STARTTLS and then refuses it is reported with its own reply, and the
+// log-in never leaves.
+TEST_F(SmtpDeliveryTest, StartTlsRefusedWith454IsShownWithTheServersReply) {
+    mailtest::StallingSmtpServer refusing(mailtest::StallingSmtpServer::Mode::RefuseStartTls);
+    gPrefs.smtpServer = "127.0.0.1";
+    gPrefs.smtpPort = std::to_string(refusing.Port());
+    EXPECT_EQ(MailCenter::Instance().Submit({Message("doctor@clinic.test")}, true), 1);
+    ASSERT_TRUE(mailtest::WaitUntilIdle());
+    const std::string status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(status.find("refused STARTTLS"), std::string::npos) << status;
+    EXPECT_NE(status.find("454 4.7.0 TLS not available due to temporary reason"), std::string::npos)
+        << status;
+    EXPECT_EQ(status.find("does not offer"), std::string::npos) << status;
+    EXPECT_NE(status.find("doctor@clinic.test"), std::string::npos) << status;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("454 4.7.0"), std::string::npos) << messages[0];
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,6 +131,119 @@ TEST_F(GraphFileCommandsTest, DataPointsReplaceTheOldOnlyWhenTheFileHasSome) {
     EXPECT_EQ(gDataDoses, (std::vector<double>{0, 200, 400}));
     EXPECT_EQ(gDataSF, (std::vector<double>{1, 0.5, 0.1}));
     EXPECT_EQ(gPlotData, shown);
+}
+
+// Hostile choices of file: each command refuses them at once with a message naming the file,
+// reads nothing and changes nothing.
+TEST_F(GraphFileCommandsTest, FoldersPipesDevicesAndBadLinksAreRefusedNamingTheFile) {
+    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString dangling = dir.filePath(QStringLiteral("dangling.txt"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere")), dangling));
+    const QString loop = dir.filePath(QStringLiteral("loop.txt"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString folder = dir.filePath(QStringLiteral("folder.png"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+
+    const struct {
+        const char* name;
+        void (*command)();
+    } commands[] = {
+        {"LoadPicture", LoadPicture},
+        {"LoadPictureSettings", LoadPictureSettings},
+        {"LoadDataPoints", LoadDataPoints},
+    };
+    const PictureSettings placement{3, 4, 300, 200, 0.5, 0, 0.5, 1};
+    for (const auto& command : commands) {
+        for (const QString& chosen : {fifo, zero, dangling, loop, folder}) {
+            SCOPED_TRACE(std::string(command.name) + " " + chosen.toStdString());
+            ApplyPictureSettings(placement);
+            gDataDoses = {100};
+            gDataSF = {0.5};
+            gBkgPicture.reset();
+            gBkgPictureFile.clear();
+            messages.clear();
+            nextOpen = chosen;
+            command.command();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(QFileInfo(chosen).fileName().toStdString()),
+                      std::string::npos)
+                << messages[0];
+            EXPECT_EQ(CurrentPictureSettings(), placement);
+            EXPECT_EQ(gDataDoses, std::vector<double>{100});
+            EXPECT_FALSE(gBkgPicture);
+            EXPECT_TRUE(gBkgPictureFile.empty());
+        }
+    }
+
+    // Saving over a folder or a pipe is refused; over a link, the link is replaced by the file
+    // and its target is left alone.
+    gBkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
+    for (const QString& chosen : {fifo, folder}) {
+        SCOPED_TRACE(chosen.toStdString());
+        messages.clear();
+        nextSave = chosen;
+        SavePictureSettings();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(QFileInfo(chosen).fileName().toStdString()), std::string::npos)
+            << messages[0];
+    }
+    const QString target = Write(QStringLiteral("target.txt"), "keep me");
+    const QString planted = dir.filePath(QStringLiteral("planted.txt"));
+    ASSERT_TRUE(QFile::link(target, planted));
+    messages.clear();
+    nextSave = planted;
+    SavePictureSettings();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(QFileInfo(planted).isSymLink());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+    QFile written(planted);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("VelquinPictureSettings"));
+}
+
+// Values a field of the dialog would refuse are refused from a file too: nothing is applied.
+TEST_F(GraphFileCommandsTest, OutOfDomainValuesInTheFilesAreRefusedWhole) {
+    const PictureSettings placement{3, 4, 300, 200, 0.5, 0, 0.5, 1};
+    const struct {
+        const char* lines; // the eight values
+        const char* named;
+    } settings[] = {
+        {"0\r\n0\r\n0\r\n200\r\n1\r\n1\r\n0\r\n0", "source width"},
+        {"0\r\n0\r\n300\r\n-5\r\n1\r\n1\r\n0\r\n0", "source height"},
+        {"0\r\n0\r\n300\r\n200\r\n0\r\n1\r\n0\r\n0", "destination width"},
+        {"0\r\n0\r\n300\r\n200\r\n1\r\n1e308\r\n0\r\n0", "destination height"},
+        {"0\r\n0\r\n300\r\n200\r\n1\r\n1\r\n-1e300\r\n0", "destination left"},
+    };
+    for (const auto& c : settings) {
+        SCOPED_TRACE(c.named);
+        ApplyPictureSettings(placement);
+        messages.clear();
+        nextOpen = Write(QStringLiteral("s.txt"),
+                         QByteArray("VelquinPictureSettings\r\nfig.png\r\n") + c.lines + "\r\n");
+        LoadPictureSettings();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("s.txt"), std::string::npos) << messages[0];
+        EXPECT_EQ(CurrentPictureSettings(), placement);
+    }
+
+    for (const char* pair : {"100\t1e308\r\n", "1e308\t0.5\r\n", "-200\t0.5\r\n"}) {
+        SCOPED_TRACE(pair);
+        gDataDoses = {100};
+        gDataSF = {0.5};
+        messages.clear();
+        nextOpen = Write(QStringLiteral("points.txt"), QByteArray("0\t1\r\n") + pair);
+        LoadDataPoints();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("points.txt"), std::string::npos) << messages[0];
+        EXPECT_EQ(gDataDoses, std::vector<double>{100});
+        EXPECT_EQ(gDataSF, std::vector<double>{0.5});
+    }
 }
 
 } // namespace

@@ -141,8 +141,9 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         FreshState();
         ASSERT_NE(gCourses[1].totalDose, 2520);
         const std::string fetched = GetPatientFromDatabase("Doe_123_Prostate.vqn");
-        ASSERT_TRUE(IsFetchedPlanImageName(QString::fromStdString(fetched))) << fetched;
-        ASSERT_TRUE(window_->DoOpenPatient(QString::fromStdString(fetched)));
+        ASSERT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(fetched))) << fetched;
+        ASSERT_TRUE(window_->OpenFile(QString::fromStdString(fetched)));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(fetched)));
         EXPECT_EQ(gPatient.name, "Doe");
         EXPECT_EQ(gPatient.ID, "123");
         EXPECT_EQ(gPatient.site, "Prostate");

@@ -513,7 +513,8 @@ TEST_F(PlanDocumentWindowTest, TheDatabaseImageIsNamedAfterItsPatient) {
     EXPECT_TRUE(window_->DoOpenPatient(kTempFileImageName));
     EXPECT_EQ(gDocumentPath, "Unknown_12_Brain.vqn");
     EXPECT_EQ(window_->windowTitle(), "Velquin: Unknown_12_Brain.vqn");
-    EXPECT_FALSE(QFileInfo::exists(image)); // no patient data left behind
+    // Not this run's own fetch: a file of that name is never removed by opening it.
+    EXPECT_TRUE(QFileInfo::exists(image));
 
     EXPECT_FALSE(window_->DoOpenPatient("nobody.vqn"));
     EXPECT_FALSE(window_->DoOpenPatient("../patients/Unknown_12_Brain.vqn"));

@@ -237,10 +237,8 @@ TEST_F(StaffTablesTest, SaveUpdatesRowsLetterCaseAsideAndAddsNewOnes) {
     EXPECT_EQ(Doctors()[2].row.name, "Baker");
     EXPECT_FALSE(Doctors()[2].mailSent.has_value());
 
-    EXPECT_EQ(database->log,
-              (std::vector<std::string>{"begin", "select Doctors AddUserToDatabase", "update ABLE",
-                                        "commit", "begin", "select Doctors AddUserToDatabase",
-                                        "insert Baker", "commit"}));
+    EXPECT_EQ(database->log, (std::vector<std::string>{"begin", "select Doctors UpdateDatabase",
+                                                       "update ABLE", "insert Baker", "commit"}));
     EXPECT_TRUE(messages.empty());
 
     // Back in the list after the next read, the removed person included.
@@ -283,17 +281,23 @@ TEST_F(StaffTablesTest, EmptyListRunsNoStatement) {
     EXPECT_TRUE(database->log.empty());
 }
 
-TEST_F(StaffTablesTest, FailureAtOneEntryKeepsTheEarlierOnesAndStops) {
+// The whole list is one transaction: a failure at any entry leaves the stored list as it was.
+TEST_F(StaffTablesTest, FailureAtOneEntryLeavesTheStoredListAsItWas) {
+    Doctors() = {{{"A", true, "2", "old@b.test"}, std::nullopt, ""}};
     PersonsListClass list;
-    list.persons = {Person("A", false, "", ""), Person("B", false, "", ""),
+    list.persons = {Person("A", false, "", "new@b.test"), Person("B", false, "", ""),
                     Person("C", false, "", "")};
     database->failWriteNumber = 2;
     EXPECT_FALSE(list.UpdateDatabase("Doctors"));
     ASSERT_EQ(Doctors().size(), 1u);
-    EXPECT_EQ(Doctors()[0].row.name, "A");
+    EXPECT_EQ(Doctors()[0].row.address, "old@b.test");
     EXPECT_FALSE(database->inTransaction);
-    EXPECT_EQ(database->log.back(), "rollback");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(database->log, (std::vector<std::string>{"begin", "select Doctors UpdateDatabase",
+                                                       "update A", "insert B", "rollback"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "The Doctors list could not be saved in the database; the stored list is "
+                  "unchanged."}));
 }
 
 TEST_F(StaffTablesTest, FailedCommitRollsBackAndRollbackFailureIsReported) {
@@ -349,7 +353,11 @@ TEST_F(StaffTablesTest, DatabaseFlagKeepsLoadAndSaveAwayFromTheStaffFolder) {
     EXPECT_FALSE(SaveDoctorsList());
     EXPECT_EQ(database->log.front(), "select Doctors ReadFromDatabase");
     EXPECT_EQ(database->log.back(), "rollback");
-    EXPECT_TRUE(messages.empty()); // no "does not exist" message for a file
+    // The failed save says so; no "does not exist" message for a file.
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "The Doctors list could not be saved in the database; the stored list is "
+                  "unchanged."}));
 }
 
 TEST_F(StaffTablesTest, DeleteFindsTheRowLetterCaseAsideInItsOwnTransaction) {

@@ -77,7 +77,7 @@ TEST_F(HostilePlanFiles, DISABLED_WorkstationFetchesItsOwnPatient) {
         const std::string fetched = GetPatientFromDatabase(key);
         ASSERT_NE(fetched, kNothingFetched) << Messages();
         gPatient.Init();
-        const QString path = GetPatientsFolder() + '/' + QString::fromStdString(fetched);
+        const QString path = QString::fromStdString(fetched);
         ASSERT_EQ(ReadPlanDocumentFile(path), DocumentReadResult::kRead) << round;
         if (gPatient.name != name) {
             ++wrong;
@@ -129,13 +129,15 @@ TEST_F(HostilePlanFiles, EveryFetchWritesAPrivateFileOfItsOwn) {
     ASSERT_NE(first, kNothingFetched);
     ASSERT_NE(second, kNothingFetched);
     EXPECT_NE(first, second);
-    const QString folder = GetPatientsFolder();
     for (const std::string& name : {first, second}) {
-        EXPECT_TRUE(IsFetchedPlanImageName(QString::fromStdString(name))) << name;
-        EXPECT_EQ(ModeOf(folder + '/' + QString::fromStdString(name)), 0600u) << name;
+        const QString path = QString::fromStdString(name);
+        EXPECT_TRUE(IsFetchedPlanImageName(QFileInfo(path).fileName())) << name;
+        EXPECT_EQ(QFileInfo(path).absolutePath(), FetchedImageFolder()) << name;
+        EXPECT_EQ(ModeOf(path), 0600u) << name;
     }
-    // The patients folder the program made is the user's alone too.
-    EXPECT_EQ(ModeOf(folder), 0700u);
+    // The run's fetch folder and the patients folder the program made are the user's alone.
+    EXPECT_EQ(ModeOf(FetchedImageFolder()), 0700u);
+    EXPECT_EQ(ModeOf(GetPatientsFolder()), 0700u);
 }
 
 TEST_F(HostilePlanFiles, AnExistingDatabaseFileAndAPlanFileBecomeTheUsersAlone) {

@@ -269,10 +269,18 @@ TEST_F(PlanFilesTest, DamagedRestoreImageChangesNothingAndIsReported) {
     EXPECT_NE(messages[0].find("damaged"), std::string::npos);
 }
 
-TEST_F(PlanFilesTest, TemporaryPlanImageIsRemovedOnceRead) {
+// Only this run's own fetch, in its private folder, is removed once read (damaged or not); a
+// file of the same name anywhere else, or a fetched name placed there by hand, stays.
+TEST_F(PlanFilesTest, OnlyThisRunsFetchedImageIsRemovedOnceRead) {
     gPatient.name = "From the database";
-    const QString image = QDir(GetPatientsFolder()).filePath(kTempFileImageName);
+    const QString folder = FetchedImageFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    const QString image = QDir(folder).filePath("VelquinTempFileImage-0123456789abcdef.vqn");
     ASSERT_TRUE(WritePlanDocumentFile(image));
+    NoteFetchedImage(image);
     EXPECT_EQ(QFileInfo(image).permissions() & QFileDevice::ReadOther, QFileDevice::Permissions());
 
     gPatient.name.clear();
@@ -280,13 +288,35 @@ TEST_F(PlanFilesTest, TemporaryPlanImageIsRemovedOnceRead) {
     EXPECT_EQ(gPatient.name, "From the database");
     EXPECT_FALSE(QFileInfo::exists(image));
 
-    // A damaged image goes as well.
+    // A damaged image of this run goes as well.
     QFile damaged(image);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("\x00\x00\x00\xBE", 4);
     damaged.close();
+    NoteFetchedImage(image);
     EXPECT_EQ(ReadPlanDocumentFile(image), DocumentReadResult::kDamaged);
     EXPECT_FALSE(QFileInfo::exists(image));
+
+    // Files named like a fetched image that this run did not fetch stay where they are,
+    // readable or damaged, in the patients folder or in the fetch folder itself.
+    const QString others[] = {
+        QDir(GetPatientsFolder()).filePath(kTempFileImageName),
+        QDir(GetPatientsFolder()).filePath("VelquinTempFileImage-0123456789abcdef.vqn"),
+        home.filePath("VelquinTempFileImageCopy.vqn"),
+        QDir(folder).filePath("VelquinTempFileImage-placed.vqn"),
+    };
+    for (const QString& other : others) {
+        SCOPED_TRACE(other.toStdString());
+        ASSERT_TRUE(WritePlanDocumentFile(other));
+        EXPECT_EQ(ReadPlanDocumentFile(other), DocumentReadResult::kRead);
+        EXPECT_TRUE(QFileInfo::exists(other));
+        QFile broken(other);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("\x00\x00\x00\xBE", 4);
+        broken.close();
+        EXPECT_EQ(ReadPlanDocumentFile(other), DocumentReadResult::kDamaged);
+        EXPECT_TRUE(QFileInfo::exists(other));
+    }
 
     EXPECT_EQ(ReadPlanDocumentFile(home.filePath("missing.vqn")), DocumentReadResult::kNotRead);
 }

@@ -183,9 +183,13 @@ TEST_P(StoredPlans, FetchWritesTheStoredDocumentByteForByte) {
 
     // The plan in memory changes; the fetched file is still the stored one.
     gPatient.name = "Someone else";
+    // Into this run's private fetch folder, not the patients folder others may share.
     const std::string name = GetPatientFromDatabase(key);
-    EXPECT_TRUE(IsFetchedPlanImageName(QString::fromStdString(name))) << name;
-    QFile fetched(GetPatientsFolder() + "/" + QString::fromStdString(name));
+    EXPECT_TRUE(IsFetchedPlanImageName(QFileInfo(QString::fromStdString(name)).fileName()))
+        << name;
+    EXPECT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(name))) << name;
+    EXPECT_EQ(QFileInfo(QString::fromStdString(name)).absolutePath(), FetchedImageFolder());
+    QFile fetched(QString::fromStdString(name));
     ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
     EXPECT_EQ(fetched.readAll(), stored);
     fetched.close();
@@ -222,8 +226,8 @@ TEST_P(StoredPlans, KeysWithQuotesAndBackslashes) {
         gPatient.misc = "second store";
         const QByteArray expected = CurrentDocument();
         const std::string fetchedName = GetPatientFromDatabase(key);
-        ASSERT_TRUE(IsFetchedPlanImageName(QString::fromStdString(fetchedName))) << key;
-        QFile fetched(GetPatientsFolder() + "/" + QString::fromStdString(fetchedName));
+        ASSERT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(fetchedName))) << key;
+        QFile fetched(QString::fromStdString(fetchedName));
         ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
         EXPECT_EQ(fetched.readAll(), expected) << key;
     }
@@ -253,7 +257,13 @@ TEST_P(StoredPlans, ControlCharactersAreLeftOutAlikeInBothDatabases) {
     EXPECT_EQ(Rows().size(), 1u);
     const std::string fetched = GetPatientFromDatabase(
         MakePlanFileName(gPatient.name, gPatient.ID, gPatient.site, gPatient.revision));
-    EXPECT_EQ(fetched.rfind("VelquinTempFileImage-", 0), 0u) << fetched;
+    EXPECT_EQ(QFileInfo(QString::fromStdString(fetched))
+                  .fileName()
+                  .toStdString()
+                  .rfind("VelquinTempFileImage-", 0),
+              0u)
+        << fetched;
+    EXPECT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(fetched)));
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 

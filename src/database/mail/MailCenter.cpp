@@ -1,5 +1,6 @@
 #include "database/mail/MailCenter.h"
 
+#include "app/PlainToolTip.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/mail/MailSender.h"
 #include "database/mail/SmtpTransport.h"
@@ -63,7 +64,7 @@ MailCenter::MailCenter() {
             Qt::QueuedConnection);
 }
 
-int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser) {
+int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFinished finished) {
     if (messages.empty()) {
         return 0;
     }
@@ -88,6 +89,7 @@ int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser) {
     const int batch = nextBatch_++;
     Batch& record = batches_[batch];
     record.byUser = byUser;
+    record.onFinished = std::move(finished);
     record.total = static_cast<int>(messages.size());
     int handed = 0;
     std::vector<std::string> refused;
@@ -121,7 +123,7 @@ void MailCenter::ShowStatus(const QString& text) {
     lastStatus_ = text;
     if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
         window->emailStatus->setText(text);
-        window->emailStatus->setToolTip(text);
+        window->emailStatus->setToolTip(PlainToolTip(text));
     }
 }
 
@@ -150,6 +152,9 @@ void MailCenter::Finish(int batch, bool sent, const std::string& failure) {
     batches_.erase(found);
     if (batches_.empty()) {
         ShowBusy(false);
+    }
+    if (done.onFinished) {
+        done.onFinished(done.sent, done.total);
     }
     if (!done.byUser) {
         return;

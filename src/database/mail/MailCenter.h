@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ public:
 
     // Hands the messages over in order. Returns how many went to the sender; messages refused
     // before sending (a bad address, bad settings) are reported like failed deliveries.
-    int Submit(std::vector<MailMessage> messages, bool byUser);
+    // finished, when given, is called once the batch's last message is done, with how many
+    // were delivered of how many.
+    using BatchFinished = std::function<void(int sent, int total)>;
+    int Submit(std::vector<MailMessage> messages, bool byUser, BatchFinished finished = {});
 
     // Shows text in the e-mail status line (and keeps it as the last status).
     void Report(const QString& text) { ShowStatus(text); }
@@ -41,6 +45,7 @@ private:
         int finished = 0;
         int sent = 0;
         std::vector<std::string> failures;
+        BatchFinished onFinished;
     };
 
     MailCenter();

@@ -70,6 +70,25 @@ std::string CrlfLines(std::string_view text) {
     return out;
 }
 
+// An address header, folded between addresses so that no line passes 78 characters where
+// the addresses allow it (a line never passes 998, as each address is at most 254).
+std::string AddressHeader(const char* name, const std::vector<std::string>& addresses) {
+    std::string header = std::string(name) + ":";
+    std::size_t column = header.size();
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        const std::string& address = addresses[i];
+        const bool last = i + 1 == addresses.size();
+        const std::size_t width = 1 + address.size() + (last ? 0 : 1);
+        if (i > 0 && column + width > 78) {
+            header += "\r\n";
+            column = 0;
+        }
+        header += " " + address + (last ? "" : ",");
+        column += width;
+    }
+    return header + "\r\n";
+}
+
 } // namespace
 
 std::vector<std::string> SplitCopyList(std::string_view list) {
@@ -94,6 +113,10 @@ std::vector<std::string> SplitCopyList(std::string_view list) {
 }
 
 bool PlausibleAddress(std::string_view address) {
+    // The longest address a mail path holds (RFC 5321).
+    if (address.size() > 254) {
+        return false;
+    }
     const std::size_t at = address.find('@');
     if (at == std::string_view::npos || at == 0 || at + 1 >= address.size() ||
         address.find('@', at + 1) != std::string_view::npos) {
@@ -177,14 +200,22 @@ std::string EncodeHeaderText(std::string_view text) {
     if (IsAscii(text)) {
         return std::string(text);
     }
-    // Words of at most 45 bytes each (60 base64 characters), never splitting a UTF-8 sequence.
+    // Words of at most 45 bytes each (60 base64 characters). A cut steps back over at most three
+    // continuation bytes so that it does not split a UTF-8 sequence; where the bytes are no
+    // UTF-8 (a run of continuation bytes), the word is cut at 45 bytes, so every word advances.
+    const auto continuation = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
     std::string out;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = std::min(text.size(), start + 45);
-        while (end < text.size() && end > start &&
-               (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        const std::size_t full = std::min(text.size(), start + 45);
+        std::size_t end = full;
+        while (end < text.size() && end > start && full - end < 3 && continuation(end)) {
             --end;
+        }
+        if (end == start || (end < text.size() && continuation(end))) {
+            end = full;
         }
         const QByteArray chunk(text.data() + start, static_cast<qsizetype>(end - start));
         if (!out.empty()) {
@@ -208,10 +239,10 @@ std::string ComposeMime(const MailMessage& message, const QDateTime& now,
     std::string mime;
     mime += "From: " + message.from + "\r\n";
     if (!message.to.empty()) {
-        mime += "To: " + Join(message.to, ", ") + "\r\n";
+        mime += AddressHeader("To", message.to);
     }
     if (!message.cc.empty()) {
-        mime += "Cc: " + Join(message.cc, ", ") + "\r\n";
+        mime += AddressHeader("Cc", message.cc);
     }
     mime += "Subject: " + EncodeHeaderText(message.subject) + "\r\n";
     mime += "Date: " + now.toString(Qt::RFC2822Date).toStdString() + "\r\n";

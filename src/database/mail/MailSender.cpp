@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
 namespace {
 
 std::unique_ptr<MailSender>& Slot() {
@@ -65,6 +67,14 @@ void MailSender::Stop() {
         pending_ = 0;
     }
     abort_ = true;
+    {
+        // Ends whatever wait the delivery in progress is in: the client sees the connection
+        // closed and returns.
+        std::lock_guard<std::mutex> hold(socketLock_);
+        if (socket_ >= 0) {
+            ::shutdown(socket_, SHUT_RDWR);
+        }
+    }
     wake_.notify_all();
     if (worker_.joinable()) {
         worker_.join();
@@ -99,6 +109,19 @@ void MailSender::Run() {
                 }
             };
             progress.abort = [this] { return abort_.load(); };
+            progress.socketOpened = [this](int fd) {
+                std::lock_guard<std::mutex> hold(socketLock_);
+                socket_ = fd;
+                if (abort_) {
+                    ::shutdown(fd, SHUT_RDWR);
+                }
+            };
+            progress.socketClosing = [this](int fd) {
+                std::lock_guard<std::mutex> hold(socketLock_);
+                if (socket_ == fd) {
+                    socket_ = -1;
+                }
+            };
             const std::string mime = ComposeMime(job.message, QDateTime::currentDateTime(),
                                                  NewMessageId(job.message.from));
             const SmtpOutcome outcome = DeliverOverSmtp(job.config, job.message, mime, progress);

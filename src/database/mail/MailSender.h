@@ -62,5 +62,8 @@ private:
     int pending_ = 0;
     bool stopping_ = false;
     std::atomic<bool> abort_{false};
+    // The socket of the delivery in progress (-1: none), for Stop to shut down.
+    std::mutex socketLock_;
+    int socket_ = -1;
     std::thread worker_;
 };

@@ -16,6 +16,44 @@ namespace {
 
 bool gMailingRuns = false;
 
+// A timed mailing that delivered none of its messages does not count as the day's run: it is
+// tried again at the next tick of the same hour, at most kTimedRetries times.
+constexpr int kTimedRetries = 3;
+struct TimedRetry {
+    int32_t day = 0;
+    int failures = 0;
+    bool due = false;
+};
+TimedRetry gTimedRetry;
+
+void TimedMailingFinished(int32_t day, int sent, int total) {
+    if (gTimedRetry.day != day) {
+        return;
+    }
+    if (sent > 0 || total == 0) {
+        gTimedRetry.due = false;
+        return;
+    }
+    ++gTimedRetry.failures;
+    const QString last = MailCenter::Instance().LastStatus();
+    if (gTimedRetry.failures <= kTimedRetries) {
+        gTimedRetry.due = true;
+        MailCenter::Instance().Report(
+            QStringLiteral("Daily e-mail: nothing was delivered (%1); trying again in a minute, "
+                           "retry %2 of %3.")
+                .arg(last)
+                .arg(gTimedRetry.failures)
+                .arg(kTimedRetries));
+    } else {
+        gTimedRetry.due = false;
+        MailCenter::Instance().Report(
+            QStringLiteral("Daily e-mail: nothing was delivered (%1) after %2 retries; no "
+                           "further try today.")
+                .arg(last)
+                .arg(kTimedRetries));
+    }
+}
+
 QDate ToQDate(const DateTime& day) {
     return QDate(static_cast<int>(day.Year()), static_cast<int>(day.Month()),
                  static_cast<int>(day.Day()));
@@ -172,7 +210,8 @@ std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, con
     return messages;
 }
 
-int RunScheduledMailing(const std::string& weekday, bool byUser) {
+int RunScheduledMailing(const std::string& weekday, bool byUser,
+                        MailCenter::BatchFinished finished) {
     if (gMailingRuns) {
         return -1;
     }
@@ -188,7 +227,7 @@ int RunScheduledMailing(const std::string& weekday, bool byUser) {
         }
         return 0;
     }
-    return MailCenter::Instance().Submit(std::move(messages), byUser);
+    return MailCenter::Instance().Submit(std::move(messages), byUser, std::move(finished));
 }
 
 int32_t MailDateNumber(const QDate& day) {
@@ -199,13 +238,18 @@ void ScheduledMailTick() {
     const DateTime now = DateTime::Now();
     const int32_t today = MailDateNumber(ToQDate(now));
     gScheduledEmailSent = gPrefs.lastScheduledEmailDate == today;
-    if (!gPrefs.emailEnable || gScheduledEmailSent || gMailingRuns) {
+    const bool retry = gTimedRetry.day == today && gTimedRetry.due;
+    if (!gPrefs.emailEnable || (gScheduledEmailSent && !retry) || gMailingRuns) {
         return;
     }
     // A day whose clock change skips the hour has no run.
     if (now.Hour() != std::clamp<int32_t>(gPrefs.emailTime, 0, 23)) {
         return;
     }
+    if (gTimedRetry.day != today) {
+        gTimedRetry = {today, 0, false};
+    }
+    gTimedRetry.due = false;
     {
         // A timed run opens no dialog: what the database layer would say goes to the status
         // line.
@@ -219,7 +263,9 @@ void ScheduledMailTick() {
             const UserAlertHandlers& handlers;
             ~Restore() { SetUserAlertHandlers(handlers); }
         } restore{saved};
-        RunScheduledMailing(std::to_string(GetToday().DayOfWeek()), false);
+        RunScheduledMailing(
+            std::to_string(GetToday().DayOfWeek()), false,
+            [today](int sent, int total) { TimedMailingFinished(today, sent, total); });
     }
     gPrefs.lastScheduledEmailDate = today;
     gScheduledEmailSent = true;

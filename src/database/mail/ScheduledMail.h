@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/mail/MailCenter.h"
 #include "database/mail/MailMessage.h"
 #include "database/mail/ScheduleHtml.h"
 #include "storage/PatientList.h"
@@ -51,10 +52,14 @@ std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, con
                                                  const QDateTime& now);
 // Composes and hands over the daily mailing; byUser: a menu command (one summary at the end),
 // else the timer (no dialog). Returns the messages handed over; -1 when a run is already going.
-int RunScheduledMailing(const std::string& weekday, bool byUser);
+// finished is called when the last message handed over is done.
+int RunScheduledMailing(const std::string& weekday, bool byUser,
+                        MailCenter::BatchFinished finished = {});
 
 // The minute timer's check: with scheduled e-mail on, in the configured hour, and no run yet
-// today, runs the mailing and records today as the day of the last run in the preferences.
+// today, runs the mailing and records today as the day of the last run in the preferences. A
+// run that delivered none of its messages is tried again at the next tick of the same hour, at
+// most three times, and the status line says so.
 void ScheduledMailTick();
 // Today as the preferences keep the day of the last run (yyyymmdd).
 int32_t MailDateNumber(const QDate& day);

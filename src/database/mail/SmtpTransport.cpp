@@ -4,6 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
@@ -78,6 +81,76 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
         dialogue->progress->progress(sent, std::max<int64_t>(0, dialogue->total - sent));
     }
     return 0;
+}
+
+// Runs the transfer on a multi handle, so that abort is asked at least every 100 ms in every
+// state of the delivery, also while the server keeps the client waiting for a reply (the easy
+// interface calls no progress function then). An aborted transfer is removed at once: its
+// connection is closed without waiting for the server.
+CURLcode Perform(CURL* curl, const SmtpProgress& progress) {
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr) {
+        return CURLE_OUT_OF_MEMORY;
+    }
+    CURLcode result = CURLE_OK;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    int running = 1;
+    bool finished = false;
+    while (!finished) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+                result = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished) {
+            break;
+        }
+        if (running == 0) {
+            // Ended without a result: not taken as delivered.
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (progress.abort && progress.abort()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
+curl_socket_t OpenSocket(void* user, curlsocktype, struct curl_sockaddr* address) {
+    const auto* progress = static_cast<const SmtpProgress*>(user);
+    const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd < 0) {
+        return CURL_SOCKET_BAD;
+    }
+    if (progress->socketOpened) {
+        progress->socketOpened(fd);
+    }
+    return fd;
+}
+
+int CloseSocket(void* user, curl_socket_t fd) {
+    const auto* progress = static_cast<const SmtpProgress*>(user);
+    if (progress->socketClosing) {
+        progress->socketClosing(fd);
+    }
+    return ::close(fd);
 }
 
 std::string Bracketed(const std::string& address) {
@@ -203,8 +276,12 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &dialogue);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &progress);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &progress);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = Perform(curl, progress);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     curl_slist_free_all(recipients);
@@ -216,7 +293,11 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
         return outcome;
     }
     outcome.code = code;
-    if (result == CURLE_USE_SSL_FAILED) {
+    if (result == CURLE_USE_SSL_FAILED && !dialogue.refusal.empty()) {
+        // The server offered STARTTLS and then refused it (454, say): its own reply is shown.
+        outcome.serverRefused = true;
+        outcome.text = "the server refused STARTTLS, so nothing was sent: " + dialogue.refusal;
+    } else if (result == CURLE_USE_SSL_FAILED) {
         outcome.text = "the server does not offer STARTTLS, so nothing was sent";
     } else if (!dialogue.refusal.empty()) {
         outcome.serverRefused = true;

@@ -46,6 +46,11 @@ struct SmtpProgress {
     std::function<void(int64_t, int64_t)> progress;
     // True when the delivery is to stop at once (the program is quitting).
     std::function<bool()> abort;
+    // The connection's socket when it is opened, and again just before it is closed: a stop on
+    // another thread shuts it down, which ends at once any wait for the server, also the waits
+    // in which the client asks abort nothing (the final reply to DATA).
+    std::function<void(int)> socketOpened;
+    std::function<void(int)> socketClosing;
 };
 
 struct SmtpOutcome {
