@@ -328,6 +328,7 @@ TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
     ASSERT_TRUE(gYRangeAuto);
     ASSERT_EQ(gFirstF, 0);
     ASSERT_EQ(gNumF, 50);
+    gAcute = false;
     gPlotLQL = false;
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);

@@ -100,17 +100,20 @@ TEST_F(FractionDatesTest, NoFractionsStillTakeTheStartDate) {
     }
 }
 
-TEST_F(FractionDatesTest, DatesPastSlot199StillCountInTheSpan) {
+TEST_F(FractionDatesTest, ALongCourseKeepsEveryDateAndItsSpan) {
     // 250 fractions, 5 a week from a Monday: 50 whole weeks, the last on the Friday of the 50th:
     // 49 * 7 + 4 = 347 days after the start, span 348. Fraction 199 is the Thursday of week 40:
     // 39 * 7 + 3 = 276 days after the start.
     const double start = Noon(2024, 6, 3);
     RegimenClass course = CourseFrom(start, 250);
     course.fractionDate[200] = 7;
+    course.fractionDate[251] = 7; // a stale date from an earlier, longer course
     EXPECT_EQ(CalcFractionDates(course), 348);
-    EXPECT_EQ(SlotDates(course).size(), 199u);
+    EXPECT_EQ(SlotDates(course).size(), 250u);
     EXPECT_EQ(course.fractionDate[199], start + 276 * kScheduleSecondsPerDay);
-    EXPECT_EQ(course.fractionDate[200], 7);
+    EXPECT_EQ(course.fractionDate[200], start + 277 * kScheduleSecondsPerDay);
+    EXPECT_EQ(course.fractionDate[250], start + 347 * kScheduleSecondsPerDay);
+    EXPECT_EQ(course.fractionDate[251], 0);
 }
 
 TEST_F(FractionDatesTest, ZeroDaysPerWeekIsStoredAsFive) {
