@@ -39,6 +39,8 @@ double RunOnce(QString& why) {
     environment.insert(QStringLiteral("VELQUIN_STARTUP_TIME"), QStringLiteral("quit"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
+    // The report comes on the error output: waiting for output waits for that channel.
+    program.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
     program.start(Program(), {});
@@ -49,13 +51,12 @@ double RunOnce(QString& why) {
     QByteArray errors;
     double shown = -1;
     while (shown < 0 && timer.elapsed() < kLongestStartUpMs) {
-        if (!program.waitForReadyRead(kLongestStartUpMs) &&
-            program.state() == QProcess::NotRunning) {
-            break;
-        }
+        const bool ready = program.waitForReadyRead(kLongestStartUpMs);
         errors += program.readAllStandardError();
         if (errors.contains("Velquin start-up:")) {
             shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        } else if (!ready && program.state() == QProcess::NotRunning) {
+            break;
         }
     }
     // waitForFinished is false for a program that has already finished.

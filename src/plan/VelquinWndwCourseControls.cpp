@@ -288,7 +288,6 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
     UpdateTime();
     UpdateDoseRate();
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseIsotopeMenu_MouseDown(QComboBox*, int, int) {
@@ -307,7 +306,6 @@ void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
     UpdateAllTreatment();
     UpdateRBE();
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseIncludeCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -322,7 +320,6 @@ void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
     courseIncludeDirty = false;
     ActiveCourse().include = box->isChecked();
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseSimCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -359,7 +356,6 @@ void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
     ClearCourseEditFlags();
     UpdateAllTreatment();
     HandleTRChanged();
-    update();
 }
 
 // --- Standard course titles ---------------------------------------------------------------------

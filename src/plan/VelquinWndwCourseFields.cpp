@@ -5,7 +5,8 @@
 // refused beeps; text that parses is taken as an edit only while the field's dirty flag is set
 // (the user's own key, press or arrow), which it clears before it hands the value to the
 // field's lock rule (engine/CourseRules), rewrites the fields the rule changed and recomputes
-// the plan.
+// the plan. The change hub rewrites and marks for painting only what changed; no edit paints
+// the whole window.
 #include "plan/VelquinWndw.h"
 
 #include "app/NumericKeyFilters.h"
@@ -112,7 +113,6 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyTotalDoseEdit(ActiveCourse(), value));
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseNumF_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -138,7 +138,6 @@ void VelquinWndw::CourseNumF_TextChange(QLineEdit* field) {
     field->update();
     ShowChanged(*this, ApplyFractionsEdit(ActiveCourse(), count));
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseRxF_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -159,7 +158,6 @@ void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyDosePerFractionEdit(ActiveCourse(), value));
     HandleTRChanged();
-    update();
 }
 
 // --- Implant fields, RBE, Rx isodose, title, "RTP complete" ------------------------------------
@@ -186,7 +184,6 @@ void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyDoseRateEdit(course, value));
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseTime_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -207,7 +204,6 @@ void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyTimeEdit(ActiveCourse(), value));
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseRBE_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -228,7 +224,6 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
     }
     ActiveCourse().RBE = value;
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseDoseRxPct_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -255,7 +250,6 @@ void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
     field->update();
     ActiveCourse().doseRxPct = value;
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseTitle_KeyDown(QLineEdit*, const QKeyEvent&) {
@@ -296,7 +290,6 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
     coursePlanDirty = false;
     ActiveCourse().planComplete = box->isChecked();
     HandleTRChanged();
-    update();
 }
 
 // --- Lock buttons, treated isodose, BID ---------------------------------------------------------
@@ -394,7 +387,6 @@ void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
     field->update();
     ShowChanged(*this, ApplyTreatedIsodoseEdit(ActiveCourse(), value) & CourseFields::TotalDose);
     HandleTRChanged();
-    update();
 }
 
 bool VelquinWndw::CourseBIDCheckBox_MouseDown(QCheckBox*, int, int) {
@@ -411,7 +403,6 @@ void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
     course.BID = box->isChecked();
     course.numDays = CalcFractionDates(course);
     HandleTRChanged();
-    update();
 }
 
 // --- Number of fractions for a target -----------------------------------------------------------

@@ -355,7 +355,8 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_EQ(second->IntendedBEDText()->text(), QStringLiteral("60.00"));
     EXPECT_TRUE(second->Choices().makeupAcute);
     EXPECT_TRUE(second->AcuteBtn()->isChecked());
-    EXPECT_EQ(second->NumFractions()->text(), QStringLiteral("20"));
+    // The fractions left of the intended 25 after the 10 delivered, not the 9 typed before.
+    EXPECT_EQ(second->NumFractions()->text(), QStringLiteral("15"));
     second->reject();
     EXPECT_TRUE(gAcute);
 }

@@ -43,6 +43,7 @@ protected:
             gCourses[static_cast<std::size_t>(slot)].include = true;
         }
         gCourses[0].numFractions = 25;
+        window_->SetActiveCourse(0);
         window_->InitCourseList();
         window_->UpdateAllTreatment();
         window_->HandleTRChanged();
