@@ -6,7 +6,6 @@
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanFileNames.h"
-#include "state/PlanState.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 
@@ -16,7 +15,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <vector>
 
@@ -198,10 +196,7 @@ bool SaveDocument() {
     return DoSavePlanFile(gDocumentPath);
 }
 
-bool LoadRestore(bool* restored) {
-    if (restored) {
-        *restored = false;
-    }
+bool LoadRestore() {
     const std::optional<QString> path = RestoreImagePath();
     if (!path) {
         return false;
@@ -216,38 +211,7 @@ bool LoadRestore(bool* restored) {
                     DocumentReadProblem(result, path->toStdString()));
         return false;
     }
-    if (restored) {
-        *restored = true;
-    }
     return true;
-}
-
-bool OpenPlanMatchesItsFile() {
-    const QString folder = GetPatientsFolder();
-    if (folder.isEmpty()) {
-        return false;
-    }
-    const QString path = QDir(folder).filePath(QString::fromStdString(CurrentPlanFileName()));
-    std::string bytes;
-    if (ReadRegularFile(path.toStdString(), bytes, kMaxDocumentBytes) != FileReadStatus::kRead) {
-        return false;
-    }
-    // Both written by the same writer, so that only what the documents hold is compared.
-    const PlanState open = PlanState::Capture();
-    PlanState saved = open;
-    BinaryStream stream(bytes);
-    try {
-        if (ReadPlanDocument(stream, saved) != DocumentReadResult::kRead) {
-            return false;
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    BinaryStream a;
-    BinaryStream b;
-    WritePlanDocument(a, open);
-    WritePlanDocument(b, saved);
-    return a.Bytes() == b.Bytes();
 }
 
 bool SaveRestore() {
