@@ -190,8 +190,7 @@ void VelquinWndw::Open() {
         }
         Init();
         // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
-        bool restored = false;
-        LoadRestore(&restored);
+        LoadRestore();
         // The restored plan keeps the name of its file.
         if (!gDocumentPath.empty()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
@@ -207,12 +206,8 @@ void VelquinWndw::Open() {
         RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
-        // The plan of the previous run is where this run starts from. A patient's plan counts
-        // as changed unless its plan file holds it: the previous run may have quit unsaved.
+        // The plan of the previous run is where this run starts from.
         MarkPlanUnchanged();
-        if (restored && !gPatient.name.empty() && !OpenPlanMatchesItsFile()) {
-            MarkPlanChanged();
-        }
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

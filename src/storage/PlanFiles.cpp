@@ -6,7 +6,6 @@
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanFileNames.h"
-#include "state/PlanState.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 
@@ -17,7 +16,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -270,10 +268,7 @@ bool SaveDocument() {
     return true;
 }
 
-bool LoadRestore(bool* restored) {
-    if (restored) {
-        *restored = false;
-    }
+bool LoadRestore() {
     const std::optional<QString> path = RestoreImagePath();
     if (!path) {
         return false;
@@ -300,43 +295,7 @@ bool LoadRestore(bool* restored) {
             gDocumentPath = info.fileName().toStdString();
         }
     }
-    if (restored) {
-        *restored = true;
-    }
     return true;
-}
-
-bool OpenPlanMatchesItsFile() {
-    // The plan's own document file when it has one, else the file of its name in the patients
-    // folder.
-    QString path = PlanDocumentFile();
-    if (path.isEmpty()) {
-        const QString folder = GetPatientsFolder();
-        if (folder.isEmpty()) {
-            return false;
-        }
-        path = QDir(folder).filePath(QString::fromStdString(CurrentPlanFileName()));
-    }
-    std::string bytes;
-    if (ReadRegularFile(path.toStdString(), bytes, kMaxDocumentBytes) != FileReadStatus::kRead) {
-        return false;
-    }
-    // Both written by the same writer, so that only what the documents hold is compared.
-    const PlanState open = PlanState::Capture();
-    PlanState saved = open;
-    BinaryStream stream(bytes);
-    try {
-        if (ReadPlanDocument(stream, saved) != DocumentReadResult::kRead) {
-            return false;
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    BinaryStream a;
-    BinaryStream b;
-    WritePlanDocument(a, open);
-    WritePlanDocument(b, saved);
-    return a.Bytes() == b.Bytes();
 }
 
 bool SaveRestore() {

@@ -74,13 +74,8 @@ int RemoveLeftoversOfKilledRuns();
 // The restore image: read into the open plan when it exists, else created from the open plan.
 // False when there is no preferences folder, or the image could not be read (the user is told
 // why) or created. A read image brings back the plan's document file, when that file is still
-// there: gDocumentPath names it again. *restored, when given, tells whether an image was read
-// into the plan.
-bool LoadRestore(bool* restored = nullptr);
-// Whether the plan's document file (or, without one, the plan file of the open plan's name in the
-// patients folder) holds the open plan; false when there is no such file or it cannot be read.
-// Nothing of the open plan changes.
-bool OpenPlanMatchesItsFile();
+// there: gDocumentPath names it again.
+bool LoadRestore();
 // Replaces an existing restore image with the open plan and its document file; writes nothing
 // and gives false when there is none.
 bool SaveRestore();

@@ -15,7 +15,6 @@
 #include "settings/ProgramFolders.h"
 #include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
-#include "state/PlanFileNames.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
@@ -157,51 +156,6 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     InitGlobals();
     ASSERT_EQ(ReadPlanDocumentFile(path), DocumentReadResult::kRead);
     EXPECT_EQ(gCourses[2].totalDose, 4500);
-    EXPECT_TRUE(messages_.empty());
-}
-
-// The plan a run brings back counts as changed unless its plan file holds it: the previous run
-// may have quit with edits it never saved.
-TEST_F(PlanDocumentWindowTest, ARestoredPlanIsChangedUnlessItsFileHoldsIt) {
-    const auto nextRun = [this] {
-        ASSERT_TRUE(SaveRestore());
-        WindowRegistry::Reset();
-        InitGlobals();
-        gPrefs.patientsFolder = patients_.toStdString();
-        VelquinWndw::InstallFactory();
-        window_ = VelquinWndw::Instance();
-        ASSERT_NE(window_, nullptr);
-    };
-    openAnswer_ = WritePlan("Other.vqn");
-    gPatient.name = "Smith";
-    gPatient.ID = "77";
-    MarkTotal(gCourses[2], 5040);
-    window_->HandleTRChanged();
-    const QString file = QDir(patients_).filePath(QString::fromStdString(CurrentPlanFileName()));
-    ASSERT_TRUE(WritePlanDocumentFile(file));
-
-    nextRun();
-    EXPECT_EQ(gPatient.name, "Smith");
-    EXPECT_FALSE(PlanChangedSinceMarked());
-
-    // Edited after the save and quit: the restored plan is not its file's.
-    MarkTotal(gCourses[2], 6000);
-    window_->HandleTRChanged();
-    nextRun();
-    EXPECT_EQ(gCourses[2].totalDose, 6000);
-    EXPECT_TRUE(PlanChangedSinceMarked());
-
-    // Never saved at all.
-    ASSERT_TRUE(QFile::remove(file));
-    nextRun();
-    EXPECT_TRUE(PlanChangedSinceMarked());
-
-    // Replacing it asks first.
-    answer_ = DialogButton::Cancel;
-    window_->_FileOpen_Action();
-    ASSERT_EQ(dialogs_.size(), 1u);
-    EXPECT_EQ(dialogs_[0].alternateCaption, "Discard");
-    EXPECT_EQ(gPatient.name, "Smith");
     EXPECT_TRUE(messages_.empty());
 }
 
