@@ -639,6 +639,8 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         EXPECT_EQ(window_->windowTitle().toStdString(), "Velquin: " + c.suggested);
 
         // The same plan as the database's image is named after its patient again.
+        // Opening it leaves it in place (it is not this run's own fetch): copied afresh.
+        QFile::remove(QDir(patients_).filePath(kTempFileImageName));
         ASSERT_TRUE(QFile::copy(path, QDir(patients_).filePath(kTempFileImageName)));
         InitGlobals();
         gPrefs.patientsFolder = patients_.toStdString();

@@ -2,6 +2,7 @@
 
 #include "schedule/DateTime.h"
 #include "settings/PersonsListClass.h"
+#include "settings/StaffDatabase.h"
 #include "storage/SqlStaffDatabase.h"
 
 #include <optional>
@@ -158,6 +159,67 @@ TEST_P(StaffTables, WithoutAConnectionEveryOperationFailsSilently) {
     EXPECT_FALSE(staff.Commit());
     EXPECT_FALSE(staff.Rollback());
     EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+// The whole list is saved in one transaction: when the database refuses one of its persons
+// part-way (a trigger of the database's own, as a lost server or a constraint would), every row
+// keeps its old values and no new row stays.
+TEST_P(StaffTables, AListRefusedPartWayLeavesTheStoredListAsItWas) {
+    ASSERT_TRUE(staff.BeginTransaction());
+    ASSERT_TRUE(staff.InsertRow("Doctors", {"Ames", true, "2", "old@b.test"}, std::nullopt));
+    ASSERT_TRUE(staff.InsertRow("Doctors", {"Baker", false, "3", "baker@b.test"}, std::nullopt));
+    ASSERT_TRUE(staff.Commit());
+    if (GetParam() == Where::LocalFile) {
+        ASSERT_TRUE(database->MySQLExecute(
+            "CREATE TRIGGER refuse_zed BEFORE INSERT ON Doctors WHEN NEW.Name = 'Zed' "
+            "BEGIN SELECT RAISE(ABORT, 'Zed is refused'); END"));
+    } else {
+        ASSERT_TRUE(database->MySQLExecute(
+            "CREATE FUNCTION refuse_zed() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+            "NEW.Name = 'Zed' THEN RAISE EXCEPTION 'Zed is refused'; END IF; RETURN NEW; END $$"));
+        ASSERT_TRUE(database->MySQLExecute("CREATE TRIGGER refuse_zed BEFORE INSERT ON Doctors "
+                                           "FOR EACH ROW EXECUTE FUNCTION refuse_zed()"));
+    }
+    SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
+    PersonsListClass list;
+    const auto person = [](const char* name, const char* address) {
+        PersonClass p;
+        p.Init();
+        p.name = name;
+        p.email = true;
+        p.mailDays = "23456";
+        p.address = address;
+        return p;
+    };
+    // Ames changed and Carol added before the refused Zed, Baker changed after it.
+    list.persons = {person("Ames", "new@b.test"), person("Carol", "carol@b.test"),
+                    person("Zed", "zed@b.test"), person("baker", "new-baker@b.test")};
+    list.numPersons = 4;
+    messages.clear();
+    EXPECT_FALSE(list.UpdateDatabase("Doctors"));
+    std::vector<StaffRow> rows;
+    ASSERT_TRUE(staff.SelectRows("Doctors", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const StaffRow& row : rows) {
+        EXPECT_EQ(row.address, row.name == "Ames" ? "old@b.test" : "baker@b.test") << row.name;
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(),
+              "The Doctors list could not be saved in the database; the stored list is "
+              "unchanged.");
+
+    // Without the refused person the whole list is written at once.
+    list.persons.erase(list.persons.begin() + 2);
+    list.numPersons = 3;
+    messages.clear();
+    EXPECT_TRUE(list.UpdateDatabase("Doctors")) << Messages();
+    ASSERT_TRUE(staff.SelectRows("Doctors", "ReadFromDatabase", rows));
+    ASSERT_EQ(rows.size(), 3u);
+    for (const StaffRow& row : rows) {
+        EXPECT_NE(row.address.find(row.name == "Carol" ? "carol" : "new"), std::string::npos)
+            << row.name;
+    }
+    SetStaffDatabase(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StaffTables, ::testing::Values(Where::LocalFile, Where::Server),
