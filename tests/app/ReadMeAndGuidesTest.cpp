@@ -184,7 +184,8 @@ TEST_F(ReadMeTest, TheShippedReadMeKeepsItsColumnsInAFixedPitchFont) {
     for (const QChar c : window->HelpField->toPlainText()) {
         if (c.isPrint() && !seen.contains(c)) {
             seen.insert(c);
-            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(c), advance) << "character " << c.unicode();
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(c), advance)
+                << "character " << static_cast<int>(c.unicode());
         }
     }
     // Every line of the shipped text is one line on the screen: none wraps at the window's
