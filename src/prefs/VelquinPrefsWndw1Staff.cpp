@@ -448,8 +448,12 @@ void VelquinPrefsWndw1::StaffCellAction(int page, int row, int column) {
         list->selectRow(row);
         return;
     }
-    // A finished name edit leaves the row where it is, under the user's hand: the list is
-    // sorted when its page is left or written back.
+    // A finished name edit leaves the row where it is, under the user's hand, and selected: the
+    // list is sorted when its page is left or written back.
+    if (column == staff_table::kName && name != nullptr) {
+        const QSignalBlocker quiet(list);
+        list->selectRow(row);
+    }
 }
 
 void VelquinPrefsWndw1::StaffSelectionChange(int page, const QTableWidgetItem* edited) {

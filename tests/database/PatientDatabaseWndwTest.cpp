@@ -606,7 +606,11 @@ TEST_F(DatabaseWindowTest, OpenAsksBeforeReplacingAnEditedPlanAndStoringCountsAs
     gCourses[0].startDate = MakeDate(2024, 2, 27);
     ASSERT_TRUE(PlanChangedSinceMarked());
     SavePlan();
-    ASSERT_TRUE(messages.empty());
+    // Only the word that the plan was stored.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("The plan was stored in the patient database as ", 0), 0u)
+        << messages[0];
+    messages.clear();
     EXPECT_FALSE(PlanChangedSinceMarked());
 
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();

@@ -57,7 +57,8 @@ TEST_F(PrintDriverTest, PagesAreLaidOutForThePaperTheDialogLeaves) {
     for (AppWindow kind : {AppWindow::Plan, AppWindow::ESC}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (kind == AppWindow::Plan ? " plan" : " ESC"));
-            gPrinterSetup.reset();
+            // The letter page before each dialog, whatever paper this machine's locale prefers.
+            gPrinterSetup = LetterSetup();
             TestDocument* document = kind == AppWindow::Plan ? Plan() : Esc();
             document->calls.clear();
             document->countOnPaper = [] {

@@ -130,7 +130,7 @@ TEST_P(ConcurrentStores, TwoWorkstationsStoringOnePlanBothSucceed) {
     const std::string fetched = GetPatientFromDatabase(kKey);
     ASSERT_NE(fetched, kNothingFetched) << Messages();
     gPatient.Init();
-    ASSERT_EQ(ReadPlanDocumentFile(GetPatientsFolder() + '/' + QString::fromStdString(fetched)),
+    ASSERT_EQ(ReadPlanDocumentFile(QString::fromStdString(fetched)),
               DocumentReadResult::kRead);
     EXPECT_EQ(gPatient.misc, "second last");
     EXPECT_TRUE(messages.empty()) << Messages();

@@ -187,6 +187,10 @@ TEST_F(ServerStopped, FrozenServerTimesOutAndTheNextActionConnectsAgain) {
     gPatient.misc = "before";
     SavePlan();
     ASSERT_EQ(StoredMisc(), "before") << Messages();
+    // Save to Database says that it stored the plan.
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_EQ(messages[0], "The plan was stored in the patient database as Smith_123.vqn.");
+    messages.clear();
 
     ASSERT_TRUE(Cluster("pg-freeze"));
     {
@@ -222,7 +226,9 @@ TEST_F(ServerStopped, FrozenServerTimesOutAndTheNextActionConnectsAgain) {
     QCoreApplication::processEvents();
     messages.clear();
     SavePlan();
-    EXPECT_TRUE(messages.empty()) << Messages();
+    // Only the word that the plan was stored.
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_EQ(messages[0], "The plan was stored in the patient database as Smith_123.vqn.");
     EXPECT_TRUE(gRemoteConnected);
     EXPECT_EQ(StoredMisc(), "while the server was frozen") << Messages();
 }
