@@ -190,7 +190,8 @@ void VelquinWndw::Open() {
         }
         Init();
         // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
-        LoadRestore();
+        bool restoredChanged = false;
+        LoadRestore(&restoredChanged);
         // The restored plan keeps the name of its file.
         if (!gDocumentPath.empty()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
@@ -206,8 +207,12 @@ void VelquinWndw::Open() {
         RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
-        // The plan of the previous run is where this run starts from.
+        // The plan of the previous run is where this run starts from; changes it held unsaved
+        // when that run ended are still unsaved.
         MarkPlanUnchanged();
+        if (restoredChanged) {
+            MarkPlanChanged();
+        }
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

@@ -5,6 +5,7 @@
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
+#include "state/PlanChangeMark.h"
 #include "state/PlanFileNames.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
@@ -54,6 +55,12 @@ std::optional<QString> RestoreImagePath() {
 // plan has none.
 QString RestoreDocumentFilePath(const QString& image) {
     return image + QStringLiteral(".file");
+}
+
+// Beside the restore image: "1" when the plan held changes not yet saved as the image was
+// written, so that the next run shows it as changed.
+QString RestoreChangedMarkPath(const QString& image) {
+    return image + QStringLiteral(".changed");
 }
 
 // A path longer than this is no path this program wrote.
@@ -268,7 +275,10 @@ bool SaveDocument() {
     return true;
 }
 
-bool LoadRestore() {
+bool LoadRestore(bool* changed) {
+    if (changed) {
+        *changed = false;
+    }
     const std::optional<QString> path = RestoreImagePath();
     if (!path) {
         return false;
@@ -295,6 +305,11 @@ bool LoadRestore() {
             gDocumentPath = info.fileName().toStdString();
         }
     }
+    std::string mark;
+    if (changed && ReadRegularFile(RestoreChangedMarkPath(*path).toStdString(), mark, 16) ==
+                       FileReadStatus::kRead) {
+        *changed = mark == "1";
+    }
     return true;
 }
 
@@ -307,5 +322,7 @@ bool SaveRestore() {
         return false;
     }
     return WriteFileAtomically(RestoreDocumentFilePath(*path).toStdString(),
-                               PlanDocumentFile().toUtf8().toStdString(), kOwnerOnlyFile);
+                               PlanDocumentFile().toUtf8().toStdString(), kOwnerOnlyFile) &&
+           WriteFileAtomically(RestoreChangedMarkPath(*path).toStdString(),
+                               PlanChangedSinceMarked() ? "1" : "0", kOwnerOnlyFile);
 }

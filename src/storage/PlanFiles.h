@@ -74,8 +74,9 @@ int RemoveLeftoversOfKilledRuns();
 // The restore image: read into the open plan when it exists, else created from the open plan.
 // False when there is no preferences folder, or the image could not be read (the user is told
 // why) or created. A read image brings back the plan's document file, when that file is still
-// there: gDocumentPath names it again.
-bool LoadRestore();
-// Replaces an existing restore image with the open plan and its document file; writes nothing
-// and gives false when there is none.
+// there: gDocumentPath names it again. *changed, when given, tells whether the plan held changes
+// not yet saved when the image was written.
+bool LoadRestore(bool* changed = nullptr);
+// Replaces an existing restore image with the open plan, its document file and whether it holds
+// changes not yet saved; writes nothing and gives false when there is none.
 bool SaveRestore();

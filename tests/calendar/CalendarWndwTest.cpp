@@ -421,33 +421,12 @@ TEST_F(CalendarWindow, SaveHolidaysIntoAFolderThatTakesNoFileKeepsTheOldFileAndS
     fs::permissions(readOnly, fs::perms::owner_all);
 }
 
-// Paint events received by the widgets of one window.
-class CalendarPaints : public QObject {
-public:
-    explicit CalendarPaints(const QWidget* window) : window_(window) {
-        qApp->installEventFilter(this);
-    }
-    ~CalendarPaints() override { qApp->removeEventFilter(this); }
-    int paints = 0;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            ++paints;
-        }
-        return false;
-    }
-
-private:
-    const QWidget* window_;
-};
-
 // The plan's refreshes mark the months and the name strip for painting; they are painted once,
 // when the event loop runs, however many refreshes came first. Hidden, nothing is painted.
 TEST_F(CalendarWindow, RefreshesPaintOnceWhenTheEventLoopRuns) {
     CalendarWndw* w = Shown();
     gui::Settle();
-    CalendarPaints counter(w);
+    gui::PaintCounter counter(w);
     w->UpdateWindow();
     w->UpdateCourseName();
     w->UpdateWindow();

@@ -14,27 +14,6 @@
 
 namespace {
 
-// Paint events received by the widgets of one window.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QWidget* window) : window_(window) {
-        qApp->installEventFilter(this);
-    }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-    int paints = 0;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            ++paints;
-        }
-        return false;
-    }
-
-private:
-    const QWidget* window_;
-};
-
 class PlanWindowPaints : public PlanWindowTest {
 protected:
     void SetUp() override {
@@ -62,7 +41,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsOnceTheEventLoopRuns) {
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
     gui::Settle();
-    PaintCounter counter(window_);
+    gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("7"));
     EXPECT_EQ(window_->CourseNumF()->text(), QStringLiteral("27"));
     EXPECT_EQ(gCourses[0].numFractions, 27);
@@ -78,7 +57,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsOnceTheEventLoopRuns) {
 
 TEST_F(PlanWindowPaints, AHiddenWindowPaintsNothing) {
     window_->hide();
-    PaintCounter counter(window_);
+    gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("8"));
     gui::Settle();
     EXPECT_EQ(gCourses[0].numFractions, 28);

@@ -159,6 +159,48 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A plan the previous run ended with unsaved changes comes back marked changed, so replacing
+// it asks first; a plan saved before the run ended comes back unchanged.
+TEST_F(PlanDocumentWindowTest, ARestoredPlanKeepsItsUnsavedChangesMark) {
+    const auto nextRun = [this] {
+        ASSERT_TRUE(SaveRestore());
+        WindowRegistry::Reset();
+        InitGlobals();
+        gPrefs.patientsFolder = patients_.toStdString();
+        VelquinWndw::InstallFactory();
+        window_ = VelquinWndw::Instance();
+        ASSERT_NE(window_, nullptr);
+    };
+    const QString path = WritePlan(QStringLiteral("Smith_77_Lung.vqn"));
+    openAnswer_ = path;
+    ASSERT_TRUE(window_->_FileOpen_Action());
+    MarkPlanUnchanged();
+
+    nextRun();
+    EXPECT_FALSE(PlanChangedSinceMarked());
+
+    // Edited and not saved when the run ended.
+    MarkTotal(gCourses[2], 6000);
+    window_->HandleTRChanged();
+    ASSERT_TRUE(PlanChangedSinceMarked());
+    nextRun();
+    EXPECT_EQ(gCourses[2].totalDose, 6000);
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    answer_ = DialogButton::Cancel;
+    const std::size_t asked = dialogs_.size();
+    window_->_FileOpen_Action();
+    ASSERT_EQ(dialogs_.size(), asked + 1);
+    EXPECT_EQ(dialogs_.back().alternateCaption, "Discard");
+    EXPECT_EQ(gCourses[2].totalDose, 6000);
+
+    // Saved, then the run ended: unchanged again.
+    ASSERT_TRUE(window_->_FileSave_Action());
+    ASSERT_FALSE(PlanChangedSinceMarked());
+    nextRun();
+    EXPECT_FALSE(PlanChangedSinceMarked());
+    EXPECT_TRUE(messages_.empty());
+}
+
 // The close box with the application object in place: only "Quit" closes the plan window,
 // and then the other windows are closed by the plan window itself, the image is written and
 // the quitting flag is up; any other answer leaves every window open and the flag down.

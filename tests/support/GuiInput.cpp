@@ -250,4 +250,20 @@ Dialogs::~Dialogs() {
     SetColorDialogHandler({});
 }
 
+PaintCounter::PaintCounter(const QWidget* window) : window_(window) {
+    qApp->installEventFilter(this);
+}
+
+PaintCounter::~PaintCounter() {
+    qApp->removeEventFilter(this);
+}
+
+bool PaintCounter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+        ++paints;
+    }
+    return false;
+}
+
 } // namespace gui

@@ -101,4 +101,17 @@ public:
     std::vector<QString> windowTitles;
 };
 
+// Counts the paint events the widgets of one window receive while it lives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const QWidget* window);
+    ~PaintCounter() override;
+    int paints = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const QWidget* window_;
+};
+
 } // namespace gui
