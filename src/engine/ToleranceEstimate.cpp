@@ -142,7 +142,7 @@ NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entr
         std::string(out.dose.fifty ? "50%/5yr tolerance for " : "5%/5yr tolerance for ") +
         out.dose.label + " " + entry.organ;
     out.sentence =
-        "For a/b=" + ab + ", if " + caption + "=" + FormatNumber(out.dose.TD, "#####") +
+        "For a/b=" + ab + " Gy, if " + caption + "=" + FormatNumber(out.dose.TD, "#####") +
         " cGy in " + FormatNumber(n, "###") + " fractions of " +
         FormatNumber(out.referenceDpF, "####.0") +
         " cGy and BED=" + FormatNumber(out.referenceEffect, "###.00") + " Gy(" + ab + ") then N0=" +

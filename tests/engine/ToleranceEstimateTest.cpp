@@ -88,7 +88,7 @@ TEST_F(ToleranceEstimateTest, FitAndScaledRowsFollowThePoissonModel) {
         EXPECT_LT(est.rows[i].ntcp, est.rows[i - 1].ntcp) << i;
     }
     EXPECT_EQ(est.sentence,
-              "For a/b=3.00, if 5%/5yr tolerance for 1/3 Lung=4500 cGy in 25 fractions of 180.0 "
+              "For a/b=3.00 Gy, if 5%/5yr tolerance for 1/3 Lung=4500 cGy in 25 fractions of 180.0 "
               "cGy and BED=72.00 Gy(3.00) then N0=12.64. A course of 4500 cGy in 25 fractions of "
               "180.0 cGy has BED=72.00 Gy(3.00) so NTCP=5.00%");
 }

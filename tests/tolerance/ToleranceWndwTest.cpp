@@ -133,7 +133,7 @@ TEST_F(ToleranceWindow, OpensOnTheSavedStateWithRowsByOrganAndTags) {
     EXPECT_EQ(CellText(w->NTCPList(), 19, 0), "5.0");
     EXPECT_EQ(CellText(w->NTCPList(), 0, 5), "72.00");
     EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "5.00%");
-    EXPECT_TRUE(w->NTCP()->text().startsWith("For a/b=3.00, if 5%/5yr tolerance for 1/3 C=4500"));
+    EXPECT_TRUE(w->NTCP()->text().startsWith("For a/b=3.00 Gy, if 5%/5yr tolerance for 1/3 C=4500"));
     EXPECT_NEAR(gCourses[0].NTCP, 0.05, 1e-15);
     EXPECT_EQ(gCourses[0].NTCP_comment, "1/3");
     EXPECT_EQ(gCourses[0].totalDose, 4500.0);
