@@ -33,7 +33,7 @@ void SavePlan() {
             ".");
     }
     // Kept in the file or in the database, the plan counts as saved.
-    if (savedFile || stored || DatabaseHoldsOpenPlan()) {
+    if (savedFile || stored) {
         MarkPlanUnchanged();
     }
     if (Refresh()) {

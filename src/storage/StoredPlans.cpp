@@ -122,26 +122,6 @@ bool AddPatientToDatabase() {
     return true;
 }
 
-bool DatabaseHoldsOpenPlan() {
-    AppDatabase* database = AppDatabase::Instance();
-    if (database == nullptr) {
-        return false;
-    }
-    const QString key = FromStd(
-        MakePlanFileName(GetPatientName(), GetPatientID(), gPatient.site, gPatient.revision));
-    BinaryStream image;
-    if (!WriteDocument(image)) {
-        return false;
-    }
-    std::optional<SqlRowSet> rows;
-    if (!database->MySQLSelect("AddPatientToDatabase",
-                               "SELECT VelquinFileImage FROM Patients WHERE Filename = ?", rows,
-                               {key})) {
-        return false;
-    }
-    return rows->size() == 1 && rows->front().value(0).toByteArray() == ToBytes(image);
-}
-
 std::string GetPatientFromDatabase(const std::string& key) {
     const std::string nothing = kNothingFetched;
     AppDatabase* database = AppDatabase::Instance();

@@ -9,13 +9,9 @@
 // Stores the open plan as its row, replacing the row stored earlier under the same key, with one
 // statement in a transaction: of two workstations storing the same plan at once both succeed and
 // the later row stays. After any failure the database is as it was, and the user has been told
-// once, with the reason, that the plan was not stored. With no open connection it does nothing. True when the
-// row was stored.
+// once, with the reason, that the plan was not stored. With no open connection it does nothing.
+// True when the row was stored.
 bool AddPatientToDatabase();
-
-// Whether the row of the open plan's key holds exactly the open plan's document: a store that
-// went through.
-bool DatabaseHoldsOpenPlan();
 
 // Writes the open plan as a plan document into the file of that name in the data folder; true
 // when the whole document was written. The name is a plain file name.
