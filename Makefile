@@ -2,7 +2,8 @@
 #   make run    installs what is missing, builds (Release) and starts the program
 #   make test   installs what is missing, builds with sanitizers and runs every test
 # make bench runs the benchmarks on a Release build, on the offscreen platform and on an Xvfb
-# of its own (BENCH_ARGS go to the benchmark program); make install installs the program.
+# of its own, with a loopback PostgreSQL server of its own for the server cases (both stopped
+# afterwards; BENCH_ARGS go to the benchmark program); make install installs the program.
 # make fuzz builds the fuzz targets with clang (build/fuzz) and runs them all, JOBS at a time,
 # each for FUZZ_SECONDS (0: until stopped); FUZZ_TARGETS picks some, e.g. FUZZ_TARGETS=plan_document.
 

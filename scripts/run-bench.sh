@@ -1,12 +1,39 @@
 #!/usr/bin/env bash
 # Runs the benchmark program twice: on the offscreen platform, then on a real X server (an Xvfb
-# of its own, on a free display, stopped afterwards). A benchmark that reports an error (a
-# window step that painted nothing) fails the run. Arguments go to the benchmark program, e.g.
+# of its own, on a free display, stopped afterwards). The patient database benchmarks on a server
+# get a throwaway loopback PostgreSQL cluster of their own (scripts/test-servers.sh), stopped and
+# removed afterwards, unless VELQUIN_BENCH_PG_ENV already names a server's description. A
+# benchmark that reports an error (a window step that painted nothing, a server it could not
+# reach) fails the run. Arguments go to the benchmark program, e.g.
 #   scripts/run-bench.sh build/release/bin/velquin_bench --benchmark_filter=FractionEdit
 set -euo pipefail
 
 bench=$1
 shift
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Everything this run started, stopped whatever way it ends.
+xvfb=
+servers=
+cleanup() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    if [ -n "$servers" ]; then
+        bash "$here/test-servers.sh" stop "$servers" >/dev/null 2>&1 || true
+        rm -rf "$servers"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [ -z "${VELQUIN_BENCH_PG_ENV:-}" ]; then
+    servers=$(mktemp -d /tmp/velquin-bench-servers.XXXXXX)
+    bash "$here/test-servers.sh" pg-start "$servers" ||
+        { echo "could not start the PostgreSQL server the benchmarks use" >&2; exit 1; }
+    export VELQUIN_BENCH_PG_ENV="$servers/pg.env"
+fi
 
 run() {
     local platform=$1
@@ -41,7 +68,6 @@ done
 [ -n "$display" ] || { echo "no free X display for Xvfb" >&2; exit 1; }
 Xvfb ":${display}" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
     [ -e "/tmp/.X11-unix/X${display}" ] && break
     sleep 0.1
