@@ -3,35 +3,44 @@
 #include <QPageLayout>
 #include <QPrinter>
 
-PrinterSetup::PrinterSetup() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    printer_->setResolution(kDotsPerInch);
-}
+PrinterSetup::PrinterSetup() = default;
 
 PrinterSetup::~PrinterSetup() = default;
 
+QPrinter& PrinterSetup::Made() const {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setResolution(kDotsPerInch);
+    }
+    return *printer_;
+}
+
 int64_t PrinterSetup::PrintableWidth() const {
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+    const QPrinter& printer = Made();
+    return printer.pageLayout().paintRectPixels(printer.resolution()).width();
 }
 
 int64_t PrinterSetup::PrintableHeight() const {
-    return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+    const QPrinter& printer = Made();
+    return printer.pageLayout().paintRectPixels(printer.resolution()).height();
 }
 
 int32_t PrinterSetup::HorizontalResolution() const {
-    return printer_->resolution();
+    return Made().resolution();
 }
 
 int32_t PrinterSetup::VerticalResolution() const {
-    return printer_->resolution();
+    return Made().resolution();
 }
 
 bool PrinterSetup::Landscape() const {
-    return printer_->pageLayout().orientation() == QPageLayout::Landscape;
+    return Made().pageLayout().orientation() == QPageLayout::Landscape;
 }
 
 void PrinterSetup::UseLayoutResolution() {
-    if (printer_->resolution() != kDotsPerInch) {
-        printer_->setResolution(kDotsPerInch);
+    QPrinter& printer = Made();
+    if (printer.resolution() != kDotsPerInch) {
+        printer.setResolution(kDotsPerInch);
     }
 }
 

@@ -11,9 +11,13 @@ class QPrinter;
 // The page is measured at 72 dots per inch whatever the device: every page layout of the
 // program is drawn in these units, and the printing system still receives vector text and
 // lines, so nothing is lost on a finer printer.
+//
+// The printer is asked for its defaults only when something first reads or changes the setup
+// (a print, a preview, the page setup dialog): finding the default printer may mean a round trip
+// to the printing service, which start-up does not wait for.
 class PrinterSetup {
 public:
-    // The default printer's settings.
+    // The default printer's settings, as the printer gives them when first asked.
     PrinterSetup();
     ~PrinterSetup();
     PrinterSetup(const PrinterSetup&) = delete;
@@ -21,8 +25,10 @@ public:
 
     static constexpr int kDotsPerInch = 72;
 
-    QPrinter& Printer() { return *printer_; }
-    const QPrinter& Printer() const { return *printer_; }
+    QPrinter& Printer() { return Made(); }
+    const QPrinter& Printer() const { return Made(); }
+    // Whether the printer has been asked for its defaults yet.
+    bool PrinterMade() const { return printer_ != nullptr; }
 
     // The printable area of the page, in dots.
     int64_t PrintableWidth() const;
@@ -40,5 +46,7 @@ public:
     static std::shared_ptr<PrinterSetup> MakeDefault();
 
 private:
-    std::unique_ptr<QPrinter> printer_;
+    QPrinter& Made() const;
+
+    mutable std::unique_ptr<QPrinter> printer_;
 };
