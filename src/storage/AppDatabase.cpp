@@ -8,6 +8,7 @@
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
 #include "storage/PlainText.h"
+#include "storage/PostgresClient.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -729,7 +730,7 @@ bool AppDatabase::RemoteSessionBroken(const QSqlError& failure) const {
             return true;
         }
         const PGconn* connection = ClientConnection(*myRemoteDB);
-        if (connection != nullptr && PQstatus(connection) == CONNECTION_BAD) {
+        if (connection != nullptr && ClientConnectionBad(connection)) {
             return true;
         }
     }
@@ -755,7 +756,7 @@ QString AppDatabase::RemoteFailureText(const QSqlError& failure) const {
     }
     if (text.isEmpty() && myRemoteDB) {
         if (const PGconn* connection = ClientConnection(*myRemoteDB)) {
-            text = QString::fromLocal8Bit(PQerrorMessage(connection)).trimmed();
+            text = QString::fromLocal8Bit(ClientErrorMessage(connection).c_str()).trimmed();
         }
     }
     if (text.isEmpty()) {
@@ -855,7 +856,7 @@ void AppDatabase::Tell(const QString& message) {
 void AppDatabase::ArmDeadline() {
     // The current connection's socket: a message's event loop may have connected again.
     const PGconn* connection = myRemoteDB ? ClientConnection(*myRemoteDB) : nullptr;
-    const int socket = connection != nullptr ? PQsocket(connection) : -1;
+    const int socket = connection != nullptr ? ClientSocket(connection) : -1;
     if (socket < 0) {
         return;
     }

@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include <curl/curl.h>
-
 #include <memory>
 
 #include <sys/socket.h>
@@ -32,9 +30,7 @@ void MailSender::StopInstance() {
 }
 
 MailSender::MailSender() {
-    // Once per process, on the calling thread, before any worker uses the library.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
+    // The mail library is opened and initialised by the first delivery (Curl()).
     worker_ = std::thread([this] { Run(); });
 }
 

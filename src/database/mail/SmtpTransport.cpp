@@ -1,5 +1,6 @@
 #include "database/mail/SmtpTransport.h"
 
+#include "database/mail/CurlLibrary.h"
 #include "settings/PrefsClass.h"
 
 #include <curl/curl.h>
@@ -87,25 +88,25 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
 // state of the delivery, also while the server keeps the client waiting for a reply (the easy
 // interface calls no progress function then). An aborted transfer is removed at once: its
 // connection is closed without waiting for the server.
-CURLcode Perform(CURL* curl, const SmtpProgress& progress) {
-    CURLM* multi = curl_multi_init();
+CURLcode Perform(const CurlLibrary& lib, CURL* curl, const SmtpProgress& progress) {
+    CURLM* multi = lib.multi_init();
     if (multi == nullptr) {
         return CURLE_OUT_OF_MEMORY;
     }
     CURLcode result = CURLE_OK;
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
-        curl_multi_cleanup(multi);
+    if (lib.multi_add_handle(multi, curl) != CURLM_OK) {
+        lib.multi_cleanup(multi);
         return CURLE_FAILED_INIT;
     }
     int running = 1;
     bool finished = false;
     while (!finished) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (lib.multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = lib.multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
                 result = message->data.result;
                 finished = true;
@@ -123,13 +124,13 @@ CURLcode Perform(CURL* curl, const SmtpProgress& progress) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
+        if (lib.multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
     }
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    lib.multi_remove_handle(multi, curl);
+    lib.multi_cleanup(multi);
     return result;
 }
 
@@ -220,7 +221,13 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
                             const std::string& mime, const SmtpProgress& progress) {
     SmtpOutcome outcome;
     const SmtpTransportOptions options = GetSmtpTransportOptions();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* library = Curl();
+    if (library == nullptr) {
+        outcome.text = CurlLibraryFailure();
+        return outcome;
+    }
+    const CurlLibrary& lib = *library;
+    CURL* curl = lib.easy_init();
     if (curl == nullptr) {
         outcome.text = "the mail client could not start";
         return outcome;
@@ -231,61 +238,61 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
         config.server.find(':') != std::string::npos ? "[" + config.server + "]" : config.server;
     const std::string url = std::string(implicitTls ? "smtps://" : "smtp://") + host + ":" +
                             std::to_string(config.port);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+    lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    lib.easy_setopt(curl, CURLOPT_USE_SSL,
                      config.security == kSmtpNoTls ? static_cast<long>(CURLUSESSL_NONE)
                                                    : static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
+        lib.easy_setopt(curl, CURLOPT_CAINFO, options.caFile.c_str());
     }
     if (config.login && config.security != kSmtpNoTls) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, config.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, config.password.c_str());
+        lib.easy_setopt(curl, CURLOPT_USERNAME, config.user.c_str());
+        lib.easy_setopt(curl, CURLOPT_PASSWORD, config.password.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
+    lib.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, options.connectTimeoutSeconds);
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
     const std::string from = Bracketed(message.from);
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    lib.easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
     curl_slist* recipients = nullptr;
     for (const auto* list : {&message.to, &message.cc}) {
         for (const std::string& address : *list) {
-            recipients = curl_slist_append(recipients, Bracketed(address).c_str());
+            recipients = lib.slist_append(recipients, Bracketed(address).c_str());
         }
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib.easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
 
     Upload upload{&mime, 0};
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
+    lib.easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    lib.easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib.easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
 
     Dialogue dialogue;
     dialogue.progress = &progress;
     dialogue.total = static_cast<int64_t>(mime.size());
     // The debug hook reads the server's replies; with it installed nothing is printed.
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, Observe);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &dialogue);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &dialogue);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &progress);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &progress);
+    lib.easy_setopt(curl, CURLOPT_DEBUGFUNCTION, Observe);
+    lib.easy_setopt(curl, CURLOPT_DEBUGDATA, &dialogue);
+    lib.easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &dialogue);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OpenSocket);
+    lib.easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &progress);
+    lib.easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, CloseSocket);
+    lib.easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &progress);
 
-    const CURLcode result = Perform(curl, progress);
+    const CURLcode result = Perform(lib, curl, progress);
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    lib.slist_free_all(recipients);
+    lib.easy_cleanup(curl);
 
     if (result == CURLE_OK) {
         outcome.delivered = true;
@@ -303,7 +310,7 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
         outcome.serverRefused = true;
         outcome.text = dialogue.refusal;
     } else {
-        outcome.text = curl_easy_strerror(result);
+        outcome.text = lib.easy_strerror(result);
     }
     return outcome;
 }
