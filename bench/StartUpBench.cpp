@@ -1,8 +1,10 @@
 // The program's start-up, warm, as the user waits for it: from starting the executable to the
-// plan window shown (the start-up sequence done and the default window opened), on the platform
-// the benchmarks run on. The program reports that moment on its error output when
-// VELQUIN_STARTUP_TIME is set, and quits when it is "quit"; its settings and data are those of
-// the benchmarks' temporary home, made by an untimed first run.
+// plan window on the screen (the start-up sequence done, the window shown and painted; on a
+// window system it paints once mapped and exposed), on the platform the benchmarks run on. The
+// program reports that moment on its error output when VELQUIN_STARTUP_TIME is set, and quits
+// when it is "quit"; its settings and data are those of the benchmarks' temporary home, made by
+// an untimed first run. The counter cpu_ms is the processor time of one whole run of the
+// program (user and system, its quitting included), which a busy machine does not stretch.
 
 #include "BenchApp.h"
 
@@ -13,6 +15,8 @@
 #include <QProcessEnvironment>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <string>
 
@@ -25,6 +29,14 @@ void Fail(benchmark::State& state, const QString& why) {
     static std::string message;
     message = why.toStdString();
     state.SkipWithError(message.c_str());
+}
+
+// Processor time of the finished children so far, in milliseconds.
+double ChildrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 QString Program() {
@@ -85,14 +97,18 @@ void BM_StartUp(benchmark::State& state) {
         Fail(state, why);
         return;
     }
+    double cpuMs = 0;
     for (auto _ : state) {
+        const double before = ChildrenCpuMs();
         const double ms = RunOnce(why);
         if (ms < 0) {
             Fail(state, why);
             return;
         }
+        cpuMs += ChildrenCpuMs() - before;
         state.SetIterationTime(ms / 1e3);
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -18,6 +21,54 @@
 namespace {
 
 std::unique_ptr<App> gAppObject;
+
+// The start-up time as the user sees it: written once the plan window has painted on the screen
+// (on a window system: after it was mapped and exposed), then the program quits when asked to.
+// Until then it watches every paint of the program; it removes itself when it has reported.
+class StartUpReport : public QObject {
+public:
+    StartUpReport(QWidget* plan, QElapsedTimer sinceEntry, bool quit)
+        : plan_(plan), sinceEntry_(sinceEntry), quit_(quit) {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (plan_) {
+            // A window painted during start-up paints again: the report waits for a paint that
+            // reaches the screen.
+            plan_->update();
+        } else {
+            QTimer::singleShot(0, this, [this] { Report(); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_ && receiver->isWidgetType() && plan_ &&
+            static_cast<QWidget*>(receiver)->window() == plan_) {
+            const QWindow* window = plan_->windowHandle();
+            if (window && window->isExposed()) {
+                painted_ = true;
+                // Written after the whole window's paint, not after its first widget's.
+                QTimer::singleShot(0, this, [this] { Report(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void Report() {
+        std::fprintf(stderr, "Velquin start-up: %lld ms\n",
+                     static_cast<long long>(sinceEntry_.elapsed()));
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (quit_) {
+            QTimer::singleShot(0, [] { App::Instance()->Quit(); });
+        }
+        deleteLater();
+    }
+
+    QPointer<QWidget> plan_;
+    QElapsedTimer sinceEntry_;
+    bool quit_;
+    bool painted_ = false;
+};
 
 } // namespace
 
@@ -109,11 +160,9 @@ int RunApplication(int& argc, char** argv) {
         App::Instance()->StartUp(documents);
         OpenDefaultWindow();
         if (reportTime) {
-            std::fprintf(stderr, "Velquin start-up: %lld ms\n",
-                         static_cast<long long>(sinceEntry.elapsed()));
-            if (qEnvironmentVariable("VELQUIN_STARTUP_TIME") == QLatin1String("quit")) {
-                QTimer::singleShot(0, [] { App::Instance()->Quit(); });
-            }
+            new StartUpReport(
+                WindowRegistry::Existing(AppWindow::Plan), sinceEntry,
+                qEnvironmentVariable("VELQUIN_STARTUP_TIME") == QLatin1String("quit"));
         }
     });
     int code = 0;
