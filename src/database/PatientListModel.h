@@ -13,6 +13,11 @@
 // e-mail flag, copy list). Texts, colours and the course cells' tags are made when the view asks
 // for them, so ten thousand stored plans cost nothing until they scroll into view. The row keeps
 // its stored key for Open and Delete. Printing reads the same model.
+//
+// Load reads the list from the database a page at a time: the first page at once, each further
+// one when the view scrolls to the end of the rows read (canFetchMore, fetchMore), so that a
+// hundred thousand stored plans show their first rows at once. What needs every listed row
+// (printing, mailing the list) reads the rest first with FetchAll.
 class PatientListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,6 +29,22 @@ public:
     static constexpr int TagRole = Qt::UserRole + 1;
 
     explicit PatientListModel(QObject* parent = nullptr);
+
+    // Rows of one page of the database list.
+    static constexpr int kPageRows = 400;
+
+    // The list of filter on today: its first page, and the staff of its consenting rows. False
+    // when a query failed (the database layer has said so; *error holds a bad typed date); the
+    // list is then empty.
+    bool Load(const PatientListFilter& filter, const QDate& today, QString* error = nullptr,
+              const char* caller = "BuildPatientDBList");
+    // Reads the rest of the loaded list; false when a page could not be read.
+    bool FetchAll();
+    // Rows of the loaded list are still to be read.
+    bool HasMore() const { return more_; }
+    // Of every row of the loaded list whose patient consents to e-mail: the combinations of
+    // doctor, resident and planner, each once. SetRows gives those of its rows.
+    const std::vector<PatientListRow>& ConsentingStaff() const { return staff_; }
 
     void SetRows(std::vector<PatientListRow> rows);
     void Clear();
@@ -49,10 +70,22 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
+    // Reads the next limit rows (0: all the rest); false when they could not be read (no more
+    // are asked for then).
+    bool FetchPage(int limit);
+
     std::vector<PatientListRow> rows_;
+    std::vector<PatientListRow> staff_;
     QDate today_;
+    // The loaded list: its filter and day, and whether rows follow those read.
+    PatientListFilter filter_;
+    QDate listDay_;
+    const char* caller_ = "BuildPatientDBList";
+    bool more_ = false;
 };
 
 // The days from today to day, counted in calendar days.
