@@ -1,6 +1,7 @@
 // The patient list of the patient database window refreshed over 10,000 and 100,000 stored
 // plans, each with a 4 KB plan image: the list query, the rows the window shows first and their
-// paint. On the local SQLite file and, when the PostgreSQL test server's description is given
+// paint (Refresh), and the whole list read as the printout reads it (Whole). On the local SQLite
+// file and, when the PostgreSQL test server's description is given
 // (VELQUIN_BENCH_PG_ENV=path/to/pg.env, as scripts/test-servers.sh writes it), on the server;
 // without it the server cases are skipped.
 
@@ -94,7 +95,8 @@ QString DataFolder(int count) {
     return folder->path();
 }
 
-void RunListRefresh(benchmark::State& state, bool server) {
+// whole: the rest of the list read too, as the printout and the e-mails read it.
+void RunListRefresh(benchmark::State& state, bool server, bool whole = false) {
     bench::App();
     InitGlobals();
     WindowRegistry::Reset();
@@ -144,6 +146,9 @@ void RunListRefresh(benchmark::State& state, bool server) {
     bench::PaintPending();
     for (auto _ : state) {
         window->BuildPatientDBList();
+        if (whole) {
+            window->ListModel().FetchAll();
+        }
         bench::PaintPending();
         benchmark::DoNotOptimize(window->ListModel().RowCount());
     }
@@ -162,8 +167,28 @@ void BM_PatientListRefreshPostgreSQL(benchmark::State& state) {
     RunListRefresh(state, true);
 }
 
+void BM_PatientListWholeSQLite(benchmark::State& state) {
+    RunListRefresh(state, false, true);
+}
+
+void BM_PatientListWholePostgreSQL(benchmark::State& state) {
+    RunListRefresh(state, true, true);
+}
+
 } // namespace
 
+BENCHMARK(BM_PatientListWholeSQLite)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PatientListWholePostgreSQL)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientListRefreshSQLite)
     ->Arg(10000)
     ->Arg(100000)
