@@ -6,6 +6,7 @@
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarClicks.h"
+#include "database/PatientListLoad.h"
 #include "database/PatientListModel.h"
 #include "database/PatientListPage.h"
 #include "database/mail/MailCenter.h"
@@ -618,7 +619,7 @@ void PatientDatabaseWndw::BuildPatientDBList() {
     const QDate today = Today();
     model_->SetToday(today);
     ++listQueries;
-    if (!model_->Load(CurrentFilter(), today)) {
+    if (!LoadPatientList(*model_, CurrentFilter(), today)) {
         UpdateOpenBtn();
         UpdateDeleteBtn();
         UpdateEmailBtn();

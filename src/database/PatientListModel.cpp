@@ -41,27 +41,23 @@ void PatientListModel::SetRows(std::vector<PatientListRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
     staff_ = std::move(staff);
+    reader_ = nullptr;
     more_ = false;
     endResetModel();
 }
 
-bool PatientListModel::Load(const PatientListFilter& filter, const QDate& today, QString* error,
-                            const char* caller) {
+bool PatientListModel::Load(Reader reader, const StaffReader& staffOf) {
     std::vector<PatientListRow> first;
     std::vector<PatientListRow> staff;
     bool more = false;
-    if (!FetchPatientListPage(filter, today, std::nullopt, kPageRows, first, more, error,
-                              caller) ||
-        !FetchConsentingStaff(filter, today, staff, caller)) {
+    if (!reader || !reader(std::nullopt, kPageRows, first, more) || !staffOf || !staffOf(staff)) {
         Clear();
         return false;
     }
     beginResetModel();
     rows_ = std::move(first);
     staff_ = std::move(staff);
-    filter_ = filter;
-    listDay_ = today;
-    caller_ = caller;
+    reader_ = std::move(reader);
     more_ = more;
     endResetModel();
     return true;
@@ -75,8 +71,7 @@ bool PatientListModel::FetchPage(int limit) {
     const PatientListRow& last = rows_.back();
     std::vector<PatientListRow> page;
     bool more = false;
-    if (!FetchPatientListPage(filter_, listDay_, PatientListPosition{last.name, last.key}, limit,
-                              page, more, nullptr, caller_)) {
+    if (!reader_ || !reader_(PatientListPosition{last.name, last.key}, limit, page, more)) {
         // Told once by the database layer; the rows read so far stay.
         more_ = false;
         return false;

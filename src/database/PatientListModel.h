@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QDate>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // The patient list of the patient database window: one row per stored plan in 17 columns
@@ -14,7 +16,7 @@
 // for them, so ten thousand stored plans cost nothing until they scroll into view. The row keeps
 // its stored key for Open and Delete. Printing reads the same model.
 //
-// Load reads the list from the database a page at a time: the first page at once, each further
+// Load reads the list a page at a time: the first page at once, each further
 // one when the view scrolls to the end of the rows read (canFetchMore, fetchMore), so that a
 // hundred thousand stored plans show their first rows at once. What needs every listed row
 // (printing, mailing the list) reads the rest first with FetchAll.
@@ -33,11 +35,17 @@ public:
     // Rows of one page of the database list.
     static constexpr int kPageRows = 400;
 
-    // The list of filter on today: its first page, and the staff of its consenting rows. False
-    // when a query failed (the database layer has said so; *error holds a bad typed date); the
-    // list is then empty.
-    bool Load(const PatientListFilter& filter, const QDate& today, QString* error = nullptr,
-              const char* caller = "BuildPatientDBList");
+    // Reads rows of a list after a position (none: from its first row): at most limit rows (0:
+    // all the rest), more telling whether rows follow. False when they could not be read.
+    using Reader = std::function<bool(const std::optional<PatientListPosition>& after, int limit,
+                                      std::vector<PatientListRow>& rows, bool& more)>;
+    // Reads the staff of the list's consenting rows; false when it could not.
+    using StaffReader = std::function<bool(std::vector<PatientListRow>& staff)>;
+
+    // The list that reader reads: its first page, and the staff of its consenting rows. False
+    // when either could not be read; the list is then empty. (LoadPatientList loads the list of
+    // the database.)
+    bool Load(Reader reader, const StaffReader& staff);
     // Reads the rest of the loaded list; false when a page could not be read.
     bool FetchAll();
     // Rows of the loaded list are still to be read.
@@ -81,10 +89,8 @@ private:
     std::vector<PatientListRow> rows_;
     std::vector<PatientListRow> staff_;
     QDate today_;
-    // The loaded list: its filter and day, and whether rows follow those read.
-    PatientListFilter filter_;
-    QDate listDay_;
-    const char* caller_ = "BuildPatientDBList";
+    // The loaded list's reader, and whether rows follow those read.
+    Reader reader_;
     bool more_ = false;
 };
 

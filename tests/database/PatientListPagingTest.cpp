@@ -4,6 +4,7 @@
 
 #include "DatabaseWindowFixture.h"
 
+#include "database/PatientListLoad.h"
 #include "database/PatientListPage.h"
 #include "storage/PatientList.h"
 
@@ -100,7 +101,7 @@ TEST_F(PatientListPaging, ThePrintoutAndTheEmailButtonsCountEveryListedPatient) 
     window->ListModel().Clear();
     PatientListFilter baker;
     baker.doctor = QStringLiteral("Baker");
-    ASSERT_TRUE(window->ListModel().Load(baker, QDate(2024, 2, 26)));
+    ASSERT_TRUE(LoadPatientList(window->ListModel(), baker, QDate(2024, 2, 26)));
     EXPECT_TRUE(window->ListModel().ConsentingStaff().size() == 1u);
     EXPECT_EQ(window->ListModel().ConsentingStaff().front().doctor, "Baker");
 }
