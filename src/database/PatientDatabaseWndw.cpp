@@ -6,6 +6,7 @@
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarClicks.h"
+#include "database/PatientListLoad.h"
 #include "database/PatientListModel.h"
 #include "database/PatientListPage.h"
 #include "database/mail/MailCenter.h"
@@ -617,17 +618,14 @@ void PatientDatabaseWndw::BuildPatientDBList() {
     }
     const QDate today = Today();
     model_->SetToday(today);
-    std::vector<PatientListRow> rows;
     ++listQueries;
-    if (!FetchPatientList(CurrentFilter(), today, rows, nullptr)) {
-        model_->Clear();
+    if (!LoadPatientList(*model_, CurrentFilter(), today)) {
         UpdateOpenBtn();
         UpdateDeleteBtn();
         UpdateEmailBtn();
         UpdatePatientEmailBtn();
         return;
     }
-    model_->SetRows(std::move(rows));
     UpdateOpenBtn();
     UpdateDeleteBtn();
     // Who can be mailed depends on the rows shown.
@@ -956,11 +954,14 @@ void PatientDatabaseWndw::PreviewBtn_Action() {
 }
 
 int32_t PatientDatabaseWndw::CountPages() {
+    // The printout holds every listed patient, also those not scrolled to yet.
+    model_->FetchAll();
     return CountPatientListPages(*model_);
 }
 
 void PatientDatabaseWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height,
                                    int64_t page, int64_t pages) {
+    model_->FetchAll();
     DrawPatientListPage(g, *model_, x, y, width, height, page, pages);
 }
 
@@ -1053,7 +1054,9 @@ std::vector<std::pair<std::string, std::string>> Recipients(MailRole role,
     return people;
 }
 
-std::vector<PatientListRow> DisplayedRows(const PatientListModel& model) {
+// Every listed patient, also those not scrolled to yet.
+std::vector<PatientListRow> DisplayedRows(PatientListModel& model) {
+    model.FetchAll();
     std::vector<PatientListRow> rows;
     rows.reserve(static_cast<std::size_t>(model.RowCount()));
     for (int row = 0; row < model.RowCount(); ++row) {
@@ -1101,11 +1104,8 @@ bool PatientDatabaseWndw::HasStaffToMail(int roleNumber) const {
     }
     // The names of the role on the consenting rows shown, gathered once: the list may be long.
     QSet<QString> named;
-    for (int row = 0; row < model_->RowCount(); ++row) {
-        const PatientListRow* shown = model_->Row(row);
-        if (shown->emailOK) {
-            named.insert(RoleName(*shown, role).toCaseFolded());
-        }
+    for (const PatientListRow& shown : model_->ConsentingStaff()) {
+        named.insert(RoleName(shown, role).toCaseFolded());
     }
     return std::any_of(people.begin(), people.end(), [&named](const auto& person) {
         return named.contains(QString::fromStdString(person.first).toCaseFolded());

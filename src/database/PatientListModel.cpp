@@ -27,9 +27,80 @@ QColor DayAheadColor(qint64 days) {
 PatientListModel::PatientListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void PatientListModel::SetRows(std::vector<PatientListRow> rows) {
+    std::vector<PatientListRow> staff;
+    for (const PatientListRow& row : rows) {
+        if (row.emailOK) {
+            PatientListRow names;
+            names.doctor = row.doctor;
+            names.resident = row.resident;
+            names.planner = row.planner;
+            names.emailOK = true;
+            staff.push_back(std::move(names));
+        }
+    }
     beginResetModel();
     rows_ = std::move(rows);
+    staff_ = std::move(staff);
+    reader_ = nullptr;
+    more_ = false;
     endResetModel();
+}
+
+bool PatientListModel::Load(Reader reader, const StaffReader& staffOf) {
+    std::vector<PatientListRow> first;
+    std::vector<PatientListRow> staff;
+    bool more = false;
+    if (!reader || !reader(std::nullopt, kPageRows, first, more) || !staffOf || !staffOf(staff)) {
+        Clear();
+        return false;
+    }
+    beginResetModel();
+    rows_ = std::move(first);
+    staff_ = std::move(staff);
+    reader_ = std::move(reader);
+    more_ = more;
+    endResetModel();
+    return true;
+}
+
+bool PatientListModel::FetchPage(int limit) {
+    if (!more_ || rows_.empty()) {
+        more_ = false;
+        return true;
+    }
+    const PatientListRow& last = rows_.back();
+    std::vector<PatientListRow> page;
+    bool more = false;
+    if (!reader_ || !reader_(PatientListPosition{last.name, last.key}, limit, page, more)) {
+        // Told once by the database layer; the rows read so far stay.
+        more_ = false;
+        return false;
+    }
+    more_ = more;
+    if (page.empty()) {
+        return true;
+    }
+    const int first = RowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(page.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(page.begin()),
+                 std::make_move_iterator(page.end()));
+    endInsertRows();
+    return true;
+}
+
+bool PatientListModel::FetchAll() {
+    // The rest in one statement.
+    return FetchPage(0);
+}
+
+bool PatientListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && more_;
+}
+
+void PatientListModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid()) {
+        FetchPage(kPageRows);
+    }
 }
 
 void PatientListModel::Clear() {

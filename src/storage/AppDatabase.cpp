@@ -51,8 +51,7 @@ std::vector<ColumnDefinition> PatientsColumns() {
         {"Revision", "varchar"},     {"Doctor", "varchar"},   {"Resident", "varchar"},
         {"Planner", "varchar"},      {"Gender", "varchar"},   {"Site", "varchar"},
         {"Stage", "varchar"},        {"Protocol", "varchar"}, {"Misc", "varchar"},
-        {"EmailCC", "varchar"},      {"EmailOK", "boolean"},  {"Private", "blob"},
-        {"VelquinFileImage", "blob"}};
+        {"EmailCC", "varchar"},      {"EmailOK", "boolean"}};
     for (int n = 1; n <= 8; ++n) {
         const QString course = QStringLiteral("Course%1").arg(n);
         columns.push_back({course + "Name", "varchar"});
@@ -60,7 +59,29 @@ std::vector<ColumnDefinition> PatientsColumns() {
         columns.push_back({course + "Plan", "boolean"});
         columns.push_back({course + "Data", "blob"});
     }
+    // The large columns last: a row's leading columns, all that the patient list reads, then
+    // lie on the row's own page of the local file, and its plan image is read only with the
+    // plan.
+    columns.push_back({"Private", "blob"});
+    columns.push_back({"VelquinFileImage", "blob"});
     return columns;
+}
+
+// The patient list's order: by name, letters of either case alike, a missing name as an empty
+// one, then by the key. The same order on both databases: the server's own collation is never
+// used.
+QString NameOrderExpression(AppDatabase::Dialect dialect, const QString& name) {
+    if (dialect == AppDatabase::Dialect::SQLite) {
+        return QStringLiteral("COALESCE(%1, '') COLLATE NOCASE").arg(name);
+    }
+    return QStringLiteral("(translate(COALESCE(%1, ''), 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+                          "'abcdefghijklmnopqrstuvwxyz') COLLATE \"C\")")
+        .arg(name);
+}
+
+QString KeyOrderExpression(AppDatabase::Dialect dialect) {
+    return dialect == AppDatabase::Dialect::SQLite ? QStringLiteral("Filename")
+                                                   : QStringLiteral("(Filename COLLATE \"C\")");
 }
 
 std::vector<ColumnDefinition> NamesColumns() {
@@ -245,6 +266,47 @@ std::vector<QString> AppDatabase::ColumnNames(const QString& table) {
     return names;
 }
 
+QString AppDatabase::PatientNameOrder(Dialect dialect, const QString& name) {
+    return NameOrderExpression(dialect, name);
+}
+
+QString AppDatabase::PatientKeyOrder(Dialect dialect) {
+    return KeyOrderExpression(dialect);
+}
+
+QStringList AppDatabase::PatientListIndexStatements(Dialect dialect) {
+    const QString order = NameOrderExpression(dialect, QStringLiteral("Name")) +
+                          QStringLiteral(", ") + KeyOrderExpression(dialect);
+    QStringList statements;
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListOrder ON Patients (") +
+                      order + QLatin1Char(')');
+    for (const QString& column : {QStringLiteral("Doctor"), QStringLiteral("Resident"),
+                                  QStringLiteral("Planner")}) {
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListBy%1 ON Patients "
+                                     "(%1, ")
+                              .arg(column) +
+                          order + QLatin1Char(')');
+    }
+    // The staff of the consenting rows, read from the index alone.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListStaff ON Patients "
+                                 "(Doctor, Resident, Planner, EmailOK)");
+    return statements;
+}
+
+bool AppDatabase::CreatePatientListIndexes(QSqlDatabase& database, Dialect dialect,
+                                           QSqlError* failure) {
+    for (const QString& statement : PatientListIndexStatements(dialect)) {
+        if (!ExecOn(database, statement, failure)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+AppDatabase::Dialect AppDatabase::ActiveDialect() const {
+    return ActiveDatabaseLocation() == kDatabaseServer ? Dialect::PostgreSQL : Dialect::SQLite;
+}
+
 QString AppDatabase::CreateSQLPatientsTableMessage(const QString& table, Dialect dialect) {
     return CreateTableStatement(table, PatientsColumns(), dialect);
 }
@@ -359,6 +421,7 @@ bool AppDatabase::ConnectToLocalDatabase() {
         fs::permissions(*file, fs::perms::owner_read | fs::perms::owner_write,
                         fs::perm_options::replace, modeError);
         ShowLaunchProgress(file->filename().string() + " found", true);
+        UpgradeLocalPatientsTable(*file);
         return true;
     }
 
@@ -374,6 +437,93 @@ bool AppDatabase::ConnectToLocalDatabase() {
         if (CreateLocalNamesTable(kStaffTables[i])) {
             ShowLaunchProgress(kProgress[i], false);
         }
+    }
+    return true;
+}
+
+bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
+    QSqlDatabase& database = *myLocalDB;
+    std::vector<QString> present;
+    {
+        QSqlQuery columns(database);
+        columns.setForwardOnly(true);
+        if (!columns.exec(QStringLiteral("PRAGMA table_info(Patients)"))) {
+            return true;
+        }
+        while (columns.next()) {
+            present.push_back(columns.value(1).toString());
+        }
+    }
+    const std::vector<QString> wanted = ColumnNames(kPatients);
+    QSqlError failure;
+    if (present == wanted || present.empty()) {
+        // Without them the list is only slower: a file that refuses them is used as it is.
+        if (!present.empty()) {
+            CreatePatientListIndexes(database, Dialect::SQLite, &failure);
+        }
+        return true;
+    }
+    std::vector<QString> sortedPresent = present;
+    std::vector<QString> sortedWanted = wanted;
+    std::sort(sortedPresent.begin(), sortedPresent.end());
+    std::sort(sortedWanted.begin(), sortedWanted.end());
+    if (sortedPresent != sortedWanted) {
+        // A table of another shape is read by its column names as it is.
+        CreatePatientListIndexes(database, Dialect::SQLite, &failure);
+        return true;
+    }
+
+    // Every row copied in one transaction: SQLite makes the whole change, or none of it, even
+    // when the program or the computer stops half-way.
+    ShowLaunchProgress("Rearranging the patients table", false);
+    QStringList names;
+    for (const QString& column : wanted) {
+        names << column;
+    }
+    const QString columns = names.join(QStringLiteral(", "));
+    const QString scratch = QStringLiteral("VelquinPatientsRearranged");
+    const QStringList steps = {
+        QStringLiteral("BEGIN IMMEDIATE"),
+        CreateSQLPatientsTableMessage(scratch),
+        QStringLiteral("INSERT INTO ") + scratch + QStringLiteral(" (") + columns +
+            QStringLiteral(") SELECT ") + columns + QStringLiteral(" FROM Patients"),
+    };
+    const auto fail = [&](const QSqlError& reason) {
+        QSqlQuery rollback(database);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        ShowMessage(("The patients table of " + PathText(file) +
+                     " could not be rearranged for a faster patient list: " +
+                     FailureText(reason) +
+                     ". The file is unchanged and holds every stored plan; Velquin uses it as it "
+                     "is and tries again at the next start.")
+                        .toStdString());
+        return false;
+    };
+    for (const QString& step : steps) {
+        if (!ExecOn(database, step, &failure)) {
+            return fail(failure);
+        }
+    }
+    // The copy holds every row, or the old table stays.
+    const auto count = [&database](const QString& table) -> qint64 {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !query.next()) {
+            return -1;
+        }
+        return query.value(0).toLongLong();
+    };
+    const qint64 before = count(kPatients);
+    if (before < 0 || before != count(scratch)) {
+        return fail(PlainFailure(QStringLiteral("the copy does not hold every row")));
+    }
+    if (!ExecOn(database, QStringLiteral("DROP TABLE Patients"), &failure) ||
+        !ExecOn(database,
+                QStringLiteral("ALTER TABLE ") + scratch + QStringLiteral(" RENAME TO Patients"),
+                &failure) ||
+        !CreatePatientListIndexes(database, Dialect::SQLite, &failure) ||
+        !ExecOn(database, QStringLiteral("COMMIT"), &failure)) {
+        return fail(failure);
     }
     return true;
 }
@@ -426,6 +576,8 @@ bool AppDatabase::CreateLocalDatabaseFile() {
         }
         return false;
     }
+    // Without them the list is only slower.
+    CreatePatientListIndexes(*myLocalDB, Dialect::SQLite, &failure);
     return true;
 }
 
@@ -579,6 +731,16 @@ bool AppDatabase::ConnectToRemoteDatabase() {
             return failed(failure);
         }
         Tell("Table " + table + " created on remote server");
+    }
+    // Made once for every workstation; a server that refuses them (another workstation making
+    // them at this moment, a user without the right) only lists more slowly.
+    QSqlQuery indexes(*database);
+    if (RunQuery(indexes, QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                         "current_schema() AND indexname = 'patientsliststaff'"),
+                 {}, &failure) &&
+        indexes.next() && indexes.value(0).toInt() == 0) {
+        indexes.finish();
+        CreatePatientListIndexes(*database, Dialect::PostgreSQL, &failure);
     }
     return true;
 }
@@ -935,6 +1097,38 @@ bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
         return false;
     }
     rows = std::move(result);
+    return true;
+}
+
+bool AppDatabase::MySQLSelectEach(const QString& caller, const QString& sql,
+                                  const QVariantList& values,
+                                  const std::function<void(const QSqlQuery&)>& eachRow) {
+    const Target target = SelectTarget();
+    if (!target.recognized) {
+        ShowMessage("MySQLSelect error: database location constant not recognized");
+        return false;
+    }
+    if (target.database == nullptr || !MayRun(target, sql)) {
+        return false;
+    }
+    const QString what = "MySQLSelect (called by " + caller + ")";
+    const DeadlineScope scope(*this, target.remote);
+    QSqlQuery query(*target.database);
+    QSqlError failure;
+    if (!RunQuery(query, sql, values, &failure)) {
+        FailStatement(target, what, failure, scope.Passed());
+        return false;
+    }
+    if (!query.isSelect()) {
+        return false;
+    }
+    while (query.next()) {
+        eachRow(query);
+    }
+    if (query.lastError().isValid()) {
+        FailStatement(target, what, query.lastError(), scope.Passed());
+        return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ using SqlInsertRow = std::vector<std::pair<QString, QVariant>>;
 // anything else is sent; its later statements fail quietly until the caller ends it, so the
 // action shows the one message of its first failure.
 class AnswerDeadline;
+class QSqlQuery;
 
 class AppDatabase {
 public:
@@ -89,6 +91,9 @@ public:
     int ActiveDatabaseLocation() const;
     bool UsingLocalInPlaceOfServer() const;
 
+    // The dialect of the connection the data operations use.
+    Dialect ActiveDialect() const;
+
     bool HasLocalDatabase() const { return myLocalDB.has_value(); }
     bool HasRemoteDatabase() const { return myRemoteDB.has_value(); }
     // Closes the local file and releases its connection (none).
@@ -117,6 +122,11 @@ public:
     // True when the statement returned a row set, which is left in rows (none otherwise).
     bool MySQLSelect(const QString& caller, const QString& sql, std::optional<SqlRowSet>& rows,
                      const QVariantList& values = {});
+    // The rows of a select one at a time, forward only, without a record per row: eachRow reads
+    // the current row by column position. A failure while the rows are read is reported like
+    // any other and gives false; the rows passed on by then are to be thrown away.
+    bool MySQLSelectEach(const QString& caller, const QString& sql, const QVariantList& values,
+                         const std::function<void(const QSqlQuery&)>& eachRow);
     bool MySQLExecute(const QString& sql, const QVariantList& values = {});
     bool MySQLCommit();
     bool MySQLRollback();
@@ -165,6 +175,14 @@ public:
     // Names of the tables and of their columns, in creation order.
     static const std::vector<QString>& TableNames();
     static std::vector<QString> ColumnNames(const QString& table);
+    // The patient list's order, as ORDER BY terms and as the indexes that serve them hold
+    // them: by name (column or bound value name), letters A to Z of either case alike, a missing
+    // name as an empty one, then by the key, on both databases alike.
+    static QString PatientNameOrder(Dialect dialect, const QString& name = QStringLiteral("Name"));
+    static QString PatientKeyOrder(Dialect dialect);
+    // The indexes of the patient list (its order, its order within each staff filter, and the
+    // staff of its rows), each created only when missing.
+    static QStringList PatientListIndexStatements(Dialect dialect);
 
 private:
     struct Target {
@@ -217,6 +235,14 @@ private:
                                                const QString& driver, const QString& role);
     static void Release(std::optional<QSqlDatabase>& slot);
     bool CreateRemoteTable(const QString& table, QSqlError* failure);
+    // Creates the patient list's missing indexes on database; false when one could not be made.
+    static bool CreatePatientListIndexes(QSqlDatabase& database, Dialect dialect,
+                                         QSqlError* failure);
+    // A local file whose Patients table holds the large columns before the list's columns is
+    // rewritten in today's column order, in one transaction, with every row; then the list's
+    // indexes are made. A failure leaves the file as it was and says so; the file is used as it
+    // is. False only when the rewrite failed.
+    bool UpgradeLocalPatientsTable(const std::filesystem::path& file);
     void ReportDataFailure(const Target& target, const QString& what, const QSqlError& failure,
                            bool overdue = false, bool commit = false);
     // True when the server session can no longer be used: the client library reports the

@@ -8,6 +8,7 @@
 #include "storage/AppDatabase.h"
 #include "storage/StoredYes.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -57,7 +58,8 @@ QDate StoredDay(const QVariant& value) {
 
 // The slots' name, date and plan columns follow one another from firstSlot on, as the
 // statements select them; read by position, as ten thousand rows are read at a time.
-std::vector<StoredCourseStart> IncludedCourses(const QSqlRecord& record, int firstSlot) {
+template <typename Row>
+std::vector<StoredCourseStart> IncludedCourses(const Row& record, int firstSlot) {
     std::vector<StoredCourseStart> courses;
     courses.reserve(kSlots);
     for (int n = 1; n <= kSlots; ++n) {
@@ -179,8 +181,10 @@ std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, con
     return window;
 }
 
-BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today) {
-    BoundQuery query;
+namespace {
+
+// The filter's conditions, joined by AND, with their values appended; empty for no condition.
+QString FilterConditions(const PatientListFilter& filter, const QDate& today, BoundQuery& query) {
     QStringList conditions;
     const struct {
         const char* column;
@@ -195,59 +199,136 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today)
     }
     const std::optional<DateWindow> window = PatientListWindow(filter, today, &query.error);
     if (!query.error.isEmpty()) {
-        return query;
+        return QString();
     }
     if (window) {
         conditions << AnySlotInWindow(*window, query.values);
     }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+PatientListRow ListRow(const QSqlQuery& record) {
+    PatientListRow row;
+    row.key = record.value(0).toString();
+    row.name = record.value(1).toString();
+    row.id = record.value(2).toString();
+    row.site = record.value(3).toString();
+    row.revision = record.value(4).toString();
+    row.doctor = record.value(5).toString();
+    row.resident = record.value(6).toString();
+    row.planner = record.value(7).toString();
+    row.emailOK = StoredYes(record.value(8));
+    row.emailCC = record.value(9).toString();
+    row.courses = IncludedCourses(record, 10);
+    return row;
+}
+
+} // namespace
+
+BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today, bool server,
+                            const std::optional<PatientListPosition>& after, int limit) {
+    using Dialect = AppDatabase::Dialect;
+    const Dialect dialect = server ? Dialect::PostgreSQL : Dialect::SQLite;
+    BoundQuery query;
+    QString conditions = FilterConditions(filter, today, query);
+    if (!query.error.isEmpty()) {
+        return query;
+    }
+    const QString name = AppDatabase::PatientNameOrder(dialect);
+    const QString key = AppDatabase::PatientKeyOrder(dialect);
+    if (after) {
+        // The position's own name, ordered as the column is: a row value, so that the order's
+        // index finds the first row after it.
+        const QString past = QStringLiteral("((") + name + QStringLiteral(", ") + key +
+                             QStringLiteral(") > (") +
+                             AppDatabase::PatientNameOrder(dialect, QStringLiteral("?")) +
+                             QStringLiteral(", ?))");
+        conditions = conditions.isEmpty() ? past : conditions + QStringLiteral(" AND ") + past;
+        query.values << after->name << after->key;
+    }
     query.sql = QStringLiteral("SELECT ") + ListColumns() + QStringLiteral(" FROM Patients");
     if (!conditions.isEmpty()) {
-        query.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        query.sql += QStringLiteral(" WHERE ") + conditions;
+    }
+    query.sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(", ") + key;
+    if (limit > 0) {
+        query.sql += QStringLiteral(" LIMIT ?");
+        query.values << limit;
     }
     return query;
 }
 
-bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
-                      std::vector<PatientListRow>& rows, QString* error, const char* caller) {
-    const BoundQuery query = PatientListQuery(filter, today);
+bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
+                          const std::optional<PatientListPosition>& after, int limit,
+                          std::vector<PatientListRow>& rows, bool& more, QString* error,
+                          const char* caller) {
+    AppDatabase* database = AppDatabase::Instance();
+    const bool server =
+        database != nullptr && database->ActiveDialect() == AppDatabase::Dialect::PostgreSQL;
+    // One row beyond the page tells whether another page follows.
+    const BoundQuery query =
+        PatientListQuery(filter, today, server, after, limit > 0 ? limit + 1 : 0);
     if (!query.error.isEmpty()) {
         if (error) {
             *error = query.error;
         }
         return false;
     }
-    AppDatabase* database = AppDatabase::Instance();
-    std::optional<SqlRowSet> records;
-    if (database == nullptr || !database->MySQLSelect(caller, query.sql, records, query.values)) {
+    if (database == nullptr) {
         return false;
     }
     std::vector<PatientListRow> fetched;
-    fetched.reserve(records->size());
-    for (const QSqlRecord& record : *records) {
-        PatientListRow row;
-        row.key = record.value(0).toString();
-        row.name = record.value(1).toString();
-        row.id = record.value(2).toString();
-        row.site = record.value(3).toString();
-        row.revision = record.value(4).toString();
-        row.doctor = record.value(5).toString();
-        row.resident = record.value(6).toString();
-        row.planner = record.value(7).toString();
-        row.emailOK = StoredYes(record.value(8));
-        row.emailCC = record.value(9).toString();
-        row.courses = IncludedCourses(record, 10);
-        fetched.push_back(std::move(row));
+    if (limit > 0) {
+        fetched.reserve(static_cast<std::size_t>(limit) + 1);
     }
-    // Both databases list the rows in the same order: by name, then by the unique key.
-    std::sort(fetched.begin(), fetched.end(), [](const PatientListRow& a, const PatientListRow& b) {
-        const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
-        if (byName != 0) {
-            return byName < 0;
-        }
-        return a.key < b.key;
-    });
+    if (!database->MySQLSelectEach(caller, query.sql, query.values,
+                                   [&fetched](const QSqlQuery& record) {
+                                       fetched.push_back(ListRow(record));
+                                   })) {
+        return false;
+    }
+    more = limit > 0 && fetched.size() > static_cast<std::size_t>(limit);
+    if (more) {
+        fetched.pop_back();
+    }
     rows = std::move(fetched);
     return true;
+}
+
+bool FetchConsentingStaff(const PatientListFilter& filter, const QDate& today,
+                          std::vector<PatientListRow>& staff, const char* caller) {
+    BoundQuery query;
+    const QString conditions = FilterConditions(filter, today, query);
+    AppDatabase* database = AppDatabase::Instance();
+    if (!query.error.isEmpty() || database == nullptr) {
+        return false;
+    }
+    QString sql = QStringLiteral("SELECT DISTINCT Doctor, Resident, Planner, EmailOK FROM Patients");
+    if (!conditions.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + conditions;
+    }
+    std::vector<PatientListRow> found;
+    if (!database->MySQLSelectEach(caller, sql, query.values, [&found](const QSqlQuery& record) {
+            // Consent is judged as the list judges it, whatever the column holds.
+            if (StoredYes(record.value(3))) {
+                PatientListRow row;
+                row.doctor = record.value(0).toString();
+                row.resident = record.value(1).toString();
+                row.planner = record.value(2).toString();
+                row.emailOK = true;
+                found.push_back(std::move(row));
+            }
+        })) {
+        return false;
+    }
+    staff = std::move(found);
+    return true;
+}
+
+bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
+                      std::vector<PatientListRow>& rows, QString* error, const char* caller) {
+    bool more = false;
+    return FetchPatientListPage(filter, today, std::nullopt, 0, rows, more, error, caller);
 }
 
 bool FetchOutlook(const QDate& firstDay, OutlookDays& days) {

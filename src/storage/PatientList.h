@@ -81,15 +81,44 @@ struct DateWindow {
 std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, const QDate& today,
                                             QString* error);
 
-// The list's statement for the filter on the given day.
-BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today);
+// The list's order: by patient name, the letters A to Z of either case alike, a missing name as
+// an empty one, then by key; the databases sort, with the same order on both.
+//
+// Where a page of the list ends: the name and key of its last row. The next page begins after
+// it, so rows stored or deleted meanwhile neither repeat a row nor skip one.
+struct PatientListPosition {
+    QString name;
+    QString key;
+};
 
-// Runs the list query (caller names it in database messages) and fills rows, sorted by patient
-// name and then key. False when the query could not run; rows is then untouched. A bad typed
-// date is returned in *error without running anything.
+// The list's statement for the filter on the given day, every matching row in the list's order,
+// for the local file (server false) or the server. With after, only the rows after that
+// position; with limit above 0, at most that many rows.
+BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
+                            bool server = false,
+                            const std::optional<PatientListPosition>& after = std::nullopt,
+                            int limit = 0);
+
+// Runs the list query (caller names it in database messages) and fills rows, in the list's
+// order. False when the query could not run; rows is then untouched. A bad typed date is
+// returned in *error without running anything.
 bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
                       std::vector<PatientListRow>& rows, QString* error,
                       const char* caller = "BuildPatientDBList");
+
+// One page of the list: at most limit rows (limit above 0) after the position after (none: from
+// the first row). more tells whether rows follow the page. As FetchPatientList otherwise.
+bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
+                          const std::optional<PatientListPosition>& after, int limit,
+                          std::vector<PatientListRow>& rows, bool& more, QString* error,
+                          const char* caller = "BuildPatientDBList");
+
+// The staff of the rows the filter lists whose patients consent to e-mail, each combination of
+// doctor, resident and planner once (in rows with only those names and emailOK set), without
+// reading the rows themselves. False when the query failed; staff is then untouched.
+bool FetchConsentingStaff(const PatientListFilter& filter, const QDate& today,
+                          std::vector<PatientListRow>& staff,
+                          const char* caller = "BuildPatientDBList");
 
 // One row of an outlook day list.
 struct OutlookEntry {

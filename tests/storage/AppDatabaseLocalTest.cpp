@@ -85,9 +85,7 @@ std::vector<std::string> ExpectedPatientsColumns() {
                                         "Protocol varchar",
                                         "Misc varchar",
                                         "EmailCC varchar",
-                                        "EmailOK boolean",
-                                        "Private blob",
-                                        "VelquinFileImage blob"};
+                                        "EmailOK boolean"};
     for (int n = 1; n <= 8; ++n) {
         const std::string course = "Course" + std::to_string(n);
         columns.push_back(course + "Name varchar");
@@ -95,6 +93,9 @@ std::vector<std::string> ExpectedPatientsColumns() {
         columns.push_back(course + "Plan boolean");
         columns.push_back(course + "Data blob");
     }
+    // The large columns after those the patient list reads.
+    columns.push_back("Private blob");
+    columns.push_back("VelquinFileImage blob");
     return columns;
 }
 
@@ -108,7 +109,7 @@ TEST_F(LocalDatabase, NewFileHoldsExactlyTheFourTablesWithTheirColumns) {
     ASSERT_TRUE(QFileInfo::exists(DefaultFile()));
     EXPECT_TRUE(
         CreateStatementOf(DefaultFile(), "Doctors").contains("Mailsent TimeStamp, Private blob"));
-    EXPECT_TRUE(CreateStatementOf(DefaultFile(), "Patients").contains("Course8Data blob)"));
+    EXPECT_TRUE(CreateStatementOf(DefaultFile(), "Patients").contains("VelquinFileImage blob)"));
     EXPECT_EQ(TablesOf(DefaultFile()),
               (std::vector<std::string>{"Doctors", "Patients", "Planners", "Residents"}));
     const std::vector<std::string> patients = DeclaredColumns(DefaultFile(), "Patients");
@@ -126,7 +127,8 @@ TEST_F(LocalDatabase, CreateStatementsReadAsDeclared) {
     const QString patients = AppDatabase::CreateSQLPatientsTableMessage("Patients");
     EXPECT_TRUE(patients.startsWith(
         "CREATE TABLE Patients (Filename varchar NOT NULL PRIMARY KEY, Name varchar, ID varchar"));
-    EXPECT_TRUE(patients.endsWith("Course8Plan boolean, Course8Data blob)"));
+    EXPECT_TRUE(patients.endsWith(
+        "Course8Plan boolean, Course8Data blob, Private blob, VelquinFileImage blob)"));
     EXPECT_EQ(AppDatabase::CreateSQLNamesTableMessage("Doctors").toStdString(),
               "CREATE TABLE Doctors (Name varchar NOT NULL PRIMARY KEY, Email boolean, Maildays "
               "varchar, Address varchar, Mailsent TimeStamp, Private blob)");
@@ -134,7 +136,8 @@ TEST_F(LocalDatabase, CreateStatementsReadAsDeclared) {
     const QString server =
         AppDatabase::CreateSQLPatientsTableMessage("Patients", AppDatabase::Dialect::PostgreSQL);
     EXPECT_FALSE(server.contains("blob"));
-    EXPECT_TRUE(server.endsWith("Course8Plan boolean, Course8Data bytea)"));
+    EXPECT_TRUE(server.endsWith(
+        "Course8Plan boolean, Course8Data bytea, Private bytea, VelquinFileImage bytea)"));
 }
 
 TEST_F(LocalDatabase, LaunchLinesOfAnExistingFileOnlyWhileTheLaunchWindowIsVisible) {

@@ -57,9 +57,11 @@ TEST_F(ServerDatabase, EmptyDatabaseGetsEveryTable) {
     ASSERT_EQ(patients.size(), 48u);
     EXPECT_EQ(patients[0], "filename character varying");
     EXPECT_EQ(patients[13], "emailok boolean");
-    EXPECT_EQ(patients[15], "velquinfileimage bytea");
-    EXPECT_EQ(patients[17], "course1date date");
-    EXPECT_EQ(patients[47], "course8data bytea");
+    // The large columns after those the patient list reads.
+    EXPECT_EQ(patients[15], "course1date date");
+    EXPECT_EQ(patients[45], "course8data bytea");
+    EXPECT_EQ(patients[46], "private bytea");
+    EXPECT_EQ(patients[47], "velquinfileimage bytea");
     EXPECT_EQ(ColumnsOf(check, "planners"),
               (std::vector<std::string>{"name character varying", "email boolean",
                                         "maildays character varying", "address character varying",

@@ -1,0 +1,249 @@
+// The patient list as the databases sort and page it, on a real local file and on the test
+// server: the same order on both, pages that continue where the last one ended, and the staff
+// of the consenting rows without reading the rows.
+
+#include "PatientDatabaseFixture.h"
+
+#include "storage/PatientList.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+enum class Where { LocalFile, Server };
+
+const QDate kToday(2024, 2, 26);
+
+class PatientListPages : public PatientDatabaseFixture,
+                         public ::testing::WithParamInterface<Where> {
+protected:
+    void SetUp() override {
+        PatientDatabaseFixture::SetUp();
+        if (GetParam() == Where::LocalFile) {
+            ConnectLocal();
+        } else {
+            ConnectServerScratch();
+        }
+    }
+
+    void Store(const QString& key, const QVariant& name, const QString& doctor = "Ames",
+               const QVariant& emailOK = true, const char* start = "2024-02-27") {
+        SqlInsertRow row = {{"Filename", key},       {"Name", name},         {"ID", "1"},
+                            {"Site", "Lung"},        {"Revision", "A"},      {"Doctor", doctor},
+                            {"Resident", "Rex"},     {"Planner", "Pia"},     {"EmailOK", emailOK},
+                            {"EmailCC", ""},         {"Course1Name", "C"},   {"Course1Date", start},
+                            {"Course1Plan", false},  {"VelquinFileImage", QByteArray(4096, 'x')}};
+        for (int n = 2; n <= 8; ++n) {
+            row.emplace_back(QStringLiteral("Course%1Name").arg(n), "not included");
+            row.emplace_back(QStringLiteral("Course%1Date").arg(n), "2024-01-01");
+        }
+        ASSERT_TRUE(database->MyInsertRecord("Patients", row)) << Messages();
+    }
+
+    // Names that differ in case only, a missing and an empty name, punctuation before letters.
+    void StoreNames() {
+        Store("b.vqn", "bob");
+        Store("a.vqn", "Bob", "Baker");
+        Store("c.vqn", "alice");
+        Store("d.vqn", "Zed", "Baker");
+        Store("e.vqn", QVariant(QMetaType(QMetaType::QString)));
+        Store("f.vqn", "");
+        Store("g.vqn", "_x", "Baker");
+        Store("h.vqn", "O'Brien");
+    }
+
+    static QStringList Keys(const std::vector<PatientListRow>& rows) {
+        QStringList keys;
+        for (const PatientListRow& row : rows) {
+            keys << row.key;
+        }
+        return keys;
+    }
+
+    QStringList AllKeys(const PatientListFilter& filter = {}) {
+        std::vector<PatientListRow> rows;
+        EXPECT_TRUE(FetchPatientList(filter, kToday, rows, nullptr)) << Messages();
+        return Keys(rows);
+    }
+
+    // The whole list read page by page; more as each page reported it.
+    QStringList Paged(const PatientListFilter& filter, int limit, std::vector<bool>* more = nullptr) {
+        QStringList keys;
+        std::optional<PatientListPosition> after;
+        for (int page = 0; page < 100; ++page) {
+            std::vector<PatientListRow> rows;
+            bool follows = false;
+            EXPECT_TRUE(FetchPatientListPage(filter, kToday, after, limit, rows, follows, nullptr))
+                << Messages();
+            EXPECT_LE(static_cast<int>(rows.size()), limit);
+            keys << Keys(rows);
+            if (more) {
+                more->push_back(follows);
+            }
+            if (!follows || rows.empty()) {
+                break;
+            }
+            after = PatientListPosition{rows.back().name, rows.back().key};
+        }
+        return keys;
+    }
+};
+
+TEST_P(PatientListPages, BothDatabasesSortByNameAnyCaseThenByKey) {
+    StoreNames();
+    // A missing name lists as an empty one; names equal but for case follow their keys.
+    const QStringList expected = {"e.vqn", "f.vqn", "g.vqn", "c.vqn",
+                                  "a.vqn", "b.vqn", "h.vqn", "d.vqn"};
+    EXPECT_EQ(AllKeys(), expected);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_P(PatientListPages, PagesContinueWhereTheLastEnded) {
+    StoreNames();
+    const QStringList all = AllKeys();
+    const struct {
+        int limit;
+        std::vector<bool> more;
+    } cases[] = {{3, {true, true, false}}, {4, {true, false}}, {8, {false}}, {50, {false}},
+                 {1, {true, true, true, true, true, true, true, false}}};
+    for (const auto& c : cases) {
+        std::vector<bool> more;
+        EXPECT_EQ(Paged({}, c.limit, &more), all) << c.limit;
+        EXPECT_EQ(more, c.more) << c.limit;
+    }
+
+    // Within a staff filter and a date window alike.
+    Store("late.vqn", "Late", "Baker", true, "2024-06-01");
+    PatientListFilter filter;
+    filter.doctor = QStringLiteral("Baker");
+    EXPECT_EQ(AllKeys(filter), (QStringList{"g.vqn", "a.vqn", "late.vqn", "d.vqn"}));
+    EXPECT_EQ(Paged(filter, 1), AllKeys(filter));
+    filter.firstDayIndex = 1; // today
+    filter.lastDayIndex = 2;  // a look-ahead of 7 days
+    filter.lookAheadDays = 7;
+    EXPECT_EQ(AllKeys(filter), (QStringList{"g.vqn", "a.vqn", "d.vqn"}));
+    EXPECT_EQ(Paged(filter, 2), AllKeys(filter));
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_P(PatientListPages, RowsStoredBetweenPagesNeitherRepeatNorShiftTheList) {
+    StoreNames();
+    std::vector<PatientListRow> first;
+    bool more = false;
+    ASSERT_TRUE(FetchPatientListPage({}, kToday, std::nullopt, 4, first, more, nullptr));
+    ASSERT_EQ(Keys(first), (QStringList{"e.vqn", "f.vqn", "g.vqn", "c.vqn"}));
+    // One row before the page's end, one after it; a row of the first page goes.
+    Store("aa.vqn", "Aaron");
+    Store("zz.vqn", "zz");
+    ASSERT_EQ(DeleteStoredPlan("f.vqn"), DeleteOutcome::Deleted);
+    std::vector<PatientListRow> rest;
+    ASSERT_TRUE(FetchPatientListPage({}, kToday, PatientListPosition{first.back().name,
+                                                                     first.back().key},
+                                     0, rest, more, nullptr));
+    EXPECT_EQ(Keys(rest), (QStringList{"a.vqn", "b.vqn", "h.vqn", "d.vqn", "zz.vqn"}));
+    EXPECT_FALSE(more);
+}
+
+TEST_P(PatientListPages, APositionIsBoundLikeEveryOtherValue) {
+    StoreNames();
+    const PatientListPosition hostile{QStringLiteral("b' OR '1'='1"), QStringLiteral("x')--")};
+    const BoundQuery query = PatientListQuery({}, kToday, GetParam() == Where::Server, hostile, 5);
+    EXPECT_FALSE(query.sql.contains("OR '1'"));
+    EXPECT_FALSE(query.sql.contains("x')"));
+    std::vector<PatientListRow> rows;
+    bool more = false;
+    ASSERT_TRUE(FetchPatientListPage({}, kToday, hostile, 5, rows, more, nullptr)) << Messages();
+    // "b' OR..." sorts after "alice" and before "bob" (the quote before the letters).
+    EXPECT_EQ(Keys(rows), (QStringList{"a.vqn", "b.vqn", "h.vqn", "d.vqn"}));
+}
+
+TEST_P(PatientListPages, ConsentingStaffComesFromEveryListedRowOnce) {
+    StoreNames();
+    // Consent is only what the program writes for yes.
+    Store("no.vqn", "No", "Cole", false);
+    Store("other.vqn", "Other", "Ames", true, "2023-01-01");
+    std::vector<PatientListRow> staff;
+    ASSERT_TRUE(FetchConsentingStaff({}, kToday, staff)) << Messages();
+    QStringList doctors;
+    for (const PatientListRow& row : staff) {
+        EXPECT_TRUE(row.emailOK);
+        EXPECT_EQ(row.resident, "Rex");
+        EXPECT_EQ(row.planner, "Pia");
+        doctors << row.doctor;
+    }
+    doctors.sort();
+    EXPECT_EQ(doctors, (QStringList{"Ames", "Baker"}));
+
+    PatientListFilter filter;
+    filter.doctor = QStringLiteral("Cole");
+    ASSERT_TRUE(FetchConsentingStaff(filter, kToday, staff));
+    EXPECT_TRUE(staff.empty());
+}
+
+TEST_P(PatientListPages, TheListsIndexesExistOnce) {
+    // Made again at every connection without a message.
+    database->Init();
+    if (GetParam() == Where::LocalFile) {
+        gLocalConnected = database->ConnectToLocalDatabase();
+    } else {
+        gRemoteConnected = database->ConnectToRemoteDatabase();
+    }
+    EXPECT_TRUE(messages.empty()) << Messages();
+    std::optional<SqlRowSet> rows;
+    const QString sql =
+        GetParam() == Where::LocalFile
+            ? "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'PatientsList%'"
+            : "SELECT indexname FROM pg_indexes WHERE indexname LIKE 'patientslist%'";
+    ASSERT_TRUE(database->MySQLSelect("Test", sql, rows)) << Messages();
+    QStringList names;
+    for (const QSqlRecord& row : *rows) {
+        names << row.value(0).toString().toLower();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"patientslistbydoctor", "patientslistbyplanner",
+                                  "patientslistbyresident", "patientslistorder",
+                                  "patientsliststaff"}));
+}
+
+// The local file reads a page along the order's index, from the position on, and never sorts.
+class PatientListPlan : public PatientDatabaseFixture {};
+
+TEST_F(PatientListPlan, PagesOfTheLocalFileFollowTheIndex) {
+    ConnectLocal();
+    PatientListFilter doctor;
+    doctor.doctor = QStringLiteral("Ames");
+    const struct {
+        PatientListFilter filter;
+        std::optional<PatientListPosition> after;
+        const char* index;
+    } cases[] = {
+        {{}, std::nullopt, "PatientsListOrder"},
+        {{}, PatientListPosition{"bob", "b.vqn"}, "PatientsListOrder"},
+        {doctor, PatientListPosition{"bob", "b.vqn"}, "PatientsListByDoctor"},
+    };
+    for (const auto& c : cases) {
+        const BoundQuery query = PatientListQuery(c.filter, kToday, false, c.after, 401);
+        std::optional<SqlRowSet> plan;
+        ASSERT_TRUE(
+            database->MySQLSelect("Test", "EXPLAIN QUERY PLAN " + query.sql, plan, query.values))
+            << Messages();
+        QString details;
+        for (const QSqlRecord& step : *plan) {
+            details += step.value(3).toString() + "; ";
+        }
+        EXPECT_TRUE(details.contains(c.index)) << details.toStdString();
+        EXPECT_FALSE(details.contains("TEMP B-TREE")) << details.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, PatientListPages,
+                         ::testing::Values(Where::LocalFile, Where::Server),
+                         [](const ::testing::TestParamInfo<Where>& info) {
+                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
+                         });
+
+} // namespace
