@@ -262,8 +262,8 @@ void CalendarWndw::CourseNumFArrows_Step(bool up) {
     ValidateCourse();
     const int32_t count = SteppedFractionCount(GetNumFractions(*pCourse), up, ControlKeyDown());
     CourseNumF->setText(CourseNumberText(count));
-    // The model takes the count under the bound course's rules, the same step the plan and the
-    // equivalent course windows take for their own arrows; no window is created for it.
+    // The model takes the count under the bound course's rules, the step the plan and the
+    // equivalent course windows' own ApplyFractionCount take too; no window is created for it.
     if (TRCalendar) {
         ApplyActiveCourseFractionCount(count);
     } else {

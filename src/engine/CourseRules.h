@@ -70,9 +70,9 @@ unsigned ApplyTimeEdit(RegimenClass& course, double hours);
 // The isodose at which the dose is evaluated, percent; the total dose follows it.
 unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent);
 
-// A count of fractions stepped by a window's arrows (the plan window's course panel, the course
-// calendar, the equivalent single course window), for the course the window binds: bounded to 0
-// .. kMaxFractions, then taken as if typed. A plan course takes it under its lock rules
+// A count of fractions given whole for the course a window binds (the course calendar's arrows,
+// ApplyFractionCount of the plan and equivalent single course windows): bounded to 0 ..
+// kMaxFractions, then taken as if typed. A plan course takes it under its lock rules
 // (ApplyFractionsEdit: the lock or the modality may leave it unchanged); the equivalent single
 // course stores it as it is, and its solver derives the rest. Returns what changed besides the
 // count.

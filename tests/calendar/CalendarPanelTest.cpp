@@ -592,9 +592,9 @@ TEST_F(CalendarPanelTest, TheCountAndItsArrowsFollowTheCourseNotAnotherWindowsFi
 // A count stepped in the calendar and the same count from the plan window's own operation leave
 // the plan in the same state: one rule, in the model.
 TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
-    // Course 1 under the total-dose lock: 5 x 200 = 1000 cGy stays 1000 over 6 fractions.
+    // Course 1 under the dose-per-fraction lock: 6 fractions of 200 cGy make 1200 cGy.
     RegimenClass& course = gCourses[0];
-    course.EBRTLockedField = LockedField::TotalDose;
+    course.EBRTLockedField = LockedField::DosePerFraction;
     course.RxFrac = 200;
     plan_->UpdateAllTreatment();
     plan_->HandleTRChanged();
@@ -610,8 +610,8 @@ TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     plan_->ApplyFractionCount(6);
     gui::Settle();
     EXPECT_EQ(byCalendar.numFractions, 6);
-    EXPECT_NEAR(byCalendar.RxFrac, 1000.0 / 6, 1e-9);
-    EXPECT_NEAR(byCalendar.totalDose, 1000, 1e-9);
+    EXPECT_NEAR(byCalendar.RxFrac, 200, 1e-9);
+    EXPECT_NEAR(byCalendar.totalDose, 1200, 1e-9);
     EXPECT_EQ(course.numFractions, byCalendar.numFractions);
     EXPECT_DOUBLE_EQ(course.RxFrac, byCalendar.RxFrac);
     EXPECT_DOUBLE_EQ(course.totalDose, byCalendar.totalDose);

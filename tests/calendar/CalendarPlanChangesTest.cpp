@@ -44,9 +44,10 @@ protected:
             RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
             c.Init(i);
             c.InitTxDays();
+            c.EBRTLockedField = LockedField::DosePerFraction;
             c.include = i < 2;
             c.numFractions = 5;
-            c.startDate = MakeDate(2024, 6, 3 + 7 * i);
+            c.startDate = MakeDate(2024, 6 + i / 4, 3 + 7 * (i % 4));
         }
         calendar_ = CalendarWndw::Instance();
         calendar_->show();
