@@ -664,6 +664,11 @@ bool ToleranceWndw::UpdateCourse() {
     gLateDT = e->DT;
     gLateDTk = e->DTk;
     gLateTissueName = "none";
+    // Without the plan window the course stays as the entry made it, so that OK on it again
+    // finds nothing to lose.
+    if (ExistingPlanView() == nullptr) {
+        return true;
+    }
     ApplyCourseType(course, CourseType::EBRT);
     ActiveCourseReplaced();
     return true;
