@@ -16,7 +16,8 @@ public:
     // The plan was replaced (New, Open, a database fetch): the window forgets the preset it
     // installed, shown or hidden, since gESCCourse now belongs to another plan.
     virtual void PlanReplaced() = 0;
-    // Sets the equivalent course's number of fractions (bounded like a typed count), re-solves
-    // and refreshes, as one user edit: the course calendar's fraction arrows call it.
-    virtual void ApplyFractionCount(int numFractions) = 0;
+    // The equivalent course's number of fractions was set and the course solved elsewhere (the
+    // course calendar's arrows, ApplyEquivalentFractionCount): the course no longer matches the
+    // preset, and every field shows the course.
+    virtual void ShowFractionCountApplied() = 0;
 };

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// What the application object asks of the plan window.
+// What the application object and the plan-change service (PlanChanges.h) ask of the plan
+// window. The window shows the model; these only rewrite what it shows.
 class PlanView {
 public:
     virtual ~PlanView() = default;
@@ -11,4 +12,21 @@ public:
     // Asked before a document handed to the program replaces the plan: false keeps the plan
     // (the user cancelled, or the unsaved edits could not be saved).
     virtual bool MayReplacePlan() { return true; }
+
+    // After every recalculation of the plan: the window's displays derived from it (the dose
+    // per fraction line, the panels' buttons and menus, the gamma/alpha ratio, the totals,
+    // formula line and course list).
+    virtual void ShowRecalculatedPlan() {}
+    // The active course was chosen anew: the course editor's edits end and every field shows
+    // the model.
+    virtual void ShowActiveCourse() {}
+    // Every field shows the model again, without ending an edit.
+    virtual void ShowPlanValues() {}
+    // The active course's fields that a course rule changed (CourseFields bits), as an edit of
+    // the course shows them.
+    virtual void ShowCourseFields(unsigned /*changed*/) {}
+    // Tissue parameters changed elsewhere (TissueShown bits, PlanChanges.h).
+    virtual void ShowTissueParameters(unsigned /*shown*/) {}
+    // The active course and the late tissue were replaced elsewhere (ActiveCourseReplaced).
+    virtual void ShowReplacedCourse() {}
 };

@@ -5,6 +5,7 @@
 #include "calendar/CalendarWndw.h"
 
 #include "app/AppWindow.h"
+#include "app/FieldInput.h"
 #include "app/NumericKeyFilter.h"
 #include "app/Pictures.h"
 #include "app/WindowRegistry.h"
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -94,6 +96,7 @@ CalendarWndw::CalendarWndw()
                                Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("CalendarWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
+    input_ = new FieldInput(this, "The course calendar");
     Layout();
     CreateControls();
 }
@@ -397,29 +400,39 @@ void CalendarWndw::ConnectMonthAreaControls() {
     for (int slot = 0; slot < 4; ++slot) {
         MonthCanvas* month = MonthCanvasOf(slot);
         month->paint = [this](QPainter& g, int which) { PaintMonth(g, which); };
-        connect(month, &MonthCanvas::Pressed, this,
+        connect(month, &MonthCanvas::Pressed, input_,
                 [this](int which, int x, int y, Qt::KeyboardModifiers modifiers) {
-                    CalendarMouseDown(which, x, y, modifiers);
+                    input_->Guarded("Calendar_MouseDown",
+                                    [&] { CalendarMouseDown(which, x, y, modifiers); });
                 });
     }
-    connect(MonthBack, &QPushButton::clicked, this, [this] { MonthBack_Action(); });
-    connect(MonthFwd, &QPushButton::clicked, this, [this] { MonthFwd_Action(); });
-    connect(YearArrows, &UpDownArrows::Down, this, [this] { YearArrows_Down(); });
-    connect(YearArrows, &UpDownArrows::Up, this, [this] { YearArrows_Up(); });
-    connect(CurrentMonthBtn, &QPushButton::clicked, this, [this] { CurrentMonthBtn_Action(); });
-    connect(AutoFitBtn, &QPushButton::clicked, this, [this] { AutoFitBtn_Action(); });
-    connect(ClearHolidaysBtn, &QPushButton::clicked, this, [this] { ClearHolidaysBtn_Action(); });
-    connect(HolidaysMenu, &QComboBox::activated, this, [this] {
+    const std::pair<QAbstractButton*, void (CalendarWndw::*)()> buttons[] = {
+        {MonthBack, &CalendarWndw::MonthBack_Action},
+        {MonthFwd, &CalendarWndw::MonthFwd_Action},
+        {CurrentMonthBtn, &CalendarWndw::CurrentMonthBtn_Action},
+        {AutoFitBtn, &CalendarWndw::AutoFitBtn_Action},
+        {ClearHolidaysBtn, &CalendarWndw::ClearHolidaysBtn_Action},
+        {OKButton, &CalendarWndw::OKButton_Action},
+        {PrintTRBtn, &CalendarWndw::PrintTRBtn_Action},
+    };
+    for (const auto& [button, action] : buttons) {
+        input_->Button(button, nullptr, {}, [this, action] { (this->*action)(); });
+    }
+    input_->Connect(YearArrows, &UpDownArrows::Down, "YearArrows_Down",
+                    [this] { YearArrows_Down(); });
+    input_->Connect(YearArrows, &UpDownArrows::Up, "YearArrows_Up", [this] { YearArrows_Up(); });
+    // activated comes from the user alone: the choice is the menu's whole input.
+    input_->PopupMenu(HolidaysMenu, &holidaysMenuDirty, {}, [this] {
         holidaysMenuDirty = true;
         HolidaysMenu_Change();
     });
+    // The year acts on textEdited, which Qt sends for the user's own edits alone, so that the
+    // window's writes of the year never act, whatever key was pressed in the field before.
     NumericKeyFilter::Install(YearField, NumericKeyKind::Integer, [this] { yearDirty = true; });
-    connect(YearField, &QLineEdit::textEdited, this, [this] {
+    input_->Connect(YearField, &QLineEdit::textEdited, "YearField_TextChange", [this] {
         yearDirty = true;
         YearField_TextChange();
     });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });
-    connect(PrintTRBtn, &QPushButton::clicked, this, [this] { PrintTRBtn_Action(); });
 
     // Keyboard focus: the course panel first, then the strip, then the bottom row.
     QWidget* order[] = {MonthBack,    MonthFwd,    CurrentMonthBtn, ClearHolidaysBtn,

@@ -14,6 +14,7 @@
 #include <string>
 
 class CalendarCourseList;
+class FieldInput;
 class MonthCanvas;
 class PlanCanvas;
 class QCheckBox;
@@ -37,9 +38,11 @@ class UpDownArrows;
 // minimise button. The months' cells come from one Qt-free function (schedule/CalendarMonth.h)
 // that the screen, the mouse and the printed page all call, so painting changes nothing.
 //
-// Every clickable control acts only on the user's own input (clicked, activated, textEdited,
-// cell clicks); a value the window writes into a control itself never acts. The dirty flags
-// below arm the few handlers whose signal cannot tell the two apart.
+// Every control is wired through the window's FieldInput and acts only on the user's own input
+// (clicked, activated, textEdited, cell clicks); a value the window writes into a control itself
+// never acts, and every handler runs guarded. The panel shows the model (the plan's active course
+// or gESCCourse), never another window's controls, and each change ends in the plan-change
+// service (app/PlanChanges.h).
 class CalendarWndw : public QMainWindow,
                      public CalendarView,
                      public PrintableWindow,
@@ -80,20 +83,10 @@ public:
     // The bound course; refers to gCourses[gCourseIndex] or gESCCourse, never owned.
     RegimenClass* pCourse = nullptr;
 
-    // --- Dirty flags: set by the control's press, cleared by its acting handler -----------------
+    // --- Dirty flags of the two controls whose signal cannot tell the user's input from the
+    // window's own write: set by the user's key or choice, cleared by the acting handler.
     bool yearDirty = false;
-    bool ERDirty = false, TRDirty = false, OKDirty = false;
-    bool courseDirty = false;
-    bool course0BtnDirty = false, course1BtnDirty = false, course2BtnDirty = false,
-         course3BtnDirty = false, course4BtnDirty = false, course5BtnDirty = false,
-         course6BtnDirty = false, course7BtnDirty = false;
-    bool courseBIDDirty = false, courseNFDirty = false, courseIncludeDirty = false;
-    bool courseLeftDirty = false, courseRightDirty = false;
-    bool autoCalcBtnDirty = false, courseSimDirty = false, holidaysMenuDirty = false;
-    bool courseListDirty = false, courseTxDaysPerWkDirty = false;
-    bool day0Dirty = false, day1Dirty = false, day2Dirty = false, day3Dirty = false,
-         day4Dirty = false, day5Dirty = false, day6Dirty = false;
-    bool resetBtnDirty = false;
+    bool holidaysMenuDirty = false;
 
     // --- Course panel controls (inside GroupBox1) -----------------------------------------------
     QGroupBox* GroupBox1 = nullptr;
@@ -285,7 +278,7 @@ public:
     // The name strip's text: "k. title", "k. not included", or the equivalent course's title.
     QString CourseNameText() const;
     QFont CourseNameFont() const;
-    // Whether Control is held at an arrow's click (the plan window's probe, which tests set).
+    // Whether Control is held at an arrow's click (ControlKeyHeld, whose probe tests set).
     static bool ControlKeyDown();
     // One shown month (block 0 to 3) into the page's 225-point square, in the given mode.
     void PrintMonth(QPainter& g, int block, bool imr) const;
@@ -310,4 +303,5 @@ private:
     void ConnectMonthAreaControls();
 
     QWidget* content_ = nullptr;
+    FieldInput* input_ = nullptr;
 };

@@ -4,14 +4,17 @@
 // bottom row's plan, preview and save buttons, and the Font and Size menus.
 //
 // Every control acts on the user's own signal only (clicked, activated, a list cell's click or
-// toggle, an arrow's step), so the refreshes below write controls freely. Each action ends in a
-// recalculation that another window owns, the plan's change hub or the equivalent single course's
-// refresh, which then refreshes this window through UpdateCalendarWndw.
+// toggle, an arrow's step), wired through the window's FieldInput, so the refreshes below write
+// controls freely. The panel reads the model, never another window's controls, and each action
+// ends in the plan-change service (app/PlanChanges.h), which then refreshes this window through
+// UpdateCalendarWndw.
 #include "calendar/CalendarWndw.h"
 
 #include "app/AppWindow.h"
-#include "app/EscView.h"
+#include "app/ControlKey.h"
+#include "app/FieldInput.h"
 #include "app/InstalledFonts.h"
+#include "app/PlanChanges.h"
 #include "app/PreviewView.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
@@ -25,7 +28,6 @@
 #include "plan/PlanCanvas.h"
 #include "plan/PlanNeighbours.h"
 #include "plan/UpDownArrows.h"
-#include "plan/VelquinWndw.h"
 #include "schedule/CalendarFont.h"
 #include "schedule/CalendarScheduling.h"
 #include "schedule/DayStatus.h"
@@ -50,8 +52,8 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,32 +64,6 @@ const QString kEscTitle = QStringLiteral("Equivalent Single Course (ESC)");
 
 QColor ToQColor(const Color& c) {
     return QColor(c.r, c.g, c.b);
-}
-
-// The plan window when it exists; a refresh never creates it.
-VelquinWndw* ExistingPlanWindow() {
-    return qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan));
-}
-
-QWidget* ExistingEscWindow() {
-    return WindowRegistry::Existing(AppWindow::ESC);
-}
-
-QLineEdit* EscFractionsField() {
-    QWidget* esc = ExistingEscWindow();
-    return esc ? esc->findChild<QLineEdit*>(QStringLiteral("AltNumFractions")) : nullptr;
-}
-
-// Runs one handler of a control; a failure is told to the user and never reaches the event loop.
-template <class F> void RunGuarded(F&& run) {
-    try {
-        run();
-    } catch (const std::exception& failure) {
-        ShowMessage(std::string("The course calendar could not complete the action: ") +
-                    failure.what());
-    } catch (...) {
-        ShowMessage("The course calendar could not complete the action.");
-    }
 }
 
 QString CourseNumberText(int32_t count) {
@@ -127,7 +103,7 @@ void CalendarWndw::RefreshFromPlan() {
 
 void CalendarWndw::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    RunGuarded([this] { RefreshFromPlan(); });
+    input_->Guarded("showEvent", [this] { RefreshFromPlan(); });
 }
 
 void CalendarWndw::InitFontAndSizeMenus() {
@@ -220,7 +196,7 @@ void CalendarWndw::ERButton_Action() {
 // --- Bottom row ----------------------------------------------------------------------------------
 
 void CalendarWndw::VelquinWndwBtn_Action() {
-    ShowWindow(VelquinWndw::Instance());
+    ShowWindow(WindowRegistry::Get(AppWindow::Plan));
 }
 
 void CalendarWndw::PreviewBtn_Action() {
@@ -246,14 +222,14 @@ void CalendarWndw::SaveBtn_Action() {
 // --- Course panel --------------------------------------------------------------------------------
 
 void CalendarWndw::CourseButton_Action(int course) {
-    VelquinWndw::Instance()->SetActiveCourse(course);
+    SelectActiveCourse(course);
 }
 
 void CalendarWndw::CourseBIDCheckBox_Action() {
     ValidateCourse();
     SetTwiceDaily(*pCourse, CourseBIDCheckBox->isChecked());
     UpdateButtons();
-    VelquinWndw::Instance()->HandleTRChanged();
+    PlanChanged();
     update();
 }
 
@@ -264,7 +240,7 @@ void CalendarWndw::CourseIncludeCheckBox_Action() {
     }
     pCourse->include = CourseIncludeCheckBox->isChecked();
     UpdateButtons();
-    VelquinWndw::Instance()->HandleTRChanged();
+    PlanChanged();
     update();
 }
 
@@ -273,32 +249,26 @@ void CalendarWndw::CourseSimCheckBox_Action() {
     if (!TRCalendar) {
         return;
     }
-    VelquinWndw::Instance()->SetSimulation(*pCourse, CourseSimCheckBox->isChecked());
+    SetCourseSimulation(*pCourse, CourseSimCheckBox->isChecked());
     UpdateButtons();
     update();
 }
 
 bool CalendarWndw::ControlKeyDown() {
-    return VelquinWndw::ControlKeyDown();
+    return ControlKeyHeld();
 }
 
 void CalendarWndw::CourseNumFArrows_Step(bool up) {
     ValidateCourse();
     const int32_t count = SteppedFractionCount(GetNumFractions(*pCourse), up, ControlKeyDown());
     CourseNumF->setText(CourseNumberText(count));
-    // The receiving window applies the count under its own rules and recalculates; the arrows
-    // neither store it nor recalculate themselves.
+    // The model takes the count under the bound course's rules, the step the plan and the
+    // equivalent course windows' own ApplyFractionCount take too; no window is created for it.
     if (TRCalendar) {
-        VelquinWndw::Instance()->ApplyFractionCount(count);
-        return;
+        ApplyActiveCourseFractionCount(count);
+    } else {
+        ApplyEquivalentFractionCount(count);
     }
-    if (auto* esc = dynamic_cast<EscView*>(WindowRegistry::Get(AppWindow::ESC))) {
-        esc->ApplyFractionCount(count);
-        return;
-    }
-    // A build without the equivalent course window: the count goes to the course itself.
-    SetNumFractions(gESCCourse, count);
-    VelquinWndw::Instance()->HandleTRChanged();
 }
 
 void CalendarWndw::CourseNameCanvas_Paint(QPainter& g) {
@@ -344,12 +314,12 @@ void CalendarWndw::UpdateButtons() {
     ERButton->setChecked(!TRCalendar);
     UpdateDayBoxes();
 
-    VelquinWndw* plan = ExistingPlanWindow();
     if (TRCalendar) {
-        const QString title = plan ? plan->IMRGroupBox()->title() : kPlanTitle;
-        setWindowTitle(title + QStringLiteral(" Calendar"));
-        CourseNumF->setEnabled(plan ? plan->CourseNumF()->isEnabled() : true);
-        CourseNumFArrows->setEnabled(plan ? plan->CourseNumFArrows()->isEnabled() : true);
+        setWindowTitle(kPlanTitle + QStringLiteral(" Calendar"));
+        // Open to the arrows exactly while the plan's own count of fractions takes an edit.
+        const bool editable = FractionCountEditable(*pCourse);
+        CourseNumF->setEnabled(editable);
+        CourseNumFArrows->setEnabled(editable);
         CourseIncludeCheckBox->setChecked(pCourse->include);
         CourseSimCheckBox->setChecked(pCourse->simulation);
         CourseSequence->setText(QString::fromStdString(GetSequenceName(pCourse->sequence)));
@@ -357,9 +327,7 @@ void CalendarWndw::UpdateButtons() {
         palette.setColor(QPalette::WindowText, ToQColor(GetSequenceColor(pCourse->sequence)));
         CourseSequence->setPalette(palette);
     } else {
-        QWidget* esc = ExistingEscWindow();
-        const QString title = esc && !esc->windowTitle().isEmpty() ? esc->windowTitle() : kEscTitle;
-        setWindowTitle(title + QStringLiteral(" Calendar"));
+        setWindowTitle(kEscTitle + QStringLiteral(" Calendar"));
         CourseNumF->setEnabled(true);
         CourseNumFArrows->setEnabled(true);
         CourseIncludeCheckBox->setChecked(true);
@@ -403,16 +371,8 @@ void CalendarWndw::UpdateFields() {
 }
 
 void CalendarWndw::UpdateNF() {
-    if (TRCalendar) {
-        VelquinWndw* plan = ExistingPlanWindow();
-        CourseNumF->setText(
-            plan ? plan->CourseNumF()->text()
-                 : CourseNumberText(GetNumFractions(
-                       gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))])));
-        return;
-    }
-    QLineEdit* field = EscFractionsField();
-    CourseNumF->setText(field ? field->text() : CourseNumberText(GetNumFractions(gESCCourse)));
+    ValidateCourse();
+    CourseNumF->setText(CourseNumberText(GetNumFractions(*pCourse)));
 }
 
 void CalendarWndw::UpdateCourseName() {
@@ -459,14 +419,14 @@ void CalendarWndw::ResetDaysBtn_Action() {
 void CalendarWndw::HandleTxDaysChange() {
     ValidateStartDate();
     if (TRCalendar) {
-        VelquinWndw::Instance()->HandleTRChanged();
+        PlanChanged();
         return;
     }
     // The equivalent single course alone: the plan keeps its dates.
     MatchEquivalentCourse();
     RefreshEquivalentCourse(NeighbourReach::WhenExisting, true);
     UpdateCalendarWndw();
-    UpdatePreviewFrom(ExistingPlanWindow());
+    UpdatePreviewFrom(WindowRegistry::Existing(AppWindow::Plan));
     UpdateBEDGraph();
 }
 
@@ -499,7 +459,7 @@ void CalendarWndw::UpdateCourseDays() {
         ShowMessage(NoTreatmentDayMessage(QStringLiteral("the course")).toStdString());
         return;
     }
-    VelquinWndw::Instance()->HandleTRChanged();
+    PlanChanged();
 }
 
 void CalendarWndw::DoAutoSequence() {
@@ -509,7 +469,7 @@ void CalendarWndw::DoAutoSequence() {
         UpdateCalendars();
     } else {
         gCalendarCoursesChanged = true;
-        VelquinWndw::Instance()->HandleTRChanged();
+        PlanChanged();
     }
     if (!unplaced.empty()) {
         QString courses;
@@ -558,7 +518,7 @@ void CalendarWndw::CourseListBox_CellAction(int row, int column) {
     }
     const QTableWidgetItem* cell = CourseListBox->item(row, column);
     gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
-    VelquinWndw::Instance()->HandleTRChanged();
+    PlanChanged();
 }
 
 void CalendarWndw::CourseListBox_Change(int row, int column) {
@@ -569,7 +529,7 @@ void CalendarWndw::CourseListBox_Change(int row, int column) {
     if (course < 0) {
         return;
     }
-    VelquinWndw::Instance()->SetActiveCourse(course);
+    SelectActiveCourse(course);
     CourseListBox->ClearSelectionQuietly();
     update();
 }
@@ -577,59 +537,55 @@ void CalendarWndw::CourseListBox_Change(int row, int column) {
 // --- Wiring --------------------------------------------------------------------------------------
 
 void CalendarWndw::ConnectCoursePanelControls() {
-    connect(TRButton, &QRadioButton::clicked, this,
-            [this] { RunGuarded([this] { TRButton_Action(); }); });
-    connect(ERButton, &QRadioButton::clicked, this,
-            [this] { RunGuarded([this] { ERButton_Action(); }); });
-    const std::array<QPushButton*, kPlanSlots> buttons{BevelButton0, BevelButton1, BevelButton2,
+    const std::pair<QAbstractButton*, void (CalendarWndw::*)()> buttons[] = {
+        {TRButton, &CalendarWndw::TRButton_Action},
+        {ERButton, &CalendarWndw::ERButton_Action},
+        {CourseBIDCheckBox, &CalendarWndw::CourseBIDCheckBox_Action},
+        {CourseIncludeCheckBox, &CalendarWndw::CourseIncludeCheckBox_Action},
+        {CourseSimCheckBox, &CalendarWndw::CourseSimCheckBox_Action},
+        {ResetDaysBtn, &CalendarWndw::ResetDaysBtn_Action},
+        {AutoCalcBtn, &CalendarWndw::AutoCalcBtn_Action},
+        {VelquinWndwBtn, &CalendarWndw::VelquinWndwBtn_Action},
+        {PreviewBtn, &CalendarWndw::PreviewBtn_Action},
+        {SaveBtn, &CalendarWndw::SaveBtn_Action},
+    };
+    for (const auto& [button, action] : buttons) {
+        input_->Button(button, nullptr, {}, [this, action] { (this->*action)(); });
+    }
+    const std::array<QPushButton*, kPlanSlots> courses{BevelButton0, BevelButton1, BevelButton2,
                                                        BevelButton3, BevelButton4, BevelButton5,
                                                        BevelButton6, BevelButton7};
     for (int k = 0; k < kPlanSlots; ++k) {
-        connect(buttons[static_cast<std::size_t>(k)], &QPushButton::clicked, this,
-                [this, k] { RunGuarded([this, k] { CourseButton_Action(k); }); });
+        input_->Button(courses[static_cast<std::size_t>(k)], nullptr, {},
+                       [this, k] { CourseButton_Action(k); });
     }
-    connect(CourseBIDCheckBox, &QCheckBox::clicked, this,
-            [this] { RunGuarded([this] { CourseBIDCheckBox_Action(); }); });
-    connect(CourseIncludeCheckBox, &QCheckBox::clicked, this,
-            [this] { RunGuarded([this] { CourseIncludeCheckBox_Action(); }); });
-    connect(CourseSimCheckBox, &QCheckBox::clicked, this,
-            [this] { RunGuarded([this] { CourseSimCheckBox_Action(); }); });
-    connect(CourseNumFArrows, &UpDownArrows::Up, this,
-            [this] { RunGuarded([this] { CourseNumFArrows_Step(true); }); });
-    connect(CourseNumFArrows, &UpDownArrows::Down, this,
-            [this] { RunGuarded([this] { CourseNumFArrows_Step(false); }); });
-    CourseNameCanvas->paint = [this](QPainter& g) {
-        RunGuarded([&] { CourseNameCanvas_Paint(g); });
-    };
-    connect(CourseTxDaysPerWkMenu, &QComboBox::activated, this,
-            [this](int row) { RunGuarded([this, row] { CourseTxDaysPerWkMenu_Change(row); }); });
     const std::array<QCheckBox*, 7> boxes{daybox0, daybox1, daybox2, daybox3,
                                           daybox4, daybox5, daybox6};
     for (int day = 0; day < 7; ++day) {
         boxes[static_cast<std::size_t>(day)]->setToolTip(QString());
-        connect(boxes[static_cast<std::size_t>(day)], &QCheckBox::clicked, this,
-                [this, day] { RunGuarded([this, day] { DayBox_Action(day); }); });
+        input_->Button(boxes[static_cast<std::size_t>(day)], nullptr, {},
+                       [this, day] { DayBox_Action(day); });
     }
-    connect(ResetDaysBtn, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { ResetDaysBtn_Action(); }); });
-    connect(AutoCalcBtn, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { AutoCalcBtn_Action(); }); });
-    connect(VelquinWndwBtn, &QToolButton::clicked, this,
-            [this] { RunGuarded([this] { VelquinWndwBtn_Action(); }); });
-    connect(PreviewBtn, &QToolButton::clicked, this,
-            [this] { RunGuarded([this] { PreviewBtn_Action(); }); });
-    connect(SaveBtn, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { SaveBtn_Action(); }); });
+    input_->Connect(CourseNumFArrows, &UpDownArrows::Up, "CourseNumFArrows_Up",
+                    [this] { CourseNumFArrows_Step(true); });
+    input_->Connect(CourseNumFArrows, &UpDownArrows::Down, "CourseNumFArrows_Down",
+                    [this] { CourseNumFArrows_Step(false); });
+    CourseNameCanvas->paint = [this](QPainter& g) {
+        input_->Guarded("CourseNameCanvas_Paint", [&] { CourseNameCanvas_Paint(g); });
+    };
+    input_->PopupMenu(CourseTxDaysPerWkMenu, nullptr, {}, [this] {
+        CourseTxDaysPerWkMenu_Change(CourseTxDaysPerWkMenu->currentIndex());
+    });
     // The list raises no signal while the window rewrites it, so each of these is the user's.
-    connect(CourseListBox, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    connect(CourseListBox, &QTableWidget::itemChanged, input_, [this](QTableWidgetItem* item) {
         if (item && (item->flags() & Qt::ItemIsUserCheckable)) {
-            RunGuarded([this, item] { CourseListBox_CellAction(item->row(), item->column()); });
+            input_->Guarded("CourseListBox_CellAction",
+                            [&] { CourseListBox_CellAction(item->row(), item->column()); });
         }
     });
-    connect(CourseListBox, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        RunGuarded([this, row, column] { CourseListBox_Change(row, column); });
-    });
-    connect(CourseListBox, &QTableWidget::cellActivated, this, [this](int row, int column) {
-        RunGuarded([this, row, column] { CourseListBox_Change(row, column); });
-    });
+    for (auto signal : {&QTableWidget::cellClicked, &QTableWidget::cellActivated}) {
+        connect(CourseListBox, signal, input_, [this](int row, int column) {
+            input_->Guarded("CourseListBox_Change", [&] { CourseListBox_Change(row, column); });
+        });
+    }
 }

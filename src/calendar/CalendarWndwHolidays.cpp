@@ -4,7 +4,7 @@
 // and a set the plan names that is not there keeps its name and shows as missing.
 #include "calendar/CalendarWndw.h"
 
-#include "plan/VelquinWndw.h"
+#include "app/PlanChanges.h"
 #include "schedule/HolidayClass.h"
 #include "schedule/HolidayRules.h"
 #include "schedule/HolidaysFile.h"
@@ -114,9 +114,7 @@ void CalendarWndw::ClearHolidaysBtn_Action() {
 }
 
 void CalendarWndw::HandleHolidayChange() {
-    if (VelquinWndw* plan = VelquinWndw::Instance()) {
-        plan->HandleTRChanged();
-    }
+    PlanChanged();
 }
 
 bool CalendarWndw::_FileOpenHolidays_Action() {

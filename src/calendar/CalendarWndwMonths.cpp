@@ -1,11 +1,11 @@
 // The calendar's four shown months: navigation, the year field, painting and the clicks on days.
 #include "calendar/CalendarWndw.h"
 
+#include "app/PlanChanges.h"
 #include "calendar/CalendarClicks.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
 #include "engine/RegimenClass.h"
-#include "plan/VelquinWndw.h"
 #include "schedule/FractionDates.h"
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
@@ -75,9 +75,7 @@ void CalendarWndw::UpdateCalendars() {
         }
     }
     gCalendarCoursesChanged = true;
-    if (VelquinWndw* plan = VelquinWndw::Instance()) {
-        plan->HandleTRChanged();
-    }
+    PlanChanged();
     BuildCalendarCourseList();
 }
 
@@ -145,13 +143,7 @@ void CalendarWndw::YearField_TextChange() {
 
 void CalendarWndw::Init() {
     InitFontAndSizeMenus();
-    yearDirty = ERDirty = TRDirty = OKDirty = courseDirty = false;
-    course0BtnDirty = course1BtnDirty = course2BtnDirty = course3BtnDirty = false;
-    course4BtnDirty = course5BtnDirty = course6BtnDirty = course7BtnDirty = false;
-    courseBIDDirty = courseNFDirty = courseIncludeDirty = courseLeftDirty = false;
-    courseRightDirty = autoCalcBtnDirty = courseSimDirty = holidaysMenuDirty = false;
-    courseListDirty = courseTxDaysPerWkDirty = resetBtnDirty = false;
-    day0Dirty = day1Dirty = day2Dirty = day3Dirty = day4Dirty = day5Dirty = day6Dirty = false;
+    yearDirty = holidaysMenuDirty = false;
     TRCalendar = true;
     ValidateCourse();
     today = DateTime::Now();

@@ -3,6 +3,7 @@
 #include "app/MinuteTimer.h"
 #include "app/Pictures.h"
 #include "app/PlainToolTip.h"
+#include "app/PlanView.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarClicks.h"
@@ -12,7 +13,6 @@
 #include "database/mail/MailCenter.h"
 #include "database/mail/ScheduledMail.h"
 #include "menus/PatientDatabaseMenuBar.h"
-#include "plan/VelquinWndw.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "schedule/NoonDates.h"
@@ -861,7 +861,7 @@ bool PatientDatabaseWndw::DoOpenDBPatient() {
         return false;
     }
     const QString key = row->key;
-    VelquinWndw* plan = VelquinWndw::Instance();
+    auto* plan = dynamic_cast<PlanView*>(WindowRegistry::Get(AppWindow::Plan));
     // The open plan is replaced like any other way: its unsaved changes are asked about first.
     if (plan != nullptr && !plan->MayReplacePlan()) {
         return false;
@@ -929,7 +929,7 @@ void PatientDatabaseWndw::DeleteBtn_Action() {
 // --- Buttons, printing and menus ---------------------------------------------------------------
 
 void PatientDatabaseWndw::VelquinWndwBtn_Action() {
-    ShowWindow(VelquinWndw::Instance());
+    ShowWindow(WindowRegistry::Get(AppWindow::Plan));
 }
 
 void PatientDatabaseWndw::OKButton_Action() {

@@ -137,6 +137,22 @@ unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions) {
     }
 }
 
+unsigned ApplyFractionCount(RegimenClass& course, int32_t numFractions, FractionCountRule rule) {
+    const int32_t n = std::clamp(numFractions, 0, kMaxFractions);
+    if (rule == FractionCountRule::EquivalentCourse) {
+        course.numFractions = n;
+        return CourseFields::None;
+    }
+    return ApplyFractionsEdit(course, n);
+}
+
+bool FractionCountEditable(const RegimenClass& course) {
+    if (course.type == CourseType::Perm) {
+        return false;
+    }
+    return !(IsFractionatedType(course.type) && course.EBRTLockedField == LockedField::Fractions);
+}
+
 unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac) {
     if (course.type == CourseType::LDR) {
         unsigned changed = CourseFields::TotalDose;

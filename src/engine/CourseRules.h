@@ -70,6 +70,18 @@ unsigned ApplyTimeEdit(RegimenClass& course, double hours);
 // The isodose at which the dose is evaluated, percent; the total dose follows it.
 unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent);
 
+// A count of fractions given whole for the course a window binds (the course calendar's arrows,
+// ApplyFractionCount of the plan and equivalent single course windows): bounded to 0 ..
+// kMaxFractions, then taken as if typed. A plan course takes it under its lock rules
+// (ApplyFractionsEdit: the lock or the modality may leave it unchanged); the equivalent single
+// course stores it as it is, and its solver derives the rest. Returns what changed besides the
+// count.
+enum class FractionCountRule { PlanCourse, EquivalentCourse };
+unsigned ApplyFractionCount(RegimenClass& course, int32_t numFractions, FractionCountRule rule);
+// Whether a plan course's count of fractions is open to an edit: a course with fractions (not a
+// permanent implant) whose fractionated lock does not hold the count.
+bool FractionCountEditable(const RegimenClass& course);
+
 // A Lock button: LockedField::TotalDose or Fractions lock the fractionated group,
 // DoseRate or Time the LDR group, DosePerFraction the group of the course's modality. Locking
 // the total dose locks the total the course now has.

@@ -2,20 +2,177 @@
 
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "schedule/FractionDates.h"
+#include "schedule/NoonDates.h"
 #include "state/Globals.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr int kPlanSlots = 8;
 
+RegimenClass& Slot(int slot) {
+    return gCourses[static_cast<std::size_t>(slot)];
+}
+
+// Whole days between two instants, rounded, so a daylight-saving hour between two noons does
+// not count.
+int RoundedDays(double seconds) {
+    const double days = std::round(seconds / gSecondsPerDay);
+    if (!std::isfinite(days)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(days, -1.0e9, 1.0e9));
+}
+
+double LastDayOf(const RegimenClass& course) {
+    return GetNoonOf(course.startDate.SecondsFrom1970() +
+                     (static_cast<double>(course.numDays) - 1) * gSecondsPerDay)
+        .SecondsFrom1970();
+}
+
 } // namespace
+
+void RecalculatePlan() {
+    gCalendarChanged = true;
+    // The gaps, sequence codes and plan end below rest on the course lengths, which the edit
+    // that brought us here may just have changed: lay them first from noon of each start.
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        RegimenClass& course = Slot(slot);
+        course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
+        UpdateNumDays(course);
+    }
+    UpdatePlanDates();
+    RecalculatePlanCourses();
+    // Taken after the course lengths are laid, so the plan end follows this very edit.
+    gTreatmentEnd = GetNoonOf(PlanLastTreatmentDay(-1));
+    gTargetAcuteBED = gTotalAcuteBED;
+    CalcPlanDoseTotals();
+}
+
+void UpdatePlanDates() {
+    if (!gCalendarChanged) {
+        return;
+    }
+    gCalendarChanged = false;
+
+    // Gaps: days without treatment after the course that precedes each one in time, by the
+    // plan's time rules that the evaluation uses too.
+    UpdatePlanGaps();
+
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        RegimenClass& course = Slot(slot);
+        course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
+        course.endDate = course.numDays > 0 ? DateTime(LastDayOf(course)) : course.startDate;
+    }
+
+    // Sequence codes: a course inside another included course's span is concomitant, one that
+    // only shares days with others overlapping; spans are closed.
+    for (int i = 0; i < kPlanSlots; ++i) {
+        RegimenClass& course = Slot(i);
+        course.sequence = 0;
+        if (!course.include) {
+            continue;
+        }
+        const double start = course.startDate.SecondsFrom1970();
+        const double end = course.endDate.SecondsFrom1970();
+        int count = 0;
+        for (int j = 0; j < kPlanSlots; ++j) {
+            const RegimenClass& other = Slot(j);
+            if (j == i || !other.include) {
+                continue;
+            }
+            const double otherStart = other.startDate.SecondsFrom1970();
+            const double otherEnd = other.endDate.SecondsFrom1970();
+            if (start < otherStart) {
+                if (end >= otherStart) {
+                    count += 1;
+                }
+            } else if (start <= otherEnd) {
+                count += end <= otherEnd ? 1000 : 1;
+            }
+        }
+        if (count > 0) {
+            course.sequence = count < 1000 ? 1 : 2;
+        }
+    }
+}
+
+double PlanLastTreatmentDay(int skip) {
+    bool found = false;
+    double latest = 0;
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        const RegimenClass& c = Slot(slot);
+        if (slot == skip || !c.include || c.simulation) {
+            continue;
+        }
+        const double last = LastDayOf(c);
+        if (!found || last > latest) {
+            latest = last;
+            found = true;
+        }
+    }
+    if (!found) {
+        // A plan with no counted course has no span: it ends where it starts, never in 1970.
+        latest = gTreatmentStart.SecondsFrom1970();
+    }
+    return latest;
+}
+
+void CalcPlanDays() {
+    gPlanDays = 0;
+    bool found = false;
+    double first = 0;
+    double last = 0;
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        RegimenClass& course = Slot(slot);
+        course.endDate = DateTime(LastDayOf(course));
+        if (!course.include || course.simulation) {
+            continue;
+        }
+        const double start = course.startDate.SecondsFrom1970();
+        const double end = course.endDate.SecondsFrom1970();
+        if (!found) {
+            first = start;
+            last = end;
+            found = true;
+        } else {
+            first = std::min(first, start);
+            last = std::max(last, end);
+        }
+    }
+    if (found) {
+        gPlanDays = RoundedDays(last - first + gSecondsPerDay);
+    }
+}
+
+void CalcPlanDoseTotals() {
+    CalcPlanDays();
+    gPlanDose = 0.0;
+    gPlanAcutePC = 0.0;
+    gPlanLateRC = 0.0;
+    // Summed wide: no count of fractions can overflow the total.
+    int64_t fractions = 0;
+    for (int slot = 0; slot < kPlanSlots; ++slot) {
+        const RegimenClass& c = Slot(slot);
+        if (c.include && !c.simulation) {
+            gPlanDose += c.totalDose;
+            gPlanAcutePC += c.AcutePC;
+            gPlanLateRC += c.LateRC;
+            fractions += GetNumFractions(c);
+        }
+    }
+    gPlanFractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
+}
 
 void RecalculatePlanCourses() {
     // GetEarliestStart already gives 12:00 of the earliest start day.

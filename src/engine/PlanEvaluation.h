@@ -12,6 +12,25 @@ inline constexpr const char* kRepopulationCappedText =
 // BED of every course, and finally the plan totals.
 void RecalculatePlanCourses();
 
+// The model part of every change to the plan, in this order: each course's start at 12:00 of its
+// day and its length (numDays) from its fractions; the plan's dates (UpdatePlanDates); the
+// evaluation (RecalculatePlanCourses) with gTreatmentEnd at 12:00 of the plan's last treatment
+// day and gTargetAcuteBED equal to the acute total; the plan's dose totals (CalcPlanDoseTotals).
+// Writes no view; the derived courses follow separately (state/DerivedCourses.h).
+void RecalculatePlan();
+// Gaps, end dates and sequence codes of the eight courses, once per change: only while
+// gCalendarChanged is set, which it clears.
+void UpdatePlanDates();
+// Noon of the last treatment day of the included, non-simulation courses other than slot skip
+// (-1: none), as seconds since 1970; the plan's start when no course counts.
+double PlanLastTreatmentDay(int skip);
+// Every course's end date from its start and length, and gPlanDays, the days from the first
+// start to the last end of the counting courses (0 when none counts).
+void CalcPlanDays();
+// CalcPlanDays, then gPlanDose, gPlanAcutePC, gPlanLateRC and gPlanFractions summed over the
+// included, non-simulation courses.
+void CalcPlanDoseTotals();
+
 // Sums AcuteBED, LateBED, AcutePC and LateRC of the included, non-simulation plan courses into
 // gTotalAcuteBED, gTotalLateBED, gTotalAcutePC and gTotalLateRC. With the corrections applied
 // (BED, repopulation included) the acute total is the courses' uncorrected acute BED less the

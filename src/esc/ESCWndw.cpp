@@ -5,6 +5,7 @@
 #include "esc/ESCWndw.h"
 
 #include "app/Pictures.h"
+#include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "biology/BiologyWndw.h"
@@ -21,7 +22,6 @@
 #include "plan/PlanFont.h"
 #include "plan/PopupArrow.h"
 #include "plan/UpDownArrows.h"
-#include "plan/VelquinWndw.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "schedule/FractionDates.h"
@@ -553,11 +553,15 @@ void ESCWndw::PlanReplaced() {
 }
 
 void ESCWndw::ApplyFractionCount(int numFractions) {
-    gESCCourse.numFractions = std::clamp(numFractions, 0, kMaxFractions);
-    InvalidatePreset();
+    ::ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
     Solve();
-    RefreshAll();
+    ShowFractionCountApplied();
     HandleESCChanged();
+}
+
+void ESCWndw::ShowFractionCountApplied() {
+    InvalidatePreset();
+    RefreshAll();
     update();
 }
 
@@ -1213,9 +1217,7 @@ void ESCWndw::AltBiologyBtn_Action() {
         // The editor also changes the plan: the DTk of the tissue shown and, through Copy to
         // All Courses, every plan course. The plan is computed again first, so that a course
         // matched to the plan is solved against the new totals.
-        if (auto* plan = qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan))) {
-            plan->HandleTRChanged();
-        }
+        PlanChanged();
         Solve();
         RefreshAll();
         HandleESCChanged();

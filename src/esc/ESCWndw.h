@@ -58,7 +58,10 @@ public:
     void UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool refreshTarget,
                    bool refreshRxPct, bool refreshTxPct) override;
     void PlanReplaced() override;
-    void ApplyFractionCount(int numFractions) override;
+    void ShowFractionCountApplied() override;
+    // The equivalent course's number of fractions (bounded like a typed count) under the
+    // course's rules (ApplyFractionCount, engine/CourseRules.h), solved and shown as one edit.
+    void ApplyFractionCount(int numFractions);
 
     // --- PrintableWindow: the one-page ESC document.
     void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,

@@ -6,6 +6,7 @@
 
 #include "app/AppWindow.h"
 #include "app/Pictures.h"
+#include "app/PlanChanges.h"
 #include "app/PlotView.h"
 #include "app/RefreshOperations.h"
 #include "app/SymbolPainter.h"
@@ -17,7 +18,6 @@
 #include "graphs/Picture.h"
 #include "plan/PlanCanvas.h"
 #include "plan/UpDownArrows.h"
-#include "plan/VelquinWndw.h"
 #include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
@@ -166,10 +166,6 @@ int SelectedCurve() {
 
 bool AllFinite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-VelquinWndw* PlanWindow() {
-    return qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan));
 }
 
 } // namespace
@@ -538,13 +534,8 @@ void PlotSettingsWndw::PopSettings() {
     if (!RestoreSettings(saved_)) {
         return;
     }
-    if (VelquinWndw* plan = PlanWindow()) {
-        plan->UpdateABMenu();
-        plan->UpdateAB();
-        plan->UpdateDT();
-        plan->UpdateRBE();
-        plan->HandleTRChanged();
-    }
+    TissueParametersChanged(TissueShown::TissueMenu | TissueShown::AlphaBeta |
+                            TissueShown::Repair | TissueShown::RBE);
 }
 
 void PlotSettingsWndw::UpdateAll() {
@@ -625,18 +616,14 @@ void PlotSettingsWndw::RedrawPlots() {
 }
 
 void PlotSettingsWndw::RefreshPlan(bool alphaBetaChanged, bool dtChanged) {
-    VelquinWndw* plan = PlanWindow();
-    if (!plan) {
-        return;
-    }
+    unsigned shown = TissueShown::None;
     if (alphaBetaChanged) {
-        plan->ValidateABRatio();
-        plan->UpdateAB();
+        shown |= TissueShown::CheckAlphaBeta | TissueShown::AlphaBeta;
     }
     if (dtChanged) {
-        plan->UpdateDT();
+        shown |= TissueShown::Repair;
     }
-    plan->HandleTRChanged();
+    TissueParametersChanged(shown);
 }
 
 void PlotSettingsWndw::OKButton_Action() {
@@ -936,13 +923,8 @@ bool PlotSettingsWndw::RecoverPlotData() {
     gBEDDashed[5] = c.betaDashed;
     UpdateAll();
     UpdateColors();
-    if (VelquinWndw* plan = PlanWindow()) {
-        plan->ValidateABRatio();
-        plan->UpdateAB();
-        plan->UpdateDT();
-        plan->UpdateRBE();
-        plan->HandleTRChanged();
-    }
+    TissueParametersChanged(TissueShown::CheckAlphaBeta | TissueShown::AlphaBeta |
+                            TissueShown::Repair | TissueShown::RBE);
     return true;
 }
 

@@ -1,13 +1,13 @@
 #include "makeup/MakeupWndw.h"
 
 #include "app/FieldInput.h"
+#include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
 #include "makeup/CalendarWindow.h"
 #include "plan/UpDownArrows.h"
-#include "plan/VelquinWndw.h"
 #include "schedule/NoonDates.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
@@ -108,11 +108,6 @@ int32_t SlotOfRow(const QComboBox* menu) {
     bool ok = false;
     const int number = menu->currentText().toInt(&ok);
     return ok ? number - 1 : -1;
-}
-
-// The plan window, when it exists; the makeup never creates it.
-VelquinWndw* PlanWindow() {
-    return qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan));
 }
 
 } // namespace
@@ -421,13 +416,8 @@ void MakeupWndw::InstallMakeup() {
     if (!::InstallMakeup(choices_, result_)) {
         return;
     }
-    if (VelquinWndw* plan = PlanWindow()) {
-        // Selects the slot, refreshes the course editor and runs the change hub.
-        plan->SetActiveCourse(slot);
-    } else {
-        gCourseIndex = slot;
-        RecalculatePlanCourses();
-    }
+    // Selects the slot, has an existing plan window show it and runs the change hub.
+    SelectActiveCourse(slot);
 }
 
 // --- Display -----------------------------------------------------------------------------------

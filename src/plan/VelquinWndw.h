@@ -531,15 +531,25 @@ public:
     void DoOpenFile();
     // PlanView: a plan document handed to the program.
     bool OpenFile(const QString& path) override;
+    // PlanView: what the plan-change service has the window show.
+    void ShowRecalculatedPlan() override;
+    void ShowActiveCourse() override;
+    void ShowPlanValues() override;
+    void ShowCourseFields(unsigned changed) override;
+    void ShowTissueParameters(unsigned shown) override;
+    void ShowReplacedCourse() override;
+    // The totals line, the BED display, the formula line and the course list, from the plan's
+    // totals as the model last summed them.
+    void ShowPlanTotals();
     void UpdateThalf();
     void UpdateCourseTitle();
     void UpdateCalendar();
     void CalcTotalDays();
     void SetActiveCourse(int course);
-    // The active course's number of fractions as if typed into the # Fractions field (bounded to
-    // 0 .. kMaxFractions), so that the field's own rules apply it; the course calendar's arrows
-    // call it. The field's dirty flag is clear again on return.
+    // The active course's number of fractions (bounded to 0 .. kMaxFractions) under the course's
+    // rules (ApplyFractionCount, engine/CourseRules.h), shown as if typed, then the change hub.
     void ApplyFractionCount(int numFractions);
+    // The change hub, run for this window by the plan-change service (app/PlanChanges.h).
     void HandleTRChanged();
     void UpdateDoctorName();
     void UpdateID();

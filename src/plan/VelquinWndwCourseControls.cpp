@@ -3,6 +3,8 @@
 // boxes, the standard course titles and the course clipboard.
 #include "plan/VelquinWndw.h"
 
+#include "app/ControlKey.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "plan/CourseEditing.h"
@@ -14,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -23,11 +24,6 @@
 #include <utility>
 
 namespace {
-
-std::function<bool()>& ControlKeyProbe() {
-    static std::function<bool()> probe;
-    return probe;
-}
 
 struct ArrowSteps {
     double step;
@@ -95,14 +91,11 @@ const std::vector<TitleGroup>& StandardTitles() {
 } // namespace
 
 bool VelquinWndw::ControlKeyDown() {
-    if (ControlKeyProbe()) {
-        return ControlKeyProbe()();
-    }
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    return ControlKeyHeld();
 }
 
 void VelquinWndw::SetControlKeyProbeForTests(std::function<bool()> probe) {
-    ControlKeyProbe() = std::move(probe);
+    SetControlKeyProbe(std::move(probe));
 }
 
 void VelquinWndw::ClearCourseEditFlags() {
@@ -152,8 +145,10 @@ void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::ApplyFractionCount(int numFractions) {
-    const int count = std::clamp(numFractions, 0, static_cast<int>(kMaxFractions));
-    WriteAsEdit(courseNFDirty, [&] { CourseNumF()->setText(QString::number(count)); });
+    ShowCourseFields(::ApplyFractionCount(ActiveCourse(), numFractions,
+                                          FractionCountRule::PlanCourse) |
+                     CourseFields::Fractions);
+    HandleTRChanged();
 }
 
 void VelquinWndw::CourseRxFArrows_Up(UpDownArrows*) {

@@ -93,6 +93,10 @@ void ShowChanged(VelquinWndw& window, unsigned changed) {
 
 } // namespace
 
+void VelquinWndw::ShowCourseFields(unsigned changed) {
+    ShowChanged(*this, changed);
+}
+
 // --- Total dose, number of fractions, dose per fraction ----------------------------------------
 
 bool VelquinWndw::CourseTD_KeyDown(QLineEdit*, const QKeyEvent& key) {

@@ -457,22 +457,11 @@ bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, in
 // --- BED display, formula line, absolute dose --------------------------------------------------
 
 void VelquinWndw::UpdateBED() {
-    CalcTotalDays();
-    gPlanDose = 0.0;
-    gPlanAcutePC = 0.0;
-    gPlanLateRC = 0.0;
-    // Summed wide: no count of fractions can overflow the total.
-    int64_t fractions = 0;
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
-        const RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
-        if (c.include && !c.simulation) {
-            gPlanDose += c.totalDose;
-            gPlanAcutePC += c.AcutePC;
-            gPlanLateRC += c.LateRC;
-            fractions += GetNumFractions(c);
-        }
-    }
-    gPlanFractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
+    CalcPlanDoseTotals();
+    ShowPlanTotals();
+}
+
+void VelquinWndw::ShowPlanTotals() {
     BEDCanvas()->update();
     UpdateFormula();
     BuildCourseList();

@@ -6,13 +6,12 @@
 #include "app/FieldInput.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
+#include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
-#include "plan/PlanNeighbours.h"
-#include "plan/VelquinWndw.h"
 #include "schedule/HolidaysFile.h"
 #include "settings/PreferencesFile.h"
 #include "settings/ProgramFolders.h"
@@ -1202,12 +1201,5 @@ void VelquinPrefsWndw1::UpdateVelquinBrachy() {
     }
     // The plan is computed again through its change hub, which also solves the derived courses
     // and refreshes the windows that show them.
-    if (auto* plan = qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan))) {
-        plan->HandleTRChanged();
-        plan->UpdateAllTreatment();
-    } else {
-        // Without the plan window's hub the equivalent course is solved again before an
-        // existing window of it shows the new RBE.
-        MatchEquivalentCourse();
-    }
+    PlanValuesChanged();
 }

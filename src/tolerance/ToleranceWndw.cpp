@@ -6,9 +6,11 @@
 #include "app/App.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
+#include "app/PlanChanges.h"
 #include "app/PlotView.h"
 #include "app/SymbolPainter.h"
 #include "app/WindowRegistry.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissueBounds.h"
@@ -16,7 +18,6 @@
 #include "engine/ToleranceEstimate.h"
 #include "plan/PlanCanvas.h"
 #include "plan/UpDownArrows.h"
-#include "plan/VelquinWndw.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
@@ -663,24 +664,13 @@ bool ToleranceWndw::UpdateCourse() {
     gLateDT = e->DT;
     gLateDTk = e->DTk;
     gLateTissueName = "none";
-    auto* plan = qobject_cast<VelquinWndw*>(WindowRegistry::Existing(AppWindow::Plan));
-    if (!plan) {
+    // Without the plan window the course stays as the entry made it, so that OK on it again
+    // finds nothing to lose.
+    if (ExistingPlanView() == nullptr) {
         return true;
     }
-    plan->SetCourseType(course, 0);
-    plan->UpdateCourseTitle();
-    plan->UpdateAB();
-    plan->UpdateDT();
-    plan->abMenuDirty = false;
-    if (QComboBox* menu = plan->ABMenu(); menu && menu->count() > 0) {
-        const QSignalBlocker blocker(menu);
-        menu->setCurrentIndex(0);
-    }
-    plan->UpdateTD();
-    plan->UpdateNF();
-    plan->UpdateDpF();
-    plan->UpdateLockBtns();
-    plan->HandleTRChanged();
+    ApplyCourseType(course, CourseType::EBRT);
+    ActiveCourseReplaced();
     return true;
 }
 

@@ -506,40 +506,118 @@ TEST_F(CalendarPanelTest, DocumentPreviewShowsTheCalendarAndSwitchesOnlyAnotherD
     EXPECT_EQ(preview->validations, 1) << "already the calendar: only brought to the front";
 }
 
-// Stands for the equivalent single course window: records the counts it is asked to apply.
+// Stands for the equivalent single course window: counts what it is asked to show, and holds a
+// fraction field whose text the calendar must not take for the course's count.
 class FakeEscWindow : public QWidget, public EscView {
 public:
+    FakeEscWindow() {
+        field = new QLineEdit(this);
+        field->setObjectName(QStringLiteral("AltNumFractions"));
+    }
     void UpdateAltPresetMenu() override {}
     void UpdateAltCourseBtns() override { ++courseButtons; }
     void UpdateAlt(bool, bool, bool, bool, bool, bool) override {}
     void PlanReplaced() override {}
-    void ApplyFractionCount(int count) override { applied.push_back(count); }
-    std::vector<int> applied;
+    void ShowFractionCountApplied() override { ++countsShown; }
+    QLineEdit* field = nullptr;
+    int countsShown = 0;
     int courseButtons = 0;
 };
 
-TEST_F(CalendarPanelTest, EscModeArrowsGoThroughTheEquivalentCourseWindow) {
+TEST_F(CalendarPanelTest, EscModeArrowsApplyTheCountToTheEquivalentCourseItself) {
     FakeEscWindow* esc = nullptr;
     WindowRegistry::SetFactory(AppWindow::ESC, [&esc] {
         esc = new FakeEscWindow();
-        esc->setWindowTitle(QStringLiteral("Equivalent Single Course (ESC)"));
         return esc;
     });
-    ASSERT_NE(WindowRegistry::Get(AppWindow::ESC), nullptr);
     gESCCourse.numFractions = 30;
     Click("ERButton");
     auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
     gui::Click(arrows->UpButton());
     gui::Settle();
-    ASSERT_EQ(esc->applied, std::vector<int>{31});
-    EXPECT_EQ(gESCCourse.numFractions, 30) << "the window's own step stores the count";
+    // No equivalent course window is created for it: the model takes the count.
+    EXPECT_EQ(esc, nullptr);
+    EXPECT_EQ(gESCCourse.numFractions, 31);
     EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "31");
-    EXPECT_EQ(gCourses[0].numFractions, 5);
+
+    // An existing window is told to show the course it no longer holds a preset for.
+    ASSERT_NE(WindowRegistry::Get(AppWindow::ESC), nullptr);
+    gui::Click(arrows->UpButton());
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.numFractions, 32);
+    EXPECT_EQ(esc->countsShown, 1);
+    EXPECT_EQ(gCourses[0].numFractions, 5) << "the plan keeps its courses";
     EXPECT_FALSE(plan_->courseNFDirty);
 
     // A week change in ESC mode refreshes the equivalent course window's course controls.
     Click("ResetDaysBtn");
     EXPECT_GE(esc->courseButtons, 1);
+}
+
+// The panel shows the model: neither what the plan window's field holds nor whether the plan
+// window has it enabled, nor the equivalent course window's field, is what it reads.
+TEST_F(CalendarPanelTest, TheCountAndItsArrowsFollowTheCourseNotAnotherWindowsFields) {
+    {
+        const QSignalBlocker quiet(plan_->CourseNumF());
+        plan_->CourseNumF()->setText(QStringLiteral("77"));
+    }
+    plan_->CourseNumF()->setEnabled(false);
+    plan_->CourseNumFArrows()->setEnabled(false);
+    calendar_->UpdateControls();
+    auto* label = Find<QLabel>("CourseNumF");
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    EXPECT_EQ(label->text(), "5");
+    EXPECT_TRUE(label->isEnabled());
+    EXPECT_TRUE(arrows->isEnabled());
+
+    // The plan course's count locked: the arrows close, as the plan's own do.
+    gCourses[0].EBRTLockedField = LockedField::Fractions;
+    calendar_->UpdateControls();
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_FALSE(arrows->isEnabled());
+    gCourses[0].EBRTLockedField = LockedField::TotalDose;
+
+    FakeEscWindow* esc = nullptr;
+    WindowRegistry::SetFactory(AppWindow::ESC, [&esc] {
+        esc = new FakeEscWindow();
+        return esc;
+    });
+    ASSERT_NE(WindowRegistry::Get(AppWindow::ESC), nullptr);
+    esc->field->setText(QStringLiteral("88"));
+    gESCCourse.numFractions = 12;
+    Click("ERButton");
+    EXPECT_EQ(label->text(), "12");
+}
+
+// A count stepped in the calendar and the same count from the plan window's own operation leave
+// the plan in the same state: one rule, in the model.
+TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
+    // Course 1 under the dose-per-fraction lock: 6 fractions of 200 cGy make 1200 cGy.
+    RegimenClass& course = gCourses[0];
+    course.EBRTLockedField = LockedField::DosePerFraction;
+    course.RxFrac = 200;
+    plan_->UpdateAllTreatment();
+    plan_->HandleTRChanged();
+    const RegimenClass before = course;
+    gui::Click(Find<UpDownArrows>("CourseNumFArrows")->UpButton());
+    gui::Settle();
+    const RegimenClass byCalendar = course;
+    const double totalByCalendar = gTotalAcuteBED;
+
+    course = before;
+    plan_->UpdateAllTreatment();
+    plan_->HandleTRChanged();
+    plan_->ApplyFractionCount(6);
+    gui::Settle();
+    EXPECT_EQ(byCalendar.numFractions, 6);
+    EXPECT_NEAR(byCalendar.RxFrac, 200, 1e-9);
+    EXPECT_NEAR(byCalendar.totalDose, 1200, 1e-9);
+    EXPECT_EQ(course.numFractions, byCalendar.numFractions);
+    EXPECT_DOUBLE_EQ(course.RxFrac, byCalendar.RxFrac);
+    EXPECT_DOUBLE_EQ(course.totalDose, byCalendar.totalDose);
+    EXPECT_DOUBLE_EQ(gTotalAcuteBED, totalByCalendar);
+    EXPECT_EQ(plan_->CourseNumF()->text(), "6");
+    EXPECT_FALSE(plan_->courseNFDirty);
 }
 
 TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {

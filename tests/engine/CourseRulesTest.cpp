@@ -436,3 +436,77 @@ TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     course.useLateRepair = false;
     EXPECT_FALSE(HoldsTissueSet(course, set));
 }
+
+// A count of fractions stepped by any window's arrows. Every case starts from a new course,
+// 6000 cGy in 30 fractions of 200 cGy, under the given lock.
+TEST_F(CourseRulesTest, ASteppedFractionCountFollowsTheRuleOfTheCourseItIsFor) {
+    using F = CourseFields;
+    struct Case {
+        const char* what;
+        FractionCountRule rule;
+        int32_t type;
+        int32_t lock;
+        int32_t count;
+        int32_t n;
+        double RxFrac;
+        double total;
+        unsigned changed;
+    };
+    const FractionCountRule plan = FractionCountRule::PlanCourse;
+    const FractionCountRule esc = FractionCountRule::EquivalentCourse;
+    const std::vector<Case> cases = {
+        {"plan, TD lock: 6000 / 25 = 240", plan, CourseType::EBRT, LockedField::TotalDose, 25, 25,
+         240, 6000, F::DosePerFraction | F::TotalDose},
+        {"plan, DpF lock: 25 x 200", plan, CourseType::EBRT, LockedField::DosePerFraction, 25, 25,
+         200, 5000, F::TotalDose},
+        {"plan, NF lock holds the count", plan, CourseType::EBRT, LockedField::Fractions, 25, 30,
+         200, 6000, F::None},
+        {"plan, HDR under the TD lock like EBRT: 6000 / 20 = 300", plan, CourseType::HDR,
+         LockedField::TotalDose, 20, 20, 300, 6000, F::DosePerFraction | F::TotalDose},
+        {"plan, above the bound: 999 fractions, 6000 / 999", plan, CourseType::EBRT,
+         LockedField::TotalDose, 5000, 999, 6000.0 / 999, 6000, F::DosePerFraction | F::TotalDose},
+        {"plan, below 0: 0 fractions, nothing per fraction", plan, CourseType::EBRT,
+         LockedField::TotalDose, -3, 0, 0, 0, F::DosePerFraction | F::TotalDose},
+        {"equivalent course, stored as it is whatever the lock", esc, CourseType::EBRT,
+         LockedField::Fractions, 25, 25, 200, 6000, F::None},
+        {"equivalent course, above the bound", esc, CourseType::EBRT, LockedField::TotalDose, 5000,
+         999, 200, 6000, F::None},
+        {"equivalent course, below 0", esc, CourseType::EBRT, LockedField::TotalDose, -3, 0, 200,
+         6000, F::None},
+    };
+    for (const Case& c : cases) {
+        RegimenClass course = DefaultCourse();
+        course.type = c.type;
+        course.EBRTLockedField = c.lock;
+        const unsigned changed = ApplyFractionCount(course, c.count, c.rule);
+        EXPECT_EQ(course.numFractions, c.n) << c.what;
+        EXPECT_NEAR(course.RxFrac, c.RxFrac, 1e-9) << c.what;
+        EXPECT_NEAR(course.totalDose, c.total, 1e-9) << c.what;
+        EXPECT_EQ(changed, c.changed) << c.what;
+    }
+}
+
+TEST_F(CourseRulesTest, APlanCoursesCountIsOpenToTheArrowsUnlessLockedOrAnImplant) {
+    struct Case {
+        int32_t type;
+        int32_t lock;
+        bool editable;
+    };
+    const std::vector<Case> cases = {
+        {CourseType::EBRT, LockedField::TotalDose, true},
+        {CourseType::EBRT, LockedField::DosePerFraction, true},
+        {CourseType::EBRT, LockedField::Fractions, false},
+        {CourseType::SRS, LockedField::Fractions, false},
+        {CourseType::SBRT, LockedField::TotalDose, true},
+        {CourseType::HDR, LockedField::Fractions, false},
+        // LDR counts implants under its own lock group; the fractionated lock does not hold it.
+        {CourseType::LDR, LockedField::Fractions, true},
+        {CourseType::Perm, LockedField::TotalDose, false},
+    };
+    for (const Case& c : cases) {
+        RegimenClass course = DefaultCourse();
+        course.type = c.type;
+        course.EBRTLockedField = c.lock;
+        EXPECT_EQ(FractionCountEditable(course), c.editable) << c.type << " lock " << c.lock;
+    }
+}

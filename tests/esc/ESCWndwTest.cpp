@@ -6,6 +6,7 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
+#include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
 #include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
@@ -455,6 +456,31 @@ TEST_F(ESCWindow, FractionCountFromTheCalendar) {
     EXPECT_EQ(gESCCourse.numFractions, 999);
     w->ApplyFractionCount(-3);
     EXPECT_EQ(gESCCourse.numFractions, 0);
+    EXPECT_EQ(alerts.beeps, 0);
+}
+
+// The course calendar's arrows take the same model step as the window's own operation: the
+// course, its solution and what the window shows agree, and the preset is let go alike.
+TEST_F(ESCWindow, ACountFromTheCalendarIsTheWindowsOwnStep) {
+    LoadFixturePresets();
+    ESCWndw* w = Window();
+    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::Settle();
+    const RegimenClass start = gESCCourse;
+    w->ApplyFractionCount(20);
+    const RegimenClass byWindow = gESCCourse;
+
+    gESCCourse = start;
+    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::Settle();
+    ApplyEquivalentFractionCount(20);
+    gui::Settle();
+    EXPECT_EQ(gESCCourse.numFractions, byWindow.numFractions);
+    EXPECT_DOUBLE_EQ(gESCCourse.RxFrac, byWindow.RxFrac);
+    EXPECT_DOUBLE_EQ(gESCCourse.totalDose, byWindow.totalDose);
+    EXPECT_DOUBLE_EQ(gESCCourse.AcuteBED, byWindow.AcuteBED);
+    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
     EXPECT_EQ(alerts.beeps, 0);
 }
 

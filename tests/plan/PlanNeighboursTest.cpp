@@ -29,7 +29,7 @@ public:
         gCalls.push_back(a && b && c && d && e && f ? "Alt(all)" : "Alt(some)");
     }
     void PlanReplaced() override { gCalls.push_back("PlanReplaced"); }
-    void ApplyFractionCount(int) override { gCalls.push_back("ApplyFractionCount"); }
+    void ShowFractionCountApplied() override { gCalls.push_back("FractionCountApplied"); }
 };
 
 class FakeDatabase : public QWidget, public PatientDatabaseView {

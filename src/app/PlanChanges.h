@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+class PlanView;
+class QWidget;
+class RegimenClass;
+
+// The plan-change service: where every change to the plan ends, whichever window made it. The
+// window writes the new value into the model and calls one of these; the service derives
+// everything that depends on the plan again and refreshes every view of it that exists. No window
+// is reached through its class: the plan window through PlanView, the others through the
+// refresh operations (RefreshOperations.h) and their view interfaces, and none of them is
+// created or opened here.
+
+// The change hub, in this order: the model recalculates the plan (RecalculatePlan: course dates
+// and lengths, gaps and sequence codes, every course's BED or TDF, the totals); the existing plan
+// window shows the result; the model solves the courses derived from the plan (the equivalent
+// single and makeup courses), which an existing equivalent single course window then shows; the
+// visible course calendar, preview and graphs follow.
+void PlanChanged();
+// The same hub, run by the plan window itself: plan is that window, which shows the result
+// whether or not the registry holds it.
+void PlanChangedIn(PlanView& plan);
+
+// Makes slot (0 to 7) the plan's active course; the existing plan window ends its course edits
+// and shows the course, then the hub runs. A slot outside the plan changes nothing.
+void SelectActiveCourse(int slot);
+// A course of the plan counted as a simulation or not, then the hub.
+void SetCourseSimulation(RegimenClass& course, bool simulation);
+// A count of fractions for the plan's active course, stepped in another window (the course
+// calendar's arrows): taken under the course's rules (ApplyFractionCount, plan course), shown
+// by the existing plan window as if typed, then the hub.
+void ApplyActiveCourseFractionCount(int32_t numFractions);
+// A count of fractions for the equivalent single course (ApplyFractionCount, equivalent course),
+// which is solved again; an existing equivalent single course window forgets its preset and
+// shows the course, and the visible calendar, preview and graphs follow. The plan keeps its
+// dates and totals.
+void ApplyEquivalentFractionCount(int32_t numFractions);
+
+// What another window changed of the plan's tissue parameters, for the plan window to show.
+struct TissueShown {
+    enum : unsigned {
+        None = 0,
+        CheckAlphaBeta = 1u << 0, // the shown alpha/beta checked against the model first
+        TissueMenu = 1u << 1,     // the tissue menu rebuilt
+        AlphaBeta = 1u << 2,
+        Repair = 1u << 3,
+        RBE = 1u << 4,
+    };
+};
+// Tissue parameters changed in another window (the graph settings): the existing plan window
+// rewrites the fields named by shown, then the hub.
+void TissueParametersChanged(unsigned shown);
+// Values of the plan that its window shows were changed in another window (the preferences'
+// radionuclide): the hub, then the existing plan window rewrites every field from the model.
+void PlanValuesChanged();
+// The active course and the late tissue were replaced in another window (a tolerance course):
+// the existing plan window shows the course's title, doses and locks, the tissue's values and
+// its tissue menu on "none", then the hub.
+void ActiveCourseReplaced();
+
+// The plan window when it exists, as the view the service refreshes; never creates it.
+PlanView* ExistingPlanView();

@@ -1,0 +1,87 @@
+// The course calendar's edits end in the plan-change service: the plan is recalculated in the
+// model and every existing view follows, and no plan window is created for it.
+#include "GuiInput.h"
+
+#include "app/AppWindow.h"
+#include "app/WindowRegistry.h"
+#include "calendar/CalendarWndw.h"
+#include "engine/RegimenClass.h"
+#include "plan/UpDownArrows.h"
+#include "plan/VelquinWndw.h"
+#include "schedule/Clock.h"
+#include "schedule/NoonDates.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class CalendarWithoutPlanWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(home_->isValid());
+        qputenv("HOME", home_->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        SetClock([] { return DateTime::FromLocal(2024, 6, 12, 9, 30).SecondsFrom1970(); });
+        InitGlobals();
+        ClearPlanHolidays();
+        WindowRegistry::Reset();
+        // The plan window could be made; nothing here may make it.
+        VelquinWndw::InstallFactory();
+        CalendarWndw::InstallFactory();
+        gCourseIndex = 0;
+        for (int i = 0; i < 8; ++i) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            c.Init(i);
+            c.InitTxDays();
+            c.EBRTLockedField = LockedField::DosePerFraction;
+            c.include = i < 2;
+            c.numFractions = 5;
+            c.startDate = MakeDate(2024, 6 + i / 4, 3 + 7 * (i % 4));
+        }
+        calendar_ = CalendarWndw::Instance();
+        calendar_->show();
+        gui::Settle();
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        SetClock({});
+        InitGlobals();
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    CalendarWndw* calendar_ = nullptr;
+};
+
+TEST_F(CalendarWithoutPlanWindow, ItsEditsRecalculateThePlanWithoutOpeningThePlanWindow) {
+    ASSERT_EQ(WindowRegistry::Existing(AppWindow::Plan), nullptr);
+    const double bothCourses = gTotalAcuteBED;
+    EXPECT_GT(bothCourses, 0);
+    // Course 1 out of the plan: the total is course 2's alone, half of what it was (the two are
+    // alike, 5 x 200 cGy each, and no repopulation is counted by default).
+    gui::Click(calendar_->findChild<QCheckBox*>(QStringLiteral("CourseIncludeCheckBox")));
+    gui::Settle();
+    EXPECT_FALSE(gCourses[0].include);
+    EXPECT_NEAR(gTotalAcuteBED, bothCourses / 2, 1e-9);
+    EXPECT_EQ(calendar_->CourseNameText(), "1. not included");
+
+    // The fraction arrows: the count goes to the course under its rules, and the plan follows.
+    gui::Click(calendar_->findChild<UpDownArrows*>(QStringLiteral("CourseNumFArrows"))->UpButton());
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].numFractions, 6);
+    EXPECT_EQ(gCourses[0].numDays, 8) << "Mon 3 to Mon 10 June, five days a week";
+    EXPECT_EQ(calendar_->findChild<QLabel*>(QStringLiteral("CourseNumF"))->text(), "6");
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Plan), nullptr);
+}
+
+} // namespace
