@@ -12,6 +12,7 @@
 #include "app/AppWindow.h"
 #include "app/EscView.h"
 #include "app/InstalledFonts.h"
+#include "app/ModelValues.h"
 #include "app/PreviewView.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
@@ -26,6 +27,7 @@
 #include "plan/PlanNeighbours.h"
 #include "plan/UpDownArrows.h"
 #include "plan/VelquinWndw.h"
+#include "preview/PreviewWndw.h"
 #include "schedule/CalendarFont.h"
 #include "schedule/CalendarScheduling.h"
 #include "schedule/DayStatus.h"
@@ -59,10 +61,6 @@ namespace {
 constexpr int kPlanSlots = 8;
 const QString kPlanTitle = QStringLiteral("Integrated Multicourse Regimen (IMR)");
 const QString kEscTitle = QStringLiteral("Equivalent Single Course (ESC)");
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 // The plan window when it exists; a refresh never creates it.
 VelquinWndw* ExistingPlanWindow() {
@@ -224,19 +222,7 @@ void CalendarWndw::VelquinWndwBtn_Action() {
 }
 
 void CalendarWndw::PreviewBtn_Action() {
-    QWidget* preview = WindowRegistry::Get(AppWindow::Preview);
-    if (!preview) {
-        return;
-    }
-    ShowWindow(preview);
-    if (gPreviewSource == kDocumentCalendar) {
-        return;
-    }
-    gPreviewSource = kDocumentCalendar;
-    if (auto* view = dynamic_cast<PreviewView*>(preview)) {
-        view->Validate();
-    }
-    preview->update();
+    PreviewWndw::ShowDocument(kDocumentCalendar);
 }
 
 void CalendarWndw::SaveBtn_Action() {
