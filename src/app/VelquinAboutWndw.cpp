@@ -2,6 +2,7 @@
 
 #include "app/ClockGeometry.h"
 #include "app/DesktopHooks.h"
+#include "app/ModelValues.h"
 #include "app/Pictures.h"
 #include "app/UpdateServer.h"
 #include "app/VersionInfoRequest.h"
@@ -43,10 +44,6 @@ const char* const kMakerText = "Velquin is developed and distributed by Dravik C
 const char* const kNoConnection = "This application has detected an error while trying to "
                                   "connect to the world wide web. Please check your settings and "
                                   "try again.";
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                   int points) {

@@ -2,6 +2,7 @@
 // ESC-course classes. See BiologyWndw.h.
 #include "biology/BiologyWndw.h"
 
+#include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
@@ -32,14 +33,6 @@ QPointer<BiologyWndw>& PlanEditor() {
 QPointer<AltBiologyWndw>& EscEditor() {
     static QPointer<AltBiologyWndw> editor;
     return editor;
-}
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
 }
 
 template <typename W>
@@ -249,27 +242,35 @@ void BiologyEditor::ValidateCourse() {
     courseName_->setText(pCourse ? QString::fromStdString(pCourse->name) : QString());
 }
 
+BiologyEditor::Snapshot BiologyEditor::SnapshotOf(const RegimenClass& course) {
+    return {course.Tpot, course.Thalf, course.k,         course.Tk,        course.Alpha,
+            course.Tgap, course.useK,  course.TDFdPower, course.TDFTNPower};
+}
+
+void BiologyEditor::Restore(RegimenClass& course, const Snapshot& saved) {
+    course.Tpot = saved.Tpot;
+    course.Thalf = saved.Thalf;
+    course.k = saved.k;
+    course.Tk = saved.Tk;
+    course.Alpha = saved.Alpha;
+    course.Tgap = saved.Tgap;
+    course.useK = saved.useK;
+    course.TDFdPower = saved.TDFdPower;
+    course.TDFTNPower = saved.TDFTNPower;
+}
+
 void BiologyEditor::PushBio() {
     if (!pCourse) {
         return;
     }
-    save_ = {pCourse->Tpot, pCourse->Thalf, pCourse->k,         pCourse->Tk,        pCourse->Alpha,
-             pCourse->Tgap, pCourse->useK,  pCourse->TDFdPower, pCourse->TDFTNPower};
+    save_ = SnapshotOf(*pCourse);
 }
 
 void BiologyEditor::PopBio() {
     if (!pCourse) {
         return;
     }
-    pCourse->Tpot = save_.Tpot;
-    pCourse->Thalf = save_.Thalf;
-    pCourse->k = save_.k;
-    pCourse->Tk = save_.Tk;
-    pCourse->Alpha = save_.Alpha;
-    pCourse->Tgap = save_.Tgap;
-    pCourse->useK = save_.useK;
-    pCourse->TDFdPower = save_.TDFdPower;
-    pCourse->TDFTNPower = save_.TDFTNPower;
+    Restore(*pCourse, save_);
 }
 
 BiologyEditor::Lasting BiologyEditor::LastingNow() const {
@@ -313,15 +314,10 @@ void BiologyEditor::done(int result) {
 
 void BiologyEditor::DefaultBtn_Action() {
     if (pCourse) {
-        pCourse->Alpha = 0.3;
-        pCourse->Tpot = 5;
-        pCourse->Thalf = 1.5;
-        pCourse->k = 0.1;
-        pCourse->Tk = 28;
-        pCourse->Tgap = 14;
-        pCourse->useK = true;
-        pCourse->TDFdPower = 1.538;
-        pCourse->TDFTNPower = -0.169;
+        // The parameters a new course starts with.
+        RegimenClass defaults;
+        defaults.Init(0);
+        Restore(*pCourse, SnapshotOf(defaults));
     }
     UpdateAll();
 }

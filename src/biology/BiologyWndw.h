@@ -115,6 +115,8 @@ private:
         double acuteDTk = 0, lateDTk = 0;
     };
     Lasting LastingNow() const;
+    static Snapshot SnapshotOf(const RegimenClass& course);
+    static void Restore(RegimenClass& course, const Snapshot& saved);
 
     void CreateControls();
     void NumberEdited(QLineEdit* field);

@@ -1,5 +1,6 @@
 #include "calendar/CalendarCourseList.h"
 
+#include "app/ModelValues.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "plan/PlanListDelegate.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kTagRole = Qt::UserRole;
+constexpr int kTagRole = PlanListBox::kTagRole;
 constexpr int kRowHeight = 15;
 
 struct Column {
@@ -38,8 +39,6 @@ constexpr std::array<Column, CalendarCourseList::kColumns> kLayout{{{"#", 30},
                                                                     {"Days/Wk", 70},
                                                                     {"Gap", 51}}};
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kLightGrey(0xF0, 0xF0, 0xF0);
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kGreyed(0x80, 0x80, 0x80);
 
@@ -52,69 +51,7 @@ const RegimenClass& CourseAt(int slot) {
 }
 
 QColor SlotColor(int slot) {
-    const Color& c = gCourseColors[static_cast<std::size_t>(slot)];
-    return QColor(c.r, c.g, c.b);
-}
-
-QColor Stripe(int row) {
-    return row % 2 == 0 ? kWhite : kLightGrey;
-}
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
-
-// A course date in the locale's medium style, without the time, as the plan window shows it.
-QString MediumDate(const DateTime& date) {
-    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
-                    static_cast<int>(date.Day()));
-    return QLocale().toString(day, QStringLiteral("MMM d, yyyy"));
-}
-
-// Sets a cell's text, tag or check state only when it differs, so a rebuild of an unchanged
-// plan repaints nothing.
-QTableWidgetItem* CellOf(QTableWidget* list, int row, int column) {
-    QTableWidgetItem* cell = list->item(row, column);
-    if (!cell) {
-        cell = new QTableWidgetItem();
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (column == CalendarCourseList::kIncludeColumn) {
-            flags |= Qt::ItemIsUserCheckable;
-        }
-        cell->setFlags(flags);
-        list->setItem(row, column, cell);
-    }
-    return cell;
-}
-
-void SetText(QTableWidget* list, int row, int column, const QString& text) {
-    QTableWidgetItem* cell = CellOf(list, row, column);
-    if (cell->text() != text) {
-        cell->setText(text);
-    }
-}
-
-void SetTag(QTableWidget* list, int row, int column, const QVariant& tag) {
-    QTableWidgetItem* cell = CellOf(list, row, column);
-    if (cell->data(kTagRole) != tag) {
-        cell->setData(kTagRole, tag);
-    }
-}
-
-// The number a cell's text begins with; 0 when it begins with none.
-double LeadingNumber(const QTableWidgetItem* cell) {
-    if (!cell) {
-        return 0;
-    }
-    const QString text = cell->text().trimmed();
-    int end = 0;
-    while (end < text.size() && (text[end].isDigit() || text[end] == QLatin1Char('.') ||
-                                 (end == 0 && text[end] == QLatin1Char('-')))) {
-        ++end;
-    }
-    bool ok = false;
-    const double value = text.left(end).toDouble(&ok);
-    return ok ? value : 0;
+    return ToQColor(gCourseColors[static_cast<std::size_t>(slot)]);
 }
 
 int Order(double a, double b) {
@@ -124,6 +61,7 @@ int Order(double a, double b) {
 } // namespace
 
 CalendarCourseList::CalendarCourseList(QWidget* parent) : PlanListBox(kColumns, parent) {
+    checkColumn = kIncludeColumn;
     Delegate()->backgroundPaint = [this](QPainter& g, int row, int column) {
         return PaintCellBackground(g, row, column);
     };
@@ -160,31 +98,27 @@ void CalendarCourseList::Rebuild() {
     }
     for (int r = 0; r < kRows; ++r) {
         const RegimenClass& c = CourseAt(r);
-        SetText(this, r, 0, QString::number(r + 1));
-        SetTag(this, r, 0, r);
-        SetText(this, r, 1,
-                c.include ? QString::fromStdString(c.name) : QStringLiteral("not included"));
-        QTableWidgetItem* include = CellOf(this, r, kIncludeColumn);
-        const Qt::CheckState state = c.include ? Qt::Checked : Qt::Unchecked;
-        if (include->data(Qt::CheckStateRole) != QVariant(static_cast<int>(state))) {
-            include->setCheckState(state);
-        }
+        SetCellText(r, 0, QString::number(r + 1));
+        SetCellTag(r, 0, r);
+        SetCellText(r, 1,
+                    c.include ? QString::fromStdString(c.name) : QStringLiteral("not included"));
+        SetCellChecked(r, kIncludeColumn, c.include);
         const std::size_t type = static_cast<std::size_t>(c.type);
-        SetText(this, r, 3,
-                c.type >= 0 && type < gCourseTypeNames.size()
-                    ? QString::fromStdString(gCourseTypeNames[type])
-                    : QString());
-        SetText(this, r, 4, Fmt(c.totalDose, "#####.0"));
-        SetText(this, r, 5, QString::number(GetNumFractions(c)));
-        SetText(this, r, 6, Fmt(GetTxDpF(c), "####.0"));
-        SetText(this, r, kStartColumn, MediumDate(c.startDate));
-        SetText(this, r, kEndColumn, MediumDate(c.endDate));
-        SetTag(this, r, kStartColumn,
-               c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
-        SetTag(this, r, kEndColumn, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());
-        SetText(this, r, 9, Fmt(c.numDays, "###"));
-        SetText(this, r, 10, Fmt(c.TxDaysPerWk, "###"));
-        SetText(this, r, 11, Fmt(c.gap, "###"));
+        SetCellText(r, 3,
+                    c.type >= 0 && type < gCourseTypeNames.size()
+                        ? QString::fromStdString(gCourseTypeNames[type])
+                        : QString());
+        SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
+        SetCellText(r, 5, QString::number(GetNumFractions(c)));
+        SetCellText(r, 6, Fmt(GetTxDpF(c), "####.0"));
+        SetCellText(r, kStartColumn, MediumDate(c.startDate));
+        SetCellText(r, kEndColumn, MediumDate(c.endDate));
+        SetCellTag(r, kStartColumn,
+                   c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
+        SetCellTag(r, kEndColumn, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());
+        SetCellText(r, 9, Fmt(c.numDays, "###"));
+        SetCellText(r, 10, Fmt(c.TxDaysPerWk, "###"));
+        SetCellText(r, 11, Fmt(c.gap, "###"));
     }
     // Bold and underline follow the active course.
     viewport()->update();
@@ -214,16 +148,16 @@ int CalendarCourseList::CourseOfRow(int row) const {
 
 std::optional<QColor> CalendarCourseList::CellBackground(int row, int column) const {
     if (!IsImr()) {
-        return Stripe(row);
+        return PlanListBox::Stripe(row);
     }
     if (!IsSlot(row)) {
         return std::nullopt;
     }
     const int t = CourseOfRow(row);
     if (!IsSlot(t)) {
-        return Stripe(row);
+        return PlanListBox::Stripe(row);
     }
-    return CourseAt(t).include || column == 0 ? SlotColor(t) : Stripe(row);
+    return CourseAt(t).include || column == 0 ? SlotColor(t) : PlanListBox::Stripe(row);
 }
 
 std::optional<QColor> CalendarCourseList::CellTextColor(int row, int column) const {
@@ -299,7 +233,7 @@ int CalendarCourseList::CompareRows(int row1, int row2, int column) const {
     case 9:
     case 10:
     case 11:
-        return Order(LeadingNumber(item(row1, column)), LeadingNumber(item(row2, column)));
+        return Order(LeadingNumber(row1, column), LeadingNumber(row2, column));
     case kStartColumn:
     case kEndColumn: {
         const QTableWidgetItem* a = item(row1, column);

@@ -1,5 +1,6 @@
 #include "calendar/CalendarPage.h"
 
+#include "app/ModelValues.h"
 #include "engine/Color.h"
 #include "engine/RegimenClass.h"
 #include "preview/PageFrame.h"
@@ -25,10 +26,6 @@ constexpr int kLegendTextOffset = 18;
 constexpr double kPointSize = 10;
 
 CalendarPage::Placement gLastPlacement;
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 QFont LegendFont() {
     return PageFont(kPointSize);

@@ -8,6 +8,8 @@
 #include "app/FieldInput.h"
 #include "app/NumericKeyFilter.h"
 #include "app/Pictures.h"
+#include "app/WindowFonts.h"
+#include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarCourseList.h"
 #include "calendar/MonthCanvas.h"
@@ -35,16 +37,6 @@
 #include <utility>
 
 namespace {
-
-// The layout's "System 10" and "System 12": Linux's standard interface font is wider than the
-// one the pixel sizes were made for, so each is drawn a size smaller to keep every caption whole
-// in its control (as in the other windows).
-QFont SystemFont(int points, bool bold = false) {
-    QFont font = QGuiApplication::font();
-    font.setPointSize(points >= 12 ? 10 : 9);
-    font.setBold(bold);
-    return font;
-}
 
 void NoDefault(QPushButton* button) {
     button->setAutoDefault(false);
@@ -90,10 +82,7 @@ CalendarWndw* CalendarWndw::Existing() {
     return qobject_cast<CalendarWndw*>(WindowRegistry::Existing(AppWindow::Calendar));
 }
 
-CalendarWndw::CalendarWndw()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+CalendarWndw::CalendarWndw() : QMainWindow(nullptr, kMainWindowFlags) {
     setObjectName(QStringLiteral("CalendarWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     input_ = new FieldInput(this, "The course calendar");
@@ -106,17 +95,12 @@ CalendarWndw::~CalendarWndw() = default;
 void CalendarWndw::Layout() {
     CalendarMenuBar::Instance().InstallOn(this);
     setWindowTitle(QStringLiteral("Velquin Course Calendar"));
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("CalendarContent"));
-    content_->setFixedSize(kContentWidth, kContentHeight);
-    setCentralWidget(content_);
-    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    setFixedSize(kContentWidth, kContentHeight + bar);
+    content_ =
+        MakeWindowContent(this, "CalendarContent", QSize(kContentWidth, kContentHeight), true);
 }
 
 void CalendarWndw::closeEvent(QCloseEvent* event) {
-    gWindowsState.CalendarWndwTop = static_cast<int32_t>(geometry().top());
-    gWindowsState.CalendarWndwLeft = static_cast<int32_t>(geometry().left());
+    RecordWindowPlace(this, gWindowsState.CalendarWndwTop, gWindowsState.CalendarWndwLeft);
     QMainWindow::closeEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include "app/ControlKey.h"
 #include "app/FieldInput.h"
 #include "app/InstalledFonts.h"
+#include "app/ModelValues.h"
 #include "app/PlanChanges.h"
 #include "app/PreviewView.h"
 #include "app/RefreshOperations.h"
@@ -28,6 +29,7 @@
 #include "plan/PlanCanvas.h"
 #include "plan/PlanNeighbours.h"
 #include "plan/UpDownArrows.h"
+#include "preview/PreviewWndw.h"
 #include "schedule/CalendarFont.h"
 #include "schedule/CalendarScheduling.h"
 #include "schedule/DayStatus.h"
@@ -61,10 +63,6 @@ namespace {
 constexpr int kPlanSlots = 8;
 const QString kPlanTitle = QStringLiteral("Integrated Multicourse Regimen (IMR)");
 const QString kEscTitle = QStringLiteral("Equivalent Single Course (ESC)");
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 QString CourseNumberText(int32_t count) {
     return QString::number(std::clamp<int32_t>(count, 0, kMaxFractions));
@@ -200,19 +198,7 @@ void CalendarWndw::VelquinWndwBtn_Action() {
 }
 
 void CalendarWndw::PreviewBtn_Action() {
-    QWidget* preview = WindowRegistry::Get(AppWindow::Preview);
-    if (!preview) {
-        return;
-    }
-    ShowWindow(preview);
-    if (gPreviewSource == kDocumentCalendar) {
-        return;
-    }
-    gPreviewSource = kDocumentCalendar;
-    if (auto* view = dynamic_cast<PreviewView*>(preview)) {
-        view->Validate();
-    }
-    preview->update();
+    PreviewWndw::ShowDocument(kDocumentCalendar);
 }
 
 void CalendarWndw::SaveBtn_Action() {

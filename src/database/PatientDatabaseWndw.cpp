@@ -1,10 +1,13 @@
 #include "database/PatientDatabaseWndw.h"
 
 #include "app/MinuteTimer.h"
+#include "app/ModelValues.h"
 #include "app/Pictures.h"
 #include "app/PlainToolTip.h"
 #include "app/PlanView.h"
 #include "app/RefreshOperations.h"
+#include "app/WindowFonts.h"
+#include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarClicks.h"
 #include "database/PatientListLoad.h"
@@ -21,6 +24,7 @@
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "state/WindowCodes.h"
 #include "storage/AppDatabase.h"
 #include "storage/PlanFiles.h"
 #include "storage/SavePlan.h"
@@ -56,20 +60,6 @@ constexpr int kContentHeight = 670;
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QColor ToQColor(const Color& color) {
-    return QColor(color.r, color.g, color.b);
-}
-
-// The layout's "System 10" and "System 12": Linux's standard interface font is wider than the
-// one the pixel sizes were made for, so each is drawn a size smaller to keep every caption and
-// menu text whole in its control.
-QFont SystemFont(int points, bool bold = false) {
-    QFont font = QGuiApplication::font();
-    font.setPointSize(points >= 12 ? 10 : 9);
-    font.setBold(bold);
-    return font;
 }
 
 // The colour of a day list by its place in the outlook: the weekday palette for the first week,
@@ -138,10 +128,7 @@ PatientDatabaseWndw* PatientDatabaseWndw::Existing() {
     return qobject_cast<PatientDatabaseWndw*>(WindowRegistry::Existing(AppWindow::PatientDatabase));
 }
 
-PatientDatabaseWndw::PatientDatabaseWndw()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+PatientDatabaseWndw::PatientDatabaseWndw() : QMainWindow(nullptr, kMainWindowFlags) {
     setObjectName(QStringLiteral("PatientDatabaseWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     model_ = new PatientListModel(this);
@@ -154,17 +141,12 @@ PatientDatabaseWndw::~PatientDatabaseWndw() = default;
 void PatientDatabaseWndw::Layout() {
     PatientDatabaseMenuBar::Instance().InstallOn(this);
     setWindowTitle(QStringLiteral("Velquin Patient Database"));
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("PatientDatabaseContent"));
-    content_->setFixedSize(kContentWidth, kContentHeight);
-    setCentralWidget(content_);
-    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    setFixedSize(kContentWidth, kContentHeight + bar);
+    content_ = MakeWindowContent(this, "PatientDatabaseContent",
+                                 QSize(kContentWidth, kContentHeight), true);
 }
 
 void PatientDatabaseWndw::closeEvent(QCloseEvent* event) {
-    gWindowsState.DatabaseWndwTop = static_cast<int32_t>(geometry().top());
-    gWindowsState.DatabaseWndwLeft = static_cast<int32_t>(geometry().left());
+    RecordWindowPlace(this, gWindowsState.DatabaseWndwTop, gWindowsState.DatabaseWndwLeft);
     QMainWindow::closeEvent(event);
 }
 
@@ -941,16 +923,7 @@ void PatientDatabaseWndw::PrintBtn_Action() {
 }
 
 void PatientDatabaseWndw::PreviewBtn_Action() {
-    PreviewWndw* preview = PreviewWndw::Instance();
-    if (!preview) {
-        return;
-    }
-    ShowWindow(preview);
-    if (gPreviewSource != 3) {
-        gPreviewSource = 3;
-        preview->Validate();
-        preview->UpdateWindow();
-    }
+    PreviewWndw::ShowDocument(kDocumentPatientDatabase);
 }
 
 int32_t PatientDatabaseWndw::CountPages() {

@@ -1,15 +1,12 @@
 #include "database/PatientListModel.h"
 
+#include "app/ModelValues.h"
 #include "schedule/NoonDates.h"
 #include "state/Globals.h"
 
 #include <QLocale>
 
 namespace {
-
-QColor ToQColor(const Color& color) {
-    return QColor(color.r, color.g, color.b);
-}
 
 } // namespace
 

@@ -47,6 +47,18 @@ bool IsFractionatedType(int32_t type) {
            type == CourseType::SBRT;
 }
 
+bool IsBrachytherapyType(int32_t type) {
+    return type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
+}
+
+bool IsImplantType(int32_t type) {
+    return type == CourseType::LDR || type == CourseType::Perm;
+}
+
+bool IsTissueModelType(int32_t type) {
+    return type == CourseType::SRS || type == CourseType::HDR || type == CourseType::SBRT;
+}
+
 double FractionatedTotalDose(const RegimenClass& course) {
     return FiniteOrZero(GetNumFractions(course) * GetTxDpF(course));
 }

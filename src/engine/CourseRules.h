@@ -25,6 +25,13 @@ static_assert(RegimenClass::kFractionDateSlots == kMaxFractions + 2,
 
 // EBRT, SRS, HDR and SBRT: the modalities of total dose, fractions and dose per fraction.
 bool IsFractionatedType(int32_t type);
+// HDR, LDR and Perm: brachytherapy, the modalities of a radionuclide.
+bool IsBrachytherapyType(int32_t type);
+// LDR and Perm: the implants, irradiating continuously at a dose rate.
+bool IsImplantType(int32_t type);
+// SRS, HDR and SBRT: the modalities whose BED follows the tissue's model, LQ or LQ-L
+// (gAcuteBEDModel, gLateBEDModel); the others are always LQ.
+bool IsTissueModelType(int32_t type);
 
 // The quantities a rule changed besides the one edited, so that a window rewrites just those.
 struct CourseFields {

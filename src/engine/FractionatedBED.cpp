@@ -134,10 +134,10 @@ double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alpha
     if (gBioModel != BioModel::BED) {
         return 0;
     }
-    if (model == 0) {
+    if (model == BEDModel::LQ) {
         return CalcFractionatedBED(course, alphaBeta);
     }
-    if (model != 1) {
+    if (model != BEDModel::LQL) {
         return 0;
     }
     const double d = GetTxDpF(course);
@@ -180,10 +180,10 @@ double CalcDosePerFractionByModel(const RegimenClass& course, double target, dou
     if (gBioModel != BioModel::BED || !(alphaBeta > 0)) {
         return 0;
     }
-    if (model == 0) {
+    if (model == BEDModel::LQ) {
         return CalcDosePerFraction(course, target, correction, alphaBeta);
     }
-    if (model != 1) {
+    if (model != BEDModel::LQL) {
         return 0;
     }
     const double B = gIncludeRepopulation ? target + correction : target;

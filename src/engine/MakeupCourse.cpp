@@ -1,14 +1,15 @@
 #include "engine/MakeupCourse.h"
 
-#include "engine/CourseRules.h"
-#include "engine/PlanEvaluation.h"
 #include "engine/CourseEvaluation.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
+#include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
+#include "schedule/CivilDays.h"
 #include "schedule/LocalDay.h"
 #include "schedule/NextTreatmentDay.h"
 #include "schedule/NoonDates.h"
@@ -34,16 +35,6 @@ bool IsSlot(int32_t slot) {
 
 bool Marked(const RegimenClass& course, bool acute) {
     return acute ? course.AcuteIntended : course.LateIntended;
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 int64_t LocalDayNumber(double instant) {

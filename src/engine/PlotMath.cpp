@@ -1,5 +1,6 @@
 #include "engine/PlotMath.h"
 
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
@@ -19,10 +20,6 @@ constexpr std::array<int32_t, 12> kSubscriptSizes = {0, 7, 8, 9, 10, 11, 12, 14,
 
 bool InSizeTable(int64_t index) {
     return index >= 1 && index <= 11;
-}
-
-bool ByTissueModel(int32_t type) {
-    return type == 1 || type == 2 || type == 5;
 }
 
 } // namespace
@@ -170,8 +167,8 @@ RegimenClass MakeWorkingCourse(const RegimenClass& source) {
     source.Copy(course, true);
     course.include = true;
     course.simulation = false;
-    if (course.type == 3 || course.type == 4) {
-        course.type = 0;
+    if (IsImplantType(course.type)) {
+        course.type = CourseType::EBRT;
     }
     return course;
 }
@@ -184,7 +181,7 @@ void SetWorkingFractions(RegimenClass& course, int32_t n) {
 
 double CalcPlotBED(const RegimenClass& course, double alpha, double abRatio, int32_t bedModel,
                    double transitionDose, double dtk, bool acute) {
-    if (ByTissueModel(course.type)) {
+    if (IsTissueModelType(course.type)) {
         return CalcBEDByModel(course, alpha, abRatio, bedModel, transitionDose, dtk, acute);
     }
     return CalcFractionatedBED(course, abRatio);
@@ -192,7 +189,7 @@ double CalcPlotBED(const RegimenClass& course, double alpha, double abRatio, int
 
 double CalcPlotDpF(const RegimenClass& course, double targetBED, double alpha, double abRatio,
                    int32_t bedModel, double transitionDose, double dtk, bool acute) {
-    if (ByTissueModel(course.type)) {
+    if (IsTissueModelType(course.type)) {
         return CalcPlotDpFByModel(course, targetBED, alpha, abRatio, bedModel, transitionDose, dtk,
                                   acute);
     }
@@ -209,19 +206,19 @@ double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double a
 }
 
 std::string GetPlotModality(int32_t courseType, double first, double second, bool acute) {
-    if (gBioModel == 1) {
+    if (gBioModel == BioModel::TDF) {
         return "TDF";
     }
-    if (gBioModel != 0) {
+    if (gBioModel != BioModel::BED) {
         return "";
     }
-    if (!ByTissueModel(courseType)) {
+    if (!IsTissueModelType(courseType)) {
         return "LQ";
     }
     switch (GetBEDModel(acute)) {
-    case 0:
+    case BEDModel::LQ:
         return "LQ";
-    case 1:
+    case BEDModel::LQL:
         return "LQ<sub>" + FormatMinDecimals(first) + "</sub>-L<sub>" + FormatMinDecimals(second) +
                "</sub>";
     default:

@@ -3,6 +3,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
+#include "schedule/CivilDays.h"
 #include "schedule/LocalDay.h"
 #include "state/Globals.h"
 
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr int32_t kTimelineSlots = 8;
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 // Noon of the instant's local calendar day, counted as if every day had 86400 seconds:
 // differences of such values are whole days, whatever clock changes or time of day lie between

@@ -5,6 +5,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
+#include "state/Globals.h"
 #include "state/NumberFormat.h"
 
 #include <algorithm>
@@ -96,7 +97,8 @@ NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entr
                        FormatNumber(tissue.dosePerFraction, "###.0") + " cGy.";
         return out;
     }
-    if (active.type == 4 || (active.type == 3 && bioModel == 1)) {
+    if (active.type == CourseType::Perm ||
+        (active.type == CourseType::LDR && bioModel == BioModel::TDF)) {
         out.status = NTCPStatus::NoDoseDependence;
         out.sentence = "No NTCP estimate is available for this course: its effect does not "
                        "depend on its dose per fraction.";

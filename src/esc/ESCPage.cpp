@@ -1,6 +1,8 @@
 #include "esc/ESCPage.h"
 
 #include "app/DrawSubscriptText.h"
+#include "app/ModelValues.h"
+#include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
@@ -19,10 +21,6 @@
 
 namespace {
 
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
-
 // One line of the page. Lines of the model block are 12 points, the rest 10.
 struct PageLine {
     QString text;
@@ -35,10 +33,6 @@ struct PageLine {
     bool gapAfter = false;
 };
 
-bool IsTissueModelType(int32_t type) {
-    return type == CourseType::SRS || type == CourseType::HDR || type == CourseType::SBRT;
-}
-
 bool SameAsNone(const std::string& name) {
     return QString::fromStdString(name).compare(QStringLiteral("none"), Qt::CaseInsensitive) == 0;
 }
@@ -50,7 +44,7 @@ std::vector<PageLine> ModelBlock() {
     const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
     const int32_t type = gESCCourse.type;
     if (gBioModel == BioModel::BED) {
-        const bool lql = IsTissueModelType(type) && GetBEDModel(gAcute) == 1;
+        const bool lql = IsTissueModelType(type) && GetBEDModel(gAcute) == BEDModel::LQL;
         lines.push_back({QStringLiteral("Biological model = ") +
                              QString::fromStdString(GetBEDModelName(gAcute, type)) +
                              QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
@@ -94,7 +88,7 @@ std::vector<PageLine> CourseBlock() {
     lines.push_back(
         {QStringLiteral("Modality = ") +
          (knownType ? QString::fromStdString(gCourseTypeNames[std::size_t(type)]) : QString())});
-    if (type == CourseType::HDR || type == CourseType::LDR || perm) {
+    if (IsBrachytherapyType(type)) {
         lines.push_back({QStringLiteral("Radionuclide = ") +
                          QString::fromStdString(GetIsotopeName(IsotopeCodeOf(c)))});
     }

@@ -4,9 +4,11 @@
 
 #include "esc/ESCWndw.h"
 
+#include "app/ModelValues.h"
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
+#include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "biology/BiologyWndw.h"
 #include "engine/CourseRules.h"
@@ -57,19 +59,6 @@ namespace {
 
 constexpr QRgb kDarkRed = 0xC04040;
 constexpr double kLargestTyped = 9999;
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
-
-// The window's sizes are layout points, where 12 is the window's own font.
-QFont SystemFont(qreal points, bool bold = false) {
-    QFont font = PlanFont(0);
-    font.setPointSizeF(font.pointSizeF() * points / 12.0);
-    font.setBold(bold);
-    font.setItalic(false);
-    return font;
-}
 
 bool ControlHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
@@ -158,11 +147,7 @@ void ESCWndw::SetBiologyRunner(BiologyRunner runner) {
     BiologyRunnerSlot() = std::move(runner);
 }
 
-ESCWndw::ESCWndw()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint),
-      input_(this, "The ESC window") {
+ESCWndw::ESCWndw() : QMainWindow(nullptr, kMainWindowFlags), input_(this, "The ESC window") {
     setObjectName(QStringLiteral("ESCWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -174,12 +159,7 @@ void ESCWndw::Layout() {
     ESCMenuBar::Instance().InstallOn(this);
     setWindowTitle(QStringLiteral("Equivalent Single Course (ESC)"));
     setFont(PlanFont(12));
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("ESCContent"));
-    content_->setFixedSize(kContentWidth, kContentHeight);
-    setCentralWidget(content_);
-    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    setFixedSize(kContentWidth, kContentHeight + bar);
+    content_ = MakeWindowContent(this, "ESCContent", QSize(kContentWidth, kContentHeight), true);
 }
 
 void ESCWndw::CreateControls() {
@@ -203,7 +183,7 @@ void ESCWndw::CreateControls() {
                      qreal points = 12, bool opaque = false, QWidget* parent = nullptr) {
         QWidget* box = parent ? parent : g;
         auto* l = place(new QLabel(QString::fromUtf8(text), box), name, left, top, width, 20, box);
-        l->setFont(SystemFont(points));
+        l->setFont(PlanLayoutFont(points));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setAutoFillBackground(opaque);
@@ -211,7 +191,7 @@ void ESCWndw::CreateControls() {
     };
     auto field = [&](const char* name, int left, int top, int width, const char* tip) {
         auto* f = place(new QLineEdit(g), name, left, top, width, 20, g);
-        f->setFont(SystemFont(12));
+        f->setFont(PlanLayoutFont(12));
         if (tip) {
             f->setToolTip(QString::fromUtf8(tip));
         }
@@ -220,7 +200,7 @@ void ESCWndw::CreateControls() {
     auto popup = [&](const char* name, int left, int top, int width, QStringList rows,
                      const char* tip) {
         auto* m = place(new QComboBox(g), name, left, top, width, 20, g);
-        m->setFont(SystemFont(12));
+        m->setFont(PlanLayoutFont(12));
         m->addItems(rows);
         m->setToolTip(QString::fromUtf8(tip));
         return m;
@@ -228,7 +208,7 @@ void ESCWndw::CreateControls() {
     auto check = [&](const char* name, const char* text, int left, int top, int width,
                      const char* tip) {
         auto* c = place(new QCheckBox(QString::fromUtf8(text), g), name, left, top, width, 20, g);
-        c->setFont(SystemFont(12));
+        c->setFont(PlanLayoutFont(12));
         c->setToolTip(QString::fromUtf8(tip));
         return c;
     };
@@ -254,7 +234,7 @@ void ESCWndw::CreateControls() {
     AltBIDCheckBox_ = check("AltBIDCheckBox", "BID", 243, 400, 55,
                             "When checked, the fractions will be delivered twice daily (BID).");
     AltDpfLabel_ = label("AltDpfLabel", "Rx fraction:", 32, 510, 115);
-    AltDpfLabel_->setFont(SystemFont(14, true));
+    AltDpfLabel_->setFont(PlanLayoutFont(14, true));
     AltCourseTypemenu_ =
         popup("AltCourseTypemenu", 156, 280, 105,
               {QStringLiteral("EBRT"), QStringLiteral("SBRT"), QStringLiteral("SRS"),
@@ -295,7 +275,7 @@ void ESCWndw::CreateControls() {
     auto display = [&](const char* name, const char* text, int top, int height, qreal points) {
         auto* d = place(new QLabel(QString::fromUtf8(text), GroupBox1_), name, 164, top, 264,
                         height, GroupBox1_);
-        d->setFont(SystemFont(points));
+        d->setFont(PlanLayoutFont(points));
         d->setTextFormat(Qt::PlainText);
         d->setAutoFillBackground(true);
         d->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -355,7 +335,7 @@ void ESCWndw::CreateControls() {
     auto push = [&](const char* name, const char* text, int left, const char* tip) {
         auto* b = place(new QPushButton(QString::fromUtf8(text), content_), name, left, 638,
                         name[0] == 'O' ? 70 : 80, 20);
-        b->setFont(SystemFont(12));
+        b->setFont(PlanLayoutFont(12));
         b->setAutoDefault(false);
         b->setDefault(false);
         b->setToolTip(QString::fromUtf8(tip));
@@ -514,8 +494,7 @@ void ESCWndw::Init() {
 }
 
 void ESCWndw::closeEvent(QCloseEvent* event) {
-    gWindowsState.ESCWndwTop = y();
-    gWindowsState.ESCWndwLeft = x();
+    RecordWindowPlace(this, gWindowsState.ESCWndwTop, gWindowsState.ESCWndwLeft);
     event->accept();
 }
 
@@ -766,8 +745,8 @@ void ESCWndw::UpdateAltCourseBtns() {
         return;
     }
     const int32_t t = c.type;
-    const bool brachy = t == CourseType::HDR || t == CourseType::LDR || t == CourseType::Perm;
-    const bool implant = t == CourseType::LDR || t == CourseType::Perm;
+    const bool brachy = IsBrachytherapyType(t);
+    const bool implant = IsImplantType(t);
     AltIsotopeMenu_->setVisible(brachy);
     AltThalfText_->setVisible(brachy);
     EnableAltNumF(t != CourseType::Perm, !implant);
@@ -835,13 +814,13 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     const int H2 = AltBEDCanvas_->height() / 2;
 
     g.setPen(Qt::black);
-    g.setFont(SystemFont(12, true));
+    g.setFont(PlanLayoutFont(12, true));
     const QFontMetrics m12(g.font());
     g.drawText((W - m12.horizontalAdvance(heading)) / 2, 6 + m12.ascent() + 2, heading);
 
     g.setPen(resultColor);
-    const QFont f20 = SystemFont(20, true);
-    const QFont f18 = SystemFont(18, true);
+    const QFont f20 = PlanLayoutFont(20, true);
+    const QFont f18 = PlanLayoutFont(18, true);
     const QFontMetrics m20(f20);
     const QFontMetrics m18(f18);
     const int w1 = m20.horizontalAdvance(result);
@@ -1238,15 +1217,5 @@ void ESCWndw::PrintBtn_Action() {
 }
 
 void ESCWndw::PreviewBtn_Action() {
-    PreviewWndw* preview = PreviewWndw::Instance();
-    if (!preview) {
-        return;
-    }
-    preview->show();
-    preview->raise();
-    if (gPreviewSource != kDocumentEquivalentCourse) {
-        gPreviewSource = kDocumentEquivalentCourse;
-        preview->Validate();
-        preview->UpdateWindow();
-    }
+    PreviewWndw::ShowDocument(kDocumentEquivalentCourse);
 }

@@ -82,11 +82,11 @@ void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t wid
     f.DrawAxes();
     const int legendX = static_cast<int>(f.xCentre - f.plotWidth / 4);
     const int legendY = static_cast<int>(f.plotTop + 40);
-    if (gBioModel == 1) {
+    if (gBioModel == BioModel::TDF) {
         DrawTDFRendering(f, s, legendX, legendY);
         return;
     }
-    if (gBioModel != 0) {
+    if (gBioModel != BioModel::BED) {
         return;
     }
     const std::vector<double> x = AsDoubles(s.n);
@@ -211,21 +211,21 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
         f.EndClip();
     }
     f.DrawAxes();
-    if (!gPlotLegend || (gBioModel != 0 && gBioModel != 1)) {
+    if (!gPlotLegend || (gBioModel != BioModel::BED && gBioModel != BioModel::TDF)) {
         return;
     }
     f.UseLegendFont(TitleSize());
     g.SetColor(gBlack);
     const int legendY = static_cast<int>(f.plotTop + g.TextAscent() + 20);
     const double ab = GetABRatio(acute);
-    const QString line1 = gBioModel == 1
+    const QString line1 = gBioModel == BioModel::TDF
                               ? QStringLiteral("Model = TDF")
                               : QStringLiteral("Model = ") +
                                     Q(GetPlotModality(working.type, ab, GetDT(acute), acute));
     const int w = g.TextWidth(WithoutMarkup(line1));
     const int x = static_cast<int>(f.plotLeft + (f.plotWidth - w) / 2.0);
     g.DrawSubscriptText(line1, x, legendY);
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         const int h = g.TextHeight();
         g.DrawSubscriptText(QStringLiteral("BED Gy<sub>") + Q(FormatMinDecimals(ab)) +
                                 QStringLiteral("</sub>"),
@@ -257,19 +257,19 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     ManualOrAuto(f, std::max(s.maxA, s.maxB), true, "###.0");
     f.DrawAxes();
     const std::vector<double> x = AsDoubles(s.n);
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         if (gPlotAcute) {
             f.DrawCurve(x, s.a, PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed));
         }
         if (gPlotLate) {
             f.DrawCurve(x, s.b, PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed));
         }
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         f.DrawCurve(x, s.a, PlotFrame::Style(gBlack, false, false));
     }
     const int lx = static_cast<int>(f.xCentre);
     int y = static_cast<int>(f.plotTop + 40);
-    if (gBioModel == 0) {
+    if (gBioModel == BioModel::BED) {
         f.UseLegendFont(TitleSize());
         if (gPlotLegend) {
             const int h = g.TextHeight();
@@ -297,7 +297,7 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
             }
             g.SetColor(gBlack);
         }
-    } else if (gBioModel == 1) {
+    } else if (gBioModel == BioModel::TDF) {
         if (constantTotal) {
             g.SetFont(GetPlotFont(), LabelSize(), false, false);
         } else {
@@ -374,7 +374,7 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         f.DrawYGrid(f.DivisionsGrid(), "###.0");
     }
 
-    if (gBioModel == 0 && f.xScaled && f.yScaled && f.HasPlotArea()) {
+    if (gBioModel == BioModel::BED && f.xScaled && f.yScaled && f.HasPlotArea()) {
         const std::vector<double> x = AsDoubles(e.n);
         struct Curve {
             bool shown;

@@ -5,6 +5,8 @@
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/ProgramDefaults.h"
+#include "state/WindowCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -541,19 +543,19 @@ const std::vector<SwatchRow>& Swatches() {
 
 const char* XAxisCaption(int plotType, bool xAxisBED) {
     switch (plotType) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
+    case kPlotEquivalentSingleCourses:
+    case kPlotEquivalentBEDFamily:
+    case kPlotConstantDosePerFraction:
+    case kPlotConstantTotalDose:
+    case kPlotConstantEffects:
+    case kPlotEquivalentLQLvsLQ:
         return "Fractions:";
-    case 5:
+    case kPlotSurvivingFraction:
         return "Dose (Gy):";
-    case 7:
-    case 8:
+    case kPlotLogLogIsoEffect:
+    case kPlotReciprocalIsoEffect:
         return "Dose/Fraction (Gy):";
-    case 9:
+    case kPlotNTCP:
         return xAxisBED ? "BED Gy(a/b):" : "Dose (Gy):";
     default:
         return nullptr;
@@ -625,16 +627,7 @@ bool RestoreSettings(const SavedSettings& s) {
 }
 
 void ApplyDefaults() {
-    gPlotAcute = true;
-    gPlotLate = true;
-    gLowBED = 0.0;
-    gHiBED = 200.0;
-    gFirstF = 0;
-    gNumF = 50;
-    gLateF = 1.0;
-    gPlotDivisions = 10;
-    gYRangeAuto = true;
-    gXRangeAuto = false;
+    ResetGraphRanges(false);
 }
 
 } // namespace plotsettings

@@ -5,6 +5,7 @@
 #include "graphs/PlotSettingsWndw.h"
 
 #include "app/AppWindow.h"
+#include "app/ModelValues.h"
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
 #include "app/PlotView.h"
@@ -74,10 +75,6 @@ protected:
         g.drawLine(r, 0, r, b);
     }
 };
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 QFont RowFont(const QFont& base, const LayoutRow& row) {
     QFont font = row.fontPixels == kPlatformFont ? QApplication::font() : base;

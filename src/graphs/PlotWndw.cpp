@@ -3,6 +3,8 @@
 #include "app/AppWindow.h"
 #include "app/InstalledFonts.h"
 #include "app/RefreshOperations.h"
+#include "app/WindowFonts.h"
+#include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "engine/PlotMath.h"
 #include "graphs/Graphs.h"
@@ -51,12 +53,6 @@ int32_t ToInt32(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-QFont SystemFont(int points) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(points);
-    return font;
-}
-
 } // namespace
 
 const QStringList& PlotWndw::PlotTypeRows() {
@@ -86,10 +82,7 @@ PlotWndw* PlotWndw::Instance() {
     return qobject_cast<PlotWndw*>(WindowRegistry::Get(AppWindow::Plot));
 }
 
-PlotWndw::PlotWndw()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+PlotWndw::PlotWndw() : QMainWindow(nullptr, kMainWindowFlags) {
     setObjectName(QStringLiteral("PlotWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -99,13 +92,7 @@ PlotWndw::PlotWndw()
 void PlotWndw::Layout() {
     PlotMenuBar::Instance().InstallOn(this);
     setWindowTitle(QStringLiteral("Graphs"));
-    content_ = new QWidget(this);
-    content_->setObjectName(QStringLiteral("PlotContent"));
-    content_->setMinimumSize(kLayoutWidth, kLayoutHeight);
-    content_->setMaximumSize(32000, 32000);
-    setCentralWidget(content_);
-    const int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    resize(kLayoutWidth, kLayoutHeight + bar);
+    content_ = MakeWindowContent(this, "PlotContent", QSize(kLayoutWidth, kLayoutHeight), false);
 }
 
 void PlotWndw::CreateControls() {
@@ -125,7 +112,7 @@ void PlotWndw::CreateControls() {
     // 12 points where the longest row fits the popup's 284 pixels, else the largest size that
     // does, so that no row is cut.
     for (int points = 12; points >= 9; --points) {
-        DocumentMenu->setFont(SystemFont(points));
+        DocumentMenu->setFont(GeneralFont(points));
         const QFontMetrics metrics(DocumentMenu->font());
         int widest = 0;
         for (const QString& row : PlotTypeRows()) {
@@ -139,12 +126,12 @@ void PlotWndw::CreateControls() {
 
     StaticText1 = new QLabel(QStringLiteral("Plot:"), GroupBoxTop);
     place(StaticText1, "StaticText1", 32 - 20, 34 - 20, 35, 20);
-    StaticText1->setFont(SystemFont(12));
+    StaticText1->setFont(GeneralFont(12));
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     SettingsBtn = new QPushButton(QStringLiteral("Settings..."), GroupBoxTop);
     place(SettingsBtn, "SettingsBtn", 371 - 20, 34 - 20, 90, 20);
-    SettingsBtn->setFont(SystemFont(12));
+    SettingsBtn->setFont(GeneralFont(12));
     SettingsBtn->setAutoDefault(false);
     SettingsBtn->setDefault(false);
     SettingsBtn->setToolTip(QStringLiteral("Opens the plot settings."));
@@ -154,7 +141,7 @@ void PlotWndw::CreateControls() {
 
     CanvasSize = new QLabel(QStringLiteral("450x450"), content_);
     place(CanvasSize, "CanvasSize", 20, 543, 100, 15);
-    CanvasSize->setFont(SystemFont(10));
+    CanvasSize->setFont(GeneralFont(10));
     CanvasSize->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     QWidget::setTabOrder(DocumentMenu, SettingsBtn);
@@ -272,11 +259,9 @@ void PlotWndw::UpdateSizeDisplay() {
 }
 
 void PlotWndw::UpdateWindowStates() {
-    const QRect frame = geometry();
-    gWindowsState.PlotWndwTop = frame.top();
-    gWindowsState.PlotWndwLeft = frame.left();
-    gWindowsState.PlotWndwWidth = frame.width();
-    gWindowsState.PlotWndwHeight = frame.height();
+    RecordWindowPlace(this, gWindowsState.PlotWndwTop, gWindowsState.PlotWndwLeft);
+    gWindowsState.PlotWndwWidth = width();
+    gWindowsState.PlotWndwHeight = height();
 }
 
 void PlotWndw::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/AppWindow.h"
 #include "app/WindowRegistry.h"
+#include "engine/CourseRules.h"
 #include "engine/IsoEffectClass.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
@@ -362,7 +363,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                           QStringLiteral("Choose an organ in the Normal Tissue Tolerance window"));
         return;
     }
-    if (gBioModel != 0) {
+    if (gBioModel != BioModel::BED) {
         DrawNothingToDraw(g, left, top, width, height,
                           QStringLiteral("The NTCP graph is drawn for the LQ model only: choose "
                                          "LQ for the plan to see it"));
@@ -498,7 +499,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                         QStringLiteral(", a/b=") + abText + QStringLiteral(" Gy");
         QString drawn = plain;
         const int32_t type = CurrentCourse().type;
-        if ((type == 1 || type == 2 || type == 5) && gLateBEDModel == 1) {
+        if (IsTissueModelType(type) && gLateBEDModel == BEDModel::LQL) {
             const QString dt = PlotNumber(m.DT, "###.00") + QStringLiteral(" Gy");
             plain += QStringLiteral(", DT=") + dt;
             drawn += QStringLiteral(", D<sub>T</sub>=") + dt;

@@ -1,6 +1,7 @@
 #include "plan/CompareCoursesReport.h"
 
 #include "app/DrawSubscriptText.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
@@ -38,10 +39,6 @@ struct CCRow {
     std::function<std::optional<CCCell>(const RegimenClass&)> cell;
     bool courseHeading = false; // each column's number on the course's colour
 };
-
-bool IsType(int32_t type, std::initializer_list<int32_t> types) {
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
 
 std::vector<CCRow> Rows() {
     const QColor black = ToQColor(gBlack);
@@ -138,7 +135,7 @@ std::vector<CCRow> Rows() {
     rows.push_back(
         {"RBE", false, false, all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});
     rows.push_back({"BID", false, false, [black](const RegimenClass& c) -> std::optional<CCCell> {
-                        if (!IsType(c.type, {T::EBRT, T::SRS, T::HDR, T::SBRT}) || !c.BID) {
+                        if (!IsFractionatedType(c.type) || !c.BID) {
                             return std::nullopt;
                         }
                         return CCCell{QStringLiteral("BID"), black, false};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ModelValues.h"
 #include "engine/CourseRules.h"
 
 #include <QColor>
@@ -20,6 +21,5 @@ int ActiveCourseSlot();
 // The course at ActiveCourseSlot() in gCourses.
 RegimenClass& ActiveCourse();
 
-QColor ToQColor(const Color& color);
 // A radionuclide's half-life in hours as the course panel shows it, in days or years.
 QString HalfLifeText(double hours);

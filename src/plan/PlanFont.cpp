@@ -9,3 +9,11 @@ QFont PlanFont(int size) {
     }
     return font;
 }
+
+QFont PlanLayoutFont(qreal points, bool bold) {
+    QFont font = PlanFont(0);
+    font.setPointSizeF(font.pointSizeF() * points / 12.0);
+    font.setBold(bold);
+    font.setItalic(false);
+    return font;
+}

@@ -32,6 +32,71 @@ PlanListBox::PlanListBox(int columns, QWidget* parent) : QTableWidget(0, columns
     verticalHeader()->setMinimumSectionSize(1);
 }
 
+QTableWidgetItem* PlanListBox::CellAt(int row, int column) {
+    QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (column == checkColumn) {
+            flags |= Qt::ItemIsUserCheckable;
+        }
+        cell->setFlags(flags);
+        setItem(row, column, cell);
+    }
+    return cell;
+}
+
+void PlanListBox::SetCellText(int row, int column, const QString& text) {
+    QTableWidgetItem* cell = CellAt(row, column);
+    if (cell->text() != text) {
+        cell->setText(text);
+    }
+}
+
+void PlanListBox::SetCellTag(int row, int column, const QVariant& tag) {
+    QTableWidgetItem* cell = CellAt(row, column);
+    if (cell->data(kTagRole) != tag) {
+        cell->setData(kTagRole, tag);
+    }
+}
+
+void PlanListBox::SetCellChecked(int row, int column, bool checked) {
+    QTableWidgetItem* cell = CellAt(row, column);
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    if (cell->data(Qt::CheckStateRole) != QVariant(static_cast<int>(state))) {
+        cell->setCheckState(state);
+    }
+}
+
+void PlanListBox::SetHeaderText(int column, const QString& text) {
+    QTableWidgetItem* header = horizontalHeaderItem(column);
+    if (!header) {
+        setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+    } else if (header->text() != text) {
+        header->setText(text);
+    }
+}
+
+double PlanListBox::LeadingNumber(int row, int column) const {
+    const QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+        return 0;
+    }
+    const QString text = cell->text().trimmed();
+    int end = 0;
+    while (end < text.size() &&
+           (text[end].isDigit() || text[end] == u'.' || (end == 0 && text[end] == u'-'))) {
+        ++end;
+    }
+    bool ok = false;
+    const double value = text.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+QColor PlanListBox::Stripe(int row) {
+    return row % 2 == 0 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xF0, 0xF0, 0xF0);
+}
+
 void PlanListBox::SortRows(int column) {
     const int rows = rowCount();
     const int columns = columnCount();

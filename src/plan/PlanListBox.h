@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTableWidget>
 
 #include <functional>
@@ -19,6 +20,25 @@ public:
 
     PlanListDelegate* Delegate() const { return delegate_; }
     CompareRows compareRows;
+
+    // The role of a cell's tag: the course slot of a row's first cell, the instant of a date.
+    static constexpr int kTagRole = Qt::UserRole;
+    // The column whose cells hold a check box the user ticks; -1 for none.
+    int checkColumn = -1;
+
+    // The cell writers. A cell is made once, the first time it is written, and each writer sets
+    // only what differs, so a rebuild that shows the same plan neither repaints nor raises a
+    // change.
+    QTableWidgetItem* CellAt(int row, int column);
+    void SetCellText(int row, int column, const QString& text);
+    void SetCellTag(int row, int column, const QVariant& tag);
+    void SetCellChecked(int row, int column, bool checked);
+    void SetHeaderText(int column, const QString& text);
+    // The number a cell's text begins with ("36(35)" counts as 36, "72.00  LQ" as 72); 0 when
+    // it begins with none or the cell does not exist.
+    double LeadingNumber(int row, int column) const;
+    // The rows' alternating background where no course colour fills them: white, light grey.
+    static QColor Stripe(int row);
 
     // Orders the rows by column, ascending.
     void SortRows(int column);

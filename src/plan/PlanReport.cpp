@@ -1,5 +1,6 @@
 #include "plan/PlanReport.h"
 
+#include "engine/CourseRules.h"
 #include "plan/ReportLayout.h"
 
 #include "app/DrawSubscriptText.h"
@@ -123,9 +124,7 @@ std::vector<RowSpec> TableRows(double DT) {
     rows.push_back(
         {"Thalf", LabelMode::kWidth, false, false,
          only(IsBrachy, [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c), false); })});
-    const auto implants = [](int32_t type) {
-        return type == CourseType::LDR || type == CourseType::Perm;
-    };
+    const auto implants = [](int32_t type) { return IsImplantType(type); };
     rows.push_back({"Initial dose rate", LabelMode::kWidth, false, false,
                     only(implants, [](const RegimenClass& c) {
                         return Masked(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
@@ -170,7 +169,7 @@ std::vector<RowSpec> TableRows(double DT) {
                     all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});
     rows.push_back({"BID", LabelMode::kWidth, false, false,
                     [plain](const RegimenClass& c) -> std::optional<Cell> {
-                        if (!(IsExternal(c.type) || c.type == CourseType::HDR) || !c.BID) {
+                        if (!IsFractionatedType(c.type) || !c.BID) {
                             return std::nullopt;
                         }
                         return Cell{QStringLiteral("BID"), plain(c), CellMode::kWrapped};

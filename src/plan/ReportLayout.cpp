@@ -1,6 +1,8 @@
 // The layout pieces shared by the printed plan report and the "Compare Courses" report.
 #include "plan/ReportLayout.h"
 
+#include "app/ModelValues.h"
+#include "engine/CourseRules.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
@@ -19,10 +21,6 @@
 namespace report {
 
 const QColor kWarningColor(192, 64, 64);
-
-QColor ToQColor(const Color& color) {
-    return QColor(color.r, color.g, color.b);
-}
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -89,7 +87,7 @@ bool IsExternal(int32_t type) {
     return type == CourseType::EBRT || type == CourseType::SBRT || type == CourseType::SRS;
 }
 bool IsBrachy(int32_t type) {
-    return type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
+    return IsBrachytherapyType(type);
 }
 bool IsFractionated(int32_t type) {
     return IsExternal(type) || type == CourseType::HDR || type == CourseType::LDR;

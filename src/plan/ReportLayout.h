@@ -5,6 +5,8 @@
 // drawn into, the five table columns of the page box, and the cell texts both reports show the
 // same way. Everything reads the program-wide plan state; nothing of the plan is changed.
 
+#include "app/ModelValues.h"
+
 #include <QColor>
 #include <QString>
 
@@ -25,7 +27,6 @@ inline constexpr int64_t kCellInset = 8;
 // Warning colour of a dose per fraction at or above 100 x DT cGy.
 extern const QColor kWarningColor;
 
-QColor ToQColor(const Color& color);
 QString Text(const std::string& text);
 // The value written with a display mask.
 QString Masked(double value, const char* mask);

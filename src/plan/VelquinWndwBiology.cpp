@@ -3,6 +3,7 @@
 // the change hub.
 #include "plan/VelquinWndw.h"
 
+#include "app/ModelValues.h"
 #include "plan/CourseEditing.h"
 
 #include "app/NumericKeyFilters.h"
@@ -38,10 +39,6 @@
 namespace {
 
 constexpr int kPlanSlots = 8;
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
 
 bool ControlHeld() {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);

@@ -19,17 +19,7 @@ void VelquinWndw::PrintBtn_Action(QPushButton*) {
 }
 
 void VelquinWndw::PreviewBtn_Action(QToolButton*) {
-    PreviewWndw* preview = PreviewWndw::Instance();
-    if (!preview) {
-        return;
-    }
-    preview->show();
-    preview->raise();
-    if (gPreviewSource != kDocumentPlanReport) {
-        gPreviewSource = kDocumentPlanReport;
-        preview->Validate();
-        preview->UpdateWindow();
-    }
+    PreviewWndw::ShowDocument(kDocumentPlanReport);
 }
 
 void VelquinWndw::HelpBtn_Action(QPushButton*) {

@@ -183,7 +183,7 @@ void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
         return;
     }
     RegimenClass& course = ActiveCourse();
-    if (course.type != CourseType::LDR && course.type != CourseType::Perm) {
+    if (!IsImplantType(course.type)) {
         return;
     }
     ShowChanged(*this, ApplyDoseRateEdit(course, value));

@@ -4,6 +4,7 @@
 // fields by modality and lock.
 #include "plan/VelquinWndw.h"
 
+#include "app/ModelValues.h"
 #include "app/RefreshOperations.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -67,10 +68,6 @@ void WriteText(QLineEdit* field, const QString& text) {
 }
 
 } // namespace
-
-QColor ToQColor(const Color& color) {
-    return QColor(color.r, color.g, color.b);
-}
 
 RegimenClass& ActiveCourse() {
     return gCourses[static_cast<std::size_t>(ActiveCourseSlot())];
@@ -334,8 +331,7 @@ void VelquinWndw::UpdateLockBtns() {
         return;
     }
     const bool fractionated = IsFractionatedType(type);
-    const bool brachy =
-        type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
+    const bool brachy = IsBrachytherapyType(type);
     // Only the lock step below makes a field read-only; the total dose is set by its Enable.
     for (QLineEdit* field : {CourseNumF(), CourseRxF(), CourseDoseRate(), CourseTime()}) {
         field->setReadOnly(false);

@@ -2,6 +2,7 @@
 // under it, the BED display, the formula line and the absolute dose label.
 #include "plan/VelquinWndw.h"
 
+#include "app/ModelValues.h"
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/RegimenClass.h"
@@ -31,61 +32,14 @@ constexpr int kColumns = 14;
 constexpr int kIncludeColumn = 2;
 constexpr int kAcuteColumn = 10;
 constexpr int kLateColumn = 11;
-constexpr int kTagRole = Qt::UserRole;
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
-
-QColor ToQColor(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
+constexpr int kTagRole = PlanListBox::kTagRole;
 
 QColor Rgb(unsigned rgb) {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// A course date in the locale's medium style, without the time.
-QString MediumDate(const DateTime& date) {
-    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
-                    static_cast<int>(date.Day()));
-    return QLocale().toString(day, QStringLiteral("MMM d, yyyy"));
-}
-
 bool IsSlot(int index) {
     return index >= 0 && index < kPlanSlots;
-}
-
-// The cell at (row, column), made once; rewriting the same text changes nothing, so a rebuild
-// that shows the same plan neither repaints nor raises a change.
-QTableWidgetItem* CellOf(PlanListBox* list, int row, int column) {
-    QTableWidgetItem* cell = list->item(row, column);
-    if (!cell) {
-        cell = new QTableWidgetItem();
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (column == kIncludeColumn && list->objectName() == QLatin1String("CourseListBox")) {
-            flags |= Qt::ItemIsUserCheckable;
-        }
-        cell->setFlags(flags);
-        list->setItem(row, column, cell);
-    }
-    return cell;
-}
-
-void SetCell(PlanListBox* list, int row, int column, const QString& text) {
-    QTableWidgetItem* cell = CellOf(list, row, column);
-    if (cell->text() != text) {
-        cell->setText(text);
-    }
-}
-
-void SetHeader(PlanListBox* list, int column, const QString& text) {
-    QTableWidgetItem* header = list->horizontalHeaderItem(column);
-    if (!header) {
-        list->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
-    } else if (header->text() != text) {
-        header->setText(text);
-    }
 }
 
 // The course index a row shows, from the tag of its first cell; -1 when it has none.
@@ -97,37 +51,6 @@ int CourseOfRow(const PlanListBox* list, int row) {
     bool ok = false;
     const int index = cell->data(kTagRole).toInt(&ok);
     return ok ? index : -1;
-}
-
-// The leading number of a cell's text: "36(35)" counts as 36, "72.00  LQ" as 72.
-double LeadingNumber(const PlanListBox* list, int row, int column) {
-    const QTableWidgetItem* cell = list->item(row, column);
-    if (!cell) {
-        return 0;
-    }
-    const QString text = cell->text().trimmed();
-    int end = 0;
-    while (end < text.size() &&
-           (text[end].isDigit() || text[end] == u'.' || (end == 0 && text[end] == u'-'))) {
-        ++end;
-    }
-    bool ok = false;
-    const double value = text.left(end).toDouble(&ok);
-    return ok ? value : 0;
-}
-
-QColor Stripe(int row) {
-    return row % 2 == 0 ? Rgb(0xFFFFFF) : Rgb(0xF0F0F0);
-}
-
-// The display's sizes are layout points, where 12 is the window's own font, as PlanFont counts
-// them; so the texts keep their place in the fixed canvases on any screen.
-QFont SystemFont(qreal points, bool bold) {
-    QFont font = PlanFont(0);
-    font.setPointSizeF(font.pointSizeF() * points / 12.0);
-    font.setBold(bold);
-    font.setItalic(false);
-    return font;
 }
 
 } // namespace
@@ -142,14 +65,15 @@ void VelquinWndw::InitCourseList() {
 
 void VelquinWndw::BuildCourseList() {
     PlanListBox* list = CourseListBox();
+    list->checkColumn = kIncludeColumn;
     if (gBioModel == BioModel::BED) {
-        SetHeader(list, 10, QStringLiteral("A BEDn"));
-        SetHeader(list, 11, QStringLiteral("L BEDn"));
-        SetHeader(list, 12, gAcute ? QStringLiteral("Repop.") : QStringLiteral("Repair"));
+        list->SetHeaderText(10, QStringLiteral("A BEDn"));
+        list->SetHeaderText(11, QStringLiteral("L BEDn"));
+        list->SetHeaderText(12, gAcute ? QStringLiteral("Repop.") : QStringLiteral("Repair"));
     } else if (gBioModel == BioModel::TDF) {
-        SetHeader(list, 10, QStringLiteral("TDFn"));
-        SetHeader(list, 11, QStringLiteral("na"));
-        SetHeader(list, 12, QStringLiteral("na"));
+        list->SetHeaderText(10, QStringLiteral("TDFn"));
+        list->SetHeaderText(11, QStringLiteral("na"));
+        list->SetHeaderText(12, QStringLiteral("na"));
     }
 
     // The rows are made once and rewritten in place: the list always holds the eight slots in
@@ -172,45 +96,32 @@ void VelquinWndw::BuildCourseList() {
             correction = gAcute ? Fmt(-c.AcutePC, "-###.00") : Fmt(c.LateRC, "##.000");
         }
 
-        SetCell(list, r, 0, QString::number(r + 1));
-        QTableWidgetItem* number = CellOf(list, r, 0);
-        if (number->data(kTagRole) != QVariant(r)) {
-            number->setData(kTagRole, r);
-        }
-        SetCell(list, r, 1, QString::fromStdString(c.name));
-        QTableWidgetItem* include = CellOf(list, r, kIncludeColumn);
-        const Qt::CheckState state = c.include ? Qt::Checked : Qt::Unchecked;
-        if (include->data(Qt::CheckStateRole) != QVariant(static_cast<int>(state))) {
-            include->setCheckState(state);
-        }
+        list->SetCellText(r, 0, QString::number(r + 1));
+        list->SetCellTag(r, 0, r);
+        list->SetCellText(r, 1, QString::fromStdString(c.name));
+        list->SetCellChecked(r, kIncludeColumn, c.include);
         const std::size_t typeIndex = static_cast<std::size_t>(c.type);
-        SetCell(list, r, 3,
-                c.type >= 0 && typeIndex < gCourseTypeNames.size()
-                    ? QString::fromStdString(gCourseTypeNames[typeIndex])
-                    : QString());
-        SetCell(list, r, 4, Fmt(c.totalDose, "#####.0"));
-        SetCell(list, r, 5, QString::number(GetNumFractions(c)));
-        SetCell(list, r, 6, Fmt(c.RxFrac, "####.0"));
-        SetCell(list, r, 7, MediumDate(c.startDate));
-        SetCell(list, r, 8, MediumDate(c.endDate));
+        list->SetCellText(r, 3,
+                          c.type >= 0 && typeIndex < gCourseTypeNames.size()
+                              ? QString::fromStdString(gCourseTypeNames[typeIndex])
+                              : QString());
+        list->SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
+        list->SetCellText(r, 5, QString::number(GetNumFractions(c)));
+        list->SetCellText(r, 6, Fmt(c.RxFrac, "####.0"));
+        list->SetCellText(r, 7, MediumDate(c.startDate));
+        list->SetCellText(r, 8, MediumDate(c.endDate));
         const int elapsed = GetElapsedDays(c);
         QString days = Fmt(c.numDays, "###");
         if (elapsed < c.numDays) {
             days += QStringLiteral("(") + Fmt(elapsed, "-#") + QStringLiteral(")");
         }
-        SetCell(list, r, 9, days);
-        const QVariant startTag = c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant();
-        const QVariant endTag = c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant();
-        if (CellOf(list, r, 7)->data(kTagRole) != startTag) {
-            CellOf(list, r, 7)->setData(kTagRole, startTag);
-        }
-        if (CellOf(list, r, 8)->data(kTagRole) != endTag) {
-            CellOf(list, r, 8)->setData(kTagRole, endTag);
-        }
-        SetCell(list, r, kAcuteColumn, acuteText);
-        SetCell(list, r, kLateColumn, lateText);
-        SetCell(list, r, 12, correction);
-        SetCell(list, r, 13, Fmt(c.gap, "###"));
+        list->SetCellText(r, 9, days);
+        list->SetCellTag(r, 7, c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
+        list->SetCellTag(r, 8, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());
+        list->SetCellText(r, kAcuteColumn, acuteText);
+        list->SetCellText(r, kLateColumn, lateText);
+        list->SetCellText(r, 12, correction);
+        list->SetCellText(r, 13, Fmt(c.gap, "###"));
     }
     // Bold and underline follow the active course; repaint so they move with it.
     list->viewport()->update();
@@ -308,7 +219,7 @@ bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
     const QRect whole(0, 0, sender->columnWidth(column), sender->rowHeight(row));
     const int k = CourseOfRow(sender, row);
     if (!IsSlot(k)) {
-        g.fillRect(whole, Stripe(row));
+        g.fillRect(whole, PlanListBox::Stripe(row));
         return true;
     }
     const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
@@ -327,11 +238,11 @@ bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
                 g.drawRect(whole.adjusted(0, 0, -1, -1));
             }
         } else {
-            g.fillRect(whole, Stripe(row));
+            g.fillRect(whole, PlanListBox::Stripe(row));
         }
         return true;
     }
-    g.fillRect(whole, c.include ? slotColor : Stripe(row));
+    g.fillRect(whole, c.include ? slotColor : PlanListBox::Stripe(row));
     return true;
 }
 
@@ -395,7 +306,7 @@ bool VelquinWndw::CourseListBox_CompareRows(PlanListBox* sender, int row1, int r
     case 10:
     case 11:
     case 12:
-        result = LeadingNumber(sender, row1, column) > LeadingNumber(sender, row2, column) ? 1 : -1;
+        result = sender->LeadingNumber(row1, column) > sender->LeadingNumber(row2, column) ? 1 : -1;
         return true;
     case 7:
     case 8: {
@@ -418,24 +329,24 @@ void VelquinWndw::BuildCourseTotals() {
     if (list->rowCount() != 1) {
         list->setRowCount(1);
     }
-    SetCell(list, 0, 1, QStringLiteral("Total"));
-    SetCell(list, 0, 4, Fmt(gPlanDose, "#####.0"));
-    SetCell(list, 0, 5, QString::number(gPlanFractions));
-    SetCell(list, 0, 7, MediumDate(gTreatmentStart));
-    SetCell(list, 0, 8, MediumDate(gTreatmentEnd));
-    SetCell(list, 0, 9, Fmt(gPlanDays, "###"));
+    list->SetCellText(0, 1, QStringLiteral("Total"));
+    list->SetCellText(0, 4, Fmt(gPlanDose, "#####.0"));
+    list->SetCellText(0, 5, QString::number(gPlanFractions));
+    list->SetCellText(0, 7, MediumDate(gTreatmentStart));
+    list->SetCellText(0, 8, MediumDate(gTreatmentEnd));
+    list->SetCellText(0, 9, Fmt(gPlanDays, "###"));
     // The number format always keeps the sign of a negative value, so a negative total is
     // never shown as a positive one.
-    SetCell(list, 0, 10, Fmt(gTotalAcuteBED, "####.00"));
-    SetCell(list, 0, 11, Fmt(gTotalLateBED, "####.00"));
+    list->SetCellText(0, 10, Fmt(gTotalAcuteBED, "####.00"));
+    list->SetCellText(0, 11, Fmt(gTotalLateBED, "####.00"));
     if (gBioModel == BioModel::BED) {
         QString correction;
         if (gIncludeRepopulation) {
             correction = Fmt(gAcute ? -gPlanAcutePC : -gPlanLateRC, "-####.00");
         }
-        SetCell(list, 0, 12, correction);
+        list->SetCellText(0, 12, correction);
     } else if (gBioModel == BioModel::TDF) {
-        SetCell(list, 0, 12, QString());
+        list->SetCellText(0, 12, QString());
     }
 }
 
@@ -445,7 +356,8 @@ void VelquinWndw::TotalsListBox_Open(PlanListBox*) {
 
 bool VelquinWndw::TotalsListBox_CellBackgroundPaint(PlanListBox* sender, QPainter& g, int row,
                                                     int column) {
-    g.fillRect(QRect(0, 0, sender->columnWidth(column), sender->rowHeight(row)), Stripe(row));
+    g.fillRect(QRect(0, 0, sender->columnWidth(column), sender->rowHeight(row)),
+               PlanListBox::Stripe(row));
     return true;
 }
 
@@ -531,7 +443,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const int M = H / 2;
 
     g.setPen(ToQColor(gBlack));
-    QFont font = SystemFont(12, true);
+    QFont font = PlanLayoutFont(12, true);
     g.setFont(font);
     double titleBottom = 0;
     {
@@ -543,8 +455,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     }
 
     g.setPen(mainColor);
-    const QFont main20 = SystemFont(20, true);
-    const QFont main18 = SystemFont(18, true);
+    const QFont main20 = PlanLayoutFont(20, true);
+    const QFont main18 = PlanLayoutFont(18, true);
     const QFontMetricsF m20(main20, device);
     const QFontMetricsF m18(main18, device);
     const int Wm = static_cast<int>(m20.horizontalAdvance(mainLine));
@@ -560,8 +472,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         return;
     }
     g.setPen(ToQColor(gBlack));
-    const QFont second12 = SystemFont(12, false);
-    const QFont second10 = SystemFont(10, false);
+    const QFont second12 = PlanLayoutFont(12, false);
+    const QFont second10 = PlanLayoutFont(10, false);
     const QFontMetricsF m12(second12, device);
     const QFontMetricsF m10(second10, device);
     const int Ws = static_cast<int>(m12.horizontalAdvance(secondLine));
@@ -577,7 +489,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     if (PlanCorrectionCapped()) {
         // Under the title: a BED shown stopped at 0 because its correction was larger.
         const QString capped = QString::fromLatin1(kRepopulationCappedText);
-        const QFont small = SystemFont(9, false);
+        const QFont small = PlanLayoutFont(9, false);
         const QFontMetricsF m9(small, device);
         g.setFont(small);
         g.setPen(Rgb(0xC00000));
@@ -598,9 +510,9 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
         case CourseType::HDR:
         case CourseType::SBRT: {
             const int model = GetBEDModel(gAcute);
-            if (model == 0) {
+            if (model == BEDModel::LQ) {
                 formula = lq;
-            } else if (model == 1) {
+            } else if (model == BEDModel::LQL) {
                 formula =
                     QStringLiteral("LQ-L: BED=N*(DT*[RBE+(DT/(a/b))] + [(g/a)*(d-DT)]) for d > DT");
             }
@@ -659,7 +571,7 @@ void VelquinWndw::DrawFormula(QPainter& g) {
     }
     const int index = std::clamp(gCourseIndex, 0, kPlanSlots - 1);
     const QString formula = GetFormula(gCourses[static_cast<std::size_t>(index)]);
-    const QFont font = SystemFont(9, false);
+    const QFont font = PlanLayoutFont(9, false);
     g.setFont(font);
     g.setPen(ToQColor(gBlack));
     const QFontMetricsF metrics(font, device);

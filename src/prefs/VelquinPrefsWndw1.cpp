@@ -4,12 +4,14 @@
 #include "prefs/VelquinPrefsWndw1.h"
 
 #include "app/FieldInput.h"
+#include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
+#include "engine/CourseRules.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
 #include "schedule/HolidaysFile.h"
@@ -67,10 +69,6 @@ QString Q(const std::string& text) {
 
 std::string S(const QString& text) {
     return text.toStdString();
-}
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
 }
 
 // A path or name typed into a field: surrounding blanks and line breaks are not part of it.
@@ -217,9 +215,7 @@ public:
 
 // A course whose radionuclide is the user's own takes its RBE from the preferences.
 bool UsesOtherRadionuclide(const RegimenClass& course) {
-    const bool brachy = course.type == CourseType::HDR || course.type == CourseType::LDR ||
-                        course.type == CourseType::Perm;
-    return brachy && IsotopeCodeOf(course) == IsotopeCode::Other;
+    return IsBrachytherapyType(course.type) && IsotopeCodeOf(course) == IsotopeCode::Other;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "preview/PreviewWndw.h"
 
 #include "app/AppWindow.h"
+#include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "preview/PageFrame.h"
 #include "preview/PreviewCanvas.h"
@@ -102,14 +103,33 @@ PreviewWndw* PreviewWndw::Instance() {
     return qobject_cast<PreviewWndw*>(WindowRegistry::Get(AppWindow::Preview));
 }
 
+void PreviewWndw::ShowDocument(int32_t kind) {
+    if (!WindowRegistry::HasFactory(AppWindow::Preview)) {
+        WindowRegistry::SetFactory(AppWindow::Preview, &PreviewWndw::Create);
+    }
+    QWidget* preview = WindowRegistry::Get(AppWindow::Preview);
+    if (!preview) {
+        return;
+    }
+    ShowWindow(preview);
+    if (gPreviewSource == kind) {
+        return;
+    }
+    gPreviewSource = kind;
+    if (auto* window = qobject_cast<PreviewWndw*>(preview)) {
+        window->Validate();
+        window->UpdateWindow();
+    } else if (auto* view = dynamic_cast<PreviewView*>(preview)) {
+        view->Validate();
+        preview->update();
+    }
+}
+
 QWidget* PreviewWndw::Create() {
     return new PreviewWndw();
 }
 
-PreviewWndw::PreviewWndw()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+PreviewWndw::PreviewWndw() : QMainWindow(nullptr, kMainWindowFlags) {
     setObjectName(QStringLiteral("PreviewWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -533,8 +553,7 @@ void PreviewWndw::EnableMenuItems() {
 void PreviewWndw::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     if (isVisible()) {
-        gWindowsState.PreviewWndwTop = geometry().top();
-        gWindowsState.PreviewWndwLeft = geometry().left();
+        RecordWindowPlace(this, gWindowsState.PreviewWndwTop, gWindowsState.PreviewWndwLeft);
     }
 }
 

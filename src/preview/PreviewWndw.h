@@ -34,6 +34,9 @@ public:
     static PreviewWndw* Existing();
     // The window as the registry's factory builds it; others use Instance().
     static QWidget* Create();
+    // The Preview button of a document's window: shows the preview (restored, in front) and,
+    // when it shows another document, switches it to `kind` (DocumentKind) and renders it anew.
+    static void ShowDocument(int32_t kind);
 
     // Page shown, from 1, and pages of the document as last counted.
     int64_t pageNum = 0;

@@ -1,5 +1,6 @@
 #include "schedule/DateTime.h"
 
+#include "schedule/CivilDays.h"
 #include "schedule/Clock.h"
 
 #include <algorithm>
@@ -39,16 +40,6 @@ bool IsLeapYear(int64_t year) {
 int64_t DaysInMonth(int64_t year, int64_t month) {
     static constexpr int64_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date (month 1 to 12).
-int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {

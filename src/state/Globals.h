@@ -66,7 +66,12 @@ extern double gAcuteGammaAlpha;
 extern double gLateGammaAlpha;
 extern bool gAcuteAutoGammaAlpha;
 extern bool gLateAutoGammaAlpha;
-extern int32_t gAcuteBEDModel; // 0 LQ, 1 LQ-L
+// Codes of gAcuteBEDModel and gLateBEDModel, as plan documents store them: the tissue's model
+// of the stereotactic and HDR courses (IsTissueModelType).
+struct BEDModel {
+    enum : int32_t { LQ = 0, LQL = 1 };
+};
+extern int32_t gAcuteBEDModel; // BEDModel
 extern int32_t gLateBEDModel;
 // "LQ", "LQ-L", "?"
 extern std::array<std::string, 3> gBEDModelNames;

@@ -10,6 +10,7 @@
 #include "state/AppVersion.h"
 #include "state/Globals.h"
 #include "state/PlanState.h"
+#include "state/WindowCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,10 +154,10 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
 
     s.courseIndex = InRangeOrZero(stream.ReadInt32(), PlanState::kCourseSlots - 1);
     s.bioModel = ModelCode(stream.ReadInt32());
-    s.previewSource = InRangeOrZero(stream.ReadInt32(), 5);
+    s.previewSource = InRangeOrZero(stream.ReadInt32(), kDocumentKindCount - 1);
     int32_t courseRecords = stream.ReadInt32();
     s.numF = stream.ReadInt32();
-    s.plotType = InRangeOrZero(stream.ReadInt32(), 9);
+    s.plotType = InRangeOrZero(stream.ReadInt32(), kPlotTypeCount - 1);
     s.plotFontSize = stream.ReadInt32();
 
     if (v > kLastWithoutPlotLayout) {
@@ -187,8 +188,8 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
         s.lateBEDModel = ModelCode(stream.ReadInt32());
         stream.Skip(6 * 4);
     } else {
-        s.acuteBEDModel = 0;
-        s.lateBEDModel = 0;
+        s.acuteBEDModel = BEDModel::LQ;
+        s.lateBEDModel = BEDModel::LQ;
     }
 
     s.targetAcuteBED = ReadFinite(stream);

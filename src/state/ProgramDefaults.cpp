@@ -19,8 +19,8 @@ void ResetTissueDefaults() {
 
 void ResetModelDefaults() {
     gBioModel = BioModel::BED;
-    gAcuteBEDModel = 0;
-    gLateBEDModel = 0;
+    gAcuteBEDModel = BEDModel::LQ;
+    gLateBEDModel = BEDModel::LQ;
     gAcuteDTk = 1;
     gLateDTk = 1;
     gAcuteGammaAlpha = 5;

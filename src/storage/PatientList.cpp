@@ -2,6 +2,7 @@
 
 #include "engine/BinaryStream.h"
 #include "schedule/DateTime.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/PlanDocument.h"
 #include "state/PlanState.h"
@@ -87,9 +88,9 @@ bool Connected(AppDatabase*& database) {
         return false;
     }
     switch (database->ActiveDatabaseLocation()) {
-    case 0:
+    case kDatabaseLocalFile:
         return gLocalConnected && database->HasLocalDatabase();
-    case 1:
+    case kDatabaseServer:
         return gRemoteConnected && database->HasRemoteDatabase();
     default:
         return false;
@@ -476,7 +477,7 @@ namespace {
 // are so many that they need a confirmation for more than confirmedDue plans.
 std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int ageDays,
                                                   int confirmedDue) {
-    const bool server = database->ActiveDatabaseLocation() == 1;
+    const bool server = database->ActiveDatabaseLocation() == kDatabaseServer;
     if (!database->MySQLExecute("begin transaction")) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "tolerance/ToleranceWndw.h"
 
 #include "app/App.h"
+#include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
@@ -24,6 +25,7 @@
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
 #include "state/UserAlerts.h"
+#include "state/WindowCodes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +52,6 @@ namespace {
 
 constexpr int kColumns = 12;
 constexpr int kNTCPRows = 20;
-
-QString Fmt(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
 
 ToleranceWndw::SaveFileChooser& Chooser() {
     static ToleranceWndw::SaveFileChooser chooser;
@@ -642,7 +640,7 @@ void ToleranceWndw::UpdateNTCP() {
 }
 
 void ToleranceWndw::RedrawNTCPGraph() {
-    if (gPlotType == 9 && WindowRegistry::IsVisible(AppWindow::Plot)) {
+    if (gPlotType == kPlotNTCP && WindowRegistry::IsVisible(AppWindow::Plot)) {
         if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
             plot->UpdatePlots();
         }
@@ -951,7 +949,7 @@ void ToleranceWndw::XBEDCheckBox_Action() {
 void ToleranceWndw::GraphBtn_Action() {
     gXRangeAuto = true;
     gYRangeAuto = true;
-    gPlotType = 9;
+    gPlotType = kPlotNTCP;
     QWidget* window = WindowRegistry::Get(AppWindow::Plot);
     ShowWindow(window);
     if (auto* plot = dynamic_cast<PlotView*>(window)) {

@@ -510,3 +510,37 @@ TEST_F(CourseRulesTest, APlanCoursesCountIsOpenToTheArrowsUnlessLockedOrAnImplan
         EXPECT_EQ(FractionCountEditable(course), c.editable) << c.type << " lock " << c.lock;
     }
 }
+
+namespace {
+
+// The modality groups every window and page asks about, over every stored code and two codes
+// outside the list (an old or damaged document may hold one: it belongs to no group).
+TEST(ModalityGroupsTest, EachModalityBelongsToItsGroups) {
+    struct Case {
+        int32_t type;
+        bool fractionated, brachytherapy, implant, tissueModel;
+    };
+    const Case cases[] = {
+        {CourseType::EBRT, true, false, false, false},
+        {CourseType::SRS, true, false, false, true},
+        {CourseType::HDR, true, true, false, true},
+        {CourseType::LDR, false, true, true, false},
+        {CourseType::Perm, false, true, true, false},
+        {CourseType::SBRT, true, false, false, true},
+        {-1, false, false, false, false},
+        {6, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(IsFractionatedType(c.type), c.fractionated);
+        EXPECT_EQ(IsBrachytherapyType(c.type), c.brachytherapy);
+        EXPECT_EQ(IsImplantType(c.type), c.implant);
+        EXPECT_EQ(IsTissueModelType(c.type), c.tissueModel);
+    }
+}
+
+// The codes plan documents store for the tissue's model and the program's model.
+static_assert(BEDModel::LQ == 0 && BEDModel::LQL == 1, "stored values of gAcuteBEDModel");
+static_assert(BioModel::BED == 0 && BioModel::TDF == 1, "stored values of gBioModel");
+
+} // namespace

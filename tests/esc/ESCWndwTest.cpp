@@ -580,7 +580,8 @@ TEST_F(ESCWindow, CopyHideCloseAndReopen) {
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), w);
     ShowWindow(w);
-    const QPoint at = w->pos();
+    // The place recorded is the content's top and left, as every main window records it.
+    const QPoint at = w->geometry().topLeft();
     w->close();
     gui::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,6 +8,7 @@
 #include "preview/PrintDriver.h"
 #include "preview/PrinterSetup.h"
 #include "preview/PrintingServices.h"
+#include "state/WindowCodes.h"
 
 #include <QImage>
 #include <QMarginsF>
@@ -125,6 +126,26 @@ TEST_F(PlanWindowTest, PreviewButtonShowsThePlanReport) {
     button->click();
     EXPECT_EQ(gPreviewSource, 0);
     EXPECT_TRUE(preview->isVisible());
+    preview->close();
+    PrintDialogs::SetForTests(nullptr);
+}
+
+TEST_F(PlanWindowTest, PreviewButtonBringsBackAMinimizedPreview) {
+    PrintDialogs::SetForTests(std::make_unique<AcceptingPrintDialogs>());
+    InstallPrinting();
+    auto* button = Find<QToolButton>("PreviewBtn");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    PreviewWndw* preview = PreviewWndw::Instance();
+    ASSERT_NE(preview, nullptr);
+    preview->showMinimized();
+    ASSERT_TRUE(preview->isMinimized());
+
+    // As every other window's Preview button does: the preview comes back, not only raised.
+    button->click();
+    EXPECT_FALSE(preview->isMinimized());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(gPreviewSource, kDocumentPlanReport);
     preview->close();
     PrintDialogs::SetForTests(nullptr);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "schedule/DateTime.h"
+#include "state/NumberFormat.h"
+
+#include <QColor>
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+// The model's colours, numbers and dates as the windows show them: one conversion each, so that
+// every window, list and page writes a colour or a masked number alike.
+
+inline QColor ToQColor(const Color& color) {
+    return QColor(color.r, color.g, color.b);
+}
+
+// The value written with a display mask of FormatNumber ("###.00", "-#.000", ...).
+inline QString Fmt(double value, const char* mask) {
+    return QString::fromStdString(FormatNumber(value, mask));
+}
+
+// A course date in the locale's medium style, without the time, as the course lists show it.
+inline QString MediumDate(const DateTime& date) {
+    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
+                    static_cast<int>(date.Day()));
+    return QLocale().toString(day, QStringLiteral("MMM d, yyyy"));
+}

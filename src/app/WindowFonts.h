@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+// The interface fonts of the windows laid out in fixed pixel sizes.
+
+// The layout's "System 10" and "System 12": Linux's standard interface font is wider than the
+// one the pixel sizes were made for, so each is drawn a size smaller (9 and 10 points) to keep
+// every caption and menu text whole in its control.
+QFont SystemFont(int points, bool bold = false);
+
+// The desktop's general interface font at the given point size.
+QFont GeneralFont(int points);
