@@ -38,7 +38,7 @@ std::string Flag(bool value) {
     return value ? "1" : "0";
 }
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineEnd = "\n"; // as the shipped tolerance file
 
 } // namespace
 

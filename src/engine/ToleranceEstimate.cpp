@@ -239,26 +239,33 @@ ToleranceCourseReplacement(const RegimenClass& course, int32_t slot, const Toler
 }
 
 std::string ToleranceFileText(const std::vector<ToleranceClass>& items, int32_t version) {
+    // The layout of the shipped VelquinTolerance.txt, line for line: its opening lines, line
+    // feeds, and a comment line for every entry, so that saving the shipped table gives back the
+    // shipped file byte for byte and a saved file compares line by line with it.
     std::string text;
     auto line = [&text](const std::string& content) {
         text += content;
-        text += "\r\n";
+        text += "\n";
     };
-    line("VelquinTolerance");
+    line("VelquinTolerance\tnormal tissue tolerance doses for Velquin");
+    line("//key\torgan\ta/b\talpha 1/3\talpha 2/3\talpha whole\tTD5/5 1/3\tTD5/5 2/3\t"
+         "TD5/5 whole\tTD50/5 1/3\tTD50/5 2/3\tTD50/5 whole\tlate repair\tuse late repair\tDT\t"
+         "DTk\tunused1\tunused2\tunused3\tunused4\tend point");
+    line("//\tTD5/5 and TD50/5 in Gy at 1.8-2 Gy per fraction: Emami B et al, Tolerance of normal "
+         "tissue to therapeutic irradiation, Int J Radiat Oncol Biol Phys 1991;21:109-122. 0 where "
+         "the source gives no value.");
+    line("//\talpha: from each TD5/5 and TD50/5 pair by the Poisson model at 1.8 Gy per fraction, "
+         "alpha = ln(ln 0.05 / ln 0.5) / ((TD50 - TD5)(1 + 1.8 / (a/b))); volumes without a pair "
+         "take the nearest volume's alpha.");
+    line("//\ta/b: 2 Gy for the nervous system, 3 Gy for the other late-reacting organs; DT twice "
+         "a/b. Check every value against its source before clinical use.");
     line("version\t" + FormatNumber(version, "###"));
-    line("//Orlen B etal 1991. Tolerance of normal tissue to therapeutic radiation. Int. "
-         "J.Radiat.Oncol.Biol.Phys. 21:109.");
-    line("//key\tOrgan\ta/b\ta 1/3\ta 2/3\ta whole\tTD5/5 1/3\tTD5/5 2/3\tTD5/5 whole\t"
-         "TD50/5 1/3\tTD50/5 2/3\tTD50/5 whole\tLateRepair\tuseLateRepair\tDT\tDTk\tunused1\t"
-         "unused2\tunused3\tunused4\tEnd Point");
     // An empty table writes an empty count, as the "##" pattern gives for zero.
     line("numItems\t" + (items.empty() ? std::string() : std::to_string(items.size())));
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int64_t n = static_cast<int64_t>(i) + 1;
         line(items[i].ItemLine(n));
-        if (items[i].HasCustomLabels()) {
-            line(items[i].CommentLine(n));
-        }
+        line(items[i].CommentLine(n));
     }
     return text;
 }

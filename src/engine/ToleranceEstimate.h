@@ -120,6 +120,7 @@ std::optional<ToleranceReplacement>
 ToleranceCourseReplacement(const RegimenClass& course, int32_t slot, const ToleranceClass& entry,
                            int32_t column, double dosePerFraction, const TolerancePlanTissue& late);
 
-// The whole tolerance file: the five opening lines, then per entry its item line and, when a
-// volume label differs from its default, its comment line. version is major*100+minor*10+bug.
+// The whole tolerance file in the layout of the shipped one: its seven opening lines, then per
+// entry its item line and its comment line, every line ending in a line feed. version is
+// major*100+minor*10+bug.
 std::string ToleranceFileText(const std::vector<ToleranceClass>& items, int32_t version);

@@ -313,7 +313,8 @@ TEST_F(ReadMeTest, TheShippedReadMeAndGuideLoadFromTheDataFolder) {
     gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
     LoadHelp();
     ASSERT_TRUE(gHelp->valid);
-    EXPECT_NE(gHelp->text.find("BED = n * d * (RBE + d / (alpha/beta))"), std::string::npos);
+    // The read-me tells what the program does not do; the formulas are in the guide.
+    EXPECT_NE(gHelp->text.find("What Velquin does not do"), std::string::npos);
     ShowLocalUserGuide();
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_TRUE(alerts.opened[0].toLocalFile().endsWith("VelquinUserGuide/Index.htm"));

@@ -138,6 +138,43 @@ TEST_F(CalendarLook, MarksOfTodayTheClickedDayAndSkipDays) {
     EXPECT_EQ(moved.pixelColor(15 + 32 + 1, 100 + 96 + 16), Q(gBlue));
 }
 
+// Today inside a course, with one and with three courses treating it, on screen (also as the
+// clicked day, which the window starts with) and on paper: the blue frame lies on the cell's
+// inner edge and the cell keeps every course's colour inside it.
+TEST_F(CalendarLook, TodaysCellKeepsTheColoursOfItsTreatments) {
+    // Today, Monday 10 March 2025: column 1, row 2, the cell spans x 32..65, y 96..129.
+    const int x = 32;
+    const int y = 96;
+    for (int count : {1, 3}) {
+        for (std::size_t k = 0; k < 8; ++k) {
+            courses[k].include = false;
+        }
+        for (int k = 0; k < count; ++k) {
+            Treat(static_cast<std::size_t>(k), now);
+        }
+        const double noon = MakeDate(2025, 3, 10).SecondsFrom1970();
+        for (const std::optional<double> clicked : {std::optional<double>(), std::optional(noon)}) {
+            for (bool printing : {false, true}) {
+                SCOPED_TRACE(count * 100 + clicked.has_value() * 10 + printing);
+                const QImage image = Draw(3, 2025, clicked, printing);
+                // The inner frame: blue, or dark red where the clicked-day frame covers it.
+                EXPECT_EQ(image.pixelColor(x + 1, y + 20), Q(clicked ? gDarkRed : gBlue));
+                // Away from the frame and the number, each course's colour shows.
+                if (count == 1) {
+                    for (const QPoint at : {QPoint(20, 25), QPoint(3, 30), QPoint(30, 3)}) {
+                        EXPECT_EQ(image.pixelColor(x + at.x(), y + at.y()), Q(palette[0]))
+                            << at.x() << "," << at.y();
+                    }
+                } else {
+                    EXPECT_EQ(image.pixelColor(x + 20, y + 5), Q(palette[0]));
+                    EXPECT_EQ(image.pixelColor(x + 20, y + 16), Q(palette[1]));
+                    EXPECT_EQ(image.pixelColor(x + 20, y + 28), Q(palette[2]));
+                }
+            }
+        }
+    }
+}
+
 // Writes the window's picture into VELQUIN_SCREENSHOT_DIR when it is set, for review.
 TEST_F(CalendarLook, Screenshot) {
     const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");

@@ -17,6 +17,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -139,6 +140,61 @@ TEST_F(PatientListPrintoutTest, LongListsPaginateWithTheHeadingOnEveryPage) {
         }
     }
     EXPECT_GT(previous, 1) << "300 rows fit on one page";
+}
+
+// The text of a PDF in the order it was drawn, pages separated by form feeds.
+QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The print dialog turns the letter page into A5 (and into a landscape letter page): the list is
+// laid out for the page the dialog leaves, so every one of 120 patients is printed once and
+// every page is footed with its number of the pages printed.
+TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
+    StoreMany(120);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->ListBtn->click();
+    ASSERT_EQ(window->ListModel().RowCount(), 120);
+    const int letterPages = window->CountPages();
+    struct Case {
+        QPageSize paper;
+        QPageLayout::Orientation orientation;
+    };
+    for (const Case& c : {Case{QPageSize(QPageSize::A5), QPageLayout::Portrait},
+                          Case{QPageSize(QPageSize::Letter), QPageLayout::Landscape}}) {
+        SCOPED_TRACE(c.paper.name().toStdString());
+        gPrinterSetup = LetterSetup();
+        answers.printPaper = c.paper;
+        answers.printOrientation = c.orientation;
+        QFile::remove(answers.pdfFile);
+        PrintDocument(window);
+        const QString text = PdfText(answers.pdfFile);
+        ASSERT_FALSE(text.isEmpty());
+        const int printed = PdfPages(answers.pdfFile);
+        if (c.paper.id() == QPageSize::A5) {
+            EXPECT_GT(printed, letterPages); // the A5 page holds fewer rows than the letter one
+        }
+        EXPECT_EQ(text.count(QLatin1Char('\f')), printed);
+        // A narrow page wraps a name within its cell ("Pati" "ent" "007"): read without spaces.
+        QString joined = text;
+        joined.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (int i = 0; i < 120; ++i) {
+            const QString name = QStringLiteral("Patient%1").arg(i, 3, 10, QLatin1Char('0'));
+            EXPECT_EQ(joined.count(name), 1) << name.toStdString();
+        }
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), printed);
+        for (int page = 1; page <= printed; ++page) {
+            EXPECT_TRUE(
+                pages[page - 1].contains(QStringLiteral("page %1 of %2").arg(page).arg(printed)))
+                << "page " << page << " of " << printed;
+        }
+    }
 }
 
 TEST_F(PatientListPrintoutTest, PreviewButtonShowsTheListOnce) {

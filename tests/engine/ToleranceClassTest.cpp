@@ -53,9 +53,9 @@ TEST(ToleranceClassTest, ItemLineFieldsAndPatterns) {
     std::ostringstream out;
     row.Write(out, 1);
     const std::string text = out.str();
-    ASSERT_GE(text.size(), 2u);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    const std::string line = text.substr(0, text.size() - 2);
+    ASSERT_GE(text.size(), 1u);
+    EXPECT_EQ(text.substr(text.size() - 1), "\n");
+    const std::string line = text.substr(0, text.size() - 1);
     EXPECT_EQ(line, row.ItemLine(1));
 
     // 5000 cGy -> 50.000 Gy; 5250.5 cGy -> 52.505; DTk 1 -> 1.0000 (four decimals here).
@@ -75,7 +75,7 @@ TEST(ToleranceClassTest, CommentLineFieldsAndPatterns) {
     std::ostringstream out;
     row.WriteComments(out, 12);
     const std::string text = out.str();
-    EXPECT_EQ(text, row.CommentLine(12) + "\r\n");
+    EXPECT_EQ(text, row.CommentLine(12) + "\n");
 
     // Reserved numbers go out in name order; DTk with three decimals in this line.
     const std::vector<std::string> expected = {
@@ -140,14 +140,14 @@ TEST(ToleranceClassTest, SavedRowKeepsALabelChangedBeyondTheFirst) {
     ToleranceClass row = LungRow();
     std::ostringstream plain;
     row.WriteLines(plain, 4);
-    EXPECT_EQ(plain.str(), row.ItemLine(4) + "\r\n");
+    EXPECT_EQ(plain.str(), row.ItemLine(4) + "\n");
 
     // Only the whole-volume TD50 label differs: the first label is still "1/3", yet the comment
     // line must be written or the label is lost when the file is read again.
     row.TD50_comment[2] = "100%";
     std::ostringstream withLabels;
     row.WriteLines(withLabels, 4);
-    EXPECT_EQ(withLabels.str(), row.ItemLine(4) + "\r\n" + row.CommentLine(4) + "\r\n");
+    EXPECT_EQ(withLabels.str(), row.ItemLine(4) + "\n" + row.CommentLine(4) + "\n");
     EXPECT_EQ(Fields(row.CommentLine(4))[11], "100%");
 }
 

@@ -225,13 +225,14 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+        const std::size_t end = text.find('\n', start);
+        EXPECT_NE(end, std::string::npos) << "every line ends with a line feed";
         if (end == std::string::npos) {
             break;
         }
         lines.push_back(text.substr(start, end - start));
-        start = end + 2;
+        EXPECT_EQ(lines.back().find('\r'), std::string::npos);
+        start = end + 1;
     }
     return lines;
 }
@@ -247,14 +248,12 @@ TEST_F(ToleranceEstimateTest, FileTextReadsBackThroughTheStartUpReader) {
 
     const std::string text = ToleranceFileText(items, 190);
     std::vector<std::string> lines = Lines(text);
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "VelquinTolerance");
-    EXPECT_EQ(lines[1], "version\t190");
-    EXPECT_EQ(lines[2], "//Orlen B etal 1991. Tolerance of normal tissue to therapeutic "
-                        "radiation. Int. J.Radiat.Oncol.Biol.Phys. 21:109.");
-    EXPECT_EQ(lines[4], "numItems\t10");
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "VelquinTolerance\tnormal tissue tolerance doses for Velquin");
+    EXPECT_EQ(lines[5], "version\t190");
+    EXPECT_EQ(lines[6], "numItems\t10");
     EXPECT_EQ(lines.back().rfind("*item10\tCord", 0), 0u);
-    EXPECT_EQ(lines.size(), 5u + 10u + 2u);
+    EXPECT_EQ(lines.size(), 7u + 10u * 2u); // every entry with its comment line
 
     const std::vector<ToleranceClass> back =
         ParseToleranceLines(std::vector<std::string>(lines.begin() + 1, lines.end()));
@@ -271,10 +270,10 @@ TEST_F(ToleranceEstimateTest, FileTextReadsBackThroughTheStartUpReader) {
     EXPECT_EQ(back[0].organ, "Lung");
     EXPECT_EQ(back[0].endpoint, "Pneumonitis");
 
-    // An empty table: the five opening lines, an empty count, an empty table read back.
+    // An empty table: the seven opening lines, an empty count, an empty table read back.
     const std::vector<std::string> empty = Lines(ToleranceFileText({}, 190));
-    ASSERT_EQ(empty.size(), 5u);
-    EXPECT_EQ(empty[4], "numItems\t");
+    ASSERT_EQ(empty.size(), 7u);
+    EXPECT_EQ(empty[6], "numItems\t");
     EXPECT_TRUE(
         ParseToleranceLines(std::vector<std::string>(empty.begin() + 1, empty.end())).empty());
 }

@@ -1,11 +1,16 @@
 #include "StateTestSupport.h"
 
+#include "engine/ToleranceEstimate.h"
 #include "state/LoadAltPresets.h"
 #include "state/LoadBiology.h"
+#include "state/ToleranceFileReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -86,6 +91,57 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
             << preset.menuName;
         EXPECT_GT(preset.numFractions, 0) << preset.menuName;
         EXPECT_GT(preset.RBE, 0) << preset.menuName;
+    }
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ShippedDataTest, SavingTheShippedToleranceTableWritesTheShippedFile) {
+    const std::filesystem::path data = VELQUIN_SOURCE_DATA_DIR;
+    const std::string shipped = FileBytes(data / "VelquinData" / "VelquinTolerance.txt");
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_TRUE(LoadBiologyFromFolders(data, data, "none"));
+    ASSERT_EQ(gToleranceItems.size(), 26u);
+
+    // Numbers keep the shipped form (0.1830, 50.000, 1.0000 and 1.000 in the comment line),
+    // and so do the opening lines, the line feeds and the comment line of every entry.
+    const std::string saved = ToleranceFileText(gToleranceItems, 190);
+    EXPECT_EQ(saved, shipped);
+    const std::vector<std::string> savedLines = SplitLines(saved);
+    const std::vector<std::string> shippedLines = SplitLines(shipped);
+    ASSERT_EQ(savedLines.size(), shippedLines.size());
+    for (std::size_t i = 0; i < shippedLines.size(); ++i) {
+        EXPECT_EQ(savedLines[i], shippedLines[i]) << "line " << i + 1;
+    }
+
+    // Save, read back, save again: the same bytes.
+    const std::vector<ToleranceClass> back =
+        ParseToleranceLines(std::vector<std::string>(savedLines.begin() + 1, savedLines.end()));
+    EXPECT_EQ(ToleranceFileText(back, 190), shipped);
+
+    // An edited alpha/beta changes that entry's item line only.
+    std::vector<ToleranceClass> edited = back;
+    edited[2].abRatio = 3.5;
+    const std::vector<std::string> editedLines = SplitLines(ToleranceFileText(edited, 190));
+    ASSERT_EQ(editedLines.size(), shippedLines.size());
+    for (std::size_t i = 0; i < shippedLines.size(); ++i) {
+        const bool itemThree = shippedLines[i].rfind("item3\t", 0) == 0;
+        EXPECT_EQ(editedLines[i] == shippedLines[i], !itemThree) << editedLines[i];
+        if (itemThree) {
+            EXPECT_NE(editedLines[i].find("\t3.50\t"), std::string::npos);
+        }
     }
 }
 

@@ -542,11 +542,11 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         ASSERT_FALSE(line.empty());
-        ASSERT_EQ(line.back(), '\r');
-        lines.push_back(line.substr(0, line.size() - 1));
+        ASSERT_NE(line.back(), '\r'); // line feeds, as the shipped file has
+        lines.push_back(line);
     }
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "VelquinTolerance");
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0].rfind("VelquinTolerance\t", 0), 0u);
     const std::vector<ToleranceClass> back =
         ParseToleranceLines(std::vector<std::string>(lines.begin() + 1, lines.end()));
     ASSERT_EQ(back.size(), 3u);

@@ -1,0 +1,73 @@
+#include "GuideSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace guide {
+
+QString GuideFolder() {
+    return QStringLiteral(VELQUIN_SOURCE_DATA_DIR) + QStringLiteral("/VelquinUserGuide");
+}
+
+QStringList Pages() {
+    QStringList pages = QDir(GuideFolder()).entryList({QStringLiteral("*.htm")}, QDir::Files);
+    pages.sort();
+    return pages;
+}
+
+std::vector<std::pair<QString, QString>> MarkedValues(const QString& page) {
+    QFile file(GuideFolder() + QLatin1Char('/') + page);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+    const QString html = QString::fromUtf8(file.readAll());
+    static const QRegularExpression mark(
+        QString::fromLatin1(R"re(<span class="value" data-check="([^"]+)">([^<]*)</span>)re"));
+    std::vector<std::pair<QString, QString>> marks;
+    for (auto it = mark.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        marks.emplace_back(m.captured(1), m.captured(2));
+    }
+    return marks;
+}
+
+QString PictureFolder() {
+    static std::unique_ptr<QTemporaryDir> scratch;
+    const QString chosen = qEnvironmentVariable("VELQUIN_GUIDE_IMAGES");
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    if (!scratch) {
+        scratch = std::make_unique<QTemporaryDir>();
+    }
+    return scratch->path();
+}
+
+bool SavePicture(QWidget* widget, const QString& name) {
+    const QString folder = PictureFolder();
+    QDir().mkpath(folder);
+    return widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void ExpectPageMatches(const QString& page, const Values& values) {
+    const auto marks = MarkedValues(page);
+    for (const auto& [key, text] : marks) {
+        const auto found = values.find(key);
+        if (found == values.end()) {
+            ADD_FAILURE() << page.toStdString() << ": the example gives no value for "
+                          << key.toStdString();
+            continue;
+        }
+        EXPECT_EQ(text.toStdString(), found->second.toStdString())
+            << page.toStdString() << ": " << key.toStdString();
+    }
+}
+
+QString FirstNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(-?\d+(\.\d+)?)"));
+    return number.match(text).captured(0);
+}
+
+} // namespace guide
