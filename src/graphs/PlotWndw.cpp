@@ -29,22 +29,9 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <exception>
-#include <functional>
 #include <limits>
 
 namespace {
-
-// A failure inside a handler is shown once; the window and the plan stay as they were.
-void Guarded(const char* operation, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ShowMessage(std::string("Graphs: ") + operation + " failed: " + e.what());
-    } catch (...) {
-        ShowMessage(std::string("Graphs: ") + operation + " failed.");
-    }
-}
 
 int32_t ToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -159,12 +146,10 @@ void PlotWndw::CreateControls() {
 
     QWidget::setTabOrder(DocumentMenu, SettingsBtn);
 
-    // activated comes from the user only (mouse or keyboard), never from UpdateMenu's setting.
-    connect(DocumentMenu, &QComboBox::activated, this, [this](int row) {
-        plotWndwDirty = true;
-        DocumentMenu_Change(row);
-    });
-    connect(SettingsBtn, &QPushButton::clicked, this, [this] { SettingsBtn_Action(); });
+    // The popup's choice is the user's alone (mouse or keyboard), never UpdateMenu's setting.
+    input_.PopupMenu(DocumentMenu, nullptr, {},
+                     [this] { DocumentMenu_Change(DocumentMenu->currentIndex()); });
+    input_.Button(SettingsBtn, nullptr, {}, [this] { SettingsBtn_Action(); });
 }
 
 void PlotWndw::Open() {
@@ -174,7 +159,6 @@ void PlotWndw::Open() {
 void PlotWndw::Init() {
     fonts_ = QFontDatabase::families();
     PlotMenuBar::Instance().FillFontAndSizeMenus(fonts_);
-    plotWndwDirty = false;
     UpdateMenu();
     UpdateSizeDisplay();
 }
@@ -187,10 +171,6 @@ void PlotWndw::UpdateMenu() {
 }
 
 void PlotWndw::DocumentMenu_Change(int row) {
-    if (!plotWndwDirty) {
-        return;
-    }
-    plotWndwDirty = false;
     if (row < 0 || row >= DocumentMenu->count()) {
         return;
     }
@@ -203,7 +183,7 @@ void PlotWndw::SettingsBtn_Action() {
     // A new dialog for each opening, modal over the whole program: the plan cannot change its
     // course or tissue side while the dialog edits them.
     bool shown = false;
-    Guarded("opening the plot settings", [this, &shown] {
+    input_.Guarded("opening the plot settings", [this, &shown] {
         PlotSettingsWndw dialog(this);
         dialog.exec();
         shown = true;
@@ -230,7 +210,7 @@ void PlotWndw::UpdatePlots() {
 }
 
 void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
-    Guarded("drawing the graph", [&] {
+    input_.Guarded("drawing the graph", [&] {
         PainterSurface surface(g);
         DrawPlotOfType(gPlotType, surface, 0, 0, width, height);
     });
@@ -281,19 +261,19 @@ void PlotWndw::UpdateWindowStates() {
 
 void PlotWndw::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    Guarded("resizing", [this] { HandleResize(); });
+    input_.Guarded("resizing", [this] { HandleResize(); });
 }
 
 void PlotWndw::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    Guarded("showing", [this] {
+    input_.Guarded("showing", [this] {
         UpdateMenu();
         Canvas1->update();
     });
 }
 
 void PlotWndw::closeEvent(QCloseEvent* event) {
-    Guarded("closing", [this] { UpdateWindowStates(); });
+    input_.Guarded("closing", [this] { UpdateWindowStates(); });
     QMainWindow::closeEvent(event);
 }
 
