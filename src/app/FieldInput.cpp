@@ -116,6 +116,41 @@ void FieldInput::TextField(QLineEdit* field, bool* flag, MouseDown mouseDown, Ke
     Connect(field, &QLineEdit::textChanged, "TextChange", std::move(textChange));
 }
 
+void FieldInput::EditField(QLineEdit* field, KeyDown keyDown, Handler edited) {
+    Wiring& wiring = WiringOf(field);
+    if (keyDown) {
+        wiring.keyDown = [this, run = std::move(keyDown)](const QKeyEvent& key) {
+            return Guarded("KeyDown", [&] { return run(key); });
+        };
+    }
+    Connect(field, &QLineEdit::textEdited, "TextChange", std::move(edited));
+}
+
+FieldInput::MouseDown FieldInput::Marks(bool& flag) {
+    return [&flag](int, int) {
+        flag = true;
+        return false;
+    };
+}
+
+FieldInput::KeyDown FieldInput::MarksKey(bool& flag) {
+    return [&flag](const QKeyEvent&) {
+        flag = true;
+        return false;
+    };
+}
+
+FieldInput::KeyDown FieldInput::MarksKey(bool& flag, NumericKeyKind kind) {
+    return [&flag, kind](const QKeyEvent& key) {
+        flag = true;
+        return NumericKeyRefused(key, kind);
+    };
+}
+
+FieldInput::KeyDown FieldInput::NumericKeys(NumericKeyKind kind) {
+    return [kind](const QKeyEvent& key) { return NumericKeyRefused(key, kind); };
+}
+
 void FieldInput::TextArea(QPlainTextEdit* area, bool* flag, MouseDown mouseDown, KeyDown keyDown,
                           Handler textChange) {
     // A text area's presses land on its viewport, its keys on the area itself.

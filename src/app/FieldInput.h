@@ -32,6 +32,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class QAbstractButton;
@@ -60,6 +61,10 @@ public:
     // program's) to textChange. A text edit without a key of its own sets flag.
     void TextField(QLineEdit* field, bool* flag, MouseDown mouseDown, KeyDown keyDown,
                    Handler textChange);
+    // A line edit whose handler runs for the user's own edits alone (typed, pasted, dropped,
+    // undone: Qt's textEdited), never for a write from the program, so that it needs no dirty
+    // flag. Keys go to keyDown (may be empty), which may refuse them.
+    void EditField(QLineEdit* field, KeyDown keyDown, Handler edited);
     // A multi-line plain text area, wired as a line edit; its context menu's commands and drops
     // set flag for as long as they run.
     void TextArea(QPlainTextEdit* area, bool* flag, MouseDown mouseDown, KeyDown keyDown,
@@ -82,10 +87,26 @@ public:
     void Watch(QWidget* control, std::vector<bool*> flags, MouseDown mouseDown = {},
                QWidget* source = nullptr, bool clearOnRelease = true);
 
-    // Connects a signal to a handler that runs guarded under the given name.
+    // The dirty-flag adapters that wire a control's flag: the press or key marks flag as the
+    // user's input and lets the event through. The numeric key refuses, with one beep, a key that
+    // a number of kind cannot hold (the flag is set all the same: the key was the user's).
+    static MouseDown Marks(bool& flag);
+    static KeyDown MarksKey(bool& flag);
+    static KeyDown MarksKey(bool& flag, NumericKeyKind kind);
+    // A key filter without a flag: refuses what a number of kind cannot hold.
+    static KeyDown NumericKeys(NumericKeyKind kind);
+
+    // Connects a signal to a handler that runs guarded under the given name; a handler that
+    // takes the signal's arguments is given them.
     template <class Sender, class Signal, class F>
     void Connect(Sender* sender, Signal signal, const char* handler, F run) {
-        connect(sender, signal, this, [this, handler, run](auto&&...) { Guarded(handler, run); });
+        connect(sender, signal, this, [this, handler, run](auto&&... args) {
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>) {
+                Guarded(handler, [&] { run(args...); });
+            } else {
+                Guarded(handler, run);
+            }
+        });
     }
 
     // Clears the flags of control once the events of the current input are handled.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -104,7 +105,6 @@ void BiologyEditor::CreateControls() {
         if (tip) {
             f->setToolTip(QString::fromUtf8(tip));
         }
-        f->installEventFilter(this);
         return f;
     };
     auto box = [&](const char* name, const char* text, int left, int top) {
@@ -189,10 +189,16 @@ void BiologyEditor::CreateControls() {
         setTabOrder(chain[i], chain[i + 1]);
     }
 
+    // The fields act on the user's own edits; the two TDF powers may be negative. The fields
+    // refuse only what is no number at all: NumberEdited judges the values.
     for (QLineEdit* f : {LQAlphaField_, LQTpotField_, LQThalfField_, LQkField_, LQTkField_,
                          LQTgapField_, LQLateRepairField_, DTkField_, TDFdPower_, TDFTNPower_}) {
-        connect(f, &QLineEdit::textEdited, this, [this, f] { NumberEdited(f); });
-        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+        const NumericKeyKind kind = f == TDFdPower_ || f == TDFTNPower_
+                                        ? NumericKeyKind::SignedDecimal
+                                        : NumericKeyKind::Decimal;
+        input_.EditField(f, FieldInput::NumericKeys(kind), [this, f] { NumberEdited(f); });
+        input_.NumericField(f, kind, std::numeric_limits<double>::max());
+        input_.Connect(f, &QLineEdit::editingFinished, "EditingFinished", [this, f] {
             double value = 0;
             if (!ParseDouble(f->text().toStdString(), value)) {
                 UpdateAll();
@@ -200,12 +206,12 @@ void BiologyEditor::CreateControls() {
         });
     }
     for (QCheckBox* b : {LQUseKCheckBox_, LQUseLateRepairCheckBox_, LQUseTminus1CheckBox_}) {
-        connect(b, &QCheckBox::clicked, this, [this, b] { BoxClicked(b); });
+        input_.Button(b, nullptr, {}, [this, b] { BoxClicked(b); });
     }
-    connect(PushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-    connect(PushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-    connect(DefaultBtn_, &QPushButton::clicked, this, [this] { DefaultBtn_Action(); });
-    connect(CopyToAllBtn_, &QPushButton::clicked, this, [this] { CopyToAllBtn_Action(); });
+    input_.Button(PushButton1_, nullptr, {}, [this] { PushButton1_Action(); });
+    input_.Button(PushButton2_, nullptr, {}, [this] { PushButton2_Action(); });
+    input_.Button(DefaultBtn_, nullptr, {}, [this] { DefaultBtn_Action(); });
+    input_.Button(CopyToAllBtn_, nullptr, {}, [this] { CopyToAllBtn_Action(); });
 }
 
 // --- Opening, binding, closing -----------------------------------------------------------------
@@ -411,20 +417,6 @@ void BiologyEditor::UpdateUseLateRepair() {
 
 void BiologyEditor::UpdateUseTminus1() {
     LQUseTminus1CheckBox_->setChecked(pCourse && pCourse->useTminus1);
-}
-
-bool BiologyEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const bool isSigned = watched == TDFdPower_ || watched == TDFTNPower_;
-        if (watched == LQAlphaField_ || watched == LQTpotField_ || watched == LQThalfField_ ||
-            watched == LQkField_ || watched == LQTkField_ || watched == LQTgapField_ ||
-            watched == LQLateRepairField_ || watched == DTkField_ || isSigned) {
-            return NumericKeyRefused(*static_cast<QKeyEvent*>(event),
-                                     isSigned ? NumericKeyKind::SignedDecimal
-                                              : NumericKeyKind::Decimal);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void BiologyEditor::NumberEdited(QLineEdit* field) {

@@ -8,6 +8,7 @@
 // gBiologyCourse, AltBiologyWndw the equivalent single course. One instance of each at a time;
 // closing ends it.
 
+#include "app/FieldInput.h"
 #include "app/OpenEventHandler.h"
 #include "engine/Color.h"
 
@@ -84,8 +85,6 @@ public:
     void CopyToAllBtn_Action();
     virtual void CopyToAllCourses() = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 public slots:
     void reject() override;
     void done(int result) override;
@@ -124,6 +123,9 @@ private:
 
     Snapshot save_;
     Lasting opened_;
+
+    // Built before the controls, which are wired through it.
+    FieldInput input_{this, "The biology editor"};
 
     QPushButton* PushButton1_ = nullptr;
     QPushButton* PushButton2_ = nullptr;

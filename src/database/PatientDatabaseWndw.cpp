@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -209,8 +210,8 @@ void PatientDatabaseWndw::CreateControls() {
     for (int column = 0; column < PatientListModel::kColumns; ++column) {
         PatientDBListBox->setColumnWidth(column, widths[column]);
     }
-    connect(PatientDBListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { PatientDBListBox_Change(); });
+    input_.Connect(PatientDBListBox->selectionModel(), &QItemSelectionModel::selectionChanged,
+                   "PatientDBListBox_Change", [this] { PatientDBListBox_Change(); });
 
     for (int list = 0; list < kOutlookDays; ++list) {
         auto* day = new QTableWidget(0, 1);
@@ -340,27 +341,42 @@ void PatientDatabaseWndw::CreateControls() {
     }
 
     // User choices only: a program write of a menu row or a field text starts nothing.
-    connect(DoctorsMenu, &QComboBox::activated, this, &PatientDatabaseWndw::DoctorsMenu_Change);
-    connect(ResidentsMenu, &QComboBox::activated, this, &PatientDatabaseWndw::ResidentsMenu_Change);
-    connect(PlannersMenu, &QComboBox::activated, this, &PatientDatabaseWndw::PlannersMenu_Change);
-    connect(FirstDayMenu, &QComboBox::activated, this, &PatientDatabaseWndw::FirstDayMenu_Change);
-    connect(LastDayMenu, &QComboBox::activated, this, &PatientDatabaseWndw::LastDayMenu_Change);
-    connect(DoctorField, &QLineEdit::textEdited, this, [this] { DoctorField_TextChange(); });
-    connect(ResidentField, &QLineEdit::textEdited, this, [this] { ResidentField_TextChange(); });
-    connect(PlannerField, &QLineEdit::textEdited, this, [this] { PlannerField_TextChange(); });
-    connect(FirstDayField, &QLineEdit::textEdited, this, [this] { FirstDayField_TextChange(); });
-    connect(LastDayField, &QLineEdit::textEdited, this, [this] { LastDayField_TextChange(); });
-    connect(ListBtn, &QPushButton::clicked, this, [this] { ListBtn_Action(); });
-    connect(OpenPatientBtn, &QPushButton::clicked, this, [this] { OpenPatientBtn_Action(); });
-    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtn_Action(); });
-    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtn_Action(); });
-    connect(PreviewBtn, &QToolButton::clicked, this, [this] { PreviewBtn_Action(); });
-    connect(VelquinWndwBtn, &QToolButton::clicked, this, [this] { VelquinWndwBtn_Action(); });
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });
-    connect(EmailDoctorBtn, &QPushButton::clicked, this, [this] { DoSendEmailToDoctor(); });
-    connect(EmailResidentBtn, &QPushButton::clicked, this, [this] { DoSendEmailToResident(); });
-    connect(EmailPlannerBtn, &QPushButton::clicked, this, [this] { DoSendEmailToPlanner(); });
-    connect(SendEmailBtn, &QPushButton::clicked, this, [this] { DoSendDBPatient(); });
+    using Self = PatientDatabaseWndw;
+    const std::pair<QComboBox*, void (Self::*)(int)> menus[] = {
+        {DoctorsMenu, &Self::DoctorsMenu_Change},   {ResidentsMenu, &Self::ResidentsMenu_Change},
+        {PlannersMenu, &Self::PlannersMenu_Change}, {FirstDayMenu, &Self::FirstDayMenu_Change},
+        {LastDayMenu, &Self::LastDayMenu_Change},
+    };
+    for (const auto& [menu, change] : menus) {
+        input_.PopupMenu(menu, nullptr, {},
+                         [this, menu, change] { (this->*change)(menu->currentIndex()); });
+    }
+    const std::pair<QLineEdit*, void (Self::*)()> fields[] = {
+        {DoctorField, &Self::DoctorField_TextChange},
+        {ResidentField, &Self::ResidentField_TextChange},
+        {PlannerField, &Self::PlannerField_TextChange},
+        {FirstDayField, &Self::FirstDayField_TextChange},
+        {LastDayField, &Self::LastDayField_TextChange},
+    };
+    for (const auto& [field, edited] : fields) {
+        input_.EditField(field, {}, [this, edited] { (this->*edited)(); });
+    }
+    const std::pair<QAbstractButton*, void (Self::*)()> buttons[] = {
+        {ListBtn, &Self::ListBtn_Action},
+        {OpenPatientBtn, &Self::OpenPatientBtn_Action},
+        {DeleteBtn, &Self::DeleteBtn_Action},
+        {PrintBtn, &Self::PrintBtn_Action},
+        {PreviewBtn, &Self::PreviewBtn_Action},
+        {VelquinWndwBtn, &Self::VelquinWndwBtn_Action},
+        {OKButton, &Self::OKButton_Action},
+        {EmailDoctorBtn, &Self::DoSendEmailToDoctor},
+        {EmailResidentBtn, &Self::DoSendEmailToResident},
+        {EmailPlannerBtn, &Self::DoSendEmailToPlanner},
+    };
+    for (const auto& [button, action] : buttons) {
+        input_.Button(button, nullptr, {}, [this, action] { (this->*action)(); });
+    }
+    input_.Button(SendEmailBtn, nullptr, {}, [this] { DoSendDBPatient(); });
 
     // Keyboard focus in the order of the layout's creation numbers.
     QWidget* order[] = {PatientDBListBox, DoctorsMenu,      LastDayMenu,     FirstDayMenu,

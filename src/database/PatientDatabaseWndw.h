@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FieldInput.h"
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "app/PatientDatabaseView.h"
@@ -35,8 +36,9 @@ class QToolButton;
 // builds it afresh. The minute timer of the application object runs the automatic deletion of
 // old plans whether or not this window exists.
 //
-// The filter handlers act on the user's own choices only (QComboBox::activated,
-// QLineEdit::textEdited): the refresh writes the controls without starting a query.
+// The filter handlers act on the user's own choices only (a menu's row chosen, a field's text
+// edited, through the window's FieldInput): the refresh writes the controls without starting a
+// query.
 class PatientDatabaseWndw : public QMainWindow,
                             public PatientDatabaseView,
                             public PrintableWindow,
@@ -206,6 +208,8 @@ private:
     // A typed date that is not a date: beep, say so, keep the list.
     bool CheckTypedDates();
 
+    // Built first: the controls are wired through it while the window is constructed.
+    FieldInput input_{this, "The patient database window"};
     QWidget* content_ = nullptr;
     PatientListModel* model_ = nullptr;
 };

@@ -383,21 +383,10 @@ void ESCWndw::CreateControls() {
 }
 
 void ESCWndw::WireControls() {
-    auto arm = [](bool& flag) {
-        return [&flag](int, int) {
-            flag = true;
-            return false;
-        };
-    };
-    auto keys = [](bool& flag, NumericKeyKind kind) {
-        return [&flag, kind](const QKeyEvent& key) {
-            flag = true;
-            return NumericKeyRefused(key, kind);
-        };
-    };
+    const auto arm = &FieldInput::Marks;
     auto wireNumber = [&](QLineEdit* f, bool& flag, NumericKeyKind kind, double largest,
                           void (ESCWndw::*change)()) {
-        input_.TextField(f, &flag, arm(flag), keys(flag, kind),
+        input_.TextField(f, &flag, arm(flag), FieldInput::MarksKey(flag, kind),
                          [this, change] { (this->*change)(); });
         input_.NumericField(f, kind, largest);
     };
@@ -413,13 +402,8 @@ void ESCWndw::WireControls() {
                &ESCWndw::AltDoseTxPct_TextChange);
     wireNumber(AltDoseRxPct_, altDoseRxPctDirty, NumericKeyKind::Decimal, kLargestTyped,
                &ESCWndw::AltDoseRxPct_TextChange);
-    input_.TextField(
-        AltTitle_, &altTitleDirty, arm(altTitleDirty),
-        [this](const QKeyEvent&) {
-            altTitleDirty = true;
-            return false;
-        },
-        [this] { AltTitle_TextChange(); });
+    input_.TextField(AltTitle_, &altTitleDirty, arm(altTitleDirty),
+                     FieldInput::MarksKey(altTitleDirty), [this] { AltTitle_TextChange(); });
 
     input_.PopupMenu(AltPresetMenu_, &altPresetMenuDirty, arm(altPresetMenuDirty),
                      [this] { AltPresetMenu_Change(); });

@@ -369,17 +369,8 @@ void PlotSettingsWndw::WireControls() {
         QLineEdit* edit = FieldAt(index);
         bool* flag = &Flag(f.flag);
         const NumericKeyKind keys = f.keys;
-        input_.TextField(
-            edit, flag,
-            [flag](int, int) {
-                *flag = true;
-                return false;
-            },
-            [flag, keys](const QKeyEvent& key) {
-                *flag = true;
-                return NumericKeyRefused(key, keys);
-            },
-            [this, index] { Field_TextChange(index); });
+        input_.TextField(edit, flag, FieldInput::Marks(*flag), FieldInput::MarksKey(*flag, keys),
+                         [this, index] { Field_TextChange(index); });
         input_.NumericField(edit, keys,
                             PlanBounds(f) ? PlanBounds(f)->largest
                             : f.parser == Parser::NonNegativeInteger ||
@@ -404,33 +395,18 @@ void PlotSettingsWndw::WireControls() {
     const std::vector<CheckRow>& boxes = CheckBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         bool* flag = &Flag(boxes[i].flag);
-        input_.Button(
-            Control<QCheckBox>(boxes[i].box), flag,
-            [flag](int, int) {
-                *flag = true;
-                return false;
-            },
-            [this, i] { CheckBox_Action(int(i)); });
+        input_.Button(Control<QCheckBox>(boxes[i].box), flag, FieldInput::Marks(*flag),
+                      [this, i] { CheckBox_Action(int(i)); });
     }
     const std::vector<RadioRow>& radios = RadioButtons();
     for (std::size_t i = 0; i < radios.size(); ++i) {
         bool* flag = &Flag(radios[i].flag);
-        input_.Button(
-            Control<QRadioButton>(radios[i].button), flag,
-            [flag](int, int) {
-                *flag = true;
-                return false;
-            },
-            [this, i] { Radio_Action(int(i)); });
+        input_.Button(Control<QRadioButton>(radios[i].button), flag, FieldInput::Marks(*flag),
+                      [this, i] { Radio_Action(int(i)); });
     }
     bool* menuFlag = &Flag("plotDataIndexDirty");
-    input_.PopupMenu(
-        Control<QComboBox>("DataIndexMenu"), menuFlag,
-        [menuFlag](int, int) {
-            *menuFlag = true;
-            return false;
-        },
-        [this] { DataIndexMenu_Change(); });
+    input_.PopupMenu(Control<QComboBox>("DataIndexMenu"), menuFlag, FieldInput::Marks(*menuFlag),
+                     [this] { DataIndexMenu_Change(); });
 
     const std::vector<SwatchRow>& swatches = Swatches();
     for (std::size_t i = 0; i < swatches.size(); ++i) {

@@ -31,22 +31,9 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <exception>
-#include <functional>
 #include <limits>
 
 namespace {
-
-// A failure inside a handler is shown once; the window and the plan stay as they were.
-void Guarded(const char* operation, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ShowMessage(std::string("Graphs: ") + operation + " failed: " + e.what());
-    } catch (...) {
-        ShowMessage(std::string("Graphs: ") + operation + " failed.");
-    }
-}
 
 int32_t ToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -146,12 +133,10 @@ void PlotWndw::CreateControls() {
 
     QWidget::setTabOrder(DocumentMenu, SettingsBtn);
 
-    // activated comes from the user only (mouse or keyboard), never from UpdateMenu's setting.
-    connect(DocumentMenu, &QComboBox::activated, this, [this](int row) {
-        plotWndwDirty = true;
-        DocumentMenu_Change(row);
-    });
-    connect(SettingsBtn, &QPushButton::clicked, this, [this] { SettingsBtn_Action(); });
+    // The popup's choice is the user's alone (mouse or keyboard), never UpdateMenu's setting.
+    input_.PopupMenu(DocumentMenu, nullptr, {},
+                     [this] { DocumentMenu_Change(DocumentMenu->currentIndex()); });
+    input_.Button(SettingsBtn, nullptr, {}, [this] { SettingsBtn_Action(); });
 }
 
 void PlotWndw::Open() {
@@ -161,7 +146,6 @@ void PlotWndw::Open() {
 void PlotWndw::Init() {
     fonts_ = QFontDatabase::families();
     PlotMenuBar::Instance().FillFontAndSizeMenus(fonts_);
-    plotWndwDirty = false;
     UpdateMenu();
     UpdateSizeDisplay();
 }
@@ -174,10 +158,6 @@ void PlotWndw::UpdateMenu() {
 }
 
 void PlotWndw::DocumentMenu_Change(int row) {
-    if (!plotWndwDirty) {
-        return;
-    }
-    plotWndwDirty = false;
     if (row < 0 || row >= DocumentMenu->count()) {
         return;
     }
@@ -190,7 +170,7 @@ void PlotWndw::SettingsBtn_Action() {
     // A new dialog for each opening, modal over the whole program: the plan cannot change its
     // course or tissue side while the dialog edits them.
     bool shown = false;
-    Guarded("opening the plot settings", [this, &shown] {
+    input_.Guarded("opening the plot settings", [this, &shown] {
         PlotSettingsWndw dialog(this);
         dialog.exec();
         shown = true;
@@ -217,7 +197,7 @@ void PlotWndw::UpdatePlots() {
 }
 
 void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
-    Guarded("drawing the graph", [&] {
+    input_.Guarded("drawing the graph", [&] {
         PainterSurface surface(g);
         DrawPlotOfType(gPlotType, surface, 0, 0, width, height);
     });
@@ -266,19 +246,19 @@ void PlotWndw::UpdateWindowStates() {
 
 void PlotWndw::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    Guarded("resizing", [this] { HandleResize(); });
+    input_.Guarded("resizing", [this] { HandleResize(); });
 }
 
 void PlotWndw::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    Guarded("showing", [this] {
+    input_.Guarded("showing", [this] {
         UpdateMenu();
         Canvas1->update();
     });
 }
 
 void PlotWndw::closeEvent(QCloseEvent* event) {
-    Guarded("closing", [this] { UpdateWindowStates(); });
+    input_.Guarded("closing", [this] { UpdateWindowStates(); });
     QMainWindow::closeEvent(event);
 }
 

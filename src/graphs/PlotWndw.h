@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FieldInput.h"
 #include "app/MenuHandler.h"
 #include "app/OpenEventHandler.h"
 #include "app/PlotView.h"
@@ -37,8 +38,6 @@ public:
     // Content size at creation, which is also the least the window can take.
     static constexpr int kLayoutWidth = 490;
     static constexpr int kLayoutHeight = 560;
-
-    bool plotWndwDirty = false;
 
     QGroupBox* GroupBoxTop = nullptr;
     QComboBox* DocumentMenu = nullptr;
@@ -86,6 +85,8 @@ private:
     void Layout();
     void CreateControls();
 
+    // Built first: the controls are wired through it while the window is constructed.
+    FieldInput input_{this, "The graph window"};
     QWidget* content_ = nullptr;
     QStringList fonts_;
 };

@@ -313,12 +313,7 @@ void MakeupWndw::CreateControls() {
 }
 
 void MakeupWndw::WireControls() {
-    const auto press = [](bool& flag) {
-        return [&flag](int, int) {
-            flag = true;
-            return false;
-        };
-    };
+    const auto press = &FieldInput::Marks;
     input_->Button(OKBtn_, nullptr, {}, [this] { OKBtn_Action(); });
     input_->Button(CancelBtn_, nullptr, {}, [this] { CancelBtn_Action(); });
     input_->Button(DefaultBtn_, nullptr, {}, [this] { DefaultBtn_Action(); });
@@ -330,21 +325,12 @@ void MakeupWndw::WireControls() {
                       [this] { MakeupCourseMenu_Change(); });
     input_->Button(ChooseDateButton_, nullptr, {}, [this] { ChooseDateButton_Action(); });
 
-    input_->TextField(
-        NumFractions_, &NFDirty, press(NFDirty),
-        [this](const QKeyEvent&) {
-            NFDirty = true;
-            return false;
-        },
-        [this] { NumFractions_TextChange(); });
+    input_->TextField(NumFractions_, &NFDirty, press(NFDirty), FieldInput::MarksKey(NFDirty),
+                      [this] { NumFractions_TextChange(); });
     input_->NumericField(NumFractions_, NumericKeyKind::Integer, 1e9);
-    input_->TextField(
-        makeupThresholdField_, &makeupThresholdDirty, press(makeupThresholdDirty),
-        [this](const QKeyEvent&) {
-            makeupThresholdDirty = true;
-            return false;
-        },
-        [this] { makeupThresholdField_TextChange(); });
+    input_->TextField(makeupThresholdField_, &makeupThresholdDirty, press(makeupThresholdDirty),
+                      FieldInput::MarksKey(makeupThresholdDirty),
+                      [this] { makeupThresholdField_TextChange(); });
     input_->NumericField(makeupThresholdField_, NumericKeyKind::Decimal, 1e9);
     // Once editing ends a field shows the value in use.
     input_->Connect(NumFractions_, &QLineEdit::editingFinished, "NumFractions_EditingFinished",

@@ -502,25 +502,12 @@ void VelquinPrefsWndw1::SetTabOrder() {
 }
 
 void VelquinPrefsWndw1::WireControls() {
-    const auto press = [](bool& flag) {
-        return [&flag](int, int) {
-            flag = true;
-            return false;
-        };
-    };
+    const auto press = &FieldInput::Marks;
     // The three number fields take digits and the point only.
     const auto decimalKey = [](bool& flag) {
-        return [&flag](const QKeyEvent& key) {
-            flag = true;
-            return NumericKeyRefused(key, NumericKeyKind::Decimal);
-        };
+        return FieldInput::MarksKey(flag, NumericKeyKind::Decimal);
     };
-    const auto anyKey = [](bool& flag) {
-        return [&flag](const QKeyEvent&) {
-            flag = true;
-            return false;
-        };
-    };
+    const auto anyKey = [](bool& flag) { return FieldInput::MarksKey(flag); };
 
     input_->Button(DefaultBtn, nullptr, {}, [this] { DefaultBtn_Action(); });
     input_->Button(OKButton, nullptr, {}, [this] { OKButton_Action(); });

@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -239,7 +240,6 @@ void ToleranceWndw::CreateControls() {
     auto field = [&](const char* name, int left, int top, const char* tip) {
         auto* f = Place(new QLineEdit(g), name, left, top, 55, 20, g);
         f->setToolTip(QString::fromUtf8(tip));
-        f->installEventFilter(this);
         return f;
     };
     auto arrows = [&](const char* name, int left, int top) {
@@ -362,30 +362,41 @@ void ToleranceWndw::CreateControls() {
         setTabOrder(chain[i], chain[i + 1]);
     }
 
-    connect(TDDpF_, &QLineEdit::textEdited, this, [this] { TDDpF_TextChange(); });
-    connect(abRatio_, &QLineEdit::textEdited, this, [this] { abRatio_TextChange(); });
-    connect(DT_, &QLineEdit::textEdited, this, [this] { DT_TextChange(); });
-    connect(lateRepair_, &QLineEdit::textEdited, this, [this] { lateRepair_TextChange(); });
-    connect(alpha_, &QLineEdit::textEdited, this, [this] { alpha_TextChange(); });
+    // The fields act on the user's own edits. Their handlers judge the values; the fields refuse
+    // only what is no number at all. The dose per fraction takes whole cGy from the keyboard but
+    // shows its value with a decimal, which its text may therefore hold.
+    const auto number = [this](QLineEdit* field, NumericKeyKind kind,
+                               void (ToleranceWndw::*edited)()) {
+        input_.EditField(field, FieldInput::NumericKeys(kind),
+                         [this, edited] { (this->*edited)(); });
+        input_.NumericField(field, NumericKeyKind::Decimal, std::numeric_limits<double>::max());
+    };
+    number(TDDpF_, NumericKeyKind::Integer, &ToleranceWndw::TDDpF_TextChange);
+    number(abRatio_, NumericKeyKind::Decimal, &ToleranceWndw::abRatio_TextChange);
+    number(DT_, NumericKeyKind::Decimal, &ToleranceWndw::DT_TextChange);
+    number(lateRepair_, NumericKeyKind::Decimal, &ToleranceWndw::lateRepair_TextChange);
+    number(alpha_, NumericKeyKind::Decimal, &ToleranceWndw::alpha_TextChange);
     // A typed alpha beyond 100 is stored as 100: the field shows that once editing ends.
-    connect(alpha_, &QLineEdit::editingFinished, this, [this] { UpdateAlpha(); });
+    input_.Connect(alpha_, &QLineEdit::editingFinished, "alpha_EditingFinished",
+                   [this] { UpdateAlpha(); });
     // A refused alpha/beta or DT left in its field beeps and gives way to the entry's value.
     auto restoreRefused = [this](QLineEdit* field, const TissueBounds& bounds,
                                  void (ToleranceWndw::*writer)()) {
-        connect(field, &QLineEdit::editingFinished, this, [this, field, &bounds, writer] {
-            double value = 0;
-            if (ChosenEntry() && (!ParseNonNegativeDouble(field->text().toStdString(), value) ||
-                                  !bounds.Accepts(value))) {
-                Beep();
-                (this->*writer)();
-            }
-        });
+        input_.Connect(
+            field, &QLineEdit::editingFinished, "EditingFinished", [this, field, &bounds, writer] {
+                double value = 0;
+                if (ChosenEntry() && (!ParseNonNegativeDouble(field->text().toStdString(), value) ||
+                                      !bounds.Accepts(value))) {
+                    Beep();
+                    (this->*writer)();
+                }
+            });
     };
     restoreRefused(abRatio_, kAlphaBetaBounds, &ToleranceWndw::UpdateAB);
     restoreRefused(DT_, kTransitionDoseBounds, &ToleranceWndw::UpdateDT);
     auto wireArrows = [this](UpDownArrows* a, void (ToleranceWndw::*step)(bool)) {
-        connect(a, &UpDownArrows::Up, this, [this, step] { (this->*step)(true); });
-        connect(a, &UpDownArrows::Down, this, [this, step] { (this->*step)(false); });
+        input_.Connect(a, &UpDownArrows::Up, "Up", [this, step] { (this->*step)(true); });
+        input_.Connect(a, &UpDownArrows::Down, "Down", [this, step] { (this->*step)(false); });
     };
     wireArrows(TDNumFArrows_, &ToleranceWndw::TDNumFArrows_Step);
     wireArrows(AlphaBetaArrows_, &ToleranceWndw::AlphaBetaArrows_Step);
@@ -393,24 +404,20 @@ void ToleranceWndw::CreateControls() {
     wireArrows(lateRepairArrows_, &ToleranceWndw::lateRepairArrows_Step);
     wireArrows(AlphaArrows_, &ToleranceWndw::AlphaArrows_Step);
 
-    connect(ToleranceList_, &QTableWidget::cellClicked, this,
-            [this](int row, int column) { ToleranceList_CellClick(row, column); });
-    connect(ToleranceList_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ToleranceList_HeaderPressed(column); });
-    connect(ToleranceList_, &QTableWidget::itemSelectionChanged, this,
-            [this] { ToleranceList_Change(); });
-    connect(BEDCheckBox_, &QCheckBox::clicked, this, [this] {
-        BEDDirty = true;
-        BEDCheckBox_Action();
-    });
-    connect(XBEDCheckBox_, &QCheckBox::clicked, this, [this] {
-        xBEDDirty = true;
-        XBEDCheckBox_Action();
-    });
-    connect(GraphBtn_, &QToolButton::clicked, this, [this] { GraphBtn_Action(); });
-    connect(OKButton_, &QPushButton::clicked, this, [this] { OKButton_Action(); });
-    connect(CancelButton_, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
-    connect(SaveButton_, &QPushButton::clicked, this, [this] { SaveButton_Action(); });
+    input_.Connect(ToleranceList_, &QTableWidget::cellClicked, "ToleranceList_CellClick",
+                   [this](int row, int column) { ToleranceList_CellClick(row, column); });
+    input_.Connect(ToleranceList_->horizontalHeader(), &QHeaderView::sectionClicked,
+                   "ToleranceList_HeaderPressed",
+                   [this](int column) { ToleranceList_HeaderPressed(column); });
+    input_.Connect(ToleranceList_, &QTableWidget::itemSelectionChanged, "ToleranceList_Change",
+                   [this] { ToleranceList_Change(); });
+    // A box's click is the user's alone: writing its state from the model sends none.
+    input_.Button(BEDCheckBox_, nullptr, {}, [this] { BEDCheckBox_Action(); });
+    input_.Button(XBEDCheckBox_, nullptr, {}, [this] { XBEDCheckBox_Action(); });
+    input_.Button(GraphBtn_, nullptr, {}, [this] { GraphBtn_Action(); });
+    input_.Button(OKButton_, nullptr, {}, [this] { OKButton_Action(); });
+    input_.Button(CancelButton_, nullptr, {}, [this] { CancelButton_Action(); });
+    input_.Button(SaveButton_, nullptr, {}, [this] { SaveButton_Action(); });
 }
 
 // --- Opening -----------------------------------------------------------------------------------
@@ -432,7 +439,6 @@ void ToleranceWndw::Open() {
 }
 
 void ToleranceWndw::Init() {
-    TDpFDirty = xBEDDirty = BEDDirty = alphaDirty = abDirty = DTDirty = lateRepairDirty = false;
     ValidateTDColumn();
 }
 
@@ -717,38 +723,11 @@ void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
 
 // --- Fields and arrows -------------------------------------------------------------------------
 
-bool* ToleranceWndw::FlagOf(QObject* field) {
-    if (field == TDDpF_)
-        return &TDpFDirty;
-    if (field == abRatio_)
-        return &abDirty;
-    if (field == DT_)
-        return &DTDirty;
-    if (field == lateRepair_)
-        return &lateRepairDirty;
-    if (field == alpha_)
-        return &alphaDirty;
-    return nullptr;
-}
-
-bool ToleranceWndw::eventFilter(QObject* watched, QEvent* event) {
-    if (FlagOf(watched) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const NumericKeyKind kind =
-            watched == TDDpF_ ? NumericKeyKind::Integer : NumericKeyKind::Decimal;
-        return NumericKeyRefused(*key, kind);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ToleranceWndw::EntryTextChange(QLineEdit* field, bool& flag,
-                                    const std::function<void(double)>& store,
+void ToleranceWndw::EntryTextChange(QLineEdit* field, const std::function<void(double)>& store,
                                     const std::function<void()>& writer,
                                     const TissueBounds* bounds) {
-    flag = true;
     double value = 0;
     if (!ParseNonNegativeDouble(field->text().toStdString(), value)) {
-        flag = false;
         Beep();
         writer();
         UpdateNTCP();
@@ -757,14 +736,12 @@ void ToleranceWndw::EntryTextChange(QLineEdit* field, bool& flag,
     if (bounds && ChosenEntry() && !bounds->Accepts(value)) {
         // Not stored. Above the largest it beeps and the entry's value is shown again; a 0 may
         // be the start of "0.5": it is judged when the field is left.
-        flag = false;
         if (value > bounds->largest) {
             Beep();
             writer();
         }
         return;
     }
-    flag = false;
     if (ChosenEntry()) {
         store(value);
         UpdateToleranceList(gToleranceIndex);
@@ -773,46 +750,42 @@ void ToleranceWndw::EntryTextChange(QLineEdit* field, bool& flag,
 }
 
 void ToleranceWndw::TDDpF_TextChange() {
-    TDpFDirty = true;
     double value = 0;
     // Below one cGy a tolerance dose would have no finite number of fractions.
     if (!ParseNonNegativeDouble(TDDpF_->text().toStdString(), value) || value < 1) {
-        TDpFDirty = false;
         Beep();
         UpdateTDDpF();
         UpdateNTCP();
         return;
     }
-    TDpFDirty = false;
     gToleranceDpF = value;
     UpdateNTCP();
 }
 
 void ToleranceWndw::abRatio_TextChange() {
     EntryTextChange(
-        abRatio_, abDirty, [](double v) { ChosenEntry()->abRatio = v; }, [this] { UpdateAB(); },
+        abRatio_, [](double v) { ChosenEntry()->abRatio = v; }, [this] { UpdateAB(); },
         &kAlphaBetaBounds);
 }
 
 void ToleranceWndw::DT_TextChange() {
     EntryTextChange(
-        DT_, DTDirty, [](double v) { ChosenEntry()->DT = v; }, [this] { UpdateDT(); },
+        DT_, [](double v) { ChosenEntry()->DT = v; }, [this] { UpdateDT(); },
         &kTransitionDoseBounds);
 }
 
 void ToleranceWndw::lateRepair_TextChange() {
     EntryTextChange(
-        lateRepair_, lateRepairDirty, [](double v) { ChosenEntry()->LateRepair = v; },
+        lateRepair_, [](double v) { ChosenEntry()->LateRepair = v; },
         [this] { UpdateLateRepair(); });
 }
 
 void ToleranceWndw::alpha_TextChange() {
     EntryTextChange(
-        alpha_, alphaDirty, [](double v) { SetToleranceValue(ChosenEntry(), v); },
-        [this] { UpdateAlpha(); });
+        alpha_, [](double v) { SetToleranceValue(ChosenEntry(), v); }, [this] { UpdateAlpha(); });
 }
 
-void ToleranceWndw::EntryStep(bool up, double step, double bigStep, bool& flag,
+void ToleranceWndw::EntryStep(bool up, double step, double bigStep,
                               const std::function<double*()>& value,
                               const std::function<void()>& writer,
                               const std::function<void()>& textChange, double lower, double upper) {
@@ -820,7 +793,6 @@ void ToleranceWndw::EntryStep(bool up, double step, double bigStep, bool& flag,
         const double s = ControlHeld() ? bigStep : step;
         *v = up ? std::min(*v + s, upper) : std::max(*v - s, lower);
     }
-    flag = true;
     writer();
     // The stepped value is stored as the field shows it.
     textChange();
@@ -829,29 +801,27 @@ void ToleranceWndw::EntryStep(bool up, double step, double bigStep, bool& flag,
 void ToleranceWndw::TDNumFArrows_Step(bool up) {
     const double s = ControlHeld() ? 5 : 1;
     gToleranceDpF = up ? std::min(gToleranceDpF + s, 999.0) : std::max(gToleranceDpF - s, 1.0);
-    TDpFDirty = true;
     UpdateTDDpF();
     TDDpF_TextChange();
 }
 
 void ToleranceWndw::AlphaBetaArrows_Step(bool up) {
     EntryStep(
-        up, 0.01, 0.05, abDirty, [] { return ChosenEntry() ? &ChosenEntry()->abRatio : nullptr; },
+        up, 0.01, 0.05, [] { return ChosenEntry() ? &ChosenEntry()->abRatio : nullptr; },
         [this] { UpdateAB(); }, [this] { abRatio_TextChange(); }, kAlphaBetaBounds.smallest,
         kAlphaBetaBounds.largest);
 }
 
 void ToleranceWndw::DTArrows_Step(bool up) {
     EntryStep(
-        up, 0.01, 0.05, DTDirty, [] { return ChosenEntry() ? &ChosenEntry()->DT : nullptr; },
+        up, 0.01, 0.05, [] { return ChosenEntry() ? &ChosenEntry()->DT : nullptr; },
         [this] { UpdateDT(); }, [this] { DT_TextChange(); }, kTransitionDoseBounds.smallest,
         kTransitionDoseBounds.largest);
 }
 
 void ToleranceWndw::lateRepairArrows_Step(bool up) {
     EntryStep(
-        up, 0.01, 0.05, lateRepairDirty,
-        [] { return ChosenEntry() ? &ChosenEntry()->LateRepair : nullptr; },
+        up, 0.01, 0.05, [] { return ChosenEntry() ? &ChosenEntry()->LateRepair : nullptr; },
         [this] { UpdateLateRepair(); }, [this] { lateRepair_TextChange(); });
 }
 
@@ -860,7 +830,6 @@ void ToleranceWndw::AlphaArrows_Step(bool up) {
         const double s = ControlHeld() ? 0.0005 : 0.0001;
         SetToleranceValue(e, GetToleranceValue(e) + (up ? s : -s));
     }
-    alphaDirty = true;
     UpdateAlpha();
     alpha_TextChange();
 }
@@ -924,10 +893,6 @@ void ToleranceWndw::ToleranceList_Change() {
 // --- Check boxes and buttons -------------------------------------------------------------------
 
 void ToleranceWndw::BEDCheckBox_Action() {
-    if (!BEDDirty) {
-        return;
-    }
-    BEDDirty = false;
     gToleranceBED = !gToleranceBED;
     UpdateLabels();
     UpdateBtns();
@@ -935,10 +900,6 @@ void ToleranceWndw::BEDCheckBox_Action() {
 }
 
 void ToleranceWndw::XBEDCheckBox_Action() {
-    if (!xBEDDirty) {
-        return;
-    }
-    xBEDDirty = false;
     gXAxisBED = !gXAxisBED;
     UpdateBtns();
     if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {

@@ -9,6 +9,7 @@
 // tissue; Cancel puts back the table's values as they were when the window opened. One instance
 // at a time, reached through the window registry; closing ends it.
 
+#include "app/FieldInput.h"
 #include "app/OpenEventHandler.h"
 #include "engine/ToleranceClass.h"
 
@@ -104,16 +105,6 @@ public:
     // The list row that shows table entry index, or -1.
     int RowOfEntry(int index) const;
 
-    // Dirty flags: set by the user's action on a control, consumed by its handler within that
-    // same action.
-    bool TDpFDirty = false;
-    bool xBEDDirty = false;
-    bool BEDDirty = false;
-    bool alphaDirty = false;
-    bool abDirty = false;
-    bool DTDirty = false;
-    bool lateRepairDirty = false;
-
     // Handlers.
     void TDDpF_TextChange();
     void abRatio_TextChange();
@@ -135,23 +126,19 @@ public:
     void CancelButton_Action();
     void SaveButton_Action();
 
-    // Controls key presses and mouse presses of the fields (dirty flags, key filters).
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 public slots:
     void reject() override;
     void done(int result) override;
 
 private:
     void CreateControls();
-    bool* FlagOf(QObject* field);
     // One entry field's text change: parse, store into the chosen entry, refresh.
     // bounds, for the values OK writes into the plan's tissue: what the plan refuses is refused.
-    void EntryTextChange(QLineEdit* field, bool& flag, const std::function<void(double)>& store,
+    void EntryTextChange(QLineEdit* field, const std::function<void(double)>& store,
                          const std::function<void()>& writer, const TissueBounds* bounds = nullptr);
-    void EntryStep(bool up, double step, double bigStep, bool& flag,
-                   const std::function<double*()>& value, const std::function<void()>& writer,
-                   const std::function<void()>& textChange, double lower = 0, double upper = 100);
+    void EntryStep(bool up, double step, double bigStep, const std::function<double*()>& value,
+                   const std::function<void()>& writer, const std::function<void()>& textChange,
+                   double lower = 0, double upper = 100);
     // Asks before OK replaces a course that holds fractions or the plan's late tissue; true to
     // go on.
     bool MayReplacePlanValues();
@@ -159,6 +146,8 @@ private:
     void RedrawNTCPGraph();
     void RepaintToleranceList();
 
+    // Built first: the controls are wired through it while the window is constructed.
+    FieldInput input_{this, "The tolerance window"};
     QGroupBox* groupBox1_ = nullptr;
     QLineEdit* TDDpF_ = nullptr;
     QLabel* CourseNumFLabel_ = nullptr;

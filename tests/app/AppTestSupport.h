@@ -18,6 +18,7 @@
 #include "state/UserAlerts.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
+#include "support/Alerts.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -83,8 +84,7 @@ protected:
         QDir(temp.path()).mkpath("app");
         SetAppFolderOverride(std::filesystem::path(AppFolder().toStdString()));
         SetSecretStore(std::make_shared<MemorySecretStore>());
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        alerts.Install();
         SetNetworkInterfaceCounter({});
         SetWindowsHost(std::make_shared<QtWindowsHost>());
         WindowRegistry::Reset();
@@ -123,7 +123,7 @@ protected:
         SetShellServices({});
         SetLaunchProgressHandlers({});
         SetWindowsHost(nullptr);
-        SetUserAlertHandlers({});
+        alerts.Remove();
         SetSecretStore(nullptr);
         SetAppFolderOverride(std::nullopt);
         qputenv("HOME", saved[0]);
@@ -178,8 +178,9 @@ protected:
     FakePlanWndw* plan = nullptr;
     QWidget* esc = nullptr;
     std::vector<std::string> launch;
-    std::vector<std::string> messages;
-    int beeps = 0;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
+    int& beeps = alerts.beeps;
     int helpLoads = 0;
     std::vector<bool> updateChecks;
     int onlineGuides = 0;

@@ -11,9 +11,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -77,24 +78,32 @@ QColorDialog* OpenColorDialog() {
 }
 
 TEST(DialogAnswersTest, TheDesktopColourDialogOpensOnTheColourAndGivesTheOneAccepted) {
-    QTimer::singleShot(0, [] {
-        QColorDialog* dialog = OpenColorDialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Color for minor grid");
-        EXPECT_EQ(dialog->currentColor(), QColor(10, 20, 30));
-        dialog->setCurrentColor(QColor(200, 100, 0));
-        dialog->accept();
-    });
-    EXPECT_EQ(ChooseColorInDialog({Color{10, 20, 30}, "Color for minor grid"}),
-              (Color{200, 100, 0}));
+    gui::ModalOptions colourDialog;
+    colourDialog.find = [] { return OpenColorDialog(); };
+    std::optional<Color> chosen;
+    EXPECT_TRUE(gui::AnswerModal<QColorDialog>(
+        [&] {
+            chosen = ChooseColorInDialog({Color{10, 20, 30}, "Color for minor grid"});
+        },
+        [](QColorDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Color for minor grid");
+            EXPECT_EQ(dialog.currentColor(), QColor(10, 20, 30));
+            dialog.setCurrentColor(QColor(200, 100, 0));
+            dialog.accept();
+        },
+        colourDialog));
+    EXPECT_EQ(chosen, (Color{200, 100, 0}));
 
-    QTimer::singleShot(0, [] {
-        QColorDialog* dialog = OpenColorDialog();
-        ASSERT_NE(dialog, nullptr);
-        dialog->setCurrentColor(QColor(1, 2, 3));
-        dialog->reject();
-    });
-    EXPECT_FALSE(ChooseColorInDialog({Color{10, 20, 30}, "Color for major grid"}).has_value());
+    EXPECT_TRUE(gui::AnswerModal<QColorDialog>(
+        [&] {
+            chosen = ChooseColorInDialog({Color{10, 20, 30}, "Color for major grid"});
+        },
+        [](QColorDialog& dialog) {
+            dialog.setCurrentColor(QColor(1, 2, 3));
+            dialog.reject();
+        },
+        colourDialog));
+    EXPECT_FALSE(chosen.has_value());
 }
 
 } // namespace

@@ -12,17 +12,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -51,19 +53,10 @@ protected:
         menu_->setGeometry(10, 140, 80, 20);
 
         input_ = new FieldInput(window_.get(), "The test window");
-        const auto sets = [](bool& flag) {
-            return [&flag](int, int) {
-                flag = true;
-                return false;
-            };
-        };
-        input_->TextField(
-            field_, &fieldDirty_, sets(fieldDirty_),
-            [this](const QKeyEvent&) {
-                fieldDirty_ = true;
-                return false;
-            },
-            [this] { Take(fieldDirty_, fieldEdits_); });
+        const auto sets = &FieldInput::Marks;
+        input_->TextField(field_, &fieldDirty_, sets(fieldDirty_),
+                          FieldInput::MarksKey(fieldDirty_),
+                          [this] { Take(fieldDirty_, fieldEdits_); });
         input_->TextArea(area_, &areaDirty_, {}, {}, [this] { Take(areaDirty_, areaEdits_); });
         input_->Button(box_, &boxDirty_, sets(boxDirty_), [this] { Take(boxDirty_, boxEdits_); });
         input_->Button(first_, &firstDirty_, sets(firstDirty_),
@@ -217,25 +210,110 @@ TEST_F(FieldInputTest, AHandlersFailureIsCaughtAndShown) {
 TEST_F(FieldInputTest, TheTextAreasContextMenuIsInputForExactlyAsLongAsItRuns) {
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     // The menu runs modally; its Paste is chosen once it is up.
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) {
-                action->trigger();
-                menu->close();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no Paste in the context menu";
-        menu->close();
-    });
+    gui::ModalOptions popup;
+    popup.find = [] { return QApplication::activePopupWidget(); };
     const QPoint at = area_->viewport()->rect().center();
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, area_->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(area_->viewport(), &request);
+    EXPECT_TRUE(gui::AnswerModal<QMenu>(
+        [&] { QApplication::sendEvent(area_->viewport(), &request); },
+        [](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) {
+                    action->trigger();
+                    menu.close();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no Paste in the context menu";
+            menu.close();
+        },
+        popup));
     EXPECT_EQ(area_->toPlainText(), "pasted");
     EXPECT_EQ(areaEdits_, 1);
     EXPECT_FALSE(areaDirty_);
+}
+
+// A field wired for the user's own edits: its handler runs for a typed key, a paste and an
+// undo, never for a write from the program, and it needs no flag; its key filter refuses what a
+// number cannot hold; a failing handler is reported like any other.
+TEST_F(FieldInputTest, AnEditFieldRunsForTheUsersEditsAloneAndRefusesWhatItsFilterRefuses) {
+    auto* number = new QLineEdit(window_.get());
+    number->setGeometry(10, 170, 100, 20);
+    number->show();
+    std::vector<QString> seen;
+    input_->EditField(number, FieldInput::NumericKeys(NumericKeyKind::Decimal),
+                      [&] { seen.push_back(number->text()); });
+    number->setText(QStringLiteral("1"));
+    gui::Settle();
+    EXPECT_TRUE(seen.empty());
+    gui::TypeInto(number, QStringLiteral("2x."));
+    EXPECT_EQ(number->text(), "2.");
+    EXPECT_EQ(seen, (std::vector<QString>{"2", "2."}));
+    EXPECT_EQ(alerts_.beeps, 1); // the x
+    gui::Paste(number, QStringLiteral("5"));
+    gui::Settle();
+    number->undo();
+    EXPECT_EQ(seen, (std::vector<QString>{"2", "2.", "2.5", "2."}));
+
+    auto* failing = new QLineEdit(window_.get());
+    input_->EditField(failing, {}, [] { throw std::runtime_error("disk full"); });
+    failing->setText(QStringLiteral("quiet"));
+    gui::Paste(failing, QStringLiteral("!"));
+    ASSERT_EQ(alerts_.messages.size(), 1u);
+    EXPECT_EQ(alerts_.messages[0], "The test window could not complete TextChange: disk full");
+}
+
+// The dirty-flag adapters: a press or a key marks the flag and goes through; the numeric key
+// refuses, with one beep, what its kind cannot hold, and marks the flag all the same.
+TEST_F(FieldInputTest, TheDirtyFlagAdaptersMarkTheFlagAndLetTheInputThrough) {
+    bool flag = false;
+    EXPECT_FALSE(FieldInput::Marks(flag)(3, 4));
+    EXPECT_TRUE(flag);
+    const QKeyEvent digit(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    const QKeyEvent letter(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    const QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    struct Case {
+        const QKeyEvent* key;
+        std::optional<NumericKeyKind> kind;
+        bool refused;
+    };
+    const Case cases[] = {
+        {&letter, std::nullopt, false},
+        {&digit, NumericKeyKind::Integer, false},
+        {&letter, NumericKeyKind::Decimal, true},
+        {&minus, NumericKeyKind::Decimal, true},
+        {&minus, NumericKeyKind::SignedDecimal, false},
+    };
+    int beeps = 0;
+    for (const Case& c : cases) {
+        flag = false;
+        const FieldInput::KeyDown down =
+            c.kind ? FieldInput::MarksKey(flag, *c.kind) : FieldInput::MarksKey(flag);
+        EXPECT_EQ(down(*c.key), c.refused) << c.key->text().toStdString();
+        EXPECT_TRUE(flag);
+        beeps += c.refused ? 1 : 0;
+        if (c.kind) {
+            EXPECT_EQ(FieldInput::NumericKeys(*c.kind)(*c.key), c.refused);
+            beeps += c.refused ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(alerts_.beeps, beeps);
+}
+
+// A connected signal's handler runs guarded and is given the signal's arguments when it takes
+// them.
+TEST_F(FieldInputTest, AConnectedHandlerIsGivenTheSignalsArgumentsAndRunsGuarded) {
+    int row = -1;
+    int plain = 0;
+    input_->Connect(menu_, &QComboBox::activated, "menu_Change", [&](int chosen) { row = chosen; });
+    input_->Connect(menu_, &QComboBox::activated, "menu_Count", [&] { ++plain; });
+    input_->Connect(menu_, &QComboBox::activated, "menu_Fail",
+                    [](int) { throw std::runtime_error("no such row"); });
+    gui::ChoosePopupRow(menu_, 2);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(plain, 1);
+    ASSERT_EQ(alerts_.messages.size(), 1u);
+    EXPECT_EQ(alerts_.messages[0], "The test window could not complete menu_Fail: no such row");
 }
 
 // A numeric field refuses a key, a paste or a drop whole when it can never become its number:

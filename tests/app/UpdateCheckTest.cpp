@@ -236,15 +236,20 @@ TEST_F(UpdateCheckTest, ClosingTheAboutWindowDuringACheckEndsItQuietly) {
     gPrefs.updatesTimeout = 30;
     QPointer<VelquinAboutWndw> about = VelquinAboutWndw::Instance();
     about->Show();
-    QTimer::singleShot(200, [about] {
-        ASSERT_TRUE(about);
-        EXPECT_TRUE(about->ProgressWheel1->isVisible());
-        EXPECT_FALSE(about->URLBtn3->isEnabled());
-        about->close();
-    });
+    // The window is closed while the check still waits for the server.
+    gui::ModalOptions during;
+    during.find = [about] { return about.data(); };
+    during.delayMs = 200;
     QElapsedTimer clock;
     clock.start();
-    about->CheckVersion();
+    EXPECT_TRUE(gui::AnswerModal<VelquinAboutWndw>([&] { about->CheckVersion(); },
+                                                   [](VelquinAboutWndw& shown) {
+                                                       EXPECT_TRUE(
+                                                           shown.ProgressWheel1->isVisible());
+                                                       EXPECT_FALSE(shown.URLBtn3->isEnabled());
+                                                       shown.close();
+                                                   },
+                                                   during));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(alerts.messages.empty());
     EXPECT_TRUE(alerts.stopAlerts.empty());

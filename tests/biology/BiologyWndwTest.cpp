@@ -3,19 +3,18 @@
 // layout, and the plan window's "Set..." button recomputing the plan after the editor.
 #include "biology/BiologyWndw.h"
 
-#include "../app/AlertRecorder.h"
 #include "../plan/PlanWindowFixture.h"
+#include "GuiInput.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,13 +56,13 @@ protected:
     }
     static BiologyEditor* Shown(BiologyEditor* w) {
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         return w;
     }
     static void Retype(QLineEdit* field, const QString& text) {
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, text);
+        gui::Type(field, text);
     }
 };
 
@@ -93,23 +92,23 @@ TEST_F(BiologyEditorTest, EveryKeystrokeThatMakesANumberIsStored) {
     const double expected[] = {1, 12, 125};
     const char* keys[] = {"1", "2", "5"};
     for (int i = 0; i < 3; ++i) {
-        QTest::keyClicks(f, keys[i]);
+        gui::Type(f, keys[i]);
         EXPECT_EQ(gCourses[1].Tpot, expected[i]);
     }
 }
 
 TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     // A letter or a minus in a non-negative field is refused with one beep per key.
     w->LQAlphaField()->setFocus();
     w->LQAlphaField()->end(false);
-    QTest::keyClicks(w->LQAlphaField(), "a-");
+    gui::Type(w->LQAlphaField(), "a-");
     EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
     EXPECT_EQ(alerts.beeps, 2);
     // A letter in a TDF exponent beeps too; the minus sign is taken.
     w->TDFdPower()->setFocus();
-    QTest::keyClicks(w->TDFdPower(), "x");
+    gui::Type(w->TDFdPower(), "x");
     EXPECT_EQ(alerts.beeps, 3);
     Retype(w->TDFdPower(), "-1.25");
     EXPECT_EQ(gCourses[1].TDFdPower, -1.25);
@@ -117,15 +116,15 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
     // shows the stored value again when editing ends.
     EXPECT_EQ(alerts.beeps, 3);
     Retype(w->TDFTNPower(), "");
-    QTest::keyClick(w->TDFTNPower(), Qt::Key_Backspace);
+    gui::KeyClick(w->TDFTNPower(), Qt::Key_Backspace);
     EXPECT_EQ(gCourses[1].TDFTNPower, -0.2);
-    QTest::keyClick(w->TDFTNPower(), Qt::Key_Tab);
+    gui::KeyClick(w->TDFTNPower(), Qt::Key_Tab);
     EXPECT_EQ(w->TDFTNPower()->text(), "-0.200");
     // A second point: one beep, the value stays exact and the field shows it again.
     const double alpha = gCourses[1].Alpha;
     w->LQAlphaField()->setFocus();
     w->LQAlphaField()->end(false);
-    QTest::keyClicks(w->LQAlphaField(), ".");
+    gui::Type(w->LQAlphaField(), ".");
     EXPECT_EQ(alerts.beeps, 4);
     EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
     EXPECT_TRUE(SameBits(gCourses[1].Alpha, alpha));
@@ -135,14 +134,14 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
 }
 
 TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     const double before = GetDTk(gAcute);
     Retype(w->DTkField(), "0");
     EXPECT_EQ(alerts.beeps, 1);
     EXPECT_EQ(GetDTk(gAcute), before);
     // "0." is still 0; "0.5" is stored.
-    QTest::keyClicks(w->DTkField(), ".5");
+    gui::Type(w->DTkField(), ".5");
     EXPECT_EQ(alerts.beeps, 2);
     EXPECT_EQ(GetDTk(gAcute), 0.5);
 }
@@ -152,11 +151,11 @@ TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     Retype(w->LQTkField(), "10");
     Retype(w->LQAlphaField(), "0.4");
-    QTest::mouseClick(w->LQUseKCheckBox(), Qt::LeftButton);
-    QTest::mouseClick(w->DefaultBtn(), Qt::LeftButton);
+    gui::Click(w->LQUseKCheckBox());
+    gui::Click(w->DefaultBtn());
     EXPECT_EQ(gCourses[1].Tk, 28.0);
     EXPECT_EQ(w->LQAlphaField()->text(), "0.300");
-    QTest::keyClick(w, Qt::Key_Escape);
+    gui::KeyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(gBiologyOK);
     const RegimenClass& c = gCourses[1];
@@ -176,10 +175,10 @@ TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
     Retype(w->DTkField(), "0.8");
     EXPECT_EQ(gLateDTk, 0.8);
     EXPECT_EQ(gAcuteDTk, 1.0);
-    QTest::mouseClick(w->LQUseTminus1CheckBox(), Qt::LeftButton);
+    gui::Click(w->LQUseTminus1CheckBox());
     EXPECT_TRUE(gCourses[1].useTminus1);
     EXPECT_EQ(w->LQTxLabel()->text(), "39");
-    QTest::mouseClick(w->PushButton2(), Qt::LeftButton);
+    gui::Click(w->PushButton2());
     EXPECT_TRUE(gCourses[1].useTminus1);
     EXPECT_EQ(gLateDTk, 0.8);
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
@@ -193,11 +192,11 @@ TEST_F(BiologyEditorTest, TheDayCountIsNeverBelowZero) {
 }
 
 TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOpenEditor) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     Retype(w->LQTpotField(), "4.5");
-    QTest::mouseClick(w->LQUseTminus1CheckBox(), Qt::LeftButton);
-    QTest::mouseClick(w->CopyToAllBtn(), Qt::LeftButton);
+    gui::Click(w->LQUseTminus1CheckBox());
+    gui::Click(w->CopyToAllBtn());
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],
               "These settings have been copied to the ESC course and all other IMR courses.");
@@ -215,10 +214,10 @@ TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOp
     Shown(esc);
     EXPECT_EQ(esc->Course(), &gESCCourse);
     Retype(esc->LQTpotField(), "6");
-    QTest::mouseClick(esc->CopyToAllBtn(), Qt::LeftButton);
+    gui::Click(esc->CopyToAllBtn());
     EXPECT_EQ(gCourses[1].Tpot, 6.0);
     EXPECT_EQ(w->LQTpotField()->text(), "6.000");
-    QTest::mouseClick(esc->PushButton2(), Qt::LeftButton);
+    gui::Click(esc->PushButton2());
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
 }
 
@@ -292,16 +291,12 @@ TEST_F(SetButtonTest, ThePlanIsRecomputedAfterOkOnly) {
     course.include = true;
     auto run = [&](bool ok) {
         course.LateBED = -1; // any recomputation writes the true BED here
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* w = qobject_cast<BiologyWndw*>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr);
-            seen = true;
-            EXPECT_EQ(w->Course(), &course);
-            QTest::mouseClick(ok ? w->PushButton1() : w->PushButton2(), Qt::LeftButton);
-        });
-        window_->findChild<QPushButton*>(QStringLiteral("StdBiologyBtn"))->click();
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(gui::AnswerModal<BiologyWndw>(
+            [&] { window_->findChild<QPushButton*>(QStringLiteral("StdBiologyBtn"))->click(); },
+            [&](BiologyWndw& w) {
+                EXPECT_EQ(w.Course(), &course);
+                gui::Click(ok ? w.PushButton1() : w.PushButton2());
+            }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     run(false);

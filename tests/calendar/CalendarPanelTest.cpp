@@ -776,8 +776,8 @@ TEST_F(CalendarPanelTest, TwiceDailyInEscModeRelaysTheEquivalentCourse) {
 }
 
 TEST_F(CalendarPanelTest, ACourseThatCannotBeSequencedKeepsItsStartAndTheUserIsTold) {
-    std::vector<std::string> messages;
-    SetUserAlertHandlers({[&](const std::string& text) { messages.push_back(text); }, [] {}});
+    gui::Alerts alerts;
+    const std::vector<std::string>& messages = alerts.messages;
     // Course 2 may be treated on Mondays only, and every Monday is closed.
     for (int month = 1; month <= 12; ++month) {
         for (int n = 1; n <= 5; ++n) {
@@ -796,7 +796,7 @@ TEST_F(CalendarPanelTest, ACourseThatCannotBeSequencedKeepsItsStartAndTheUserIsT
     gCourses[1].numEnabledDays = 1;
     const std::string before = Start(gCourses[1]);
     Click("AutoCalcBtn");
-    SetUserAlertHandlers({});
+    alerts.Remove();
     EXPECT_EQ(Start(gCourses[1]), before);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("course 2"), std::string::npos) << messages[0];

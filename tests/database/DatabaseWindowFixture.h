@@ -4,6 +4,7 @@
 // fixed clock (Monday 26 February 2024, 10:30 local time), two doctors and recorded messages,
 // beeps and dialog questions.
 
+#include "Alerts.h"
 #include "app/MinuteTimer.h"
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
@@ -59,8 +60,7 @@ protected:
         SetClock([this] { return now; });
         WindowRegistry::Reset();
         ResetMinuteTicks();
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        alerts.Install();
         SetMessageDialogHandler([this](const MessageDialogRequest& request) {
             questions.push_back(request.message);
             return answer;
@@ -81,7 +81,7 @@ protected:
         database.reset();
         gLocalConnected = false;
         SetClock({});
-        SetUserAlertHandlers({});
+        alerts.Remove();
         SetMessageDialogHandler({});
     }
 
@@ -160,8 +160,10 @@ protected:
     QTemporaryDir home;
     double now = 0;
     std::unique_ptr<AppDatabase> database;
-    std::vector<std::string> messages;
+    // The messages and beeps of the test, under the names the tests read.
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
+    int& beeps = alerts.beeps;
     std::vector<std::string> questions;
     DialogButton answer = DialogButton::Action;
-    int beeps = 0;
 };

@@ -3,6 +3,7 @@
 // the minute timer's automatic deletion.
 
 #include "DatabaseWindowFixture.h"
+#include "GuiInput.h"
 
 #include "calendar/CalendarClicks.h"
 #include "database/mail/MailCenter.h"
@@ -16,6 +17,7 @@
 #include "storage/StoredPlans.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -28,7 +30,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTest>
 
 QStringList DatabaseWindowTest::DayTexts(PatientDatabaseWndw* window, int day) const {
     QTableWidget* list = window->DayListBoxes[static_cast<std::size_t>(day)];
@@ -48,25 +49,25 @@ QString Heading(QTableWidget* list) {
 // Typing into a closed popup chooses the row its text begins with; a pause first starts a fresh
 // search.
 void ChooseByKeyboard(QComboBox* menu, const QString& typed) {
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    gui::Wait(QApplication::keyboardInputInterval() + 50);
     menu->setFocus();
-    QTest::keyClicks(menu, typed);
+    gui::Type(menu, typed);
 }
 
 void ChooseByMouse(QComboBox* menu, int row) {
     menu->showPopup();
     // The popup ignores a release that comes too soon after it opened.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    gui::Wait(QApplication::doubleClickInterval() + 50);
     QAbstractItemView* view = menu->view();
     const QRect cell = view->visualRect(menu->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    gui::Click(view->viewport(), cell.center());
     QCoreApplication::processEvents();
 }
 
 void SelectRow(PatientDatabaseWndw* window, int row) {
     QTableView* list = window->PatientDBListBox;
     const QRect cell = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    gui::Click(list->viewport(), cell.center());
 }
 
 void DeleteLater() {
@@ -100,7 +101,7 @@ TEST_F(DatabaseWindowTest, CreatedHiddenOnceAndAfreshAfterItIsClosed) {
     window->show();
     ChooseByKeyboard(window->FirstDayMenu, "T");
     ASSERT_EQ(window->firstDayIndex, 1);
-    QTest::mouseClick(window->OKButton, Qt::LeftButton);
+    gui::Click(window->OKButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(PatientDatabaseWndw::Existing(), window);
     EXPECT_EQ(window->firstDayIndex, 1);
@@ -151,7 +152,7 @@ TEST_F(DatabaseWindowTest, UserChoicesRebuildOnceAndProgramWritesNever) {
     // Typing a name changes the addressee, not the list. Ames accepts e-mail but none of the
     // rows shown is his, so there is nothing to mail him.
     window->DoctorField->selectAll();
-    QTest::keyClicks(window->DoctorField, "Ames");
+    gui::Type(window->DoctorField, "Ames");
     EXPECT_EQ(window->doctorName, "Ames");
     EXPECT_FALSE(window->doctorAll);
     EXPECT_FALSE(window->EmailDoctorBtn->isEnabled());
@@ -215,7 +216,7 @@ TEST_F(DatabaseWindowTest, TypedDatesMustBeDatesAndIncludeTheirDays) {
     EXPECT_EQ(window->LastDayField->text(), "2024-02-26");
 
     window->LastDayField->selectAll();
-    QTest::keyClicks(window->LastDayField, "2024-02-30");
+    gui::Type(window->LastDayField, "2024-02-30");
     window->ListBtn->click();
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(messages.size(), 1u);
@@ -223,7 +224,7 @@ TEST_F(DatabaseWindowTest, TypedDatesMustBeDatesAndIncludeTheirDays) {
     EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
 
     window->LastDayField->selectAll();
-    QTest::keyClicks(window->LastDayField, "2024-02-29");
+    gui::Type(window->LastDayField, "2024-02-29");
     window->ListBtn->click();
     EXPECT_EQ(ListNames(window), QStringList{"Ann"});
     EXPECT_EQ(beeps, 1);
@@ -238,7 +239,7 @@ TEST_F(DatabaseWindowTest, ALookAheadFromATypedDayCountsFromThatDayAndAnEndBefor
     window->show();
     ChooseByKeyboard(window->FirstDayMenu, "E");
     window->FirstDayField->selectAll();
-    QTest::keyClicks(window->FirstDayField, "2024-03-10");
+    gui::Type(window->FirstDayField, "2024-03-10");
     ChooseByKeyboard(window->LastDayMenu, "7");
     EXPECT_EQ(window->LastDayText->text(), "days from 2024-03-10");
     EXPECT_EQ(window->LastDayField->text(), "2024-03-17");
@@ -248,7 +249,7 @@ TEST_F(DatabaseWindowTest, ALookAheadFromATypedDayCountsFromThatDayAndAnEndBefor
     // A typed last day before the first: said, and the list stays.
     ChooseByKeyboard(window->LastDayMenu, "E");
     window->LastDayField->selectAll();
-    QTest::keyClicks(window->LastDayField, "2024-03-09");
+    gui::Type(window->LastDayField, "2024-03-09");
     window->ListBtn->click();
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(messages.size(), 1u);

@@ -2,6 +2,7 @@
 // page and nothing drawn over the footer; and pictures of the window and a page for review.
 
 #include "DatabaseWindowFixture.h"
+#include "GuiInput.h"
 
 #include "database/PatientListPage.h"
 #include "preview/FakePrintDialogs.h"
@@ -10,6 +11,7 @@
 #include "preview/PrintDriver.h"
 #include "preview/PrinterSetup.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QMarginsF>
@@ -20,7 +22,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -202,7 +203,7 @@ TEST_F(PatientListPrintoutTest, PreviewButtonShowsTheListOnce) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
     gPreviewSource = 0;
-    QTest::mouseClick(window->PreviewBtn, Qt::LeftButton);
+    gui::Click(window->PreviewBtn);
     PreviewWndw* preview = PreviewWndw::Instance();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());

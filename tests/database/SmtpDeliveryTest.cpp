@@ -15,6 +15,7 @@
 #include "settings/SecretStore.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 #include "support/TestServers.h"
 
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ protected:
         secrets->secrets[kSmtpPasswordEntry] = server.password;
         SetSecretStore(secrets);
         SetSmtpTransportOptions({server.caFile, 5, 20});
-        SetUserAlertHandlers({[this](const std::string& text) { messages.push_back(text); }, {}});
+        alerts.Install();
         marker = "Delivery " + std::to_string(::getpid()) + " " +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
@@ -56,7 +57,7 @@ protected:
         mailtest::WaitUntilIdle(30000);
         SetSmtpTransportOptions({});
         SetSecretStore(nullptr);
-        SetUserAlertHandlers({});
+        alerts.Remove();
     }
 
     MailMessage Message(const std::string& to, const std::string& tag = "") const {
@@ -82,7 +83,8 @@ protected:
 
     testservers::SmtpServer server;
     std::shared_ptr<mailtest::MemorySecrets> secrets;
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
     std::string marker;
 };
 

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -58,15 +57,9 @@ protected:
     void InEditor(const std::function<void(AltBiologyWndw*)>& act) {
         ESCWndw* esc = ESCWndw::Instance();
         ShowWindow(esc);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<AltBiologyWndw*>(QApplication::activeModalWidget());
-            ASSERT_NE(editor, nullptr);
-            seen = true;
-            act(editor);
-        });
-        QTest::mouseClick(esc->AltBiologyBtn(), Qt::LeftButton);
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(gui::AnswerModal<AltBiologyWndw>(
+            [&] { QTest::mouseClick(esc->AltBiologyBtn(), Qt::LeftButton); },
+            [&](AltBiologyWndw& editor) { act(&editor); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(AltBiologyWndw::Existing(), nullptr);
     }

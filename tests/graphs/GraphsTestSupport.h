@@ -5,6 +5,7 @@
 #include "app/WindowRegistry.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,13 @@ protected:
         gTotalAcuteBED = 72;
         gTotalLateBED = 100;
         messages.clear();
-        SetUserAlertHandlers({[this](const std::string& t) { messages.push_back(t); }, [] {}});
+        alerts.Install();
     }
     void TearDown() override {
         WindowRegistry::Reset();
-        SetUserAlertHandlers({});
+        alerts.Remove();
         InitGlobals();
     }
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
 };

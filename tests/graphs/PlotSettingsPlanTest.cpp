@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -29,16 +28,12 @@ protected:
 
     // Runs work on the modal dialog once "Settings..." has shown it.
     void WithDialog(const std::function<void(PlotSettingsWndw&)>& work) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<PlotSettingsWndw*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d, PlotSettingsWndw::Current());
-            seen = true;
-            work(*d);
-        });
-        gui::Click(plot_->SettingsBtn);
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(gui::AnswerModal<PlotSettingsWndw>([&] { gui::Click(plot_->SettingsBtn); },
+                                                       [&](PlotSettingsWndw& d) {
+                                                           EXPECT_EQ(&d,
+                                                                     PlotSettingsWndw::Current());
+                                                           work(d);
+                                                       }));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(PlotSettingsWndw::Current(), nullptr);
     }

@@ -31,8 +31,6 @@ class PlotSettingsTest : public GraphsTest {
 protected:
     void SetUp() override {
         GraphsTest::SetUp();
-        SetUserAlertHandlers(
-            {[this](const std::string& t) { messages.push_back(t); }, [this] { ++beeps; }});
         WindowRegistry::SetFactory(AppWindow::Plot, [] { return new CountingPlot(); });
         plot = dynamic_cast<CountingPlot*>(WindowRegistry::Get(AppWindow::Plot));
         ASSERT_NE(plot, nullptr);
@@ -80,5 +78,5 @@ protected:
 
     CountingPlot* plot = nullptr;
     std::unique_ptr<PlotSettingsWndw> dialog;
-    int beeps = 0;
+    int& beeps = alerts.beeps;
 };

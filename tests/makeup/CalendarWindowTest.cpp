@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,13 +37,13 @@ protected:
         CalendarWindow picker;
         picker.startYear = shown.Year() - 10;
         picker.endYear = shown.Year() + 10;
-        QTimer::singleShot(0, &picker, [&] {
-            act(picker);
-            if (picker.isVisible()) {
-                picker.reject();
-            }
-        });
-        return picker.GetDate(shown);
+        double date = 0;
+        gui::ModalOptions options;
+        options.find = [&] { return &picker; };
+        options.closeAfter = true; // what act left open is cancelled
+        gui::AnswerModal([&] { date = picker.GetDate(shown); }, [&](QWidget&) { act(picker); },
+                         options);
+        return date;
     }
     static int VisibleDays(const CalendarWindow& w) {
         int n = 0;
@@ -127,11 +126,17 @@ TEST_F(DatePicker, RangeEndsAndOutOfRangeDates) {
     CalendarWindow picker;
     picker.startYear = 2000;
     picker.endYear = 2001;
-    QTimer::singleShot(0, &picker, [&] {
-        EXPECT_EQ(picker.MonthPopup()->currentText(), QStringLiteral("December"));
-        gui::Click(picker.OKButton());
-    });
-    EXPECT_EQ(picker.GetDate(MakeDate(2010, 5, 5)), MakeDate(2001, 12, 31).SecondsFrom1970());
+    double date = 0;
+    gui::ModalOptions options;
+    options.find = [&] { return &picker; };
+    EXPECT_TRUE(gui::AnswerModal<CalendarWindow>(
+        [&] { date = picker.GetDate(MakeDate(2010, 5, 5)); },
+        [](CalendarWindow& shown) {
+            EXPECT_EQ(shown.MonthPopup()->currentText(), QStringLiteral("December"));
+            gui::Click(shown.OKButton());
+        },
+        options));
+    EXPECT_EQ(date, MakeDate(2001, 12, 31).SecondsFrom1970());
 }
 
 // Writes the makeup window's and the picker's pictures into VELQUIN_SCREENSHOT_DIR when set.

@@ -8,6 +8,7 @@
 #include "menus/VelquinMenuBar.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,16 +124,16 @@ TEST_F(MenuRouting, AnItemNoOneAnswersDoesNothing) {
 }
 
 TEST_F(MenuRouting, AFailingHandlerIsReportedAndStopsNothing) {
-    std::string shown;
-    SetUserAlertHandlers({[&shown](const std::string& text) { shown = text; }, [] {}});
+    gui::Alerts alerts;
     ESCMenuBar bar;
     bar.Constructor();
     AnsweringWindow esc;
     esc.answer = [](const QString&) -> bool { throw std::runtime_error("disk full"); };
     bar.InstallOn(&esc);
     EXPECT_NO_THROW(bar.Item("EditCopyCourse")->trigger());
-    SetUserAlertHandlers({});
-    EXPECT_NE(shown.find("disk full"), std::string::npos) << shown;
+    alerts.Remove();
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_NE(alerts.messages[0].find("disk full"), std::string::npos) << alerts.messages[0];
     bar.Item("FilePrint")->trigger(); // the bar still routes
     EXPECT_EQ(esc.asked.size(), 2);
 }

@@ -7,6 +7,7 @@
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,12 +36,11 @@ protected:
         InitGlobals();
         gCourseIndex = 2;
         Active().Init(2);
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [] {}});
+        alerts.Install();
     }
     void TearDown() override {
         SetBEDExportFileChooser({});
-        SetUserAlertHandlers({});
+        alerts.Remove();
     }
 
     static RegimenClass& Active() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
@@ -104,7 +104,8 @@ protected:
     }
 
     QTemporaryDir home;
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
 };
 
 TEST_F(BEDExport, HeaderNamesTheDosesPerFraction) {

@@ -9,6 +9,7 @@
 #include "plan/UpDownArrows.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,14 +32,14 @@ class CourseEditorTest : public PlanWindowTest {
 protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
-        SetUserAlertHandlers({[](const std::string&) {}, [this] { ++beeps_; }});
+        alerts_.Install();
         gCourseIndex = 0;
         window_->SetActiveCourse(0);
         Settle();
         beeps_ = 0;
     }
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         VelquinWndw::SetControlKeyProbeForTests({});
         PlanWindowTest::TearDown();
     }
@@ -74,7 +75,8 @@ protected:
         Settle();
     }
 
-    int beeps_ = 0;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    int& beeps_ = alerts_.beeps;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "state/PlanDocument.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
+#include "support/Alerts.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,11 @@ protected:
         PlanWindowTest::SetUp();
         folder_ = home_->filePath("crafted");
         ASSERT_TRUE(QDir().mkpath(folder_));
-        SetUserAlertHandlers({[this](const std::string& text) { messages_.push_back(text); }, {}});
+        alerts_.Install();
         window_->show();
     }
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         PlanWindowTest::TearDown();
     }
 
@@ -81,7 +82,8 @@ protected:
     }
 
     QString folder_;
-    std::vector<std::string> messages_;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    std::vector<std::string>& messages_ = alerts_.messages;
 };
 
 TEST_F(CraftedDocumentsTest, HostilePlanOpensBoundedAndQuickly) {

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -35,19 +34,25 @@ protected:
         gCourses[1].startDate = MakeDate(2025, 3, 3);
         window_->HandleTRChanged();
     }
+    // The makeup window the button keeps in the registry.
+    static gui::ModalOptions MakeupWindow() {
+        gui::ModalOptions options;
+        options.find = [] { return WindowRegistry::Existing(AppWindow::Makeup); };
+        return options;
+    }
 };
 
 TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
     const double intended = gCourses[0].AcuteBED;
     const bool acute = gAcute;
     bool sawWindow = false;
-    QTimer::singleShot(0, [&] {
-        auto* makeup = qobject_cast<MakeupWndw*>(WindowRegistry::Existing(AppWindow::Makeup));
-        ASSERT_NE(makeup, nullptr);
-        sawWindow = makeup->isVisible() && makeup->parentWidget() == window_;
-        gui::Click(makeup->OKBtn());
-    });
-    gui::Click(window_->MakeupBtn());
+    EXPECT_TRUE(gui::AnswerModal<MakeupWndw>([&] { gui::Click(window_->MakeupBtn()); },
+                                             [&](MakeupWndw& makeup) {
+                                                 sawWindow = makeup.isVisible() &&
+                                                             makeup.parentWidget() == window_;
+                                                 gui::Click(makeup.OKBtn());
+                                             },
+                                             MakeupWindow()));
     gui::Settle();
     EXPECT_TRUE(sawWindow);
     const int slot = gCourseIndex;
@@ -63,14 +68,13 @@ TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
 }
 
 TEST_F(MakeupButton, CancelChangesNothing) {
-    QTimer::singleShot(0, [&] {
-        auto* makeup = qobject_cast<MakeupWndw*>(WindowRegistry::Existing(AppWindow::Makeup));
-        ASSERT_NE(makeup, nullptr);
-        gui::Click(makeup->LateBtn());
-        gui::Click(makeup->CancelBtn());
-    });
     const bool acute = gAcute;
-    gui::Click(window_->MakeupBtn());
+    EXPECT_TRUE(gui::AnswerModal<MakeupWndw>([&] { gui::Click(window_->MakeupBtn()); },
+                                             [](MakeupWndw& makeup) {
+                                                 gui::Click(makeup.LateBtn());
+                                                 gui::Click(makeup.CancelBtn());
+                                             },
+                                             MakeupWindow()));
     gui::Settle();
     EXPECT_EQ(gAcute, acute);
     for (int slot = 2; slot < 8; ++slot) {
@@ -160,16 +164,16 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
         const double intended = c.acute ? gCourses[0].AcuteBED : gCourses[0].LateBED;
         const double start = MakeDate(2025, c.startMonth, c.startDay).SecondsFrom1970();
         MakeupWndw::SetDateChooser([start](double, QWidget*) { return start; });
-        QTimer::singleShot(0, [&] {
-            auto* makeup = qobject_cast<MakeupWndw*>(WindowRegistry::Existing(AppWindow::Makeup));
-            ASSERT_NE(makeup, nullptr);
-            gui::Click(c.acute ? makeup->AcuteBtn() : makeup->LateBtn());
-            gui::Click(makeup->ChooseDateButton());
-            gui::TypeInto(makeup->NumFractions(), QString::number(c.fractions));
-            gui::Settle();
-            gui::Click(makeup->OKBtn());
-        });
-        gui::Click(window_->MakeupBtn());
+        EXPECT_TRUE(gui::AnswerModal<MakeupWndw>(
+            [&] { gui::Click(window_->MakeupBtn()); },
+            [&](MakeupWndw& makeup) {
+                gui::Click(c.acute ? makeup.AcuteBtn() : makeup.LateBtn());
+                gui::Click(makeup.ChooseDateButton());
+                gui::TypeInto(makeup.NumFractions(), QString::number(c.fractions));
+                gui::Settle();
+                gui::Click(makeup.OKBtn());
+            },
+            MakeupWindow()));
         gui::Settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(gCourseIndex, 2);

@@ -7,6 +7,7 @@
 #include "engine/RegimenClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QLineEdit>
 
@@ -19,20 +20,21 @@ class NumericFieldsTest : public PlanWindowTest {
 protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
-        SetUserAlertHandlers({[](const std::string&) {}, [this] { ++beeps_; }});
+        alerts_.Install();
         gCourseIndex = 0;
         window_->SetActiveCourse(0);
         gui::Settle();
         beeps_ = 0;
     }
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         PlanWindowTest::TearDown();
     }
 
     RegimenClass& Course() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
 
-    int beeps_ = 0;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    int& beeps_ = alerts_.beeps;
 };
 
 // Each case starts from a new course: 6000 cGy in 30 fractions of 200 cGy, RBE 1, isodoses

@@ -15,6 +15,7 @@
 #include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 #include "storage/ui/PatientWndw.h"
+#include "support/Alerts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeZone>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -440,10 +440,10 @@ protected:
         patients_ = home_->filePath("patients");
         ASSERT_TRUE(QDir().mkpath(patients_));
         gPrefs.patientsFolder = patients_.toStdString();
-        SetUserAlertHandlers({[this](const std::string& text) { messages_.push_back(text); }, {}});
+        alerts_.Install();
     }
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         PatientHeaderTest::TearDown();
     }
 
@@ -473,7 +473,8 @@ protected:
     }
 
     QString patients_;
-    std::vector<std::string> messages_;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    std::vector<std::string>& messages_ = alerts_.messages;
 };
 
 TEST_F(RecentPatientsTest, OffersTheTwentyNewestPlanFilesNewestFirst) {
@@ -590,19 +591,17 @@ TEST_F(PatientHeaderTest, MoreShowsThePatientInformationModalOverThePlanWindow) 
     gPatient.protocol = "RTOG 0815";
     window_->UpdateAllTreatment();
     const std::vector<bool*> flags = window_->DirtyFlags();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        PatientWndw* info = PatientWndw::Instance();
-        ASSERT_NE(info, nullptr);
-        seen = true;
-        EXPECT_TRUE(info->isModal());
-        EXPECT_EQ(info->parentWidget(), window_);
-        EXPECT_EQ(info->Stage->text(), "T2N0M0");
-        EXPECT_EQ(info->Protocol->text(), "RTOG 0815");
-        info->reject();
-    });
-    window_->PatientInfoBtn()->click();
-    EXPECT_TRUE(seen);
+    gui::ModalOptions info;
+    info.find = [] { return PatientWndw::Instance(); };
+    EXPECT_TRUE(gui::AnswerModal<PatientWndw>([&] { window_->PatientInfoBtn()->click(); },
+                                              [&](PatientWndw& shown) {
+                                                  EXPECT_TRUE(shown.isModal());
+                                                  EXPECT_EQ(shown.parentWidget(), window_);
+                                                  EXPECT_EQ(shown.Stage->text(), "T2N0M0");
+                                                  EXPECT_EQ(shown.Protocol->text(), "RTOG 0815");
+                                                  shown.reject();
+                                              },
+                                              info));
     EXPECT_EQ(PatientWndw::Instance(), nullptr);
     EXPECT_EQ(gPatient.stage, "T2N0M0");
     for (const bool* flag : flags) {

@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QTimer>
 #include <QToolButton>
 
 #include <string>
@@ -49,7 +48,6 @@ protected:
     }
     void TearDown() override {
         SetEquivalentCourseSolver({});
-        SetUserAlertHandlers({});
         PlanWindowTest::TearDown();
     }
 };
@@ -109,8 +107,8 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
               (Calls{"PlanReplaced", "Solve", "Alt(all)", "Presets", "Alt(all)", "WeekLists"}));
 
     // A file that cannot be read changes nothing and asks nothing of the other windows.
-    std::vector<std::string> messages;
-    SetUserAlertHandlers({[&](const std::string& text) { messages.push_back(text); }, {}});
+    gui::Alerts alerts;
+    const std::vector<std::string>& messages = alerts.messages;
     const QString bad = QDir(patients).filePath("bad.vqn");
     QFile file(bad);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -161,17 +159,13 @@ TEST_F(PlanNeighboursTest, ToleranceAndMakeupAreModalOverThePlanWindowEveryTime)
         made = 0;
         auto* button = Find<QToolButton>(name);
         for (int click = 0; click < 2; ++click) {
-            bool seen = false;
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(dialog, nullptr);
-                seen = true;
-                EXPECT_TRUE(dialog->isVisible());
-                EXPECT_EQ(dialog->parentWidget(), window_);
-                dialog->reject();
-            });
-            button->click(); // returns once the dialog is closed
-            EXPECT_TRUE(seen);
+            // click returns once the dialog is closed
+            EXPECT_TRUE(gui::AnswerModal<QDialog>([&] { button->click(); },
+                                                  [&](QDialog& dialog) {
+                                                      EXPECT_TRUE(dialog.isVisible());
+                                                      EXPECT_EQ(dialog.parentWidget(), window_);
+                                                      dialog.reject();
+                                                  }));
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         }
         EXPECT_EQ(made, 1);
@@ -181,13 +175,14 @@ TEST_F(PlanNeighboursTest, ToleranceAndMakeupAreModalOverThePlanWindowEveryTime)
 TEST_F(PlanNeighboursTest, AModalWindowThatIsNoDialogStillHoldsTheButtonUntilHidden) {
     WindowRegistry::SetFactory(AppWindow::Makeup, [] { return new QWidget(); });
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* makeup = WindowRegistry::Existing(AppWindow::Makeup);
-        ASSERT_NE(makeup, nullptr);
-        seen = makeup->isVisible() && makeup->isModal();
-        makeup->hide();
-    });
-    window_->MakeupBtn()->click();
+    gui::ModalOptions registered;
+    registered.find = [] { return WindowRegistry::Existing(AppWindow::Makeup); };
+    EXPECT_TRUE(gui::AnswerModal([&] { window_->MakeupBtn()->click(); },
+                                 [&](QWidget& makeup) {
+                                     seen = makeup.isVisible() && makeup.isModal();
+                                     makeup.hide();
+                                 },
+                                 registered));
     EXPECT_TRUE(seen);
     EXPECT_FALSE(WindowRegistry::Existing(AppWindow::Makeup)->isVisible());
 }

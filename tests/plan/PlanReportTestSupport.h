@@ -9,6 +9,7 @@
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -34,12 +35,11 @@ protected:
         InitGlobals();
         gPrinterSetup.reset();
         gVersionText = "Version 1.9.0";
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [] {}});
+        alerts.Install();
     }
 
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts.Remove();
         gPrinterSetup.reset();
     }
 
@@ -91,5 +91,6 @@ protected:
     }
 
     QTemporaryDir home;
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
 };

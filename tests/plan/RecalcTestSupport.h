@@ -8,6 +8,7 @@
 #include "schedule/NoonDates.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -21,13 +22,13 @@ class RecalcWindowTest : public PlanWindowTest {
 protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
-        SetUserAlertHandlers({[](const std::string&) {}, [this] { ++beeps_; }});
+        alerts_.Install();
         gCourses[0].include = true;
         Refresh();
     }
 
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         PlanWindowTest::TearDown();
     }
 
@@ -82,5 +83,6 @@ protected:
         return device.Texts().empty() ? QString() : device.Texts().front().text;
     }
 
-    int beeps_ = 0;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    int& beeps_ = alerts_.beeps;
 };

@@ -9,6 +9,7 @@
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
+#include "support/Alerts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ protected:
         gPrefs.dataFolder = DataFolder().toStdString();
         gPrefs.patientsFolder = Patients().toStdString();
         gPrefsFound = true;
-        SetUserAlertHandlers({[this](const std::string& text) { messages_.push_back(text); }, {}});
+        alerts_.Install();
         PlanFileHooks hooks;
         hooks.chooseSaveFile = [this](const PlanFileHooks::SaveFileRequest& request) {
             saveRequests_.push_back(request);
@@ -55,7 +56,7 @@ protected:
         database_.reset();
         gLocalConnected = false;
         SetPlanFileHooks({});
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         PlanWindowTest::TearDown();
     }
 
@@ -98,7 +99,8 @@ protected:
     }
 
     std::unique_ptr<AppDatabase> database_;
-    std::vector<std::string> messages_;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    std::vector<std::string>& messages_ = alerts_.messages;
     std::vector<PlanFileHooks::SaveFileRequest> saveRequests_;
     std::optional<QString> saveAnswer_;
 };

@@ -18,6 +18,7 @@
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
+#include "support/Alerts.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -49,7 +50,7 @@ protected:
         patients_ = home_->filePath("patients");
         ASSERT_TRUE(QDir().mkpath(patients_));
         gPrefs.patientsFolder = patients_.toStdString();
-        SetUserAlertHandlers({[this](const std::string& text) { messages_.push_back(text); }, {}});
+        alerts_.Install();
         SetMessageDialogHandler([this](const MessageDialogRequest& request) {
             dialogs_.push_back(request);
             return answer_;
@@ -67,7 +68,7 @@ protected:
     }
 
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts_.Remove();
         SetMessageDialogHandler({});
         SetPlanFileHooks({});
         PlanWindowTest::TearDown();
@@ -88,7 +89,8 @@ protected:
     }
 
     QString patients_;
-    std::vector<std::string> messages_;
+    gui::Alerts alerts_{gui::Alerts::Later{}};
+    std::vector<std::string>& messages_ = alerts_.messages;
     std::vector<MessageDialogRequest> dialogs_;
     DialogButton answer_ = DialogButton::Action;
     std::vector<PlanFileHooks::OpenFileRequest> openRequests_;

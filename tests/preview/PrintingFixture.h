@@ -10,6 +10,7 @@
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -59,8 +60,7 @@ protected:
         answers.pdfFile = home.filePath(QStringLiteral("out.pdf"));
         PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
         messages.clear();
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [] {}});
+        alerts.Install();
         WindowRegistry::SetFactory(AppWindow::Plan, [this] {
             plan = new TestDocument;
             return plan.data();
@@ -74,7 +74,7 @@ protected:
     void TearDown() override {
         WindowRegistry::Reset();
         PrintDialogs::SetForTests(nullptr);
-        SetUserAlertHandlers({});
+        alerts.Remove();
         SetPrinterSetupFactory({});
         gPrinterSetup.reset();
     }
@@ -90,7 +90,8 @@ protected:
 
     QTemporaryDir home;
     FakePrintDialogs::Answers answers;
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
     QPointer<TestDocument> plan;
     QPointer<TestDocument> esc;
 };

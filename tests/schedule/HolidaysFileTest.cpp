@@ -4,6 +4,7 @@
 #include "schedule/HolidaysFile.h"
 #include "settings/PrefsClass.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +23,10 @@ class HolidaysFileTest : public ScheduleTest {
 protected:
     void SetUp() override {
         ScheduleTest::SetUp();
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        alerts.Install();
     }
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts.Remove();
         ScheduleTest::TearDown();
     }
 
@@ -36,8 +36,9 @@ protected:
         return in;
     }
 
-    std::vector<std::string> messages;
-    int beeps = 0;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
+    int& beeps = alerts.beeps;
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.

@@ -2,6 +2,7 @@
 
 #include "settings/SecretStore.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,11 @@ protected:
         setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
         store = std::make_shared<FakeSecretStore>();
         SetSecretStore(store);
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        alerts.Install();
     }
 
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts.Remove();
         SetSecretStore(nullptr);
         for (const auto& [name, value] : savedVariables) {
             if (value) {
@@ -74,8 +74,9 @@ protected:
 
     std::filesystem::path temp;
     std::shared_ptr<FakeSecretStore> store;
-    std::vector<std::string> messages;
-    int beeps = 0;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
+    int& beeps = alerts.beeps;
 
 private:
     void SaveVariable(const std::string& name) {

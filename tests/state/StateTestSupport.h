@@ -3,6 +3,7 @@
 #include "engine/ToleranceClass.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
+#include "support/Alerts.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,14 @@ class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitGlobals();
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        alerts.Install();
     }
     void TearDown() override {
-        SetUserAlertHandlers({});
+        alerts.Remove();
         InitGlobals();
     }
 
-    std::vector<std::string> messages;
-    int beeps = 0;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
+    int& beeps = alerts.beeps;
 };

@@ -10,6 +10,7 @@
 #include "storage/AppDatabase.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
+#include "support/Alerts.h"
 #include "support/TestServers.h"
 
 #include <QByteArray>
@@ -43,8 +44,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         gPrefs.dataFolder = DataFolder().toStdString();
         gPrefsFound = true;
-        SetUserAlertHandlers(
-            {[this](const std::string& text) { messages.push_back(text); }, [this] { ++beeps; }});
+        alerts.Install();
         SetLaunchProgressHandlers({[this] { return launchVisible; },
                                    [this](const std::string& text) { launch.push_back(text); }});
         SetNetworkInterfaceCounter({});
@@ -60,7 +60,7 @@ protected:
         for (const QString& name : adminConnections) {
             QSqlDatabase::removeDatabase(name);
         }
-        SetUserAlertHandlers({});
+        alerts.Remove();
         SetLaunchProgressHandlers({});
         SetNetworkInterfaceCounter({});
         qputenv("HOME", savedHome);
@@ -157,10 +157,11 @@ protected:
     QByteArray savedHome;
     QByteArray savedConfig;
     std::unique_ptr<AppDatabase> database;
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
     std::vector<std::string> launch;
     bool launchVisible = true;
-    int beeps = 0;
+    int& beeps = alerts.beeps;
     testservers::PgServer pg;
     std::vector<QString> adminConnections;
     std::vector<std::string> scratchDatabases;

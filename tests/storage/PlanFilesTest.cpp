@@ -6,6 +6,7 @@
 #include "state/PlanFileNames.h"
 #include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
+#include "support/Alerts.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,12 +47,12 @@ protected:
         };
         hooks.setPlanWindowTitle = [this](const QString& title) { titles.push_back(title); };
         SetPlanFileHooks(hooks);
-        SetUserAlertHandlers({[this](const std::string& text) { messages.push_back(text); }, {}});
+        alerts.Install();
     }
 
     void TearDown() override {
         SetPlanFileHooks({});
-        SetUserAlertHandlers({});
+        alerts.Remove();
     }
 
     QString PatientsFolder() const { return home.filePath("data/VelquinPatients"); }
@@ -65,7 +66,8 @@ protected:
     };
     std::vector<PlanFileHooks::SaveFileRequest> requests;
     std::vector<QString> titles;
-    std::vector<std::string> messages;
+    gui::Alerts alerts{gui::Alerts::Later{}};
+    std::vector<std::string>& messages = alerts.messages;
 };
 
 TEST_F(PlanFilesTest, PatientsFolderFallsBackToTheDataFolder) {

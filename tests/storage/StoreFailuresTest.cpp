@@ -183,11 +183,9 @@ TEST_F(StoreFailures, ReadingAFailureAtLeisureKeepsTheSession) {
     ASSERT_TRUE(database->ResetConnections()) << Messages();
     const std::string session = gRemoteConnectionID;
     // The user keeps the message open well past the time-out of the statement it tells of.
-    SetUserAlertHandlers({[this](const std::string& text) {
-                              std::this_thread::sleep_for(std::chrono::seconds(4));
-                              messages.push_back(text);
-                          },
-                          [] {}});
+    alerts.whileShown = [](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+    };
     ASSERT_TRUE(database->MySQLExecute("begin transaction"));
     EXPECT_FALSE(database->MySQLExecute("DELETE FROM Nowhere WHERE Name = ?", {"x"}));
     EXPECT_TRUE(database->MySQLRollback());

@@ -10,9 +10,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
+#include <QTimer>
 
 #include <utility>
 
@@ -52,6 +56,14 @@ void Key(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modi
 void Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+void Wait(int ms) {
+    QTest::qWait(ms);
+}
+
+bool WaitExposed(QWidget* window) {
+    return QTest::qWaitForWindowExposed(window);
 }
 
 QWidget* FindWidget(const QString& name, const QWidget* root) {
@@ -143,6 +155,14 @@ void Click(QWidget* target, QPoint at, Qt::MouseButton button) {
     Release(target, at, button);
 }
 
+void ClickHolding(QWidget* target, Qt::KeyboardModifiers modifiers, QPoint at) {
+    if (at.x() < 0) {
+        at = target->rect().center();
+    }
+    // Qt Test's click passes as the desktop's own, whose modifiers the application records.
+    QTest::mouseClick(target, Qt::LeftButton, modifiers, at);
+}
+
 bool Click(const QString& name, const QWidget* root) {
     QWidget* control = FindWidget(name, root);
     if (!control) {
@@ -190,6 +210,35 @@ bool TriggerMenuItem(QWidget* window, const QString& itemName) {
         }
     }
     return false;
+}
+
+bool AnswerModal(const std::function<void()>& open, const std::function<void(QWidget&)>& answer,
+                 ModalOptions options) {
+    bool ran = false;
+    // The answer is dropped with context when open returns without running the event loop.
+    QObject context;
+    QTimer::singleShot(options.delayMs, &context, [&] {
+        QWidget* found = options.find ? options.find() : QApplication::activeModalWidget();
+        QPointer<QWidget> window(found);
+        if (!window) {
+            // Nothing to answer: whatever holds the loop is closed so that open returns.
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+            return;
+        }
+        answer(*window);
+        ran = true;
+        if (options.closeAfter && window && window->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window.data())) {
+                dialog->reject();
+            } else {
+                window->close();
+            }
+        }
+    });
+    open();
+    return ran;
 }
 
 Dialogs::Dialogs() {

@@ -8,7 +8,9 @@
 // block: a Dialogs object installs the program's dialog hooks for its lifetime and answers each
 // message dialog, file, folder or colour dialog from the queue the test filled, recording what
 // was asked. After input that a handler finishes on a later turn of the event loop (the flags
-// are cleared there), call Settle.
+// are cleared there), call Settle. A window that runs modally (exec) is answered with
+// AnswerModal; the program's messages and beeps are recorded by an Alerts (Alerts.h).
+#include "Alerts.h"
 #include "engine/Color.h"
 #include "state/UserAlerts.h"
 
@@ -18,6 +20,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +31,11 @@ namespace gui {
 
 // Runs the event loop's pending work twice, so that work queued by pending work runs too.
 void Settle();
+// Runs the event loop for ms milliseconds (a time that the program measures between inputs,
+// such as the keyboard search of a list or the double-click interval, has passed).
+void Wait(int ms);
+// Waits until a shown window is on the screen; false when it never is.
+bool WaitExposed(QWidget* window);
 
 // The widget named name below root, or among every window when root is null; nullptr when none.
 QWidget* FindWidget(const QString& name, const QWidget* root = nullptr);
@@ -61,6 +69,9 @@ void Paste(QWidget* field, const QString& text);
 void Press(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void Release(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void Click(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
+// A left click while modifiers are held, as the desktop reports them to the program (a
+// handler that asks whether Control is down sees it).
+void ClickHolding(QWidget* target, Qt::KeyboardModifiers modifiers, QPoint at = QPoint(-1, -1));
 // Clicks the control named name below root (a text area or list on its viewport); false when
 // there is none.
 bool Click(const QString& name, const QWidget* root = nullptr);
@@ -78,7 +89,7 @@ bool TriggerMenuItem(QWidget* window, const QString& itemName);
 
 // Answers the program's dialogs while it lives. Every queue is answered from its front; an empty
 // queue answers Cancel (a button dialog) or a cancelled choice (files, folders, colours).
-// Messages and the beep are left to the test's own recorder.
+// Messages and the beep are left to the test's Alerts.
 class Dialogs {
 public:
     Dialogs();
@@ -100,6 +111,45 @@ public:
     std::vector<ColorDialogRequest> colorRequests;
     std::vector<QString> windowTitles;
 };
+
+// --- Modal windows ---------------------------------------------------------------------------
+
+// How AnswerModal finds the window it answers, and what it does after.
+struct ModalOptions {
+    // The window to answer; the active modal widget (QApplication::activeModalWidget) when
+    // empty. A popup menu, a window that is not modal or one the test holds is found here.
+    std::function<QWidget*()> find;
+    // Milliseconds to wait before answering, for a window that works a while before it can be
+    // answered (a progress shown during a check).
+    int delayMs = 0;
+    // Closes the window after the answer if it is still shown (reject for a dialog, else close),
+    // so that open returns whatever the answer did.
+    bool closeAfter = false;
+};
+
+// Runs open, which shows a window modally and returns once it is closed (exec, a local event
+// loop), and runs answer on that window once it is up. True when answer ran. When no window is
+// found, or it is not a T, answer does not run: the active modal window, if any, is closed so
+// that open returns and the test fails instead of waiting for ever.
+bool AnswerModal(const std::function<void()>& open, const std::function<void(QWidget&)>& answer,
+                 ModalOptions options = {});
+template <class T>
+bool AnswerModal(const std::function<void()>& open, const std::function<void(T&)>& answer,
+                 ModalOptions options = {}) {
+    bool right = false;
+    const bool ran = AnswerModal(
+        open,
+        [&](QWidget& window) {
+            if (auto* wanted = dynamic_cast<T*>(&window)) {
+                right = true;
+                answer(*wanted);
+            } else {
+                window.close();
+            }
+        },
+        std::move(options));
+    return ran && right;
+}
 
 // Counts the paint events the widgets of one window receive while it lives.
 class PaintCounter : public QObject {

@@ -5,12 +5,11 @@
 #include "engine/ToleranceClass.h"
 #include "tolerance/ToleranceWndw.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -43,16 +42,12 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
     gui::Dialogs dialogs;
     dialogs.buttons = {DialogButton::Action}; // Replace
     gCourses[0].include = true;
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<ToleranceWndw*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        seen = true;
-        EXPECT_EQ(w->parentWidget(), window_);
-        QTest::mouseClick(w->OKButton(), Qt::LeftButton);
-    });
-    window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(gui::AnswerModal<ToleranceWndw>(
+        [&] { window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click(); },
+        [&](ToleranceWndw& w) {
+            EXPECT_EQ(w.parentWidget(), window_);
+            gui::Click(w.OKButton());
+        }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // 4500 cGy = 25 x 180 cGy; late BED at the entry's a/b 4: 45 * (1 + 1.8 / 4) = 65.25 Gy.
     const RegimenClass& c = gCourses[0];
@@ -79,25 +74,21 @@ TEST_F(TolerancePlanTest, OkAsksBeforeItReplacesADeliveredCourseAndThePlansAlpha
     window_->UpdateAllTreatment();
     window_->HandleTRChanged();
     ASSERT_NEAR(c.LateBED, 14 * (1 + 2.0 / 3), 1e-9);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<ToleranceWndw*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        seen = true;
-        QHeaderView* header = w->ToleranceList()->horizontalHeader(); // TD50/5 whole: 2450 cGy
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(10) + header->sectionSize(10) / 2,
-                                 header->height() / 2));
-        EXPECT_EQ(gToleranceColumn, 10);
-        w->abRatio()->setFocus();
-        w->abRatio()->selectAll();
-        QTest::keyClicks(w->abRatio(), QStringLiteral("2.5"));
-        QTest::mouseClick(w->OKButton(), Qt::LeftButton);
-        EXPECT_TRUE(w->isVisible());
-        QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
-    });
-    window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click();
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(gui::AnswerModal<ToleranceWndw>(
+        [&] { window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click(); },
+        [&](ToleranceWndw& w) {
+            QHeaderView* header = w.ToleranceList()->horizontalHeader(); // TD50/5 whole: 2450 cGy
+            gui::Click(header->viewport(),
+                       QPoint(header->sectionViewportPosition(10) + header->sectionSize(10) / 2,
+                              header->height() / 2));
+            EXPECT_EQ(gToleranceColumn, 10);
+            w.abRatio()->setFocus();
+            w.abRatio()->selectAll();
+            gui::Type(w.abRatio(), QStringLiteral("2.5"));
+            gui::Click(w.OKButton());
+            EXPECT_TRUE(w.isVisible());
+            gui::Click(w.CancelButton());
+        }));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     // 2450 / 180 = 13.6: 13 fractions.
     EXPECT_EQ(dialogs.asked[0].message, "Make the tolerance course \"TD 50%/5yr to Whole Lung\"?");

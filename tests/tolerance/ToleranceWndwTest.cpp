@@ -4,7 +4,6 @@
 #include "tolerance/ToleranceWndw.h"
 #include "graphs/PlotWndw.h"
 
-#include "../app/AlertRecorder.h"
 #include "GuiInput.h"
 #include "app/WindowRegistry.h"
 #include "engine/RegimenClass.h"
@@ -15,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -25,7 +25,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -80,7 +79,7 @@ protected:
     ToleranceWndw* Shown() {
         ToleranceWndw* w = ToleranceWndw::Instance();
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         return w;
     }
     static QString CellText(QTableWidget* list, int row, int column) {
@@ -89,22 +88,22 @@ protected:
     }
     static void ClickCell(QTableWidget* list, int row, int column) {
         const QRect r = list->visualRect(list->model()->index(row, column));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        gui::Click(list->viewport(), r.center());
     }
     static void ClickHeader(QTableWidget* list, int column) {
         QHeaderView* h = list->horizontalHeader();
         const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
                         h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        gui::Click(h->viewport(), at);
     }
     static void Retype(QLineEdit* field, const QString& text) {
         field->setFocus();
         field->selectAll();
-        QTest::keyClicks(field, text);
+        gui::Type(field, text);
     }
     static void ClickArrow(UpDownArrows* arrows, bool up, Qt::KeyboardModifiers mods = {}) {
         QToolButton* b = up ? arrows->UpButton() : arrows->DownButton();
-        QTest::mouseClick(b, Qt::LeftButton, mods);
+        gui::ClickHolding(b, mods);
     }
 };
 
@@ -200,7 +199,7 @@ TEST_F(ToleranceWindow, CellColoursFollowTheChosenColumn) {
 }
 
 TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     ToleranceWndw* w = Shown();
     Retype(w->abRatio(), "5");
     EXPECT_EQ(gToleranceItems[0].abRatio, 5.0);
@@ -217,7 +216,7 @@ TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
     Retype(w->alpha(), "150");
     EXPECT_EQ(gToleranceItems[0].alpha[0], 100.0);
     EXPECT_EQ(w->alpha()->text(), "150");
-    QTest::keyClick(w->alpha(), Qt::Key_Tab);
+    gui::KeyClick(w->alpha(), Qt::Key_Tab);
     EXPECT_EQ(w->alpha()->text(), "100.0000");
     EXPECT_EQ(alerts.beeps, 0);
 
@@ -226,7 +225,7 @@ TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
     Retype(w->DT(), "-x");
     EXPECT_EQ(w->DT()->text(), "7.5");
     w->DT()->selectAll();
-    QTest::keyClick(w->DT(), Qt::Key_Backspace);
+    gui::KeyClick(w->DT(), Qt::Key_Backspace);
     EXPECT_GE(alerts.beeps, 1);
     EXPECT_EQ(w->DT()->text(), "7.50");
     EXPECT_EQ(std::memcmp(&gToleranceItems[0].DT, &before, sizeof before), 0);
@@ -236,7 +235,7 @@ TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
 // beyond the plan's own bounds, are refused. The estimate keeps the stored values: the active
 // course of 25 x 180 cGy at a/b 3 has 45 * (1 + 1.8 / 3) = 72 Gy.
 TEST_F(ToleranceWindow, AlphaBetaAndDTOfZeroOrBeyondThePlansBoundsAreRefused) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     ToleranceWndw* w = Shown();
     Retype(w->abRatio(), "0");
     EXPECT_EQ(gToleranceItems[0].abRatio, 3.0);
@@ -244,7 +243,7 @@ TEST_F(ToleranceWindow, AlphaBetaAndDTOfZeroOrBeyondThePlansBoundsAreRefused) {
     EXPECT_EQ(CellText(w->NTCPList(), 0, 4), "3.00");
     EXPECT_EQ(CellText(w->NTCPList(), 0, 5), "72.00");
     EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "5.00%");
-    QTest::keyClick(w->abRatio(), Qt::Key_Tab); // left with 0: a beep, the entry's value
+    gui::KeyClick(w->abRatio(), Qt::Key_Tab); // left with 0: a beep, the entry's value
     EXPECT_EQ(alerts.beeps, 1);
     EXPECT_EQ(w->abRatio()->text(), "3.00");
     Retype(w->abRatio(), "0.5");
@@ -275,7 +274,7 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     ToleranceWndw* w = Shown();
     ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B, a/b 10, DT 20), TD50/5 1/3 = 7500 cGy
     const RegimenClass before = gCourses[0];
-    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    gui::Click(w->OKButton());
     ASSERT_EQ(dialogs.asked.size(), 1u);
     const MessageDialogRequest& asked = dialogs.asked[0];
     EXPECT_EQ(asked.message, "Make the tolerance course \"TD 50%/5yr to 1/3 of B\"?");
@@ -294,7 +293,7 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     EXPECT_EQ(gLateABRatio, 3.0);
     EXPECT_EQ(gLateDT, 6.0);
 
-    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    gui::Click(w->OKButton());
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
@@ -303,7 +302,7 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
 
     // OK again on the course it made, with the plan's tissue the entry's: nothing to lose.
     ToleranceWndw* again = Shown();
-    QTest::mouseClick(again->OKButton(), Qt::LeftButton);
+    gui::Click(again->OKButton());
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_FALSE(again->isVisible());
 }
@@ -321,7 +320,7 @@ TEST_F(ToleranceWindow, CancelRestoresEveryEditedTableValue) {
     Retype(w->alpha(), "0.07");
     ASSERT_EQ(gToleranceItems[0].abRatio, 5.0);
     ASSERT_EQ(gToleranceItems[1].alpha[1], 0.07);
-    QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    gui::Click(w->CancelButton());
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(gToleranceItems.size(), opened.size());
     for (std::size_t i = 0; i < opened.size(); ++i) {
@@ -340,8 +339,8 @@ TEST_F(ToleranceWindow, CancelRestoresEveryEditedTableValue) {
 
 TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
     ToleranceWndw* w = Shown();
-    QTest::mouseClick(w->abRatio(), Qt::LeftButton);
-    QTest::mouseClick(w->TDDpF(), Qt::LeftButton);
+    gui::Click(w->abRatio());
+    gui::Click(w->TDDpF());
     const ToleranceClass a = gToleranceItems[1];
     ClickCell(w->ToleranceList(), 0, 1); // entry 1, organ A, rewrites every field
     EXPECT_EQ(gToleranceIndex, 1);
@@ -349,8 +348,6 @@ TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
     EXPECT_EQ(gToleranceItems[1].abRatio, a.abRatio);
     EXPECT_EQ(gToleranceItems[1].DT, a.DT);
     EXPECT_EQ(gToleranceDpF, 180.0);
-    // No dirty flag outlives the action that set it.
-    EXPECT_FALSE(w->abDirty || w->TDpFDirty || w->DTDirty || w->alphaDirty || w->lateRepairDirty);
 }
 
 TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
@@ -393,7 +390,7 @@ TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
 }
 
 TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     gToleranceItems[0].TD5_5[0] = 100;
     gToleranceBED = true;
     ToleranceWndw* w = Shown();
@@ -403,7 +400,7 @@ TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {
     EXPECT_TRUE(w->NTCP()->text().startsWith("The NTCP cannot be estimated"));
     EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "");
     const RegimenClass before = gCourses[0];
-    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    gui::Click(w->OKButton());
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_NE(alerts.messages[0].find("less than one fraction"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
@@ -417,7 +414,7 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
     ToleranceWndw* w = Shown();
     ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B), TD50/5 1/3 = 7500 cGy
     QPointer<ToleranceWndw> alive(w);
-    QTest::mouseClick(w->OKButton(), Qt::LeftButton);
+    gui::Click(w->OKButton());
     EXPECT_FALSE(w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
@@ -438,9 +435,9 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
 TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
     const RegimenClass before = gCourses[0];
     ToleranceWndw* w = Shown();
-    QTest::keyClick(w->ToleranceList(), Qt::Key_Return);
+    gui::KeyClick(w->ToleranceList(), Qt::Key_Return);
     EXPECT_TRUE(w->isVisible());
-    QTest::keyClick(w->ToleranceList(), Qt::Key_Escape);
+    gui::KeyClick(w->ToleranceList(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gCourses[0].name, before.name);
     EXPECT_EQ(gCourses[0].numFractions, before.numFractions);
@@ -449,7 +446,7 @@ TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
     // OK with no entry chosen closes and changes nothing.
     gToleranceIndex = -1;
     ToleranceWndw* none = Shown();
-    QTest::mouseClick(none->OKButton(), Qt::LeftButton);
+    gui::Click(none->OKButton());
     EXPECT_FALSE(none->isVisible());
     EXPECT_EQ(gCourses[0].name, before.name);
 }
@@ -481,10 +478,10 @@ TEST_F(ToleranceWindow, GraphsNamesTheNtcpGraphInAShownGraphWindow) {
     gPlotType = 2;
     PlotWndw* plot = PlotWndw::Instance();
     plot->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot));
+    ASSERT_TRUE(gui::WaitExposed(plot));
     ASSERT_EQ(plot->DocumentMenu->currentIndex(), 2);
     ToleranceWndw* w = Shown();
-    QTest::mouseClick(w->GraphBtn(), Qt::LeftButton);
+    gui::Click(w->GraphBtn());
     EXPECT_EQ(gPlotType, 9);
     EXPECT_EQ(plot->DocumentMenu->currentIndex(), 9);
     EXPECT_EQ(plot->DocumentMenu->currentText(),
@@ -493,7 +490,7 @@ TEST_F(ToleranceWindow, GraphsNamesTheNtcpGraphInAShownGraphWindow) {
 
 TEST_F(ToleranceWindow, BedViewAndAxisSwitchToggleOncePerClick) {
     ToleranceWndw* w = Shown();
-    QTest::mouseClick(w->BEDCheckBox(), Qt::LeftButton);
+    gui::Click(w->BEDCheckBox());
     EXPECT_TRUE(gToleranceBED);
     EXPECT_TRUE(w->BEDCheckBox()->isChecked());
     EXPECT_EQ(w->Label5_5()->text(), "5%/5yr  BED Gy(a/b)");
@@ -502,13 +499,13 @@ TEST_F(ToleranceWindow, BedViewAndAxisSwitchToggleOncePerClick) {
     EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), "72.00");
     EXPECT_EQ(CellText(w->ToleranceList(), 0, 5), "96.30");
     EXPECT_EQ(gToleranceIndex, 0); // the rebuild keeps the chosen entry
-    QTest::mouseClick(w->BEDCheckBox(), Qt::LeftButton);
+    gui::Click(w->BEDCheckBox());
     EXPECT_FALSE(gToleranceBED);
     EXPECT_EQ(w->Label50_5()->text(), "50%/5yr  (cGy)");
     EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), "4500");
 
     const bool axis = gXAxisBED;
-    QTest::mouseClick(w->XBEDCheckBox(), Qt::LeftButton);
+    gui::Click(w->XBEDCheckBox());
     EXPECT_EQ(gXAxisBED, !axis);
     EXPECT_FALSE(WindowRegistry::IsVisible(AppWindow::Plot));
     w->UpdateBtns(); // a refresh sets the box only
@@ -523,7 +520,7 @@ TEST_F(ToleranceWindow, NtcpRowsCompareAsNumbers) {
 }
 
 TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
-    AlertRecorder alerts;
+    gui::Alerts alerts;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Mine.txt");
@@ -534,7 +531,7 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     });
     gToleranceItems[2].TD50_comment[1] = "Half";
     ToleranceWndw* w = Shown();
-    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    gui::Click(w->SaveButton());
     EXPECT_EQ(proposed, "MyVelquinTolerance.txt");
     EXPECT_TRUE(gSaveOK);
     EXPECT_TRUE(w->isVisible());
@@ -556,12 +553,12 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     // A file that cannot be written is reported, gSaveOK is cleared and the old file stays.
     ToleranceWndw::SetSaveFileChooser(
         [&](const QString&, const QString&) { return dir.filePath("missing/folder/x.txt"); });
-    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    gui::Click(w->SaveButton());
     EXPECT_FALSE(gSaveOK);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_NE(alerts.messages[0].find("could not be saved"), std::string::npos);
     ToleranceWndw::SetSaveFileChooser([](const QString&, const QString&) { return QString(); });
-    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    gui::Click(w->SaveButton());
     EXPECT_TRUE(gSaveOK);
 }
 

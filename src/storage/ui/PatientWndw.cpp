@@ -119,18 +119,8 @@ PatientWndw::PatientWndw(QWidget* parent)
     setTabOrder(Stage, Protocol);
 
     // A press or a key in a field is the user's; the button's click is its whole input.
-    const auto press = [](bool& flag) {
-        return [&flag](int, int) {
-            flag = true;
-            return false;
-        };
-    };
-    const auto key = [](bool& flag) {
-        return [&flag](const QKeyEvent&) {
-            flag = true;
-            return false;
-        };
-    };
+    const auto press = &FieldInput::Marks;
+    const auto key = [](bool& flag) { return FieldInput::MarksKey(flag); };
     input_->TextField(Stage, &stageDirty, press(stageDirty), key(stageDirty),
                       [this] { Stage_TextChange(); });
     input_->TextField(Protocol, &protocolDirty, press(protocolDirty), key(protocolDirty),

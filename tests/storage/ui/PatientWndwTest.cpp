@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -264,14 +263,16 @@ TEST_F(PatientInfoWindow, ShownModallyAndEndedOnClosing) {
     QWidget parent;
     parent.show();
     bool sawDialog = false;
-    QTimer::singleShot(0, [&] {
-        PatientWndw* w = PatientWndw::Instance();
-        ASSERT_NE(w, nullptr);
-        sawDialog = w->isModal() && w->isVisible() && w->parentWidget() == &parent;
-        gui::TypeInto(w->Stage, "modal edit");
-        w->OKBtn->click();
-    });
-    PatientWndw::ShowModal(&parent);
+    gui::ModalOptions info;
+    info.find = [] { return PatientWndw::Instance(); };
+    EXPECT_TRUE(gui::AnswerModal<PatientWndw>([&] { PatientWndw::ShowModal(&parent); },
+                                              [&](PatientWndw& w) {
+                                                  sawDialog = w.isModal() && w.isVisible() &&
+                                                              w.parentWidget() == &parent;
+                                                  gui::TypeInto(w.Stage, "modal edit");
+                                                  w.OKBtn->click();
+                                              },
+                                              info));
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(PatientWndw::Instance(), nullptr);
     EXPECT_EQ(gPatient.stage, "modal edit");
