@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QWidget>
 
 #include <chrono>
@@ -103,6 +105,23 @@ void ReportPaints(benchmark::State& state) {
         state.counters[window + " ms"] =
             benchmark::Counter(tally.seconds * 1e3, benchmark::Counter::kAvgIterations);
     }
+}
+
+std::map<QString, QString> ReadEnv(const QString& path) {
+    std::map<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return values;
+    }
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0) {
+            values[line.left(eq)] = line.mid(eq + 1);
+        }
+    }
+    return values;
 }
 
 } // namespace bench

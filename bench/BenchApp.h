@@ -17,6 +17,10 @@ namespace bench {
 
 QApplication& App();
 
+// The NAME=value lines of a server description file (as the test servers' script writes it);
+// empty when the file cannot be read.
+std::map<QString, QString> ReadEnv(const QString& path);
+
 // True on a platform that shows windows on a display (not offscreen or minimal).
 bool OnWindowSystem();
 

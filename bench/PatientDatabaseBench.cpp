@@ -30,23 +30,6 @@ QApplication& Application() {
     return bench::App();
 }
 
-std::map<QString, QString> ReadEnv(const QString& path) {
-    std::map<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return values;
-    }
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) {
-            values[line.left(eq)] = line.mid(eq + 1);
-        }
-    }
-    return values;
-}
-
 // 10,000 plans, their courses spread over two years around today, 40 starting each day.
 bool FillPatients(AppDatabase& database, int count) {
     if (!database.MySQLExecute("DELETE FROM Patients") ||
@@ -92,7 +75,7 @@ void RunRefresh(benchmark::State& state, bool server) {
     auto database = std::make_unique<AppDatabase>();
     if (server) {
         const QByteArray envFile = qgetenv("VELQUIN_BENCH_PG_ENV");
-        std::map<QString, QString> pg = ReadEnv(QString::fromLocal8Bit(envFile));
+        std::map<QString, QString> pg = bench::ReadEnv(QString::fromLocal8Bit(envFile));
         if (pg.empty()) {
             state.SkipWithError("VELQUIN_BENCH_PG_ENV names no PostgreSQL server description");
             return;

@@ -26,23 +26,6 @@
 
 namespace {
 
-std::map<QString, QString> ReadEnv(const QString& path) {
-    std::map<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return values;
-    }
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) {
-            values[line.left(eq)] = line.mid(eq + 1);
-        }
-    }
-    return values;
-}
-
 // Names that do not sort in insertion order, three doctors, courses over two years around today.
 bool FillPatients(AppDatabase& database, int count) {
     std::optional<SqlRowSet> rows;
@@ -106,7 +89,7 @@ void RunListRefresh(benchmark::State& state, bool server, bool whole = false) {
     auto database = std::make_unique<AppDatabase>();
     if (server) {
         const std::map<QString, QString> pg =
-            ReadEnv(QString::fromLocal8Bit(qgetenv("VELQUIN_BENCH_PG_ENV")));
+            bench::ReadEnv(QString::fromLocal8Bit(qgetenv("VELQUIN_BENCH_PG_ENV")));
         if (pg.empty()) {
             state.SkipWithError("VELQUIN_BENCH_PG_ENV names no PostgreSQL server description");
             return;

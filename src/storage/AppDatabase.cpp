@@ -1068,32 +1068,11 @@ void AppDatabase::FailStatement(const Target& target, const QString& what, const
 bool AppDatabase::MySQLSelect(const QString& caller, const QString& sql,
                               std::optional<SqlRowSet>& rows, const QVariantList& values) {
     rows.reset();
-    const Target target = SelectTarget();
-    if (!target.recognized) {
-        ShowMessage("MySQLSelect error: database location constant not recognized");
-        return false;
-    }
-    if (target.database == nullptr || !MayRun(target, sql)) {
-        return false;
-    }
-    const QString what = "MySQLSelect (called by " + caller + ")";
-    const DeadlineScope scope(*this, target.remote);
-    QSqlQuery query(*target.database);
-    QSqlError failure;
-    if (!RunQuery(query, sql, values, &failure)) {
-        FailStatement(target, what, failure, scope.Passed());
-        return false;
-    }
-    if (!query.isSelect()) {
-        return false;
-    }
     SqlRowSet result;
-    while (query.next()) {
-        result.push_back(query.record());
-    }
-    // A connection lost while the rows are read ends the walk early: report it, keep nothing.
-    if (query.lastError().isValid()) {
-        FailStatement(target, what, query.lastError(), scope.Passed());
+    // A connection lost while the rows are read ends the walk early: it is reported, and
+    // nothing is kept.
+    if (!MySQLSelectEach(caller, sql, values,
+                         [&result](const QSqlQuery& row) { result.push_back(row.record()); })) {
         return false;
     }
     rows = std::move(result);
