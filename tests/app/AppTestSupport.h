@@ -4,6 +4,7 @@
 // copy of the shipped data, the message boxes and beeps recorded instead of shown, counting
 // fakes of the shell services, and fake windows registered for the window kinds a test needs.
 
+#include "support/MemorySecrets.h"
 #include "app/App.h"
 #include "app/LaunchWndw.h"
 #include "app/OpenEventHandler.h"
@@ -34,18 +35,7 @@
 #include <string>
 #include <vector>
 
-class MemorySecretStore : public SecretStore {
-public:
-    bool Store(const std::string& entry, const std::string& secret) override {
-        entries[entry] = secret;
-        return true;
-    }
-    std::optional<std::string> Fetch(const std::string& entry) override {
-        const auto found = entries.find(entry);
-        return found == entries.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    std::map<std::string, std::string> entries;
-};
+using MemorySecretStore = MemorySecrets;
 
 // A plan window that records what start-up and the menu commands ask of it.
 class FakePlanWndw : public QWidget, public PlanView, public OpenEventHandler {

@@ -1,6 +1,7 @@
 // The user guide's examples built in the real windows. Each test makes one page's example as the
 // page tells it, takes the page's pictures from the windows and compares every number the page
 // quotes with what the windows show. The radiobiology is worked by hand beside each example.
+#include "support/MemorySecrets.h"
 #include "GuideSupport.h"
 
 #include "../app/AlertRecorder.h"
@@ -395,19 +396,6 @@ TEST_F(GuideExample, TheGraphs) {
     }
     guide::ExpectPageMatches(QStringLiteral("Graphs.htm"), v);
 }
-
-class MemorySecrets : public SecretStore {
-public:
-    bool Store(const std::string& entry, const std::string& secret) override {
-        entries[entry] = secret;
-        return true;
-    }
-    std::optional<std::string> Fetch(const std::string& entry) override {
-        const auto found = entries.find(entry);
-        return found == entries.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    std::map<std::string, std::string> entries;
-};
 
 // The patient database in its local file: the boost plan saved with "Save to Database", then the
 // database window with the patient and the outlook of course starts; and the preferences of a

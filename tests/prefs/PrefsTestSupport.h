@@ -4,6 +4,7 @@
 // a memory secret store, recorded messages, beeps and dialog answers, and the dialog reached as
 // the program reaches it: through the window registry.
 
+#include "support/MemorySecrets.h"
 #include "../storage/PatientDatabaseFixture.h"
 #include "GuiInput.h"
 #include "app/WindowRegistry.h"
@@ -24,19 +25,6 @@
 
 #include <map>
 #include <memory>
-
-class MemorySecrets : public SecretStore {
-public:
-    bool Store(const std::string& entry, const std::string& secret) override {
-        entries[entry] = secret;
-        return true;
-    }
-    std::optional<std::string> Fetch(const std::string& entry) override {
-        const auto found = entries.find(entry);
-        return found == entries.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    std::map<std::string, std::string> entries;
-};
 
 class PrefsDialogTest : public PatientDatabaseFixture {
 protected:
