@@ -1,0 +1,103 @@
+#pragma once
+
+// The one way a window exposes its controls: by the names of its layout table.
+//
+// A window lays its controls out from one table (one row per control: name, kind, parent,
+// rectangle, caption, tooltip, font), the form of the "Plot Settings" and preferences dialogs.
+// Building the table registers every control under its row's name; the window's own code and
+// its tests reach a control through that name (`Control<QLineEdit>("AltTitle")`), so a control
+// has one name and one place where it is made. Controls of kinds the table cannot build (a
+// canvas, a list box of the program's own) are made by the window's factory and registered the
+// same way.
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace controls {
+
+enum class Kind : uint8_t {
+    GroupBox,
+    Label,
+    TextField,
+    PushButton,
+    PopupMenu, // the rows of `text`, separated by '\n'
+    CheckBox,
+    RadioButton,
+    Custom, // made by the window's factory
+};
+
+enum class Align : uint8_t { Left, Centre, Right };
+
+// Font size meaning "the platform's default font".
+inline constexpr int kPlatformFont = 0;
+
+struct Row {
+    const char* name = "";
+    Kind kind = Kind::Label;
+    const char* parent = ""; // "" for the window's content; else an earlier row's name
+    int left = 0;            // pixels, in the parent's coordinates
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const char* text = ""; // caption, text, or a popup's rows separated by '\n' (UTF-8)
+    const char* tooltip = "";
+    int fontPoints = 12; // the general interface font at this size; kPlatformFont: untouched
+    Align align = Align::Left;
+    bool bold = false;
+};
+
+// The row of name in rows, or nullptr.
+const Row* RowOf(std::span<const Row> rows, const char* name);
+
+} // namespace controls
+
+class NamedControls {
+public:
+    // Makes a control of a Custom row, parented to parent; it must return a new widget.
+    using Factory = std::function<QWidget*(const controls::Row& row, QWidget* parent)>;
+
+    explicit NamedControls(const char* owner) : owner_(owner) {}
+    NamedControls(const NamedControls&) = delete;
+    NamedControls& operator=(const NamedControls&) = delete;
+
+    // The control registered under name, or nullptr.
+    QWidget* Control(const QString& name) const;
+    template <class T> T* Control(const char* name) const {
+        return qobject_cast<T*>(Control(QString::fromLatin1(name)));
+    }
+    // Every registered control, in the order it was made.
+    const std::vector<QWidget*>& Controls() const { return order_; }
+    int ControlCount() const { return static_cast<int>(order_.size()); }
+
+protected:
+    // Makes every row's control in table order under content (a row's parent row must come
+    // before it), names it, places it, gives it its caption, tooltip and font, and registers it.
+    // Push buttons are never default buttons. Throws std::logic_error for a duplicate name, an
+    // unknown parent or a Custom row without a factory.
+    void BuildControls(QWidget* content, std::span<const controls::Row> rows,
+                       const Factory& custom = {});
+    // Registers a control made by hand under its object name.
+    void Register(QWidget* control);
+    // The control of that name and kind; throws std::logic_error naming the window and the
+    // control when there is none, which is a fault of the table, never of the user.
+    template <class T> T* Get(const char* name) const {
+        T* control = Control<T>(name);
+        if (!control) {
+            throw std::logic_error(std::string(owner_) + " has no control " + name +
+                                   " of the expected kind");
+        }
+        return control;
+    }
+
+private:
+    const char* owner_;
+    QHash<QString, QWidget*> byName_;
+    std::vector<QWidget*> order_;
+};

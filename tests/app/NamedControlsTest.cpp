@@ -1,0 +1,101 @@
+// The named-controls layer on a tiny window of its own: a table builds its controls in order,
+// each under its row's name, in its parent, with its caption, tooltip and place; the window's
+// factory makes the kinds the table cannot; a faulty table is refused by name.
+#include "GuiInput.h"
+
+#include "app/NamedControls.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+using controls::Kind;
+using controls::Row;
+
+class TinyWindow : public QWidget, public NamedControls {
+public:
+    TinyWindow() : NamedControls("The tiny window") {}
+    using NamedControls::BuildControls;
+    using NamedControls::Get;
+    using NamedControls::Register;
+};
+
+constexpr std::array<Row, 5> kRows{{
+    {.name = "Box", .kind = Kind::GroupBox, .left = 10, .top = 10, .width = 200, .height = 100,
+     .text = "Dose"},
+    {.name = "DoseLabel", .kind = Kind::Label, .parent = "Box", .left = 5, .top = 20,
+     .width = 60, .height = 20, .text = "Dose:"},
+    {.name = "DoseField", .kind = Kind::TextField, .parent = "Box", .left = 70, .top = 20,
+     .width = 80, .height = 20, .text = "200", .tooltip = "The dose per fraction, cGy.",
+     .align = controls::Align::Right},
+    {.name = "Modality", .kind = Kind::PopupMenu, .left = 10, .top = 120, .width = 120,
+     .height = 20, .text = "EBRT\nHDR\nLDR"},
+    {.name = "Canvas", .kind = Kind::Custom, .left = 10, .top = 150, .width = 50, .height = 50},
+}};
+
+TEST(NamedControlsTest, TheTableBuildsEachControlUnderItsNameInItsParent) {
+    TinyWindow window;
+    const QWidget* made = nullptr;
+    window.BuildControls(&window, kRows, [&](const Row& row, QWidget* parent) {
+        EXPECT_STREQ(row.name, "Canvas");
+        auto* canvas = new QWidget(parent);
+        made = canvas;
+        return canvas;
+    });
+
+    ASSERT_EQ(window.ControlCount(), 5);
+    EXPECT_EQ(window.Controls().front()->objectName(), "Box");
+    auto* field = window.Control<QLineEdit>("DoseField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->parentWidget(), window.Control<QGroupBox>("Box"));
+    EXPECT_EQ(field->geometry(), QRect(70, 20, 80, 20));
+    EXPECT_EQ(field->text(), "200");
+    EXPECT_EQ(field->toolTip(), "The dose per fraction, cGy.");
+    EXPECT_TRUE(field->alignment() & Qt::AlignRight);
+    EXPECT_EQ(window.Control<QLabel>("DoseLabel")->text(), "Dose:");
+    auto* menu = window.Control<QComboBox>("Modality");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->count(), 3);
+    EXPECT_EQ(menu->itemText(2), "LDR");
+    EXPECT_EQ(window.Control("Canvas"), made);
+    // The name is the object name, so the tests' finder and the window's lookup agree.
+    EXPECT_EQ(gui::Find<QLineEdit>("DoseField", &window), field);
+    // The wrong kind, or no such control.
+    EXPECT_EQ(window.Control<QPushButton>("DoseField"), nullptr);
+    EXPECT_EQ(window.Control("Nothing"), nullptr);
+    EXPECT_THROW(window.Get<QPushButton>("DoseField"), std::logic_error);
+}
+
+TEST(NamedControlsTest, AFaultyTableIsRefusedByName) {
+    struct Case {
+        const char* what;
+        std::array<Row, 2> rows;
+    };
+    const Case cases[] = {
+        {"a duplicate name",
+         {{{.name = "A", .kind = Kind::Label}, {.name = "A", .kind = Kind::Label}}}},
+        {"a parent made after its child",
+         {{{.name = "A", .kind = Kind::Label, .parent = "B"},
+           {.name = "B", .kind = Kind::GroupBox}}}},
+        {"a custom row without a factory",
+         {{{.name = "A", .kind = Kind::Label}, {.name = "B", .kind = Kind::Custom}}}},
+    };
+    for (const Case& c : cases) {
+        TinyWindow window;
+        EXPECT_THROW(window.BuildControls(&window, c.rows), std::logic_error) << c.what;
+    }
+    TinyWindow window;
+    auto* unnamed = new QLabel(&window);
+    EXPECT_THROW(window.Register(unnamed), std::logic_error);
+}
+
+} // namespace
