@@ -8,9 +8,9 @@
 #include "state/Globals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -119,23 +119,66 @@ bool CountsInPlan(const RegimenClass& course) {
     return course.include && !course.simulation;
 }
 
-// The courses that count in the plan, and `slot` with them when it is an included simulation,
-// in date order: by first treatment day, then by slot.
-std::vector<TimelineEntry> TimelineWith(int32_t slot) {
-    std::vector<TimelineEntry> line;
+// Every slot's days, worked out once for all the time rules of one evaluation: the rules ask
+// for one time line per slot, and each would otherwise read every course's dates again.
+struct PlanDays {
+    std::array<TimelineEntry, kTimelineSlots> entry{};
+    std::array<bool, kTimelineSlots> counts{}; // counts in the plan
+    std::array<bool, kTimelineSlots> included{};
+};
+
+PlanDays DaysOfPlan() {
+    LocalDay::RefreshTimeZone();
+    PlanDays days;
     for (int32_t s = 0; s < kTimelineSlots; ++s) {
         const RegimenClass& course = gCourses[static_cast<size_t>(s)];
-        if (CountsInPlan(course) || (s == slot && course.include)) {
-            line.push_back(EntryOf(s));
+        const auto i = static_cast<size_t>(s);
+        days.included[i] = course.include;
+        days.counts[i] = CountsInPlan(course);
+        if (course.include) {
+            days.entry[i] = EntryOf(s);
         }
     }
-    std::sort(line.begin(), line.end(), [](const TimelineEntry& a, const TimelineEntry& b) {
-        return a.startDay != b.startDay ? a.startDay < b.startDay : a.slot < b.slot;
-    });
+    return days;
+}
+
+// The courses of a time line in date order, by first treatment day, then by slot: at most one
+// entry a slot, kept in place.
+class Timeline {
+public:
+    void Insert(const TimelineEntry& entry) {
+        size_t i = size_;
+        while (i > 0 && Later(entries_[i - 1], entry)) {
+            entries_[i] = entries_[i - 1];
+            --i;
+        }
+        entries_[i] = entry;
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    const TimelineEntry& operator[](size_t i) const { return entries_[i]; }
+
+private:
+    static bool Later(const TimelineEntry& a, const TimelineEntry& b) {
+        return a.startDay != b.startDay ? a.startDay > b.startDay : a.slot > b.slot;
+    }
+    std::array<TimelineEntry, kTimelineSlots> entries_{};
+    size_t size_ = 0;
+};
+
+// The courses that count in the plan, and `slot` with them when it is an included simulation.
+Timeline TimelineWith(const PlanDays& days, int32_t slot) {
+    Timeline line;
+    for (int32_t s = 0; s < kTimelineSlots; ++s) {
+        const auto i = static_cast<size_t>(s);
+        if (days.counts[i] || (s == slot && days.included[i])) {
+            line.Insert(days.entry[i]);
+        }
+    }
     return line;
 }
 
-size_t PositionOf(const std::vector<TimelineEntry>& line, int32_t slot) {
+size_t PositionOf(const Timeline& line, int32_t slot) {
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i].slot == slot) {
             return i;
@@ -146,7 +189,7 @@ size_t PositionOf(const std::vector<TimelineEntry>& line, int32_t slot) {
 
 // The course that precedes entry i in time: of those before it in date order, the one that
 // ends last (the later in date order on a tie); line.size() for the first course.
-size_t PredecessorOf(const std::vector<TimelineEntry>& line, size_t i) {
+size_t PredecessorOf(const Timeline& line, size_t i) {
     size_t best = line.size();
     for (size_t j = 0; j < i; ++j) {
         if (best == line.size() || line[j].gapEnd >= line[best].gapEnd) {
@@ -157,7 +200,7 @@ size_t PredecessorOf(const std::vector<TimelineEntry>& line, size_t i) {
 }
 
 // Whole days without treatment between the course that precedes entry i and entry i.
-int32_t GapOf(const std::vector<TimelineEntry>& line, size_t i) {
+int32_t GapOf(const Timeline& line, size_t i) {
     const size_t before = PredecessorOf(line, i);
     if (before == line.size()) {
         return 0;
@@ -168,23 +211,18 @@ int32_t GapOf(const std::vector<TimelineEntry>& line, size_t i) {
 
 } // namespace
 
-int32_t PlanGapOf(int32_t slot) {
-    if (slot < 0 || slot >= kTimelineSlots || !gCourses[static_cast<size_t>(slot)].include) {
+namespace {
+
+int32_t GapIn(const PlanDays& days, int32_t slot) {
+    if (slot < 0 || slot >= kTimelineSlots || !days.included[static_cast<size_t>(slot)]) {
         return 0;
     }
-    LocalDay::RefreshTimeZone();
-    const std::vector<TimelineEntry> line = TimelineWith(slot);
+    const Timeline line = TimelineWith(days, slot);
     const size_t i = PositionOf(line, slot);
     return i < line.size() ? GapOf(line, i) : 0;
 }
 
-void UpdatePlanGaps() {
-    for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
-        gCourses[static_cast<size_t>(slot)].gap = PlanGapOf(slot);
-    }
-}
-
-double PlanRepopulationShare(int32_t slot, double treatmentStart) {
+double RepopulationShareIn(const PlanDays& days, int32_t slot, double treatmentStart) {
     if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
         return 0;
     }
@@ -192,8 +230,7 @@ double PlanRepopulationShare(int32_t slot, double treatmentStart) {
     if (!course.include) {
         return 0;
     }
-    LocalDay::RefreshTimeZone();
-    const std::vector<TimelineEntry> line = TimelineWith(slot);
+    const Timeline line = TimelineWith(days, slot);
     const size_t i = PositionOf(line, slot);
     if (i == line.size()) {
         return 0;
@@ -210,14 +247,14 @@ double PlanRepopulationShare(int32_t slot, double treatmentStart) {
     }
     // The kick-off counts from the first treatment day of the plan's time line.
     const double kickOff = line[0].startDay + course.Tk;
-    const double days = line[i].repopEnd - std::max(from, kickOff);
-    if (!(days > 0)) {
+    const double repopulating = line[i].repopEnd - std::max(from, kickOff);
+    if (!(repopulating > 0)) {
         return 0;
     }
-    return FiniteOrZero(RepopulationRate(course) * days);
+    return FiniteOrZero(RepopulationRate(course) * repopulating);
 }
 
-double PlanLateRecovery(int32_t slot, double treatmentStart) {
+double LateRecoveryIn(const PlanDays& days, int32_t slot, double treatmentStart) {
     if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
         return 0;
     }
@@ -225,8 +262,7 @@ double PlanLateRecovery(int32_t slot, double treatmentStart) {
     if (!course.useLateRepair || !course.include) {
         return 0;
     }
-    LocalDay::RefreshTimeZone();
-    const std::vector<TimelineEntry> line = TimelineWith(slot);
+    const Timeline line = TimelineWith(days, slot);
     const size_t i = PositionOf(line, slot);
     // The break after the course is the gap of the course it precedes, if any: then no other
     // course runs on past its end.
@@ -241,12 +277,34 @@ double PlanLateRecovery(int32_t slot, double treatmentStart) {
     return std::clamp(recovered, 0.0, 1.0);
 }
 
+} // namespace
+
+int32_t PlanGapOf(int32_t slot) {
+    return GapIn(DaysOfPlan(), slot);
+}
+
+void UpdatePlanGaps() {
+    const PlanDays days = DaysOfPlan();
+    for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
+        gCourses[static_cast<size_t>(slot)].gap = GapIn(days, slot);
+    }
+}
+
+double PlanRepopulationShare(int32_t slot, double treatmentStart) {
+    return RepopulationShareIn(DaysOfPlan(), slot, treatmentStart);
+}
+
+double PlanLateRecovery(int32_t slot, double treatmentStart) {
+    return LateRecoveryIn(DaysOfPlan(), slot, treatmentStart);
+}
+
 void UpdatePlanCorrections(double treatmentStart) {
+    const PlanDays days = DaysOfPlan();
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
         RegimenClass& course = gCourses[static_cast<size_t>(slot)];
         if (course.include) {
-            course.AcutePC = PlanRepopulationShare(slot, treatmentStart);
-            course.LateRC = PlanLateRecovery(slot, treatmentStart);
+            course.AcutePC = RepopulationShareIn(days, slot, treatmentStart);
+            course.LateRC = LateRecoveryIn(days, slot, treatmentStart);
         } else {
             // A course left out of the plan is a course of its own, from its own start.
             course.AcutePC = CalcRepopulation(course, course.startDate.SecondsFrom1970());
