@@ -46,6 +46,7 @@ QWidget* MakeStandard(const controls::Row& row, QWidget* parent) {
         return new QGroupBox(text, parent);
     case controls::Kind::Label: {
         auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(AlignmentOf(row.align));
         return label;
     }
@@ -112,7 +113,10 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
             control->setToolTip(QString::fromUtf8(row.tooltip));
         }
         if (row.fontPoints != controls::kPlatformFont) {
-            QFont font = GeneralFont(row.fontPoints);
+            QFont font = row.pixels ? content->font() : GeneralFont(row.fontPoints);
+            if (row.pixels) {
+                font.setPixelSize(row.fontPoints);
+            }
             font.setBold(row.bold);
             control->setFont(font);
         }

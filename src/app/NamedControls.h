@@ -51,6 +51,8 @@ struct Row {
     int fontPoints = 12; // the general interface font at this size; kPlatformFont: untouched
     Align align = Align::Left;
     bool bold = false;
+    // fontPoints counts pixels of the content's own font (a dialog laid out in pixels).
+    bool pixels = false;
 };
 
 // The row of name in rows, or nullptr.
@@ -79,8 +81,8 @@ public:
 protected:
     // Makes every row's control in table order under content (a row's parent row must come
     // before it), names it, places it, gives it its caption, tooltip and font, and registers it.
-    // Push buttons are never default buttons. Throws std::logic_error for a duplicate name, an
-    // unknown parent or a Custom row without a factory.
+    // Labels show their text as plain text; push buttons are never default buttons. Throws
+    // std::logic_error for a duplicate name, an unknown parent or a Custom row without a factory.
     void BuildControls(QWidget* content, std::span<const controls::Row> rows,
                        const Factory& custom = {});
     // Registers a control made by hand under its object name.

@@ -174,7 +174,8 @@ PlotSettingsWndw* PlotSettingsWndw::Current() {
 }
 
 PlotSettingsWndw::PlotSettingsWndw(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      NamedControls("The graph settings dialog") {
     gOpenDialog = this;
     setObjectName(QStringLiteral("PlotSettingsWndw"));
     setWindowTitle(QStringLiteral("Plot Settings"));
@@ -204,10 +205,6 @@ PlotSettingsWndw::~PlotSettingsWndw() {
     }
 }
 
-QWidget* PlotSettingsWndw::Control(const QString& name) const {
-    return byName_.value(name);
-}
-
 bool PlotSettingsWndw::Dirty(const std::string& flag) const {
     const auto found = flags_.find(flag);
     return found != flags_.end() && found->second;
@@ -233,7 +230,7 @@ void PlotSettingsWndw::CreateControls() {
         QWidget* parent = this;
         QPoint origin;
         if (*row.parent) {
-            parent = byName_.value(QString::fromLatin1(row.parent));
+            parent = Control(QString::fromLatin1(row.parent));
             origin = parent->pos();
         }
         const QString text = QString::fromUtf8(row.text);
@@ -317,14 +314,14 @@ void PlotSettingsWndw::CreateControls() {
         if (*row.tooltip) {
             w->setToolTip(QString::fromUtf8(row.tooltip));
         }
-        byName_.insert(w->objectName(), w);
+        Register(w);
     }
     if (auto* gamma = Control<QLabel>("GARatioField")) {
         gamma->setAutoFillBackground(true);
     }
     // Each swatch opens filled with its colour.
     for (const SwatchRow& row : Swatches()) {
-        byName_.value(QString::fromLatin1(row.swatch))->setProperty("fill", ToQColor(*row.setting));
+        Control(QString::fromLatin1(row.swatch))->setProperty("fill", ToQColor(*row.setting));
     }
 
     // The tab order: the dialog's groups and buttons by their tab positions, each group's
@@ -344,13 +341,13 @@ void PlotSettingsWndw::CreateControls() {
     };
     std::vector<QWidget*> chain;
     for (const auto& [tab, top] : ordered("")) {
-        QWidget* w = byName_.value(QString::fromLatin1(top->name));
+        QWidget* w = Control(QString::fromLatin1(top->name));
         if (top->kind != Kind::GroupBox) {
             chain.push_back(w);
             continue;
         }
         for (const auto& [childTab, child] : ordered(top->name)) {
-            QWidget* c = byName_.value(QString::fromLatin1(child->name));
+            QWidget* c = Control(QString::fromLatin1(child->name));
             if (c->focusPolicy() != Qt::NoFocus) {
                 chain.push_back(c);
             }

@@ -11,8 +11,10 @@
 //
 // The dialog is built from the tables of graphs/PlotSettingsTables.h: one layout row per
 // control, one descriptor per numeric field. A new instance is made for each opening (the graph
-// window's "Settings..."), shown application-modal and destroyed when it closes.
+// window's "Settings..."), shown application-modal and destroyed when it closes. Its controls
+// are registered under their layout rows' names (`Control`, `Controls`).
 #include "app/FieldInput.h"
+#include "app/NamedControls.h"
 #include "graphs/PlotSettingsTables.h"
 
 #include <QDialog>
@@ -25,7 +27,7 @@
 
 class QLineEdit;
 
-class PlotSettingsWndw : public QDialog {
+class PlotSettingsWndw : public QDialog, public NamedControls {
     Q_OBJECT
 public:
     static constexpr int kWidth = 801;
@@ -37,12 +39,6 @@ public:
     // The open dialog, or nullptr: at most one exists at a time.
     static PlotSettingsWndw* Current();
 
-    // The control registered under name (a layout row's name), or nullptr.
-    QWidget* Control(const QString& name) const;
-    template <class T> T* Control(const char* name) const {
-        return qobject_cast<T*>(Control(QString::fromLatin1(name)));
-    }
-    int ControlCount() const { return static_cast<int>(byName_.size()); }
     // The dirty flag of that name ("HiBEDDirty", "BEDHeavyDirty[3]").
     bool Dirty(const std::string& flag) const;
     const plotsettings::SavedSettings& Saved() const { return saved_; }
@@ -115,7 +111,6 @@ private:
     void RefreshPlan(bool alphaBetaChanged, bool dtChanged);
 
     FieldInput input_{this, "The graph settings dialog"};
-    QHash<QString, QWidget*> byName_;
     // Node-based, so that the addresses FieldInput holds stay valid.
     std::map<std::string, bool> flags_;
     plotsettings::SavedSettings saved_;

@@ -69,7 +69,7 @@ PlotWndw* PlotWndw::Instance() {
     return qobject_cast<PlotWndw*>(WindowRegistry::Get(AppWindow::Plot));
 }
 
-PlotWndw::PlotWndw() : QMainWindow(nullptr, kMainWindowFlags) {
+PlotWndw::PlotWndw() : QMainWindow(nullptr, kMainWindowFlags), NamedControls("The graph window") {
     setObjectName(QStringLiteral("PlotWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -83,24 +83,17 @@ void PlotWndw::Layout() {
 }
 
 void PlotWndw::CreateControls() {
-    auto place = [](QWidget* control, const char* name, int left, int top, int width, int height) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(left, top, width, height);
-    };
-    GroupBoxTop = new QGroupBox(content_);
-    place(GroupBoxTop, "GroupBoxTop", 20, 20, 450, 50);
-
-    // The popup, label and button sit in window coordinates inside the group box.
-    DocumentMenu = new QComboBox(GroupBoxTop);
-    place(DocumentMenu, "DocumentMenu", 75 - 20, 34 - 20, 284, 20);
-    DocumentMenu->addItems(PlotTypeRows());
-    DocumentMenu->setCurrentIndex(0);
-    DocumentMenu->setToolTip(QStringLiteral("Selects the plot type."));
+    BuildControls(content_, LayoutRows(), [this](const controls::Row& /*row*/, QWidget* parent) {
+        return new PlotCanvas(this, parent); // the table's one custom row, "Canvas1"
+    });
+    auto* menu = Get<QComboBox>("DocumentMenu");
+    menu->addItems(PlotTypeRows());
+    menu->setCurrentIndex(0);
     // 12 points where the longest row fits the popup's 284 pixels, else the largest size that
     // does, so that no row is cut.
     for (int points = 12; points >= 9; --points) {
-        DocumentMenu->setFont(GeneralFont(points));
-        const QFontMetrics metrics(DocumentMenu->font());
+        menu->setFont(GeneralFont(points));
+        const QFontMetrics metrics(menu->font());
         int widest = 0;
         for (const QString& row : PlotTypeRows()) {
             widest = std::max(widest, metrics.horizontalAdvance(row));
@@ -109,34 +102,15 @@ void PlotWndw::CreateControls() {
             break;
         }
     }
-    DocumentMenu->setMaxVisibleItems(10);
+    menu->setMaxVisibleItems(10);
 
-    StaticText1 = new QLabel(QStringLiteral("Plot:"), GroupBoxTop);
-    place(StaticText1, "StaticText1", 32 - 20, 34 - 20, 35, 20);
-    StaticText1->setFont(GeneralFont(12));
-    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    SettingsBtn = new QPushButton(QStringLiteral("Settings..."), GroupBoxTop);
-    place(SettingsBtn, "SettingsBtn", 371 - 20, 34 - 20, 90, 20);
-    SettingsBtn->setFont(GeneralFont(12));
-    SettingsBtn->setAutoDefault(false);
-    SettingsBtn->setDefault(false);
-    SettingsBtn->setToolTip(QStringLiteral("Opens the plot settings."));
-
-    Canvas1 = new PlotCanvas(this, content_);
-    place(Canvas1, "Canvas1", 20, 90, 450, 450);
-
-    CanvasSize = new QLabel(QStringLiteral("450x450"), content_);
-    place(CanvasSize, "CanvasSize", 20, 543, 100, 15);
-    CanvasSize->setFont(GeneralFont(10));
-    CanvasSize->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    QWidget::setTabOrder(DocumentMenu, SettingsBtn);
+    auto* settings = Get<QPushButton>("SettingsBtn");
+    QWidget::setTabOrder(menu, settings);
 
     // The popup's choice is the user's alone (mouse or keyboard), never UpdateMenu's setting.
-    input_.PopupMenu(DocumentMenu, nullptr, {},
-                     [this] { DocumentMenu_Change(DocumentMenu->currentIndex()); });
-    input_.Button(SettingsBtn, nullptr, {}, [this] { SettingsBtn_Action(); });
+    input_.PopupMenu(menu, nullptr, {},
+                     [this, menu] { DocumentMenu_Change(menu->currentIndex()); });
+    input_.Button(settings, nullptr, {}, [this] { SettingsBtn_Action(); });
 }
 
 void PlotWndw::Open() {
@@ -152,13 +126,14 @@ void PlotWndw::Init() {
 
 void PlotWndw::UpdateMenu() {
     // A type outside the popup's rows (a damaged document) shows no row.
-    const bool known = gPlotType >= 0 && gPlotType < DocumentMenu->count();
-    QSignalBlocker block(DocumentMenu);
-    DocumentMenu->setCurrentIndex(known ? gPlotType : -1);
+    auto* menu = Get<QComboBox>("DocumentMenu");
+    const bool known = gPlotType >= 0 && gPlotType < menu->count();
+    QSignalBlocker block(menu);
+    menu->setCurrentIndex(known ? gPlotType : -1);
 }
 
 void PlotWndw::DocumentMenu_Change(int row) {
-    if (row < 0 || row >= DocumentMenu->count()) {
+    if (row < 0 || row >= Get<QComboBox>("DocumentMenu")->count()) {
         return;
     }
     gPlotType = row;
@@ -183,15 +158,15 @@ void PlotWndw::SettingsBtn_Action() {
 void PlotWndw::UpdateWindow() {
     if (isVisible()) {
         repaint();
-        Canvas1->repaint();
+        Get<PlotCanvas>("Canvas1")->repaint();
     }
 }
 
 void PlotWndw::UpdatePlots() {
     // Painted with the other windows' updates when the event loop next runs: a synchronous
     // repaint of a second window for each keystroke costs more than the graph itself.
-    if (Canvas1->isVisible()) {
-        Canvas1->update();
+    if (auto* canvas = Get<PlotCanvas>("Canvas1"); canvas->isVisible()) {
+        canvas->update();
     }
     UpdatePreviewFrom(this);
 }
@@ -226,16 +201,21 @@ void PlotWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
 }
 
 void PlotWndw::HandleResize() {
-    CanvasSize->move(CanvasSize->x(), content_->height() - 17);
-    GroupBoxTop->resize(content_->width() - 40, GroupBoxTop->height());
-    Canvas1->resize(std::max(0, content_->width() - 40), std::max(0, content_->height() - 110));
+    auto* sizeLabel = Get<QLabel>("CanvasSize");
+    auto* group = Get<QGroupBox>("GroupBoxTop");
+    sizeLabel->move(sizeLabel->x(), content_->height() - 17);
+    group->resize(content_->width() - 40, group->height());
+    Get<PlotCanvas>("Canvas1")->resize(std::max(0, content_->width() - 40),
+                                       std::max(0, content_->height() - 110));
     UpdateSizeDisplay();
     UpdateWindowStates();
 }
 
 void PlotWndw::UpdateSizeDisplay() {
-    CanvasSize->setText(QString::number(Canvas1->width()) + QLatin1Char('x') +
-                        QString::number(Canvas1->height()));
+    const auto* canvas = Get<PlotCanvas>("Canvas1");
+    Get<QLabel>("CanvasSize")
+        ->setText(QString::number(canvas->width()) + QLatin1Char('x') +
+                  QString::number(canvas->height()));
 }
 
 void PlotWndw::UpdateWindowStates() {
@@ -253,7 +233,7 @@ void PlotWndw::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     input_.Guarded("showing", [this] {
         UpdateMenu();
-        Canvas1->update();
+        Get<PlotCanvas>("Canvas1")->update();
     });
 }
 

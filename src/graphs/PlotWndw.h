@@ -2,6 +2,7 @@
 
 #include "app/FieldInput.h"
 #include "app/MenuHandler.h"
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "app/PlotView.h"
 #include "preview/PrintableWindow.h"
@@ -10,20 +11,17 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <span>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QPainter;
-class QPushButton;
-class PlotCanvas;
 
 // "Graphs": one of the ten radiobiology graphs on a canvas that fills most of the window, the
 // plot-type popup and "Settings..." above it and the canvas size under it. The window holds no
 // graph data: the type and every setting are program-wide, and each paint draws the graph
 // again from them. Printed and previewed pages draw the same graph at its on-screen size,
-// fitted into the page box.
+// fitted into the page box. Its controls are the rows of LayoutRows(), reached by name.
 class PlotWndw : public QMainWindow,
+                 public NamedControls,
                  public PlotView,
                  public PrintableWindow,
                  public MenuHandler,
@@ -39,12 +37,10 @@ public:
     static constexpr int kLayoutWidth = 490;
     static constexpr int kLayoutHeight = 560;
 
-    QGroupBox* GroupBoxTop = nullptr;
-    QComboBox* DocumentMenu = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QPushButton* SettingsBtn = nullptr;
-    PlotCanvas* Canvas1 = nullptr;
-    QLabel* CanvasSize = nullptr;
+    // The window's controls, one row each in creation order (graphs/PlotWndwLayout.cpp): the
+    // group box "GroupBoxTop" with "DocumentMenu", "StaticText1" and "SettingsBtn", the canvas
+    // "Canvas1" and its size label "CanvasSize".
+    static std::span<const controls::Row> LayoutRows();
 
     // PlotView
     void UpdateMenu() override;

@@ -235,6 +235,7 @@ VelquinPrefsWndw1* VelquinPrefsWndw1::Instance() {
 
 VelquinPrefsWndw1::VelquinPrefsWndw1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      NamedControls("The preferences dialog"),
       input_(new FieldInput(this, "The preferences dialog")) {
     setObjectName(QStringLiteral("VelquinPrefsWndw1"));
     setWindowTitle(QStringLiteral("Velquin Preferences"));
@@ -261,22 +262,9 @@ VelquinPrefsWndw1::~VelquinPrefsWndw1() {
     }
 }
 
-QWidget* VelquinPrefsWndw1::Control(const QString& name) const {
-    return controls_.value(name, nullptr);
-}
-
 const VelquinPrefsWndw1::ControlDescription*
 VelquinPrefsWndw1::DescriptionOf(const QString& name) const {
     return descriptions_.value(name, nullptr);
-}
-
-template <class T> T* VelquinPrefsWndw1::Get(const char* name) const {
-    T* control = qobject_cast<T*>(Control(QString::fromLatin1(name)));
-    if (!control) {
-        throw std::logic_error(std::string("The preferences dialog has no control ") + name +
-                               " of the expected kind");
-    }
-    return control;
 }
 
 // --- Construction ------------------------------------------------------------------------------
@@ -379,10 +367,7 @@ QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
     if (d.tabIndex < 0) {
         w->setFocusPolicy(Qt::NoFocus);
     }
-    if (controls_.contains(w->objectName())) {
-        throw std::logic_error(std::string("Two controls named ") + d.name);
-    }
-    controls_.insert(w->objectName(), w);
+    Register(w); // refuses a second control of one name
     descriptions_.insert(w->objectName(), &d);
     return w;
 }

@@ -13,6 +13,7 @@
 // the user's press or key and consumed by its handler within that action, so a program write
 // never stores a setting.
 
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "settings/PrefsClass.h"
 
@@ -37,7 +38,7 @@ class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
 
-class VelquinPrefsWndw1 : public QDialog, public OpenEventHandler {
+class VelquinPrefsWndw1 : public QDialog, public NamedControls, public OpenEventHandler {
     Q_OBJECT
 public:
     // --- The description table -------------------------------------------------------------
@@ -65,7 +66,7 @@ public:
         bool bold;
     };
     // The frame and the database, SMTP, scheduled e-mail and localization pages, in creation
-    // order.
+    // order. (The registered controls themselves: NamedControls' Control and ControlCount.)
     static std::span<const ControlDescription> Controls();
     // The three staff pages.
     static std::span<const ControlDescription> StaffControls();
@@ -77,8 +78,7 @@ public:
     // The single instance, created (hidden, opening sequence run) when none exists.
     static VelquinPrefsWndw1* Instance();
 
-    // The control of that name; nullptr when there is none.
-    QWidget* Control(const QString& name) const;
+    // The description of the control of that name; nullptr when there is none.
     const ControlDescription* DescriptionOf(const QString& name) const;
 
     void Open() override; // the window's Open event
@@ -383,7 +383,6 @@ private:
     QWidget* Create(const ControlDescription& d);
     void WireControls();
     void SetTabOrder();
-    template <class T> T* Get(const char* name) const;
     // One numeric field's text change: beep and restore a refused text, store an accepted one
     // while the field's flag is set.
     // The accepted value, or none (nothing to store).
@@ -391,7 +390,6 @@ private:
                                             double largest, void (VelquinPrefsWndw1::*restore)());
 
     FieldInput* input_ = nullptr;
-    QHash<QString, QWidget*> controls_;
     QHash<QString, const ControlDescription*> descriptions_;
     bool closing_ = false;
 };

@@ -79,15 +79,6 @@ constexpr std::array kStaffControls = {
 };
 // clang-format on
 
-template <class T> T* StaffControl(const VelquinPrefsWndw1& window, const char* name) {
-    T* control = qobject_cast<T*>(window.Control(QString::fromLatin1(name)));
-    if (control == nullptr) {
-        throw std::logic_error(std::string("The preferences dialog has no control ") + name +
-                               " of the expected kind");
-    }
-    return control;
-}
-
 // Sorts the list by name, the edit in progress taken first; the selected person stays selected.
 void SortKeepingSelection(QTableWidget* list) {
     staff_table::CommitOpenEditor(list);
@@ -217,30 +208,30 @@ void VelquinPrefsWndw1::CreateStaffControls() {
     for (const ControlDescription& d : StaffControls()) {
         Create(d);
     }
-    StaticText20 = StaffControl<QLabel>(*this, "StaticText20");
-    doctorsList = StaffControl<QTableWidget>(*this, "doctorsList");
-    addDoctorBtn = StaffControl<QPushButton>(*this, "addDoctorBtn");
-    deleteDoctorBtn = StaffControl<QPushButton>(*this, "deleteDoctorBtn");
-    sortDoctorBtn = StaffControl<QPushButton>(*this, "sortDoctorBtn");
-    SaveDoctorsBtn = StaffControl<QPushButton>(*this, "SaveDoctorsBtn");
-    doctorsSQLCheckBox = StaffControl<QCheckBox>(*this, "doctorsSQLCheckBox");
-    CopyDoctorsButton = StaffControl<QPushButton>(*this, "CopyDoctorsButton");
-    StaticText21 = StaffControl<QLabel>(*this, "StaticText21");
-    residentsList = StaffControl<QTableWidget>(*this, "residentsList");
-    addResidentBtn1 = StaffControl<QPushButton>(*this, "addResidentBtn1");
-    deleteResidentBtn = StaffControl<QPushButton>(*this, "deleteResidentBtn");
-    sortResidentBtn = StaffControl<QPushButton>(*this, "sortResidentBtn");
-    SaveResidentsBtn = StaffControl<QPushButton>(*this, "SaveResidentsBtn");
-    residentsSQLCheckBox = StaffControl<QCheckBox>(*this, "residentsSQLCheckBox");
-    CopyResidentsButton = StaffControl<QPushButton>(*this, "CopyResidentsButton");
-    StaticText22 = StaffControl<QLabel>(*this, "StaticText22");
-    plannersList = StaffControl<QTableWidget>(*this, "plannersList");
-    addPhysicistBtn = StaffControl<QPushButton>(*this, "addPhysicistBtn");
-    deletePhysicistBtn = StaffControl<QPushButton>(*this, "deletePhysicistBtn");
-    sortPlannersBtn = StaffControl<QPushButton>(*this, "sortPlannersBtn");
-    SavePlannersBtn = StaffControl<QPushButton>(*this, "SavePlannersBtn");
-    plannersSQLCheckBox = StaffControl<QCheckBox>(*this, "plannersSQLCheckBox");
-    CopyPlannersButton = StaffControl<QPushButton>(*this, "CopyPlannersButton");
+    StaticText20 = Get<QLabel>("StaticText20");
+    doctorsList = Get<QTableWidget>("doctorsList");
+    addDoctorBtn = Get<QPushButton>("addDoctorBtn");
+    deleteDoctorBtn = Get<QPushButton>("deleteDoctorBtn");
+    sortDoctorBtn = Get<QPushButton>("sortDoctorBtn");
+    SaveDoctorsBtn = Get<QPushButton>("SaveDoctorsBtn");
+    doctorsSQLCheckBox = Get<QCheckBox>("doctorsSQLCheckBox");
+    CopyDoctorsButton = Get<QPushButton>("CopyDoctorsButton");
+    StaticText21 = Get<QLabel>("StaticText21");
+    residentsList = Get<QTableWidget>("residentsList");
+    addResidentBtn1 = Get<QPushButton>("addResidentBtn1");
+    deleteResidentBtn = Get<QPushButton>("deleteResidentBtn");
+    sortResidentBtn = Get<QPushButton>("sortResidentBtn");
+    SaveResidentsBtn = Get<QPushButton>("SaveResidentsBtn");
+    residentsSQLCheckBox = Get<QCheckBox>("residentsSQLCheckBox");
+    CopyResidentsButton = Get<QPushButton>("CopyResidentsButton");
+    StaticText22 = Get<QLabel>("StaticText22");
+    plannersList = Get<QTableWidget>("plannersList");
+    addPhysicistBtn = Get<QPushButton>("addPhysicistBtn");
+    deletePhysicistBtn = Get<QPushButton>("deletePhysicistBtn");
+    sortPlannersBtn = Get<QPushButton>("sortPlannersBtn");
+    SavePlannersBtn = Get<QPushButton>("SavePlannersBtn");
+    plannersSQLCheckBox = Get<QCheckBox>("plannersSQLCheckBox");
+    CopyPlannersButton = Get<QPushButton>("CopyPlannersButton");
     for (QTableWidget* list : {doctorsList, residentsList, plannersList}) {
         staff_table::Configure(list, kListFontPixels);
     }

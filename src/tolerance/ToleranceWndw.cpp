@@ -45,9 +45,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
@@ -80,15 +82,6 @@ QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-template <typename W>
-W* Place(W* widget, const char* name, int left, int top, int width, int height,
-         QWidget* origin = nullptr) {
-    widget->setObjectName(QString::fromLatin1(name));
-    const QPoint corner = origin ? origin->pos() : QPoint();
-    widget->setGeometry(left - corner.x(), top - corner.y(), width, height);
-    return widget;
 }
 
 // Cells painted by the window: a background colour per cell, black text on it (the fixed tints
@@ -221,7 +214,8 @@ void ToleranceWndw::SetSaveFileChooser(SaveFileChooser chooser) {
 }
 
 ToleranceWndw::ToleranceWndw(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      NamedControls("The tolerance window") {
     setObjectName(QStringLiteral("ToleranceWndw"));
     setWindowTitle(QStringLiteral("Tolerance Doses"));
     setModal(true);
@@ -230,136 +224,77 @@ ToleranceWndw::ToleranceWndw(QWidget* parent)
     CreateControls();
 }
 
+QWidget* ToleranceWndw::MakeControl(const controls::Row& row, QWidget* parent) {
+    const auto named = [&row](const char* name) { return std::strcmp(row.name, name) == 0; };
+    if (named("ToleranceList")) {
+        QTableWidget* list = MakeList(
+            parent,
+            {QStringLiteral("Organ"), QStringLiteral("a/b"), QStringLiteral("DT"),
+             QStringLiteral("Alpha"), QStringLiteral("Repair"), QStringLiteral("1/3 Vol. "),
+             QStringLiteral("2/3 Vol. "), QStringLiteral("Whole    "), QStringLiteral("1/3 Vol. "),
+             QStringLiteral("2/3 Vol. "), QStringLiteral("Whole    "), QStringLiteral("End Point")},
+            {15, 5, 5, 7, 5, 6, 6, 6, 6, 6, 6, 28}, row.width);
+        list->setItemDelegate(new CellDelegate(
+            list, [](int r, int column) { return ToleranceCellColor(r, column, gToleranceColumn); },
+            true));
+        return list;
+    }
+    if (named("NTCPList")) {
+        QTableWidget* list =
+            MakeList(parent,
+                     {QStringLiteral("% Isodose"), QStringLiteral("Total Dose"),
+                      QStringLiteral("# Frac."), QStringLiteral("Dose/Frac."),
+                      QStringLiteral("a/b"), QStringLiteral("BED"), QStringLiteral("NTCP (%)")},
+                     {15, 15, 10, 15, 15, 15, 15}, row.width);
+        list->setItemDelegate(new CellDelegate(
+            list, [](int r, int) { return NTCPCellColor(r); }, false));
+        return list;
+    }
+    if (named("AlphaBetaCanvas") || named("DTCanvas")) {
+        auto* canvas = new PlanCanvas(parent);
+        const QString symbol =
+            named("DTCanvas") ? QStringLiteral("DT") : QStringLiteral("alphaBeta");
+        canvas->paint = [canvas, symbol](QPainter& p) { PaintParameterSymbol(p, *canvas, symbol); };
+        canvas->setFocusPolicy(Qt::NoFocus);
+        return canvas;
+    }
+    if (named("GraphBtn")) {
+        auto* button = new QToolButton(parent);
+        button->setText(QString::fromUtf8(row.text));
+        button->setIcon(Pictures::Icon(QStringLiteral("PlotIcon_16x16.tif")));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
+    if (std::string_view(row.name).ends_with("Arrows")) {
+        auto* arrows = new UpDownArrows(parent);
+        arrows->setFocusPolicy(Qt::NoFocus);
+        return arrows;
+    }
+    return nullptr; // a custom row nothing makes: BuildControls refuses the table
+}
+
 void ToleranceWndw::CreateControls() {
-    // The layout's widths are for a 12-pixel system font; its 10-point captions take 10 pixels.
-    const QFont small = PixelFont(font(), 10);
-    const QFont bold = PixelFont(font(), 11, true);
-
-    groupBox1_ = Place(new QGroupBox(this), "GroupBox1", 500, 434, 430, 115);
-    QWidget* g = groupBox1_;
-    auto field = [&](const char* name, int left, int top, const char* tip) {
-        auto* f = Place(new QLineEdit(g), name, left, top, 55, 20, g);
-        f->setToolTip(QString::fromUtf8(tip));
-        return f;
-    };
-    auto arrows = [&](const char* name, int left, int top) {
-        return Place(new UpDownArrows(g), name, left, top, 13, 23, g);
-    };
-    auto label = [&](const char* name, const char* text, int left, int top, int width, int height,
-                     Qt::Alignment align, QWidget* parent) {
-        auto* l = Place(new QLabel(QString::fromUtf8(text), parent), name, left, top, width, height,
-                        parent == g ? g : nullptr);
-        l->setAlignment(align | Qt::AlignVCenter);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
-
-    TDDpF_ = field("TDDpF", 748, 446,
-                   "The conventional fraction size for which the selected NTT data was "
-                   "determined (e.g. 180 to 200 cGy/fraction).");
-    CourseNumFLabel_ = label("CourseNumFLabel", "Assume NTT data conventional fractionation =", 508,
-                             446, 235, 20, Qt::AlignRight, g);
-    CourseNumFLabel_->setFont(small);
-    StaticText1_ = label("StaticText1", "(e.g. 180-200cGy)", 827, 448, 96, 16, Qt::AlignLeft, g);
-    StaticText1_->setFont(small);
-    TDNumFArrows_ = arrows("TDNumFArrows", 808, 445);
-    AlphaBetaArrows_ = arrows("AlphaBetaArrows", 603, 477);
-    abRatio_ = field("abRatio", 543, 478, "NTT entry a/b ratio.");
-    DTArrows_ = arrows("DTArrows", 603, 509);
-    DT_ = field("DT", 543, 510, "NTT entry DT");
-    AlphaBetaCanvas_ = Place(new PlanCanvas(g), "AlphaBetaCanvas", 508, 478, 30, 20, g);
-    DTCanvas_ = Place(new PlanCanvas(g), "DTCanvas", 508, 510, 30, 20, g);
-    AlphaBetaCanvas_->paint = [this](QPainter& p) {
-        PaintParameterSymbol(p, *AlphaBetaCanvas_, QStringLiteral("alphaBeta"));
-    };
-    DTCanvas_->paint = [this](QPainter& p) {
-        PaintParameterSymbol(p, *DTCanvas_, QStringLiteral("DT"));
-    };
-    lateRepairArrows_ = arrows("lateRepairArrows", 754, 509);
-    lateRepair_ = field("lateRepair", 694, 510, "NTT entry late repair.");
-    CourseNumFLabel11_ = label("CourseNumFLabel11", "Repair:", 638, 510, 50, 20, Qt::AlignRight, g);
-    AlphaArrows_ = arrows("AlphaArrows", 754, 477);
-    alpha_ = field("alpha", 694, 478, "NTT entry alpha.");
-    CourseNumFLabel1_ = label("CourseNumFLabel1", "Alpha:", 638, 478, 50, 20, Qt::AlignRight, g);
-    GraphBtn_ = Place(new QToolButton(g), "GraphBtn", 793, 508, 130, 22, g);
-    GraphBtn_->setText(QStringLiteral("Graphs"));
-    GraphBtn_->setIcon(Pictures::Icon(QStringLiteral("PlotIcon_16x16.tif")));
-    GraphBtn_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    GraphBtn_->setToolTip(QStringLiteral("Opens the BED Graphs window."));
-    GraphBtn_->setFocusPolicy(Qt::NoFocus);
-    XBEDCheckBox_ = Place(new QCheckBox(QStringLiteral("Plot NTCP vs BED"), g), "XBEDCheckBox", 793,
-                          478, 130, 20, g);
-    XBEDCheckBox_->setToolTip(
-        QStringLiteral("Plots NTCP against BED instead of total dose in the NTCP graph."));
-
-    auto button = [&](const char* name, const char* text, int left, const char* tip) {
-        auto* b = Place(new QPushButton(QString::fromUtf8(text), this), name, left, 564, 80, 20);
-        b->setToolTip(QString::fromUtf8(tip));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    OKButton_ = button("OKButton", "OK", 850, "Create a tolerance course and exit.");
-    CancelButton_ =
-        button("CancelButton", "Cancel", 758, "Exit without creating a tolerance course.");
-
-    ToleranceList_ = Place(
-        MakeList(this,
-                 {QStringLiteral("Organ"), QStringLiteral("a/b"), QStringLiteral("DT"),
-                  QStringLiteral("Alpha"), QStringLiteral("Repair"), QStringLiteral("1/3 Vol. "),
-                  QStringLiteral("2/3 Vol. "), QStringLiteral("Whole    "),
-                  QStringLiteral("1/3 Vol. "), QStringLiteral("2/3 Vol. "),
-                  QStringLiteral("Whole    "), QStringLiteral("End Point")},
-                 {15, 5, 5, 7, 5, 6, 6, 6, 6, 6, 6, 28}, 910),
-        "ToleranceList", 20, 26, 910, 378);
-    ToleranceList_->setToolTip(QStringLiteral("A list of tolerance dose data."));
-    ToleranceList_->setItemDelegate(new CellDelegate(
-        ToleranceList_,
-        [](int row, int column) { return ToleranceCellColor(row, column, gToleranceColumn); },
-        true));
-    Label5_5_ = label("Label5_5", "5%/5yr  (cGy)", 337, 1, 160, 20, Qt::AlignHCenter, this);
-    Label50_5_ = label("Label50_5", "50%/5yr  (cGy)", 500, 1, 160, 20, Qt::AlignHCenter, this);
-    StaticText5_ =
-        label("StaticText5", "Normal Tissue Tolerance:", 20, 1, 169, 20, Qt::AlignLeft, this);
-    NTCP_ = label("NTCP", "", 20, 559, 630, 30, Qt::AlignLeft, this);
-    NTCP_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    NTCP_->setWordWrap(true);
-    NTCP_->setFont(PixelFont(font(), 10));
-    NTCPList_ =
-        Place(MakeList(this,
-                       {QStringLiteral("% Isodose"), QStringLiteral("Total Dose"),
-                        QStringLiteral("# Frac."), QStringLiteral("Dose/Frac."),
-                        QStringLiteral("a/b"), QStringLiteral("BED"), QStringLiteral("NTCP (%)")},
-                       {15, 15, 10, 15, 15, 15, 15}, 460),
-              "NTCPList", 20, 434, 460, 115);
-    NTCPList_->setItemDelegate(new CellDelegate(
-        NTCPList_, [](int row, int) { return NTCPCellColor(row); }, false));
-    StaticText6_ = label("StaticText6", "Normal Tissue Complication Probability:", 20, 409, 270, 20,
-                         Qt::AlignLeft, this);
-    BEDCheckBox_ = Place(new QCheckBox(QStringLiteral("Show NTT as BED"), this), "BEDCheckBox", 201,
-                         1, 132, 20);
-    BEDCheckBox_->setToolTip(
-        QStringLiteral("Shows the tolerance doses as BED at the conventional dose per fraction."));
-    Selection_ = label("Selection", "", 500, 409, 428, 20, Qt::AlignHCenter, this);
-    SaveButton_ = button("SaveButton", "Save as...", 666,
-                         "Saves the tolerance table, with its edits, as a tolerance file.");
-    for (QLabel* l : {Label5_5_, Label50_5_, StaticText5_, StaticText6_, Selection_}) {
-        l->setFont(bold);
-    }
-
-    for (UpDownArrows* a :
-         {TDNumFArrows_, AlphaBetaArrows_, DTArrows_, lateRepairArrows_, AlphaArrows_}) {
-        a->setFocusPolicy(Qt::NoFocus);
-    }
-    AlphaBetaCanvas_->setFocusPolicy(Qt::NoFocus);
-    DTCanvas_->setFocusPolicy(Qt::NoFocus);
+    BuildControls(this, LayoutRows(), [this](const controls::Row& row, QWidget* parent) {
+        return MakeControl(row, parent);
+    });
+    TDDpF_ = Get<QLineEdit>("TDDpF");
+    abRatio_ = Get<QLineEdit>("abRatio");
+    DT_ = Get<QLineEdit>("DT");
+    lateRepair_ = Get<QLineEdit>("lateRepair");
+    alpha_ = Get<QLineEdit>("alpha");
+    ToleranceList_ = Get<QTableWidget>("ToleranceList");
+    NTCPList_ = Get<QTableWidget>("NTCPList");
+    auto* sentence = Get<QLabel>("NTCP");
+    sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sentence->setWordWrap(true);
 
     // Tab order: the fields and the check box in the group, then the buttons and the lists.
-    QWidget* chain[] = {TDDpF_,         abRatio_,      DT_,          lateRepair_,
-                        alpha_,         XBEDCheckBox_, OKButton_,    CancelButton_,
-                        ToleranceList_, NTCPList_,     BEDCheckBox_, SaveButton_};
+    const char* chain[] = {"TDDpF",         "abRatio",      "DT",          "lateRepair",
+                           "alpha",         "XBEDCheckBox", "OKButton",    "CancelButton",
+                           "ToleranceList", "NTCPList",     "BEDCheckBox", "SaveButton"};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
-        setTabOrder(chain[i], chain[i + 1]);
+        setTabOrder(Get<QWidget>(chain[i]), Get<QWidget>(chain[i + 1]));
     }
 
     // The fields act on the user's own edits. Their handlers judge the values; the fields refuse
@@ -394,15 +329,16 @@ void ToleranceWndw::CreateControls() {
     };
     restoreRefused(abRatio_, kAlphaBetaBounds, &ToleranceWndw::UpdateAB);
     restoreRefused(DT_, kTransitionDoseBounds, &ToleranceWndw::UpdateDT);
-    auto wireArrows = [this](UpDownArrows* a, void (ToleranceWndw::*step)(bool)) {
+    auto wireArrows = [this](const char* name, void (ToleranceWndw::*step)(bool)) {
+        auto* a = Get<UpDownArrows>(name);
         input_.Connect(a, &UpDownArrows::Up, "Up", [this, step] { (this->*step)(true); });
         input_.Connect(a, &UpDownArrows::Down, "Down", [this, step] { (this->*step)(false); });
     };
-    wireArrows(TDNumFArrows_, &ToleranceWndw::TDNumFArrows_Step);
-    wireArrows(AlphaBetaArrows_, &ToleranceWndw::AlphaBetaArrows_Step);
-    wireArrows(DTArrows_, &ToleranceWndw::DTArrows_Step);
-    wireArrows(lateRepairArrows_, &ToleranceWndw::lateRepairArrows_Step);
-    wireArrows(AlphaArrows_, &ToleranceWndw::AlphaArrows_Step);
+    wireArrows("TDNumFArrows", &ToleranceWndw::TDNumFArrows_Step);
+    wireArrows("AlphaBetaArrows", &ToleranceWndw::AlphaBetaArrows_Step);
+    wireArrows("DTArrows", &ToleranceWndw::DTArrows_Step);
+    wireArrows("lateRepairArrows", &ToleranceWndw::lateRepairArrows_Step);
+    wireArrows("AlphaArrows", &ToleranceWndw::AlphaArrows_Step);
 
     input_.Connect(ToleranceList_, &QTableWidget::cellClicked, "ToleranceList_CellClick",
                    [this](int row, int column) { ToleranceList_CellClick(row, column); });
@@ -412,12 +348,12 @@ void ToleranceWndw::CreateControls() {
     input_.Connect(ToleranceList_, &QTableWidget::itemSelectionChanged, "ToleranceList_Change",
                    [this] { ToleranceList_Change(); });
     // A box's click is the user's alone: writing its state from the model sends none.
-    input_.Button(BEDCheckBox_, nullptr, {}, [this] { BEDCheckBox_Action(); });
-    input_.Button(XBEDCheckBox_, nullptr, {}, [this] { XBEDCheckBox_Action(); });
-    input_.Button(GraphBtn_, nullptr, {}, [this] { GraphBtn_Action(); });
-    input_.Button(OKButton_, nullptr, {}, [this] { OKButton_Action(); });
-    input_.Button(CancelButton_, nullptr, {}, [this] { CancelButton_Action(); });
-    input_.Button(SaveButton_, nullptr, {}, [this] { SaveButton_Action(); });
+    input_.Button(Get<QCheckBox>("BEDCheckBox"), nullptr, {}, [this] { BEDCheckBox_Action(); });
+    input_.Button(Get<QCheckBox>("XBEDCheckBox"), nullptr, {}, [this] { XBEDCheckBox_Action(); });
+    input_.Button(Get<QToolButton>("GraphBtn"), nullptr, {}, [this] { GraphBtn_Action(); });
+    input_.Button(Get<QPushButton>("OKButton"), nullptr, {}, [this] { OKButton_Action(); });
+    input_.Button(Get<QPushButton>("CancelButton"), nullptr, {}, [this] { CancelButton_Action(); });
+    input_.Button(Get<QPushButton>("SaveButton"), nullptr, {}, [this] { SaveButton_Action(); });
 }
 
 // --- Opening -----------------------------------------------------------------------------------
@@ -507,8 +443,9 @@ void ToleranceWndw::InitNTCPList() {
 // --- Showing the state -------------------------------------------------------------------------
 
 void ToleranceWndw::UpdateSelection() {
-    Selection_->setText(QString::fromStdString(
-        ToleranceSelectionText(gToleranceItems, gToleranceIndex, gToleranceColumn)));
+    Get<QLabel>("Selection")
+        ->setText(QString::fromStdString(
+            ToleranceSelectionText(gToleranceItems, gToleranceIndex, gToleranceColumn)));
 }
 
 void ToleranceWndw::SetTDColumn(int column) {
@@ -520,15 +457,17 @@ void ToleranceWndw::ValidateTDColumn() {
 }
 
 void ToleranceWndw::UpdateBtns() {
-    XBEDCheckBox_->setChecked(gXAxisBED);
-    BEDCheckBox_->setChecked(gToleranceBED);
+    Get<QCheckBox>("XBEDCheckBox")->setChecked(gXAxisBED);
+    Get<QCheckBox>("BEDCheckBox")->setChecked(gToleranceBED);
 }
 
 void ToleranceWndw::UpdateLabels() {
-    Label5_5_->setText(gToleranceBED ? QStringLiteral("5%/5yr  BED Gy(a/b)")
-                                     : QStringLiteral("5%/5yr  (cGy)"));
-    Label50_5_->setText(gToleranceBED ? QStringLiteral("50%/5yr  BED Gy(a/b)")
-                                      : QStringLiteral("50%/5yr  (cGy)"));
+    Get<QLabel>("Label5_5")
+        ->setText(gToleranceBED ? QStringLiteral("5%/5yr  BED Gy(a/b)")
+                                : QStringLiteral("5%/5yr  (cGy)"));
+    Get<QLabel>("Label50_5")
+        ->setText(gToleranceBED ? QStringLiteral("50%/5yr  BED Gy(a/b)")
+                                : QStringLiteral("50%/5yr  (cGy)"));
 }
 
 void ToleranceWndw::UpdateAlpha() {
@@ -629,7 +568,7 @@ void ToleranceWndw::ShowEstimate(const NTCPEstimate* est) {
             SetCellText(NTCPList_, i, c, text);
         }
     }
-    NTCP_->setText(est ? QString::fromStdString(est->sentence) : QString());
+    Get<QLabel>("NTCP")->setText(est ? QString::fromStdString(est->sentence) : QString());
 }
 
 void ToleranceWndw::UpdateNTCP() {

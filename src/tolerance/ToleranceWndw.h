@@ -10,6 +10,7 @@
 // at a time, reached through the window registry; closing ends it.
 
 #include "app/FieldInput.h"
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "engine/ToleranceClass.h"
 
@@ -17,21 +18,15 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
-class QToolButton;
-class PlanCanvas;
-class UpDownArrows;
 struct NTCPEstimate;
 struct TissueBounds;
 
-class ToleranceWndw : public QDialog, public OpenEventHandler {
+class ToleranceWndw : public QDialog, public NamedControls, public OpenEventHandler {
     Q_OBJECT
 public:
     explicit ToleranceWndw(QWidget* parent = nullptr);
@@ -47,32 +42,12 @@ public:
 
     void Open() override; // Event_Open
 
-    // Controls.
-    QGroupBox* GroupBox1() const { return groupBox1_; }
-    QLineEdit* TDDpF() const { return TDDpF_; }
-    UpDownArrows* TDNumFArrows() const { return TDNumFArrows_; }
-    UpDownArrows* AlphaBetaArrows() const { return AlphaBetaArrows_; }
-    QLineEdit* abRatio() const { return abRatio_; }
-    UpDownArrows* DTArrows() const { return DTArrows_; }
-    QLineEdit* DT() const { return DT_; }
-    PlanCanvas* AlphaBetaCanvas() const { return AlphaBetaCanvas_; }
-    PlanCanvas* DTCanvas() const { return DTCanvas_; }
-    UpDownArrows* lateRepairArrows() const { return lateRepairArrows_; }
-    QLineEdit* lateRepair() const { return lateRepair_; }
-    UpDownArrows* AlphaArrows() const { return AlphaArrows_; }
-    QLineEdit* alpha() const { return alpha_; }
-    QToolButton* GraphBtn() const { return GraphBtn_; }
-    QCheckBox* XBEDCheckBox() const { return XBEDCheckBox_; }
-    QPushButton* OKButton() const { return OKButton_; }
-    QPushButton* CancelButton() const { return CancelButton_; }
-    QTableWidget* ToleranceList() const { return ToleranceList_; }
-    QLabel* Label5_5() const { return Label5_5_; }
-    QLabel* Label50_5() const { return Label50_5_; }
-    QLabel* NTCP() const { return NTCP_; }
-    QTableWidget* NTCPList() const { return NTCPList_; }
-    QCheckBox* BEDCheckBox() const { return BEDCheckBox_; }
-    QLabel* Selection() const { return Selection_; }
-    QPushButton* SaveButton() const { return SaveButton_; }
+    // The window's controls, one row each in creation order (tolerance/ToleranceWndwLayout.cpp),
+    // reached by their names: the lists "ToleranceList" and "NTCPList", the fields "TDDpF",
+    // "abRatio", "DT", "lateRepair" and "alpha" with their arrows, the check boxes
+    // "BEDCheckBox" and "XBEDCheckBox", "GraphBtn", "OKButton", "CancelButton", "SaveButton",
+    // and the labels "Selection", "NTCP", "Label5_5" and "Label50_5" that show the state.
+    static std::span<const controls::Row> LayoutRows();
 
     // Background of a tolerance list cell and an NTCP list cell.
     static QColor ToleranceCellColor(int row, int column, int chosenColumn);
@@ -132,6 +107,9 @@ public slots:
 
 private:
     void CreateControls();
+    // Makes a custom row's control: the two lists, the symbol canvases, the graph button and
+    // the fields' arrows.
+    static QWidget* MakeControl(const controls::Row& row, QWidget* parent);
     // One entry field's text change: parse, store into the chosen entry, refresh.
     // bounds, for the values OK writes into the plan's tissue: what the plan refuses is refused.
     void EntryTextChange(QLineEdit* field, const std::function<void(double)>& store,
@@ -148,37 +126,14 @@ private:
 
     // Built first: the controls are wired through it while the window is constructed.
     FieldInput input_{this, "The tolerance window"};
-    QGroupBox* groupBox1_ = nullptr;
+    // The controls the handlers read most, taken once from the registry.
     QLineEdit* TDDpF_ = nullptr;
-    QLabel* CourseNumFLabel_ = nullptr;
-    QLabel* StaticText1_ = nullptr;
-    UpDownArrows* TDNumFArrows_ = nullptr;
-    UpDownArrows* AlphaBetaArrows_ = nullptr;
     QLineEdit* abRatio_ = nullptr;
-    UpDownArrows* DTArrows_ = nullptr;
     QLineEdit* DT_ = nullptr;
-    PlanCanvas* AlphaBetaCanvas_ = nullptr;
-    PlanCanvas* DTCanvas_ = nullptr;
-    UpDownArrows* lateRepairArrows_ = nullptr;
     QLineEdit* lateRepair_ = nullptr;
-    QLabel* CourseNumFLabel11_ = nullptr;
-    UpDownArrows* AlphaArrows_ = nullptr;
     QLineEdit* alpha_ = nullptr;
-    QLabel* CourseNumFLabel1_ = nullptr;
-    QToolButton* GraphBtn_ = nullptr;
-    QCheckBox* XBEDCheckBox_ = nullptr;
-    QPushButton* OKButton_ = nullptr;
-    QPushButton* CancelButton_ = nullptr;
     QTableWidget* ToleranceList_ = nullptr;
-    QLabel* Label5_5_ = nullptr;
-    QLabel* Label50_5_ = nullptr;
-    QLabel* StaticText5_ = nullptr;
-    QLabel* NTCP_ = nullptr;
     QTableWidget* NTCPList_ = nullptr;
-    QLabel* StaticText6_ = nullptr;
-    QCheckBox* BEDCheckBox_ = nullptr;
-    QLabel* Selection_ = nullptr;
-    QPushButton* SaveButton_ = nullptr;
 
     // The table as it was when the window opened: Cancel puts it back.
     std::optional<std::vector<ToleranceClass>> openedItems_;

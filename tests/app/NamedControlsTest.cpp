@@ -75,6 +75,40 @@ TEST(NamedControlsTest, TheTableBuildsEachControlUnderItsNameInItsParent) {
     EXPECT_THROW(window.Get<QPushButton>("DoseField"), std::logic_error);
 }
 
+TEST(NamedControlsTest, APixelRowTakesTheContentsFontAndALabelShowsPlainText) {
+    TinyWindow window;
+    QFont dialogFont = window.font();
+    dialogFont.setPixelSize(12);
+    dialogFont.setFamily(QStringLiteral("Velquin Test Family"));
+    window.setFont(dialogFont);
+    constexpr std::array<Row, 2> rows{{
+        {.name = "Caption",
+         .kind = Kind::Label,
+         .width = 100,
+         .height = 20,
+         .text = "<b>Dose</b>",
+         .fontPoints = 11,
+         .bold = true,
+         .pixels = true},
+        {.name = "Field",
+         .kind = Kind::TextField,
+         .width = 100,
+         .height = 20,
+         .fontPoints = controls::kPlatformFont},
+    }};
+    window.BuildControls(&window, rows);
+
+    auto* caption = window.Control<QLabel>("Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->font().family(), QStringLiteral("Velquin Test Family"));
+    EXPECT_EQ(caption->font().pixelSize(), 11);
+    EXPECT_TRUE(caption->font().bold());
+    // A caption is never read as markup.
+    EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+    // A row of the platform font inherits the dialog's.
+    EXPECT_EQ(window.Control<QLineEdit>("Field")->font().pixelSize(), 12);
+}
+
 TEST(NamedControlsTest, AFaultyTableIsRefusedByName) {
     struct Case {
         const char* what;

@@ -91,7 +91,7 @@ TEST_F(GraphPrintTest, PageKeepsTheOnScreenSizeCentredInThePageBox) {
 TEST_F(GraphPrintTest, GraphWindowPrintsItsPageToPDF) {
     PlotWndw* w = PlotWndw::Instance();
     w->show();
-    w->Canvas1->repaint();
+    w->Control<PlotCanvas>("Canvas1")->repaint();
     PrintDocument(w);
     ASSERT_TRUE(QFile::exists(answers.pdfFile));
     EXPECT_EQ(answers.lastPageCount, 1);

@@ -68,7 +68,7 @@ TEST_F(NTCPGraphToleranceTest, ClosingTheToleranceWindowKeepsTheCurveItsTitleNam
     ASSERT_EQ(open.curve.size(), 100u);
     EXPECT_EQ(open.title, QStringLiteral("5 Yr Tolerance for Whole Parotid, a/b=3.00 Gy"));
 
-    QTest::mouseClick(w->CancelButton(), Qt::LeftButton);
+    QTest::mouseClick(w->Control<QPushButton>("CancelButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(WindowRegistry::IsVisible(AppWindow::Tolerance));
     const Drawn closed = Draw();

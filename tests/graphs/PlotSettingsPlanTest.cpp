@@ -28,12 +28,12 @@ protected:
 
     // Runs work on the modal dialog once "Settings..." has shown it.
     void WithDialog(const std::function<void(PlotSettingsWndw&)>& work) {
-        EXPECT_TRUE(gui::AnswerModal<PlotSettingsWndw>([&] { gui::Click(plot_->SettingsBtn); },
-                                                       [&](PlotSettingsWndw& d) {
-                                                           EXPECT_EQ(&d,
-                                                                     PlotSettingsWndw::Current());
-                                                           work(d);
-                                                       }));
+        EXPECT_TRUE(gui::AnswerModal<PlotSettingsWndw>(
+            [&] { gui::Click(plot_->Control<QPushButton>("SettingsBtn")); },
+            [&](PlotSettingsWndw& d) {
+                EXPECT_EQ(&d, PlotSettingsWndw::Current());
+                work(d);
+            }));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(PlotSettingsWndw::Current(), nullptr);
     }

@@ -2,6 +2,7 @@
 // Font and Size menus, closing and reopening, and the refreshes that must not create it.
 
 #include "GraphsTestSupport.h"
+#include "LayoutRows.h"
 
 #include "app/AppWindow.h"
 #include "app/RefreshOperations.h"
@@ -54,24 +55,45 @@ TEST_F(PlotWndwTest, OpensAtTheLayoutSizeWithItsControls) {
     PlotWndw* w = Shown();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Graphs"));
     EXPECT_EQ(w->Content()->size(), QSize(490, 560));
-    EXPECT_EQ(w->Canvas1->size(), QSize(450, 450));
-    EXPECT_EQ(w->CanvasSize->text(), QStringLiteral("450x450"));
-    EXPECT_EQ(w->DocumentMenu->count(), 10);
-    EXPECT_EQ(w->DocumentMenu->itemText(9),
+    EXPECT_EQ(w->Control<PlotCanvas>("Canvas1")->size(), QSize(450, 450));
+    EXPECT_EQ(w->Control<QLabel>("CanvasSize")->text(), QStringLiteral("450x450"));
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->count(), 10);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->itemText(9),
               QStringLiteral("Normal Tissue Complication Probability"));
-    EXPECT_EQ(w->DocumentMenu->toolTip(), QStringLiteral("Selects the plot type."));
-    EXPECT_EQ(w->StaticText1->text(), QStringLiteral("Plot:"));
-    EXPECT_TRUE(w->SettingsBtn->isEnabled());
-    EXPECT_EQ(w->Canvas1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->toolTip(),
+              QStringLiteral("Selects the plot type."));
+    EXPECT_EQ(w->Control<QLabel>("StaticText1")->text(), QStringLiteral("Plot:"));
+    EXPECT_TRUE(w->Control<QPushButton>("SettingsBtn")->isEnabled());
+    EXPECT_EQ(w->Control<PlotCanvas>("Canvas1")->focusPolicy(), Qt::NoFocus);
     // The window cannot be made smaller than its layout.
     w->resize(100, 100);
     QApplication::processEvents();
     EXPECT_EQ(w->Content()->size(), QSize(490, 560));
-    EXPECT_EQ(w->CanvasSize->text(), QStringLiteral("450x450"));
+    EXPECT_EQ(w->Control<QLabel>("CanvasSize")->text(), QStringLiteral("450x450"));
     // The first paint records the canvas size for the printed page.
-    w->Canvas1->repaint();
+    w->Control<PlotCanvas>("Canvas1")->repaint();
     EXPECT_EQ(gPlotWidth, 450);
     EXPECT_EQ(gPlotHeight, 450);
+}
+
+TEST_F(PlotWndwTest, EveryRowOfTheLayoutIsAControlInItsPlaceAndTabOrder) {
+    PlotWndw* w = Shown();
+    gui::ExpectControlsOfRows(*w, w->Content(), PlotWndw::LayoutRows());
+    auto* menu = w->Control<QComboBox>("DocumentMenu");
+    ASSERT_NE(menu, nullptr);
+    QStringList rows;
+    for (int i = 0; i < menu->count(); ++i) {
+        rows << menu->itemText(i);
+    }
+    EXPECT_EQ(rows, PlotWndw::PlotTypeRows());
+    // Tab leads from the popup to the button.
+    QWidget* next = menu->nextInFocusChain();
+    while (next != menu && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    EXPECT_EQ(next, w->Control("SettingsBtn"));
+    EXPECT_FALSE(w->Control<QPushButton>("SettingsBtn")->autoDefault());
+    EXPECT_EQ(w->Control("Canvas1")->parentWidget(), w->Content());
 }
 
 TEST_F(PlotWndwTest, ResizingMovesTheSizeLabelAndWidensCanvasAndGroup) {
@@ -80,23 +102,23 @@ TEST_F(PlotWndwTest, ResizingMovesTheSizeLabelAndWidensCanvasAndGroup) {
     w->resize(650, 1000 + bar);
     QApplication::processEvents();
     ASSERT_EQ(w->Content()->size(), QSize(650, 1000));
-    EXPECT_EQ(w->Canvas1->size(), QSize(610, 890));
-    EXPECT_EQ(w->CanvasSize->text(), QStringLiteral("610x890"));
-    EXPECT_EQ(w->CanvasSize->y(), 1000 - 17);
-    EXPECT_EQ(w->GroupBoxTop->width(), 610);
-    EXPECT_EQ(w->DocumentMenu->pos(), QPoint(55, 14));
+    EXPECT_EQ(w->Control<PlotCanvas>("Canvas1")->size(), QSize(610, 890));
+    EXPECT_EQ(w->Control<QLabel>("CanvasSize")->text(), QStringLiteral("610x890"));
+    EXPECT_EQ(w->Control<QLabel>("CanvasSize")->y(), 1000 - 17);
+    EXPECT_EQ(w->Control<QGroupBox>("GroupBoxTop")->width(), 610);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->pos(), QPoint(55, 14));
     EXPECT_EQ(gWindowsState.PlotWndwWidth, w->width());
     EXPECT_EQ(gWindowsState.PlotWndwHeight, w->height());
 }
 
 TEST_F(PlotWndwTest, OnlyTheUsersChoiceSetsThePlotType) {
     PlotWndw* w = Shown();
-    ChooseRow(w->DocumentMenu, 3);
+    ChooseRow(w->Control<QComboBox>("DocumentMenu"), 3);
     EXPECT_EQ(gPlotType, 3);
     // UpdateMenu only moves the popup.
     gPlotType = 7;
     w->UpdateMenu();
-    EXPECT_EQ(w->DocumentMenu->currentIndex(), 7);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 7);
     EXPECT_EQ(gPlotType, 7);
     gPlotType = 2;
     w->UpdateMenu();
@@ -104,7 +126,7 @@ TEST_F(PlotWndwTest, OnlyTheUsersChoiceSetsThePlotType) {
     // A damaged type shows no row and draws nothing, and does not crash the paint.
     gPlotType = 42;
     w->UpdateMenu();
-    EXPECT_EQ(w->DocumentMenu->currentIndex(), -1);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), -1);
     w->UpdatePlots();
     EXPECT_EQ(gPlotType, 42);
 }
@@ -164,8 +186,8 @@ TEST_F(PlotWndwTest, ClosedWindowStaysClosedAndReopensAsNew) {
 
     PlotWndw* again = Shown();
     EXPECT_EQ(again->Content()->size(), QSize(490, 560));
-    EXPECT_EQ(again->DocumentMenu->currentIndex(), 4);
-    EXPECT_EQ(again->CanvasSize->text(), QStringLiteral("450x450"));
+    EXPECT_EQ(again->Control<QComboBox>("DocumentMenu")->currentIndex(), 4);
+    EXPECT_EQ(again->Control<QLabel>("CanvasSize")->text(), QStringLiteral("450x450"));
     EXPECT_EQ(static_cast<int>(
                   PlotMenuBar::Instance().Child(QStringLiteral("FontMenu"))->Children().size()),
               fontsBefore);
@@ -175,24 +197,25 @@ TEST_F(PlotWndwTest, UpdateBEDGraphFollowsAVisibleWindowOnly) {
     PlotWndw* w = Shown();
     gPlotType = 6;
     UpdateBEDGraph();
-    EXPECT_EQ(w->DocumentMenu->currentIndex(), 6);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 6);
     w->hide();
     gPlotType = 1;
     UpdateBEDGraph();
-    EXPECT_EQ(w->DocumentMenu->currentIndex(), 6);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 6);
 }
 
 // Hidden, the window is not refreshed; shown again, its popup names the graph it draws.
 TEST_F(PlotWndwTest, AWindowShownAgainNamesTheGraphItDraws) {
     PlotWndw* w = Shown();
-    ASSERT_EQ(w->DocumentMenu->currentIndex(), 0);
+    ASSERT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 0);
     w->hide();
     gPlotType = 8;
     UpdateBEDGraph();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_EQ(w->DocumentMenu->currentIndex(), 8);
-    EXPECT_EQ(w->DocumentMenu->currentText(), QStringLiteral("Reciprocal isoeffect"));
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 8);
+    EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentText(),
+              QStringLiteral("Reciprocal isoeffect"));
 }
 
 } // namespace

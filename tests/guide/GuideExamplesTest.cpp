@@ -339,7 +339,7 @@ TEST_F(GuideExample, ToleranceDosesAndNTCP) {
     Refresh();
     plan_->SetActiveCourse(0);
     ToleranceWndw* w = Show(ToleranceWndw::Instance());
-    QTableWidget* list = w->ToleranceList();
+    QTableWidget* list = w->Control<QTableWidget>("ToleranceList");
     int parotid = -1;
     for (int row = 0; row < list->rowCount(); ++row) {
         if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("Parotid")) {
@@ -350,27 +350,27 @@ TEST_F(GuideExample, ToleranceDosesAndNTCP) {
     list->scrollToItem(list->item(parotid, 0));
     const QRect cell = list->visualRect(list->model()->index(parotid, 10));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-    gui::TypeInto(w->TDDpF(), QStringLiteral("200"));
-    gui::KeyClick(w->TDDpF(), Qt::Key_Return);
+    gui::TypeInto(w->Control<QLineEdit>("TDDpF"), QStringLiteral("200"));
+    gui::KeyClick(w->Control<QLineEdit>("TDDpF"), Qt::Key_Return);
     gui::Settle();
     Values v;
-    v["tol.selection"] = w->Selection()->text();
+    v["tol.selection"] = w->Control<QLabel>("Selection")->text();
     auto ntcp = [&](int row, int column) {
-        const QTableWidgetItem* item = w->NTCPList()->item(row, column);
+        const QTableWidgetItem* item = w->Control<QTableWidget>("NTCPList")->item(row, column);
         return item ? item->text() : QString();
     };
     v["tol.course.effect"] = ntcp(0, 5);
     v["tol.course.ntcp"] = ntcp(0, 6);
-    v["tol.sentence"] = w->NTCP()->text();
+    v["tol.sentence"] = w->Control<QLabel>("NTCP")->text();
     EXPECT_EQ(ntcp(0, 6), QStringLiteral("63.86%"));
     EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("tolerance")));
 
     // The NTCP graph of the same choice.
-    gui::Click(w->GraphBtn());
+    gui::Click(w->Control<QToolButton>("GraphBtn"));
     gui::Settle();
     PlotWndw* plot = Show(PlotWndw::Instance());
     EXPECT_TRUE(guide::SavePicture(plot, QStringLiteral("graph-ntcp")));
-    gui::Click(w->CancelButton());
+    gui::Click(w->Control<QPushButton>("CancelButton"));
     gui::Settle();
     guide::ExpectPageMatches(QStringLiteral("Tolerance.htm"), v);
 }
@@ -386,11 +386,12 @@ TEST_F(GuideExample, TheGraphs) {
     Values v;
     v["graph.acute"] = guide::FirstNumber(TotalsCell(10));
     v["graph.late"] = guide::FirstNumber(TotalsCell(11));
-    for (int row = 0; row < plot->DocumentMenu->count(); ++row) {
-        v[QStringLiteral("graph.type%1").arg(row)] = plot->DocumentMenu->itemText(row);
+    for (int row = 0; row < plot->Control<QComboBox>("DocumentMenu")->count(); ++row) {
+        v[QStringLiteral("graph.type%1").arg(row)] =
+            plot->Control<QComboBox>("DocumentMenu")->itemText(row);
     }
     for (int row : {0, 1, 4}) {
-        gui::ChoosePopupRow(plot->DocumentMenu, row);
+        gui::ChoosePopupRow(plot->Control<QComboBox>("DocumentMenu"), row);
         gui::Settle();
         EXPECT_TRUE(guide::SavePicture(plot, QStringLiteral("graph-type-%1").arg(row)));
     }

@@ -46,7 +46,7 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
         [&] { window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click(); },
         [&](ToleranceWndw& w) {
             EXPECT_EQ(w.parentWidget(), window_);
-            gui::Click(w.OKButton());
+            gui::Click(w.Control<QPushButton>("OKButton"));
         }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // 4500 cGy = 25 x 180 cGy; late BED at the entry's a/b 4: 45 * (1 + 1.8 / 4) = 65.25 Gy.
@@ -77,17 +77,18 @@ TEST_F(TolerancePlanTest, OkAsksBeforeItReplacesADeliveredCourseAndThePlansAlpha
     ASSERT_TRUE(gui::AnswerModal<ToleranceWndw>(
         [&] { window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click(); },
         [&](ToleranceWndw& w) {
-            QHeaderView* header = w.ToleranceList()->horizontalHeader(); // TD50/5 whole: 2450 cGy
+            QHeaderView* header = w.Control<QTableWidget>("ToleranceList")
+                                      ->horizontalHeader(); // TD50/5 whole: 2450 cGy
             gui::Click(header->viewport(),
                        QPoint(header->sectionViewportPosition(10) + header->sectionSize(10) / 2,
                               header->height() / 2));
             EXPECT_EQ(gToleranceColumn, 10);
-            w.abRatio()->setFocus();
-            w.abRatio()->selectAll();
-            gui::Type(w.abRatio(), QStringLiteral("2.5"));
-            gui::Click(w.OKButton());
+            w.Control<QLineEdit>("abRatio")->setFocus();
+            w.Control<QLineEdit>("abRatio")->selectAll();
+            gui::Type(w.Control<QLineEdit>("abRatio"), QStringLiteral("2.5"));
+            gui::Click(w.Control<QPushButton>("OKButton"));
             EXPECT_TRUE(w.isVisible());
-            gui::Click(w.CancelButton());
+            gui::Click(w.Control<QPushButton>("CancelButton"));
         }));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     // 2450 / 180 = 13.6: 13 fractions.

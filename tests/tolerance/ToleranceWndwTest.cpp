@@ -5,6 +5,7 @@
 #include "graphs/PlotWndw.h"
 
 #include "GuiInput.h"
+#include "LayoutRows.h"
 #include "app/WindowRegistry.h"
 #include "engine/RegimenClass.h"
 #include "engine/ToleranceClass.h"
@@ -109,7 +110,7 @@ protected:
 
 TEST_F(ToleranceWindow, OpensOnTheSavedStateWithRowsByOrganAndTags) {
     ToleranceWndw* w = Shown();
-    QTableWidget* list = w->ToleranceList();
+    QTableWidget* list = w->Control<QTableWidget>("ToleranceList");
     ASSERT_EQ(list->rowCount(), 3);
     const char* organs[] = {"A", "B", "C"};
     const int tags[] = {1, 2, 0};
@@ -120,19 +121,20 @@ TEST_F(ToleranceWindow, OpensOnTheSavedStateWithRowsByOrganAndTags) {
     ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(list->selectionModel()->selectedRows().first().row(), 2);
     EXPECT_EQ(gToleranceIndex, 0);
-    EXPECT_EQ(w->Selection()->text(), "5%/5yr tolerance to 1/3 of C = 4500 cGy");
-    EXPECT_EQ(w->abRatio()->text(), "3.00");
-    EXPECT_EQ(w->DT()->text(), "6.00");
-    EXPECT_EQ(w->alpha()->text(), "0.0200");
-    EXPECT_EQ(w->lateRepair()->text(), "0.50");
-    EXPECT_EQ(w->TDDpF()->text(), "180.0");
+    EXPECT_EQ(w->Control<QLabel>("Selection")->text(), "5%/5yr tolerance to 1/3 of C = 4500 cGy");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "3.00");
+    EXPECT_EQ(w->Control<QLineEdit>("DT")->text(), "6.00");
+    EXPECT_EQ(w->Control<QLineEdit>("alpha")->text(), "0.0200");
+    EXPECT_EQ(w->Control<QLineEdit>("lateRepair")->text(), "0.50");
+    EXPECT_EQ(w->Control<QLineEdit>("TDDpF")->text(), "180.0");
     EXPECT_EQ(CellText(list, 2, 5), "4500");
     // The active course is the reference course of 25 x 180 cGy: BED 72.00, NTCP 5 %.
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 0), "100.0");
-    EXPECT_EQ(CellText(w->NTCPList(), 19, 0), "5.0");
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 5), "72.00");
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "5.00%");
-    EXPECT_TRUE(w->NTCP()->text().startsWith("For a/b=3.00 Gy, if 5%/5yr tolerance for 1/3 C=4500"));
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 0), "100.0");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 19, 0), "5.0");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 5), "72.00");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "5.00%");
+    EXPECT_TRUE(w->Control<QLabel>("NTCP")->text().startsWith(
+        "For a/b=3.00 Gy, if 5%/5yr tolerance for 1/3 C=4500"));
     EXPECT_NEAR(gCourses[0].NTCP, 0.05, 1e-15);
     EXPECT_EQ(gCourses[0].NTCP_comment, "1/3");
     EXPECT_EQ(gCourses[0].totalDose, 4500.0);
@@ -146,11 +148,12 @@ TEST_F(ToleranceWindow, AnIndexBeyondTheTableAndAColumnOutOfRangeAreBroughtBack)
     ToleranceWndw* w = Shown();
     EXPECT_EQ(gToleranceIndex, -1);
     EXPECT_EQ(gToleranceColumn, 10);
-    EXPECT_TRUE(w->ToleranceList()->selectionModel()->selectedRows().isEmpty());
-    EXPECT_EQ(w->Selection()->text(), "please select a tolerance dose");
-    EXPECT_EQ(w->abRatio()->text(), "0");
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "");
-    EXPECT_EQ(w->NTCP()->text(), "");
+    EXPECT_TRUE(
+        w->Control<QTableWidget>("ToleranceList")->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(w->Control<QLabel>("Selection")->text(), "please select a tolerance dose");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "");
+    EXPECT_EQ(w->Control<QLabel>("NTCP")->text(), "");
 }
 
 TEST_F(ToleranceWindow, CellAndHeaderClicksChooseEntryAndColumn) {
@@ -161,20 +164,20 @@ TEST_F(ToleranceWindow, CellAndHeaderClicksChooseEntryAndColumn) {
     ToleranceWndw* w = Shown();
     for (const Case& c : {Case{0, 0, 5, 1}, Case{1, 11, 10, 2}, Case{2, 9, 9, 0}, Case{0, 3, 5, 1},
                           Case{1, 7, 7, 2}}) {
-        ClickCell(w->ToleranceList(), c.row, c.column);
+        ClickCell(w->Control<QTableWidget>("ToleranceList"), c.row, c.column);
         EXPECT_EQ(gToleranceColumn, c.wantColumn) << c.row << "," << c.column;
         EXPECT_EQ(gToleranceIndex, c.wantIndex) << c.row << "," << c.column;
     }
     // Entry 2 (organ B), column 7: whole-organ TD5/5 of 5000 cGy and its alpha.
-    EXPECT_EQ(w->Selection()->text(), "5%/5yr tolerance to Whole B = 5000 cGy");
-    EXPECT_EQ(w->alpha()->text(), "0.0400");
-    EXPECT_EQ(CellText(w->ToleranceList(), 1, 3), "0.0400");
+    EXPECT_EQ(w->Control<QLabel>("Selection")->text(), "5%/5yr tolerance to Whole B = 5000 cGy");
+    EXPECT_EQ(w->Control<QLineEdit>("alpha")->text(), "0.0400");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 1, 3), "0.0400");
     // The other rows keep the alpha of the column chosen when the list was filled.
-    EXPECT_EQ(CellText(w->ToleranceList(), 0, 3), "0.0200");
-    ClickHeader(w->ToleranceList(), 10);
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 0, 3), "0.0200");
+    ClickHeader(w->Control<QTableWidget>("ToleranceList"), 10);
     EXPECT_EQ(gToleranceColumn, 10);
-    EXPECT_EQ(CellText(w->ToleranceList(), 0, 0), "A");
-    EXPECT_EQ(w->Selection()->text(), "50%/5yr tolerance to Whole B = 6500 cGy");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 0, 0), "A");
+    EXPECT_EQ(w->Control<QLabel>("Selection")->text(), "50%/5yr tolerance to Whole B = 6500 cGy");
 }
 
 TEST_F(ToleranceWindow, CellColoursFollowTheChosenColumn) {
@@ -191,7 +194,7 @@ TEST_F(ToleranceWindow, CellColoursFollowTheChosenColumn) {
     }
     // What the list paints: row 1 (organ B, not selected) in the chosen column 5.
     ToleranceWndw* w = Shown();
-    QTableWidget* list = w->ToleranceList();
+    QTableWidget* list = w->Control<QTableWidget>("ToleranceList");
     const QRect r = list->visualRect(list->model()->index(1, 5));
     const QImage shot = list->viewport()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(r.left() + 6, r.top() + 2)), QColor(175, 175, 160));
@@ -201,33 +204,35 @@ TEST_F(ToleranceWindow, CellColoursFollowTheChosenColumn) {
 TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
     gui::Alerts alerts;
     ToleranceWndw* w = Shown();
-    Retype(w->abRatio(), "5");
+    Retype(w->Control<QLineEdit>("abRatio"), "5");
     EXPECT_EQ(gToleranceItems[0].abRatio, 5.0);
-    EXPECT_EQ(CellText(w->ToleranceList(), 2, 1), "5.00"); // the row of entry 0 (organ C)
-    EXPECT_EQ(CellText(w->ToleranceList(), 0, 1), "2.00"); // the first row keeps its own
-    EXPECT_EQ(w->abRatio()->text(), "5");
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 4), "5.00");
-    Retype(w->DT(), "7.5");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 1),
+              "5.00"); // the row of entry 0 (organ C)
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 0, 1),
+              "2.00"); // the first row keeps its own
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "5");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 4), "5.00");
+    Retype(w->Control<QLineEdit>("DT"), "7.5");
     EXPECT_EQ(gToleranceItems[0].DT, 7.5);
-    Retype(w->lateRepair(), "0.25");
+    Retype(w->Control<QLineEdit>("lateRepair"), "0.25");
     EXPECT_EQ(gToleranceItems[0].LateRepair, 0.25);
-    EXPECT_EQ(CellText(w->ToleranceList(), 2, 4), "0.25");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 4), "0.25");
     // An alpha beyond 100 is stored as 100; the field shows it when editing ends.
-    Retype(w->alpha(), "150");
+    Retype(w->Control<QLineEdit>("alpha"), "150");
     EXPECT_EQ(gToleranceItems[0].alpha[0], 100.0);
-    EXPECT_EQ(w->alpha()->text(), "150");
-    gui::KeyClick(w->alpha(), Qt::Key_Tab);
-    EXPECT_EQ(w->alpha()->text(), "100.0000");
+    EXPECT_EQ(w->Control<QLineEdit>("alpha")->text(), "150");
+    gui::KeyClick(w->Control<QLineEdit>("alpha"), Qt::Key_Tab);
+    EXPECT_EQ(w->Control<QLineEdit>("alpha")->text(), "100.0000");
     EXPECT_EQ(alerts.beeps, 0);
 
     // Letters and the minus sign never reach the field; an emptied field beeps and is restored.
     const double before = gToleranceItems[0].DT;
-    Retype(w->DT(), "-x");
-    EXPECT_EQ(w->DT()->text(), "7.5");
-    w->DT()->selectAll();
-    gui::KeyClick(w->DT(), Qt::Key_Backspace);
+    Retype(w->Control<QLineEdit>("DT"), "-x");
+    EXPECT_EQ(w->Control<QLineEdit>("DT")->text(), "7.5");
+    w->Control<QLineEdit>("DT")->selectAll();
+    gui::KeyClick(w->Control<QLineEdit>("DT"), Qt::Key_Backspace);
     EXPECT_GE(alerts.beeps, 1);
-    EXPECT_EQ(w->DT()->text(), "7.50");
+    EXPECT_EQ(w->Control<QLineEdit>("DT")->text(), "7.50");
     EXPECT_EQ(std::memcmp(&gToleranceItems[0].DT, &before, sizeof before), 0);
 }
 
@@ -237,32 +242,33 @@ TEST_F(ToleranceWindow, TypedParametersReachTheTaggedRowOnly) {
 TEST_F(ToleranceWindow, AlphaBetaAndDTOfZeroOrBeyondThePlansBoundsAreRefused) {
     gui::Alerts alerts;
     ToleranceWndw* w = Shown();
-    Retype(w->abRatio(), "0");
+    Retype(w->Control<QLineEdit>("abRatio"), "0");
     EXPECT_EQ(gToleranceItems[0].abRatio, 3.0);
-    EXPECT_EQ(w->abRatio()->text(), "0"); // stays, so that 0.5 can be typed
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 4), "3.00");
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 5), "72.00");
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "5.00%");
-    gui::KeyClick(w->abRatio(), Qt::Key_Tab); // left with 0: a beep, the entry's value
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0"); // stays, so that 0.5 can be typed
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 4), "3.00");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 5), "72.00");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "5.00%");
+    gui::KeyClick(w->Control<QLineEdit>("abRatio"),
+                  Qt::Key_Tab); // left with 0: a beep, the entry's value
     EXPECT_EQ(alerts.beeps, 1);
-    EXPECT_EQ(w->abRatio()->text(), "3.00");
-    Retype(w->abRatio(), "0.5");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "3.00");
+    Retype(w->Control<QLineEdit>("abRatio"), "0.5");
     EXPECT_EQ(gToleranceItems[0].abRatio, 0.5);
 
-    Retype(w->DT(), "0");
+    Retype(w->Control<QLineEdit>("DT"), "0");
     EXPECT_EQ(gToleranceItems[0].DT, 6.0);
-    w->DT()->selectAll();
-    gui::Paste(w->DT(), QStringLiteral("150"));
+    w->Control<QLineEdit>("DT")->selectAll();
+    gui::Paste(w->Control<QLineEdit>("DT"), QStringLiteral("150"));
     EXPECT_EQ(gToleranceItems[0].DT, 6.0);
-    EXPECT_EQ(w->DT()->text(), "6.00");
-    w->abRatio()->selectAll();
-    gui::Paste(w->abRatio(), QStringLiteral("500"));
+    EXPECT_EQ(w->Control<QLineEdit>("DT")->text(), "6.00");
+    w->Control<QLineEdit>("abRatio")->selectAll();
+    gui::Paste(w->Control<QLineEdit>("abRatio"), QStringLiteral("500"));
     EXPECT_EQ(gToleranceItems[0].abRatio, 0.5);
-    EXPECT_EQ(w->abRatio()->text(), "0.50");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0.50");
     EXPECT_EQ(alerts.beeps, 3);
     // The arrows never reach 0.
     gToleranceItems[0].abRatio = 0.1;
-    ClickArrow(w->AlphaBetaArrows(), false, Qt::ControlModifier);
+    ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), false, Qt::ControlModifier);
     EXPECT_EQ(gToleranceItems[0].abRatio, 0.1);
 }
 
@@ -272,9 +278,10 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     gui::Dialogs dialogs;
     dialogs.buttons = {DialogButton::Cancel, DialogButton::Action};
     ToleranceWndw* w = Shown();
-    ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B, a/b 10, DT 20), TD50/5 1/3 = 7500 cGy
+    ClickCell(w->Control<QTableWidget>("ToleranceList"), 1,
+              8); // entry 2 (B, a/b 10, DT 20), TD50/5 1/3 = 7500 cGy
     const RegimenClass before = gCourses[0];
-    gui::Click(w->OKButton());
+    gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     const MessageDialogRequest& asked = dialogs.asked[0];
     EXPECT_EQ(asked.message, "Make the tolerance course \"TD 50%/5yr to 1/3 of B\"?");
@@ -293,7 +300,7 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     EXPECT_EQ(gLateABRatio, 3.0);
     EXPECT_EQ(gLateDT, 6.0);
 
-    gui::Click(w->OKButton());
+    gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
@@ -302,7 +309,7 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
 
     // OK again on the course it made, with the plan's tissue the entry's: nothing to lose.
     ToleranceWndw* again = Shown();
-    gui::Click(again->OKButton());
+    gui::Click(again->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 2u);
     EXPECT_FALSE(again->isVisible());
 }
@@ -311,16 +318,16 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
 TEST_F(ToleranceWindow, CancelRestoresEveryEditedTableValue) {
     const std::vector<ToleranceClass> opened = gToleranceItems;
     ToleranceWndw* w = Shown();
-    Retype(w->abRatio(), "5");
-    Retype(w->DT(), "7.5");
-    Retype(w->lateRepair(), "0.25");
-    Retype(w->alpha(), "0.05");
-    ClickCell(w->ToleranceList(), 0, 9); // entry 1 (A), 2/3 volume
-    Retype(w->abRatio(), "4");
-    Retype(w->alpha(), "0.07");
+    Retype(w->Control<QLineEdit>("abRatio"), "5");
+    Retype(w->Control<QLineEdit>("DT"), "7.5");
+    Retype(w->Control<QLineEdit>("lateRepair"), "0.25");
+    Retype(w->Control<QLineEdit>("alpha"), "0.05");
+    ClickCell(w->Control<QTableWidget>("ToleranceList"), 0, 9); // entry 1 (A), 2/3 volume
+    Retype(w->Control<QLineEdit>("abRatio"), "4");
+    Retype(w->Control<QLineEdit>("alpha"), "0.07");
     ASSERT_EQ(gToleranceItems[0].abRatio, 5.0);
     ASSERT_EQ(gToleranceItems[1].alpha[1], 0.07);
-    gui::Click(w->CancelButton());
+    gui::Click(w->Control<QPushButton>("CancelButton"));
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(gToleranceItems.size(), opened.size());
     for (std::size_t i = 0; i < opened.size(); ++i) {
@@ -339,12 +346,13 @@ TEST_F(ToleranceWindow, CancelRestoresEveryEditedTableValue) {
 
 TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
     ToleranceWndw* w = Shown();
-    gui::Click(w->abRatio());
-    gui::Click(w->TDDpF());
+    gui::Click(w->Control<QLineEdit>("abRatio"));
+    gui::Click(w->Control<QLineEdit>("TDDpF"));
     const ToleranceClass a = gToleranceItems[1];
-    ClickCell(w->ToleranceList(), 0, 1); // entry 1, organ A, rewrites every field
+    ClickCell(w->Control<QTableWidget>("ToleranceList"), 0,
+              1); // entry 1, organ A, rewrites every field
     EXPECT_EQ(gToleranceIndex, 1);
-    EXPECT_EQ(w->abRatio()->text(), "2.00");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "2.00");
     EXPECT_EQ(gToleranceItems[1].abRatio, a.abRatio);
     EXPECT_EQ(gToleranceItems[1].DT, a.DT);
     EXPECT_EQ(gToleranceDpF, 180.0);
@@ -353,39 +361,39 @@ TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
 TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
     ToleranceWndw* w = Shown();
     gToleranceItems[0].abRatio = 3.456;
-    ClickArrow(w->AlphaBetaArrows(), true);
-    EXPECT_EQ(w->abRatio()->text(), "3.47");
+    ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), true);
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "3.47");
     EXPECT_EQ(gToleranceItems[0].abRatio, 3.47);
-    ClickArrow(w->AlphaBetaArrows(), false, Qt::ControlModifier);
+    ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), false, Qt::ControlModifier);
     EXPECT_EQ(gToleranceItems[0].abRatio, 3.42);
     // DT and alpha/beta stop where the plan's own fields stop, since OK writes them there.
     gToleranceItems[0].DT = 29.99;
-    ClickArrow(w->DTArrows(), true, Qt::ControlModifier);
+    ClickArrow(w->Control<UpDownArrows>("DTArrows"), true, Qt::ControlModifier);
     EXPECT_EQ(gToleranceItems[0].DT, 30.0);
     gToleranceItems[0].abRatio = 0.105;
-    ClickArrow(w->AlphaBetaArrows(), false);
+    ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), false);
     EXPECT_EQ(gToleranceItems[0].abRatio, 0.1);
-    EXPECT_EQ(w->abRatio()->text(), "0.10");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0.10");
     gToleranceItems[0].alpha[0] = 0.0003;
-    ClickArrow(w->AlphaArrows(), false, Qt::ControlModifier);
+    ClickArrow(w->Control<UpDownArrows>("AlphaArrows"), false, Qt::ControlModifier);
     EXPECT_EQ(gToleranceItems[0].alpha[0], 0.0);
-    EXPECT_EQ(w->alpha()->text(), "0.0000");
+    EXPECT_EQ(w->Control<QLineEdit>("alpha")->text(), "0.0000");
 
     gToleranceDpF = 998.5;
-    ClickArrow(w->TDNumFArrows(), true);
+    ClickArrow(w->Control<UpDownArrows>("TDNumFArrows"), true);
     EXPECT_EQ(gToleranceDpF, 999.0);
-    EXPECT_EQ(w->TDDpF()->text(), "999.0");
+    EXPECT_EQ(w->Control<QLineEdit>("TDDpF")->text(), "999.0");
     gToleranceDpF = 3;
-    ClickArrow(w->TDNumFArrows(), false, Qt::ControlModifier);
+    ClickArrow(w->Control<UpDownArrows>("TDNumFArrows"), false, Qt::ControlModifier);
     EXPECT_EQ(gToleranceDpF, 1.0); // never below one cGy
     // 4500 cGy is 4500 fractions of 1 cGy: row 0 of the NTCP list is still computed.
-    EXPECT_FALSE(CellText(w->NTCPList(), 0, 6).isEmpty());
+    EXPECT_FALSE(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6).isEmpty());
 
     // Without a chosen entry the arrows change nothing and show 0.
     gToleranceIndex = -1;
     const double ab = gToleranceItems[0].abRatio;
-    ClickArrow(w->AlphaBetaArrows(), true);
-    EXPECT_EQ(w->abRatio()->text(), "0");
+    ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), true);
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
     EXPECT_EQ(gToleranceItems[0].abRatio, ab);
 }
 
@@ -394,13 +402,13 @@ TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {
     gToleranceItems[0].TD5_5[0] = 100;
     gToleranceBED = true;
     ToleranceWndw* w = Shown();
-    EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), QStringLiteral("\u2014"));
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 5), QStringLiteral("\u2014"));
     // 4000 cGy = 22 x 181.82: 40 * (1 + 1.81818 / 3) = 64.24.
-    EXPECT_EQ(CellText(w->ToleranceList(), 2, 6), "64.24");
-    EXPECT_TRUE(w->NTCP()->text().startsWith("The NTCP cannot be estimated"));
-    EXPECT_EQ(CellText(w->NTCPList(), 0, 6), "");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 6), "64.24");
+    EXPECT_TRUE(w->Control<QLabel>("NTCP")->text().startsWith("The NTCP cannot be estimated"));
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "");
     const RegimenClass before = gCourses[0];
-    gui::Click(w->OKButton());
+    gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_NE(alerts.messages[0].find("less than one fraction"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
@@ -412,9 +420,10 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
     gui::Dialogs dialogs;
     dialogs.buttons = {DialogButton::Action}; // Replace
     ToleranceWndw* w = Shown();
-    ClickCell(w->ToleranceList(), 1, 8); // entry 2 (B), TD50/5 1/3 = 7500 cGy
+    ClickCell(w->Control<QTableWidget>("ToleranceList"), 1,
+              8); // entry 2 (B), TD50/5 1/3 = 7500 cGy
     QPointer<ToleranceWndw> alive(w);
-    gui::Click(w->OKButton());
+    gui::Click(w->Control<QPushButton>("OKButton"));
     EXPECT_FALSE(w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
@@ -428,16 +437,21 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
     EXPECT_EQ(gLateTissueName, "none");
     // Opened again: the same entry and column, every flag clear.
     ToleranceWndw* again = Shown();
-    EXPECT_EQ(again->ToleranceList()->selectionModel()->selectedRows().first().row(), 1);
+    EXPECT_EQ(again->Control<QTableWidget>("ToleranceList")
+                  ->selectionModel()
+                  ->selectedRows()
+                  .first()
+                  .row(),
+              1);
     EXPECT_EQ(gToleranceColumn, 8);
 }
 
 TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
     const RegimenClass before = gCourses[0];
     ToleranceWndw* w = Shown();
-    gui::KeyClick(w->ToleranceList(), Qt::Key_Return);
+    gui::KeyClick(w->Control<QTableWidget>("ToleranceList"), Qt::Key_Return);
     EXPECT_TRUE(w->isVisible());
-    gui::KeyClick(w->ToleranceList(), Qt::Key_Escape);
+    gui::KeyClick(w->Control<QTableWidget>("ToleranceList"), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gCourses[0].name, before.name);
     EXPECT_EQ(gCourses[0].numFractions, before.numFractions);
@@ -446,17 +460,25 @@ TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
     // OK with no entry chosen closes and changes nothing.
     gToleranceIndex = -1;
     ToleranceWndw* none = Shown();
-    gui::Click(none->OKButton());
+    gui::Click(none->Control<QPushButton>("OKButton"));
     EXPECT_FALSE(none->isVisible());
     EXPECT_EQ(gCourses[0].name, before.name);
 }
 
 TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
     ToleranceWndw* w = Shown();
-    QWidget* expected[] = {w->TDDpF(),      w->abRatio(),      w->DT(),
-                           w->lateRepair(), w->alpha(),        w->XBEDCheckBox(),
-                           w->OKButton(),   w->CancelButton(), w->ToleranceList(),
-                           w->NTCPList(),   w->BEDCheckBox(),  w->SaveButton()};
+    QWidget* expected[] = {w->Control<QLineEdit>("TDDpF"),
+                           w->Control<QLineEdit>("abRatio"),
+                           w->Control<QLineEdit>("DT"),
+                           w->Control<QLineEdit>("lateRepair"),
+                           w->Control<QLineEdit>("alpha"),
+                           w->Control<QCheckBox>("XBEDCheckBox"),
+                           w->Control<QPushButton>("OKButton"),
+                           w->Control<QPushButton>("CancelButton"),
+                           w->Control<QTableWidget>("ToleranceList"),
+                           w->Control<QTableWidget>("NTCPList"),
+                           w->Control<QCheckBox>("BEDCheckBox"),
+                           w->Control<QPushButton>("SaveButton")};
     QWidget* at = expected[0];
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         at = at->nextInFocusChain();
@@ -465,10 +487,35 @@ TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
         }
         EXPECT_EQ(at, expected[i]) << i;
     }
-    for (QPushButton* b : {w->OKButton(), w->CancelButton(), w->SaveButton()}) {
+    for (QPushButton* b :
+         {w->Control<QPushButton>("OKButton"), w->Control<QPushButton>("CancelButton"),
+          w->Control<QPushButton>("SaveButton")}) {
         EXPECT_FALSE(b->autoDefault() || b->isDefault());
     }
-    EXPECT_EQ(w->GraphBtn()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(w->Control<QToolButton>("GraphBtn")->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ToleranceWindow, EveryRowOfTheLayoutIsAControlInItsPlace) {
+    ToleranceWndw* w = Shown();
+    // The fields show the chosen entry's values, the two labels the estimate and the choice.
+    gui::ExpectControlsOfRows(
+        *w, w, ToleranceWndw::LayoutRows(),
+        {"TDDpF", "abRatio", "DT", "lateRepair", "alpha", "NTCP", "Selection"});
+    // What the table cannot say: the lists' columns, the sentence's wrap, the graph button's
+    // icon, the arrows and symbols out of the tab chain.
+    EXPECT_EQ(w->Control<QTableWidget>("ToleranceList")->columnCount(), 12);
+    EXPECT_EQ(w->Control<QTableWidget>("NTCPList")->columnCount(), 7);
+    EXPECT_EQ(w->Control<QTableWidget>("NTCPList")->horizontalHeaderItem(6)->text(),
+              QStringLiteral("NTCP (%)"));
+    auto* sentence = w->Control<QLabel>("NTCP");
+    EXPECT_TRUE(sentence->wordWrap());
+    EXPECT_EQ(sentence->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_FALSE(w->Control<QToolButton>("GraphBtn")->icon().isNull());
+    for (const char* name : {"TDNumFArrows", "AlphaBetaArrows", "DTArrows", "lateRepairArrows",
+                             "AlphaArrows", "AlphaBetaCanvas", "DTCanvas"}) {
+        ASSERT_NE(w->Control(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_EQ(w->Control(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
+    }
 }
 
 // "Graphs" over a graph window already shown on another graph: its popup names the NTCP graph
@@ -479,33 +526,33 @@ TEST_F(ToleranceWindow, GraphsNamesTheNtcpGraphInAShownGraphWindow) {
     PlotWndw* plot = PlotWndw::Instance();
     plot->show();
     ASSERT_TRUE(gui::WaitExposed(plot));
-    ASSERT_EQ(plot->DocumentMenu->currentIndex(), 2);
+    ASSERT_EQ(plot->Control<QComboBox>("DocumentMenu")->currentIndex(), 2);
     ToleranceWndw* w = Shown();
-    gui::Click(w->GraphBtn());
+    gui::Click(w->Control<QToolButton>("GraphBtn"));
     EXPECT_EQ(gPlotType, 9);
-    EXPECT_EQ(plot->DocumentMenu->currentIndex(), 9);
-    EXPECT_EQ(plot->DocumentMenu->currentText(),
+    EXPECT_EQ(plot->Control<QComboBox>("DocumentMenu")->currentIndex(), 9);
+    EXPECT_EQ(plot->Control<QComboBox>("DocumentMenu")->currentText(),
               QStringLiteral("Normal Tissue Complication Probability"));
 }
 
 TEST_F(ToleranceWindow, BedViewAndAxisSwitchToggleOncePerClick) {
     ToleranceWndw* w = Shown();
-    gui::Click(w->BEDCheckBox());
+    gui::Click(w->Control<QCheckBox>("BEDCheckBox"));
     EXPECT_TRUE(gToleranceBED);
-    EXPECT_TRUE(w->BEDCheckBox()->isChecked());
-    EXPECT_EQ(w->Label5_5()->text(), "5%/5yr  BED Gy(a/b)");
+    EXPECT_TRUE(w->Control<QCheckBox>("BEDCheckBox")->isChecked());
+    EXPECT_EQ(w->Control<QLabel>("Label5_5")->text(), "5%/5yr  BED Gy(a/b)");
     // Entry 0: 4500 = 25 x 180, 45 * (1 + 1.8/3) = 72.00; entry 1 (A, a/b 2): 5000 = 27 x
     // 185.19, 50 * (1 + 1.85185/2) = 96.30.
-    EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), "72.00");
-    EXPECT_EQ(CellText(w->ToleranceList(), 0, 5), "96.30");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 5), "72.00");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 0, 5), "96.30");
     EXPECT_EQ(gToleranceIndex, 0); // the rebuild keeps the chosen entry
-    gui::Click(w->BEDCheckBox());
+    gui::Click(w->Control<QCheckBox>("BEDCheckBox"));
     EXPECT_FALSE(gToleranceBED);
-    EXPECT_EQ(w->Label50_5()->text(), "50%/5yr  (cGy)");
-    EXPECT_EQ(CellText(w->ToleranceList(), 2, 5), "4500");
+    EXPECT_EQ(w->Control<QLabel>("Label50_5")->text(), "50%/5yr  (cGy)");
+    EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 5), "4500");
 
     const bool axis = gXAxisBED;
-    gui::Click(w->XBEDCheckBox());
+    gui::Click(w->Control<QCheckBox>("XBEDCheckBox"));
     EXPECT_EQ(gXAxisBED, !axis);
     EXPECT_FALSE(WindowRegistry::IsVisible(AppWindow::Plot));
     w->UpdateBtns(); // a refresh sets the box only
@@ -531,7 +578,7 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     });
     gToleranceItems[2].TD50_comment[1] = "Half";
     ToleranceWndw* w = Shown();
-    gui::Click(w->SaveButton());
+    gui::Click(w->Control<QPushButton>("SaveButton"));
     EXPECT_EQ(proposed, "MyVelquinTolerance.txt");
     EXPECT_TRUE(gSaveOK);
     EXPECT_TRUE(w->isVisible());
@@ -553,12 +600,12 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     // A file that cannot be written is reported, gSaveOK is cleared and the old file stays.
     ToleranceWndw::SetSaveFileChooser(
         [&](const QString&, const QString&) { return dir.filePath("missing/folder/x.txt"); });
-    gui::Click(w->SaveButton());
+    gui::Click(w->Control<QPushButton>("SaveButton"));
     EXPECT_FALSE(gSaveOK);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_NE(alerts.messages[0].find("could not be saved"), std::string::npos);
     ToleranceWndw::SetSaveFileChooser([](const QString&, const QString&) { return QString(); });
-    gui::Click(w->SaveButton());
+    gui::Click(w->Control<QPushButton>("SaveButton"));
     EXPECT_TRUE(gSaveOK);
 }
 
@@ -581,7 +628,7 @@ TEST_F(ToleranceWindow, NoNumberOfTheListIsCut) {
     for (bool bed : {false, true}) {
         gToleranceBED = bed;
         ToleranceWndw* w = Shown();
-        QTableWidget* list = w->ToleranceList();
+        QTableWidget* list = w->Control<QTableWidget>("ToleranceList");
         const QFontMetrics metrics(list->font());
         const int margins =
             2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
@@ -602,13 +649,14 @@ TEST_F(ToleranceWindow, NoNumberOfTheListIsCut) {
 TEST_F(ToleranceWindow, NoLabelIsClipped) {
     ToleranceWndw* w = Shown();
     for (QLabel* label : w->findChildren<QLabel*>()) {
-        if (label == w->NTCP() || label->text().isEmpty()) {
+        if (label == w->Control<QLabel>("NTCP") || label->text().isEmpty()) {
             continue;
         }
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
             << label->objectName().toStdString();
     }
-    for (QCheckBox* box : {w->XBEDCheckBox(), w->BEDCheckBox()}) {
+    for (QCheckBox* box :
+         {w->Control<QCheckBox>("XBEDCheckBox"), w->Control<QCheckBox>("BEDCheckBox")}) {
         EXPECT_LE(box->sizeHint().width(), box->width()) << box->objectName().toStdString();
     }
     const QByteArray out = qgetenv("VELQUIN_SCREENSHOT_DIR");

@@ -1,0 +1,94 @@
+#pragma once
+
+// The layout test of a window built from a table of controls::Row: every row's control exists
+// under its name, in its parent, at its place, with its caption, tooltip and font, registered in
+// table order. Header only; a window test calls it once its window is made and not yet resized.
+#include "app/NamedControls.h"
+#include "app/WindowFonts.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <span>
+
+namespace gui {
+
+// The caption a row's control shows: a label's, field's or button's text, a group box's title,
+// a popup's rows separated by '\n'; nothing for a custom control.
+inline QString CaptionOf(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        return field->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->text();
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(control)) {
+        return box->title();
+    }
+    if (const auto* menu = qobject_cast<const QComboBox*>(control)) {
+        QStringList rows;
+        for (int i = 0; i < menu->count(); ++i) {
+            rows << menu->itemText(i);
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    return {};
+}
+
+// content: the widget the rows without a parent are placed in. written: the controls whose text
+// the window writes from the program's state (a field's value, a label of the estimate), whose
+// caption is therefore not the row's.
+inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* content,
+                                 std::span<const controls::Row> rows,
+                                 std::initializer_list<const char*> written = {}) {
+    ASSERT_EQ(window.ControlCount(), static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const controls::Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const QWidget* control = window.Control(QString::fromLatin1(row.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(window.Controls()[i], control);
+        EXPECT_EQ(control->objectName(), QString::fromLatin1(row.name));
+        const QWidget* parent =
+            *row.parent != '\0' ? window.Control(QString::fromLatin1(row.parent)) : content;
+        EXPECT_EQ(control->parentWidget(), parent);
+        EXPECT_EQ(control->geometry(), QRect(row.left, row.top, row.width, row.height));
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.tooltip));
+        const bool shown = std::none_of(written.begin(), written.end(), [&](const char* name) {
+            return std::strcmp(name, row.name) == 0;
+        });
+        // A popup without rows in the table is filled by the window.
+        const bool captioned = row.kind != controls::Kind::Custom &&
+                               (row.kind != controls::Kind::PopupMenu || *row.text != '\0');
+        if (shown && captioned) {
+            EXPECT_EQ(CaptionOf(control), QString::fromUtf8(row.text));
+        }
+        if (row.kind == controls::Kind::Label) {
+            EXPECT_EQ(qobject_cast<const QLabel*>(control)->textFormat(), Qt::PlainText);
+        }
+        if (row.fontPoints != controls::kPlatformFont) {
+            if (row.pixels) {
+                EXPECT_EQ(control->font().pixelSize(), row.fontPoints);
+                EXPECT_EQ(control->font().family(), content->font().family());
+            } else {
+                EXPECT_EQ(control->font().pointSize(), row.fontPoints);
+                EXPECT_EQ(control->font().family(), GeneralFont(row.fontPoints).family());
+            }
+            EXPECT_EQ(control->font().bold(), row.bold);
+        }
+    }
+}
+
+} // namespace gui
