@@ -112,7 +112,8 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
             control->setToolTip(QString::fromUtf8(row.tooltip));
         }
         if (row.fontPoints != controls::kPlatformFont) {
-            QFont font = GeneralFont(row.fontPoints);
+            QFont font = row.face == controls::Face::System ? SystemFont(row.fontPoints)
+                                                            : GeneralFont(row.fontPoints);
             font.setBold(row.bold);
             control->setFont(font);
         }

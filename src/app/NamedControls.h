@@ -35,6 +35,10 @@ enum class Kind : uint8_t {
 
 enum class Align : uint8_t { Left, Centre, Right };
 
+// The font a row's size applies to: the desktop's general interface font, or the fixed layouts'
+// "System" font (SystemFont in app/WindowFonts.h), drawn a size smaller on Linux.
+enum class Face : uint8_t { General, System };
+
 // Font size meaning "the platform's default font".
 inline constexpr int kPlatformFont = 0;
 
@@ -48,9 +52,10 @@ struct Row {
     int height = 0;
     const char* text = ""; // caption, text, or a popup's rows separated by '\n' (UTF-8)
     const char* tooltip = "";
-    int fontPoints = 12; // the general interface font at this size; kPlatformFont: untouched
+    int fontPoints = 12; // the face's font at this size; kPlatformFont: untouched
     Align align = Align::Left;
     bool bold = false;
+    Face face = Face::General;
 };
 
 // The row of name in rows, or nullptr.
