@@ -1,8 +1,7 @@
 // The course calendar window: its single instance, its 67 controls made from the layout table
 // (CalendarWndwLayout.cpp) and the wiring of the navigation strip, the month canvases and the
-// bottom row. The months, their
-// painting and clicks live in CalendarWndwMonths.cpp, the holiday sets in
-// CalendarWndwHolidays.cpp, the course panel in CalendarWndwCourses.cpp.
+// bottom row. The months, their painting and clicks live in CalendarWndwMonths.cpp, the holiday
+// sets in CalendarWndwHolidays.cpp, the course panel in CalendarWndwCourses.cpp.
 #include "calendar/CalendarWndw.h"
 
 #include "app/AppWindow.h"
