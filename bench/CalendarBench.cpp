@@ -86,7 +86,7 @@ void BM_CalendarNextMonthClick(benchmark::State& state) {
     CalendarWndw* calendar = ShownCalendar();
     int step = 0;
     for (auto _ : state) {
-        (step++ % 2 == 0 ? calendar->MonthFwd : calendar->MonthBack)->click();
+        calendar->Control<QPushButton>(step++ % 2 == 0 ? "MonthFwd" : "MonthBack")->click();
         // The months are painted when the event loop runs.
         QApplication::processEvents();
         benchmark::DoNotOptimize(calendar->month1);
@@ -96,7 +96,7 @@ void BM_CalendarNextMonthClick(benchmark::State& state) {
 
 void BM_CalendarDayClick(benchmark::State& state) {
     CalendarWndw* calendar = ShownCalendar();
-    MonthCanvas* april = calendar->MonthCanvasOf(1);
+    auto* april = calendar->Control<MonthCanvas>("Calendar2");
     int step = 0;
     for (auto _ : state) {
         // A weekday of the second week of April 2025: the 7th to the 11th.

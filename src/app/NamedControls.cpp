@@ -113,9 +113,18 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
             control->setToolTip(QString::fromUtf8(row.tooltip));
         }
         if (row.fontPoints != controls::kPlatformFont) {
-            QFont font = row.pixels ? content->font() : GeneralFont(row.fontPoints);
-            if (row.pixels) {
+            QFont font;
+            switch (row.face) {
+            case controls::Face::General:
+                font = GeneralFont(row.fontPoints);
+                break;
+            case controls::Face::System:
+                font = SystemFont(row.fontPoints);
+                break;
+            case controls::Face::ContentPixels:
+                font = content->font();
                 font.setPixelSize(row.fontPoints);
+                break;
             }
             font.setBold(row.bold);
             control->setFont(font);

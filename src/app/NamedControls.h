@@ -35,6 +35,11 @@ enum class Kind : uint8_t {
 
 enum class Align : uint8_t { Left, Centre, Right };
 
+// The font a row's size applies to: the desktop's general interface font in points, the fixed
+// layouts' "System" font (SystemFont in app/WindowFonts.h, drawn a size smaller on Linux), or
+// the content's own font in pixels (a dialog laid out in pixels).
+enum class Face : uint8_t { General, System, ContentPixels };
+
 // Font size meaning "the platform's default font".
 inline constexpr int kPlatformFont = 0;
 
@@ -48,11 +53,10 @@ struct Row {
     int height = 0;
     const char* text = ""; // caption, text, or a popup's rows separated by '\n' (UTF-8)
     const char* tooltip = "";
-    int fontPoints = 12; // the general interface font at this size; kPlatformFont: untouched
+    int fontPoints = 12; // the face's font at this size; kPlatformFont: untouched
     Align align = Align::Left;
     bool bold = false;
-    // fontPoints counts pixels of the content's own font (a dialog laid out in pixels).
-    bool pixels = false;
+    Face face = Face::General;
 };
 
 // The row of name in rows, or nullptr.

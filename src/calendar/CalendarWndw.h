@@ -2,6 +2,7 @@
 
 #include "app/CalendarView.h"
 #include "app/MenuHandler.h"
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "preview/PrintableWindow.h"
 #include "schedule/CalendarMonth.h"
@@ -10,26 +11,20 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
-class CalendarCourseList;
 class FieldInput;
 class MonthCanvas;
-class PlanCanvas;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPainter;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-class QToolButton;
 class RegimenClass;
-class UpDownArrows;
+
+// The calendar's layout table, one row per control in creation order (CalendarWndwLayout.cpp).
+std::span<const controls::Row> CalendarWndwLayout();
+// The names of the controls in the order Tab reaches them after the course panel's.
+std::span<const char* const> CalendarWndwTabOrder();
 
 // "Velquin Course Calendar": four consecutive months with every shown course's treatment days in
 // the course's colour, the clinic's holidays and the plan's skip days, over a course panel that
@@ -43,7 +38,11 @@ class UpDownArrows;
 // never acts, and every handler runs guarded. The panel shows the model (the plan's active course
 // or gESCCourse), never another window's controls, and each change ends in the plan-change
 // service (app/PlanChanges.h).
+//
+// Its controls are made from the layout table CalendarWndwLayout() and reached by their names
+// there (`Control<QComboBox>("HolidaysMenu")`), by the window's code and its tests alike.
 class CalendarWndw : public QMainWindow,
+                     public NamedControls,
                      public CalendarView,
                      public PrintableWindow,
                      public MenuHandler,
@@ -88,79 +87,6 @@ public:
     bool yearDirty = false;
     bool holidaysMenuDirty = false;
 
-    // --- Course panel controls (inside GroupBox1) -----------------------------------------------
-    QGroupBox* GroupBox1 = nullptr;
-    QRadioButton* TRButton = nullptr;
-    QRadioButton* ERButton = nullptr;
-    QPushButton* BevelButton0 = nullptr;
-    QPushButton* BevelButton1 = nullptr;
-    QPushButton* BevelButton2 = nullptr;
-    QPushButton* BevelButton3 = nullptr;
-    QLabel* CourseNumFLabel = nullptr;
-    QCheckBox* CourseBIDCheckBox = nullptr;
-    QFrame* Separator1 = nullptr;
-    PlanCanvas* CourseNameCanvas = nullptr;
-    QCheckBox* CourseIncludeCheckBox = nullptr;
-    QPushButton* BevelButton4 = nullptr;
-    QPushButton* BevelButton5 = nullptr;
-    QPushButton* BevelButton6 = nullptr;
-    QPushButton* BevelButton7 = nullptr;
-    QCheckBox* CourseSimCheckBox = nullptr;
-    CalendarCourseList* CourseListBox = nullptr;
-    QComboBox* CourseTxDaysPerWkMenu = nullptr;
-    QLabel* CourseTxDaysLabel = nullptr;
-    QLabel* PatientNameText = nullptr;
-    QLabel* CourseNumF = nullptr;
-    QLabel* CourseSequence = nullptr;
-    QLabel* StaticText5 = nullptr;
-    QCheckBox* daybox0 = nullptr;
-    QCheckBox* daybox1 = nullptr;
-    QCheckBox* daybox2 = nullptr;
-    QCheckBox* daybox3 = nullptr;
-    QCheckBox* daybox4 = nullptr;
-    QCheckBox* daybox5 = nullptr;
-    QCheckBox* daybox6 = nullptr;
-    QLabel* StaticText6 = nullptr;
-    QLabel* StaticText7 = nullptr;
-    QLabel* StaticText8 = nullptr;
-    QLabel* StaticText9 = nullptr;
-    QLabel* StaticText10 = nullptr;
-    QLabel* StaticText11 = nullptr;
-    QLabel* StaticText12 = nullptr;
-    QPushButton* ResetDaysBtn = nullptr;
-    UpDownArrows* CourseNumFArrows = nullptr;
-
-    // --- Navigation strip (inside GroupBox2), months and button row -----------------------------
-    QGroupBox* GroupBox2 = nullptr;
-    QPushButton* MonthBack = nullptr;
-    QPushButton* MonthFwd = nullptr;
-    UpDownArrows* YearArrows = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QPushButton* CurrentMonthBtn = nullptr;
-    QPushButton* ClearHolidaysBtn = nullptr;
-    QComboBox* HolidaysMenu = nullptr;
-    QLabel* StaticText4 = nullptr;
-    QLineEdit* YearField = nullptr;
-    QPushButton* AutoFitBtn = nullptr;
-    MonthCanvas* Calendar1Canvas = nullptr;
-    MonthCanvas* Calendar2Canvas = nullptr;
-    MonthCanvas* Calendar3Canvas = nullptr;
-    QPushButton* OKButton = nullptr;
-    MonthCanvas* Calendar4Canvas = nullptr;
-    QPushButton* PrintTRBtn = nullptr;
-    QLabel* Month1Holidays = nullptr;
-    QLabel* Month2Holidays = nullptr;
-    QLabel* Month3Holidays = nullptr;
-    QLabel* Month4Holidays = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QPushButton* AutoCalcBtn = nullptr;
-    QLabel* StaticText3 = nullptr;
-    QToolButton* VelquinWndwBtn = nullptr;
-    QPushButton* SaveBtn = nullptr;
-    QToolButton* PreviewBtn = nullptr;
-
-    // The canvas of a slot 0 to 3; nullptr outside.
-    MonthCanvas* MonthCanvasOf(int slot) const;
     // The content area below the menu bar.
     QWidget* Content() const { return content_; }
 
@@ -298,10 +224,14 @@ protected:
 private:
     void Layout();
     void CreateControls();
-    void CreateCoursePanelControls();
-    void CreateMonthAreaControls();
+    // Makes the controls of the table's Custom rows.
+    static QWidget* MakeControl(const controls::Row& row, QWidget* parent);
     void ConnectMonthAreaControls();
+    // The canvas of a slot 0 to 3; nullptr outside.
+    MonthCanvas* MonthCanvasOf(int slot) const;
 
     QWidget* content_ = nullptr;
     FieldInput* input_ = nullptr;
+    // The four month canvases, first to fourth, which every refresh repaints.
+    std::array<MonthCanvas*, 4> months_{};
 };

@@ -61,6 +61,12 @@
 namespace {
 
 constexpr int kPlanSlots = 8;
+// The Course 1 to 8 buttons and the Sunday to Saturday boxes of the treatment week.
+constexpr std::array<const char*, kPlanSlots> kCourseButtons = {
+    "BevelButton0", "BevelButton1", "BevelButton2", "BevelButton3",
+    "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7"};
+constexpr std::array<const char*, 7> kDayBoxes = {"daybox0", "daybox1", "daybox2", "daybox3",
+                                                  "daybox4", "daybox5", "daybox6"};
 const QString kPlanTitle = QStringLiteral("Integrated Multicourse Regimen (IMR)");
 const QString kEscTitle = QStringLiteral("Equivalent Single Course (ESC)");
 
@@ -96,7 +102,7 @@ void CalendarWndw::RefreshFromPlan() {
             month->update();
         }
     }
-    CourseNameCanvas->update();
+    Get<PlanCanvas>("CourseNameCanvas")->update();
 }
 
 void CalendarWndw::showEvent(QShowEvent* event) {
@@ -163,11 +169,11 @@ void CalendarWndw::UpdateMenus() {
 
 void CalendarWndw::UpdatePatientInfo() {
     // Each value is followed at once by its comma, as the printed patient lines write it.
-    PatientNameText->setText(QStringLiteral("Patient name: ") +
-                             QString::fromStdString(gPatient.name) + QStringLiteral(", ID: ") +
-                             QString::fromStdString(gPatient.ID) + QStringLiteral(", Site: ") +
-                             QString::fromStdString(gPatient.site) + QStringLiteral(", Doctor: ") +
-                             QString::fromStdString(gDoctorName));
+    Get<QLabel>("PatientNameText")
+        ->setText(QStringLiteral("Patient name: ") + QString::fromStdString(gPatient.name) +
+                  QStringLiteral(", ID: ") + QString::fromStdString(gPatient.ID) +
+                  QStringLiteral(", Site: ") + QString::fromStdString(gPatient.site) +
+                  QStringLiteral(", Doctor: ") + QString::fromStdString(gDoctorName));
 }
 
 // --- Mode and binding ----------------------------------------------------------------------------
@@ -213,7 +219,7 @@ void CalendarWndw::CourseButton_Action(int course) {
 
 void CalendarWndw::CourseBIDCheckBox_Action() {
     ValidateCourse();
-    SetTwiceDaily(*pCourse, CourseBIDCheckBox->isChecked());
+    SetTwiceDaily(*pCourse, Get<QCheckBox>("CourseBIDCheckBox")->isChecked());
     UpdateButtons();
     PlanChanged();
     update();
@@ -224,7 +230,7 @@ void CalendarWndw::CourseIncludeCheckBox_Action() {
     if (!TRCalendar) {
         return; // the equivalent single course is always included
     }
-    pCourse->include = CourseIncludeCheckBox->isChecked();
+    pCourse->include = Get<QCheckBox>("CourseIncludeCheckBox")->isChecked();
     UpdateButtons();
     PlanChanged();
     update();
@@ -235,7 +241,7 @@ void CalendarWndw::CourseSimCheckBox_Action() {
     if (!TRCalendar) {
         return;
     }
-    SetCourseSimulation(*pCourse, CourseSimCheckBox->isChecked());
+    SetCourseSimulation(*pCourse, Get<QCheckBox>("CourseSimCheckBox")->isChecked());
     UpdateButtons();
     update();
 }
@@ -247,7 +253,7 @@ bool CalendarWndw::ControlKeyDown() {
 void CalendarWndw::CourseNumFArrows_Step(bool up) {
     ValidateCourse();
     const int32_t count = SteppedFractionCount(GetNumFractions(*pCourse), up, ControlKeyDown());
-    CourseNumF->setText(CourseNumberText(count));
+    Get<QLabel>("CourseNumF")->setText(CourseNumberText(count));
     // The model takes the count under the bound course's rules, the step the plan and the
     // equivalent course windows' own ApplyFractionCount take too; no window is created for it.
     if (TRCalendar) {
@@ -259,7 +265,7 @@ void CalendarWndw::CourseNumFArrows_Step(bool up) {
 
 void CalendarWndw::CourseNameCanvas_Paint(QPainter& g) {
     ValidateCourse();
-    const QRect whole(0, 0, CourseNameCanvas->width(), CourseNameCanvas->height());
+    const QRect whole(QPoint(0, 0), Get<PlanCanvas>("CourseNameCanvas")->size());
     g.fillRect(whole, ToQColor(pCourse->bColor));
     QFont font = CourseNameFont();
     g.setFont(font);
@@ -280,7 +286,7 @@ QString CalendarWndw::CourseNameText() const {
 }
 
 QFont CalendarWndw::CourseNameFont() const {
-    QFont font = PatientNameText->font();
+    QFont font = Get<QLabel>("PatientNameText")->font();
     font.setPointSize(10);
     font.setBold(false);
     return font;
@@ -288,49 +294,53 @@ QFont CalendarWndw::CourseNameFont() const {
 
 void CalendarWndw::UpdateButtons() {
     ValidateCourse();
-    const std::array<QPushButton*, kPlanSlots> buttons{BevelButton0, BevelButton1, BevelButton2,
-                                                       BevelButton3, BevelButton4, BevelButton5,
-                                                       BevelButton6, BevelButton7};
     for (int k = 0; k < kPlanSlots; ++k) {
-        SetSelectedButtonBold(buttons[static_cast<std::size_t>(k)], k);
+        SetSelectedButtonBold(Get<QPushButton>(kCourseButtons[static_cast<std::size_t>(k)]), k);
     }
-    CourseBIDCheckBox->setChecked(pCourse->BID);
-    CourseTxDaysPerWkMenu->setCurrentIndex(std::clamp(pCourse->TxDaysPerWk, 1, 7) - 1);
-    TRButton->setChecked(TRCalendar);
-    ERButton->setChecked(!TRCalendar);
+    Get<QCheckBox>("CourseBIDCheckBox")->setChecked(pCourse->BID);
+    Get<QComboBox>("CourseTxDaysPerWkMenu")
+        ->setCurrentIndex(std::clamp(pCourse->TxDaysPerWk, 1, 7) - 1);
+    Get<QRadioButton>("TRButton")->setChecked(TRCalendar);
+    Get<QRadioButton>("ERButton")->setChecked(!TRCalendar);
     UpdateDayBoxes();
 
+    auto* count = Get<QLabel>("CourseNumF");
+    auto* arrows = Get<UpDownArrows>("CourseNumFArrows");
+    auto* include = Get<QCheckBox>("CourseIncludeCheckBox");
+    auto* simulation = Get<QCheckBox>("CourseSimCheckBox");
+    auto* sequence = Get<QLabel>("CourseSequence");
     if (TRCalendar) {
         setWindowTitle(kPlanTitle + QStringLiteral(" Calendar"));
         // Open to the arrows exactly while the plan's own count of fractions takes an edit.
         const bool editable = FractionCountEditable(*pCourse);
-        CourseNumF->setEnabled(editable);
-        CourseNumFArrows->setEnabled(editable);
-        CourseIncludeCheckBox->setChecked(pCourse->include);
-        CourseSimCheckBox->setChecked(pCourse->simulation);
-        CourseSequence->setText(QString::fromStdString(GetSequenceName(pCourse->sequence)));
-        QPalette palette = CourseSequence->palette();
+        count->setEnabled(editable);
+        arrows->setEnabled(editable);
+        include->setChecked(pCourse->include);
+        simulation->setChecked(pCourse->simulation);
+        sequence->setText(QString::fromStdString(GetSequenceName(pCourse->sequence)));
+        QPalette palette = sequence->palette();
         palette.setColor(QPalette::WindowText, ToQColor(GetSequenceColor(pCourse->sequence)));
-        CourseSequence->setPalette(palette);
+        sequence->setPalette(palette);
     } else {
         setWindowTitle(kEscTitle + QStringLiteral(" Calendar"));
-        CourseNumF->setEnabled(true);
-        CourseNumFArrows->setEnabled(true);
-        CourseIncludeCheckBox->setChecked(true);
-        CourseSimCheckBox->setChecked(false);
-        CourseSequence->setText(QString());
-        QPalette palette = CourseSequence->palette();
+        count->setEnabled(true);
+        arrows->setEnabled(true);
+        include->setChecked(true);
+        simulation->setChecked(false);
+        sequence->setText(QString());
+        QPalette palette = sequence->palette();
         palette.setColor(QPalette::WindowText, ToQColor(gBlack));
-        CourseSequence->setPalette(palette);
+        sequence->setPalette(palette);
     }
-    CourseIncludeCheckBox->setEnabled(TRCalendar);
-    AutoCalcBtn->setEnabled(TRCalendar);
-    CourseSimCheckBox->setEnabled(TRCalendar);
-    for (QPushButton* button : buttons) {
-        button->setEnabled(TRCalendar);
+    include->setEnabled(TRCalendar);
+    Get<QPushButton>("AutoCalcBtn")->setEnabled(TRCalendar);
+    simulation->setEnabled(TRCalendar);
+    for (const char* button : kCourseButtons) {
+        Get<QPushButton>(button)->setEnabled(TRCalendar);
     }
-    CourseListBox->setEnabled(TRCalendar);
-    CourseListBox->viewport()->update();
+    auto* list = Get<CalendarCourseList>("CourseListBox");
+    list->setEnabled(TRCalendar);
+    list->viewport()->update();
 }
 
 void CalendarWndw::UpdateFields() {
@@ -338,8 +348,9 @@ void CalendarWndw::UpdateFields() {
     UpdateCourseName();
     UpdateNF();
     UpdateYear();
-    const std::array<QLabel*, 4> labels{Month1Holidays, Month2Holidays, Month3Holidays,
-                                        Month4Holidays};
+    const std::array<QLabel*, 4> labels{
+        Get<QLabel>("Month1Holidays"), Get<QLabel>("Month2Holidays"), Get<QLabel>("Month3Holidays"),
+        Get<QLabel>("Month4Holidays")};
     QFont font = labels[0]->font();
     const std::string family = GetCalendarFontName();
     if (family != "System") {
@@ -358,22 +369,20 @@ void CalendarWndw::UpdateFields() {
 
 void CalendarWndw::UpdateNF() {
     ValidateCourse();
-    CourseNumF->setText(CourseNumberText(GetNumFractions(*pCourse)));
+    Get<QLabel>("CourseNumF")->setText(CourseNumberText(GetNumFractions(*pCourse)));
 }
 
 void CalendarWndw::UpdateCourseName() {
     ValidateCourse();
-    CourseNameCanvas->update();
+    Get<PlanCanvas>("CourseNameCanvas")->update();
 }
 
 // --- Treatment week ------------------------------------------------------------------------------
 
 void CalendarWndw::UpdateDayBoxes() {
     ValidateCourse();
-    const std::array<QCheckBox*, 7> boxes{daybox0, daybox1, daybox2, daybox3,
-                                          daybox4, daybox5, daybox6};
-    for (std::size_t day = 0; day < boxes.size(); ++day) {
-        boxes[day]->setChecked(pCourse->dayEnabled[day]);
+    for (std::size_t day = 0; day < kDayBoxes.size(); ++day) {
+        Get<QCheckBox>(kDayBoxes[day])->setChecked(pCourse->dayEnabled[day]);
     }
 }
 
@@ -386,10 +395,8 @@ void CalendarWndw::CourseTxDaysPerWkMenu_Change(int row) {
 
 void CalendarWndw::DayBox_Action(int day) {
     ValidateCourse();
-    const std::array<QCheckBox*, 7> boxes{daybox0, daybox1, daybox2, daybox3,
-                                          daybox4, daybox5, daybox6};
-    SetTreatmentWeekday(*pCourse, day,
-                        boxes[static_cast<std::size_t>(std::clamp(day, 0, 6))]->isChecked());
+    const char* box = kDayBoxes[static_cast<std::size_t>(std::clamp(day, 0, 6))];
+    SetTreatmentWeekday(*pCourse, day, Get<QCheckBox>(box)->isChecked());
     UpdateDayBoxes();
     HandleTxDaysChange();
 }
@@ -398,7 +405,8 @@ void CalendarWndw::ResetDaysBtn_Action() {
     ValidateCourse();
     pCourse->InitTxDays();
     UpdateDayBoxes();
-    CourseTxDaysPerWkMenu->setCurrentIndex(std::clamp(pCourse->TxDaysPerWk, 1, 7) - 1);
+    Get<QComboBox>("CourseTxDaysPerWkMenu")
+        ->setCurrentIndex(std::clamp(pCourse->TxDaysPerWk, 1, 7) - 1);
     HandleTxDaysChange();
 }
 
@@ -484,25 +492,27 @@ void CalendarWndw::Handle2WeekOutlookChange() {
 // --- Course list ---------------------------------------------------------------------------------
 
 void CalendarWndw::InitCourseList() {
-    CourseListBox->imrMode = [this] { return TRCalendar; };
-    CourseListBox->InitCourseList();
+    auto* list = Get<CalendarCourseList>("CourseListBox");
+    list->imrMode = [this] { return TRCalendar; };
+    list->InitCourseList();
 }
 
 void CalendarWndw::BuildCalendarCourseList() {
     if (gCalendarCoursesChanged) {
         gCalendarCoursesChanged = false;
-        CourseListBox->Rebuild();
+        Get<CalendarCourseList>("CourseListBox")->Rebuild();
         return;
     }
-    CourseListBox->ClearSelectionQuietly();
+    Get<CalendarCourseList>("CourseListBox")->ClearSelectionQuietly();
 }
 
 void CalendarWndw::CourseListBox_CellAction(int row, int column) {
-    const int course = CourseListBox->CourseOfRow(row);
+    auto* list = Get<CalendarCourseList>("CourseListBox");
+    const int course = list->CourseOfRow(row);
     if (course < 0 || column != CalendarCourseList::kIncludeColumn) {
         return;
     }
-    const QTableWidgetItem* cell = CourseListBox->item(row, column);
+    const QTableWidgetItem* cell = list->item(row, column);
     gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
     PlanChanged();
 }
@@ -511,66 +521,65 @@ void CalendarWndw::CourseListBox_Change(int row, int column) {
     if (column == CalendarCourseList::kIncludeColumn) {
         return; // the box is the cell's whole input
     }
-    const int course = CourseListBox->CourseOfRow(row);
+    auto* list = Get<CalendarCourseList>("CourseListBox");
+    const int course = list->CourseOfRow(row);
     if (course < 0) {
         return;
     }
     SelectActiveCourse(course);
-    CourseListBox->ClearSelectionQuietly();
+    list->ClearSelectionQuietly();
     update();
 }
 
 // --- Wiring --------------------------------------------------------------------------------------
 
 void CalendarWndw::ConnectCoursePanelControls() {
-    const std::pair<QAbstractButton*, void (CalendarWndw::*)()> buttons[] = {
-        {TRButton, &CalendarWndw::TRButton_Action},
-        {ERButton, &CalendarWndw::ERButton_Action},
-        {CourseBIDCheckBox, &CalendarWndw::CourseBIDCheckBox_Action},
-        {CourseIncludeCheckBox, &CalendarWndw::CourseIncludeCheckBox_Action},
-        {CourseSimCheckBox, &CalendarWndw::CourseSimCheckBox_Action},
-        {ResetDaysBtn, &CalendarWndw::ResetDaysBtn_Action},
-        {AutoCalcBtn, &CalendarWndw::AutoCalcBtn_Action},
-        {VelquinWndwBtn, &CalendarWndw::VelquinWndwBtn_Action},
-        {PreviewBtn, &CalendarWndw::PreviewBtn_Action},
-        {SaveBtn, &CalendarWndw::SaveBtn_Action},
+    const std::pair<const char*, void (CalendarWndw::*)()> buttons[] = {
+        {"TRButton", &CalendarWndw::TRButton_Action},
+        {"ERButton", &CalendarWndw::ERButton_Action},
+        {"CourseBIDCheckBox", &CalendarWndw::CourseBIDCheckBox_Action},
+        {"CourseIncludeCheckBox", &CalendarWndw::CourseIncludeCheckBox_Action},
+        {"CourseSimCheckBox", &CalendarWndw::CourseSimCheckBox_Action},
+        {"ResetDaysBtn", &CalendarWndw::ResetDaysBtn_Action},
+        {"AutoCalcBtn", &CalendarWndw::AutoCalcBtn_Action},
+        {"VelquinWndwBtn", &CalendarWndw::VelquinWndwBtn_Action},
+        {"PreviewBtn", &CalendarWndw::PreviewBtn_Action},
+        {"SaveBtn", &CalendarWndw::SaveBtn_Action},
     };
     for (const auto& [button, action] : buttons) {
-        input_->Button(button, nullptr, {}, [this, action] { (this->*action)(); });
+        input_->Button(Get<QAbstractButton>(button), nullptr, {},
+                       [this, action] { (this->*action)(); });
     }
-    const std::array<QPushButton*, kPlanSlots> courses{BevelButton0, BevelButton1, BevelButton2,
-                                                       BevelButton3, BevelButton4, BevelButton5,
-                                                       BevelButton6, BevelButton7};
     for (int k = 0; k < kPlanSlots; ++k) {
-        input_->Button(courses[static_cast<std::size_t>(k)], nullptr, {},
+        input_->Button(Get<QPushButton>(kCourseButtons[static_cast<std::size_t>(k)]), nullptr, {},
                        [this, k] { CourseButton_Action(k); });
     }
-    const std::array<QCheckBox*, 7> boxes{daybox0, daybox1, daybox2, daybox3,
-                                          daybox4, daybox5, daybox6};
     for (int day = 0; day < 7; ++day) {
-        boxes[static_cast<std::size_t>(day)]->setToolTip(QString());
-        input_->Button(boxes[static_cast<std::size_t>(day)], nullptr, {},
-                       [this, day] { DayBox_Action(day); });
+        auto* box = Get<QCheckBox>(kDayBoxes[static_cast<std::size_t>(day)]);
+        box->setToolTip(QString());
+        input_->Button(box, nullptr, {}, [this, day] { DayBox_Action(day); });
     }
-    input_->Connect(CourseNumFArrows, &UpDownArrows::Up, "CourseNumFArrows_Up",
+    auto* arrows = Get<UpDownArrows>("CourseNumFArrows");
+    input_->Connect(arrows, &UpDownArrows::Up, "CourseNumFArrows_Up",
                     [this] { CourseNumFArrows_Step(true); });
-    input_->Connect(CourseNumFArrows, &UpDownArrows::Down, "CourseNumFArrows_Down",
+    input_->Connect(arrows, &UpDownArrows::Down, "CourseNumFArrows_Down",
                     [this] { CourseNumFArrows_Step(false); });
-    CourseNameCanvas->paint = [this](QPainter& g) {
+    Get<PlanCanvas>("CourseNameCanvas")->paint = [this](QPainter& g) {
         input_->Guarded("CourseNameCanvas_Paint", [&] { CourseNameCanvas_Paint(g); });
     };
-    input_->PopupMenu(CourseTxDaysPerWkMenu, nullptr, {}, [this] {
-        CourseTxDaysPerWkMenu_Change(CourseTxDaysPerWkMenu->currentIndex());
-    });
+    auto* days = Get<QComboBox>("CourseTxDaysPerWkMenu");
+    input_->PopupMenu(days, nullptr, {},
+                      [this, days] { CourseTxDaysPerWkMenu_Change(days->currentIndex()); });
     // The list raises no signal while the window rewrites it, so each of these is the user's.
-    connect(CourseListBox, &QTableWidget::itemChanged, input_, [this](QTableWidgetItem* item) {
+    auto* list = Get<CalendarCourseList>("CourseListBox");
+    connect(list, &QTableWidget::itemChanged, input_, [this](QTableWidgetItem* item) {
         if (item && (item->flags() & Qt::ItemIsUserCheckable)) {
             input_->Guarded("CourseListBox_CellAction",
                             [&] { CourseListBox_CellAction(item->row(), item->column()); });
         }
     });
     for (auto signal : {&QTableWidget::cellClicked, &QTableWidget::cellActivated}) {
-        connect(CourseListBox, signal, input_, [this](int row, int column) {
+        connect(list, signal, input_, [this](int row, int column) {
             input_->Guarded("CourseListBox_Change", [&] { CourseListBox_Change(row, column); });
         });
     }

@@ -35,11 +35,12 @@ constexpr int kMissingRole = Qt::UserRole + 1;
 
 void CalendarWndw::BuildHolidaysMenu() {
     holidaysMenuDirty = false;
-    HolidaysMenu->clear();
-    HolidaysMenu->addItem(QStringLiteral("none"), QStringLiteral("none"));
+    QComboBox* menu = Get<QComboBox>("HolidaysMenu");
+    menu->clear();
+    menu->addItem(QStringLiteral("none"), QStringLiteral("none"));
     for (const std::string& set : ListHolidaySets()) {
         const QString name = QString::fromStdString(set);
-        HolidaysMenu->addItem(name, name);
+        menu->addItem(name, name);
     }
     UpdateHolidaysMenu();
 }
@@ -47,10 +48,11 @@ void CalendarWndw::BuildHolidaysMenu() {
 // Selects the row of gHolidaySet; loads nothing.
 void CalendarWndw::UpdateHolidaysMenu() {
     holidaysMenuDirty = false;
-    const int missing = HolidaysMenu->findData(true, kMissingRole);
+    QComboBox* menu = Get<QComboBox>("HolidaysMenu");
+    const int missing = menu->findData(true, kMissingRole);
     int row = -1;
-    for (int i = 0; i < HolidaysMenu->count(); ++i) {
-        if (i != missing && SameSetName(HolidaysMenu->itemData(i).toString(), gHolidaySet)) {
+    for (int i = 0; i < menu->count(); ++i) {
+        if (i != missing && SameSetName(menu->itemData(i).toString(), gHolidaySet)) {
             row = i;
             break;
         }
@@ -58,21 +60,21 @@ void CalendarWndw::UpdateHolidaysMenu() {
     if (row < 0) {
         const QString name = QString::fromStdString(gHolidaySet);
         if (missing >= 0) {
-            HolidaysMenu->setItemText(missing, name + kMissingSuffix);
-            HolidaysMenu->setItemData(missing, name);
+            menu->setItemText(missing, name + kMissingSuffix);
+            menu->setItemData(missing, name);
             row = missing;
         } else {
-            HolidaysMenu->addItem(name + kMissingSuffix, name);
-            row = HolidaysMenu->count() - 1;
-            HolidaysMenu->setItemData(row, true, kMissingRole);
+            menu->addItem(name + kMissingSuffix, name);
+            row = menu->count() - 1;
+            menu->setItemData(row, true, kMissingRole);
         }
     } else if (missing >= 0) {
-        HolidaysMenu->removeItem(missing);
+        menu->removeItem(missing);
         if (row > missing) {
             --row;
         }
     }
-    HolidaysMenu->setCurrentIndex(row);
+    menu->setCurrentIndex(row);
 }
 
 bool CalendarWndw::LoadHolidaySet(const std::string& name) {
@@ -93,11 +95,12 @@ void CalendarWndw::HolidaysMenu_Change() {
         return;
     }
     holidaysMenuDirty = false;
-    const int row = HolidaysMenu->currentIndex();
+    QComboBox* menu = Get<QComboBox>("HolidaysMenu");
+    const int row = menu->currentIndex();
     if (row < 0) {
         return;
     }
-    const std::string name = HolidaysMenu->itemData(row).toString().toStdString();
+    const std::string name = menu->itemData(row).toString().toStdString();
     if (!LoadHolidaySet(name)) {
         UpdateHolidaysMenu();
         return;

@@ -63,8 +63,8 @@ void CalendarWndw::ValidateMonths() {
 }
 
 void CalendarWndw::UpdateYear() {
-    if (YearField) {
-        YearField->setText(QString::number(year1));
+    if (auto* field = Control<QLineEdit>("YearField")) {
+        field->setText(QString::number(year1));
     }
 }
 
@@ -131,7 +131,7 @@ void CalendarWndw::AutoFitBtn_Action() {
 // calendar's years is a year still being typed and waits silently.
 void CalendarWndw::YearField_TextChange() {
     int64_t year = 0;
-    if (!ParseNonNegativeInteger(YearField->text().toStdString(), year)) {
+    if (!ParseNonNegativeInteger(Get<QLineEdit>("YearField")->text().toStdString(), year)) {
         Beep();
         return;
     }

@@ -9,6 +9,7 @@
 namespace {
 
 using controls::Align;
+using controls::Face;
 using controls::Kind;
 using controls::kPlatformFont;
 
@@ -28,10 +29,10 @@ constexpr std::array<controls::Row, 31> kRows{{
     {.name = "CourseNumFLabel", .kind = Kind::Label, .parent = kGroup, .left = 508 - kGroupLeft,
      .top = 446 - kGroupTop, .width = 235, .height = 20,
      .text = "Assume NTT data conventional fractionation =", .fontPoints = 10,
-     .align = Align::Right, .pixels = true},
+     .align = Align::Right, .face = Face::ContentPixels},
     {.name = "StaticText1", .kind = Kind::Label, .parent = kGroup, .left = 827 - kGroupLeft,
      .top = 448 - kGroupTop, .width = 96, .height = 16, .text = "(e.g. 180-200cGy)",
-     .fontPoints = 10, .pixels = true},
+     .fontPoints = 10, .face = Face::ContentPixels},
     {.name = "TDNumFArrows", .kind = Kind::Custom, .parent = kGroup, .left = 808 - kGroupLeft,
      .top = 445 - kGroupTop, .width = 13, .height = 23, .fontPoints = kPlatformFont},
     {.name = "AlphaBetaArrows", .kind = Kind::Custom, .parent = kGroup,
@@ -86,27 +87,27 @@ constexpr std::array<controls::Row, 31> kRows{{
      .height = 378, .tooltip = "A list of tolerance dose data.", .fontPoints = kPlatformFont},
     {.name = "Label5_5", .kind = Kind::Label, .left = 337, .top = 1, .width = 160, .height = 20,
      .text = "5%/5yr  (cGy)", .fontPoints = 11, .align = Align::Centre, .bold = true,
-     .pixels = true},
+     .face = Face::ContentPixels},
     {.name = "Label50_5", .kind = Kind::Label, .left = 500, .top = 1, .width = 160,
      .height = 20, .text = "50%/5yr  (cGy)", .fontPoints = 11, .align = Align::Centre,
-     .bold = true, .pixels = true},
+     .bold = true, .face = Face::ContentPixels},
     {.name = "StaticText5", .kind = Kind::Label, .left = 20, .top = 1, .width = 169,
      .height = 20, .text = "Normal Tissue Tolerance:", .fontPoints = 11, .bold = true,
-     .pixels = true},
+     .face = Face::ContentPixels},
     // The estimate's sentence, wrapped from the top left.
     {.name = "NTCP", .kind = Kind::Label, .left = 20, .top = 559, .width = 630, .height = 30,
-     .fontPoints = 10, .pixels = true},
+     .fontPoints = 10, .face = Face::ContentPixels},
     {.name = "NTCPList", .kind = Kind::Custom, .left = 20, .top = 434, .width = 460,
      .height = 115, .fontPoints = kPlatformFont},
     {.name = "StaticText6", .kind = Kind::Label, .left = 20, .top = 409, .width = 270,
      .height = 20, .text = "Normal Tissue Complication Probability:", .fontPoints = 11,
-     .bold = true, .pixels = true},
+     .bold = true, .face = Face::ContentPixels},
     {.name = "BEDCheckBox", .kind = Kind::CheckBox, .left = 201, .top = 1, .width = 132,
      .height = 20, .text = "Show NTT as BED",
      .tooltip = "Shows the tolerance doses as BED at the conventional dose per fraction.",
      .fontPoints = kPlatformFont},
     {.name = "Selection", .kind = Kind::Label, .left = 500, .top = 409, .width = 428,
-     .height = 20, .fontPoints = 11, .align = Align::Centre, .bold = true, .pixels = true},
+     .height = 20, .fontPoints = 11, .align = Align::Centre, .bold = true, .face = Face::ContentPixels},
     {.name = "SaveButton", .kind = Kind::PushButton, .left = 666, .top = 564, .width = 80,
      .height = 20, .text = "Save as...",
      .tooltip = "Saves the tolerance table, with its edits, as a tolerance file.",

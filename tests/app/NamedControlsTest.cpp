@@ -4,7 +4,9 @@
 #include "GuiInput.h"
 
 #include "app/NamedControls.h"
+#include "app/WindowFonts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,7 +91,7 @@ TEST(NamedControlsTest, APixelRowTakesTheContentsFontAndALabelShowsPlainText) {
          .text = "<b>Dose</b>",
          .fontPoints = 11,
          .bold = true,
-         .pixels = true},
+         .face = controls::Face::ContentPixels},
         {.name = "Field",
          .kind = Kind::TextField,
          .width = 100,
@@ -107,6 +109,56 @@ TEST(NamedControlsTest, APixelRowTakesTheContentsFontAndALabelShowsPlainText) {
     EXPECT_EQ(caption->textFormat(), Qt::PlainText);
     // A row of the platform font inherits the dialog's.
     EXPECT_EQ(window.Control<QLineEdit>("Field")->font().pixelSize(), 12);
+}
+
+// A row's size applies to its face: the general font, or the layouts' "System" font (drawn a size
+// smaller); a row of the platform's font sets none and takes its parent's.
+TEST(NamedControlsTest, ARowsFontIsItsFaceAtItsSize) {
+    const Row rows[] = {
+        {.name = "Box",
+         .kind = Kind::GroupBox,
+         .width = 200,
+         .height = 100,
+         .fontPoints = 12,
+         .face = controls::Face::System},
+        {.name = "Plain", .kind = Kind::Label, .parent = "Box", .fontPoints = 10},
+        {.name = "Small",
+         .kind = Kind::Label,
+         .parent = "Box",
+         .fontPoints = 10,
+         .bold = true,
+         .face = controls::Face::System},
+        {.name = "Inherits",
+         .kind = Kind::CheckBox,
+         .parent = "Box",
+         .fontPoints = controls::kPlatformFont},
+    };
+    TinyWindow window;
+    window.BuildControls(&window, rows);
+
+    struct Expected {
+        const char* name;
+        QFont font;
+        bool bold;
+    };
+    const Expected expected[] = {
+        {"Box", SystemFont(12), false},
+        {"Plain", GeneralFont(10), false},
+        {"Small", SystemFont(10), true},
+        {"Inherits", SystemFont(12), false},
+    };
+    for (const Expected& e : expected) {
+        const QFont font = window.Control(QString::fromLatin1(e.name))->font();
+        EXPECT_EQ(font.family(), e.font.family()) << e.name;
+        EXPECT_EQ(font.pointSize(), e.font.pointSize()) << e.name;
+        EXPECT_EQ(font.bold(), e.bold) << e.name;
+    }
+    // Sizes that tell the faces apart: the "System" sizes are drawn a size smaller.
+    EXPECT_NE(SystemFont(10).pointSize(), GeneralFont(10).pointSize());
+    EXPECT_NE(SystemFont(12).pointSize(), GeneralFont(12).pointSize());
+    const QWidget* inherits = window.Control<QCheckBox>("Inherits");
+    ASSERT_NE(inherits, nullptr);
+    EXPECT_FALSE(inherits->testAttribute(Qt::WA_SetFont));
 }
 
 TEST(NamedControlsTest, AFaultyTableIsRefusedByName) {

@@ -113,7 +113,12 @@ protected:
     }
 
     static void ClickDay(CalendarWndw& w, int slot, QPoint at, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseClick(w.MonthCanvasOf(slot), Qt::LeftButton, keys, at);
+        QTest::mouseClick(w.Control(QStringLiteral("Calendar%1").arg(slot + 1)), Qt::LeftButton,
+                          keys, at);
+    }
+
+    static QComboBox* Holidays(const CalendarWndw& w) {
+        return w.Control<QComboBox>("HolidaysMenu");
     }
 
     // The local days on which the course has fractions, in slot order.
@@ -134,7 +139,7 @@ TEST_F(CalendarWindow, OpensHiddenOnTheCurrentMonthInImrMode) {
     CalendarWndw* w = CalendarWndw::Instance();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Months(*w), "3/2025 4/2025 5/2025 6/2025");
-    EXPECT_EQ(w->YearField->text(), "2025");
+    EXPECT_EQ(w->Control<QLineEdit>("YearField")->text(), "2025");
     EXPECT_TRUE(w->TRCalendar);
     EXPECT_EQ(w->pCourse, &gCourses[0]);
     EXPECT_EQ(w->clickedDay, gCourses[0].startDate);
@@ -142,7 +147,7 @@ TEST_F(CalendarWindow, OpensHiddenOnTheCurrentMonthInImrMode) {
     EXPECT_FALSE(w->yearDirty);
     EXPECT_FALSE(w->holidaysMenuDirty);
     // Closing ends the instance; the next one starts over on the current month.
-    w->MonthFwd->click();
+    w->Control<QPushButton>("MonthFwd")->click();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(CalendarWndw::Existing(), nullptr);
@@ -174,7 +179,7 @@ TEST_F(CalendarWindow, MonthButtonsStepAcrossYearsAndStopAtTheCalendarsYears) {
         alerts.beeps = 0;
         ASSERT_TRUE(gui::Click(QString::fromLatin1(c.button), w));
         EXPECT_EQ(Months(*w), c.months);
-        EXPECT_EQ(w->YearField->text(), c.field);
+        EXPECT_EQ(w->Control<QLineEdit>("YearField")->text(), c.field);
         EXPECT_EQ(alerts.beeps, c.beeps);
     }
     // "Near Future" brings the clock's month back; "Fit to Patient" the first course's.
@@ -184,12 +189,12 @@ TEST_F(CalendarWindow, MonthButtonsStepAcrossYearsAndStopAtTheCalendarsYears) {
     EXPECT_EQ(Months(*w), "7/2026 8/2026 9/2026 10/2026");
     ASSERT_TRUE(gui::Click("CurrentMonthBtn", w));
     EXPECT_EQ(Months(*w), "3/2025 4/2025 5/2025 6/2025");
-    EXPECT_EQ(w->YearField->text(), "2025");
+    EXPECT_EQ(w->Control<QLineEdit>("YearField")->text(), "2025");
 }
 
 TEST_F(CalendarWindow, TypedYearsApplyWhenWholeAndWithinTheCalendarsYears) {
     CalendarWndw* w = Shown();
-    QLineEdit* field = w->YearField;
+    QLineEdit* field = w->Control<QLineEdit>("YearField");
     gui::TypeInto(field, "2031");
     // "2", "20" and "203" were years still being typed: silent, nothing moved until "2031".
     EXPECT_EQ(Months(*w), "3/2031 4/2031 5/2031 6/2031");
@@ -224,15 +229,15 @@ TEST_F(CalendarWindow, TypedYearsApplyWhenWholeAndWithinTheCalendarsYears) {
 
 TEST_F(CalendarWindow, YearArrowsStepWithinTheCalendarsYearsAndApplyAtOnce) {
     CalendarWndw* w = Shown();
-    w->YearArrows->UpButton()->click();
+    w->Control<UpDownArrows>("YearArrows")->UpButton()->click();
     EXPECT_EQ(Months(*w), "3/2026 4/2026 5/2026 6/2026");
-    EXPECT_EQ(w->YearField->text(), "2026");
+    EXPECT_EQ(w->Control<QLineEdit>("YearField")->text(), "2026");
     w->year1 = 1970;
-    w->YearArrows->DownButton()->click();
+    w->Control<UpDownArrows>("YearArrows")->DownButton()->click();
     EXPECT_EQ(w->year1, 1970);
     w->year1 = 2099;
     w->month1 = 11;
-    w->YearArrows->UpButton()->click();
+    w->Control<UpDownArrows>("YearArrows")->UpButton()->click();
     EXPECT_EQ(Months(*w), "11/2099 12/2099 1/2100 2/2100");
     EXPECT_EQ(alerts.beeps, 0);
 }
@@ -288,7 +293,7 @@ TEST_F(CalendarWindow, ClicksAtCellEdgesGoToTheLeftOrUpperDayOrToNone) {
 
 TEST_F(CalendarWindow, ClearSkipDaysRemovesThePlansSkipDaysOnly) {
     CalendarWndw* w = Shown();
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Clinic"));
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
     SetUserHoliday(2025, 3, 5, true);
     SetUserHoliday(2025, 3, 6, true);
     ASSERT_TRUE(gui::Click("ClearHolidaysBtn", w));
@@ -300,7 +305,7 @@ TEST_F(CalendarWindow, ClearSkipDaysRemovesThePlansSkipDaysOnly) {
 TEST_F(CalendarWindow, HolidayPopupListsTheSetsOfTheFolder) {
     gHolidaySet = "clinic"; // letter case aside
     CalendarWndw* w = CalendarWndw::Instance();
-    QComboBox* menu = w->HolidaysMenu;
+    QComboBox* menu = Holidays(*w);
     QStringList rows;
     for (int i = 0; i < menu->count(); ++i) {
         rows << menu->itemText(i);
@@ -315,15 +320,15 @@ TEST_F(CalendarWindow, HolidayPopupListsTheSetsOfTheFolder) {
 TEST_F(CalendarWindow, ASetMissingHereKeepsItsNameAndShowsAsMissing) {
     gHolidaySet = "Gone";
     CalendarWndw* w = Shown();
-    EXPECT_EQ(w->HolidaysMenu->currentText(), "Gone (missing)");
+    EXPECT_EQ(Holidays(*w)->currentText(), "Gone (missing)");
     EXPECT_EQ(gHolidaySet, "Gone");
     // A refresh keeps the name too, and loads nothing.
     w->UpdateMenus();
     EXPECT_EQ(gHolidaySet, "Gone");
-    EXPECT_EQ(w->HolidaysMenu->count(), 5);
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Other"));
+    EXPECT_EQ(Holidays(*w)->count(), 5);
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Other"));
     EXPECT_EQ(gHolidaySet, "Other");
-    EXPECT_EQ(w->HolidaysMenu->count(), 4); // the missing row went
+    EXPECT_EQ(Holidays(*w)->count(), 4); // the missing row went
 }
 
 TEST_F(CalendarWindow, ChoosingASetLoadsItAndTheCoursesMoveOffItsClosedDays) {
@@ -332,7 +337,7 @@ TEST_F(CalendarWindow, ChoosingASetLoadsItAndTheCoursesMoveOffItsClosedDays) {
     CalcFractionDates(gCourses[0]);
     CalendarWndw* w = Shown();
     EXPECT_EQ(FractionDays(gCourses[0]).back(), "2025-03-19");
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Clinic"));
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
     EXPECT_EQ(gHolidaySet, "Clinic");
     EXPECT_EQ(HolidayRulesInForce(), "Clinic");
     ASSERT_EQ(gHolidays.dateList.size(), 2u);
@@ -342,7 +347,7 @@ TEST_F(CalendarWindow, ChoosingASetLoadsItAndTheCoursesMoveOffItsClosedDays) {
     gHolidaySet = "Other";
     w->UpdateMenus();
     EXPECT_EQ(gHolidays.dateList.size(), 2u);
-    EXPECT_EQ(w->HolidaysMenu->currentText(), "Other");
+    EXPECT_EQ(Holidays(*w)->currentText(), "Other");
     // Open Holidays reads the named set's file again.
     ASSERT_TRUE(gui::TriggerMenuItem(w, "FileOpenHolidays"));
     ASSERT_EQ(gHolidays.dateList.size(), 1u);
@@ -352,11 +357,11 @@ TEST_F(CalendarWindow, ChoosingASetLoadsItAndTheCoursesMoveOffItsClosedDays) {
 
 TEST_F(CalendarWindow, ASetThatCannotBeReadKeepsTheRulesInForceAndSaysSo) {
     CalendarWndw* w = Shown();
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Clinic"));
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
     alerts.messages.clear();
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Broken"));
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Broken"));
     EXPECT_EQ(gHolidaySet, "Clinic");
-    EXPECT_EQ(w->HolidaysMenu->currentText(), "Clinic");
+    EXPECT_EQ(Holidays(*w)->currentText(), "Clinic");
     EXPECT_EQ(gHolidays.dateList.size(), 2u);
     ASSERT_FALSE(alerts.messages.empty());
     EXPECT_NE(alerts.messages.back().find("\"Broken\" could not be read"), std::string::npos);
@@ -370,7 +375,7 @@ TEST_F(CalendarWindow, ASetThatCannotBeReadKeepsTheRulesInForceAndSaysSo) {
 
 TEST_F(CalendarWindow, SaveHolidaysWritesTheLoadedSetThroughTheDialog) {
     CalendarWndw* w = Shown();
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Clinic"));
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
     gui::Dialogs dialogs;
     const fs::path target = HolidaysFolder() / "Saved";
     dialogs.saveFiles.push_back(QString::fromStdString(target.string()));
@@ -383,8 +388,8 @@ TEST_F(CalendarWindow, SaveHolidaysWritesTheLoadedSetThroughTheDialog) {
     ASSERT_EQ(saved.dateList.size(), 2u);
     EXPECT_EQ(saved.dateList[0].name, "Clinic Day");
     EXPECT_EQ(gHolidaySet, "Clinic");
-    EXPECT_GE(w->HolidaysMenu->findText("Saved"), 0);
-    EXPECT_EQ(w->HolidaysMenu->currentText(), "Clinic");
+    EXPECT_GE(Holidays(*w)->findText("Saved"), 0);
+    EXPECT_EQ(Holidays(*w)->currentText(), "Clinic");
     // Cancelling writes nothing.
     ASSERT_TRUE(gui::TriggerMenuItem(w, "FileSaveHolidays"));
     EXPECT_TRUE(alerts.messages.empty());
@@ -392,7 +397,7 @@ TEST_F(CalendarWindow, SaveHolidaysWritesTheLoadedSetThroughTheDialog) {
 
 TEST_F(CalendarWindow, SaveHolidaysIntoAFolderThatTakesNoFileKeepsTheOldFileAndSaysSo) {
     CalendarWndw* w = Shown();
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("Clinic"));
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
     gui::Dialogs dialogs;
     // A folder nobody can write into, whoever runs the test: a path below a regular file.
     const fs::path blocked = HolidaysFolder() / "Other.txt" / "Saved.txt";

@@ -316,7 +316,7 @@ TEST_F(GuideExample, TheCalendarWithHolidaysAndSkipDays) {
     w->UpdateCalendars();
     gui::Settle();
     // May 2026 begins on a Friday: the 29th is in row 4, column 5 of the second month.
-    QWidget* may = w->Calendar2();
+    QWidget* may = w->Control("Calendar2");
     ASSERT_NE(may, nullptr);
     QTest::mouseClick(may, Qt::LeftButton, Qt::ShiftModifier,
                       QPoint(5 * 32 + 16, 32 + 4 * 32 + 16));

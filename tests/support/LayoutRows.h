@@ -79,12 +79,19 @@ inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* con
             EXPECT_EQ(qobject_cast<const QLabel*>(control)->textFormat(), Qt::PlainText);
         }
         if (row.fontPoints != controls::kPlatformFont) {
-            if (row.pixels) {
+            switch (row.face) {
+            case controls::Face::ContentPixels:
                 EXPECT_EQ(control->font().pixelSize(), row.fontPoints);
                 EXPECT_EQ(control->font().family(), content->font().family());
-            } else {
+                break;
+            case controls::Face::System:
+                EXPECT_EQ(control->font().pointSize(), SystemFont(row.fontPoints).pointSize());
+                EXPECT_EQ(control->font().family(), SystemFont(row.fontPoints).family());
+                break;
+            case controls::Face::General:
                 EXPECT_EQ(control->font().pointSize(), row.fontPoints);
                 EXPECT_EQ(control->font().family(), GeneralFont(row.fontPoints).family());
+                break;
             }
             EXPECT_EQ(control->font().bold(), row.bold);
         }
