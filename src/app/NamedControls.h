@@ -35,6 +35,13 @@ enum class Kind : uint8_t {
 
 enum class Align : uint8_t { Left, Centre, Right };
 
+// Which font a row's size is of.
+enum class Font : uint8_t {
+    General, // the platform's general interface font at fontPoints points
+    System,  // the windows' system font for that size (SystemFont in app/WindowFonts.h)
+    Pixels,  // the parent's font at fontPoints pixels
+};
+
 // Font size meaning "the platform's default font".
 inline constexpr int kPlatformFont = 0;
 
@@ -51,6 +58,8 @@ struct Row {
     int fontPoints = 12; // the general interface font at this size; kPlatformFont: untouched
     Align align = Align::Left;
     bool bold = false;
+    Font font = Font::General;
+    bool wrap = false; // a label's text wraps at its width and starts at the top
 };
 
 // The row of name in rows, or nullptr.
