@@ -39,6 +39,23 @@ Qt::Alignment AlignmentOf(controls::Align align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+QFont FontOf(const controls::Row& row, const QWidget* parent) {
+    QFont font;
+    switch (row.face) {
+    case controls::Face::System:
+        return SystemFont(row.fontPoints, row.bold);
+    case controls::Face::Pixels:
+        font = parent->font();
+        font.setPixelSize(row.fontPoints);
+        break;
+    case controls::Face::General:
+        font = GeneralFont(row.fontPoints);
+        break;
+    }
+    font.setBold(row.bold);
+    return font;
+}
+
 QWidget* MakeStandard(const controls::Row& row, QWidget* parent) {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
@@ -47,7 +64,12 @@ QWidget* MakeStandard(const controls::Row& row, QWidget* parent) {
     case controls::Kind::Label: {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment(AlignmentOf(row.align));
+        if (row.wrap) {
+            label->setWordWrap(true);
+            label->setAlignment((AlignmentOf(row.align) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+        } else {
+            label->setAlignment(AlignmentOf(row.align));
+        }
         return label;
     }
     case controls::Kind::TextField: {
@@ -113,21 +135,7 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
             control->setToolTip(QString::fromUtf8(row.tooltip));
         }
         if (row.fontPoints != controls::kPlatformFont) {
-            QFont font;
-            switch (row.face) {
-            case controls::Face::General:
-                font = GeneralFont(row.fontPoints);
-                break;
-            case controls::Face::System:
-                font = SystemFont(row.fontPoints);
-                break;
-            case controls::Face::ContentPixels:
-                font = content->font();
-                font.setPixelSize(row.fontPoints);
-                break;
-            }
-            font.setBold(row.bold);
-            control->setFont(font);
+            control->setFont(FontOf(row, parent));
         }
         Register(control);
     }

@@ -35,10 +35,13 @@ enum class Kind : uint8_t {
 
 enum class Align : uint8_t { Left, Centre, Right };
 
-// The font a row's size applies to: the desktop's general interface font in points, the fixed
-// layouts' "System" font (SystemFont in app/WindowFonts.h, drawn a size smaller on Linux), or
-// the content's own font in pixels (a dialog laid out in pixels).
-enum class Face : uint8_t { General, System, ContentPixels };
+// The font a row's size is of.
+enum class Face : uint8_t {
+    General, // the desktop's general interface font at fontPoints points
+    System,  // the fixed layouts' "System" font (SystemFont in app/WindowFonts.h), drawn a size
+             // smaller on Linux
+    Pixels,  // the parent's font at fontPoints pixels (a dialog laid out in pixels)
+};
 
 // Font size meaning "the platform's default font".
 inline constexpr int kPlatformFont = 0;
@@ -57,6 +60,7 @@ struct Row {
     Align align = Align::Left;
     bool bold = false;
     Face face = Face::General;
+    bool wrap = false; // a label's text wraps at its width and starts at the top
 };
 
 // The row of name in rows, or nullptr.

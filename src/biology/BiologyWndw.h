@@ -9,22 +9,20 @@
 // closing ends it.
 
 #include "app/FieldInput.h"
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "engine/Color.h"
 
 #include <QDialog>
 #include <QPointer>
 
-#include <array>
+#include <span>
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class RegimenClass;
 
-class BiologyEditor : public QDialog, public OpenEventHandler {
+class BiologyEditor : public QDialog, public OpenEventHandler, public NamedControls {
     Q_OBJECT
 public:
     // How the last showing of an editor ended, for its opener: whether the course or the plan's
@@ -36,28 +34,11 @@ public:
 
     RegimenClass* Course() const { return pCourse; }
 
-    QPushButton* PushButton1() const { return PushButton1_; } // OK
-    QPushButton* PushButton2() const { return PushButton2_; } // Cancel
-    QPushButton* DefaultBtn() const { return DefaultBtn_; }
-    QPushButton* CopyToAllBtn() const { return CopyToAllBtn_; }
-    QGroupBox* GroupBox1() const { return GroupBox1_; }
-    QGroupBox* GroupBox4() const { return GroupBox4_; }
-    QGroupBox* GroupBox5() const { return GroupBox5_; }
-    QLineEdit* LQAlphaField() const { return LQAlphaField_; }
-    QLineEdit* LQTpotField() const { return LQTpotField_; }
-    QLineEdit* LQThalfField() const { return LQThalfField_; }
-    QLineEdit* LQkField() const { return LQkField_; }
-    QLineEdit* LQTkField() const { return LQTkField_; }
-    QLineEdit* LQTgapField() const { return LQTgapField_; }
-    QLineEdit* LQLateRepairField() const { return LQLateRepairField_; }
-    QLineEdit* DTkField() const { return DTkField_; }
-    QLineEdit* TDFdPower() const { return TDFdPower_; }
-    QLineEdit* TDFTNPower() const { return TDFTNPower_; }
-    QLineEdit* courseName() const { return courseName_; }
-    QLabel* LQTxLabel() const { return LQTxLabel_; }
-    QCheckBox* LQUseKCheckBox() const { return LQUseKCheckBox_; }
-    QCheckBox* LQUseLateRepairCheckBox() const { return LQUseLateRepairCheckBox_; }
-    QCheckBox* LQUseTminus1CheckBox() const { return LQUseTminus1CheckBox_; }
+    // The editor's controls, one row each in the order they are made (BiologyWndwLayout.cpp),
+    // and the order of the keyboard focus by control name: the window and its tests reach a
+    // control by its row's name.
+    static std::span<const controls::Row> ControlRows();
+    static std::span<const char* const> TabOrder();
 
     void Init();
     void ValidateCourse();
@@ -126,29 +107,6 @@ private:
 
     // Built before the controls, which are wired through it.
     FieldInput input_{this, "The biology editor"};
-
-    QPushButton* PushButton1_ = nullptr;
-    QPushButton* PushButton2_ = nullptr;
-    QPushButton* DefaultBtn_ = nullptr;
-    QPushButton* CopyToAllBtn_ = nullptr;
-    QGroupBox* GroupBox1_ = nullptr;
-    QGroupBox* GroupBox4_ = nullptr;
-    QGroupBox* GroupBox5_ = nullptr;
-    QLineEdit* LQAlphaField_ = nullptr;
-    QLineEdit* LQTpotField_ = nullptr;
-    QLineEdit* LQThalfField_ = nullptr;
-    QLineEdit* LQkField_ = nullptr;
-    QLineEdit* LQTkField_ = nullptr;
-    QLineEdit* LQTgapField_ = nullptr;
-    QLineEdit* LQLateRepairField_ = nullptr;
-    QLineEdit* DTkField_ = nullptr;
-    QLineEdit* TDFdPower_ = nullptr;
-    QLineEdit* TDFTNPower_ = nullptr;
-    QLineEdit* courseName_ = nullptr;
-    QLabel* LQTxLabel_ = nullptr;
-    QCheckBox* LQUseKCheckBox_ = nullptr;
-    QCheckBox* LQUseLateRepairCheckBox_ = nullptr;
-    QCheckBox* LQUseTminus1CheckBox_ = nullptr;
 };
 
 // The editor of the plan course handed over in gBiologyCourse.

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <utility>
 
 namespace {
@@ -86,9 +87,47 @@ struct DeletionQuestion {
     int declinedDue = 0;
 } gDeletionQuestion;
 
-void NoDefault(QPushButton* button) {
-    button->setAutoDefault(false);
-    button->setDefault(false);
+// A command button with a picture beside its caption.
+QToolButton* PictureButton(const controls::Row& row, const char* picture, QWidget* parent) {
+    auto* made = new QToolButton(parent);
+    made->setIcon(Pictures::Icon(QString::fromLatin1(picture)));
+    made->setIconSize(QSize(16, 16));
+    made->setText(QString::fromUtf8(row.text));
+    made->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    made->setFocusPolicy(Qt::NoFocus);
+    return made;
+}
+
+// The controls of the layout's Custom rows: the patient list, the outlook's day lists, the
+// e-mail progress bar, the separator and the picture buttons.
+QWidget* MakeControl(const controls::Row& row, QWidget* parent) {
+    const QLatin1String name(row.name);
+    if (name == QLatin1String("PatientDBListBox")) {
+        return new QTableView(parent);
+    }
+    if (name.startsWith(QLatin1String("Day")) && name.endsWith(QLatin1String("ListBox"))) {
+        return new QTableWidget(0, 1, parent);
+    }
+    if (name == QLatin1String("ProgressBar1")) {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->hide();
+        return bar;
+    }
+    if (name == QLatin1String("Separator1")) {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
+    if (name == QLatin1String("PreviewBtn")) {
+        return PictureButton(row, "PageIcon_16x16.tif", parent);
+    }
+    if (name == QLatin1String("VelquinWndwBtn")) {
+        return PictureButton(row, "VelquinIcon_16x16.tif", parent);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -129,7 +168,8 @@ PatientDatabaseWndw* PatientDatabaseWndw::Existing() {
     return qobject_cast<PatientDatabaseWndw*>(WindowRegistry::Existing(AppWindow::PatientDatabase));
 }
 
-PatientDatabaseWndw::PatientDatabaseWndw() : QMainWindow(nullptr, kMainWindowFlags) {
+PatientDatabaseWndw::PatientDatabaseWndw()
+    : QMainWindow(nullptr, kMainWindowFlags), NamedControls("The patient database window") {
     setObjectName(QStringLiteral("PatientDatabaseWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     model_ = new PatientListModel(this);
@@ -154,69 +194,36 @@ void PatientDatabaseWndw::closeEvent(QCloseEvent* event) {
 // --- Controls ----------------------------------------------------------------------------------
 
 void PatientDatabaseWndw::CreateControls() {
-    auto place = [this](QWidget* control, const char* name, int left, int top, int width,
-                        int height) {
-        control->setParent(content_);
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(left, top, width, height);
-    };
-    auto label = [&](const char* name, const QString& text, int left, int top, int width,
-                     int height, Qt::Alignment alignment, int points) {
-        auto* made = new QLabel(text);
-        // Labels show names and addresses from the settings and the server: never markup.
-        made->setTextFormat(Qt::PlainText);
-        place(made, name, left, top, width, height);
-        made->setAlignment(alignment | Qt::AlignVCenter);
-        made->setFont(SystemFont(points));
-        return made;
-    };
-    auto button = [&](const char* name, const QString& caption, int left, int top, int width,
-                      const QString& tip) {
-        auto* made = new QPushButton(caption);
-        place(made, name, left, top, width, 20);
-        made->setToolTip(tip);
-        NoDefault(made);
-        return made;
-    };
-    auto bevel = [&](const char* name, const QString& caption, const QString& picture, int left,
-                     int width, const QString& tip) {
-        auto* made = new QToolButton();
-        place(made, name, left, 632, width, 24);
-        made->setIcon(Pictures::Icon(picture));
-        made->setIconSize(QSize(16, 16));
-        made->setText(caption);
-        made->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        made->setFocusPolicy(Qt::NoFocus);
-        made->setToolTip(tip);
-        return made;
-    };
+    BuildControls(content_, ControlRows(), MakeControl);
+    // Labels show names and addresses from the settings and the server: never markup.
+    for (const controls::Row& row : ControlRows()) {
+        if (row.kind == controls::Kind::Label) {
+            Get<QLabel>(row.name)->setTextFormat(Qt::PlainText);
+        }
+    }
 
-    PatientDBListBox = new QTableView();
-    place(PatientDBListBox, "PatientDBListBox", 20, 278, 960, 235);
-    PatientDBListBox->setModel(model_);
-    PatientDBListBox->setFont(SystemFont(10));
-    PatientDBListBox->setSelectionBehavior(QAbstractItemView::SelectRows);
-    PatientDBListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    PatientDBListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PatientDBListBox->verticalHeader()->hide();
-    PatientDBListBox->verticalHeader()->setDefaultSectionSize(18);
-    PatientDBListBox->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    PatientDBListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    PatientDBListBox->horizontalHeader()->setHighlightSections(false);
-    PatientDBListBox->setWordWrap(false);
-    PatientDBListBox->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_ = Get<QTableView>("PatientDBListBox");
+    list_->setModel(model_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(18);
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->setWordWrap(false);
+    list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     const int widths[PatientListModel::kColumns] = {100, 75,  75,  35,  70,  70,  70, 140, 140,
                                                     140, 140, 140, 140, 140, 140, 40, 500};
     for (int column = 0; column < PatientListModel::kColumns; ++column) {
-        PatientDBListBox->setColumnWidth(column, widths[column]);
+        list_->setColumnWidth(column, widths[column]);
     }
-    input_.Connect(PatientDBListBox->selectionModel(), &QItemSelectionModel::selectionChanged,
+    input_.Connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged,
                    "PatientDBListBox_Change", [this] { PatientDBListBox_Change(); });
 
     for (int list = 0; list < kOutlookDays; ++list) {
-        auto* day = new QTableWidget(0, 1);
-        const QByteArray name = "Day" + QByteArray::number(list) + "ListBox";
-        place(day, name.constData(), 20 + 137 * (list % 7), list < 7 ? 14 : 135, 136, 120);
+        auto* day = Get<QTableWidget>(DayListName(list).constData());
         day->setHorizontalHeaderLabels({QStringLiteral("date")});
         day->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         day->verticalHeader()->hide();
@@ -226,7 +233,6 @@ void PatientDatabaseWndw::CreateControls() {
         day->setEditTriggers(QAbstractItemView::NoEditTriggers);
         day->setSelectionMode(QAbstractItemView::NoSelection);
         day->setFocusPolicy(Qt::NoFocus);
-        day->setFont(SystemFont(10));
         // The weekday and the date fit the narrow list.
         QFont heading = SystemFont(10);
         heading.setPointSize(8);
@@ -237,19 +243,10 @@ void PatientDatabaseWndw::CreateControls() {
         palette.setColor(QPalette::Text, Qt::black);
         day->setPalette(palette);
         day->viewport()->setAutoFillBackground(true);
-        DayListBoxes[static_cast<std::size_t>(list)] = day;
+        dayLists_[static_cast<std::size_t>(list)] = day;
     }
 
-    DatabaseID = label("DatabaseID", QString(), 23, 259, 407, 15, Qt::AlignLeft, 10);
-    DailyMail = label("DailyMail", QString(), 442, 259, 536, 15, Qt::AlignRight, 10);
-
-    label("StaticText1", "Doctor", 125, 519, 100, 15, Qt::AlignHCenter, 10);
-    label("StaticText8", "Resident", 266, 519, 100, 15, Qt::AlignHCenter, 10);
-    label("StaticText9", "Planner", 407, 519, 100, 15, Qt::AlignHCenter, 10);
-    label("StaticText10", "courses that begin", 547, 519, 120, 15, Qt::AlignHCenter, 10);
-    label("StaticText11", "look ahead", 723, 519, 120, 15, Qt::AlignHCenter, 10);
-    QLabel* listFor =
-        label("StaticText4", "List patients for", 20, 539, 100, 20, Qt::AlignLeft, 12);
+    auto* listFor = Get<QLabel>("StaticText4");
     // The caption stops short of the doctor field: the largest size, down to 9 points, that fits.
     for (int points = 12;
          points > 9 &&
@@ -257,136 +254,72 @@ void PatientDatabaseWndw::CreateControls() {
          --points) {
         listFor->setFont(SystemFont(points - 1));
     }
-    label("StaticText6", "and", 230, 539, 30, 20, Qt::AlignHCenter, 12);
-    label("StaticText7", "and", 371, 539, 30, 20, Qt::AlignHCenter, 12);
-    label("StaticText2", "and", 512, 539, 30, 20, Qt::AlignHCenter, 12);
-    label("StaticText3", "until", 672, 538, 45, 20, Qt::AlignHCenter, 12);
-
-    auto field = [&](const char* name, int left, int width) {
-        auto* made = new QLineEdit();
-        place(made, name, left, 538, width, 22);
-        made->setFont(SystemFont(12));
-        return made;
-    };
-    DoctorField = field("DoctorField", 125, 100);
-    ResidentField = field("ResidentField", 266, 100);
-    PlannerField = field("PlannerField", 407, 100);
-    FirstDayField = field("FirstDayField", 547, 120);
-    LastDayField = field("LastDayField", 723, 120);
-
-    auto popup = [&](const char* name, int left, int width, const QStringList& rows) {
-        auto* made = new QComboBox();
-        place(made, name, left, 566, width, 20);
-        made->setFont(SystemFont(10));
-        made->addItems(rows);
-        made->setCurrentIndex(0);
-        return made;
-    };
-    DoctorsMenu = popup("DoctorsMenu", 125, 100, {"All Doctors", "name1", "name2"});
-    ResidentsMenu = popup("ResidentsMenu", 266, 100, {"All Residents", "name1", "name2"});
-    PlannersMenu = popup("PlannersMenu", 407, 100, {"All Planners", "name1", "name2"});
-    FirstDayMenu =
-        popup("FirstDayMenu", 547, 120, {"All Courses", "Today", "This Month", "Enter Manually"});
-    QStringList lookAhead = {"All Days", "Enter Manually"};
-    for (int days = 1; days <= 31; ++days) {
-        lookAhead << QString::number(days);
-    }
-    LastDayMenu = popup("LastDayMenu", 723, 120, lookAhead);
-    LastDayMenu->setMaxVisibleItems(12);
-
-    LastDayText = label("LastDayText", "days from today", 855, 568, 113, 29, Qt::AlignLeft, 10);
-    LastDayText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LastDayText->setWordWrap(true);
-
-    EmailDoctorBtn = button("EmailDoctorBtn", "Send Email", 125, 592, 100,
-                            "Email the displayed patient list to the doctor.");
-    EmailResidentBtn = button("EmailResidentBtn", "Send Email", 266, 592, 100,
-                              "Email the displayed patient list to the resident.");
-    EmailPlannerBtn = button("EmailPlannerBtn", "Send Email", 407, 592, 100,
-                             "Email the displayed patient list to the planner.");
-    ProgressBar1 = new QProgressBar();
-    place(ProgressBar1, "ProgressBar1", 547, 595, 120, 12);
-    ProgressBar1->setRange(0, 0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->hide();
-    // Reaching to the right edge: a status names its recipient or the server's reply.
-    emailStatus = label("emailStatus", QString(), 682, 592, 296, 15, Qt::AlignLeft, 10);
-    // Server replies are shown as they came, never as markup.
-    emailStatus->setTextFormat(Qt::PlainText);
-    emailStatus->setText(MailCenter::Instance().LastStatus());
-
-    Separator1 = new QFrame();
-    place(Separator1, "Separator1", 20, 619, 958, 5);
-    Separator1->setFrameShape(QFrame::HLine);
-    Separator1->setFrameShadow(QFrame::Sunken);
-
-    PrintBtn = button("PrintBtn", "Print", 20, 634, 80, "Print the patient list.");
-    ListBtn = button("ListBtn", "Update", 111, 634, 80, "Update the patient list.");
-    DeleteBtn = button("DeleteBtn", "Delete from Database", 202, 634, 160,
-                       "Delete the selected patient from the SQL database. This cannot be undone.");
-    PreviewBtn = bevel("PreviewBtn", "Doc. Preview", "PageIcon_16x16.tif", 380, 130,
-                       "Opens the document preview window and sets the displayed document to be "
-                       "the Patient Database.");
-    VelquinWndwBtn = bevel("VelquinWndwBtn", "Velquin", "VelquinIcon_16x16.tif", 520, 100,
-                           "Returns to the Velquin window.");
-    SendEmailBtn = button("SendEmailBtn", "Send Email", 636, 634, 120,
-                          "Send email to the persons associated with the selected patient.");
-    SendEmailBtn->setFont(SystemFont(12));
-    OpenPatientBtn = button("OpenPatientBtn", "Open Patient", 768, 634, 120,
-                            "Loads the selected patient from the SQL database into Velquin.");
-    OpenPatientBtn->setFont(SystemFont(12, true));
-    OKButton = button("OKButton", "Hide", 900, 634, 80, "Hides this window.");
-    for (QPushButton* plain : {PrintBtn, ListBtn, DeleteBtn, OKButton}) {
-        plain->setFont(SystemFont(12));
-    }
+    Get<QComboBox>("LastDayMenu")->setMaxVisibleItems(12);
+    // Server replies are shown as they came, never as markup; a status names its recipient or
+    // the server's reply.
+    Get<QLabel>("emailStatus")->setText(MailCenter::Instance().LastStatus());
 
     // User choices only: a program write of a menu row or a field text starts nothing.
     using Self = PatientDatabaseWndw;
-    const std::pair<QComboBox*, void (Self::*)(int)> menus[] = {
-        {DoctorsMenu, &Self::DoctorsMenu_Change},   {ResidentsMenu, &Self::ResidentsMenu_Change},
-        {PlannersMenu, &Self::PlannersMenu_Change}, {FirstDayMenu, &Self::FirstDayMenu_Change},
-        {LastDayMenu, &Self::LastDayMenu_Change},
+    const std::pair<const char*, void (Self::*)(int)> menus[] = {
+        {"DoctorsMenu", &Self::DoctorsMenu_Change},
+        {"ResidentsMenu", &Self::ResidentsMenu_Change},
+        {"PlannersMenu", &Self::PlannersMenu_Change},
+        {"FirstDayMenu", &Self::FirstDayMenu_Change},
+        {"LastDayMenu", &Self::LastDayMenu_Change},
     };
-    for (const auto& [menu, change] : menus) {
+    for (const auto& [name, change] : menus) {
+        auto* menu = Get<QComboBox>(name);
         input_.PopupMenu(menu, nullptr, {},
                          [this, menu, change] { (this->*change)(menu->currentIndex()); });
     }
-    const std::pair<QLineEdit*, void (Self::*)()> fields[] = {
-        {DoctorField, &Self::DoctorField_TextChange},
-        {ResidentField, &Self::ResidentField_TextChange},
-        {PlannerField, &Self::PlannerField_TextChange},
-        {FirstDayField, &Self::FirstDayField_TextChange},
-        {LastDayField, &Self::LastDayField_TextChange},
+    const std::pair<const char*, void (Self::*)()> fields[] = {
+        {"DoctorField", &Self::DoctorField_TextChange},
+        {"ResidentField", &Self::ResidentField_TextChange},
+        {"PlannerField", &Self::PlannerField_TextChange},
+        {"FirstDayField", &Self::FirstDayField_TextChange},
+        {"LastDayField", &Self::LastDayField_TextChange},
     };
-    for (const auto& [field, edited] : fields) {
-        input_.EditField(field, {}, [this, edited] { (this->*edited)(); });
+    for (const auto& [name, edited] : fields) {
+        input_.EditField(Get<QLineEdit>(name), {}, [this, edited] { (this->*edited)(); });
     }
-    const std::pair<QAbstractButton*, void (Self::*)()> buttons[] = {
-        {ListBtn, &Self::ListBtn_Action},
-        {OpenPatientBtn, &Self::OpenPatientBtn_Action},
-        {DeleteBtn, &Self::DeleteBtn_Action},
-        {PrintBtn, &Self::PrintBtn_Action},
-        {PreviewBtn, &Self::PreviewBtn_Action},
-        {VelquinWndwBtn, &Self::VelquinWndwBtn_Action},
-        {OKButton, &Self::OKButton_Action},
-        {EmailDoctorBtn, &Self::DoSendEmailToDoctor},
-        {EmailResidentBtn, &Self::DoSendEmailToResident},
-        {EmailPlannerBtn, &Self::DoSendEmailToPlanner},
+    const std::pair<const char*, void (Self::*)()> buttons[] = {
+        {"ListBtn", &Self::ListBtn_Action},
+        {"OpenPatientBtn", &Self::OpenPatientBtn_Action},
+        {"DeleteBtn", &Self::DeleteBtn_Action},
+        {"PrintBtn", &Self::PrintBtn_Action},
+        {"PreviewBtn", &Self::PreviewBtn_Action},
+        {"VelquinWndwBtn", &Self::VelquinWndwBtn_Action},
+        {"OKButton", &Self::OKButton_Action},
+        {"EmailDoctorBtn", &Self::DoSendEmailToDoctor},
+        {"EmailResidentBtn", &Self::DoSendEmailToResident},
+        {"EmailPlannerBtn", &Self::DoSendEmailToPlanner},
     };
-    for (const auto& [button, action] : buttons) {
-        input_.Button(button, nullptr, {}, [this, action] { (this->*action)(); });
+    for (const auto& [name, action] : buttons) {
+        input_.Button(Get<QAbstractButton>(name), nullptr, {},
+                      [this, action] { (this->*action)(); });
     }
-    input_.Button(SendEmailBtn, nullptr, {}, [this] { DoSendDBPatient(); });
+    input_.Button(Get<QPushButton>("SendEmailBtn"), nullptr, {}, [this] { DoSendDBPatient(); });
 
     // Keyboard focus in the order of the layout's creation numbers.
-    QWidget* order[] = {PatientDBListBox, DoctorsMenu,      LastDayMenu,     FirstDayMenu,
-                        ListBtn,          OpenPatientBtn,   DeleteBtn,       PrintBtn,
-                        DoctorField,      FirstDayField,    LastDayField,    OKButton,
-                        PlannersMenu,     PlannerField,     ResidentsMenu,   ResidentField,
-                        EmailDoctorBtn,   EmailResidentBtn, EmailPlannerBtn, SendEmailBtn};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    const std::span<const char* const> order = TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(Get<QWidget>(order[i - 1]), Get<QWidget>(order[i]));
     }
+}
+
+QByteArray PatientDatabaseWndw::DayListName(int list) {
+    return "Day" + QByteArray::number(list) + "ListBox";
+}
+
+void PatientDatabaseWndw::ShowMailStatus(const QString& text) {
+    auto* status = Get<QLabel>("emailStatus");
+    status->setText(text);
+    status->setToolTip(PlainToolTip(text));
+}
+
+void PatientDatabaseWndw::ShowMailBusy(bool busy) {
+    Get<QProgressBar>("ProgressBar1")->setVisible(busy);
 }
 
 // --- Opening and the filter --------------------------------------------------------------------
@@ -413,8 +346,9 @@ void PatientDatabaseWndw::Init() {
     doctorChoice.clear();
     residentChoice.clear();
     plannerChoice.clear();
-    for (QComboBox* menu : {DoctorsMenu, ResidentsMenu, PlannersMenu, FirstDayMenu, LastDayMenu}) {
-        menu->setCurrentIndex(0);
+    for (const char* name :
+         {"DoctorsMenu", "ResidentsMenu", "PlannersMenu", "FirstDayMenu", "LastDayMenu"}) {
+        Get<QComboBox>(name)->setCurrentIndex(0);
     }
 }
 
@@ -443,15 +377,18 @@ void PatientDatabaseWndw::RefillStaffMenu(QComboBox* menu, const char* everyone,
 }
 
 void PatientDatabaseWndw::UpdateDoctorsMenu() {
-    RefillStaffMenu(DoctorsMenu, "All Doctors", gDoctors, doctorChoice, doctorIndex);
+    RefillStaffMenu(Get<QComboBox>("DoctorsMenu"), "All Doctors", gDoctors, doctorChoice,
+                    doctorIndex);
 }
 
 void PatientDatabaseWndw::UpdateResidentsMenu() {
-    RefillStaffMenu(ResidentsMenu, "All Residents", gResidents, residentChoice, residentIndex);
+    RefillStaffMenu(Get<QComboBox>("ResidentsMenu"), "All Residents", gResidents, residentChoice,
+                    residentIndex);
 }
 
 void PatientDatabaseWndw::UpdatePlannersMenu() {
-    RefillStaffMenu(PlannersMenu, "All Planners", gPlanners, plannerChoice, plannerIndex);
+    RefillStaffMenu(Get<QComboBox>("PlannersMenu"), "All Planners", gPlanners, plannerChoice,
+                    plannerIndex);
 }
 
 void PatientDatabaseWndw::ChooseStaff(QComboBox* menu, int row, QString& choice, int& index,
@@ -469,34 +406,35 @@ void PatientDatabaseWndw::ChooseStaff(QComboBox* menu, int row, QString& choice,
 }
 
 void PatientDatabaseWndw::DoctorsMenu_Change(int row) {
-    ChooseStaff(DoctorsMenu, row, doctorChoice, doctorIndex, DoctorField, doctorName, doctorAll);
+    ChooseStaff(Get<QComboBox>("DoctorsMenu"), row, doctorChoice, doctorIndex,
+                Get<QLineEdit>("DoctorField"), doctorName, doctorAll);
 }
 
 void PatientDatabaseWndw::ResidentsMenu_Change(int row) {
-    ChooseStaff(ResidentsMenu, row, residentChoice, residentIndex, ResidentField, residentName,
-                residentAll);
+    ChooseStaff(Get<QComboBox>("ResidentsMenu"), row, residentChoice, residentIndex,
+                Get<QLineEdit>("ResidentField"), residentName, residentAll);
 }
 
 void PatientDatabaseWndw::PlannersMenu_Change(int row) {
-    ChooseStaff(PlannersMenu, row, plannerChoice, plannerIndex, PlannerField, plannerName,
-                plannerAll);
+    ChooseStaff(Get<QComboBox>("PlannersMenu"), row, plannerChoice, plannerIndex,
+                Get<QLineEdit>("PlannerField"), plannerName, plannerAll);
 }
 
 void PatientDatabaseWndw::DoctorField_TextChange() {
-    doctorName = DoctorField->text().toStdString();
+    doctorName = Get<QLineEdit>("DoctorField")->text().toStdString();
     // A typed text is a person's name, whatever it reads.
     doctorAll = false;
     UpdateEmailBtn();
 }
 
 void PatientDatabaseWndw::ResidentField_TextChange() {
-    residentName = ResidentField->text().toStdString();
+    residentName = Get<QLineEdit>("ResidentField")->text().toStdString();
     residentAll = false;
     UpdateEmailBtn();
 }
 
 void PatientDatabaseWndw::PlannerField_TextChange() {
-    plannerName = PlannerField->text().toStdString();
+    plannerName = Get<QLineEdit>("PlannerField")->text().toStdString();
     plannerAll = false;
     UpdateEmailBtn();
 }
@@ -505,8 +443,9 @@ void PatientDatabaseWndw::FirstDayMenu_Change(int row) {
     firstDayIndex = row;
     const QString texts[] = {"All Courses", "Today", "This Month"};
     const bool manual = row == 3;
-    FirstDayField->setText(manual ? DatabaseDateText(Today())
-                                  : (row >= 0 && row < 3 ? texts[row] : texts[0]));
+    auto* field = Get<QLineEdit>("FirstDayField");
+    field->setText(manual ? DatabaseDateText(Today())
+                          : (row >= 0 && row < 3 ? texts[row] : texts[0]));
     FirstDayField_TextChange();
     if (!manual) {
         BuildPatientDBList();
@@ -516,15 +455,18 @@ void PatientDatabaseWndw::FirstDayMenu_Change(int row) {
 void PatientDatabaseWndw::LastDayMenu_Change(int row) {
     lastDayIndex = row;
     const QDate today = Today();
+    auto* field = Get<QLineEdit>("LastDayField");
     if (row == 0) {
-        LastDayField->setText(QStringLiteral("All Days"));
+        field->setText(QStringLiteral("All Days"));
     } else if (row == 1) {
-        LastDayField->setText(DatabaseDateText(today));
+        field->setText(DatabaseDateText(today));
     } else {
         // The last day of the look-ahead, counted from the day its label names.
-        const std::optional<QDate> typed = ParseDatabaseDate(FirstDayField->text().trimmed());
+        const std::optional<QDate> typed =
+            ParseDatabaseDate(Get<QLineEdit>("FirstDayField")->text().trimmed());
         const QDate from = firstDayIndex == 3 && typed ? *typed : today;
-        LastDayField->setText(DatabaseDateText(from.addDays(LastDayMenu->itemText(row).toInt())));
+        field->setText(
+            DatabaseDateText(from.addDays(Get<QComboBox>("LastDayMenu")->itemText(row).toInt())));
     }
     LastDayField_TextChange();
     if (row != 1) {
@@ -533,21 +475,21 @@ void PatientDatabaseWndw::LastDayMenu_Change(int row) {
 }
 
 void PatientDatabaseWndw::FirstDayField_TextChange() {
-    firstDay = FirstDayField->text();
+    firstDay = Get<QLineEdit>("FirstDayField")->text();
     UpdateLastDayControls();
     UpdateLastDayText();
 }
 
 void PatientDatabaseWndw::LastDayField_TextChange() {
-    lastDay = LastDayField->text();
+    lastDay = Get<QLineEdit>("LastDayField")->text();
     UpdateLastDayText();
 }
 
 void PatientDatabaseWndw::UpdateLastDayControls() {
     const bool shown = firstDayIndex >= 1 && firstDayIndex <= 3;
-    LastDayMenu->setVisible(shown);
-    LastDayField->setVisible(shown);
-    LastDayText->setVisible(shown);
+    Get<QComboBox>("LastDayMenu")->setVisible(shown);
+    Get<QLineEdit>("LastDayField")->setVisible(shown);
+    Get<QLabel>("LastDayText")->setVisible(shown);
 }
 
 void PatientDatabaseWndw::UpdateLastDayText() {
@@ -561,13 +503,13 @@ void PatientDatabaseWndw::UpdateLastDayText() {
             text = QStringLiteral("days");
             break;
         case 3:
-            text = QStringLiteral("days from ") + FirstDayField->text();
+            text = QStringLiteral("days from ") + Get<QLineEdit>("FirstDayField")->text();
             break;
         default:
             break;
         }
     }
-    LastDayText->setText(text);
+    Get<QLabel>("LastDayText")->setText(text);
 }
 
 bool PatientDatabaseWndw::CheckTypedDates() {
@@ -601,8 +543,9 @@ PatientListFilter PatientDatabaseWndw::CurrentFilter() const {
     filter.lastDayIndex = lastDayIndex;
     filter.firstDay = firstDay;
     filter.lastDay = lastDay;
-    if (lastDayIndex >= 2 && lastDayIndex < LastDayMenu->count()) {
-        filter.lookAheadDays = LastDayMenu->itemText(lastDayIndex).toInt();
+    const auto* lookAhead = Get<QComboBox>("LastDayMenu");
+    if (lastDayIndex >= 2 && lastDayIndex < lookAhead->count()) {
+        filter.lookAheadDays = lookAhead->itemText(lastDayIndex).toInt();
     }
     return filter;
 }
@@ -644,7 +587,7 @@ void PatientDatabaseWndw::UpdateWeekLists() {
     outlookFirstDay = first;
     const QLocale locale;
     for (int list = 0; list < kOutlookDays; ++list) {
-        QTableWidget* day = DayListBoxes[static_cast<std::size_t>(list)];
+        QTableWidget* day = dayLists_[static_cast<std::size_t>(list)];
         const QDate date = first.addDays(list);
         // Qt numbers the weekdays 1 Monday to 7 Sunday; the names start on Sunday.
         const QString weekday =
@@ -751,16 +694,18 @@ void PatientDatabaseWndw::AutoDeletePatients() {
 void PatientDatabaseWndw::UpdateControls() {
     UpdateStatusLines();
     UpdateDoctorsMenu();
-    DoctorField->setText(FromStd(doctorName));
+    Get<QLineEdit>("DoctorField")->setText(FromStd(doctorName));
     UpdateResidentsMenu();
-    ResidentField->setText(FromStd(residentName));
+    Get<QLineEdit>("ResidentField")->setText(FromStd(residentName));
     UpdatePlannersMenu();
-    PlannerField->setText(FromStd(plannerName));
-    FirstDayMenu->setCurrentIndex(std::clamp(firstDayIndex, 0, FirstDayMenu->count() - 1));
-    FirstDayField->setText(firstDay);
+    Get<QLineEdit>("PlannerField")->setText(FromStd(plannerName));
+    auto* firstDayMenu = Get<QComboBox>("FirstDayMenu");
+    firstDayMenu->setCurrentIndex(std::clamp(firstDayIndex, 0, firstDayMenu->count() - 1));
+    Get<QLineEdit>("FirstDayField")->setText(firstDay);
     UpdateLastDayControls();
-    LastDayMenu->setCurrentIndex(std::clamp(lastDayIndex, 0, LastDayMenu->count() - 1));
-    LastDayField->setText(lastDay);
+    auto* lastDayMenu = Get<QComboBox>("LastDayMenu");
+    lastDayMenu->setCurrentIndex(std::clamp(lastDayIndex, 0, lastDayMenu->count() - 1));
+    Get<QLineEdit>("LastDayField")->setText(lastDay);
     UpdateLastDayText();
     UpdateOpenBtn();
     UpdateDeleteBtn();
@@ -776,21 +721,23 @@ void PatientDatabaseWndw::UpdateStatusLines() {
         day.days = 1;
         next = next + day;
     }
+    auto* dailyMail = Get<QLabel>("DailyMail");
     if (gPrefs.emailEnable) {
         const QLocale locale;
         const QDateTime at =
             QDateTime::fromSecsSinceEpoch(static_cast<qint64>(next.SecondsFrom1970()));
-        DailyMail->setText(QStringLiteral("Next scheduled email: ") +
+        dailyMail->setText(QStringLiteral("Next scheduled email: ") +
                            locale.toString(at.time(), QLocale::ShortFormat) +
                            QStringLiteral(" on ") +
                            locale.toString(at.date(), QLocale::LongFormat));
     } else {
-        DailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));
+        dailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));
     }
 
+    auto* connection = Get<QLabel>("DatabaseID");
     switch (gPrefs.databaseLocation) {
     case 0:
-        DatabaseID->setText(
+        connection->setText(
             gLocalConnected
                 ? QStringLiteral("Connected to local database on this computer.")
                 : QStringLiteral(
@@ -800,15 +747,15 @@ void PatientDatabaseWndw::UpdateStatusLines() {
         if (!gRemoteConnected && gLocalConnected && AppDatabase::Instance() != nullptr &&
             AppDatabase::Instance()->UsingLocalInPlaceOfServer()) {
             // The rows shown are the local file's: say so, not that nothing answers.
-            DatabaseID->setText(QStringLiteral(
+            connection->setText(QStringLiteral(
                 "SQL server not reached: listing the local database on this computer."));
-            DatabaseID->setToolTip(QStringLiteral(
+            connection->setToolTip(QStringLiteral(
                 "The SQL server did not respond at start-up, so the local database on this "
                 "computer stands in for it. Reconnect to the server in Velquin preferences."));
             break;
         }
-        DatabaseID->setToolTip(QString());
-        DatabaseID->setText(
+        connection->setToolTip(QString());
+        connection->setText(
             gRemoteConnected
                 ? QStringLiteral("Connected to SQL server at ") + FromStd(gRemoteAddress) +
                       QStringLiteral(" as ") + FromStd(gRemoteUsername) +
@@ -824,7 +771,7 @@ void PatientDatabaseWndw::UpdateStatusLines() {
 // --- Selection, opening and deletion -----------------------------------------------------------
 
 int PatientDatabaseWndw::SelectedRowIndex() const {
-    const QModelIndexList rows = PatientDBListBox->selectionModel()->selectedRows();
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
 
@@ -835,22 +782,25 @@ void PatientDatabaseWndw::PatientDBListBox_Change() {
 }
 
 void PatientDatabaseWndw::UpdateOpenBtn() {
-    OpenPatientBtn->setEnabled(SelectedRowIndex() >= 0);
+    Get<QPushButton>("OpenPatientBtn")->setEnabled(SelectedRowIndex() >= 0);
 }
 
 void PatientDatabaseWndw::UpdateDeleteBtn() {
-    DeleteBtn->setEnabled(SelectedRowIndex() >= 0);
+    Get<QPushButton>("DeleteBtn")->setEnabled(SelectedRowIndex() >= 0);
 }
 
 void PatientDatabaseWndw::UpdateEmailBtn() {
-    EmailDoctorBtn->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Doctor)));
-    EmailResidentBtn->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Resident)));
-    EmailPlannerBtn->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Planner)));
+    Get<QPushButton>("EmailDoctorBtn")
+        ->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Doctor)));
+    Get<QPushButton>("EmailResidentBtn")
+        ->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Resident)));
+    Get<QPushButton>("EmailPlannerBtn")
+        ->setEnabled(HasStaffToMail(static_cast<int>(MailRole::Planner)));
 }
 
 void PatientDatabaseWndw::UpdatePatientEmailBtn() {
     const PatientListRow* row = model_->Row(SelectedRowIndex());
-    SendEmailBtn->setEnabled(row != nullptr && row->emailOK);
+    Get<QPushButton>("SendEmailBtn")->setEnabled(row != nullptr && row->emailOK);
 }
 
 bool PatientDatabaseWndw::DoOpenDBPatient() {
@@ -1074,7 +1024,7 @@ QDateTime MailNow() {
 std::array<int, 17> PatientDatabaseWndw::EmailColumnWidths() const {
     std::array<int, 17> widths = DefaultColumnWidths();
     for (int column = 0; column < PatientListModel::kColumns; ++column) {
-        const int shown = PatientDBListBox->columnWidth(column);
+        const int shown = list_->columnWidth(column);
         if (shown > 0) {
             widths[static_cast<std::size_t>(column)] = shown;
         }

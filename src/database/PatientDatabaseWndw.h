@@ -2,30 +2,28 @@
 
 #include "app/FieldInput.h"
 #include "app/MenuHandler.h"
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "app/PatientDatabaseView.h"
 #include "menus/PatientDatabaseMenuBar.h"
 #include "preview/PrintableWindow.h"
 #include "storage/PatientList.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class PatientListModel;
 class PersonsListClass;
 class QComboBox;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QTableView;
 class QTableWidget;
-class QToolButton;
 
 // "Velquin Patient Database": the plans stored in the patient database. A fortnight of course
 // starts day by day at the top, the connection and next-mail lines, the filtered patient list,
@@ -43,7 +41,8 @@ class PatientDatabaseWndw : public QMainWindow,
                             public PatientDatabaseView,
                             public PrintableWindow,
                             public MenuHandler,
-                            public OpenEventHandler {
+                            public OpenEventHandler,
+                            public NamedControls {
     Q_OBJECT
 public:
     // Installs the registry's factory and the save and tick refreshes.
@@ -159,35 +158,17 @@ public:
     StaffChoice PlannerChoiceForEmail() const { return {plannerAll, plannerName}; }
 
     // --- Controls ------------------------------------------------------------------------
-    QTableView* PatientDBListBox = nullptr;
-    std::array<QTableWidget*, kOutlookDays> DayListBoxes{};
-    QLabel* DatabaseID = nullptr;
-    QLabel* DailyMail = nullptr;
-    QComboBox* DoctorsMenu = nullptr;
-    QComboBox* ResidentsMenu = nullptr;
-    QComboBox* PlannersMenu = nullptr;
-    QComboBox* FirstDayMenu = nullptr;
-    QComboBox* LastDayMenu = nullptr;
-    QLineEdit* DoctorField = nullptr;
-    QLineEdit* ResidentField = nullptr;
-    QLineEdit* PlannerField = nullptr;
-    QLineEdit* FirstDayField = nullptr;
-    QLineEdit* LastDayField = nullptr;
-    QLabel* LastDayText = nullptr;
-    QPushButton* EmailDoctorBtn = nullptr;
-    QPushButton* EmailResidentBtn = nullptr;
-    QPushButton* EmailPlannerBtn = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* emailStatus = nullptr;
-    QFrame* Separator1 = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* ListBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
-    QToolButton* PreviewBtn = nullptr;
-    QToolButton* VelquinWndwBtn = nullptr;
-    QPushButton* SendEmailBtn = nullptr;
-    QPushButton* OpenPatientBtn = nullptr;
-    QPushButton* OKButton = nullptr;
+    // The window's controls, one row each in the order they are made
+    // (PatientDatabaseWndwLayout.cpp), and the order of the keyboard focus by control name: the
+    // window and its tests reach a control by its row's name. The outlook's day lists are
+    // "Day0ListBox" (today, or the first day chosen) to "Day13ListBox".
+    static std::span<const controls::Row> ControlRows();
+    static std::span<const char* const> TabOrder();
+    static QByteArray DayListName(int list);
+    // The mail center's status line (shown as plain text, in full in its tooltip) and its
+    // progress bar.
+    void ShowMailStatus(const QString& text);
+    void ShowMailBusy(bool busy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -212,4 +193,7 @@ private:
     FieldInput input_{this, "The patient database window"};
     QWidget* content_ = nullptr;
     PatientListModel* model_ = nullptr;
+    // Filled once from the controls: the list's selection and the outlook are read often.
+    QTableView* list_ = nullptr;
+    std::array<QTableWidget*, kOutlookDays> dayLists_{};
 };

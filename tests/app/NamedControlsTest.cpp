@@ -91,7 +91,7 @@ TEST(NamedControlsTest, APixelRowTakesTheContentsFontAndALabelShowsPlainText) {
          .text = "<b>Dose</b>",
          .fontPoints = 11,
          .bold = true,
-         .face = controls::Face::ContentPixels},
+         .face = controls::Face::Pixels},
         {.name = "Field",
          .kind = Kind::TextField,
          .width = 100,
@@ -159,6 +159,44 @@ TEST(NamedControlsTest, ARowsFontIsItsFaceAtItsSize) {
     const QWidget* inherits = window.Control<QCheckBox>("Inherits");
     ASSERT_NE(inherits, nullptr);
     EXPECT_FALSE(inherits->testAttribute(Qt::WA_SetFont));
+}
+
+TEST(NamedControlsTest, ARowsFontIsOfItsFamilyAndAWrappedLabelStartsAtTheTop) {
+    TinyWindow window;
+    QFont windowFont = window.font();
+    windowFont.setPixelSize(12);
+    window.setFont(windowFont);
+    // clang-format off
+    constexpr std::array<Row, 5> rows{{
+        {.name = "General", .kind = Kind::Label, .fontPoints = 11},
+        {.name = "System", .kind = Kind::Label, .fontPoints = 12, .bold = true,
+         .face = controls::Face::System},
+        {.name = "Pixels", .kind = Kind::Label, .fontPoints = 10, .face = controls::Face::Pixels},
+        {.name = "Untouched", .kind = Kind::Label, .fontPoints = controls::kPlatformFont},
+        {.name = "Wrapped", .kind = Kind::Label, .width = 40, .height = 30,
+         .text = "a text of more than one line", .align = controls::Align::Centre,
+         .wrap = true},
+    }};
+    // clang-format on
+    window.BuildControls(&window, rows);
+
+    // What the text is drawn in: the family, the size and the weight.
+    const auto look = [](const QFont& font) {
+        return font.family() + QStringLiteral(" %1pt %2px %3")
+                                   .arg(font.pointSize())
+                                   .arg(font.pixelSize())
+                                   .arg(font.weight());
+    };
+    EXPECT_EQ(look(window.Control<QLabel>("General")->font()), look(GeneralFont(11)));
+    EXPECT_EQ(look(window.Control<QLabel>("System")->font()), look(SystemFont(12, true)));
+    const QFont pixels = window.Control<QLabel>("Pixels")->font();
+    EXPECT_EQ(pixels.pixelSize(), 10);
+    EXPECT_EQ(pixels.family(), windowFont.family());
+    EXPECT_EQ(look(window.Control<QLabel>("Untouched")->font()), look(windowFont));
+    EXPECT_FALSE(window.Control<QLabel>("General")->wordWrap());
+    auto* wrapped = window.Control<QLabel>("Wrapped");
+    EXPECT_TRUE(wrapped->wordWrap());
+    EXPECT_EQ(wrapped->alignment(), Qt::AlignHCenter | Qt::AlignTop);
 }
 
 TEST(NamedControlsTest, AFaultyTableIsRefusedByName) {

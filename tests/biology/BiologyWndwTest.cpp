@@ -5,6 +5,7 @@
 
 #include "../plan/PlanWindowFixture.h"
 #include "GuiInput.h"
+#include "LayoutRows.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,22 +74,23 @@ TEST_F(BiologyEditorTest, OpensOnTheHandedOverCourse) {
     EXPECT_EQ(w->windowTitle(), "LQ and TDF Parameters");
     EXPECT_EQ(w->size(), QSize(640, 539));
     EXPECT_EQ(w->Course(), &gCourses[1]);
-    EXPECT_EQ(w->courseName()->text(), "Boost");
-    EXPECT_TRUE(w->courseName()->isReadOnly());
-    EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
-    EXPECT_EQ(w->LQTpotField()->text(), "3.250");
-    EXPECT_EQ(w->LQTkField()->text(), "28.75");
-    EXPECT_EQ(w->TDFTNPower()->text(), "-0.200");
-    EXPECT_EQ(w->LQTxLabel()->text(), "40");
-    EXPECT_FALSE(w->LQUseKCheckBox()->isChecked());
+    EXPECT_EQ(w->Control<QLineEdit>("courseName")->text(), "Boost");
+    EXPECT_TRUE(w->Control<QLineEdit>("courseName")->isReadOnly());
+    EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.350");
+    EXPECT_EQ(w->Control<QLineEdit>("LQTpotField")->text(), "3.250");
+    EXPECT_EQ(w->Control<QLineEdit>("LQTkField")->text(), "28.75");
+    EXPECT_EQ(w->Control<QLineEdit>("TDFTNPower")->text(), "-0.200");
+    EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "40");
+    EXPECT_FALSE(w->Control<QCheckBox>("LQUseKCheckBox")->isChecked());
     const QColor course(gCourseColors[1].r, gCourseColors[1].g, gCourseColors[1].b);
-    EXPECT_EQ(w->LQAlphaField()->palette().color(QPalette::Base), course);
-    EXPECT_EQ(w->DTkField()->palette().color(QPalette::Base), w->palette().color(QPalette::Base));
+    EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->palette().color(QPalette::Base), course);
+    EXPECT_EQ(w->Control<QLineEdit>("DTkField")->palette().color(QPalette::Base),
+              w->palette().color(QPalette::Base));
 }
 
 TEST_F(BiologyEditorTest, EveryKeystrokeThatMakesANumberIsStored) {
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    QLineEdit* f = w->LQTpotField();
+    QLineEdit* f = w->Control<QLineEdit>("LQTpotField");
     f->setFocus();
     f->selectAll();
     const double expected[] = {1, 12, 125};
@@ -101,35 +105,35 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
     gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     // A letter or a minus in a non-negative field is refused with one beep per key.
-    w->LQAlphaField()->setFocus();
-    w->LQAlphaField()->end(false);
-    gui::Type(w->LQAlphaField(), "a-");
-    EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
+    w->Control<QLineEdit>("LQAlphaField")->setFocus();
+    w->Control<QLineEdit>("LQAlphaField")->end(false);
+    gui::Type(w->Control<QLineEdit>("LQAlphaField"), "a-");
+    EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.350");
     EXPECT_EQ(alerts.beeps, 2);
     // A letter in a TDF exponent beeps too; the minus sign is taken.
-    w->TDFdPower()->setFocus();
-    gui::Type(w->TDFdPower(), "x");
+    w->Control<QLineEdit>("TDFdPower")->setFocus();
+    gui::Type(w->Control<QLineEdit>("TDFdPower"), "x");
     EXPECT_EQ(alerts.beeps, 3);
-    Retype(w->TDFdPower(), "-1.25");
+    Retype(w->Control<QLineEdit>("TDFdPower"), "-1.25");
     EXPECT_EQ(gCourses[1].TDFdPower, -1.25);
     // On the way there the lone "-" neither beeped nor changed the course; an emptied field
     // shows the stored value again when editing ends.
     EXPECT_EQ(alerts.beeps, 3);
-    Retype(w->TDFTNPower(), "");
-    gui::KeyClick(w->TDFTNPower(), Qt::Key_Backspace);
+    Retype(w->Control<QLineEdit>("TDFTNPower"), "");
+    gui::KeyClick(w->Control<QLineEdit>("TDFTNPower"), Qt::Key_Backspace);
     EXPECT_EQ(gCourses[1].TDFTNPower, -0.2);
-    gui::KeyClick(w->TDFTNPower(), Qt::Key_Tab);
-    EXPECT_EQ(w->TDFTNPower()->text(), "-0.200");
+    gui::KeyClick(w->Control<QLineEdit>("TDFTNPower"), Qt::Key_Tab);
+    EXPECT_EQ(w->Control<QLineEdit>("TDFTNPower")->text(), "-0.200");
     // A second point: one beep, the value stays exact and the field shows it again.
     const double alpha = gCourses[1].Alpha;
-    w->LQAlphaField()->setFocus();
-    w->LQAlphaField()->end(false);
-    gui::Type(w->LQAlphaField(), ".");
+    w->Control<QLineEdit>("LQAlphaField")->setFocus();
+    w->Control<QLineEdit>("LQAlphaField")->end(false);
+    gui::Type(w->Control<QLineEdit>("LQAlphaField"), ".");
     EXPECT_EQ(alerts.beeps, 4);
-    EXPECT_EQ(w->LQAlphaField()->text(), "0.350");
+    EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.350");
     EXPECT_TRUE(SameBits(gCourses[1].Alpha, alpha));
     // Zero is accepted.
-    Retype(w->LQkField(), "0");
+    Retype(w->Control<QLineEdit>("LQkField"), "0");
     EXPECT_EQ(gCourses[1].k, 0.0);
 }
 
@@ -137,11 +141,11 @@ TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped)
     gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     const double before = GetDTk(gAcute);
-    Retype(w->DTkField(), "0");
+    Retype(w->Control<QLineEdit>("DTkField"), "0");
     EXPECT_EQ(alerts.beeps, 1);
     EXPECT_EQ(GetDTk(gAcute), before);
     // "0." is still 0; "0.5" is stored.
-    gui::Type(w->DTkField(), ".5");
+    gui::Type(w->Control<QLineEdit>("DTkField"), ".5");
     EXPECT_EQ(alerts.beeps, 2);
     EXPECT_EQ(GetDTk(gAcute), 0.5);
 }
@@ -149,12 +153,12 @@ TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped)
 TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
     const RegimenClass before = gCourses[1];
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    Retype(w->LQTkField(), "10");
-    Retype(w->LQAlphaField(), "0.4");
-    gui::Click(w->LQUseKCheckBox());
-    gui::Click(w->DefaultBtn());
+    Retype(w->Control<QLineEdit>("LQTkField"), "10");
+    Retype(w->Control<QLineEdit>("LQAlphaField"), "0.4");
+    gui::Click(w->Control<QCheckBox>("LQUseKCheckBox"));
+    gui::Click(w->Control<QPushButton>("DefaultBtn"));
     EXPECT_EQ(gCourses[1].Tk, 28.0);
-    EXPECT_EQ(w->LQAlphaField()->text(), "0.300");
+    EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.300");
     gui::KeyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(gBiologyOK);
@@ -171,14 +175,14 @@ TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
     gAcute = false;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     // The late tissue is shown: DTk edits gLateDTk.
-    EXPECT_EQ(w->DTkField()->text(), "1.000");
-    Retype(w->DTkField(), "0.8");
+    EXPECT_EQ(w->Control<QLineEdit>("DTkField")->text(), "1.000");
+    Retype(w->Control<QLineEdit>("DTkField"), "0.8");
     EXPECT_EQ(gLateDTk, 0.8);
     EXPECT_EQ(gAcuteDTk, 1.0);
-    gui::Click(w->LQUseTminus1CheckBox());
+    gui::Click(w->Control<QCheckBox>("LQUseTminus1CheckBox"));
     EXPECT_TRUE(gCourses[1].useTminus1);
-    EXPECT_EQ(w->LQTxLabel()->text(), "39");
-    gui::Click(w->PushButton2());
+    EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "39");
+    gui::Click(w->Control<QPushButton>("PushButton2"));
     EXPECT_TRUE(gCourses[1].useTminus1);
     EXPECT_EQ(gLateDTk, 0.8);
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
@@ -188,15 +192,15 @@ TEST_F(BiologyEditorTest, TheDayCountIsNeverBelowZero) {
     gCourses[1].numDays = 0;
     gCourses[1].useTminus1 = true;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    EXPECT_EQ(w->LQTxLabel()->text(), "0");
+    EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "0");
 }
 
 TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOpenEditor) {
     gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    Retype(w->LQTpotField(), "4.5");
-    gui::Click(w->LQUseTminus1CheckBox());
-    gui::Click(w->CopyToAllBtn());
+    Retype(w->Control<QLineEdit>("LQTpotField"), "4.5");
+    gui::Click(w->Control<QCheckBox>("LQUseTminus1CheckBox"));
+    gui::Click(w->Control<QPushButton>("CopyToAllBtn"));
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],
               "These settings have been copied to the ESC course and all other IMR courses.");
@@ -213,11 +217,11 @@ TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOp
     AltBiologyWndw* esc = AltBiologyWndw::Instance();
     Shown(esc);
     EXPECT_EQ(esc->Course(), &gESCCourse);
-    Retype(esc->LQTpotField(), "6");
-    gui::Click(esc->CopyToAllBtn());
+    Retype(esc->Control<QLineEdit>("LQTpotField"), "6");
+    gui::Click(esc->Control<QPushButton>("CopyToAllBtn"));
     EXPECT_EQ(gCourses[1].Tpot, 6.0);
-    EXPECT_EQ(w->LQTpotField()->text(), "6.000");
-    gui::Click(esc->PushButton2());
+    EXPECT_EQ(w->Control<QLineEdit>("LQTpotField")->text(), "6.000");
+    gui::Click(esc->Control<QPushButton>("PushButton2"));
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
 }
 
@@ -256,10 +260,26 @@ TEST_F(BiologyEditorTest, BothClassesShowTheSameControls) {
     for (qsizetype i = 0; i < a.size(); ++i) {
         EXPECT_EQ(a[i].toStdString(), b[i].toStdString());
     }
-    EXPECT_EQ(esc->LQAlphaField()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    EXPECT_EQ(esc->Control<QLineEdit>("LQAlphaField")->palette().color(QPalette::Base),
+              QColor(255, 255, 255));
     for (QPushButton* b :
-         {plan->PushButton1(), plan->PushButton2(), plan->DefaultBtn(), plan->CopyToAllBtn()}) {
+         {plan->Control<QPushButton>("PushButton1"), plan->Control<QPushButton>("PushButton2"),
+          plan->Control<QPushButton>("DefaultBtn"), plan->Control<QPushButton>("CopyToAllBtn")}) {
         EXPECT_FALSE(b->isDefault() || b->autoDefault());
+    }
+}
+
+// Both editors are their table: every row's control in its place with its caption and tooltip,
+// and the keyboard focus in the table's order.
+TEST_F(BiologyEditorTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
+    const auto order = BiologyEditor::TabOrder();
+    const std::vector<std::string> expected(order.begin(), order.end());
+    for (BiologyEditor* w : {static_cast<BiologyEditor*>(BiologyWndw::Instance()),
+                             static_cast<BiologyEditor*>(AltBiologyWndw::Instance())}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        gui::ExpectControlsOfRows(*w, w, BiologyEditor::ControlRows(), {"LQTxLabel"});
+        EXPECT_EQ(static_cast<std::size_t>(w->ControlCount()), BiologyEditor::ControlRows().size());
+        EXPECT_EQ(gui::FocusOrder(w, order), expected);
     }
 }
 
@@ -295,7 +315,8 @@ TEST_F(SetButtonTest, ThePlanIsRecomputedAfterOkOnly) {
             [&] { window_->findChild<QPushButton*>(QStringLiteral("StdBiologyBtn"))->click(); },
             [&](BiologyWndw& w) {
                 EXPECT_EQ(w.Course(), &course);
-                gui::Click(ok ? w.PushButton1() : w.PushButton2());
+                gui::Click(ok ? w.Control<QPushButton>("PushButton1")
+                              : w.Control<QPushButton>("PushButton2"));
             }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };

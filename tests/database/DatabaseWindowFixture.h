@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QDir>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,10 @@ protected:
     }
 
     QStringList DayTexts(PatientDatabaseWndw* window, int day) const;
+    // The outlook's list of day (0 today to 13).
+    static QTableWidget* DayList(PatientDatabaseWndw* window, int day) {
+        return window->Control<QTableWidget>(PatientDatabaseWndw::DayListName(day).constData());
+    }
 
     QTemporaryDir home;
     double now = 0;

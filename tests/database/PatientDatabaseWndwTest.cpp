@@ -4,6 +4,7 @@
 
 #include "DatabaseWindowFixture.h"
 #include "GuiInput.h"
+#include "LayoutRows.h"
 
 #include "calendar/CalendarClicks.h"
 #include "database/mail/MailCenter.h"
@@ -31,8 +32,11 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <string>
+#include <vector>
+
 QStringList DatabaseWindowTest::DayTexts(PatientDatabaseWndw* window, int day) const {
-    QTableWidget* list = window->DayListBoxes[static_cast<std::size_t>(day)];
+    QTableWidget* list = DayList(window, day);
     QStringList texts;
     for (int row = 0; row < list->rowCount(); ++row) {
         texts << list->item(row, 0)->text();
@@ -65,7 +69,7 @@ void ChooseByMouse(QComboBox* menu, int row) {
 }
 
 void SelectRow(PatientDatabaseWndw* window, int row) {
-    QTableView* list = window->PatientDBListBox;
+    QTableView* list = window->Control<QTableView>("PatientDBListBox");
     const QRect cell = list->visualRect(list->model()->index(row, 0));
     gui::Click(list->viewport(), cell.center());
 }
@@ -92,16 +96,18 @@ TEST_F(DatabaseWindowTest, CreatedHiddenOnceAndAfreshAfterItIsClosed) {
     EXPECT_EQ(window->outlookQueries, 1);
     EXPECT_EQ(ListNames(window), QStringList{"Ann"});
     EXPECT_EQ(DayTexts(window, 1), QStringList{"Ann Lung"});
-    EXPECT_FALSE(window->LastDayMenu->isVisibleTo(window));
-    for (QComboBox* menu : {window->DoctorsMenu, window->ResidentsMenu, window->PlannersMenu}) {
+    EXPECT_FALSE(window->Control<QComboBox>("LastDayMenu")->isVisibleTo(window));
+    for (QComboBox* menu :
+         {window->Control<QComboBox>("DoctorsMenu"), window->Control<QComboBox>("ResidentsMenu"),
+          window->Control<QComboBox>("PlannersMenu")}) {
         EXPECT_EQ(menu->findText("name1"), -1);
     }
-    EXPECT_EQ(window->DoctorsMenu->count(), 3); // All Doctors, Ames, Baker
+    EXPECT_EQ(window->Control<QComboBox>("DoctorsMenu")->count(), 3); // All Doctors, Ames, Baker
 
     window->show();
-    ChooseByKeyboard(window->FirstDayMenu, "T");
+    ChooseByKeyboard(window->Control<QComboBox>("FirstDayMenu"), "T");
     ASSERT_EQ(window->firstDayIndex, 1);
-    gui::Click(window->OKButton);
+    gui::Click(window->Control<QPushButton>("OKButton"));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(PatientDatabaseWndw::Existing(), window);
     EXPECT_EQ(window->firstDayIndex, 1);
@@ -119,7 +125,22 @@ TEST_F(DatabaseWindowTest, CreatedHiddenOnceAndAfreshAfterItIsClosed) {
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(again->firstDayIndex, 0);
-    EXPECT_EQ(again->FirstDayField->text(), "All Courses");
+    EXPECT_EQ(again->Control<QLineEdit>("FirstDayField")->text(), "All Courses");
+}
+
+// The window is its table: every row's control in its place with its caption and tooltip, and the
+// keyboard focus in the table's order.
+TEST_F(DatabaseWindowTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    const auto rows = PatientDatabaseWndw::ControlRows();
+    gui::ExpectControlsOfRows(*window, gui::Find<QWidget>("PatientDatabaseContent", window), rows,
+                      {"DatabaseID", "DailyMail", "emailStatus", "LastDayText"});
+    EXPECT_EQ(static_cast<std::size_t>(window->ControlCount()), rows.size());
+    for (int day = 0; day < kOutlookDays; ++day) {
+        EXPECT_NE(DayList(window, day), nullptr) << day;
+    }
+    const auto order = PatientDatabaseWndw::TabOrder();
+    EXPECT_EQ(gui::FocusOrder(window, order), std::vector<std::string>(order.begin(), order.end()));
 }
 
 TEST_F(DatabaseWindowTest, UserChoicesRebuildOnceAndProgramWritesNever) {
@@ -132,51 +153,52 @@ TEST_F(DatabaseWindowTest, UserChoicesRebuildOnceAndProgramWritesNever) {
     int lists = window->listQueries;
 
     // Keyboard: "Today" with a look-ahead of 7 days (today + 7 included).
-    ChooseByKeyboard(window->FirstDayMenu, "T");
+    ChooseByKeyboard(window->Control<QComboBox>("FirstDayMenu"), "T");
     EXPECT_EQ(window->listQueries, ++lists);
-    EXPECT_EQ(window->FirstDayField->text(), "Today");
-    EXPECT_TRUE(window->LastDayMenu->isVisible());
-    ChooseByKeyboard(window->LastDayMenu, "7");
+    EXPECT_EQ(window->Control<QLineEdit>("FirstDayField")->text(), "Today");
+    EXPECT_TRUE(window->Control<QComboBox>("LastDayMenu")->isVisible());
+    ChooseByKeyboard(window->Control<QComboBox>("LastDayMenu"), "7");
     EXPECT_EQ(window->listQueries, ++lists);
-    EXPECT_EQ(window->LastDayField->text(), "2024-03-04");
-    EXPECT_EQ(window->LastDayText->text(), "days from today");
+    EXPECT_EQ(window->Control<QLineEdit>("LastDayField")->text(), "2024-03-04");
+    EXPECT_EQ(window->Control<QLabel>("LastDayText")->text(), "days from today");
     EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
 
     // Mouse: the doctor's popup.
-    ChooseByMouse(window->DoctorsMenu, 2);
+    ChooseByMouse(window->Control<QComboBox>("DoctorsMenu"), 2);
     EXPECT_EQ(window->listQueries, ++lists);
-    EXPECT_EQ(window->DoctorField->text(), "Baker");
+    EXPECT_EQ(window->Control<QLineEdit>("DoctorField")->text(), "Baker");
     EXPECT_EQ(ListNames(window), QStringList{"Bob"});
-    EXPECT_FALSE(window->EmailDoctorBtn->isEnabled()); // Baker takes no e-mail
+    EXPECT_FALSE(
+        window->Control<QPushButton>("EmailDoctorBtn")->isEnabled()); // Baker takes no e-mail
 
     // Typing a name changes the addressee, not the list. Ames accepts e-mail but none of the
     // rows shown is his, so there is nothing to mail him.
-    window->DoctorField->selectAll();
-    gui::Type(window->DoctorField, "Ames");
+    window->Control<QLineEdit>("DoctorField")->selectAll();
+    gui::Type(window->Control<QLineEdit>("DoctorField"), "Ames");
     EXPECT_EQ(window->doctorName, "Ames");
     EXPECT_FALSE(window->doctorAll);
-    EXPECT_FALSE(window->EmailDoctorBtn->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
     EXPECT_EQ(window->listQueries, lists);
     EXPECT_EQ(window->doctorIndex, 2);
 
     // The refresh writes every control and queries the outlook only.
     const int outlooks = window->outlookQueries;
     window->UpdateControls();
-    window->FirstDayMenu->setCurrentIndex(0);
-    window->DoctorField->setText("Someone");
+    window->Control<QComboBox>("FirstDayMenu")->setCurrentIndex(0);
+    window->Control<QLineEdit>("DoctorField")->setText("Someone");
     EXPECT_EQ(window->listQueries, lists);
     EXPECT_EQ(window->outlookQueries, outlooks + 1);
     EXPECT_EQ(window->firstDayIndex, 1);
     EXPECT_EQ(window->doctorName, "Ames");
 
     // "This Month" names no start day in the label; "All Courses" hides the look-ahead.
-    ChooseByKeyboard(window->FirstDayMenu, "Th");
+    ChooseByKeyboard(window->Control<QComboBox>("FirstDayMenu"), "Th");
     EXPECT_EQ(window->firstDayIndex, 2);
-    EXPECT_EQ(window->LastDayText->text(), "days");
-    ChooseByKeyboard(window->FirstDayMenu, "A");
+    EXPECT_EQ(window->Control<QLabel>("LastDayText")->text(), "days");
+    ChooseByKeyboard(window->Control<QComboBox>("FirstDayMenu"), "A");
     EXPECT_EQ(window->firstDayIndex, 0);
-    EXPECT_FALSE(window->LastDayMenu->isVisible());
-    EXPECT_FALSE(window->LastDayText->isVisible());
+    EXPECT_FALSE(window->Control<QComboBox>("LastDayMenu")->isVisible());
+    EXPECT_FALSE(window->Control<QLabel>("LastDayText")->isVisible());
 }
 
 TEST_F(DatabaseWindowTest, AStaffMenuKeepsItsPersonByNameAcrossRefills) {
@@ -184,21 +206,21 @@ TEST_F(DatabaseWindowTest, AStaffMenuKeepsItsPersonByNameAcrossRefills) {
     Store("Ann", {{"Lung", "2024-02-26"}}, "Ames");
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
-    ChooseByKeyboard(window->DoctorsMenu, "B");
-    ASSERT_EQ(window->DoctorsMenu->currentText(), "Baker");
+    ChooseByKeyboard(window->Control<QComboBox>("DoctorsMenu"), "B");
+    ASSERT_EQ(window->Control<QComboBox>("DoctorsMenu")->currentText(), "Baker");
 
     // Ames leaves the staff list: Baker is now row 1 and stays chosen.
     SetStaff(gDoctors, {{"Baker", false}});
-    window->ListBtn->click();
-    EXPECT_EQ(window->DoctorsMenu->currentText(), "Baker");
+    window->Control<QPushButton>("ListBtn")->click();
+    EXPECT_EQ(window->Control<QComboBox>("DoctorsMenu")->currentText(), "Baker");
     EXPECT_EQ(window->doctorIndex, 1);
     EXPECT_EQ(ListNames(window), QStringList{"Bob"});
 
     // Baker leaves too: the menu falls back to every doctor.
     SetStaff(gDoctors, {{"Cole", true}});
-    window->ListBtn->click();
-    EXPECT_EQ(window->DoctorsMenu->currentIndex(), 0);
-    EXPECT_EQ(window->DoctorsMenu->count(), 2);
+    window->Control<QPushButton>("ListBtn")->click();
+    EXPECT_EQ(window->Control<QComboBox>("DoctorsMenu")->currentIndex(), 0);
+    EXPECT_EQ(window->Control<QComboBox>("DoctorsMenu")->count(), 2);
     EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
 }
 
@@ -208,24 +230,24 @@ TEST_F(DatabaseWindowTest, TypedDatesMustBeDatesAndIncludeTheirDays) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
     const int lists = window->listQueries;
-    ChooseByKeyboard(window->FirstDayMenu, "E");
+    ChooseByKeyboard(window->Control<QComboBox>("FirstDayMenu"), "E");
     // "Enter Manually" waits for Update.
     EXPECT_EQ(window->listQueries, lists);
-    EXPECT_EQ(window->FirstDayField->text(), "2024-02-26");
-    ChooseByKeyboard(window->LastDayMenu, "E");
-    EXPECT_EQ(window->LastDayField->text(), "2024-02-26");
+    EXPECT_EQ(window->Control<QLineEdit>("FirstDayField")->text(), "2024-02-26");
+    ChooseByKeyboard(window->Control<QComboBox>("LastDayMenu"), "E");
+    EXPECT_EQ(window->Control<QLineEdit>("LastDayField")->text(), "2024-02-26");
 
-    window->LastDayField->selectAll();
-    gui::Type(window->LastDayField, "2024-02-30");
-    window->ListBtn->click();
+    window->Control<QLineEdit>("LastDayField")->selectAll();
+    gui::Type(window->Control<QLineEdit>("LastDayField"), "2024-02-30");
+    window->Control<QPushButton>("ListBtn")->click();
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("\"2024-02-30\" is not a date"), std::string::npos);
     EXPECT_EQ(ListNames(window), (QStringList{"Ann", "Bob"}));
 
-    window->LastDayField->selectAll();
-    gui::Type(window->LastDayField, "2024-02-29");
-    window->ListBtn->click();
+    window->Control<QLineEdit>("LastDayField")->selectAll();
+    gui::Type(window->Control<QLineEdit>("LastDayField"), "2024-02-29");
+    window->Control<QPushButton>("ListBtn")->click();
     EXPECT_EQ(ListNames(window), QStringList{"Ann"});
     EXPECT_EQ(beeps, 1);
 }
@@ -237,20 +259,20 @@ TEST_F(DatabaseWindowTest, ALookAheadFromATypedDayCountsFromThatDayAndAnEndBefor
     Store("Cy", {{"Skin", "2024-02-27"}});
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
-    ChooseByKeyboard(window->FirstDayMenu, "E");
-    window->FirstDayField->selectAll();
-    gui::Type(window->FirstDayField, "2024-03-10");
-    ChooseByKeyboard(window->LastDayMenu, "7");
-    EXPECT_EQ(window->LastDayText->text(), "days from 2024-03-10");
-    EXPECT_EQ(window->LastDayField->text(), "2024-03-17");
+    ChooseByKeyboard(window->Control<QComboBox>("FirstDayMenu"), "E");
+    window->Control<QLineEdit>("FirstDayField")->selectAll();
+    gui::Type(window->Control<QLineEdit>("FirstDayField"), "2024-03-10");
+    ChooseByKeyboard(window->Control<QComboBox>("LastDayMenu"), "7");
+    EXPECT_EQ(window->Control<QLabel>("LastDayText")->text(), "days from 2024-03-10");
+    EXPECT_EQ(window->Control<QLineEdit>("LastDayField")->text(), "2024-03-17");
     EXPECT_EQ(ListNames(window), QStringList{"Ann"});
     EXPECT_TRUE(messages.empty());
 
     // A typed last day before the first: said, and the list stays.
-    ChooseByKeyboard(window->LastDayMenu, "E");
-    window->LastDayField->selectAll();
-    gui::Type(window->LastDayField, "2024-03-09");
-    window->ListBtn->click();
+    ChooseByKeyboard(window->Control<QComboBox>("LastDayMenu"), "E");
+    window->Control<QLineEdit>("LastDayField")->selectAll();
+    gui::Type(window->Control<QLineEdit>("LastDayField"), "2024-03-09");
+    window->Control<QPushButton>("ListBtn")->click();
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The last day, 2024-03-09, is before the first day, 2024-03-10: no "
@@ -262,19 +284,19 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     Store("Ann", {{"Lung", "2024-02-26"}, {"Boost", "2024-03-07", true}});
     Store("Bob", {{"", "2024-02-29"}});
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
-    EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Monday "));
-    EXPECT_TRUE(Heading(window->DayListBoxes[3]).startsWith("Thursday "));
-    EXPECT_TRUE(Heading(window->DayListBoxes[13]).startsWith("Sunday "));
-    EXPECT_EQ(Heading(window->DayListBoxes[13]),
+    EXPECT_TRUE(Heading(DayList(window, 0)).startsWith("Monday "));
+    EXPECT_TRUE(Heading(DayList(window, 3)).startsWith("Thursday "));
+    EXPECT_TRUE(Heading(DayList(window, 13)).startsWith("Sunday "));
+    EXPECT_EQ(Heading(DayList(window, 13)),
               "Sunday " + QLocale().toString(QDate(2024, 3, 10), QLocale::ShortFormat));
     EXPECT_EQ(DayTexts(window, 0), QStringList{"Ann Lung"});
     EXPECT_EQ(DayTexts(window, 3), QStringList{"Bob"});
     EXPECT_EQ(DayTexts(window, 10), QStringList{"Ann Boost"});
-    EXPECT_EQ(window->DayListBoxes[10]->item(0, 0)->foreground().color(), QColor(0, 128, 0));
-    EXPECT_EQ(window->DayListBoxes[0]->item(0, 0)->foreground().color(), QColor(Qt::black));
-    EXPECT_EQ(window->DayListBoxes[0]->palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
-    EXPECT_EQ(window->DayListBoxes[6]->palette().color(QPalette::Base), QColor(0xE5, 0xBF, 0x92));
-    EXPECT_EQ(window->DayListBoxes[13]->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(DayList(window, 10)->item(0, 0)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(DayList(window, 0)->item(0, 0)->foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(DayList(window, 0)->palette().color(QPalette::Base), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(DayList(window, 6)->palette().color(QPalette::Base), QColor(0xE5, 0xBF, 0x92));
+    EXPECT_EQ(DayList(window, 13)->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xC0));
 
     // Manual: from the day chosen in the course calendar; the hint every time.
     gOutlookStart = DateTime::FromLocal(2024, 2, 19, 12).SecondsFrom1970();
@@ -285,7 +307,7 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     EXPECT_EQ(messages[0], ManualOutlookHint().toStdString());
     EXPECT_EQ(messages[0].rfind("Meta-click a date in the course calendar", 0), 0u) << messages[0];
     EXPECT_EQ(DayTexts(window, 7), QStringList{"Ann Lung"});
-    EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Monday "));
+    EXPECT_TRUE(Heading(DayList(window, 0)).startsWith("Monday "));
     window->EnableMenuItems();
     PatientDatabaseMenuBar& bar = PatientDatabaseMenuBar::Instance();
     EXPECT_FALSE(bar.Item("WeekOutlookAutomatic")->HasCheckMark());
@@ -298,7 +320,7 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     // An automatic outlook follows the date: the next day's first tick moves it on.
     SetAt(2024, 2, 27, 0, 1);
     RunMinuteTick();
-    EXPECT_TRUE(Heading(window->DayListBoxes[0]).startsWith("Tuesday "));
+    EXPECT_TRUE(Heading(DayList(window, 0)).startsWith("Tuesday "));
     EXPECT_EQ(DayTexts(window, 9), QStringList{"Ann Boost"});
 }
 
@@ -309,7 +331,7 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
 TEST_F(DatabaseWindowTest, HeadingsAndCaptionsFitTheirPlaces) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     for (int list = 0; list < 14; ++list) {
-        QTableWidget* day = window->DayListBoxes[static_cast<std::size_t>(list)];
+        QTableWidget* day = DayList(window, list);
         const QString heading = Heading(day);
         const QFontMetrics metrics(day->horizontalHeader()->font());
         EXPECT_LE(metrics.horizontalAdvance(heading), day->width() - 2 * day->frameWidth() - 8)
@@ -318,12 +340,13 @@ TEST_F(DatabaseWindowTest, HeadingsAndCaptionsFitTheirPlaces) {
         EXPECT_TRUE(heading.endsWith(QLocale().toString(date, QLocale::ShortFormat)))
             << heading.toStdString();
     }
-    EXPECT_TRUE(Heading(window->DayListBoxes[2]).startsWith("Wed"));
+    EXPECT_TRUE(Heading(DayList(window, 2)).startsWith("Wed"));
     auto* caption = window->findChild<QLabel*>(QStringLiteral("StaticText4"));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), "List patients for");
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
-    EXPECT_LT(caption->geometry().right(), window->DoctorField->geometry().left());
+    EXPECT_LT(caption->geometry().right(),
+              window->Control<QLineEdit>("DoctorField")->geometry().left());
 }
 
 TEST_F(DatabaseWindowTest, ListCellsAreColouredByTheirDayAndPlan) {
@@ -350,30 +373,31 @@ TEST_F(DatabaseWindowTest, DeleteAsksThenRemovesTheSelectedPlan) {
     Store("O'Hara", {{"Brain", "2024-02-26"}}, "Ames", false);
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
-    EXPECT_FALSE(window->DeleteBtn->isEnabled());
-    EXPECT_FALSE(window->OpenPatientBtn->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("DeleteBtn")->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("OpenPatientBtn")->isEnabled());
     SelectRow(window, 1);
-    EXPECT_TRUE(window->DeleteBtn->isEnabled());
-    EXPECT_TRUE(window->OpenPatientBtn->isEnabled());
-    EXPECT_FALSE(window->SendEmailBtn->isEnabled()); // O'Hara takes no e-mail
+    EXPECT_TRUE(window->Control<QPushButton>("DeleteBtn")->isEnabled());
+    EXPECT_TRUE(window->Control<QPushButton>("OpenPatientBtn")->isEnabled());
+    EXPECT_FALSE(
+        window->Control<QPushButton>("SendEmailBtn")->isEnabled()); // O'Hara takes no e-mail
 
     answer = DialogButton::Alternate;
-    window->DeleteBtn->click();
+    window->Control<QPushButton>("DeleteBtn")->click();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "Delete O'Hara.vqn from database?");
     EXPECT_EQ(ListNames(window), (QStringList{"Ann", "O'Hara"}));
 
     answer = DialogButton::Action;
-    window->DeleteBtn->click();
+    window->Control<QPushButton>("DeleteBtn")->click();
     EXPECT_EQ(ListNames(window), QStringList{"Ann"});
     EXPECT_TRUE(DayTexts(window, 0).isEmpty());
-    EXPECT_FALSE(window->DeleteBtn->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("DeleteBtn")->isEnabled());
     EXPECT_TRUE(messages.empty());
 
     // Gone behind the list's back: said so, and the list catches up.
     SelectRow(window, 0);
     ASSERT_EQ(DeleteStoredPlan("Ann.vqn"), DeleteOutcome::Deleted);
-    window->DeleteBtn->click();
+    window->Control<QPushButton>("DeleteBtn")->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Ann.vqn is no longer in the database.");
     EXPECT_TRUE(ListNames(window).isEmpty());
@@ -386,12 +410,12 @@ TEST_F(DatabaseWindowTest, DeleteAndOpenSayWhyNothingHappened) {
     window->show();
     SelectRow(window, 0);
     // A row without its plan image cannot be opened.
-    window->OpenPatientBtn->click();
+    window->Control<QPushButton>("OpenPatientBtn")->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Could not get Ann.vqn from database");
 
     gLocalConnected = false;
-    window->DeleteBtn->click();
+    window->Control<QPushButton>("DeleteBtn")->click();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "The patient database is not connected: Ann.vqn was not deleted.");
     gLocalConnected = true;
@@ -417,7 +441,7 @@ TEST_F(DatabaseWindowTest, StatusLinesFollowTheSettingsAndFlags) {
         gPrefs.emailTime = c.hour;
         gScheduledEmailSent = c.sent;
         window->UpdateStatusLines();
-        const QString line = window->DailyMail->text();
+        const QString line = window->Control<QLabel>("DailyMail")->text();
         if (c.day.isEmpty()) {
             EXPECT_EQ(line, "Scheduled email: disabled in preferences");
         } else {
@@ -451,7 +475,7 @@ TEST_F(DatabaseWindowTest, StatusLinesFollowTheSettingsAndFlags) {
         gLocalConnected = c.local;
         gRemoteConnected = c.remote;
         window->UpdateStatusLines();
-        EXPECT_EQ(window->DatabaseID->text(), c.line) << c.location;
+        EXPECT_EQ(window->Control<QLabel>("DatabaseID")->text(), c.line) << c.location;
     }
 
     // The server did not answer at start-up and the local file stands in: the line names the
@@ -461,9 +485,10 @@ TEST_F(DatabaseWindowTest, StatusLinesFollowTheSettingsAndFlags) {
     gLocalConnected = database->ConnectToLocalDatabaseInPlaceOfServer();
     ASSERT_TRUE(gLocalConnected);
     window->UpdateStatusLines();
-    EXPECT_EQ(window->DatabaseID->text(),
+    EXPECT_EQ(window->Control<QLabel>("DatabaseID")->text(),
               "SQL server not reached: listing the local database on this computer.");
-    EXPECT_TRUE(window->DatabaseID->toolTip().contains("did not respond at start-up"));
+    EXPECT_TRUE(
+        window->Control<QLabel>("DatabaseID")->toolTip().contains("did not respond at start-up"));
     if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
         window->show();
         EXPECT_TRUE(window->grab().save(folder + "/patient-database-local-in-place.png"));
@@ -618,7 +643,7 @@ TEST_F(DatabaseWindowTest, OpenAsksBeforeReplacingAnEditedPlanAndStoringCountsAs
     window->show();
     SelectRow(window, 0);
     // Unchanged since stored: opened without a question.
-    window->OpenPatientBtn->click();
+    window->Control<QPushButton>("OpenPatientBtn")->click();
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(gPatient.name, "Doe");
 
@@ -665,7 +690,7 @@ TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
     ASSERT_EQ(ListNames(window), QStringList{"Doe"});
     EXPECT_EQ(DayTexts(window, 1), QStringList{"Doe Pelvis"});
     SelectRow(window, 0);
-    window->OpenPatientBtn->click();
+    window->Control<QPushButton>("OpenPatientBtn")->click();
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(gPatient.name, "Doe");

@@ -53,7 +53,7 @@ TEST_F(PatientListPaging, TheFirstPageShowsAtOnceAndTheRestAsTheListScrolls) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->resize(1100, 700);
     window->show();
-    window->ListBtn->click();
+    window->Control<QPushButton>("ListBtn")->click();
     QApplication::processEvents();
     PatientListModel& model = window->ListModel();
     EXPECT_EQ(model.RowCount(), PatientListModel::kPageRows);
@@ -63,7 +63,7 @@ TEST_F(PatientListPaging, TheFirstPageShowsAtOnceAndTheRestAsTheListScrolls) {
     EXPECT_EQ(ListNames(window), expected.mid(0, PatientListModel::kPageRows));
 
     // Scrolled to the end of what is read, the list reads the next page, until none is left.
-    QTableView* list = window->PatientDBListBox;
+    QTableView* list = window->Control<QTableView>("PatientDBListBox");
     for (int turn = 0; turn < 10 && model.HasMore(); ++turn) {
         list->scrollToBottom();
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
@@ -82,9 +82,9 @@ TEST_F(PatientListPaging, ThePrintoutAndTheEmailButtonsCountEveryListedPatient) 
                          {"EmailOK", true}};
     ASSERT_TRUE(database->MyInsertRecord("Patients", last));
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
-    window->ListBtn->click();
+    window->Control<QPushButton>("ListBtn")->click();
     ASSERT_EQ(window->ListModel().RowCount(), PatientListModel::kPageRows);
-    EXPECT_TRUE(window->EmailDoctorBtn->isEnabled());
+    EXPECT_TRUE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
 
     std::vector<PatientListRow> rows;
     ASSERT_TRUE(FetchPatientList(PatientListFilter{}, QDate(2024, 2, 26), rows, nullptr));

@@ -111,7 +111,7 @@ TEST_F(PatientListPrintoutTest, LongListsPaginateWithTheHeadingOnEveryPage) {
     for (int rows : {30, 300}) {
         database->MySQLExecute("DELETE FROM Patients");
         StoreMany(rows);
-        window->ListBtn->click();
+        window->Control<QPushButton>("ListBtn")->click();
         ASSERT_EQ(window->ListModel().RowCount(), rows);
         const int pages = window->CountPages();
         EXPECT_GE(pages, previous) << rows;
@@ -159,7 +159,7 @@ QString PdfText(const QString& pdf) {
 TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
     StoreMany(120);
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
-    window->ListBtn->click();
+    window->Control<QPushButton>("ListBtn")->click();
     ASSERT_EQ(window->ListModel().RowCount(), 120);
     const int letterPages = window->CountPages();
     struct Case {
@@ -203,7 +203,7 @@ TEST_F(PatientListPrintoutTest, PreviewButtonShowsTheListOnce) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
     gPreviewSource = 0;
-    gui::Click(window->PreviewBtn);
+    gui::Click(window->Control<QToolButton>("PreviewBtn"));
     PreviewWndw* preview = PreviewWndw::Instance();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());

@@ -67,9 +67,10 @@ TEST_F(DatabaseWindowTest, ServerReplyInTheMailStatusTooltipIsPlainText) {
     const QString reply = QStringLiteral("Error: 550 5.7.1 ") + kMarkup +
                           QStringLiteral(" & more (to doctor@clinic.test)");
     MailCenter::Instance().Report(reply);
-    EXPECT_EQ(window->emailStatus->text(), reply);
+    EXPECT_EQ(window->Control<QLabel>("emailStatus")->text(), reply);
     const std::optional<ShownTip> shown =
-        Hover(window->emailStatus, window->emailStatus->rect().center(), "tooltip-mail-status.png");
+        Hover(window->Control<QLabel>("emailStatus"),
+              window->Control<QLabel>("emailStatus")->rect().center(), "tooltip-mail-status.png");
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->text, reply);
     EXPECT_FALSE(shown->picture);
@@ -80,7 +81,7 @@ TEST_F(DatabaseWindowTest, PatientNameAndCourseTitleInTheOutlookTooltipArePlainT
     Store(name, {{"<i>Lung</i>", "2024-02-27"}});
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
-    QTableWidget* day = window->DayListBoxes[1];
+    QTableWidget* day = DayList(window, 1);
     ASSERT_EQ(day->rowCount(), 1);
     const QString entry = day->item(0, 0)->text();
     EXPECT_EQ(entry, name + QStringLiteral(" <i>Lung</i>"));

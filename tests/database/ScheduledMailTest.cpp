@@ -243,7 +243,7 @@ TEST_F(ScheduledMailTest, TheWindowsListStaysAsTheUserLeftIt) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->Open();
     ASSERT_EQ(ListNames(window), QStringList({"Alder", "Elm"}));
-    window->PatientDBListBox->selectRow(1);
+    window->Control<QTableView>("PatientDBListBox")->selectRow(1);
     const int queries = window->listQueries;
     EXPECT_EQ(Summary(Compose("2")), Lines{"Ames@clinic.test schedule Alder"});
     EXPECT_EQ(ListNames(window), QStringList({"Alder", "Elm"}));
@@ -466,8 +466,8 @@ TEST_F(ScheduledMailTest, MenuCommandMailsWhateverTheSettingsAndSummarises) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "2 of 2 messages were sent.");
     EXPECT_EQ(gPrefs.lastScheduledEmailDate, 0);
-    EXPECT_EQ(window->emailStatus->text(), "message sent to Ames@clinic.test");
-    EXPECT_TRUE(window->ProgressBar1->isHidden());
+    EXPECT_EQ(window->Control<QLabel>("emailStatus")->text(), "message sent to Ames@clinic.test");
+    EXPECT_TRUE(window->Control<QProgressBar>("ProgressBar1")->isHidden());
 }
 
 // --- Sending by hand -----------------------------------------------------------------------
@@ -484,8 +484,8 @@ TEST_F(ScheduledMailTest, StaffButtonsMailEachPersonOnlyTheirOwnConsentingDispla
     window->Open();
     // Under "All Doctors": Ames and Cole are asked (Bell declines e-mail, Dunn has no patient).
     answer = DialogButton::Action;
-    ASSERT_TRUE(window->EmailDoctorBtn->isEnabled());
-    window->EmailDoctorBtn->click();
+    ASSERT_TRUE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
+    window->Control<QPushButton>("EmailDoctorBtn")->click();
     EXPECT_EQ(questions,
               (std::vector<std::string>{"Email a patient schedule to Ames at Ames@clinic.test?",
                                         "Email a patient schedule to Cole at Cole@clinic.test?"}));
@@ -508,18 +508,18 @@ TEST_F(ScheduledMailTest, StaffButtonsMailEachPersonOnlyTheirOwnConsentingDispla
     questions.clear();
     messages.clear();
     answer = DialogButton::Alternate;
-    window->EmailDoctorBtn->click();
+    window->Control<QPushButton>("EmailDoctorBtn")->click();
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(Delivered().size(), 2u);
     EXPECT_TRUE(messages.empty());
 
     // Residents: Rex is not in the residents' list, so nobody is to be mailed.
-    EXPECT_FALSE(window->EmailResidentBtn->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("EmailResidentBtn")->isEnabled());
     // A named doctor with no consenting displayed patient: the button is off.
     window->DoctorsMenu_Change(2); // Bell
-    EXPECT_FALSE(window->EmailDoctorBtn->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
     window->DoctorsMenu_Change(1); // Ames
-    EXPECT_TRUE(window->EmailDoctorBtn->isEnabled());
+    EXPECT_TRUE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
 }
 
 TEST_F(ScheduledMailTest, PatientButtonMailsItsStaffAndTheCopyListAfterOneQuestion) {
@@ -533,14 +533,14 @@ TEST_F(ScheduledMailTest, PatientButtonMailsItsStaffAndTheCopyListAfterOneQuesti
     window->Open();
     ASSERT_EQ(ListNames(window), QStringList({"Alder", "Birch", "Cedar"}));
 
-    window->PatientDBListBox->selectRow(1); // Birch does not consent
-    EXPECT_FALSE(window->SendEmailBtn->isEnabled());
+    window->Control<QTableView>("PatientDBListBox")->selectRow(1); // Birch does not consent
+    EXPECT_FALSE(window->Control<QPushButton>("SendEmailBtn")->isEnabled());
     EXPECT_FALSE(window->DoSendDBPatient());
     EXPECT_TRUE(questions.empty());
 
-    window->PatientDBListBox->selectRow(0);
-    ASSERT_TRUE(window->SendEmailBtn->isEnabled());
-    window->SendEmailBtn->click();
+    window->Control<QTableView>("PatientDBListBox")->selectRow(0);
+    ASSERT_TRUE(window->Control<QPushButton>("SendEmailBtn")->isEnabled());
+    window->Control<QPushButton>("SendEmailBtn")->click();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "Email the course schedule of Alder to Ames at Ames@clinic.test and "
                             "Rex at Rex@clinic.test and cc kin@x.test\r\ngp@x.test?");
@@ -564,8 +564,8 @@ TEST_F(ScheduledMailTest, PatientButtonMailsItsStaffAndTheCopyListAfterOneQuesti
 
     // Bell declines e-mail: the notice goes to the copy list alone, and names nobody's address.
     questions.clear();
-    window->PatientDBListBox->selectRow(2);
-    window->SendEmailBtn->click();
+    window->Control<QTableView>("PatientDBListBox")->selectRow(2);
+    window->Control<QPushButton>("SendEmailBtn")->click();
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0],
               "Email the course schedule of Cedar to Rex at Rex@clinic.test and cc kin@x.test?");

@@ -74,8 +74,10 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
         SbrtLateLQL();
         ASSERT_NEAR(First().LateBED, 114, 1e-9) << ok;
         InEditor([ok](AltBiologyWndw* editor) {
-            gui::TypeInto(editor->DTkField(), QStringLiteral("2"));
-            QTest::mouseClick(ok ? editor->PushButton1() : editor->PushButton2(), Qt::LeftButton);
+            gui::TypeInto(editor->Control<QLineEdit>("DTkField"), QStringLiteral("2"));
+            QTest::mouseClick(ok ? editor->Control<QPushButton>("PushButton1")
+                                 : editor->Control<QPushButton>("PushButton2"),
+                              Qt::LeftButton);
         });
         // Cancel does not put the DTk back: the plan is computed with it in both cases.
         EXPECT_DOUBLE_EQ(GetDTk(false), 2) << ok;
@@ -99,10 +101,10 @@ TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
     const double T = GetElapsedDays(First());
     ASSERT_GT(T, 7);
     InEditor([](AltBiologyWndw* editor) {
-        gui::TypeInto(editor->LQkField(), QStringLiteral("0.9"));
-        gui::TypeInto(editor->LQTkField(), QStringLiteral("7"));
-        QTest::mouseClick(editor->CopyToAllBtn(), Qt::LeftButton);
-        QTest::mouseClick(editor->PushButton2(), Qt::LeftButton);
+        gui::TypeInto(editor->Control<QLineEdit>("LQkField"), QStringLiteral("0.9"));
+        gui::TypeInto(editor->Control<QLineEdit>("LQTkField"), QStringLiteral("7"));
+        QTest::mouseClick(editor->Control<QPushButton>("CopyToAllBtn"), Qt::LeftButton);
+        QTest::mouseClick(editor->Control<QPushButton>("PushButton2"), Qt::LeftButton);
     });
     ASSERT_EQ(alerts_.messages.size(), 1u);
     EXPECT_DOUBLE_EQ(First().k, 0.9);
@@ -116,8 +118,9 @@ TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
 TEST_F(ESCPlanTest, APlainCancelLeavesThePlanAlone) {
     SbrtLateLQL();
     First().LateBED = -1; // any computation writes the true BED here
-    InEditor(
-        [](AltBiologyWndw* editor) { QTest::mouseClick(editor->PushButton2(), Qt::LeftButton); });
+    InEditor([](AltBiologyWndw* editor) {
+        QTest::mouseClick(editor->Control<QPushButton>("PushButton2"), Qt::LeftButton);
+    });
     EXPECT_EQ(First().LateBED, -1.0);
 }
 

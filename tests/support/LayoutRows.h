@@ -2,7 +2,8 @@
 
 // The layout test of a window built from a table of controls::Row: every row's control exists
 // under its name, in its parent, at its place, with its caption, tooltip and font, registered in
-// table order. Header only; a window test calls it once its window is made and not yet resized.
+// table order; and the keyboard focus meets the controls in the order the window gives. Header
+// only; a window test calls it once its window is made and not yet resized.
 #include "app/NamedControls.h"
 #include "app/WindowFonts.h"
 
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
+#include <vector>
+#include <string>
 
 namespace gui {
 
@@ -80,9 +83,9 @@ inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* con
         }
         if (row.fontPoints != controls::kPlatformFont) {
             switch (row.face) {
-            case controls::Face::ContentPixels:
+            case controls::Face::Pixels:
                 EXPECT_EQ(control->font().pixelSize(), row.fontPoints);
-                EXPECT_EQ(control->font().family(), content->font().family());
+                EXPECT_EQ(control->font().family(), parent->font().family());
                 break;
             case controls::Face::System:
                 EXPECT_EQ(control->font().pointSize(), SystemFont(row.fontPoints).pointSize());
@@ -96,6 +99,25 @@ inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* con
             EXPECT_EQ(control->font().bold(), row.bold);
         }
     }
+}
+
+// The names of order in the order the keyboard focus chain of window meets them, from the
+// first name of order on.
+inline std::vector<std::string> FocusOrder(const QWidget* window,
+                                           std::span<const char* const> order) {
+    std::vector<std::string> met;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        const std::string name = w->objectName().toStdString();
+        if (std::find(order.begin(), order.end(), name) != order.end() &&
+            std::find(met.begin(), met.end(), name) == met.end()) {
+            met.push_back(name);
+        }
+    }
+    if (!order.empty()) {
+        const auto first = std::find(met.begin(), met.end(), std::string(order.front()));
+        std::rotate(met.begin(), first, met.end());
+    }
+    return met;
 }
 
 } // namespace gui

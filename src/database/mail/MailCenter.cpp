@@ -1,6 +1,5 @@
 #include "database/mail/MailCenter.h"
 
-#include "app/PlainToolTip.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/mail/MailSender.h"
 #include "database/mail/SmtpTransport.h"
@@ -10,9 +9,6 @@
 #include "settings/SecretStore.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
-
-#include <QLabel>
-#include <QProgressBar>
 
 #include <algorithm>
 
@@ -122,14 +118,13 @@ int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFini
 void MailCenter::ShowStatus(const QString& text) {
     lastStatus_ = text;
     if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
-        window->emailStatus->setText(text);
-        window->emailStatus->setToolTip(PlainToolTip(text));
+        window->ShowMailStatus(text);
     }
 }
 
 void MailCenter::ShowBusy(bool busy) {
     if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
-        window->ProgressBar1->setVisible(busy);
+        window->ShowMailBusy(busy);
     }
 }
 
