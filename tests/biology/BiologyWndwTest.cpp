@@ -277,7 +277,7 @@ TEST_F(BiologyEditorTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
     for (BiologyEditor* w : {static_cast<BiologyEditor*>(BiologyWndw::Instance()),
                              static_cast<BiologyEditor*>(AltBiologyWndw::Instance())}) {
         SCOPED_TRACE(w->objectName().toStdString());
-        gui::ExpectControlsOfRows(*w, w, BiologyEditor::ControlRows(), {"LQTxLabel"});
+        gui::ExpectControlsOfRows(*w, w, BiologyEditor::ControlRows(), {"LQTxLabel", "courseName"});
         EXPECT_EQ(static_cast<std::size_t>(w->ControlCount()), BiologyEditor::ControlRows().size());
         EXPECT_EQ(gui::FocusOrder(w, order), expected);
     }

@@ -133,8 +133,11 @@ TEST_F(DatabaseWindowTest, CreatedHiddenOnceAndAfreshAfterItIsClosed) {
 TEST_F(DatabaseWindowTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     const auto rows = PatientDatabaseWndw::ControlRows();
-    gui::ExpectControlsOfRows(*window, gui::Find<QWidget>("PatientDatabaseContent", window), rows,
-                      {"DatabaseID", "DailyMail", "emailStatus", "LastDayText"});
+    gui::ExpectControlsOfRows(
+        *window, gui::Find<QWidget>("PatientDatabaseContent", window), rows,
+        {"DatabaseID", "DailyMail", "emailStatus", "LastDayText", "StaticText4", "DoctorField",
+         "ResidentField", "PlannerField", "FirstDayField", "LastDayField", "DoctorsMenu",
+         "ResidentsMenu", "PlannersMenu"});
     EXPECT_EQ(static_cast<std::size_t>(window->ControlCount()), rows.size());
     for (int day = 0; day < kOutlookDays; ++day) {
         EXPECT_NE(DayList(window, day), nullptr) << day;

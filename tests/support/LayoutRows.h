@@ -51,8 +51,8 @@ inline QString CaptionOf(const QWidget* control) {
 }
 
 // content: the widget the rows without a parent are placed in. written: the controls whose text
-// the window writes from the program's state (a field's value, a label of the estimate), whose
-// caption is therefore not the row's.
+// or type size the window sets from the program's state (a field's value, a label of the
+// estimate, a caption shrunk to fit), whose caption and font are therefore not the row's.
 inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* content,
                                  std::span<const controls::Row> rows,
                                  std::initializer_list<const char*> written = {}) {
@@ -72,16 +72,18 @@ inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* con
         const bool shown = std::none_of(written.begin(), written.end(), [&](const char* name) {
             return std::strcmp(name, row.name) == 0;
         });
-        // A popup without rows in the table is filled by the window.
-        const bool captioned = row.kind != controls::Kind::Custom &&
-                               (row.kind != controls::Kind::PopupMenu || *row.text != '\0');
+        // A popup without rows and a field without text in the table are filled by the window.
+        const bool filled = (row.kind == controls::Kind::PopupMenu ||
+                             row.kind == controls::Kind::TextField) &&
+                            *row.text == '\0';
+        const bool captioned = row.kind != controls::Kind::Custom && !filled;
         if (shown && captioned) {
             EXPECT_EQ(CaptionOf(control), QString::fromUtf8(row.text));
         }
         if (row.kind == controls::Kind::Label) {
             EXPECT_EQ(qobject_cast<const QLabel*>(control)->textFormat(), Qt::PlainText);
         }
-        if (row.fontPoints != controls::kPlatformFont) {
+        if (shown && row.fontPoints != controls::kPlatformFont) {
             switch (row.face) {
             case controls::Face::Pixels:
                 EXPECT_EQ(control->font().pixelSize(), row.fontPoints);
