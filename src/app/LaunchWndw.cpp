@@ -70,7 +70,13 @@ void LaunchWndw::CentreOnMainScreen() {
 void LaunchWndw::ShowLine(const QString& text) {
     message_->setText(text);
     emit LineShown(text);
-    UpdateWindow();
+    if (!isVisible()) {
+        return;
+    }
+    // Only the line changed: its strip, repainted with the backdrop under it, shows what a repaint
+    // of the whole window would, with a twelfth of the pixels drawn and sent to the window system.
+    message_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void LaunchWndw::UpdateWindow() {

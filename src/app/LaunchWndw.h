@@ -20,7 +20,7 @@ public:
     static LaunchWndw* Existing();
 
     QLabel* Message() const { return message_; }
-    // Writes a progress line: the label's text, then the window repainted at once.
+    // Writes a progress line: the label's text, then the line's strip repainted at once.
     void ShowLine(const QString& text);
     // Repaints the whole window now, so that a new text is seen while start-up goes on.
     void UpdateWindow();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -146,6 +147,12 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("velquin"));
+    // Qt's raster engine spreads a large fill over the global thread pool, which starts one
+    // thread per core at the first such fill (the launch backdrop, at start-up). The program's
+    // windows are small and nothing else of it uses the pool: one helper thread paints the same
+    // pixels without starting a thread per core, and without making every later change to the
+    // process's memory map reach all those cores.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     try {
         InitApplication();
     } catch (const std::exception& failure) {

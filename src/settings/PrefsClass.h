@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SecretField.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,7 +49,7 @@ public:
     std::string databasePort;
     std::string databaseUsername;
     // Never written into the preferences file: kept in the per-user secret store.
-    std::string databasePassword;
+    SecretField databasePassword;
     // Connection time-out of the server in seconds, as text.
     std::string databaseTimeOut;
     // Database name on the server; empty selects "VelquinDatabase".
@@ -62,7 +64,7 @@ public:
 
     std::string smtpUsername;
     // Never written into the preferences file: kept in the per-user secret store.
-    std::string smtpPassword;
+    SecretField smtpPassword;
     std::string smtpServer;
     bool smtpAuthenticate = false;
     std::string smtpPort;

@@ -12,19 +12,15 @@ namespace {
 constexpr const char* kHeader = "Velquin Preferences";
 
 // A password item: the text itself when the file holds it in the clear, else the secret store's
-// entry, or no password when the store has none (an empty password is never stored).
-std::string ReadPassword(BinaryStream& stream, const char* entry, bool& inClear) {
+// entry, fetched when the password is first read (an empty password is never stored).
+void ReadPassword(BinaryStream& stream, SecretField& password, const char* entry, bool& inClear) {
     std::string item = stream.ReadText();
     if (!item.empty()) {
         inClear = true;
-        return item;
+        password = std::move(item);
+    } else {
+        password.FetchWhenRead(entry);
     }
-    if (SecretStore* store = GetSecretStore()) {
-        if (std::optional<std::string> secret = store->Fetch(entry)) {
-            return *secret;
-        }
-    }
-    return {};
 }
 
 bool PositiveAndFinite(double value) {
@@ -120,11 +116,11 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     staged.smtpPort = stream.ReadText();
     staged.smtpServer = stream.ReadText();
     staged.smtpUsername = stream.ReadText();
-    staged.smtpPassword = ReadPassword(stream, kSmtpPasswordEntry, inClear);
+    ReadPassword(stream, staged.smtpPassword, kSmtpPasswordEntry, inClear);
     staged.databaseHost = stream.ReadText();
     staged.databasePort = stream.ReadText();
     staged.databaseUsername = stream.ReadText();
-    staged.databasePassword = ReadPassword(stream, kDatabasePasswordEntry, inClear);
+    ReadPassword(stream, staged.databasePassword, kDatabasePasswordEntry, inClear);
 
     if (staged.version >= 111) {
         staged.holidays = stream.ReadText();
@@ -164,8 +160,11 @@ bool PrefsClass::StorePasswords() const {
     if (!store) {
         return false;
     }
-    const bool smtpKept = StoreUnlessBuiltIn(*store, kSmtpPasswordEntry, smtpPassword, "");
+    // A password still in the store, never read, is kept there as it is.
+    const bool smtpKept = smtpPassword.Pending() ||
+                          StoreUnlessBuiltIn(*store, kSmtpPasswordEntry, smtpPassword, "");
     const bool databaseKept =
+        databasePassword.Pending() ||
         StoreUnlessBuiltIn(*store, kDatabasePasswordEntry, databasePassword, "");
     return smtpKept && databaseKept;
 }

@@ -57,13 +57,12 @@ bool RVPrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
     staged.databaseUsername = stream.ReadText();
     std::string password = stream.ReadText();
     const bool inClear = !password.empty();
-    if (!inClear) {
-        if (SecretStore* store = GetSecretStore()) {
-            // Never stored means never set: no password.
-            password = store->Fetch(kRVDatabasePasswordEntry).value_or("");
-        }
+    if (inClear) {
+        staged.databasePassword = std::move(password);
+    } else {
+        // Never stored means never set: no password. The store is asked at the first read.
+        staged.databasePassword.FetchWhenRead(kRVDatabasePasswordEntry);
     }
-    staged.databasePassword = std::move(password);
     staged.databaseTimeOut = stream.ReadText();
     staged.databaseName = stream.ReadText();
     for (int i = 0; i < 8; ++i) {
@@ -81,7 +80,9 @@ bool RVPrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
 
 bool RVPrefsClass::StorePassword() const {
     SecretStore* store = GetSecretStore();
-    return store && StoreUnlessBuiltIn(*store, kRVDatabasePasswordEntry, databasePassword, "");
+    // A password still in the store, never read, is kept there as it is.
+    return store && (databasePassword.Pending() ||
+                     StoreUnlessBuiltIn(*store, kRVDatabasePasswordEntry, databasePassword, ""));
 }
 
 bool RVPrefsClass::Write(BinaryStream& stream) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SecretField.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,7 @@ public:
     std::string databasePort;
     std::string databaseUsername;
     // Never written into the file: kept in the per-user secret store.
-    std::string databasePassword;
+    SecretField databasePassword;
     // Coded as the preference databaseLocation.
     int32_t databaseLocation = 0;
     int32_t emailTime = 0;

@@ -3,6 +3,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,45 @@ TEST(LaunchWindow, UserCannotCloseItAndWritingWhileHiddenShowsNothing) {
     launch->hide();
     launch->ShowLine("Creating new patients table");
     EXPECT_FALSE(launch->isVisible()) << "a reconnection later leaves it hidden";
+    launch->Message()->clear();
+}
+
+// A progress line repaints the strip of the line alone, the backdrop under it included, and the
+// window then looks as a repaint of the whole would leave it.
+TEST(LaunchWindow, AProgressLineRepaintsOnlyItsStrip) {
+    LaunchWndw* launch = LaunchWndw::Instance();
+    launch->show();
+    launch->UpdateWindow();
+    QCoreApplication::processEvents();
+
+    struct PaintRecorder : QObject {
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            if (event->type() == QEvent::Paint && receiver->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(receiver);
+                const QRect area = static_cast<QPaintEvent*>(event)->rect();
+                painted |= QRect(widget->mapTo(widget->window(), area.topLeft()), area.size());
+            }
+            return false;
+        }
+        QRect painted;
+    } recorder;
+    launch->installEventFilter(&recorder);
+    launch->Message()->installEventFilter(&recorder);
+    launch->ShowLine("Loading biology data");
+    launch->removeEventFilter(&recorder);
+    launch->Message()->removeEventFilter(&recorder);
+    EXPECT_EQ(recorder.painted, launch->Message()->geometry());
+
+    // What reached the screen, against what a repaint of the whole window puts there.
+    const auto onScreen = [launch] {
+        return launch->screen()->grabWindow(launch->winId()).toImage();
+    };
+    const QImage shown = onScreen();
+    launch->repaint();
+    EXPECT_EQ(onScreen(), shown);
+    EXPECT_EQ(launch->Message()->text(), "Loading biology data");
+
+    launch->hide();
     launch->Message()->clear();
 }
 

@@ -8,6 +8,7 @@
 #include "settings/PersonsListClass.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
+#include "settings/RVPrefsClass.h"
 #include "support/TestServers.h"
 
 #include <QApplication>
@@ -33,6 +34,16 @@ Lines Concat(Lines first, const Lines& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
+
+// The shared in-memory store, with every entry asked for in order.
+class RecordingSecrets : public MemorySecrets {
+public:
+    std::optional<std::string> Fetch(const std::string& entry) override {
+        fetched.push_back(entry);
+        return MemorySecrets::Fetch(entry);
+    }
+    std::vector<std::string> fetched;
+};
 
 class StartUp : public ShellTest {
 protected:
@@ -199,6 +210,64 @@ TEST_F(StartUp, ServerConnectionIsAnnouncedAndOnlyThisProgramsSessionEndsAtShutD
     }
     QSqlDatabase::removeDatabase(other);
     EndRun();
+}
+
+// No log-in is needed to start with the local database file: start-up asks the secret store
+// (on a desktop, the session's secret service) nothing. The passwords are there when first read.
+TEST_F(StartUp, AsksTheSecretStoreNothingWhenNoLogInNeedsIt) {
+    InstallShippedData();
+    // A first run writes the settings files; the passwords were set in an earlier session.
+    RunStartUp();
+    EndRun();
+    auto secrets = std::make_shared<RecordingSecrets>();
+    secrets->Store(kSmtpPasswordEntry, "mail pw");
+    secrets->Store(kDatabasePasswordEntry, "db pw");
+    secrets->Store(kRVDatabasePasswordEntry, "rv pw");
+    SetSecretStore(secrets);
+
+    RunStartUp();
+    EXPECT_TRUE(gLocalConnected) << Messages();
+    EXPECT_TRUE(secrets->fetched.empty());
+
+    EXPECT_EQ(gPrefs.smtpPassword, "mail pw");
+    EXPECT_EQ(gPrefs.databasePassword, "db pw");
+    EXPECT_EQ(gRVPrefs.databasePassword, "rv pw");
+    EXPECT_EQ(secrets->fetched, (Lines{kSmtpPasswordEntry, kDatabasePasswordEntry,
+                                       kRVDatabasePasswordEntry}));
+}
+
+// Logging in to the database server is the one use of a password at start-up: only its password
+// is fetched, once, and the connection is made with it.
+TEST_F(StartUp, ServerLogInFetchesOnlyTheDatabasePassword) {
+    InstallShippedData();
+    testservers::PgServer pg;
+    std::string why;
+    ASSERT_TRUE(testservers::loadPg(pg, &why)) << why;
+    RunStartUp();
+    EndRun();
+    auto secrets = std::make_shared<RecordingSecrets>();
+    SetSecretStore(secrets);
+    WritePreferences([&](PrefsClass& prefs) {
+        prefs.databaseLocation = 1;
+        prefs.databaseHost = pg.host;
+        prefs.databasePort = std::to_string(pg.port);
+        prefs.databaseUsername = pg.user;
+        prefs.databasePassword = pg.password;
+        prefs.databaseName = pg.database;
+        prefs.databaseTimeOut = "10";
+        prefs.smtpPassword = "mail pw";
+    });
+    ASSERT_FALSE(pg.password.empty()) << "the test server asks for a password";
+    secrets->fetched.clear();
+
+    RunStartUp();
+    EXPECT_EQ(launch, Concat({"Preferences file found", "RV Preferences file found",
+                              "SQL server connected"},
+                             kLoadingLines))
+        << Messages();
+    EXPECT_TRUE(gRemoteConnected);
+    EXPECT_EQ(secrets->fetched, Lines{kDatabasePasswordEntry});
+    app->Close();
 }
 
 TEST_F(StartUp, UnknownLocationConnectsNothingAndWritesNoConnectionLine) {

@@ -241,6 +241,21 @@ TEST_F(Dialog, ShowsEverySettingOnOpening) {
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
+// Passwords read from the preferences file stay in the secret store until the dialog shows them.
+TEST_F(Dialog, ShowsThePasswordsOfTheSecretStoreFetchedWhenItOpens) {
+    secrets->entries[kDatabasePasswordEntry] = "stored db";
+    secrets->entries[kSmtpPasswordEntry] = "stored mail";
+    gPrefs.databasePassword.FetchWhenRead(kDatabasePasswordEntry);
+    gPrefs.smtpPassword.FetchWhenRead(kSmtpPasswordEntry);
+    ASSERT_TRUE(gPrefs.databasePassword.Pending());
+
+    VelquinPrefsWndw1* w = Opened();
+    EXPECT_EQ(w->databasePassword->text(), "stored db");
+    EXPECT_EQ(w->smtpPassword->text(), "stored mail");
+    EXPECT_FALSE(gPrefs.databasePassword.Pending());
+    EXPECT_FALSE(gPrefs.smtpPassword.Pending());
+}
+
 TEST_F(Dialog, EveryEditReachesTheSettingsOnOK) {
     VelquinPrefsWndw1* w = Opened();
     gui::TypeInto(w->databaseHost, "10.0.0.9");

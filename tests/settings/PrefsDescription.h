@@ -18,11 +18,11 @@ inline std::string Describe(const PrefsClass& p) {
     }
     out << " databaseLocation=" << p.databaseLocation << " databaseHost=" << p.databaseHost
         << " databasePort=" << p.databasePort << " databaseUsername=" << p.databaseUsername
-        << " databasePassword=" << p.databasePassword << " databaseTimeOut=" << p.databaseTimeOut
+        << " databasePassword=" << p.databasePassword.Value() << " databaseTimeOut=" << p.databaseTimeOut
         << " databaseName=" << p.databaseName << " databaseFile=" << p.databaseFile
         << " saveLocalPatient=" << p.saveLocalPatient << " autoDelete=" << p.autoDelete
         << " autoDeleteDays=" << p.autoDeleteDays << " smtpUsername=" << p.smtpUsername
-        << " smtpPassword=" << p.smtpPassword << " smtpServer=" << p.smtpServer
+        << " smtpPassword=" << p.smtpPassword.Value() << " smtpServer=" << p.smtpServer
         << " smtpAuthenticate=" << p.smtpAuthenticate << " smtpPort=" << p.smtpPort
         << " smtpSecurity=" << p.smtpSecurity
         << " lastScheduledEmailDate=" << p.lastScheduledEmailDate << " emailTime=" << p.emailTime
@@ -40,7 +40,7 @@ inline std::string Describe(const RVPrefsClass& p) {
     std::ostringstream out;
     out << "version=" << p.version << " databaseHost=" << p.databaseHost
         << " databasePort=" << p.databasePort << " databaseUsername=" << p.databaseUsername
-        << " databasePassword=" << p.databasePassword << " databaseLocation=" << p.databaseLocation
+        << " databasePassword=" << p.databasePassword.Value() << " databaseLocation=" << p.databaseLocation
         << " emailTime=" << p.emailTime << " emailFromAddress=" << p.emailFromAddress
         << " databaseTimeOut=" << p.databaseTimeOut << " emailEnable=" << p.emailEnable
         << " emailSubject=" << p.emailSubject << " numDays=" << p.numDays

@@ -445,6 +445,42 @@ TEST_F(PrefsFileTest, EmptyPasswordItemWithoutStoreEntryReadsNoPassword) {
     EXPECT_EQ(gPrefs.smtpPassword, "");
 }
 
+// The passwords stay in the secret store until something reads them: loading the file asks the
+// store nothing, the first read asks it once, and saving a record whose passwords were never read
+// leaves them in the store as they were.
+TEST_F(PrefsFileTest, PasswordsAreFetchedWhenFirstReadAndLeftAloneWhenNeverRead) {
+    store->entries[kSmtpPasswordEntry] = "stored smtp";
+    store->entries[kDatabasePasswordEntry] = "stored db";
+    PutFile(CraftedPrefs().Bytes());
+    EXPECT_TRUE(LoadPreferences());
+    EXPECT_TRUE(store->fetched.empty());
+
+    gPrefs.clinicName = "South Clinic";
+    EXPECT_TRUE(SavePreferences());
+    EXPECT_TRUE(store->fetched.empty());
+    EXPECT_EQ(store->entries[kSmtpPasswordEntry], "stored smtp");
+    EXPECT_EQ(store->entries[kDatabasePasswordEntry], "stored db");
+
+    EXPECT_EQ(gPrefs.databasePassword, "stored db");
+    EXPECT_EQ(gPrefs.databasePassword, "stored db");
+    EXPECT_EQ(store->fetched, std::vector<std::string>{kDatabasePasswordEntry});
+
+    // A password the user changes replaces the stored one; the one never read stays.
+    gPrefs.databasePassword = "new db";
+    EXPECT_TRUE(SavePreferences());
+    EXPECT_EQ(store->entries[kDatabasePasswordEntry], "new db");
+    EXPECT_EQ(store->entries[kSmtpPasswordEntry], "stored smtp");
+    EXPECT_EQ(store->fetched.size(), 1u);
+
+    // Read from the file again, the smtp password is the stored one, fetched at its first read.
+    gPrefs.Init();
+    EXPECT_TRUE(LoadPreferences());
+    EXPECT_EQ(gPrefs.smtpPassword, "stored smtp");
+    EXPECT_EQ(gPrefs.clinicName, "South Clinic");
+    EXPECT_EQ(store->fetched,
+              (std::vector<std::string>{kDatabasePasswordEntry, kSmtpPasswordEntry}));
+}
+
 TEST_F(PrefsFileTest, SaveReplacesOnlyAnExistingFile) {
     EXPECT_FALSE(SavePreferences());
     EXPECT_FALSE(fs::exists(PrefsPath()));

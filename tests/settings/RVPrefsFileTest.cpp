@@ -135,6 +135,20 @@ TEST_F(RVPrefsFileTest, FirstStartWritesTheDefaults) {
     EXPECT_EQ(LastRVPreferencesLoad(), SettingsFileState::Loaded);
 }
 
+TEST_F(RVPrefsFileTest, PasswordIsFetchedWhenFirstReadAndLeftAloneWhenNeverRead) {
+    store->entries[kRVDatabasePasswordEntry] = "stored rv";
+    PutFile(RVFile("RV Preferences", "", 190));
+    EXPECT_TRUE(LoadRVPreferences());
+    EXPECT_TRUE(store->fetched.empty());
+    gRVPrefs.databaseName = "OtherDB";
+    EXPECT_TRUE(SaveRVPreferences());
+    EXPECT_TRUE(store->fetched.empty());
+    EXPECT_EQ(store->entries[kRVDatabasePasswordEntry], "stored rv");
+
+    EXPECT_EQ(gRVPrefs.databasePassword, "stored rv");
+    EXPECT_EQ(store->fetched, std::vector<std::string>{kRVDatabasePasswordEntry});
+}
+
 TEST_F(RVPrefsFileTest, ClearPasswordMovesIntoTheStore) {
     PutFile(RVFile("RV Preferences", "in the clear", 150));
     EXPECT_TRUE(LoadRVPreferences());

@@ -27,6 +27,7 @@ public:
         return true;
     }
     std::optional<std::string> Fetch(const std::string& entry) override {
+        fetched.push_back(entry);
         const auto found = entries.find(entry);
         if (found == entries.end()) {
             return std::nullopt;
@@ -34,6 +35,8 @@ public:
         return found->second;
     }
     std::map<std::string, std::string> entries;
+    // Every entry asked for, in order.
+    std::vector<std::string> fetched;
     bool refuse = false;
 };
 
