@@ -137,9 +137,9 @@ QWidget* CalendarWndw::Calendar4() {
 // where their text or state changed. A hidden window paints nothing.
 void CalendarWndw::UpdateWindow() {
     for (int slot = 0; slot < 4; ++slot) {
-        MonthCanvasOf(slot)->update();
+        MonthCanvasOf(slot)->Refresh();
     }
-    CourseNameCanvas->update();
+    CourseNameCanvas->Refresh();
 }
 
 // --- Controls ----------------------------------------------------------------------------------
@@ -384,6 +384,7 @@ void CalendarWndw::ConnectMonthAreaControls() {
     for (int slot = 0; slot < 4; ++slot) {
         MonthCanvas* month = MonthCanvasOf(slot);
         month->paint = [this](QPainter& g, int which) { PaintMonth(g, which); };
+        month->face = [this](int which) { return FaceOfSlot(which); };
         connect(month, &MonthCanvas::Pressed, input_,
                 [this](int which, int x, int y, Qt::KeyboardModifiers modifiers) {
                     input_->Guarded("Calendar_MouseDown",

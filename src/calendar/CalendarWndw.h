@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+struct MonthFace;
+
 class CalendarCourseList;
 class FieldInput;
 class MonthCanvas;
@@ -214,6 +216,7 @@ public:
     CalendarMonthCells CellsOfSlot(int slot) const;
     // Paints one shown month into g at its on-screen size.
     void PaintMonth(QPainter& g, int slot);
+    MonthFace FaceOfSlot(int slot) const;
     // A press on a month canvas: Shift marks a skip day, Meta sets the outlook start, any other
     // press starts the selected course on that day.
     void CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers);

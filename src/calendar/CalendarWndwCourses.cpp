@@ -93,10 +93,10 @@ void CalendarWndw::RefreshFromPlan() {
     UpdateMenus();
     for (int slot = 0; slot < 4; ++slot) {
         if (MonthCanvas* month = MonthCanvasOf(slot)) {
-            month->update();
+            month->Refresh();
         }
     }
-    CourseNameCanvas->update();
+    CourseNameCanvas->Refresh();
 }
 
 void CalendarWndw::showEvent(QShowEvent* event) {
@@ -330,7 +330,8 @@ void CalendarWndw::UpdateButtons() {
         button->setEnabled(TRCalendar);
     }
     CourseListBox->setEnabled(TRCalendar);
-    CourseListBox->viewport()->update();
+    // The rows' fills and colours follow the mode.
+    CourseListBox->RefreshRowLooks();
 }
 
 void CalendarWndw::UpdateFields() {
@@ -363,7 +364,7 @@ void CalendarWndw::UpdateNF() {
 
 void CalendarWndw::UpdateCourseName() {
     ValidateCourse();
-    CourseNameCanvas->update();
+    CourseNameCanvas->Refresh();
 }
 
 // --- Treatment week ------------------------------------------------------------------------------
@@ -558,6 +559,11 @@ void CalendarWndw::ConnectCoursePanelControls() {
                     [this] { CourseNumFArrows_Step(false); });
     CourseNameCanvas->paint = [this](QPainter& g) {
         input_->Guarded("CourseNameCanvas_Paint", [&] { CourseNameCanvas_Paint(g); });
+    };
+    CourseNameCanvas->look = [this] {
+        ValidateCourse();
+        return QString::number(ToQColor(pCourse->bColor).rgb()) + QLatin1Char('\n') +
+               CourseNameFont().key() + QLatin1Char('\n') + CourseNameText();
     };
     input_->PopupMenu(CourseTxDaysPerWkMenu, nullptr, {}, [this] {
         CourseTxDaysPerWkMenu_Change(CourseTxDaysPerWkMenu->currentIndex());
