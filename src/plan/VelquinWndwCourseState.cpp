@@ -297,8 +297,7 @@ void VelquinWndw::EnableCourseTD(StagedControls& staged, bool enable) {
     SetEnabledAndVisible(staged, CourseTDLock(), enable);
 }
 
-void VelquinWndw::EnableCourseNumF(StagedControls& staged, bool show, bool enable,
-                                   bool enableBID) {
+void VelquinWndw::EnableCourseNumF(StagedControls& staged, bool show, bool enable, bool enableBID) {
     staged.SetVisible(CourseNumFLabel(), show);
     SetEnabledAndVisible(staged, CourseNumF(), show);
     SetEnabledAndVisible(staged, CourseNumFArrows(), show);

@@ -219,9 +219,12 @@ std::vector<int64_t> VelquinWndw::CourseListBox_RowLook(PlanListBox* sender, int
     }
     const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
     const Color& color = gCourseColors[static_cast<std::size_t>(k)];
-    return {row == gCourseIndex,   k,
-            c.include,             c.simulation,
-            c.AcuteIntended,       c.LateIntended,
+    return {row == gCourseIndex,
+            k,
+            c.include,
+            c.simulation,
+            c.AcuteIntended,
+            c.LateIntended,
             (color.r << 16) | (color.g << 8) | color.b};
 }
 

@@ -22,6 +22,7 @@
 #include "state/Globals.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -113,11 +114,9 @@ TEST_F(MonthChange, RepaintingTheChangedDaysGivesTheWholeMonthsPixels) {
          }},
         {"the clicked day moved",
          [](double& clicked) { clicked = MakeDate(2025, 3, 20).SecondsFrom1970(); }},
-        {"a skip day",
-         [](double&) { SetUserHoliday(2025, 3, 6, true); }},
+        {"a skip day", [](double&) { SetUserHoliday(2025, 3, 6, true); }},
         // Large numbers reach past their day's square into the next ones.
-        {"two fractions more in a large font",
-         [this](double&) { courses[0].numFractions = 12; }},
+        {"two fractions more in a large font", [this](double&) { courses[0].numFractions = 12; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,12 +155,10 @@ TEST_F(MonthChange, AnUnchangedMonthRepaintsNothingAndANewHeadingAllOfIt) {
     EXPECT_TRUE(same->isEmpty());
 
     SetCalendarFontSize(14);
-    EXPECT_FALSE(
-        MonthFaceChange(face, CalendarMonthFace(Cells(), 3, 2025, std::nullopt), &screen));
+    EXPECT_FALSE(MonthFaceChange(face, CalendarMonthFace(Cells(), 3, 2025, std::nullopt), &screen));
     SetCalendarFontSize(9);
     gHolidays.monthName[3] = "Maart";
-    EXPECT_FALSE(
-        MonthFaceChange(face, CalendarMonthFace(Cells(), 3, 2025, std::nullopt), &screen));
+    EXPECT_FALSE(MonthFaceChange(face, CalendarMonthFace(Cells(), 3, 2025, std::nullopt), &screen));
 }
 
 // --- The window ------------------------------------------------------------------------------
@@ -235,6 +232,13 @@ TEST_F(CalendarRepaint, AFractionMoreRepaintsTheDaysItChangedAndNothingElse) {
     EXPECT_EQ(july.paints, 0);
     EXPECT_EQ(strip.paints, 0);
     ExpectScreenIsFresh();
+    // The screen after the partial repaint, for review.
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(
+            gui::Shown(calendar_).save(folder + QStringLiteral("/CalendarAfterAFraction.png")));
+    }
 }
 
 TEST_F(CalendarRepaint, TheNameStripRepaintsWhenItsTextChanges) {
