@@ -170,6 +170,23 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
     TimeKeystrokes(state, window);
 }
 
+// The same with the calendar showing the months of the plan's courses (its "Auto Fit"), so that
+// each keystroke changes days it shows: the first course's last fractions and the days of the
+// courses after it.
+void BM_FractionEditWithEveryWindowOnTheCourses(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    InstallEquivalentCourseSolver();
+    PlotWndw::InstallFactory();
+    ESCWndw::InstallFactory();
+    CalendarWndw::InstallFactory();
+    gPlotType = 0;
+    Place(PlotWndw::Instance(), 1000, 0);
+    Place(ESCWndw::Instance(), 1500, 0);
+    Place(CalendarWndw::Instance(), 1000, 700);
+    CalendarWndw::Instance()->AutoFitBtn_Action();
+    TimeKeystrokes(state, window);
+}
+
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
@@ -228,6 +245,10 @@ BENCHMARK(BM_FractionEditWithCalendar)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FractionEditWithEveryWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FractionEditWithEveryWindowOnTheCourses)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -15,7 +15,8 @@ public:
     virtual QWidget* Calendar2() = 0;
     virtual QWidget* Calendar3() = 0;
     virtual QWidget* Calendar4() = 0;
-    // Repaints the whole window before returning.
+    // Marks for painting what the window draws itself and the plan changed: the months' days
+    // and the course name strip. They paint when the event loop next runs.
     virtual void UpdateWindow() = 0;
     // Rebuilds the patient line from gPatient and gDoctorName, shown or not. The window also
     // builds it when it opens, since nobody creates the window only to write that line.

@@ -66,12 +66,6 @@ void UpdateCalendarWndw() {
     calendar->BuildCalendarCourseList();
     calendar->UpdateControls();
     calendar->UpdateMenus();
-    for (QWidget* month : {calendar->Calendar1(), calendar->Calendar2(), calendar->Calendar3(),
-                           calendar->Calendar4()}) {
-        if (month) {
-            month->update();
-        }
-    }
     calendar->UpdateWindow();
 }
 

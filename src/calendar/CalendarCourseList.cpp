@@ -68,6 +68,7 @@ CalendarCourseList::CalendarCourseList(QWidget* parent) : PlanListBox(kColumns, 
     Delegate()->textPaint = [this](QPainter& g, int row, int column, int, int) {
         return StyleCellText(g, row, column);
     };
+    rowLook = [this](int row) { return RowLookOf(row); };
     compareRows = [this](int row1, int row2, int column, int& result) {
         result = CompareRows(row1, row2, column);
         return true;
@@ -120,8 +121,8 @@ void CalendarCourseList::Rebuild() {
         SetCellText(r, 10, Fmt(c.TxDaysPerWk, "###"));
         SetCellText(r, 11, Fmt(c.gap, "###"));
     }
-    // Bold and underline follow the active course.
-    viewport()->update();
+    // Bold and underline follow the active course; the rows whose look changed repaint.
+    RefreshRowLooks();
     ClearSelectionQuietly();
 }
 
@@ -169,6 +170,17 @@ std::optional<QColor> CalendarCourseList::CellTextColor(int row, int column) con
         return std::nullopt;
     }
     return CourseAt(t).include || column == 0 ? kBlack : kGreyed;
+}
+
+PlanListBox::RowLook CalendarCourseList::RowLookOf(int row) const {
+    // What CellBackground, CellTextColor, CellBold and CellUnderlined read besides the cells.
+    const int t = IsSlot(row) ? CourseOfRow(row) : -1;
+    if (!IsSlot(t)) {
+        return {IsImr(), t};
+    }
+    const Color& color = gCourseColors[static_cast<std::size_t>(t)];
+    return {IsImr(), t, t == gCourseIndex, CourseAt(t).include,
+            (color.r << 16) | (color.g << 8) | color.b};
 }
 
 bool CalendarCourseList::CellBold(int row) const {

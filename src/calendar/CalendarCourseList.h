@@ -57,6 +57,7 @@ public:
     int CompareRows(int row1, int row2, int column) const;
 
 private:
+    RowLook RowLookOf(int row) const;
     bool PaintCellBackground(QPainter& g, int row, int column) const;
     bool StyleCellText(QPainter& g, int row, int column) const;
     bool IsImr() const { return !imrMode || imrMode(); }

@@ -111,9 +111,9 @@ QWidget* CalendarWndw::Calendar4() {
 // where their text or state changed. A hidden window paints nothing.
 void CalendarWndw::UpdateWindow() {
     for (int slot = 0; slot < 4; ++slot) {
-        MonthCanvasOf(slot)->update();
+        MonthCanvasOf(slot)->Refresh();
     }
-    Get<PlanCanvas>("CourseNameCanvas")->update();
+    Get<PlanCanvas>("CourseNameCanvas")->Refresh();
 }
 
 // --- Controls ----------------------------------------------------------------------------------
@@ -180,6 +180,7 @@ void CalendarWndw::ConnectMonthAreaControls() {
     for (int slot = 0; slot < 4; ++slot) {
         MonthCanvas* month = MonthCanvasOf(slot);
         month->paint = [this](QPainter& g, int which) { PaintMonth(g, which); };
+        month->face = [this](int which) { return FaceOfSlot(which); };
         connect(month, &MonthCanvas::Pressed, input_,
                 [this](int which, int x, int y, Qt::KeyboardModifiers modifiers) {
                     input_->Guarded("Calendar_MouseDown",

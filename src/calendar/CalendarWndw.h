@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+struct MonthFace;
+
 class FieldInput;
 class MonthCanvas;
 class QPainter;
@@ -140,6 +142,7 @@ public:
     CalendarMonthCells CellsOfSlot(int slot) const;
     // Paints one shown month into g at its on-screen size.
     void PaintMonth(QPainter& g, int slot);
+    MonthFace FaceOfSlot(int slot) const;
     // A press on a month canvas: Shift marks a skip day, Meta sets the outlook start, any other
     // press starts the selected course on that day.
     void CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers);

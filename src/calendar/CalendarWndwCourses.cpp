@@ -99,10 +99,10 @@ void CalendarWndw::RefreshFromPlan() {
     UpdateMenus();
     for (int slot = 0; slot < 4; ++slot) {
         if (MonthCanvas* month = MonthCanvasOf(slot)) {
-            month->update();
+            month->Refresh();
         }
     }
-    Get<PlanCanvas>("CourseNameCanvas")->update();
+    Get<PlanCanvas>("CourseNameCanvas")->Refresh();
 }
 
 void CalendarWndw::showEvent(QShowEvent* event) {
@@ -340,7 +340,8 @@ void CalendarWndw::UpdateButtons() {
     }
     auto* list = Get<CalendarCourseList>("CourseListBox");
     list->setEnabled(TRCalendar);
-    list->viewport()->update();
+    // The rows' fills and colours follow the mode.
+    list->RefreshRowLooks();
 }
 
 void CalendarWndw::UpdateFields() {
@@ -374,7 +375,7 @@ void CalendarWndw::UpdateNF() {
 
 void CalendarWndw::UpdateCourseName() {
     ValidateCourse();
-    Get<PlanCanvas>("CourseNameCanvas")->update();
+    Get<PlanCanvas>("CourseNameCanvas")->Refresh();
 }
 
 // --- Treatment week ------------------------------------------------------------------------------
@@ -566,6 +567,11 @@ void CalendarWndw::ConnectCoursePanelControls() {
                     [this] { CourseNumFArrows_Step(false); });
     Get<PlanCanvas>("CourseNameCanvas")->paint = [this](QPainter& g) {
         input_->Guarded("CourseNameCanvas_Paint", [&] { CourseNameCanvas_Paint(g); });
+    };
+    Get<PlanCanvas>("CourseNameCanvas")->look = [this] {
+        ValidateCourse();
+        return QString::number(ToQColor(pCourse->bColor).rgb()) + QLatin1Char('\n') +
+               CourseNameFont().key() + QLatin1Char('\n') + CourseNameText();
     };
     auto* days = Get<QComboBox>("CourseTxDaysPerWkMenu");
     input_->PopupMenu(days, nullptr, {},

@@ -71,7 +71,7 @@ void CalendarWndw::UpdateYear() {
 void CalendarWndw::UpdateCalendars() {
     for (int slot = 0; slot < 4; ++slot) {
         if (MonthCanvas* month = MonthCanvasOf(slot)) {
-            month->update();
+            month->Refresh();
         }
     }
     gCalendarCoursesChanged = true;
@@ -172,6 +172,11 @@ void CalendarWndw::PaintMonth(QPainter& g, int slot) {
     const CalendarMonthCells cells = CellsOfSlot(slot);
     DrawCalendarMonth(g, 0, 0, kCalendarMonthSize, cells, MonthOfSlot(slot), YearOfSlot(slot),
                       clickedDay.SecondsFrom1970(), false);
+}
+
+MonthFace CalendarWndw::FaceOfSlot(int slot) const {
+    return CalendarMonthFace(CellsOfSlot(slot), MonthOfSlot(slot), YearOfSlot(slot),
+                             clickedDay.SecondsFrom1970());
 }
 
 void CalendarWndw::CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers) {

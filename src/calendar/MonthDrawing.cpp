@@ -112,6 +112,45 @@ NumberStyle DayNumberStyle(const CalendarDayClass& cell) {
     }
 }
 
+Color HeadingColor(bool printing) {
+    return (!printing && DarkDesktop()) ? gWhite : gBlack;
+}
+
+QString MonthTitle(int64_t month, int64_t year) {
+    const std::size_t monthIndex = static_cast<std::size_t>(std::clamp<int64_t>(month, 0, 13));
+    return QString::fromStdString(gHolidays.monthName[monthIndex]) + QLatin1Char(' ') +
+           QString::number(year);
+}
+
+LocalDay Today() {
+    LocalDay::RefreshTimeZone();
+    return LocalDay::Of(DateTime::Now().SecondsFrom1970());
+}
+
+bool IsDay(const LocalDay& a, const LocalDay& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+uint32_t Rgb(const Color& c) {
+    return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
+// Where a day's drawing can reach: its square with the edge lines it shares with its neighbours
+// and the fill's diagonal, and its number in either weight, which a large font carries past the
+// square. A pixel of margin takes the smoothing of the glyphs' edges.
+QRect DayFootprint(const MonthDayFace& day, const QFont& font, const QPaintDevice* device) {
+    QRectF reach(day.x - 1, day.y - 1, day.width + 3, day.height + 3);
+    QFont weight = font;
+    const double ascent = std::floor(QFontMetricsF(font, device).ascent());
+    const QString number = QString::number(day.day);
+    for (const bool bold : {false, true}) {
+        weight.setBold(bold);
+        const QRectF box = QFontMetricsF(weight, device).boundingRect(number);
+        reach |= box.translated(day.x + 2, day.y + ascent + 2);
+    }
+    return reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 } // namespace
 
 QFont CalendarDrawingFont() {
@@ -129,9 +168,8 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
                        const CalendarMonthCells& cells, int64_t month, int64_t year,
                        std::optional<double> clickedDay, bool printing) {
     g.save();
-    LocalDay::RefreshTimeZone();
-    const LocalDay now = LocalDay::Of(DateTime::Now().SecondsFrom1970());
-    const Color heading = (!printing && DarkDesktop()) ? gWhite : gBlack;
+    const LocalDay now = Today();
+    const Color heading = HeadingColor(printing);
 
     QFont font = CalendarDrawingFont();
     g.setFont(font);
@@ -140,9 +178,7 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
     const double descent = std::floor(metrics.height()) - ascent;
 
     g.setPen(Q(heading));
-    const std::size_t monthIndex = static_cast<std::size_t>(std::clamp<int64_t>(month, 0, 13));
-    const QString title = QString::fromStdString(gHolidays.monthName[monthIndex]) +
-                          QLatin1Char(' ') + QString::number(year);
+    const QString title = MonthTitle(month, year);
     const double titleWidth = std::floor(metrics.horizontalAdvance(title));
     g.drawText(QPointF(left + std::floor(areaWidth * 0.5) - titleWidth * 0.5, top + ascent + 1),
                title);
@@ -163,7 +199,7 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
         const double h = cell.height;
         FillDay(g, cell, cx, cy);
         const LocalDay day = LocalDay::Of(cell.d->SecondsFrom1970());
-        if (day.year == now.year && day.month == now.month && day.day == now.day) {
+        if (IsDay(day, now)) {
             Outline(g, cx + 1, cy + 1, w - 2, h - 2, gBlue);
         }
         if (clickedDay && cell.d->SecondsFrom1970() == *clickedDay) {
@@ -185,4 +221,67 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
         }
     }
     g.restore();
+}
+
+MonthFace CalendarMonthFace(const CalendarMonthCells& cells, int64_t month, int64_t year,
+                            std::optional<double> clickedDay) {
+    MonthFace face;
+    face.font = CalendarDrawingFont();
+    face.heading = MonthTitle(month, year);
+    for (const std::string& initial : gWeekdayInitials) {
+        face.heading += QLatin1Char('\n') + QString::fromStdString(initial);
+    }
+    face.heading += QLatin1Char('\n') + face.font.key() + QLatin1Char('\n') +
+                    QString::number(Rgb(HeadingColor(false)));
+    const LocalDay now = Today();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const CalendarDayClass& cell = cells[i];
+        if (!cell.enabled || !cell.d) {
+            continue;
+        }
+        MonthDayFace day;
+        day.x = cell.X;
+        day.y = cell.Y;
+        day.width = cell.width;
+        day.height = cell.height;
+        const LocalDay local = LocalDay::Of(cell.d->SecondsFrom1970());
+        day.day = local.day;
+        day.fillCount = cell.cColorCount;
+        if (cell.cColorCount == 0) {
+            day.fill[0] = Rgb(cell.bColor);
+        }
+        for (int k = 0; k < std::min(cell.cColorCount, CalendarDayClass::kBandColors); ++k) {
+            day.fill[static_cast<std::size_t>(k)] = Rgb(cell.cColor[static_cast<std::size_t>(k)]);
+        }
+        day.frame = Rgb(cell.fColor);
+        const NumberStyle style = DayNumberStyle(cell);
+        day.number = Rgb(style.color);
+        day.bold = style.bold;
+        day.today = IsDay(local, now);
+        day.clicked = clickedDay && cell.d->SecondsFrom1970() == *clickedDay;
+        day.skipDay = cell.userHoliday;
+        face.days[i] = day;
+    }
+    return face;
+}
+
+std::optional<QRegion> MonthFaceChange(const MonthFace& before, const MonthFace& after,
+                                       const QPaintDevice* device) {
+    if (before.heading != after.heading) {
+        return std::nullopt;
+    }
+    QRegion changed;
+    for (std::size_t i = 0; i < after.days.size(); ++i) {
+        const std::optional<MonthDayFace>& was = before.days[i];
+        const std::optional<MonthDayFace>& is = after.days[i];
+        if (was == is) {
+            continue;
+        }
+        if (was.has_value() != is.has_value()) {
+            return std::nullopt;
+        }
+        changed += DayFootprint(*was, before.font, device);
+        changed += DayFootprint(*is, after.font, device);
+    }
+    return changed;
 }

@@ -2,9 +2,15 @@
 
 #include "schedule/CalendarMonth.h"
 
+#include <QFont>
+#include <QRegion>
+#include <QString>
+
+#include <array>
 #include <cstdint>
 #include <optional>
 
+class QPaintDevice;
 class QPainter;
 
 // Draws one month of the course calendar from its cells (schedule/CalendarMonth.h) with its
@@ -21,5 +27,42 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
                        std::optional<double> clickedDay, bool printing);
 
 // The calendar's font at its chosen size, in points.
-class QFont;
 QFont CalendarDrawingFont();
+
+// What DrawCalendarMonth draws of one day on the screen: its square, its fill, frame and marks,
+// and its number's text, colour and weight.
+struct MonthDayFace {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t day = 0;
+    int32_t fillCount = 0;
+    // The band colours shown, or the background alone when no course treats the day.
+    std::array<uint32_t, CalendarDayClass::kBandColors> fill{};
+    uint32_t frame = 0;
+    uint32_t number = 0;
+    bool bold = false;
+    bool today = false;
+    bool clicked = false;
+    bool skipDay = false;
+    bool operator==(const MonthDayFace&) const = default;
+};
+
+// What DrawCalendarMonth draws of a month on the screen (not printing), from the same cells,
+// clicked day, clock and font: its heading band (title, weekday initials, font and heading
+// colour, as one text) and each drawn day; a cell that is not drawn has none.
+struct MonthFace {
+    QString heading;
+    QFont font;
+    std::array<std::optional<MonthDayFace>, kCalendarCellCount> days;
+    bool operator==(const MonthFace&) const = default;
+};
+MonthFace CalendarMonthFace(const CalendarMonthCells& cells, int64_t month, int64_t year,
+                            std::optional<double> clickedDay);
+
+// The part of a month's square, drawn on device, whose pixels can differ between two faces:
+// every pixel the changed days' drawing reaches, before and after. Nothing when the heading,
+// the font or the set of drawn days changed: then the whole square can differ.
+std::optional<QRegion> MonthFaceChange(const MonthFace& before, const MonthFace& after,
+                                       const QPaintDevice* device);

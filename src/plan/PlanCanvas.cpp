@@ -1,5 +1,6 @@
 #include "plan/PlanCanvas.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 PlanCanvas::PlanCanvas(QWidget* parent) : QWidget(parent) {
@@ -9,15 +10,46 @@ PlanCanvas::PlanCanvas(QWidget* parent) : QWidget(parent) {
 
 void PlanCanvas::SetBackdrop(const QPixmap* picture) {
     backdrop_ = picture ? *picture : QPixmap();
+    shownLook_.reset();
     update();
 }
 
-void PlanCanvas::paintEvent(QPaintEvent*) {
-    QPainter g(this);
-    if (!backdrop_.isNull()) {
-        g.drawPixmap(0, 0, backdrop_);
+void PlanCanvas::Refresh() {
+    if (!look) {
+        update();
+        return;
     }
-    if (paint) {
-        paint(g);
+    if (!isVisible()) {
+        shownLook_.reset();
+        return;
+    }
+    QString now = look();
+    if (shownLook_ != now) {
+        shownLook_ = std::move(now);
+        update();
+    }
+}
+
+void PlanCanvas::paintEvent(QPaintEvent* event) {
+    {
+        QPainter g(this);
+        if (!backdrop_.isNull()) {
+            g.drawPixmap(0, 0, backdrop_);
+        }
+        if (paint) {
+            paint(g);
+        }
+    }
+    if (!look) {
+        return;
+    }
+    // What was just painted is the canvas as it is now; a look that changed without a refresh
+    // has the rest of the canvas painted too.
+    QString now = look();
+    if ((QRegion(rect()) - event->region()).isEmpty()) {
+        shownLook_ = std::move(now);
+    } else if (shownLook_ != now) {
+        shownLook_ = std::move(now);
+        update();
     }
 }

@@ -3,6 +3,7 @@
 #include "plan/PlanListDelegate.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 
 #include <algorithm>
 #include <numeric>
@@ -74,6 +75,61 @@ void PlanListBox::SetHeaderText(int column, const QString& text) {
         setHorizontalHeaderItem(column, new QTableWidgetItem(text));
     } else if (header->text() != text) {
         header->setText(text);
+    }
+}
+
+QRect PlanListBox::RowRect(int row) const {
+    return QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+}
+
+std::optional<PlanListBox::RowLook>& PlanListBox::ShownLook(int row) {
+    if (rowLooks_.size() != static_cast<std::size_t>(rowCount())) {
+        rowLooks_.assign(static_cast<std::size_t>(rowCount()), std::nullopt);
+    }
+    return rowLooks_[static_cast<std::size_t>(row)];
+}
+
+void PlanListBox::RefreshRowLooks() {
+    if (!rowLook) {
+        viewport()->update();
+        return;
+    }
+    if (!isVisible()) {
+        rowLooks_.clear();
+        return;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        RowLook look = rowLook(row);
+        std::optional<RowLook>& shown = ShownLook(row);
+        if (shown != look) {
+            shown = std::move(look);
+            viewport()->update(RowRect(row));
+        }
+    }
+}
+
+void PlanListBox::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (!rowLook) {
+        return;
+    }
+    // The rows just painted show their look as it is now. A row painted in part whose look
+    // changed without a refresh has the rest of it painted too.
+    const QRegion painted = event->region();
+    for (int row = 0; row < rowCount(); ++row) {
+        const QRect rect = RowRect(row);
+        if (!painted.intersects(rect)) {
+            continue;
+        }
+        RowLook look = rowLook(row);
+        std::optional<RowLook>& shown = ShownLook(row);
+        if (shown == look) {
+            continue;
+        }
+        if (!(QRegion(rect) - painted).isEmpty()) {
+            viewport()->update(rect);
+        }
+        shown = std::move(look);
     }
 }
 

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QTableWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class PlanListDelegate;
 
@@ -34,6 +37,16 @@ public:
     void SetCellTag(int row, int column, const QVariant& tag);
     void SetCellChecked(int row, int column, bool checked);
     void SetHeaderText(int column, const QString& text);
+    // A row's look beyond its cells' texts, tags and check marks: whatever the owner's cell
+    // painting reads elsewhere (the course's fill, bold type, text colours), as values the owner
+    // lists. Without it every refresh marks the whole list.
+    using RowLook = std::vector<int64_t>;
+    std::function<RowLook(int row)> rowLook;
+    // Marks for painting the rows whose look differs from the one they were last painted or
+    // marked with; the other rows stay as painted, so a rebuild that changes one course
+    // repaints that course's row and the cells whose text changed, not the whole list. A cell
+    // whose text changed marks itself.
+    void RefreshRowLooks();
     // The number a cell's text begins with ("36(35)" counts as 36, "72.00  LQ" as 72); 0 when
     // it begins with none or the cell does not exist.
     double LeadingNumber(int row, int column) const;
@@ -43,6 +56,14 @@ public:
     // Orders the rows by column, ascending.
     void SortRows(int column);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QRect RowRect(int row) const;
+    // The look remembered for each row, resized to the rows.
+    std::optional<RowLook>& ShownLook(int row);
+
     PlanListDelegate* delegate_ = nullptr;
+    std::vector<std::optional<RowLook>> rowLooks_;
 };

@@ -374,6 +374,9 @@ void VelquinWndw::WireCourseListBox() {
         return Guarded("CellTextPaint",
                        [&] { return CourseListBox_CellTextPaint(list, g, row, column, x, y); });
     };
+    list->rowLook = [this, list](int row) {
+        return Guarded("RowLook", [&] { return CourseListBox_RowLook(list, row); });
+    };
     list->compareRows = [this, list](int row1, int row2, int column, int& result) {
         return Guarded("CompareRows",
                        [&] { return CourseListBox_CompareRows(list, row1, row2, column, result); });

@@ -38,6 +38,7 @@ class QRadioButton;
 class QTextEdit;
 class QToolButton;
 class RegimenClass;
+class StagedControls;
 class UpDownArrows;
 class VelquinClass;
 struct QMetaObject;
@@ -337,6 +338,8 @@ public:
     bool CourseTxDaysPerWkMenu_MouseDown(QComboBox* sender, int x, int y);
     void CourseTxDaysPerWkMenu_Change(QComboBox* sender);
     bool CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainter& g, int row, int column);
+    // What the cell painters of a row read besides its cells (PlanListBox::RowLook).
+    std::vector<int64_t> CourseListBox_RowLook(PlanListBox* sender, int row) const;
     bool CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, int row, int column, int x,
                                      int y);
     bool CourseListBox_MouseDown(PlanListBox* sender, int x, int y);
@@ -508,11 +511,11 @@ public:
     void UpdateName();
     void SetDefaultAB();
     void ValidateABRatio();
-    void EnableCourseTime(bool enable);
-    void EnableCourseDoseRate(bool show, bool enable);
-    void EnableCourseNumF(bool show, bool enable, bool enableBID);
-    void EnableCourseTD(bool enable);
-    void EnableCourseRxF(bool enable);
+    void EnableCourseTime(StagedControls& staged, bool enable);
+    void EnableCourseDoseRate(StagedControls& staged, bool show, bool enable);
+    void EnableCourseNumF(StagedControls& staged, bool show, bool enable, bool enableBID);
+    void EnableCourseTD(StagedControls& staged, bool enable);
+    void EnableCourseRxF(StagedControls& staged, bool enable);
     int GetIsotopeMenuIndex(int isotopeCode);
     void UpdateCoursePermTotalDose();
     void UpdateCourseEBRTTotalDose();

@@ -12,6 +12,7 @@
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "plan/CourseEditing.h"
+#include "plan/StagedControls.h"
 #include "plan/UpDownArrows.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -46,18 +47,19 @@ void SetBackgroundColor(QWidget* control, const QColor& color) {
     control->setPalette(colors);
 }
 
-void SetEnabledAndVisible(QWidget* control, bool on) {
-    control->setEnabled(on);
-    control->setVisible(on);
+void SetEnabledAndVisible(StagedControls& staged, QWidget* control, bool on) {
+    staged.SetEnabled(control, on);
+    staged.SetVisible(control, on);
 }
 
 // A locked field is read-only as well as disabled, so no input reaches its text while the lock
 // rule would throw it away.
-void SetLockedState(QRadioButton* lock, QLineEdit* field, QWidget* arrows, bool locked) {
+void SetLockedState(StagedControls& staged, QRadioButton* lock, QLineEdit* field, QWidget* arrows,
+                    bool locked) {
     lock->setChecked(locked);
-    field->setEnabled(!locked);
-    field->setReadOnly(locked);
-    arrows->setEnabled(!locked);
+    staged.SetEnabled(field, !locked);
+    staged.SetReadOnly(field, locked);
+    staged.SetEnabled(arrows, !locked);
 }
 
 // A program write of a field's text: the field's text-change handler sees no user edit.
@@ -288,40 +290,40 @@ void VelquinWndw::UpdateCourseBtns() {
 
 // --- Availability of the dose fields ------------------------------------------------------------
 
-void VelquinWndw::EnableCourseTD(bool enable) {
-    CourseTD()->setReadOnly(!enable);
-    CourseTD()->setEnabled(enable);
-    SetEnabledAndVisible(CourseTDArrows(), enable);
-    SetEnabledAndVisible(CourseTDLock(), enable);
+void VelquinWndw::EnableCourseTD(StagedControls& staged, bool enable) {
+    staged.SetReadOnly(CourseTD(), !enable);
+    staged.SetEnabled(CourseTD(), enable);
+    SetEnabledAndVisible(staged, CourseTDArrows(), enable);
+    SetEnabledAndVisible(staged, CourseTDLock(), enable);
 }
 
-void VelquinWndw::EnableCourseNumF(bool show, bool enable, bool enableBID) {
-    CourseNumFLabel()->setVisible(show);
-    SetEnabledAndVisible(CourseNumF(), show);
-    SetEnabledAndVisible(CourseNumFArrows(), show);
-    SetEnabledAndVisible(CourseNumFLock(), enable);
-    SetEnabledAndVisible(CourseBIDCheckBox(), enableBID);
+void VelquinWndw::EnableCourseNumF(StagedControls& staged, bool show, bool enable, bool enableBID) {
+    staged.SetVisible(CourseNumFLabel(), show);
+    SetEnabledAndVisible(staged, CourseNumF(), show);
+    SetEnabledAndVisible(staged, CourseNumFArrows(), show);
+    SetEnabledAndVisible(staged, CourseNumFLock(), enable);
+    SetEnabledAndVisible(staged, CourseBIDCheckBox(), enableBID);
 }
 
-void VelquinWndw::EnableCourseRxF(bool enable) {
-    CourseRxFLabel()->setVisible(enable);
-    SetEnabledAndVisible(CourseRxF(), enable);
-    SetEnabledAndVisible(CourseRxFArrows(), enable);
-    SetEnabledAndVisible(CourseRxFLock(), enable);
+void VelquinWndw::EnableCourseRxF(StagedControls& staged, bool enable) {
+    staged.SetVisible(CourseRxFLabel(), enable);
+    SetEnabledAndVisible(staged, CourseRxF(), enable);
+    SetEnabledAndVisible(staged, CourseRxFArrows(), enable);
+    SetEnabledAndVisible(staged, CourseRxFLock(), enable);
 }
 
-void VelquinWndw::EnableCourseDoseRate(bool show, bool enable) {
-    CourseDRLabel()->setVisible(show);
-    SetEnabledAndVisible(CourseDoseRate(), show);
-    SetEnabledAndVisible(CourseDRArrows(), show);
-    SetEnabledAndVisible(CourseDRLock(), enable);
+void VelquinWndw::EnableCourseDoseRate(StagedControls& staged, bool show, bool enable) {
+    staged.SetVisible(CourseDRLabel(), show);
+    SetEnabledAndVisible(staged, CourseDoseRate(), show);
+    SetEnabledAndVisible(staged, CourseDRArrows(), show);
+    SetEnabledAndVisible(staged, CourseDRLock(), enable);
 }
 
-void VelquinWndw::EnableCourseTime(bool enable) {
-    CourseTimeLabel()->setVisible(enable);
-    SetEnabledAndVisible(CourseTime(), enable);
-    SetEnabledAndVisible(CourseTimeArrows(), enable);
-    SetEnabledAndVisible(CourseTimeLock(), enable);
+void VelquinWndw::EnableCourseTime(StagedControls& staged, bool enable) {
+    staged.SetVisible(CourseTimeLabel(), enable);
+    SetEnabledAndVisible(staged, CourseTime(), enable);
+    SetEnabledAndVisible(staged, CourseTimeArrows(), enable);
+    SetEnabledAndVisible(staged, CourseTimeLock(), enable);
 }
 
 void VelquinWndw::UpdateLockBtns() {
@@ -332,9 +334,13 @@ void VelquinWndw::UpdateLockBtns() {
     }
     const bool fractionated = IsFractionatedType(type);
     const bool brachy = IsBrachytherapyType(type);
+    // Every rule below decides its controls' states, and they are written once all have: the
+    // field the lock holds is enabled by its modality and disabled by the lock, and written
+    // once it keeps its state, and its pixels, through every keystroke in the course.
+    StagedControls staged;
     // Only the lock step below makes a field read-only; the total dose is set by its Enable.
     for (QLineEdit* field : {CourseNumF(), CourseRxF(), CourseDoseRate(), CourseTime()}) {
-        field->setReadOnly(false);
+        staged.SetReadOnly(field, false);
     }
     for (QWidget* control :
          {static_cast<QWidget*>(CourseRadionuclideLabel()),
@@ -344,11 +350,11 @@ void VelquinWndw::UpdateLockBtns() {
 
     const bool ldr = type == CourseType::LDR;
     const bool perm = type == CourseType::Perm;
-    EnableCourseTD(fractionated);
-    EnableCourseNumF(!perm, fractionated, fractionated);
-    EnableCourseRxF(!perm);
-    EnableCourseDoseRate(ldr || perm, ldr);
-    EnableCourseTime(ldr);
+    EnableCourseTD(staged, fractionated);
+    EnableCourseNumF(staged, !perm, fractionated, fractionated);
+    EnableCourseRxF(staged, !perm);
+    EnableCourseDoseRate(staged, ldr || perm, ldr);
+    EnableCourseTime(staged, ldr);
 
     CourseTxDaysLabel()->setVisible(fractionated);
     CourseTxDaysPerWkMenu()->setVisible(fractionated);
@@ -367,22 +373,23 @@ void VelquinWndw::UpdateLockBtns() {
     if (fractionated) {
         const int lock = course.EBRTLockedField;
         if (lock >= LockedField::TotalDose && lock <= LockedField::DosePerFraction) {
-            SetLockedState(CourseTDLock(), CourseTD(), CourseTDArrows(),
+            SetLockedState(staged, CourseTDLock(), CourseTD(), CourseTDArrows(),
                            lock == LockedField::TotalDose);
-            SetLockedState(CourseNumFLock(), CourseNumF(), CourseNumFArrows(),
+            SetLockedState(staged, CourseNumFLock(), CourseNumF(), CourseNumFArrows(),
                            lock == LockedField::Fractions);
-            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
+            SetLockedState(staged, CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
                            lock == LockedField::DosePerFraction);
         }
     } else if (ldr) {
         const int lock = course.LDRLockedField;
         if (lock >= LockedField::DosePerFraction && lock <= LockedField::Time) {
-            SetLockedState(CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
+            SetLockedState(staged, CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
                            lock == LockedField::DosePerFraction);
-            SetLockedState(CourseDRLock(), CourseDoseRate(), CourseDRArrows(),
+            SetLockedState(staged, CourseDRLock(), CourseDoseRate(), CourseDRArrows(),
                            lock == LockedField::DoseRate);
-            SetLockedState(CourseTimeLock(), CourseTime(), CourseTimeArrows(),
+            SetLockedState(staged, CourseTimeLock(), CourseTime(), CourseTimeArrows(),
                            lock == LockedField::Time);
         }
     }
+    staged.Apply();
 }

@@ -123,8 +123,8 @@ void VelquinWndw::BuildCourseList() {
         list->SetCellText(r, 12, correction);
         list->SetCellText(r, 13, Fmt(c.gap, "###"));
     }
-    // Bold and underline follow the active course; repaint so they move with it.
-    list->viewport()->update();
+    // Bold and underline follow the active course; the rows whose look changed repaint.
+    list->RefreshRowLooks();
     if (!list->selectedItems().isEmpty() || list->currentRow() >= 0) {
         list->clearSelection();
         list->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
@@ -209,6 +209,23 @@ void VelquinWndw::CourseListBox_CellAction(PlanListBox* sender, int row, int col
     gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
     HandleTRChanged();
     update();
+}
+
+std::vector<int64_t> VelquinWndw::CourseListBox_RowLook(PlanListBox* sender, int row) const {
+    // What the two cell painters below read besides the cells.
+    const int k = CourseOfRow(sender, row);
+    if (!IsSlot(row) || !IsSlot(k)) {
+        return {row == gCourseIndex, k};
+    }
+    const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+    const Color& color = gCourseColors[static_cast<std::size_t>(k)];
+    return {row == gCourseIndex,
+            k,
+            c.include,
+            c.simulation,
+            c.AcuteIntended,
+            c.LateIntended,
+            (color.r << 16) | (color.g << 8) | color.b};
 }
 
 bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainter& g, int row,

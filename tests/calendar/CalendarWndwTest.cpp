@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -426,12 +427,17 @@ TEST_F(CalendarWindow, SaveHolidaysIntoAFolderThatTakesNoFileKeepsTheOldFileAndS
     fs::permissions(readOnly, fs::perms::owner_all);
 }
 
-// The plan's refreshes mark the months and the name strip for painting; they are painted once,
-// when the event loop runs, however many refreshes came first. Hidden, nothing is painted.
+// The plan's refreshes mark what changed of the months and the name strip for painting; it is
+// painted once, when the event loop runs, however many refreshes came first. Hidden, nothing is
+// painted.
 TEST_F(CalendarWindow, RefreshesPaintOnceWhenTheEventLoopRuns) {
     CalendarWndw* w = Shown();
     gui::Settle();
     gui::PaintCounter counter(w);
+    const QString before = w->CourseNameText();
+    RegimenClass& course = gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    course.include = !course.include;
+    ASSERT_NE(w->CourseNameText(), before);
     w->UpdateWindow();
     w->UpdateCourseName();
     w->UpdateWindow();

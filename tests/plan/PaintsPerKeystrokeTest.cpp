@@ -4,12 +4,17 @@
 #include "PlanWindowFixture.h"
 
 #include "GuiInput.h"
+#include "ScreenPixels.h"
 #include "engine/RegimenClass.h"
+#include "plan/PlanListBox.h"
+#include "plan/UpDownArrows.h"
 #include "state/Globals.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -26,6 +31,17 @@ protected:
         window_->InitCourseList();
         window_->UpdateAllTreatment();
         window_->HandleTRChanged();
+    }
+
+    void ShowAndSettle() {
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        gui::Settle();
+    }
+
+    QRect RowRect(PlanListBox* list, int row) const {
+        return QRect(0, list->rowViewportPosition(row), list->viewport()->width(),
+                     list->rowHeight(row));
     }
 
     // The last digit of the fraction count typed over.
@@ -62,6 +78,102 @@ TEST_F(PlanWindowPaints, AHiddenWindowPaintsNothing) {
     gui::Settle();
     EXPECT_EQ(gCourses[0].numFractions, 28);
     EXPECT_EQ(counter.paints, 0);
+}
+
+// The course list repaints the cells whose text changed and the rows whose look changed, and
+// what the screen then shows is what a full repaint would show.
+TEST_F(PlanWindowPaints, AKeystrokeRepaintsOnlyTheEditedCoursesRowOfTheCourseList) {
+    ShowAndSettle();
+    PlanListBox* list = window_->CourseListBox();
+    gui::PaintedRegion painted(list->viewport());
+    TypeLastDigit(QStringLiteral("7"));
+    gui::Settle();
+    EXPECT_EQ(list->item(0, 5)->text(), QStringLiteral("27"));
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_TRUE(RowRect(list, 0).contains(painted.region.boundingRect()))
+        << "painted " << painted.region.boundingRect().y() << " to "
+        << painted.region.boundingRect().bottom();
+    EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
+}
+
+TEST_F(PlanWindowPaints, TheActiveCoursesBoldRowMovesWithItsButton) {
+    ShowAndSettle();
+    PlanListBox* list = window_->CourseListBox();
+    const QImage before = gui::Shown(list->viewport());
+    gui::PaintedRegion painted(list->viewport());
+    gui::Click(Find<QPushButton>("BevelButton3"));
+    gui::Settle();
+    ASSERT_EQ(gCourseIndex, 3);
+    // Row 1 (bold) and row 4 (now bold) change; the rows between keep their pixels.
+    EXPECT_TRUE(painted.region.intersects(RowRect(list, 0)));
+    EXPECT_TRUE(painted.region.intersects(RowRect(list, 3)));
+    EXPECT_FALSE(painted.region.intersects(RowRect(list, 1)));
+    EXPECT_FALSE(painted.region.intersects(RowRect(list, 6)));
+    const QImage after = gui::Shown(list->viewport());
+    EXPECT_NE(after.copy(RowRect(list, 3)), before.copy(RowRect(list, 3)));
+    EXPECT_EQ(after, gui::Fresh(list->viewport()));
+}
+
+// A course's look changed while the window was hidden shows when the window is shown again.
+TEST_F(PlanWindowPaints, ARowChangedBehindTheHiddenWindowShowsWhenItReturns) {
+    ShowAndSettle();
+    window_->hide();
+    gCourses[5].include = false;
+    window_->HandleTRChanged();
+    gui::Settle();
+    ShowAndSettle();
+    PlanListBox* list = window_->CourseListBox();
+    EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
+    // And back, with the window shown: the row repaints in its colour again.
+    gCourses[5].include = true;
+    window_->HandleTRChanged();
+    gui::Settle();
+    EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
+}
+
+// The fields a lock holds keep their state through a keystroke: nothing in the course panel is
+// disabled and enabled again (each such change repaints the control and its arrows), and the
+// states end as the lock has them.
+TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
+    for (const int lock : {LockedField::TotalDose, LockedField::DosePerFraction}) {
+        SCOPED_TRACE(lock);
+        gCourses[0].EBRTLockedField = lock;
+        window_->UpdateAllTreatment();
+        window_->HandleTRChanged();
+        ShowAndSettle();
+        QLineEdit* total = window_->CourseTD();
+        QLineEdit* perFraction = window_->CourseRxF();
+        const bool totalLocked = lock == LockedField::TotalDose;
+        ASSERT_EQ(total->isEnabled(), !totalLocked);
+        ASSERT_EQ(perFraction->isEnabled(), totalLocked);
+        // The focus in the fraction field first, so that no field repaints for losing it.
+        window_->CourseNumF()->setFocus();
+        gui::Settle();
+
+        struct StateChanges : QObject {
+            int changes = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                changes += event->type() == QEvent::EnabledChange ||
+                           event->type() == QEvent::ReadOnlyChange;
+                return false;
+            }
+        } watcher;
+        for (QWidget* control : window_->findChildren<QWidget*>()) {
+            control->installEventFilter(&watcher);
+        }
+        TypeLastDigit(totalLocked ? QStringLiteral("4") : QStringLiteral("6"));
+        gui::Settle();
+        EXPECT_EQ(gCourses[0].numFractions, totalLocked ? 24 : 26);
+        EXPECT_EQ(watcher.changes, 0);
+        EXPECT_EQ(total->isEnabled(), !totalLocked);
+        EXPECT_EQ(total->isReadOnly(), totalLocked);
+        EXPECT_EQ(perFraction->isEnabled(), totalLocked);
+        EXPECT_EQ(perFraction->isReadOnly(), !totalLocked);
+        EXPECT_EQ(gui::Shown(window_->Content()), gui::Fresh(window_->Content()));
+        for (QWidget* control : window_->findChildren<QWidget*>()) {
+            control->removeEventFilter(&watcher);
+        }
+    }
 }
 
 } // namespace
