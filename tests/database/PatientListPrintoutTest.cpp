@@ -98,6 +98,17 @@ protected:
         ASSERT_TRUE(database->MySQLCommit());
     }
 
+    // Prints the window's list from the letter page setup, the print dialog leaving paper in
+    // orientation, into answers.pdfFile.
+    void PrintOn(PatientDatabaseWndw* window, const QPageSize& paper,
+                 QPageLayout::Orientation orientation) {
+        gPrinterSetup = LetterSetup();
+        answers.printPaper = paper;
+        answers.printOrientation = orientation;
+        QFile::remove(answers.pdfFile);
+        PrintDocument(window);
+    }
+
     FakePrintDialogs::Answers answers;
 };
 
@@ -171,11 +182,7 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
     for (const Case& c : {Case{QPageSize(QPageSize::A5), QPageLayout::Portrait},
                           Case{QPageSize(QPageSize::Letter), QPageLayout::Landscape}}) {
         SCOPED_TRACE(c.paper.name().toStdString());
-        gPrinterSetup = LetterSetup();
-        answers.printPaper = c.paper;
-        answers.printOrientation = c.orientation;
-        QFile::remove(answers.pdfFile);
-        PrintDocument(window);
+        PrintOn(window, c.paper, c.orientation);
         const QString text = PdfText(answers.pdfFile);
         ASSERT_FALSE(text.isEmpty());
         const int printed = PdfPages(answers.pdfFile);
@@ -225,11 +232,7 @@ TEST_F(PatientListPrintoutTest, NoWordIsBrokenOnAnyPaper) {
           Case{QPageSize(QPageSize::A5), QPageLayout::Landscape, "a5-landscape"},
           Case{QPageSize(QPageSize::Letter), QPageLayout::Landscape, "letter-landscape"}}) {
         SCOPED_TRACE(c.name);
-        gPrinterSetup = LetterSetup();
-        answers.printPaper = c.paper;
-        answers.printOrientation = c.orientation;
-        QFile::remove(answers.pdfFile);
-        PrintDocument(window);
+        PrintOn(window, c.paper, c.orientation);
         const int printed = PdfPages(answers.pdfFile);
         ASSERT_GT(printed, 0);
         const QStringList words =

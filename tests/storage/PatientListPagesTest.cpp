@@ -14,8 +14,6 @@
 
 namespace {
 
-enum class Where { LocalFile, Server };
-
 const QDate kToday(2024, 2, 26);
 
 class PatientListPages : public PatientDatabaseFixture,
@@ -23,11 +21,7 @@ class PatientListPages : public PatientDatabaseFixture,
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
     }
 
     void Store(const QString& key, const QVariant& name, const QString& doctor = "Ames",
@@ -302,9 +296,6 @@ TEST_P(PatientListPages, DateWindowsReadTheStartIndexes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PatientListPages,
-                         ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         ::testing::Values(Where::LocalFile, Where::Server), WhereName);
 
 } // namespace
