@@ -6,6 +6,7 @@
 // without it the server cases are skipped.
 
 #include "BenchApp.h"
+#include "PatientTableBench.h"
 
 #include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
@@ -14,10 +15,7 @@
 #include "state/Globals.h"
 #include "storage/AppDatabase.h"
 
-#include <QDate>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
@@ -25,48 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Names that do not sort in insertion order, three doctors, courses over two years around today.
-bool FillPatients(AppDatabase& database, int count) {
-    std::optional<SqlRowSet> rows;
-    if (database.MySQLSelect("bench", "SELECT COUNT(*) FROM Patients", rows) && rows &&
-        !rows->empty() && rows->front().value(0).toInt() == count) {
-        return true;
-    }
-    if (!database.MySQLExecute("DELETE FROM Patients") ||
-        !database.MySQLExecute("begin transaction")) {
-        return false;
-    }
-    const QDate today = QDate::currentDate();
-    const QByteArray image(4096, 'x');
-    for (int i = 0; i < count; ++i) {
-        const int shuffled = static_cast<int>((static_cast<qint64>(i) * 7919) % count);
-        SqlInsertRow row = {{"Filename", QStringLiteral("Patient%1.vqn").arg(i)},
-                            {"Name", QStringLiteral("Patient %1").arg(shuffled, 6, 10, QChar('0'))},
-                            {"ID", QString::number(i)},
-                            {"Site", "Lung"},
-                            {"Revision", "A"},
-                            {"Doctor", i % 3 == 0 ? "Ames" : (i % 3 == 1 ? "Baker" : "Cole")},
-                            {"Resident", "Rex"},
-                            {"Planner", "Pia"},
-                            {"EmailOK", i % 2 == 0},
-                            {"EmailCC", ""},
-                            {"VelquinFileImage", image}};
-        for (int n = 1; n <= 8; ++n) {
-            const QString slot = QStringLiteral("Course%1").arg(n);
-            const bool included = n <= 2;
-            const QDate start = today.addDays(i % 730 - 365 + (n - 1) * 21);
-            row.emplace_back(slot + "Name", included ? QStringLiteral("Course") : "not included");
-            row.emplace_back(slot + "Date", start.toString("yyyy-MM-dd"));
-            row.emplace_back(slot + "Plan", n == 2);
-        }
-        if (!database.MyInsertRecord("Patients", row)) {
-            database.MySQLRollback();
-            return false;
-        }
-    }
-    return database.MySQLCommit();
-}
 
 // One local file per size, filled once for all repetitions.
 QString DataFolder(int count) {
@@ -87,59 +43,33 @@ void RunListRefresh(benchmark::State& state, bool server, bool whole = false) {
     gPrefs.dataFolder = DataFolder(count).toStdString();
     gPrefsFound = true;
     auto database = std::make_unique<AppDatabase>();
-    if (server) {
-        const std::map<QString, QString> pg =
-            bench::ReadEnv(QString::fromLocal8Bit(qgetenv("VELQUIN_BENCH_PG_ENV")));
-        if (pg.empty()) {
-            state.SkipWithError("VELQUIN_BENCH_PG_ENV names no PostgreSQL server description");
-            return;
-        }
-        gPrefs.databaseLocation = 1;
-        gPrefs.databaseHost = pg.at("host").toStdString();
-        gPrefs.databasePort = pg.at("port").toStdString();
-        gPrefs.databaseUsername = pg.at("user").toStdString();
-        gPrefs.databasePassword = pg.at("password").toStdString();
-        gPrefs.databaseName = pg.at("database").toStdString();
-        gPrefs.databaseTimeOut = "60";
-        gRemoteConnected = database->ConnectToRemoteDatabase();
-        if (!gRemoteConnected) {
-            state.SkipWithError("cannot connect to the PostgreSQL server");
-            return;
-        }
-    } else {
-        gPrefs.databaseLocation = 0;
-        gPrefs.databaseTimeOut = "60";
-        gLocalConnected = database->ConnectToLocalDatabase();
+    if (!bench::ConnectPatientDatabase(*database, server, "60", state)) {
+        return;
     }
-    if (!FillPatients(*database, count)) {
+    // Names that do not sort in insertion order, three doctors, courses over two years around
+    // today.
+    bench::StoredPlans plans;
+    plans.shuffledNames = true;
+    plans.doctors = 3;
+    plans.firstStart = [](int i) { return i % 730 - 365; };
+    plans.keepFilled = true;
+    if (!bench::FillPatients(*database, count, plans)) {
         state.SkipWithError("cannot fill the Patients table");
         return;
     }
     // A table rewritten at the first connection is timed as it stays.
     database.reset();
     database = std::make_unique<AppDatabase>();
-    if (server) {
-        gRemoteConnected = database->ConnectToRemoteDatabase();
-    } else {
-        gLocalConnected = database->ConnectToLocalDatabase();
+    if (!bench::ConnectPatientDatabase(*database, server, "60", state)) {
+        return;
     }
-    PatientDatabaseWndw::InstallFactory();
-    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
-    window->show();
-    bench::PaintPending();
-    for (auto _ : state) {
-        window->BuildPatientDBList();
+    bench::TimePatientDatabaseWindow(state, database, [whole](PatientDatabaseWndw& window) {
+        window.BuildPatientDBList();
         if (whole) {
-            window->ListModel().FetchAll();
+            window.ListModel().FetchAll();
         }
         bench::PaintPending();
-        benchmark::DoNotOptimize(window->ListModel().RowCount());
-    }
-    state.counters["rows shown"] = window->ListModel().RowCount();
-    WindowRegistry::Reset();
-    database.reset();
-    gLocalConnected = false;
-    gRemoteConnected = false;
+    });
 }
 
 void BM_PatientListRefreshSQLite(benchmark::State& state) {

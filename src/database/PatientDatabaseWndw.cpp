@@ -586,22 +586,46 @@ void PatientDatabaseWndw::UpdateWeekLists() {
     }
     outlookFirstDay = first;
     const QLocale locale;
+    std::array<QString, kOutlookDays> weekdays;
+    std::array<QString, kOutlookDays> dates;
     for (int list = 0; list < kOutlookDays; ++list) {
-        QTableWidget* day = dayLists_[static_cast<std::size_t>(list)];
         const QDate date = first.addDays(list);
         // Qt numbers the weekdays 1 Monday to 7 Sunday; the names start on Sunday.
-        const QString weekday =
+        weekdays[static_cast<std::size_t>(list)] =
             FromStd(gWeekdayNames[static_cast<std::size_t>(date.dayOfWeek() % 7)]);
-        const QString dateText = locale.toString(date, QLocale::ShortFormat);
-        // The whole weekday where it fits the narrow list beside the date, else its first three
-        // letters: a heading is never cut at both ends.
-        QString heading = weekday + QLatin1Char(' ') + dateText;
-        const QFontMetrics metrics(day->horizontalHeader()->font());
-        const int room = day->width() - 2 * day->frameWidth() - 8;
-        if (metrics.horizontalAdvance(heading) > room) {
-            heading = weekday.left(3) + QLatin1Char(' ') + dateText;
+        dates[static_cast<std::size_t>(list)] = locale.toString(date, QLocale::ShortFormat);
+    }
+    // One heading font for the fortnight: the largest, from 8 points down to 6, at which every
+    // whole weekday and its date fit the narrow list; only below that are the weekdays cut to
+    // their first three letters, all fourteen alike, so a heading is never cut at both ends.
+    QTableWidget* const firstList = dayLists_[0];
+    const int room = firstList->width() - 2 * firstList->frameWidth() - 8;
+    QFont headingFont = firstList->horizontalHeader()->font();
+    const auto fits = [&](double points, int letters) {
+        headingFont.setPointSizeF(points);
+        const QFontMetrics metrics(headingFont);
+        for (std::size_t list = 0; list < kOutlookDays; ++list) {
+            if (metrics.horizontalAdvance(weekdays[list].left(letters) + QLatin1Char(' ') +
+                                          dates[list]) > room) {
+                return false;
+            }
         }
-        day->setHorizontalHeaderLabels({heading});
+        return true;
+    };
+    int letters = -1; // the whole name
+    double points = 8;
+    while (points > 6 && !fits(points, letters)) {
+        points -= 0.5;
+    }
+    if (!fits(points, letters)) {
+        letters = 3;
+        fits(8, letters);
+    }
+    for (int list = 0; list < kOutlookDays; ++list) {
+        QTableWidget* day = dayLists_[static_cast<std::size_t>(list)];
+        day->horizontalHeader()->setFont(headingFont);
+        day->setHorizontalHeaderLabels({weekdays[static_cast<std::size_t>(list)].left(letters) +
+                                        QLatin1Char(' ') + dates[static_cast<std::size_t>(list)]});
         const std::vector<OutlookEntry>& entries = days[static_cast<std::size_t>(list)];
         day->setRowCount(static_cast<int>(entries.size()));
         for (int row = 0; row < static_cast<int>(entries.size()); ++row) {

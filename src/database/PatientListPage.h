@@ -6,7 +6,10 @@ class PatientListModel;
 class QPainter;
 
 // The printed patient list: a ruled table of every row and column of the list as the window
-// shows it, all columns of one width across the page box, cells wrapped within their column.
+// shows it across the page box, cells wrapped within their column. No word is broken: each column
+// is at least as wide as its widest word, in 9-point type or, on paper too narrow for that, type
+// small enough (5 points at the least); the room left widens the columns whose texts wrap, up to
+// one common width.
 // The heading row opens every page and no row runs into the footer; a list longer than a page
 // continues on the next. Course dates within the next six days are printed in their day's
 // colour; data rows alternate navy and black.

@@ -226,7 +226,7 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
     const double BED = GetTotalBED(acute);
     f.DrawNGrid(gFirstF, gNumF);
 
-    gRecipIsoMode = 1;
+    gRecipIsoMode = RecipIsoMode::EveryDivision;
     const double first = gFirstF;
     const double last = gNumF;
     // The reciprocal total doses of the shown curves, dose per fraction d from first to last in

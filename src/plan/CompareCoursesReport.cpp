@@ -1,6 +1,7 @@
 #include "plan/CompareCoursesReport.h"
 
 #include "app/DrawSubscriptText.h"
+#include "app/ModelValues.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
@@ -74,19 +75,19 @@ std::vector<CCRow> Rows() {
         rows.push_back({"Repopulation:", true, true, {}});
         if (gUseK) {
             rows.push_back({"Tk", false, false, all([](const RegimenClass& c) {
-                                return Masked(c.Tk, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
                             })});
-            rows.push_back({"k", false, false,
-                            all([](const RegimenClass& c) { return Masked(c.k, "##.000"); })});
+            rows.push_back(
+                {"k", false, false, all([](const RegimenClass& c) { return Fmt(c.k, "##.000"); })});
         } else {
             rows.push_back({"Alpha", false, false,
-                            all([](const RegimenClass& c) { return Masked(c.Alpha, "##.000"); })});
+                            all([](const RegimenClass& c) { return Fmt(c.Alpha, "##.000"); })});
             rows.push_back({"Tpot", false, false, all([](const RegimenClass& c) {
-                                return Masked(c.Tpot, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
         rows.push_back({"Correction", false, false, all([](const RegimenClass& c) {
-                            return Masked(-c.GetPC(gAcute), "-#####.00");
+                            return Fmt(-c.GetPC(gAcute), "-#####.00");
                         })});
     }
     rows.push_back({"Brachytherapy:", true, true, {}});
@@ -99,16 +100,16 @@ std::vector<CCRow> Rows() {
                          [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c), true); })});
     rows.push_back(
         {"Initial dose rate", false, false, only({T::LDR, T::Perm}, [](const RegimenClass& c) {
-             return Masked(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
+             return Fmt(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
          })});
     rows.push_back({"LDR duration", false, false, only({T::LDR}, [](const RegimenClass& c) {
-                        return Masked(c.time, "####.00") + QStringLiteral(" hr");
+                        return Fmt(c.time, "####.00") + QStringLiteral(" hr");
                     })});
     rows.push_back(
         {"Repair Thalf (hr)", false, false,
-         only({T::LDR, T::Perm}, [](const RegimenClass& c) { return Masked(c.Thalf, "##.00"); })});
+         only({T::LDR, T::Perm}, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
     rows.push_back({"# fractions", true, false, only(fractionated, [](const RegimenClass& c) {
-                        return Masked(GetNumFractions(c), "###");
+                        return Fmt(GetNumFractions(c), "###");
                     })});
     const double DT = GetDT(gAcute);
     rows.push_back({"Rx dose/fraction", false, false,
@@ -117,23 +118,23 @@ std::vector<CCRow> Rows() {
                             return std::nullopt;
                         }
                         const bool warn = c.type != T::LDR && c.RxFrac >= 100 * DT;
-                        return CCCell{Masked(c.RxFrac, "####.0") + QStringLiteral(" cGy"),
+                        return CCCell{Fmt(c.RxFrac, "####.0") + QStringLiteral(" cGy"),
                                       warn ? kWarningColor : black, false};
                     }});
     rows.push_back({"Rx to % iso line", false, false, all([](const RegimenClass& c) {
-                        return Masked(c.doseRxPct, "###.0") + QStringLiteral(" %");
+                        return Fmt(c.doseRxPct, "###.0") + QStringLiteral(" %");
                     })});
     rows.push_back({"Calc BED to % of Rx", false, false, all([](const RegimenClass& c) {
-                        return Masked(c.doseTxPct, "###.0") + QStringLiteral(" %");
+                        return Fmt(c.doseTxPct, "###.0") + QStringLiteral(" %");
                     })});
     rows.push_back({"Dose/fraction", false, false, only(fractionated, [](const RegimenClass& c) {
-                        return Masked(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
+                        return Fmt(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"Total dose", false, false, all([](const RegimenClass& c) {
-                        return Masked(c.totalDose, "#####.0") + QStringLiteral(" cGy");
+                        return Fmt(c.totalDose, "#####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back(
-        {"RBE", false, false, all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});
+        {"RBE", false, false, all([](const RegimenClass& c) { return Fmt(c.RBE, "##.00"); })});
     rows.push_back({"BID", false, false, [black](const RegimenClass& c) -> std::optional<CCCell> {
                         if (!IsFractionatedType(c.type) || !c.BID) {
                             return std::nullopt;
@@ -141,20 +142,20 @@ std::vector<CCRow> Rows() {
                         return CCCell{QStringLiteral("BID"), black, false};
                     }});
     rows.push_back({"Course days", false, false, only(fractionated, [](const RegimenClass& c) {
-                        return Masked(c.numDays, "###");
+                        return Fmt(c.numDays, "###");
                     })});
     rows.push_back(
         {"Gap days", false, false, [black](const RegimenClass& c) -> std::optional<CCCell> {
              if (c.gap < 0) {
                  return std::nullopt;
              }
-             return CCCell{Masked(c.gap, "###"), black, false};
+             return CCCell{Fmt(c.gap, "###"), black, false};
          }});
     if (gBioModel == BioModel::TDF) {
         // The recalculation leaves a course's TDF in AcuteBED; the record's TDF field is not
         // written by it.
         rows.push_back({"TDFn", false, false,
-                        all([](const RegimenClass& c) { return Masked(c.AcuteBED, "####.0"); })});
+                        all([](const RegimenClass& c) { return Fmt(c.AcuteBED, "####.0"); })});
     } else if (gBioModel == BioModel::BED) {
         for (const bool acute : {true, false}) {
             rows.push_back({acute ? "Acute BEDn" : "Late BEDn", false, false,
@@ -188,14 +189,14 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
                  (acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions")) +
                  QStringLiteral(":"),
              false);
-        QString ab = QStringLiteral("Alpha/Beta = ") + Masked(GetABRatio(acute), "##.00") +
+        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(GetABRatio(acute), "##.00") +
                      QStringLiteral(" Gy");
         const QString tissue = Text(acute ? gAcuteTissueName : gLateTissueName);
         if (tissue != QStringLiteral("none")) {
             ab += QStringLiteral("  (") + tissue + QStringLiteral(")");
         }
         line(ab, false);
-        const int64_t h = line(QStringLiteral("D<sub>T</sub> = ") + Masked(GetDT(acute), "##.00") +
+        const int64_t h = line(QStringLiteral("D<sub>T</sub> = ") + Fmt(GetDT(acute), "##.00") +
                                    QStringLiteral(" Gy"),
                                true);
         y += h;

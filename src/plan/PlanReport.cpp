@@ -1,5 +1,6 @@
 #include "plan/PlanReport.h"
 
+#include "app/ModelValues.h"
 #include "engine/CourseRules.h"
 #include "plan/ReportLayout.h"
 
@@ -101,20 +102,20 @@ std::vector<RowSpec> TableRows(double DT) {
         rows.push_back({"Repopulation:", LabelMode::kWidth, true, true, {}});
         if (gUseK) {
             rows.push_back({"Tk", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
-                                return Masked(c.Tk, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
                             })});
             rows.push_back({"k", LabelMode::kNone, false, false,
-                            all([](const RegimenClass& c) { return Masked(c.k, "##.000"); })});
+                            all([](const RegimenClass& c) { return Fmt(c.k, "##.000"); })});
         } else {
             rows.push_back({"Alpha", LabelMode::kNone, false, false,
-                            all([](const RegimenClass& c) { return Masked(c.Alpha, "##.000"); })});
+                            all([](const RegimenClass& c) { return Fmt(c.Alpha, "##.000"); })});
             rows.push_back({"Tpot", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
-                                return Masked(c.Tpot, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
         rows.push_back(
             {"Correction", LabelMode::kWidth, false, false,
-             all([](const RegimenClass& c) { return Masked(-c.GetPC(gAcute), "-#####.00"); })});
+             all([](const RegimenClass& c) { return Fmt(-c.GetPC(gAcute), "-#####.00"); })});
     }
     rows.push_back({"Brachytherapy:", LabelMode::kWidth, true, true, {}});
     rows.push_back(
@@ -127,16 +128,15 @@ std::vector<RowSpec> TableRows(double DT) {
     const auto implants = [](int32_t type) { return IsImplantType(type); };
     rows.push_back({"Initial dose rate", LabelMode::kWidth, false, false,
                     only(implants, [](const RegimenClass& c) {
-                        return Masked(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
+                        return Fmt(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
                     })});
     rows.push_back({"LDR duration", LabelMode::kWidth, false, false,
                     only([](int32_t type) { return type == CourseType::LDR; },
                          [](const RegimenClass& c) {
-                             return Masked(c.time, "####.00") + QStringLiteral(" hr");
+                             return Fmt(c.time, "####.00") + QStringLiteral(" hr");
                          })});
-    rows.push_back(
-        {"Repair Thalf (hr)", LabelMode::kWidth, false, false,
-         only(implants, [](const RegimenClass& c) { return Masked(c.Thalf, "##.00"); })});
+    rows.push_back({"Repair Thalf (hr)", LabelMode::kWidth, false, false,
+                    only(implants, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
     rows.push_back({"# fractions", LabelMode::kWidth, true, false,
                     only(IsFractionated, [](const RegimenClass& c) {
                         return QString::number(GetNumFractions(c));
@@ -147,26 +147,26 @@ std::vector<RowSpec> TableRows(double DT) {
                             return std::nullopt;
                         }
                         const QColor color = c.RxFrac >= 100 * DT ? kWarningColor : plain(c);
-                        return Cell{Masked(c.RxFrac, "####.0") + QStringLiteral(" cGy"), color,
+                        return Cell{Fmt(c.RxFrac, "####.0") + QStringLiteral(" cGy"), color,
                                     CellMode::kWrapped};
                     }});
     rows.push_back(
         {"Rx to % iso line", LabelMode::kShortened, false, false, all([](const RegimenClass& c) {
-             return Masked(c.doseRxPct, "###.0") + QStringLiteral(" %");
+             return Fmt(c.doseRxPct, "###.0") + QStringLiteral(" %");
          })});
     rows.push_back(
         {"Calc BED to % of Rx", LabelMode::kShortened, false, false, all([](const RegimenClass& c) {
-             return Masked(c.doseTxPct, "###.0") + QStringLiteral(" %");
+             return Fmt(c.doseTxPct, "###.0") + QStringLiteral(" %");
          })});
     rows.push_back({"Dose/fraction", LabelMode::kWidth, false, false,
                     only(IsFractionated, [](const RegimenClass& c) {
-                        return Masked(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
+                        return Fmt(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"Total dose", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
-                        return Masked(c.totalDose, "#####.0") + QStringLiteral(" cGy");
+                        return Fmt(c.totalDose, "#####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"RBE", LabelMode::kWidth, false, false,
-                    all([](const RegimenClass& c) { return Masked(c.RBE, "##.00"); })});
+                    all([](const RegimenClass& c) { return Fmt(c.RBE, "##.00"); })});
     rows.push_back({"BID", LabelMode::kWidth, false, false,
                     [plain](const RegimenClass& c) -> std::optional<Cell> {
                         if (!IsFractionatedType(c.type) || !c.BID) {
@@ -183,13 +183,13 @@ std::vector<RowSpec> TableRows(double DT) {
          })});
     rows.push_back(
         {"Course days", LabelMode::kWidth, false, false,
-         only(IsFractionated, [](const RegimenClass& c) { return Masked(c.numDays, "###"); })});
+         only(IsFractionated, [](const RegimenClass& c) { return Fmt(c.numDays, "###"); })});
     rows.push_back({"Gap days", LabelMode::kWidth, false, false,
                     [plain](const RegimenClass& c) -> std::optional<Cell> {
                         if (c.gap < 0) {
                             return std::nullopt;
                         }
-                        return Cell{Masked(c.gap, "###"), plain(c), CellMode::kWrapped};
+                        return Cell{Fmt(c.gap, "###"), plain(c), CellMode::kWrapped};
                     }});
     if (gBioModel == BioModel::BED) {
         rows.push_back({"Acute BEDn", LabelMode::kWidth, false, false,
@@ -202,7 +202,7 @@ std::vector<RowSpec> TableRows(double DT) {
         // The recalculation leaves a course's TDF in AcuteBED (and LateBED); the record's own
         // TDF field is never written by it.
         rows.push_back({"TDFn", LabelMode::kWidth, false, false,
-                        all([](const RegimenClass& c) { return Masked(c.AcuteBED, "####.0"); })});
+                        all([](const RegimenClass& c) { return Fmt(c.AcuteBED, "####.0"); })});
     }
     return rows;
 }
@@ -266,16 +266,15 @@ private:
             Line(QStringLiteral("Biological model = LQ for ") + tissueWords + QStringLiteral(":"),
                  12, false, false, geometry);
             QString abLine =
-                QStringLiteral("Alpha/Beta = ") + Masked(ab, "##.00") + QStringLiteral(" Gy");
+                QStringLiteral("Alpha/Beta = ") + Fmt(ab, "##.00") + QStringLiteral(" Gy");
             if (tissueName.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0) {
                 abLine += QStringLiteral("  (") + tissueName + QStringLiteral(")");
             }
             Line(abLine, 12, false, false, geometry);
             const QString dtLine =
-                QStringLiteral("D<sub>T</sub> = ") + Masked(DT, "##.00") + QStringLiteral(" Gy");
+                QStringLiteral("D<sub>T</sub> = ") + Fmt(DT, "##.00") + QStringLiteral(" Gy");
             Line(dtLine, 12, false, true, geometry, steps.line);
-            Line(QStringLiteral("Gamma/Alpha = ") + Masked(GA, "##.00"), 12, false, false,
-                 geometry);
+            Line(QStringLiteral("Gamma/Alpha = ") + Fmt(GA, "##.00"), 12, false, false, geometry);
         } else if (gBioModel == BioModel::TDF) {
             Line(QStringLiteral("Biological model = TDF"), 12, false, false, geometry);
         }
@@ -444,7 +443,7 @@ private:
         items.back().keepWithNext =
             gBioModel == BioModel::BED ? 2 : (gBioModel == BioModel::TDF ? 1 : 0);
         const auto total = [&](const QString& label, double value, double ab, bool bold) {
-            QString text = label + Masked(value, "-####.00") + QStringLiteral(" Gy");
+            QString text = label + Fmt(value, "-####.00") + QStringLiteral(" Gy");
             if (value < 0) {
                 text += QStringLiteral("?");
             }
@@ -460,7 +459,7 @@ private:
                 Line(QString::fromLatin1(kRepopulationCappedText), 10, false, false, geometry);
             }
         } else if (gBioModel == BioModel::TDF) {
-            QString text = QStringLiteral("TDF = ") + Masked(gTargetAcuteBED, "-####.00");
+            QString text = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
             if (gTargetAcuteBED < 0) {
                 text += QStringLiteral("?");
             }
@@ -469,10 +468,10 @@ private:
         Spacer(steps.line);
         Line(QStringLiteral("Absolute dose:"), 12, false, false, geometry);
         items.back().keepWithNext = 2;
-        Line(QStringLiteral("Total dose = ") + Masked(gPlanDose / 100.0, "###.00") +
+        Line(QStringLiteral("Total dose = ") + Fmt(gPlanDose / 100.0, "###.00") +
                  QStringLiteral(" Gy"),
              12, false, false, geometry);
-        Line(QStringLiteral("delivered over ") + Masked(gPlanDays, "###") + QStringLiteral(" days"),
+        Line(QStringLiteral("delivered over ") + Fmt(gPlanDays, "###") + QStringLiteral(" days"),
              12, false, false, geometry);
     }
 

@@ -26,10 +26,6 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString Masked(double value, const char* mask) {
-    return Text(FormatNumber(value, mask));
-}
-
 // The text of a line without its subscript markers; at sizes below 12 points the subscript is
 // drawn in the same font, above that smaller, so this width is never less than the drawn one.
 QString WithoutMarkers(QString text) {
@@ -96,19 +92,19 @@ bool IsFractionated(int32_t type) {
 QString ThalfText(int32_t isotope, bool maskYears) {
     const double days = GetIsotopeHalfLife(isotope) / 24.0;
     if (days < 365.25) {
-        return Masked(days, "###.0") + QStringLiteral(" days");
+        return Fmt(days, "###.0") + QStringLiteral(" days");
     }
     const double years = days / 365.25;
     if (years < 10) {
-        return Masked(years, "###.00") + QStringLiteral(" years");
+        return Fmt(years, "###.00") + QStringLiteral(" years");
     }
-    return (maskYears ? Masked(years, "####") : QString::number(years)) + QStringLiteral(" years");
+    return (maskYears ? Fmt(years, "####") : QString::number(years)) + QStringLiteral(" years");
 }
 
 QString BEDCellText(const RegimenClass& course, bool acute) {
     const double bed = acute ? course.AcuteBED : course.LateBED;
     const double ab = acute ? gAcuteABRatio : gLateABRatio;
-    return Masked(bed, "####.0") + QStringLiteral(" Gy<sub>") + Text(FormatMinDecimals(ab)) +
+    return Fmt(bed, "####.0") + QStringLiteral(" Gy<sub>") + Text(FormatMinDecimals(ab)) +
            QStringLiteral("</sub>  ") + Text(GetBEDModelName(acute, course.type));
 }
 

@@ -28,8 +28,6 @@ inline constexpr int64_t kCellInset = 8;
 extern const QColor kWarningColor;
 
 QString Text(const std::string& text);
-// The value written with a display mask.
-QString Masked(double value, const char* mask);
 // The text of a line without its subscript markers; at sizes below 12 points the subscript is
 // drawn in the same font, above that smaller, so this width is never less than the drawn one.
 QString WithoutMarkers(QString text);

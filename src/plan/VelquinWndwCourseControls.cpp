@@ -4,6 +4,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/ControlKey.h"
+#include "app/ModelValues.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
@@ -58,10 +59,6 @@ template <class Write> void WriteAsEdit(bool& flag, Write write) {
     flag = true;
     write();
     flag = false;
-}
-
-QString Masked(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
 }
 
 struct TitleGroup {
@@ -119,13 +116,13 @@ void VelquinWndw::ClearCourseEditFlags() {
 void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.totalDose = Stepped(course.totalDose, true, kTotalDoseSteps);
-    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Masked(course.totalDose, "#####.0")); });
+    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Fmt(course.totalDose, "#####.0")); });
 }
 
 void VelquinWndw::CourseTDArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.totalDose = Stepped(course.totalDose, false, kTotalDoseSteps);
-    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Masked(course.totalDose, "#####.0")); });
+    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Fmt(course.totalDose, "#####.0")); });
 }
 
 void VelquinWndw::CourseNumFArrows_Up(UpDownArrows*) {
@@ -207,28 +204,28 @@ void VelquinWndw::CourseDoseRxPctArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRxPct = Stepped(course.doseRxPct, true, kIsodoseSteps);
     WriteAsEdit(courseDoseRxPctDirty,
-                [&] { CourseDoseRxPct()->setText(Masked(course.doseRxPct, "###.0")); });
+                [&] { CourseDoseRxPct()->setText(Fmt(course.doseRxPct, "###.0")); });
 }
 
 void VelquinWndw::CourseDoseRxPctArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRxPct = Stepped(course.doseRxPct, false, kIsodoseSteps);
     WriteAsEdit(courseDoseRxPctDirty,
-                [&] { CourseDoseRxPct()->setText(Masked(course.doseRxPct, "###.0")); });
+                [&] { CourseDoseRxPct()->setText(Fmt(course.doseRxPct, "###.0")); });
 }
 
 void VelquinWndw::CourseDoseTxPctArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseTxPct = Stepped(course.doseTxPct, true, kIsodoseSteps);
     WriteAsEdit(courseDoseTxPctDirty,
-                [&] { CourseDoseTxPct()->setText(Masked(course.doseTxPct, "###.0")); });
+                [&] { CourseDoseTxPct()->setText(Fmt(course.doseTxPct, "###.0")); });
 }
 
 void VelquinWndw::CourseDoseTxPctArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseTxPct = Stepped(course.doseTxPct, false, kIsodoseSteps);
     WriteAsEdit(courseDoseTxPctDirty,
-                [&] { CourseDoseTxPct()->setText(Masked(course.doseTxPct, "###.0")); });
+                [&] { CourseDoseTxPct()->setText(Fmt(course.doseTxPct, "###.0")); });
 }
 
 // --- Course buttons -----------------------------------------------------------------------------

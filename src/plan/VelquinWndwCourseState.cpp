@@ -30,10 +30,6 @@
 
 namespace {
 
-QString Masked(double value, const char* mask) {
-    return QString::fromStdString(FormatNumber(value, mask));
-}
-
 void SetTextColor(QWidget* control, const QColor& color) {
     QPalette colors = control->palette();
     colors.setColor(QPalette::Text, color);
@@ -82,7 +78,7 @@ int ActiveCourseSlot() {
 // --- Writers ------------------------------------------------------------------------------------
 
 void VelquinWndw::UpdateTD() {
-    WriteText(CourseTD(), Masked(ActiveCourse().totalDose, "#####.0"));
+    WriteText(CourseTD(), Fmt(ActiveCourse().totalDose, "#####.0"));
 }
 
 void VelquinWndw::UpdateNF() {
@@ -110,25 +106,25 @@ QColor VelquinWndw::DpFTextColor() const {
 
 void VelquinWndw::UpdateDpF() {
     SetTextColor(CourseRxF(), DpFTextColor());
-    WriteText(CourseRxF(), Masked(ActiveCourse().RxFrac, "####.0"));
+    WriteText(CourseRxF(), Fmt(ActiveCourse().RxFrac, "####.0"));
     UpdateDpF2();
 }
 
 void VelquinWndw::UpdateDpF2() {
     CourseRxF2Label()->setText(QStringLiteral("Dose/frac = ") +
-                               Masked(GetTxDpF(ActiveCourse()), "####.0") + QStringLiteral(" cGy"));
+                               Fmt(GetTxDpF(ActiveCourse()), "####.0") + QStringLiteral(" cGy"));
 }
 
 void VelquinWndw::UpdateTime() {
-    WriteText(CourseTime(), Masked(ActiveCourse().time, "###.00"));
+    WriteText(CourseTime(), Fmt(ActiveCourse().time, "###.00"));
 }
 
 void VelquinWndw::UpdateDoseRate() {
-    WriteText(CourseDoseRate(), Masked(ActiveCourse().doseRate, "###.00"));
+    WriteText(CourseDoseRate(), Fmt(ActiveCourse().doseRate, "###.00"));
 }
 
 void VelquinWndw::UpdateRBE() {
-    WriteText(CourseRBE(), Masked(ActiveCourse().RBE, "##.00"));
+    WriteText(CourseRBE(), Fmt(ActiveCourse().RBE, "##.00"));
 }
 
 void VelquinWndw::UpdateCourseTitle() {
@@ -136,11 +132,11 @@ void VelquinWndw::UpdateCourseTitle() {
 }
 
 void VelquinWndw::UpdateDoseRxPct() {
-    WriteText(CourseDoseRxPct(), Masked(ActiveCourse().doseRxPct, "###.0"));
+    WriteText(CourseDoseRxPct(), Fmt(ActiveCourse().doseRxPct, "###.0"));
 }
 
 void VelquinWndw::UpdateDoseTxPct() {
-    WriteText(CourseDoseTxPct(), Masked(ActiveCourse().doseTxPct, "###.0"));
+    WriteText(CourseDoseTxPct(), Fmt(ActiveCourse().doseTxPct, "###.0"));
 }
 
 QString HalfLifeText(double hours) {
@@ -149,13 +145,13 @@ QString HalfLifeText(double hours) {
         return {};
     }
     if (days < 365.25) {
-        return Masked(days, "###.0") + QStringLiteral(" days");
+        return Fmt(days, "###.0") + QStringLiteral(" days");
     }
     const double years = days / 365.25;
     if (years < 10) {
-        return Masked(years, "###.000") + QStringLiteral(" years");
+        return Fmt(years, "###.000") + QStringLiteral(" years");
     }
-    return Masked(years, "####") + QStringLiteral(" years");
+    return Fmt(years, "####") + QStringLiteral(" years");
 }
 
 void VelquinWndw::UpdateThalf() {

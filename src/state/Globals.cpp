@@ -181,7 +181,7 @@ int32_t gNumXLogs = 0;
 int32_t gNumYLogs = 0;
 double gIsoXMax = 0;
 double gIsoYMax = 0;
-int32_t gRecipIsoMode = 0;
+int32_t gRecipIsoMode = RecipIsoMode::NotDrawn;
 bool gShowPicture = false;
 std::shared_ptr<Picture> gBkgPicture;
 std::filesystem::path gBkgPictureFile;

@@ -229,7 +229,12 @@ extern int32_t gNumXLogs;
 extern int32_t gNumYLogs;
 extern double gIsoXMax; // Gy
 extern double gIsoYMax; // Gy
-extern int32_t gRecipIsoMode;
+// Values of gRecipIsoMode, as plan documents store them: the step of the labelled y divisions of
+// the reciprocal-dose graph, none until that graph is first drawn, which labels every division.
+struct RecipIsoMode {
+    enum : int32_t { NotDrawn = 0, EveryDivision = 1 };
+};
+extern int32_t gRecipIsoMode; // RecipIsoMode
 extern bool gShowPicture;
 extern std::shared_ptr<Picture> gBkgPicture;
 // Empty when no picture file is chosen.

@@ -290,6 +290,13 @@ QStringList AppDatabase::PatientListIndexStatements(Dialect dialect) {
     // The staff of the consenting rows, read from the index alone.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListStaff ON Patients "
                                  "(Doctor, Resident, Planner, EmailOK)");
+    // Each slot's start: a date window over the eight slots (the list's date filter, the
+    // outlook) is read as a union of index ranges instead of a scan of the table.
+    for (int n = 1; n <= 8; ++n) {
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsCourse%1Date ON "
+                                     "Patients (Course%1Date)")
+                          .arg(n);
+    }
     return statements;
 }
 

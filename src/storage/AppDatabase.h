@@ -180,8 +180,9 @@ public:
     // name as an empty one, then by the key, on both databases alike.
     static QString PatientNameOrder(Dialect dialect, const QString& name = QStringLiteral("Name"));
     static QString PatientKeyOrder(Dialect dialect);
-    // The indexes of the patient list (its order, its order within each staff filter, and the
-    // staff of its rows), each created only when missing.
+    // The indexes of the patient list (its order, its order within each staff filter, the staff
+    // of its rows, and each slot's start for its date filter and the outlook), each created only
+    // when missing.
     static QStringList PatientListIndexStatements(Dialect dialect);
 
 private:

@@ -185,7 +185,9 @@ std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, con
 namespace {
 
 // The filter's conditions, joined by AND, with their values appended; empty for no condition.
-QString FilterConditions(const PatientListFilter& filter, const QDate& today, BoundQuery& query) {
+// *dated tells whether they hold a date window.
+QString FilterConditions(const PatientListFilter& filter, const QDate& today, BoundQuery& query,
+                         bool* dated = nullptr) {
     QStringList conditions;
     const struct {
         const char* column;
@@ -204,6 +206,9 @@ QString FilterConditions(const PatientListFilter& filter, const QDate& today, Bo
     }
     if (window) {
         conditions << AnySlotInWindow(*window, query.values);
+    }
+    if (dated) {
+        *dated = window.has_value();
     }
     return conditions.join(QStringLiteral(" AND "));
 }
@@ -231,12 +236,20 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
     using Dialect = AppDatabase::Dialect;
     const Dialect dialect = server ? Dialect::PostgreSQL : Dialect::SQLite;
     BoundQuery query;
-    QString conditions = FilterConditions(filter, today, query);
+    bool dated = false;
+    QString conditions = FilterConditions(filter, today, query, &dated);
     if (!query.error.isEmpty()) {
         return query;
     }
-    const QString name = AppDatabase::PatientNameOrder(dialect);
-    const QString key = AppDatabase::PatientKeyOrder(dialect);
+    // The local file reads a date window through the slots' start indexes and sorts the rows it
+    // finds; taking the order's index instead, SQLite would walk every row of the table outside
+    // the window. So the order's terms are written there as expressions that index does not hold
+    // (the same order); the server weighs both ways by its statistics.
+    const bool byStart = dated && !server;
+    const QString name = AppDatabase::PatientNameOrder(dialect, byStart ? QStringLiteral("+Name")
+                                                                        : QStringLiteral("Name"));
+    const QString key =
+        (byStart ? QStringLiteral("+") : QString()) + AppDatabase::PatientKeyOrder(dialect);
     if (after) {
         // The position's own name, ordered as the column is: a row value, so that the order's
         // index finds the first row after it.
@@ -332,23 +345,25 @@ bool FetchPatientList(const PatientListFilter& filter, const QDate& today,
     return FetchPatientListPage(filter, today, std::nullopt, 0, rows, more, error, caller);
 }
 
+BoundQuery OutlookQuery(const QDate& firstDay) {
+    BoundQuery query;
+    const QString condition =
+        AnySlotInWindow({firstDay, firstDay.addDays(kOutlookDays)}, query.values);
+    QStringList columns = {"Filename", "Name"};
+    for (int n = 1; n <= kSlots; ++n) {
+        columns << Slot(n, "Name") << Slot(n, "Date") << Slot(n, "Plan");
+    }
+    query.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                QStringLiteral(" FROM Patients WHERE ") + condition;
+    return query;
+}
+
 bool FetchOutlook(const QDate& firstDay, OutlookDays& days) {
     AppDatabase* database = AppDatabase::Instance();
     if (database == nullptr || !firstDay.isValid()) {
         return false;
     }
-    QVariantList values;
-    const QString condition = AnySlotInWindow({firstDay, firstDay.addDays(kOutlookDays)}, values);
-    QStringList columns = {"Filename", "Name"};
-    for (int n = 1; n <= kSlots; ++n) {
-        columns << Slot(n, "Name") << Slot(n, "Date") << Slot(n, "Plan");
-    }
-    const QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM Patients WHERE ") + condition;
-    std::optional<SqlRowSet> records;
-    if (!database->MySQLSelect("UpdateWeekLists", sql, records, values)) {
-        return false;
-    }
+    const BoundQuery query = OutlookQuery(firstDay);
     struct Found {
         int day;
         QString name;
@@ -357,21 +372,24 @@ bool FetchOutlook(const QDate& firstDay, OutlookDays& days) {
         OutlookEntry entry;
     };
     std::vector<Found> found;
-    for (const QSqlRecord& record : *records) {
-        const QString name = record.value(1).toString();
-        for (const StoredCourseStart& course : IncludedCourses(record, 2)) {
-            const qint64 day = firstDay.daysTo(course.day);
-            if (day < 0 || day >= kOutlookDays) {
-                continue;
-            }
-            const QString text =
-                course.name.isEmpty() ? name : name + QLatin1Char(' ') + course.name;
-            found.push_back({static_cast<int>(day),
-                             name,
-                             record.value(0).toString(),
-                             course.slot,
-                             {text, course.planComplete}});
-        }
+    if (!database->MySQLSelectEach(
+            "UpdateWeekLists", query.sql, query.values, [&](const QSqlQuery& record) {
+                const QString name = record.value(1).toString();
+                for (const StoredCourseStart& course : IncludedCourses(record, 2)) {
+                    const qint64 day = firstDay.daysTo(course.day);
+                    if (day < 0 || day >= kOutlookDays) {
+                        continue;
+                    }
+                    const QString text =
+                        course.name.isEmpty() ? name : name + QLatin1Char(' ') + course.name;
+                    found.push_back({static_cast<int>(day),
+                                     name,
+                                     record.value(0).toString(),
+                                     course.slot,
+                                     {text, course.planComplete}});
+                }
+            })) {
+        return false;
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         if (a.day != b.day) {

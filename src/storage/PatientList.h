@@ -128,9 +128,12 @@ struct OutlookEntry {
 inline constexpr int kOutlookDays = 14;
 using OutlookDays = std::array<std::vector<OutlookEntry>, kOutlookDays>;
 
+// The outlook's statement: the rows with an included course that starts within the fourteen days
+// from firstDay.
+BoundQuery OutlookQuery(const QDate& firstDay);
 // The courses that start on each of the fourteen days from firstDay, by one query
-// ("UpdateWeekLists"); a patient with two courses on one day has two entries, in slot order.
-// False when the query failed; days is then untouched.
+// ("UpdateWeekLists") read forward by column position; a patient with two courses on one day has
+// two entries, in slot order. False when the query failed; days is then untouched.
 bool FetchOutlook(const QDate& firstDay, OutlookDays& days);
 
 // Deleting the stored plan of a key.

@@ -20,6 +20,7 @@
 #include "state/PlanState.h"
 #include "state/UserAlerts.h"
 #include "storage/AppDatabase.h"
+#include "support/StoredPatientRows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -33,12 +34,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct StoredCourse {
-    const char* name;
-    const char* date;
-    bool complete = false;
-};
 
 class DatabaseWindowTest : public ::testing::Test {
 protected:
@@ -108,25 +103,13 @@ protected:
     void Store(const QString& name, std::vector<StoredCourse> courses,
                const QString& doctor = "Ames", bool emailOK = true,
                const char* storedOn = "2024-02-20") {
-        SqlInsertRow row = {{"Filename", name + ".vqn"},
-                            {"Name", name},
-                            {"ID", ""},
-                            {"Site", ""},
-                            {"Revision", ""},
-                            {"Doctor", doctor},
-                            {"Resident", "Rex"},
-                            {"Planner", "Pia"},
-                            {"EmailOK", emailOK},
-                            {"EmailCC", ""}};
-        for (int n = 1; n <= 8; ++n) {
-            const QString slot = QStringLiteral("Course%1").arg(n);
-            const bool has = n <= static_cast<int>(courses.size());
-            const StoredCourse course = has ? courses[static_cast<std::size_t>(n - 1)]
-                                            : StoredCourse{"not included", storedOn};
-            row.emplace_back(slot + "Name", QString::fromUtf8(course.name));
-            row.emplace_back(slot + "Date", QString::fromUtf8(course.date));
-            row.emplace_back(slot + "Plan", course.complete);
-        }
+        SqlInsertRow row = StoredPatientRow({.name = name,
+                                             .doctor = doctor,
+                                             .resident = "Rex",
+                                             .emailOK = emailOK,
+                                             .cc = "",
+                                             .courses = courses,
+                                             .notIncludedOn = storedOn});
         PlanState plan = PlanState::Capture();
         for (std::size_t n = 0; n < plan.courses.size(); ++n) {
             RegimenClass& course = plan.courses[n];

@@ -1,19 +1,26 @@
 #pragma once
 
-// Reading what the loopback SMTP server captured: the files of one test (found by a unique
-// subject), their headers and their MIME parts decoded, and waiting for the sender's events to
-// reach this thread.
+// Mail to the loopback SMTP server and reading what it captured: the files of one test (found by
+// a unique subject), their headers and their MIME parts decoded, and waiting for the sender's
+// events to reach this thread.
 
 #include "database/mail/MailCenter.h"
+#include "database/mail/SmtpTransport.h"
+#include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
+#include "state/Globals.h"
+#include "support/MemorySecrets.h"
+#include "support/TestServers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,23 +28,21 @@
 
 namespace mailtest {
 
-class MemorySecrets : public SecretStore {
-public:
-    bool Store(const std::string& entry, const std::string& secret) override {
-        secrets[entry] = secret;
-        return true;
-    }
-    std::optional<std::string> Fetch(const std::string& entry) override {
-        ++fetches;
-        const auto found = secrets.find(entry);
-        if (found == secrets.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    }
-    std::map<std::string, std::string> secrets;
-    int fetches = 0;
-};
+// Points the mail at the loopback server's STARTTLS listener with its log-in, the password kept
+// in a secret store of memory.
+inline void UseLoopbackMail(testservers::SmtpServer& smtp) {
+    std::string why;
+    ASSERT_TRUE(testservers::loadSmtp(smtp, &why)) << "SMTP test server unavailable: " << why;
+    gPrefs.smtpServer = smtp.host;
+    gPrefs.smtpPort = std::to_string(smtp.starttlsPort);
+    gPrefs.smtpSecurity = kSmtpStartTls;
+    gPrefs.smtpAuthenticate = true;
+    gPrefs.smtpUsername = smtp.user;
+    auto secrets = std::make_shared<MemorySecrets>();
+    secrets->entries[kSmtpPasswordEntry] = smtp.password;
+    SetSecretStore(secrets);
+    SetSmtpTransportOptions({smtp.caFile, 5, 20});
+}
 
 inline std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,6 +80,13 @@ inline bool WaitUntilIdle(int milliseconds = 20000) {
         QThread::msleep(5);
     } while (clock.elapsed() < milliseconds);
     return false;
+}
+
+// The captured messages of a test's subject, once the sender has finished.
+inline std::vector<std::string> Delivered(const testservers::SmtpServer& smtp,
+                                          const std::string& subject) {
+    EXPECT_TRUE(WaitUntilIdle());
+    return Captured(smtp.captureDir, "Subject: " + subject + "\r\n");
 }
 
 // The value of a header of a captured message (first occurrence, unfolded).

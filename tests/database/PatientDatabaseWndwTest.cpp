@@ -328,7 +328,7 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
 }
 
 // Nothing of the outlook's headings or the list's caption is cut: each heading fits its narrow
-// list in the header's font (a weekday too long for it is cut to three letters), and "List
+// list in the header's font (one size for all fourteen, small enough for the longest), and "List
 // patients for" fits before the doctor field. The fourteen days from Monday 26 February 2024 hold
 // both Wednesdays.
 TEST_F(DatabaseWindowTest, HeadingsAndCaptionsFitTheirPlaces) {
@@ -350,6 +350,28 @@ TEST_F(DatabaseWindowTest, HeadingsAndCaptionsFitTheirPlaces) {
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
     EXPECT_LT(caption->geometry().right(),
               window->Control<QLineEdit>("DoctorField")->geometry().left());
+}
+
+// Every heading of the outlook is its whole weekday name, a blank and the date, in the one font
+// of all fourteen headings, and fits its list: a fortnight from Wednesday 28 February 2024 opens
+// with the longest weekday and holds it twice.
+TEST_F(DatabaseWindowTest, EveryOutlookHeadingNamesItsWholeWeekday) {
+    SetAt(2024, 2, 28, 10, 30);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    const QFont font = DayList(window, 0)->horizontalHeader()->font();
+    static const char* const kWeekdays[] = {"Wednesday", "Thursday", "Friday", "Saturday",
+                                            "Sunday",    "Monday",   "Tuesday"};
+    for (int list = 0; list < 14; ++list) {
+        QTableWidget* day = DayList(window, list);
+        const QDate date = QDate(2024, 2, 28).addDays(list);
+        EXPECT_EQ(Heading(day), QString::fromLatin1(kWeekdays[list % 7]) + " " +
+                                    QLocale().toString(date, QLocale::ShortFormat))
+            << list;
+        EXPECT_EQ(day->horizontalHeader()->font(), font) << list;
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(Heading(day)),
+                  day->width() - 2 * day->frameWidth() - 8)
+            << list;
+    }
 }
 
 TEST_F(DatabaseWindowTest, ListCellsAreColouredByTheirDayAndPlan) {

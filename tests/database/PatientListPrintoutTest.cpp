@@ -12,8 +12,10 @@
 #include "preview/PrinterSetup.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -96,6 +98,17 @@ protected:
         ASSERT_TRUE(database->MySQLCommit());
     }
 
+    // Prints the window's list from the letter page setup, the print dialog leaving paper in
+    // orientation, into answers.pdfFile.
+    void PrintOn(PatientDatabaseWndw* window, const QPageSize& paper,
+                 QPageLayout::Orientation orientation) {
+        gPrinterSetup = LetterSetup();
+        answers.printPaper = paper;
+        answers.printOrientation = orientation;
+        QFile::remove(answers.pdfFile);
+        PrintDocument(window);
+    }
+
     FakePrintDialogs::Answers answers;
 };
 
@@ -169,11 +182,7 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
     for (const Case& c : {Case{QPageSize(QPageSize::A5), QPageLayout::Portrait},
                           Case{QPageSize(QPageSize::Letter), QPageLayout::Landscape}}) {
         SCOPED_TRACE(c.paper.name().toStdString());
-        gPrinterSetup = LetterSetup();
-        answers.printPaper = c.paper;
-        answers.printOrientation = c.orientation;
-        QFile::remove(answers.pdfFile);
-        PrintDocument(window);
+        PrintOn(window, c.paper, c.orientation);
         const QString text = PdfText(answers.pdfFile);
         ASSERT_FALSE(text.isEmpty());
         const int printed = PdfPages(answers.pdfFile);
@@ -194,6 +203,63 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
             EXPECT_TRUE(
                 pages[page - 1].contains(QStringLiteral("page %1 of %2").arg(page).arg(printed)))
                 << "page " << page << " of " << printed;
+        }
+    }
+}
+
+// However narrow the paper, no word of the list is broken across lines: the columns take the
+// room their longest words need and the type shrinks until they fit, so pdftotext reads each
+// name, heading and date as whole words. Each page is written to VELQUIN_SCREENSHOT_DIR when set.
+TEST_F(PatientListPrintoutTest, NoWordIsBrokenOnAnyPaper) {
+    StoreMany(120);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->ListBtn->click();
+    ASSERT_EQ(window->ListModel().RowCount(), 120);
+    // The first course's cell: its date in the locale's short form, then its title.
+    const QStringList dateWords =
+        QLocale()
+            .toString(QDate(2024, 2, 27), QLocale::ShortFormat)
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+    struct Case {
+        QPageSize paper;
+        QPageLayout::Orientation orientation;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{QPageSize(QPageSize::A4), QPageLayout::Portrait, "a4"},
+          Case{QPageSize(QPageSize::A5), QPageLayout::Portrait, "a5"},
+          Case{QPageSize(QPageSize::A5), QPageLayout::Landscape, "a5-landscape"},
+          Case{QPageSize(QPageSize::Letter), QPageLayout::Landscape, "letter-landscape"}}) {
+        SCOPED_TRACE(c.name);
+        PrintOn(window, c.paper, c.orientation);
+        const int printed = PdfPages(answers.pdfFile);
+        ASSERT_GT(printed, 0);
+        const QStringList words =
+            PdfText(answers.pdfFile)
+                .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        // Every patient's name and each page's heading.
+        EXPECT_EQ(words.count(QStringLiteral("Patient")), 120 + printed);
+        EXPECT_EQ(words.count(QStringLiteral("Resident")), printed);
+        EXPECT_EQ(words.count(QStringLiteral("Planner")), printed);
+        EXPECT_EQ(words.count(QStringLiteral("Start")), 8 * printed);
+        EXPECT_EQ(words.count(QStringLiteral("Lung")), 120);
+        for (const QString& word : dateWords) {
+            EXPECT_GE(words.count(word), 120) << word.toStdString();
+        }
+        if (!folder.isEmpty()) {
+            const QRectF paper = c.paper.rect(QPageSize::Point);
+            const QSizeF size = c.orientation == QPageLayout::Landscape
+                                    ? QSizeF(paper.height(), paper.width())
+                                    : paper.size();
+            QImage image(size.toSize(), QImage::Format_RGB32);
+            image.setDotsPerMeterX(2835);
+            image.setDotsPerMeterY(2835);
+            QPainter g(&image);
+            DrawPatientListPage(g, window->ListModel(), 0, 0, image.width(), image.height(), 1,
+                                printed);
+            g.end();
+            image.save(folder + QStringLiteral("/patient-list-%1.png").arg(c.name));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "database/mail/ScheduledMail.h"
 #include "settings/PersonsListClass.h"
 #include "storage/PatientDatabaseFixture.h"
+#include "support/StoredPatientRows.h"
 
 #include <QLocale>
 
@@ -26,23 +27,15 @@ TEST_F(ScheduledMailServerTest, DoctorsOwnConsentingPatientsInTheWindowFromTheSe
         {"Dogwood", "Ames", true, "2024-02-27", ""},
     };
     for (const auto& p : stored) {
-        SqlInsertRow row = {{"Filename", QString(p.name) + ".vqn"},
-                            {"Name", p.name},
-                            {"ID", ""},
-                            {"Site", ""},
-                            {"Revision", ""},
-                            {"Doctor", p.doctor},
-                            {"Resident", "Rex"},
-                            {"Planner", "Pia"},
-                            {"EmailOK", p.emailOK},
-                            {"EmailCC", p.cc}};
-        for (int n = 1; n <= 8; ++n) {
-            const QString slot = QStringLiteral("Course%1").arg(n);
-            row.emplace_back(slot + "Name", n == 1 ? "Main" : "not included");
-            row.emplace_back(slot + "Date", n == 1 ? p.start : "2024-02-20");
-            row.emplace_back(slot + "Plan", false);
-        }
-        ASSERT_TRUE(database->MyInsertRecord("Patients", row)) << Messages();
+        ASSERT_TRUE(database->MyInsertRecord(
+            "Patients", StoredPatientRow({.name = QString::fromUtf8(p.name),
+                                          .doctor = QString::fromUtf8(p.doctor),
+                                          .resident = "Rex",
+                                          .emailOK = p.emailOK,
+                                          .cc = QString::fromUtf8(p.cc),
+                                          .courses = {{"Main", p.start}},
+                                          .notIncludedOn = "2024-02-20"})))
+            << Messages();
     }
     PersonClass doctor;
     doctor.name = "O'Hara";

@@ -68,43 +68,34 @@ protected:
     }
 
     // Points the mail at the loopback server's STARTTLS listener with its log-in.
-    void UseMailServer() {
-        std::string why;
-        ASSERT_TRUE(testservers::loadSmtp(smtp, &why)) << "SMTP test server unavailable: " << why;
-        gPrefs.smtpServer = smtp.host;
-        gPrefs.smtpPort = std::to_string(smtp.starttlsPort);
-        gPrefs.smtpSecurity = kSmtpStartTls;
-        gPrefs.smtpAuthenticate = true;
-        gPrefs.smtpUsername = smtp.user;
-        auto secrets = std::make_shared<mailtest::MemorySecrets>();
-        secrets->secrets[kSmtpPasswordEntry] = smtp.password;
-        SetSecretStore(secrets);
-        SetSmtpTransportOptions({smtp.caFile, 5, 20});
+    void UseMailServer() { ASSERT_NO_FATAL_FAILURE(mailtest::UseLoopbackMail(smtp)); }
+
+    // New preferences of defaults in the test home, with the daily mailing at hour to the loopback
+    // server. Saving the preferences after the run keeps the password in the secret store from
+    // what loading them put into gPrefs.
+    void UseDailyMail(int hour) {
+        UseMailServer();
+        ASSERT_FALSE(LoadPreferences()); // a new preferences file of defaults
+        UseMailServer();
+        gPrefs.smtpPassword = smtp.password;
+        gPrefs.emailFromAddress = "velquin@clinic.test";
+        gPrefs.emailSubject = subject;
+        gPrefs.numDays = 7;
+        gPrefs.emailEnable = true;
+        gPrefs.emailTime = hour;
     }
 
-    std::vector<std::string> Delivered() {
-        EXPECT_TRUE(mailtest::WaitUntilIdle());
-        return mailtest::Captured(smtp.captureDir, "Subject: " + subject + "\r\n");
-    }
+    std::vector<std::string> Delivered() { return mailtest::Delivered(smtp, subject); }
 
     void StorePatient(const Patient& p) {
-        SqlInsertRow row = {{"Filename", QString::fromUtf8(p.name) + ".vqn"},
-                            {"Name", QString::fromUtf8(p.name)},
-                            {"ID", ""},
-                            {"Site", ""},
-                            {"Revision", ""},
-                            {"Doctor", QString::fromUtf8(p.doctor)},
-                            {"Resident", QString::fromUtf8(p.resident)},
-                            {"Planner", "Pia"},
-                            {"EmailOK", p.emailOK},
-                            {"EmailCC", QString::fromUtf8(p.cc)}};
-        for (int n = 1; n <= 8; ++n) {
-            const QString slot = QStringLiteral("Course%1").arg(n);
-            row.emplace_back(slot + "Name", n == 1 ? "Main" : "not included");
-            row.emplace_back(slot + "Date", QString::fromUtf8(n == 1 ? p.start : "2024-02-20"));
-            row.emplace_back(slot + "Plan", false);
-        }
-        ASSERT_TRUE(database->MyInsertRecord("Patients", row));
+        ASSERT_TRUE(database->MyInsertRecord(
+            "Patients", StoredPatientRow({.name = QString::fromUtf8(p.name),
+                                          .doctor = QString::fromUtf8(p.doctor),
+                                          .resident = QString::fromUtf8(p.resident),
+                                          .emailOK = p.emailOK,
+                                          .cc = QString::fromUtf8(p.cc),
+                                          .courses = {{"Main", p.start}},
+                                          .notIncludedOn = "2024-02-20"})));
     }
 
     static PersonClass Person(const char* name, bool email, const char* days) {
@@ -252,17 +243,7 @@ TEST_F(ScheduledMailTest, TheWindowsListStaysAsTheUserLeftIt) {
 }
 
 TEST_F(ScheduledMailTest, TimerMailsOnceInTheConfiguredHourAndNotAgainAfterARestart) {
-    UseMailServer();
-    ASSERT_FALSE(LoadPreferences()); // a new preferences file of defaults in the test home
-    UseMailServer();
-    // Saving the preferences after the run keeps the password in the secret store from what
-    // loading them put into gPrefs.
-    gPrefs.smtpPassword = smtp.password;
-    gPrefs.emailFromAddress = "velquin@clinic.test";
-    gPrefs.emailSubject = subject;
-    gPrefs.numDays = 7;
-    gPrefs.emailEnable = true;
-    gPrefs.emailTime = 4;
+    ASSERT_NO_FATAL_FAILURE(UseDailyMail(4));
     // Saved as the preferences dialog's OK does: the daily run writes only its own date.
     ASSERT_TRUE(SavePreferences());
     StorePatient({"Alder", "Ames", "Rex", true, "", "2024-03-01"});
@@ -304,15 +285,7 @@ TEST_F(ScheduledMailTest, TimerMailsOnceInTheConfiguredHourAndNotAgainAfterARest
 // Settings changed for this run only stay out of the file: the daily run writes the day of its
 // run and nothing else.
 TEST_F(ScheduledMailTest, TheDailyRunWritesOnlyItsDateIntoThePreferencesFile) {
-    UseMailServer();
-    ASSERT_FALSE(LoadPreferences()); // a new preferences file of defaults in the test home
-    UseMailServer();
-    gPrefs.smtpPassword = smtp.password;
-    gPrefs.emailFromAddress = "velquin@clinic.test";
-    gPrefs.emailSubject = subject;
-    gPrefs.numDays = 7;
-    gPrefs.emailEnable = true;
-    gPrefs.emailTime = 10;
+    ASSERT_NO_FATAL_FAILURE(UseDailyMail(10));
     gPrefs.clinicName = "Saved clinic";
     gPrefs.autoDelete = false;
     gPrefs.autoDeleteDays = 90;

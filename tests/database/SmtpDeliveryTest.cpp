@@ -45,8 +45,8 @@ protected:
         // A log-in name of this test's own: other tests mail the same server at the same time.
         gPrefs.smtpUsername = server.user + ".delivery" + std::to_string(::getpid());
         gPrefs.emailFromAddress = "velquin@clinic.test";
-        secrets = std::make_shared<mailtest::MemorySecrets>();
-        secrets->secrets[kSmtpPasswordEntry] = server.password;
+        secrets = std::make_shared<MemorySecrets>();
+        secrets->entries[kSmtpPasswordEntry] = server.password;
         SetSecretStore(secrets);
         SetSmtpTransportOptions({server.caFile, 5, 20});
         alerts.Install();
@@ -82,7 +82,7 @@ protected:
     }
 
     testservers::SmtpServer server;
-    std::shared_ptr<mailtest::MemorySecrets> secrets;
+    std::shared_ptr<MemorySecrets> secrets;
     gui::Alerts alerts{gui::Alerts::Later{}};
     std::vector<std::string>& messages = alerts.messages;
     std::string marker;
@@ -136,7 +136,7 @@ TEST_F(SmtpDeliveryTest, FailuresAreShownWithTheirRecipientAndNothingIsSent) {
         bool authSeen;
     };
     const Case cases[] = {
-        {"wrong password", [this] { secrets->secrets[kSmtpPasswordEntry] = "not-the-password"; },
+        {"wrong password", [this] { secrets->entries[kSmtpPasswordEntry] = "not-the-password"; },
          "535", true},
         // The plain listener offers no STARTTLS: the send fails before any AUTH.
         {"no STARTTLS", [this] { gPrefs.smtpPort = std::to_string(server.port); }, "STARTTLS",
@@ -151,7 +151,7 @@ TEST_F(SmtpDeliveryTest, FailuresAreShownWithTheirRecipientAndNothingIsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gPrefs.smtpPort = std::to_string(server.starttlsPort);
-        secrets->secrets[kSmtpPasswordEntry] = server.password;
+        secrets->entries[kSmtpPasswordEntry] = server.password;
         SetSmtpTransportOptions({server.caFile, 5, 20});
         messages.clear();
         c.arrange();
@@ -247,7 +247,7 @@ TEST_F(SmtpDeliveryTest, ClosedPortAndSilentServerAreReportedInTimeWithTheUiResp
 
 TEST_F(SmtpDeliveryTest, ThePasswordAppearsInNoStatusSummaryOrMessage) {
     const std::string password = "s3cret-" + std::to_string(::getpid());
-    secrets->secrets[kSmtpPasswordEntry] = password;
+    secrets->entries[kSmtpPasswordEntry] = password;
     std::vector<QString> statuses;
     // Every status the sender's events write, captured as they come.
     QObject watcher;

@@ -4,6 +4,7 @@
 // and copy notices delivered to the loopback SMTP server and in the list the window shows.
 
 #include "MailTestSupport.h"
+#include "support/StoredPatientRows.h"
 
 #include "database/PatientListModel.h"
 #include "database/mail/MailCenter.h"
@@ -24,8 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-enum class Where { LocalFile, Server };
 
 struct StoredValue {
     const char* label;
@@ -80,27 +79,13 @@ class StoredConsentTest : public PatientDatabaseFixture,
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // Monday 26 February 2024, 10:30: weekday "2".
         const double now = DateTime::FromLocal(2024, 2, 26, 10, 30).SecondsFrom1970();
         SetClock([now] { return now; });
         SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
-        std::string why;
-        ASSERT_TRUE(testservers::loadSmtp(smtp, &why)) << "SMTP test server unavailable: " << why;
-        gPrefs.smtpServer = smtp.host;
-        gPrefs.smtpPort = std::to_string(smtp.starttlsPort);
-        gPrefs.smtpSecurity = kSmtpStartTls;
-        gPrefs.smtpAuthenticate = true;
-        gPrefs.smtpUsername = smtp.user;
-        auto secrets = std::make_shared<mailtest::MemorySecrets>();
-        secrets->secrets[kSmtpPasswordEntry] = smtp.password;
-        SetSecretStore(secrets);
-        SetSmtpTransportOptions({smtp.caFile, 5, 20});
+        ASSERT_NO_FATAL_FAILURE(mailtest::UseLoopbackMail(smtp));
         gPrefs.numDays = 7;
         gPrefs.emailFromAddress = "velquin@clinic.test";
         subject = "Consent " + std::to_string(::getpid()) + " " +
@@ -132,29 +117,18 @@ protected:
 
     // A stored plan of doctor with one course starting tomorrow and a copy list.
     void StorePatient(const QString& name, const QString& doctor, const QVariant& emailOK) {
-        SqlInsertRow row = {{"Filename", name + ".vqn"},
-                            {"Name", name},
-                            {"ID", ""},
-                            {"Site", ""},
-                            {"Revision", ""},
-                            {"Doctor", doctor},
-                            {"Resident", "Rex"},
-                            {"Planner", "Pia"},
-                            {"EmailOK", emailOK},
-                            {"EmailCC", name.toLower() + "@kin.test"}};
-        for (int n = 1; n <= 8; ++n) {
-            const QString slot = QStringLiteral("Course%1").arg(n);
-            row.emplace_back(slot + "Name", n == 1 ? "Main" : "not included");
-            row.emplace_back(slot + "Date", n == 1 ? "2024-02-27" : "2024-02-20");
-            row.emplace_back(slot + "Plan", false);
-        }
-        ASSERT_TRUE(database->MyInsertRecord("Patients", row)) << Messages();
+        ASSERT_TRUE(database->MyInsertRecord("Patients",
+                                             StoredPatientRow({.name = name,
+                                                               .doctor = doctor,
+                                                               .resident = "Rex",
+                                                               .emailOK = emailOK,
+                                                               .cc = name.toLower() + "@kin.test",
+                                                               .courses = {{"Main", "2024-02-27"}},
+                                                               .notIncludedOn = "2024-02-20"})))
+            << Messages();
     }
 
-    std::vector<std::string> Delivered() {
-        EXPECT_TRUE(mailtest::WaitUntilIdle());
-        return mailtest::Captured(smtp.captureDir, "Subject: " + subject + "\r\n");
-    }
+    std::vector<std::string> Delivered() { return mailtest::Delivered(smtp, subject); }
 
     testservers::SmtpServer smtp;
     std::string subject;

@@ -6,6 +6,7 @@
 #include "EngineTestSupport.h"
 #include "state/Globals.h"
 #include "state/ToleranceFileReader.h"
+#include "support/ToleranceEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,9 @@ class ToleranceEstimateTest : public EngineTest {
 protected:
     // An entry whose 1/3 TD5/5 is 4500 cGy and 1/3 TD50/5 6000 cGy, alpha/beta 3.
     static ToleranceClass Lung() {
-        ToleranceClass e;
-        e.organ = "Lung";
+        ToleranceClass e = ToleranceEntry("Lung", 3, 6, {0.02, 0.03, 0.04, 0},
+                                          {4500, 3000, 1750, 0}, {6000, 5000, 2450, 0});
         e.endpoint = "Pneumonitis";
-        e.abRatio = 3;
-        e.DT = 6;
-        e.DTk = 1;
-        e.alpha = {0.02, 0.03, 0.04, 0};
-        e.TD5_5 = {4500, 3000, 1750, 0};
-        e.TD50_5 = {6000, 5000, 2450, 0};
-        for (std::size_t v = 0; v < 3; ++v) {
-            e.TD5_comment[v] = ToleranceClass::DefaultLabels()[v];
-            e.TD50_comment[v] = ToleranceClass::DefaultLabels()[v];
-        }
         return e;
     }
     // 25 x 180 cGy external beam: the reference course of 4500 cGy at 180 cGy per fraction.

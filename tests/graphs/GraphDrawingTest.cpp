@@ -308,7 +308,7 @@ TEST_F(GraphDrawingTest, ReciprocalPlotSetsItsTwoSettingsAndLabelsThreeDecimals)
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);
     EXPECT_EQ(gNumXLogs, 2);
-    EXPECT_EQ(gRecipIsoMode, 1);
+    EXPECT_EQ(gRecipIsoMode, RecipIsoMode::EveryDivision);
     // 0 to 1/200 in ten divisions of 0.0005: four decimals keep the labels apart.
     EXPECT_TRUE(g.HasText(QStringLiteral("0")));
     EXPECT_TRUE(g.HasText(QStringLiteral("0.0005")));

@@ -4,6 +4,7 @@
 
 #include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
+#include "support/ToleranceEntries.h"
 #include "tolerance/ToleranceWndw.h"
 
 #include <QPushButton>
@@ -17,19 +18,8 @@ class NTCPGraphToleranceTest : public GraphsTest {
 protected:
     void SetUp() override {
         GraphsTest::SetUp();
-        ToleranceClass e;
-        e.organ = "Parotid";
-        e.abRatio = 3;
-        e.DT = 6;
-        e.DTk = 1;
-        e.alpha = {0.05, 0.06, 0.0653, 0};
-        e.TD5_5 = {0, 0, 3200, 0};
-        e.TD50_5 = {0, 0, 4600, 0};
-        for (std::size_t v = 0; v < 3; ++v) {
-            e.TD5_comment[v] = ToleranceClass::DefaultLabels()[v];
-            e.TD50_comment[v] = ToleranceClass::DefaultLabels()[v];
-        }
-        gToleranceItems = {e};
+        gToleranceItems = {ToleranceEntry("Parotid", 3, 6, {0.05, 0.06, 0.0653, 0}, {0, 0, 3200, 0},
+                                          {0, 0, 4600, 0})};
         gToleranceIndex = 0;
         gToleranceColumn = 7; // TD5/5 whole: 3200 cGy
         gToleranceDpF = 200;

@@ -448,17 +448,11 @@ TEST_F(StaffPagesTest, CopyWithoutADatabase) {
 
 // --- The staff tables -------------------------------------------------------------------------
 
-enum class Where { LocalFile, Server };
-
 class StaffTablesPagesTest : public StaffPagesTest, public ::testing::WithParamInterface<Where> {
 protected:
     void SetUp() override {
         StaffPagesTest::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
     }
 };
 
@@ -628,10 +622,7 @@ TEST_P(StaffTablesPagesTest, ReconnectingReloadsTheListsKeptInTheDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StaffTablesPagesTest,
-                         ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         ::testing::Values(Where::LocalFile, Where::Server), WhereName);
 
 // --- The plan window ---------------------------------------------------------------------------
 

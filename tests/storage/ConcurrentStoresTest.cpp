@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kStationVariable = "VELQUIN_STORE_STATION";
 const std::string kKey = "Smith_123.vqn";
 
-enum class Where { LocalFile, Server };
-
 class ConcurrentStores : public PatientDatabaseFixture,
                          public ::testing::WithParamInterface<Where> {
 protected:
@@ -33,11 +31,7 @@ protected:
         if (qEnvironmentVariableIsSet(kStationVariable)) {
             return; // a station connects to the database it is given
         }
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
     }
 
     static void SetPlan(const std::string& misc) {
@@ -137,9 +131,6 @@ TEST_P(ConcurrentStores, TwoWorkstationsStoringOnePlanBothSucceed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, ConcurrentStores,
-                         ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         ::testing::Values(Where::LocalFile, Where::Server), WhereName);
 
 } // namespace

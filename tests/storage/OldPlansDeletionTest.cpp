@@ -21,8 +21,6 @@
 
 namespace {
 
-enum class Where { LocalFile, Server };
-
 struct PlannedCourse {
     QDate start;
     QDate end; // the day of the last fraction
@@ -313,8 +311,6 @@ TEST(OldPlanRules, ManyAtOnceOrMoreThanATenthIsAskedFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, OldPlans, ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         WhereName);
 
 } // namespace

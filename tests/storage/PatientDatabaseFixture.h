@@ -27,6 +27,14 @@
 #include <string>
 #include <vector>
 
+// The two places of a patient database, for the tests that run alike on both.
+enum class Where { LocalFile, Server };
+
+// A test's name on each place: "SQLite" or "PostgreSQL".
+inline std::string WhereName(const ::testing::TestParamInfo<Where>& info) {
+    return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
+}
+
 class PatientDatabaseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +96,15 @@ protected:
         gRemoteConnected = database->ConnectToRemoteDatabase();
         ASSERT_TRUE(gRemoteConnected) << Messages();
         messages.clear();
+    }
+
+    // The local file, or a new empty database of the test server.
+    void ConnectTo(Where where) {
+        if (where == Where::LocalFile) {
+            ConnectLocal();
+        } else {
+            ConnectServerScratch();
+        }
     }
 
     // Points the server settings at the test cluster and the given database.

@@ -14,8 +14,6 @@
 
 namespace {
 
-enum class Where { LocalFile, Server };
-
 const QDate kToday(2024, 2, 26);
 
 class PatientListPages : public PatientDatabaseFixture,
@@ -23,11 +21,7 @@ class PatientListPages : public PatientDatabaseFixture,
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
     }
 
     void Store(const QString& key, const QVariant& name, const QString& doctor = "Ames",
@@ -240,10 +234,68 @@ TEST_F(PatientListPlan, PagesOfTheLocalFileFollowTheIndex) {
     }
 }
 
+// The statement with its values written in, for the server's EXPLAIN, which takes no parameters.
+QString WithValues(QString sql, const QVariantList& values) {
+    for (const QVariant& value : values) {
+        const int at = sql.indexOf(QLatin1Char('?'));
+        if (at < 0) {
+            break;
+        }
+        const QString literal = value.typeId() == QMetaType::Int
+                                    ? value.toString()
+                                    : "'" + value.toString().replace("'", "''") + "'";
+        sql.replace(at, 1, literal);
+    }
+    return sql;
+}
+
+// A date window over the eight slots, the list's date filter and the outlook, is read through
+// the slots' start indexes on both databases rather than by a scan of the table (the server is
+// told to avoid scans, which it still makes when no index serves the statement, and to read an
+// index only by a bitmap of the rows it holds, so that a scan along the order's index cannot
+// stand in). The rows found that way are the rows the window lists.
+TEST_P(PatientListPages, DateWindowsReadTheStartIndexes) {
+    StoreNames();
+    const bool server = GetParam() == Where::Server;
+    if (server) {
+        ASSERT_TRUE(database->MySQLExecute("SET enable_seqscan = off")) << Messages();
+        ASSERT_TRUE(database->MySQLExecute("SET enable_indexscan = off")) << Messages();
+    }
+    PatientListFilter thisMonth;
+    thisMonth.firstDayIndex = 2;
+    thisMonth.lastDayIndex = 2;
+    thisMonth.lookAheadDays = 14;
+    const BoundQuery queries[] = {
+        OutlookQuery(kToday), PatientListQuery(thisMonth, kToday, server),
+        PatientListQuery(thisMonth, kToday, server, PatientListPosition{"bob", "b.vqn"}, 401)};
+    for (const BoundQuery& query : queries) {
+        ASSERT_TRUE(query.error.isEmpty());
+        std::optional<SqlRowSet> plan;
+        const bool explained =
+            server ? database->MySQLSelect("Test", "EXPLAIN " + WithValues(query.sql, query.values),
+                                           plan)
+                   : database->MySQLSelect("Test", "EXPLAIN QUERY PLAN " + query.sql, plan,
+                                           query.values);
+        ASSERT_TRUE(explained) << Messages();
+        QString details;
+        for (const QSqlRecord& step : *plan) {
+            details += step.value(server ? 0 : 3).toString() + "; ";
+        }
+        for (int n = 1; n <= 8; ++n) {
+            EXPECT_TRUE(
+                details.contains(QStringLiteral("Course%1Date").arg(n), Qt::CaseInsensitive))
+                << n << ": " << details.toStdString();
+        }
+        EXPECT_FALSE(details.contains(server ? "Seq Scan" : "SCAN Patients"))
+            << details.toStdString();
+    }
+    EXPECT_EQ(AllKeys(thisMonth).size(), 8);
+    OutlookDays days;
+    ASSERT_TRUE(FetchOutlook(kToday, days)) << Messages();
+    EXPECT_EQ(days[1].size(), 8u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Database, PatientListPages,
-                         ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         ::testing::Values(Where::LocalFile, Where::Server), WhereName);
 
 } // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-enum class Where { LocalFile, Server };
-
 struct Course {
     const char* name;
     const char* date;
@@ -28,11 +26,7 @@ class PatientList : public PatientDatabaseFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
     }
 
     // Stores a row as saving a plan does; slots past the given courses are not included and carry
@@ -317,8 +311,6 @@ TEST(PatientListQueries, DatesAndAgesAreCheckedBeforeTheyReachAStatement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, PatientList, ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         WhereName);
 
 } // namespace

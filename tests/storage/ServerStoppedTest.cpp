@@ -87,25 +87,31 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Connects and stores Smith's plan (misc "before"), which the one message says it did (Save
+    // to Database, or the save to the plan file as well with saveLocalPatient).
+    void StoreTheFirstPlan(bool saveLocalPatient) {
+        gRemoteConnected = database->ConnectToRemoteDatabase();
+        ASSERT_TRUE(gRemoteConnected) << Messages();
+        messages.clear();
+        gPrefs.saveLocalPatient = saveLocalPatient;
+        gPatient.Init();
+        gPatient.name = "Smith";
+        gPatient.ID = "123";
+        gPatient.misc = "before";
+        SavePlan();
+        ASSERT_EQ(StoredMisc(), "before") << Messages();
+        ASSERT_EQ(messages.size(), 1u) << Messages();
+        EXPECT_EQ(messages[0], "The plan was stored in the patient database as Smith_123.vqn.");
+        messages.clear();
+    }
+
     QTemporaryDir cluster;
     bool started = false;
     QString planFile;
 };
 
 TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
-    gRemoteConnected = database->ConnectToRemoteDatabase();
-    ASSERT_TRUE(gRemoteConnected) << Messages();
-    messages.clear();
-    gPrefs.saveLocalPatient = true;
-    gPatient.Init();
-    gPatient.name = "Smith";
-    gPatient.ID = "123";
-    gPatient.misc = "before";
-    SavePlan();
-    ASSERT_EQ(StoredMisc(), "before") << Messages();
-    ASSERT_EQ(messages.size(), 1u) << Messages();
-    EXPECT_EQ(messages[0], "The plan was stored in the patient database as Smith_123.vqn.");
-    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(StoreTheFirstPlan(true));
 
     ASSERT_TRUE(Cluster("pg-pause"));
     gPatient.misc = "while the server was away";
@@ -177,20 +183,7 @@ private:
 
 TEST_F(ServerStopped, FrozenServerTimesOutAndTheNextActionConnectsAgain) {
     gPrefs.databaseTimeOut = "1";
-    gRemoteConnected = database->ConnectToRemoteDatabase();
-    ASSERT_TRUE(gRemoteConnected) << Messages();
-    messages.clear();
-    gPrefs.saveLocalPatient = false;
-    gPatient.Init();
-    gPatient.name = "Smith";
-    gPatient.ID = "123";
-    gPatient.misc = "before";
-    SavePlan();
-    ASSERT_EQ(StoredMisc(), "before") << Messages();
-    // Save to Database says that it stored the plan.
-    ASSERT_EQ(messages.size(), 1u) << Messages();
-    EXPECT_EQ(messages[0], "The plan was stored in the patient database as Smith_123.vqn.");
-    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(StoreTheFirstPlan(false));
 
     ASSERT_TRUE(Cluster("pg-freeze"));
     {

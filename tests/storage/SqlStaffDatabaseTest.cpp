@@ -9,17 +9,11 @@
 
 namespace {
 
-enum class Where { LocalFile, Server };
-
 class StaffTables : public PatientDatabaseFixture, public ::testing::WithParamInterface<Where> {
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-        } else {
-            ConnectServerScratch();
-        }
+        ConnectTo(GetParam());
     }
 
     SqlStaffDatabase staff;
@@ -223,8 +217,6 @@ TEST_P(StaffTables, AListRefusedPartWayLeavesTheStoredListAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StaffTables, ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         WhereName);
 
 } // namespace

@@ -18,17 +18,11 @@
 
 namespace {
 
-enum class Where { LocalFile, Server };
-
 class StoredPlans : public PatientDatabaseFixture, public ::testing::WithParamInterface<Where> {
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        if (GetParam() == Where::LocalFile) {
-            ConnectLocal();
-            return;
-        }
-        ConnectServerScratch();
+        ConnectTo(GetParam());
     }
 
     // The test's own look at the table, through the program's connection.
@@ -372,8 +366,6 @@ TEST_P(StoredPlans, SaveToDatabaseClearsTheChangedMarkOnlyWhenStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StoredPlans, ::testing::Values(Where::LocalFile, Where::Server),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             return info.param == Where::LocalFile ? "SQLite" : "PostgreSQL";
-                         });
+                         WhereName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "../plan/PlanWindowFixture.h"
 
 #include "engine/ToleranceClass.h"
+#include "support/ToleranceEntries.h"
 #include "tolerance/ToleranceWndw.h"
 
 #include <QApplication>
@@ -19,19 +20,8 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         ToleranceWndw::InstallFactory();
-        ToleranceClass e;
-        e.organ = "Lung";
-        e.abRatio = 4;
-        e.DT = 8;
-        e.DTk = 1;
-        e.alpha = {0.02, 0.03, 0.04, 0};
-        e.TD5_5 = {4500, 3000, 1750, 0};
-        e.TD50_5 = {6500, 4000, 2450, 0};
-        for (std::size_t v = 0; v < 3; ++v) {
-            e.TD5_comment[v] = ToleranceClass::DefaultLabels()[v];
-            e.TD50_comment[v] = ToleranceClass::DefaultLabels()[v];
-        }
-        gToleranceItems = {e};
+        gToleranceItems = {ToleranceEntry("Lung", 4, 8, {0.02, 0.03, 0.04, 0},
+                                          {4500, 3000, 1750, 0}, {6500, 4000, 2450, 0})};
         gToleranceIndex = 0;
         gToleranceColumn = 5;
         window_->show();
