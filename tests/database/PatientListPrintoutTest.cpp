@@ -213,7 +213,7 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
 TEST_F(PatientListPrintoutTest, NoWordIsBrokenOnAnyPaper) {
     StoreMany(120);
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
-    window->ListBtn->click();
+    window->Control<QPushButton>("ListBtn")->click();
     ASSERT_EQ(window->ListModel().RowCount(), 120);
     // The first course's cell: its date in the locale's short form, then its title.
     const QStringList dateWords =
