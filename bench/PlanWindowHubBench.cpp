@@ -154,11 +154,9 @@ void BM_FractionEditWithCalendar(benchmark::State& state) {
     TimeKeystrokes(state, window);
 }
 
-// The same keystroke with every window that the hub refreshes shown at once: the graph window
-// (the fractionation graph), the equivalent single course window, the course calendar and the
-// patient database.
-void BM_FractionEditWithEveryWindow(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(8);
+// Shows, beside the plan window, every window that the hub refreshes: the graph window (the
+// fractionation graph), the equivalent single course window and the course calendar.
+void ShowEveryWindowBeside() {
     InstallEquivalentCourseSolver();
     PlotWndw::InstallFactory();
     ESCWndw::InstallFactory();
@@ -167,6 +165,14 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
     Place(PlotWndw::Instance(), 1000, 0);
     Place(ESCWndw::Instance(), 1500, 0);
     Place(CalendarWndw::Instance(), 1000, 700);
+}
+
+// The same keystroke with every window that the hub refreshes shown at once: the graph window
+// (the fractionation graph), the equivalent single course window, the course calendar and the
+// patient database.
+void BM_FractionEditWithEveryWindow(benchmark::State& state) {
+    VelquinWndw* window = FreshWindow(8);
+    ShowEveryWindowBeside();
     TimeKeystrokes(state, window);
 }
 
@@ -175,14 +181,7 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
 // courses after it.
 void BM_FractionEditWithEveryWindowOnTheCourses(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
-    InstallEquivalentCourseSolver();
-    PlotWndw::InstallFactory();
-    ESCWndw::InstallFactory();
-    CalendarWndw::InstallFactory();
-    gPlotType = 0;
-    Place(PlotWndw::Instance(), 1000, 0);
-    Place(ESCWndw::Instance(), 1500, 0);
-    Place(CalendarWndw::Instance(), 1000, 700);
+    ShowEveryWindowBeside();
     CalendarWndw::Instance()->AutoFitBtn_Action();
     TimeKeystrokes(state, window);
 }

@@ -45,6 +45,17 @@ public:
     std::vector<std::string> fetched;
 };
 
+// Preferences that log in to the test server pg.
+void UseServer(PrefsClass& prefs, const testservers::PgServer& pg) {
+    prefs.databaseLocation = 1;
+    prefs.databaseHost = pg.host;
+    prefs.databasePort = std::to_string(pg.port);
+    prefs.databaseUsername = pg.user;
+    prefs.databasePassword = pg.password;
+    prefs.databaseName = pg.database;
+    prefs.databaseTimeOut = "10";
+}
+
 class StartUp : public ShellTest {
 protected:
     // Writes a preferences file as a user's earlier run would have left it.
@@ -159,13 +170,7 @@ TEST_F(StartUp, ServerConnectionIsAnnouncedAndOnlyThisProgramsSessionEndsAtShutD
     std::string why;
     ASSERT_TRUE(testservers::loadPg(pg, &why)) << why;
     WritePreferences([&](PrefsClass& prefs) {
-        prefs.databaseLocation = 1;
-        prefs.databaseHost = pg.host;
-        prefs.databasePort = std::to_string(pg.port);
-        prefs.databaseUsername = pg.user;
-        prefs.databasePassword = pg.password;
-        prefs.databaseName = pg.database;
-        prefs.databaseTimeOut = "10";
+        UseServer(prefs, pg);
     });
     RunStartUp();
     EXPECT_EQ(launch, Concat({"Preferences file found", "SQL server connected"}, kLoadingLines))
@@ -248,13 +253,7 @@ TEST_F(StartUp, ServerLogInFetchesOnlyTheDatabasePassword) {
     auto secrets = std::make_shared<RecordingSecrets>();
     SetSecretStore(secrets);
     WritePreferences([&](PrefsClass& prefs) {
-        prefs.databaseLocation = 1;
-        prefs.databaseHost = pg.host;
-        prefs.databasePort = std::to_string(pg.port);
-        prefs.databaseUsername = pg.user;
-        prefs.databasePassword = pg.password;
-        prefs.databaseName = pg.database;
-        prefs.databaseTimeOut = "10";
+        UseServer(prefs, pg);
         prefs.smtpPassword = "mail pw";
     });
     ASSERT_FALSE(pg.password.empty()) << "the test server asks for a password";

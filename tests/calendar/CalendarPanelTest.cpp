@@ -1,4 +1,5 @@
 #include "GuiInput.h"
+#include "TemporaryHome.h"
 #include "preview/FakePrintDialogs.h"
 
 #include "app/EscView.h"
@@ -62,11 +63,7 @@ double FixedNow() {
 class CalendarPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(home_->isValid());
-        qputenv("HOME", home_->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        ASSERT_TRUE(UseTemporaryHome(home_));
         SetClock(FixedNow);
         InitGlobals();
         gPrefs.TxDaysPerWk = 5;

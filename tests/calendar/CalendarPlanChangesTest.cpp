@@ -1,5 +1,6 @@
 // The course calendar's edits end in the plan-change service: the plan is recalculated in the
 // model and every existing view follows, and no plan window is created for it.
+#include "CalendarFixture.h"
 #include "GuiInput.h"
 
 #include "app/AppWindow.h"
@@ -24,44 +25,7 @@
 
 namespace {
 
-class CalendarWithoutPlanWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(home_->isValid());
-        qputenv("HOME", home_->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
-        SetClock([] { return DateTime::FromLocal(2024, 6, 12, 9, 30).SecondsFrom1970(); });
-        InitGlobals();
-        ClearPlanHolidays();
-        WindowRegistry::Reset();
-        // The plan window could be made; nothing here may make it.
-        VelquinWndw::InstallFactory();
-        CalendarWndw::InstallFactory();
-        gCourseIndex = 0;
-        for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
-            c.Init(i);
-            c.InitTxDays();
-            c.EBRTLockedField = LockedField::DosePerFraction;
-            c.include = i < 2;
-            c.numFractions = 5;
-            c.startDate = MakeDate(2024, 6 + i / 4, 3 + 7 * (i % 4));
-        }
-        calendar_ = CalendarWndw::Instance();
-        calendar_->show();
-        gui::Settle();
-    }
-    void TearDown() override {
-        WindowRegistry::Reset();
-        SetClock({});
-        InitGlobals();
-    }
-
-    std::unique_ptr<QTemporaryDir> home_;
-    CalendarWndw* calendar_ = nullptr;
-};
+using CalendarWithoutPlanWindow = CalendarOverTwoCourses;
 
 TEST_F(CalendarWithoutPlanWindow, ItsEditsRecalculateThePlanWithoutOpeningThePlanWindow) {
     ASSERT_EQ(WindowRegistry::Existing(AppWindow::Plan), nullptr);

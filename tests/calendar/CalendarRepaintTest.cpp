@@ -1,6 +1,7 @@
 // The calendar repaints what a change of the plan changed: the days whose drawing changed, the
 // whole month when its heading or font did, the name strip when its text or colour did; and the
 // screen then shows what a full repaint would.
+#include "CalendarFixture.h"
 #include "GuiInput.h"
 #include "ScreenPixels.h"
 
@@ -163,39 +164,12 @@ TEST_F(MonthChange, AnUnchangedMonthRepaintsNothingAndANewHeadingAllOfIt) {
 
 // --- The window ------------------------------------------------------------------------------
 
-class CalendarRepaint : public ::testing::Test {
+class CalendarRepaint : public CalendarOverTwoCourses {
 protected:
     void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(home_->isValid());
-        qputenv("HOME", home_->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
-        SetClock([] { return DateTime::FromLocal(2024, 6, 12, 9, 30).SecondsFrom1970(); });
-        InitGlobals();
-        ClearPlanHolidays();
-        WindowRegistry::Reset();
-        VelquinWndw::InstallFactory();
-        CalendarWndw::InstallFactory();
-        gCourseIndex = 0;
-        for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
-            c.Init(i);
-            c.InitTxDays();
-            c.EBRTLockedField = LockedField::DosePerFraction;
-            c.include = i < 2;
-            c.numFractions = 5;
-            c.startDate = MakeDate(2024, 6 + i / 4, 3 + 7 * (i % 4));
-        }
-        calendar_ = CalendarWndw::Instance();
-        calendar_->show();
+        CalendarOverTwoCourses::SetUp();
         ASSERT_TRUE(gui::WaitExposed(calendar_));
         gui::Settle();
-    }
-    void TearDown() override {
-        WindowRegistry::Reset();
-        SetClock({});
-        InitGlobals();
     }
 
     MonthCanvas* Month(int slot) {
@@ -212,8 +186,6 @@ protected:
         EXPECT_EQ(gui::Shown(NameStrip()), gui::Fresh(NameStrip()));
     }
 
-    std::unique_ptr<QTemporaryDir> home_;
-    CalendarWndw* calendar_ = nullptr;
 };
 
 TEST_F(CalendarRepaint, AFractionMoreRepaintsTheDaysItChangedAndNothingElse) {

@@ -3,6 +3,7 @@
 #include "calendar/CalendarWndw.h"
 
 #include "GuiInput.h"
+#include "LayoutRows.h"
 #include "app/WindowFonts.h"
 #include "app/WindowRegistry.h"
 #include "calendar/MonthCanvas.h"
@@ -99,53 +100,6 @@ TEST_F(CalendarLayout, EveryControlStandsAtItsPlace) {
     EXPECT_EQ(w->findChildren<MonthCanvas*>().size(), 4);
 }
 
-// The caption of a standard control: a label's or field's text, a button's caption, a popup's
-// rows joined by '\n', a group's title.
-QString CaptionOf(const QWidget* control) {
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        return label->text();
-    }
-    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
-        return field->text();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text();
-    }
-    if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
-        return group->title();
-    }
-    if (const auto* menu = qobject_cast<const QComboBox*>(control)) {
-        QStringList rows;
-        for (int i = 0; i < menu->count(); ++i) {
-            rows << menu->itemText(i);
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
-    return QString();
-}
-
-bool IsKind(const QWidget* control, controls::Kind kind) {
-    switch (kind) {
-    case controls::Kind::GroupBox:
-        return qobject_cast<const QGroupBox*>(control);
-    case controls::Kind::Label:
-        return qobject_cast<const QLabel*>(control);
-    case controls::Kind::TextField:
-        return qobject_cast<const QLineEdit*>(control);
-    case controls::Kind::PushButton:
-        return qobject_cast<const QPushButton*>(control);
-    case controls::Kind::PopupMenu:
-        return qobject_cast<const QComboBox*>(control);
-    case controls::Kind::CheckBox:
-        return qobject_cast<const QCheckBox*>(control);
-    case controls::Kind::RadioButton:
-        return qobject_cast<const QRadioButton*>(control);
-    case controls::Kind::Custom:
-        return true;
-    }
-    return false;
-}
-
 // Every row of the layout table stands in the opened window as the row says: its kind, its
 // parent, its place, its caption, its tooltip and its font; and the window has no control of
 // its own beside the table's.
@@ -153,43 +107,20 @@ TEST_F(CalendarLayout, EveryRowOfTheLayoutTableIsTheWindowsControl) {
     CalendarWndw* w = CalendarWndw::Instance();
     ASSERT_NE(w, nullptr);
     // Texts the window writes from the plan as it opens, and the two hints, drawn smaller when
-    // the machine's font would cut them.
-    const std::set<std::string> rewritten = {"PatientNameText", "CourseNumF",     "CourseSequence",
-                                             "Month1Holidays",  "Month2Holidays", "Month3Holidays",
-                                             "Month4Holidays",  "HolidaysMenu",   "YearField"};
-    const std::set<std::string> fitted = {"StaticText2", "StaticText3"};
+    // the machine's font would cut them, are the window's.
+    gui::ExpectControlsOfRows(*w, w->Content(), CalendarWndwLayout(),
+                              {"PatientNameText", "CourseNumF", "CourseSequence", "Month1Holidays",
+                               "Month2Holidays", "Month3Holidays", "Month4Holidays",
+                               "HolidaysMenu", "YearField", "StaticText2", "StaticText3"});
     std::set<const QWidget*> tabled;
     for (const controls::Row& row : CalendarWndwLayout()) {
-        SCOPED_TRACE(row.name);
         QWidget* control = w->Control(QString::fromLatin1(row.name));
-        ASSERT_NE(control, nullptr);
         tabled.insert(control);
-        EXPECT_EQ(gui::Find<QWidget>(QString::fromLatin1(row.name), w), control);
-        EXPECT_TRUE(IsKind(control, row.kind));
-        const QWidget* parent =
-            *row.parent ? w->Control(QString::fromLatin1(row.parent)) : w->Content();
-        EXPECT_EQ(control->parentWidget(), parent);
-        EXPECT_EQ(control->geometry(), QRect(row.left, row.top, row.width, row.height));
-        EXPECT_EQ(control->toolTip(), QString::fromUtf8(row.tooltip));
-        if (row.kind != controls::Kind::Custom && !rewritten.contains(row.name)) {
-            EXPECT_EQ(CaptionOf(control), QString::fromUtf8(row.text));
-        }
         if (row.fontPoints == controls::kPlatformFont) {
             // The parent's font, whatever weight the window gives a selected course's button.
-            EXPECT_EQ(control->font().family(), parent->font().family());
-            EXPECT_EQ(control->font().pointSize(), parent->font().pointSize());
-        } else if (!fitted.contains(row.name)) {
-            QFont font = row.face == controls::Face::System ? SystemFont(row.fontPoints)
-                                                            : GeneralFont(row.fontPoints);
-            font.setBold(row.bold);
-            EXPECT_EQ(control->font().pointSize(), font.pointSize());
-            EXPECT_EQ(control->font().bold(), font.bold());
-            if (!rewritten.contains(row.name)) {
-                EXPECT_EQ(control->font().family(), font.family());
-            }
-        }
-        if (const auto* label = qobject_cast<const QLabel*>(control)) {
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            const QWidget* parent = control->parentWidget();
+            EXPECT_EQ(control->font().family(), parent->font().family()) << row.name;
+            EXPECT_EQ(control->font().pointSize(), parent->font().pointSize()) << row.name;
         }
     }
     EXPECT_EQ(w->ControlCount(), static_cast<int>(CalendarWndwLayout().size()));

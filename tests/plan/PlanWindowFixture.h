@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiInput.h"
+#include "TemporaryHome.h"
 
 #include "app/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
@@ -18,11 +19,7 @@
 class PlanWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(home_->isValid());
-        qputenv("HOME", home_->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_->path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home_->path() + "/data").toUtf8());
+        ASSERT_TRUE(UseTemporaryHome(home_));
         InitGlobals();
         WindowRegistry::Reset();
         VelquinWndw::InstallFactory();

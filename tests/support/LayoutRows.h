@@ -8,10 +8,13 @@
 #include "app/WindowFonts.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,29 @@ inline QString CaptionOf(const QWidget* control) {
     return {};
 }
 
+// Whether control is of the kind a row names (any widget for a custom row).
+inline bool IsKind(const QWidget* control, controls::Kind kind) {
+    switch (kind) {
+    case controls::Kind::GroupBox:
+        return qobject_cast<const QGroupBox*>(control);
+    case controls::Kind::Label:
+        return qobject_cast<const QLabel*>(control);
+    case controls::Kind::TextField:
+        return qobject_cast<const QLineEdit*>(control);
+    case controls::Kind::PushButton:
+        return qobject_cast<const QPushButton*>(control);
+    case controls::Kind::PopupMenu:
+        return qobject_cast<const QComboBox*>(control);
+    case controls::Kind::CheckBox:
+        return qobject_cast<const QCheckBox*>(control);
+    case controls::Kind::RadioButton:
+        return qobject_cast<const QRadioButton*>(control);
+    case controls::Kind::Custom:
+        return true;
+    }
+    return false;
+}
+
 // content: the widget the rows without a parent are placed in. written: the controls whose text
 // or type size the window sets from the program's state (a field's value, a label of the
 // estimate, a caption shrunk to fit), whose caption and font are therefore not the row's.
@@ -64,6 +90,7 @@ inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* con
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(window.Controls()[i], control);
         EXPECT_EQ(control->objectName(), QString::fromLatin1(row.name));
+        EXPECT_TRUE(IsKind(control, row.kind));
         const QWidget* parent =
             *row.parent != '\0' ? window.Control(QString::fromLatin1(row.parent)) : content;
         EXPECT_EQ(control->parentWidget(), parent);
