@@ -156,6 +156,21 @@ TEST_F(PatientListPrintoutTest, LongListsPaginateWithTheHeadingOnEveryPage) {
     EXPECT_GT(previous, 1) << "300 rows fit on one page";
 }
 
+// The size of a PDF's first page in points, width by height, as pdfinfo reads it.
+QSizeF PdfPageSize(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        return {};
+    }
+    static const QRegularExpression size(
+        QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const QRegularExpressionMatch match =
+        size.match(QString::fromUtf8(process.readAllStandardOutput()));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
+                            : QSizeF();
+}
+
 // The text of a PDF in the order it was drawn, pages separated by form feeds.
 QString PdfText(const QString& pdf) {
     QProcess process;
@@ -174,7 +189,6 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->Control<QPushButton>("ListBtn")->click();
     ASSERT_EQ(window->ListModel().RowCount(), 120);
-    const int letterPages = window->CountPages();
     struct Case {
         QPageSize paper;
         QPageLayout::Orientation orientation;
@@ -186,9 +200,13 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
         const QString text = PdfText(answers.pdfFile);
         ASSERT_FALSE(text.isEmpty());
         const int printed = PdfPages(answers.pdfFile);
-        if (c.paper.id() == QPageSize::A5) {
-            EXPECT_GT(printed, letterPages); // the A5 page holds fewer rows than the letter one
-        }
+        // The pages are the dialog's paper: A5 is 419.5 x 595.3 points, letter landscape 792 x 612.
+        const QSizeF points = c.paper.size(QPageSize::Point);
+        const QSizeF expected = c.orientation == QPageLayout::Landscape ? points.transposed() : points;
+        const QSizeF size = PdfPageSize(answers.pdfFile);
+        EXPECT_NEAR(size.width(), expected.width(), 1.0);
+        EXPECT_NEAR(size.height(), expected.height(), 1.0);
+        EXPECT_GE(printed, 1);
         EXPECT_EQ(text.count(QLatin1Char('\f')), printed);
         // A narrow page wraps a name within its cell ("Pati" "ent" "007"): read without spaces.
         QString joined = text;

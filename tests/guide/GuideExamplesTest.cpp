@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -59,13 +60,15 @@ namespace {
 using guide::Values;
 
 // Every example: the shipped tissue, tolerance and holiday data in a data folder of its own, a
-// temporary home, the clock on Wednesday 20 May 2026 at 10:00 and the time zone UTC, so that the
-// dates are the guide's on every machine.
+// temporary home, the clock on Wednesday 20 May 2026 at 10:00, the time zone UTC and the guide's
+// own language, US English, so that the dates are the guide's on every machine.
 class GuideExample : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
+        machineLocale_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(home_.isValid());
         qputenv("HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
@@ -108,6 +111,7 @@ protected:
         InitGlobals();
         unsetenv("TZ");
         tzset();
+        QLocale::setDefault(machineLocale_);
     }
 
     // The head-and-neck patient of the guide's examples, with the holidays of the USA set and
@@ -171,6 +175,7 @@ protected:
     }
 
     QTemporaryDir home_;
+    QLocale machineLocale_;
     double now_ = 0;
     VelquinWndw* plan_ = nullptr;
     AlertRecorder alerts_;
