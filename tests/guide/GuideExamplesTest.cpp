@@ -60,15 +60,16 @@ namespace {
 using guide::Values;
 
 // Every example: the shipped tissue, tolerance and holiday data in a data folder of its own, a
-// temporary home, the clock on Wednesday 20 May 2026 at 10:00, the time zone UTC and the guide's
-// own language, US English, so that the dates are the guide's on every machine.
+// temporary home, the clock on Wednesday 20 May 2026 at 10:00, the time zone UTC and the locale
+// the guide is written in (English dates, "20 May 2026"), so that the dates are the guide's on
+// every machine.
 class GuideExample : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
         machineLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QLocale::setDefault(QLocale::c());
         ASSERT_TRUE(home_.isValid());
         qputenv("HOME", home_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8());
