@@ -11,14 +11,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include <string>
+
+extern char** environ;
 
 namespace {
 
@@ -43,44 +53,96 @@ QString Program() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/velquin");
 }
 
+// The environment of the program: the benchmark's own, with VELQUIN_STARTUP_TIME=quit.
+std::vector<std::string> ProgramEnvironment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "VELQUIN_STARTUP_TIME=", 21) != 0) {
+            entries.emplace_back(*entry);
+        }
+    }
+    entries.emplace_back("VELQUIN_STARTUP_TIME=quit");
+    return entries;
+}
+
 // Runs the program once to its report; the milliseconds to it, or a negative number with the
-// reason in `why`.
+// reason in `why`. The program is started with posix_spawn, which does not copy the benchmark
+// process (fork, as QProcess uses, copies the page tables of everything the benchmarks before
+// this one allocated, and that copy would be timed as the program's start-up).
 double RunOnce(QString& why) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELQUIN_STARTUP_TIME"), QStringLiteral("quit"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::SeparateChannels);
-    // The report comes on the error output: waiting for output waits for that channel.
-    program.setReadChannel(QProcess::StandardError);
+    const std::string program = Program().toStdString();
+    std::vector<std::string> environment = ProgramEnvironment();
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string argument0 = program;
+    char* argv[] = {argument0.data(), nullptr};
+
+    int errors[2];
+    if (pipe2(errors, O_CLOEXEC) != 0) {
+        why = QStringLiteral("no pipe for the program's error output");
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer timer;
     timer.start();
-    program.start(Program(), {});
-    if (!program.waitForStarted(kLongestStartUpMs)) {
+    pid_t child = -1;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(errors[1]);
+    if (spawned != 0) {
+        close(errors[0]);
         why = QStringLiteral("the program did not start");
         return -1;
     }
-    QByteArray errors;
+
+    // The report comes on the error output; read it as it arrives, and the rest of the output
+    // to its end, when the program has quit.
+    std::string output;
     double shown = -1;
-    while (shown < 0 && timer.elapsed() < kLongestStartUpMs) {
-        const bool ready = program.waitForReadyRead(kLongestStartUpMs);
-        errors += program.readAllStandardError();
-        if (errors.contains("Velquin start-up:")) {
-            shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        } else if (!ready && program.state() == QProcess::NotRunning) {
+    while (timer.elapsed() < 2 * kLongestStartUpMs) {
+        pollfd wait{errors[0], POLLIN, 0};
+        const int ready = poll(&wait, 1, 100);
+        if (ready < 0 && errno != EINTR) {
             break;
         }
+        if (ready <= 0) {
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t got = read(errors[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        output.append(buffer, static_cast<size_t>(got));
+        if (shown < 0 && output.find("Velquin start-up:") != std::string::npos) {
+            shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        }
     }
-    // waitForFinished is false for a program that has already finished.
-    if (program.state() != QProcess::NotRunning && !program.waitForFinished(kLongestStartUpMs)) {
-        program.kill();
-        program.waitForFinished();
+    close(errors[0]);
+    // Its error output closes as it exits; it is reaped a moment later.
+    int status = 0;
+    QElapsedTimer reaping;
+    reaping.start();
+    pid_t reaped = 0;
+    while ((reaped = waitpid(child, &status, WNOHANG)) == 0 && reaping.elapsed() < 5000) {
+        usleep(500);
+    }
+    if (reaped != child) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
         why = QStringLiteral("the program did not quit after its start-up");
         return -1;
     }
     if (shown < 0) {
         why = QStringLiteral("the program did not report its start-up: ") +
-              QString::fromLocal8Bit(errors.left(200));
+              QString::fromLocal8Bit(output.substr(0, 200).c_str());
     }
     return shown;
 }

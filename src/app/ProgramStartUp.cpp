@@ -5,6 +5,7 @@
 #include "app/FileTypes.h"
 #include "app/ImageFileTypes.h"
 #include "app/PlatformServices.h"
+#include "app/WindowBuffers.h"
 #include "app/WindowRegistry.h"
 
 #include <QApplication>
@@ -153,6 +154,7 @@ int RunApplication(int& argc, char** argv) {
     // pixels without starting a thread per core, and without making every later change to the
     // process's memory map reach all those cores.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    MakeWindowBuffersWhenShown(application);
     try {
         InitApplication();
     } catch (const std::exception& failure) {
