@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppComponents.h"
 #include "app/FileTypes.h"
+#include "app/FillsInPlace.h"
 #include "app/ImageFileTypes.h"
 #include "app/PlatformServices.h"
 #include "app/WindowBuffers.h"
@@ -149,10 +150,10 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("velquin"));
     // Qt's raster engine spreads a large fill over the global thread pool, which starts one
-    // thread per core at the first such fill (the launch backdrop, at start-up). The program's
-    // windows are small and nothing else of it uses the pool: one helper thread paints the same
-    // pixels without starting a thread per core, and without making every later change to the
-    // process's memory map reach all those cores.
+    // thread per core at the first such fill. The program's windows are small: the GUI thread
+    // makes its fills itself (FillsInPlace.h), and the pool, which nothing else of the program
+    // uses, keeps to one thread for the fills of any other thread.
+    FillInPlaceOnTheGuiThread();
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     MakeWindowBuffersWhenShown(application);
     try {
