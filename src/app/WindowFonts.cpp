@@ -1,5 +1,7 @@
 #include "app/WindowFonts.h"
 
+#include <QWidget>
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 
@@ -14,4 +16,10 @@ QFont GeneralFont(int points) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(points);
     return font;
+}
+
+void GiveFont(QWidget* control, const QFont& font) {
+    if (control->font() != font) {
+        control->setFont(font);
+    }
 }

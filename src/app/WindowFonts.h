@@ -11,3 +11,11 @@ QFont SystemFont(int points, bool bold = false);
 
 // The desktop's general interface font at the given point size.
 QFont GeneralFont(int points);
+
+class QWidget;
+
+// Gives a control its font unless it already has that font from its parent. A control made
+// under a parent that carries the layout's font then keeps taking it from the parent, without a
+// change of font of its own (at which a popup menu rebuilds its whole list, and every control
+// recomputes its sizes).
+void GiveFont(QWidget* control, const QFont& font);

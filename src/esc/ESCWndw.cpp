@@ -8,6 +8,7 @@
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
+#include "app/WindowFonts.h"
 #include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "biology/BiologyWndw.h"
@@ -183,7 +184,7 @@ void ESCWndw::CreateControls() {
                      qreal points = 12, bool opaque = false, QWidget* parent = nullptr) {
         QWidget* box = parent ? parent : g;
         auto* l = place(new QLabel(QString::fromUtf8(text), box), name, left, top, width, 20, box);
-        l->setFont(PlanLayoutFont(points));
+        GiveFont(l, PlanLayoutFont(points));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setAutoFillBackground(opaque);
@@ -191,7 +192,7 @@ void ESCWndw::CreateControls() {
     };
     auto field = [&](const char* name, int left, int top, int width, const char* tip) {
         auto* f = place(new QLineEdit(g), name, left, top, width, 20, g);
-        f->setFont(PlanLayoutFont(12));
+        GiveFont(f, PlanLayoutFont(12));
         if (tip) {
             f->setToolTip(QString::fromUtf8(tip));
         }
@@ -200,7 +201,7 @@ void ESCWndw::CreateControls() {
     auto popup = [&](const char* name, int left, int top, int width, QStringList rows,
                      const char* tip) {
         auto* m = place(new QComboBox(g), name, left, top, width, 20, g);
-        m->setFont(PlanLayoutFont(12));
+        GiveFont(m, PlanLayoutFont(12));
         m->addItems(rows);
         m->setToolTip(QString::fromUtf8(tip));
         return m;
@@ -208,7 +209,7 @@ void ESCWndw::CreateControls() {
     auto check = [&](const char* name, const char* text, int left, int top, int width,
                      const char* tip) {
         auto* c = place(new QCheckBox(QString::fromUtf8(text), g), name, left, top, width, 20, g);
-        c->setFont(PlanLayoutFont(12));
+        GiveFont(c, PlanLayoutFont(12));
         c->setToolTip(QString::fromUtf8(tip));
         return c;
     };

@@ -2,6 +2,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/Pictures.h"
+#include "app/WindowFonts.h"
 #include "menus/VelquinMenuBar.h"
 #include "plan/PlanCanvas.h"
 #include "plan/PlanFont.h"
@@ -61,6 +62,10 @@ void VelquinWndw::Layout() {
                    Qt::WindowCloseButtonHint);
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("Content"));
+    // The controls' font, set once here before any control exists: each control takes it from
+    // its parent as it is made, rather than through a change of font of its own (a popup menu
+    // builds its whole list at every change of font).
+    content_->setFont(PlanFont(12));
     content_->setFixedSize(kContentWidth, kContentHeight);
     setCentralWidget(content_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -99,7 +104,7 @@ T* VelquinWndw::Add(const char* name, QWidget* parent, int left, int top, int wi
     auto* control = new T(holder);
     control->setObjectName(key);
     control->setGeometry(left - origin.x(), top - origin.y(), width, height);
-    control->setFont(PlanFont(12));
+    GiveFont(control, PlanFont(12));
     controls_.push_back(control);
     byName_.insert(key, control);
     return control;
