@@ -1,11 +1,11 @@
 #include "app/DesktopHooks.h"
 
+#include "app/NetworkInterfaces.h"
 #include "state/UserAlerts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QNetworkInterface>
 
 #include <utility>
 
@@ -14,23 +14,6 @@ namespace {
 DesktopHookSet& Hooks() {
     static DesktopHookSet hooks;
     return hooks;
-}
-
-// An interface other than the loopback that is up and running and has an address.
-bool MachineHasNetwork() {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& interface : interfaces) {
-        const QNetworkInterface::InterfaceFlags flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack)) {
-            continue;
-        }
-        if (!interface.addressEntries().isEmpty()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

@@ -2,15 +2,16 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 
 #include <optional>
 
-class QNetworkReply;
+class QEventLoop;
 
 // One GET of the update server's version file. Fetch waits for the reply while the event loop
 // keeps running, so the clock and the user's clicks go on being handled; a new request is made
-// for every check.
+// for every check. The request goes out through libcurl, opened by the first check of the run
+// (Curl()), straight to the server: no proxy is asked, whatever the environment names. A
+// server reached over https must show a certificate that the system trusts.
 class VersionInfoRequest : public QObject {
     Q_OBJECT
 public:
@@ -18,12 +19,14 @@ public:
 
     // The reply body, or nullopt when the request failed, was refused, answered with a status
     // other than 200, sent more than a version file can hold, ran longer than timeoutSeconds
-    // (taken between 1 and 600) or was aborted.
+    // (taken between 1 and 600) or was aborted. Without the library it fails like a refused
+    // connection.
     std::optional<QByteArray> Fetch(int timeoutSeconds);
     // Ends a running Fetch at once; it then gives nullopt.
     void Abort();
-    bool Running() const { return !reply_.isNull(); }
+    bool Running() const { return wait_ != nullptr; }
 
 private:
-    QPointer<QNetworkReply> reply_;
+    QEventLoop* wait_ = nullptr; // the running Fetch's event loop
+    bool aborted_ = false;
 };

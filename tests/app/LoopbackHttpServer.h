@@ -20,7 +20,9 @@ public:
                     }
                     ++requests;
                     QByteArray reply = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\n";
-                    reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+                    if (!closeDelimited) {
+                        reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+                    }
                     reply += "Connection: close\r\n\r\n" + body;
                     socket->write(reply);
                     socket->disconnectFromHost();
@@ -35,6 +37,7 @@ public:
     QByteArray status = "200 OK";
     QByteArray body;
     bool silent = false;
+    bool closeDelimited = false; // no Content-Length: the body ends with the connection
     QByteArray request; // what the last client sent
     int requests = 0;
 };

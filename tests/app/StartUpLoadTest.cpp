@@ -79,4 +79,24 @@ TEST(StartUpLoad, ThePlanWindowComesUpWithoutThePrintingMailOrServerLibraries) {
     }
 }
 
+// The update check and the network status need no network library at start-up: the check's
+// library (libcurl) is opened by the first check, and Qt Network is not part of the program.
+TEST(StartUpLoad, ThePlanWindowComesUpWithoutANetworkLibrary) {
+    ASSERT_TRUE(std::filesystem::exists(VELQUIN_BUILD_BIN_DIR "/velquin"))
+        << "the program is built beside the tests";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const ProgramRun run = StartProgram(home);
+    ASSERT_TRUE(run.finished) << run.errors.right(2000).toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.errors.right(2000).toStdString();
+    const QStringList loaded = LoadedLibraries(run.errors);
+    ASSERT_TRUE(loaded.filter(QStringLiteral("libQt6Widgets.so")).size() > 0)
+        << run.errors.left(2000).toStdString();
+    // Qt Network, with the Kerberos and proxy libraries it brings along, and libcurl.
+    for (const char* kept : {"libQt6Network.so", "libgssapi_krb5.so", "libproxy.so", "libcurl.so"}) {
+        EXPECT_TRUE(loaded.filter(QLatin1String(kept)).isEmpty())
+            << kept << " was loaded at start-up";
+    }
+}
+
 } // namespace

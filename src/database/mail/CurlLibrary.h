@@ -4,9 +4,10 @@
 
 #include <string>
 
-// The mail client's library, opened when the first message goes out rather than with the
-// program: libcurl and the many libraries it depends on are not loaded at start-up. The
-// functions are those of libcurl, called with the same arguments.
+// The library of the mail client and of the update check, opened when the first message goes
+// out or the first check runs rather than with the program: libcurl and the many libraries it
+// depends on are not loaded at start-up. The functions are those of libcurl, called with the
+// same arguments.
 struct CurlLibrary {
     CURL* (*easy_init)();
     CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
