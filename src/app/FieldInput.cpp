@@ -21,6 +21,16 @@
 
 namespace {
 
+// A popup menu's list, if the menu has made it yet: the one window among the menu's children.
+QWidget* ExistingPopupList(const QComboBox* menu) {
+    for (QObject* child : menu->children()) {
+        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) {
+            return static_cast<QWidget*>(child);
+        }
+    }
+    return nullptr;
+}
+
 // A control wired without a dirty flag of its own (nullptr) has none to set or clear.
 std::vector<bool*> FlagList(bool* flag) {
     return flag ? std::vector<bool*>{flag} : std::vector<bool*>{};
@@ -83,6 +93,15 @@ void FieldInput::ShowFailure(const char* handler, const char* reason) {
     } catch (...) {
         // Nothing more can be said; the event loop must go on.
     }
+}
+
+void FieldInput::WirePopupList(QComboBox* menu, QWidget* list) {
+    const auto found = wiring_.constFind(menu);
+    if (found == wiring_.constEnd() || !found->popupMenu) {
+        return;
+    }
+    const std::vector<bool*> flags = found->flags;
+    WiringOf(menu, list).flags = flags;
 }
 
 FieldInput::Wiring& FieldInput::WiringOf(QWidget* control, QWidget* source) {
@@ -195,10 +214,12 @@ void FieldInput::PopupMenu(QComboBox* menu, bool* flag, MouseDown mouseDown, Han
     wiring.mouseDown = [this, run = std::move(mouseDown)](int x, int y) {
         return run && Guarded("MouseDown", [&] { return run(x, y); });
     };
-    // The choice ends when the list closes, whether or not a row was chosen.
-    if (QWidget* popup = menu->view()->parentWidget()) {
-        Wiring& popupWiring = WiringOf(menu, popup);
-        popupWiring.flags = FlagList(flag);
+    // The choice ends when the list closes, whether or not a row was chosen. The menu makes its
+    // list (a window of its own) when the list is first needed, not with the menu: the list is
+    // wired as the menu makes it ready to show (ChildPolished), or now if it exists already.
+    wiring.popupMenu = true;
+    if (QWidget* list = ExistingPopupList(menu)) {
+        WirePopupList(menu, list);
     }
     // activated comes from the user alone; selecting a row from the model sends none.
     Connect(menu, &QComboBox::activated, "Change", std::move(change));
@@ -238,7 +259,7 @@ void FieldInput::ClearFlagsAfterInput(QWidget* control) {
         }
         if (auto* menu = qobject_cast<QComboBox*>(alive.data())) {
             // A menu that the keyboard opened clears its flags when it closes.
-            if (menu->view()->isVisible()) {
+            if (const QWidget* list = ExistingPopupList(menu); list && list->isVisible()) {
                 return;
             }
         }
@@ -249,6 +270,15 @@ void FieldInput::ClearFlagsAfterInput(QWidget* control) {
 }
 
 bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildPolished) {
+        // A popup menu's list, made and about to be shown for the first time.
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        auto* menu = qobject_cast<QComboBox*>(watched);
+        if (menu && child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) {
+            WirePopupList(menu, static_cast<QWidget*>(child));
+        }
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

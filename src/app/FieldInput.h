@@ -130,9 +130,12 @@ private:
         bool clearOnRelease = true;
         // A text area, whose context menu and drops are input too.
         bool textArea = false;
+        // A popup menu, whose list is wired once the menu has made it.
+        bool popupMenu = false;
     };
 
     Wiring& WiringOf(QWidget* control, QWidget* source = nullptr);
+    void WirePopupList(QComboBox* menu, QWidget* list);
     void ShowFailure(const char* handler, const char* reason);
 
     std::string caption_;

@@ -164,6 +164,36 @@ TEST_F(FieldInputTest, AFlagNeverOutlivesItsInput) {
     EXPECT_EQ(boxEdits_, 0);
 }
 
+// The windows among a control's children: a popup menu's list, once the menu has made it.
+int ListWindows(const QWidget* control) {
+    int windows = 0;
+    for (const QObject* child : control->children()) {
+        windows += child->isWidgetType() && static_cast<const QWidget*>(child)->isWindow() ? 1 : 0;
+    }
+    return windows;
+}
+
+// Wiring a popup menu does not make its list (a window, made by Qt when it is first needed);
+// the list made later, at the press that opens it, still ends the choice when it closes.
+TEST_F(FieldInputTest, APopupMenusListIsWiredWhenTheMenuMakesIt) {
+    auto* late = new QComboBox(window_.get());
+    late->addItems({QStringLiteral("x"), QStringLiteral("y")});
+    late->setGeometry(100, 160, 80, 20);
+    late->show();
+    bool dirty = false;
+    input_->PopupMenu(late, &dirty, FieldInput::Marks(dirty), [] {});
+    EXPECT_EQ(ListWindows(late), 0);
+
+    gui::Press(late);
+    EXPECT_EQ(ListWindows(late), 1);
+    EXPECT_TRUE(dirty);
+    gui::Settle();
+    EXPECT_TRUE(dirty);  // the list is open: the choice goes on
+    late->hidePopup();
+    gui::Settle();
+    EXPECT_FALSE(dirty);
+}
+
 // A popup menu wired without a flag of its own still acts on a choice, and its press and the
 // closing of its list touch no flag.
 TEST_F(FieldInputTest, APopupMenuWithoutAFlagActsOnChoicesAlone) {
