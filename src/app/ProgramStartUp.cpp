@@ -6,6 +6,7 @@
 #include "app/FillsInPlace.h"
 #include "app/ImageFileTypes.h"
 #include "app/PlatformServices.h"
+#include "app/SessionBus.h"
 #include "app/WindowBuffers.h"
 #include "app/WindowRegistry.h"
 
@@ -142,6 +143,7 @@ QStringList DocumentsOnCommandLine(const QStringList& arguments) {
 int RunApplication(int& argc, char** argv) {
     QElapsedTimer sinceEntry;
     sinceEntry.start();
+    NameNoSessionBusWhereNoneCanStart(SessionBusLauncherFolders());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velquin"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -167,6 +169,8 @@ int RunApplication(int& argc, char** argv) {
     const QStringList documents = DocumentsOnCommandLine(QApplication::arguments());
     const bool reportTime = qEnvironmentVariableIsSet("VELQUIN_STARTUP_TIME");
     QTimer::singleShot(0, &application, [documents, reportTime, sinceEntry] {
+        // The accessibility bridge has asked for the session bus by now.
+        RestoreSessionBusAddress();
         App::Instance()->StartUp(documents);
         OpenDefaultWindow();
         if (reportTime) {
