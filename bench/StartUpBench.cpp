@@ -3,8 +3,10 @@
 // window system it paints once mapped and exposed), on the platform the benchmarks run on. The
 // program reports that moment on its error output when VELQUIN_STARTUP_TIME is set, and quits
 // when it is "quit"; its settings and data are those of the benchmarks' temporary home, made by
-// an untimed first run. The counter cpu_ms is the processor time of one whole run of the
-// program (user and system, its quitting included), which a busy machine does not stretch.
+// an untimed first run. The counter mapped_ms is the time to the moment the window system first
+// shows the plan window (mapped and exposed, before its paint), which the program reports on a
+// line of its own. The counter cpu_ms is the processor time of one whole run of the program
+// (user and system, its quitting included), which a busy machine does not stretch.
 
 #include "BenchApp.h"
 
@@ -69,7 +71,8 @@ std::vector<std::string> ProgramEnvironment() {
 // reason in `why`. The program is started with posix_spawn, which does not copy the benchmark
 // process (fork, as QProcess uses, copies the page tables of everything the benchmarks before
 // this one allocated, and that copy would be timed as the program's start-up).
-double RunOnce(QString& why) {
+double RunOnce(QString& why, double& mapped) {
+    mapped = -1;
     const std::string program = Program().toStdString();
     std::vector<std::string> environment = ProgramEnvironment();
     std::vector<char*> envp;
@@ -121,6 +124,9 @@ double RunOnce(QString& why) {
             break;
         }
         output.append(buffer, static_cast<size_t>(got));
+        if (mapped < 0 && output.find("Velquin plan window mapped:") != std::string::npos) {
+            mapped = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        }
         if (shown < 0 && output.find("Velquin start-up:") != std::string::npos) {
             shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         }
@@ -155,22 +161,27 @@ void BM_StartUp(benchmark::State& state) {
     }
     QString why;
     // The first run makes the settings and the database: the runs timed are warm.
-    if (RunOnce(why) < 0) {
+    double mapped = -1;
+    if (RunOnce(why, mapped) < 0) {
         Fail(state, why);
         return;
     }
     double cpuMs = 0;
+    double mappedMs = 0;
     for (auto _ : state) {
         const double before = ChildrenCpuMs();
-        const double ms = RunOnce(why);
-        if (ms < 0) {
-            Fail(state, why);
+        const double ms = RunOnce(why, mapped);
+        if (ms < 0 || mapped < 0) {
+            Fail(state, ms < 0 ? why
+                               : QStringLiteral("the program did not report its plan window mapped"));
             return;
         }
+        mappedMs += mapped;
         cpuMs += ChildrenCpuMs() - before;
         state.SetIterationTime(ms / 1e3);
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["mapped_ms"] = benchmark::Counter(mappedMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

@@ -28,12 +28,17 @@ std::unique_ptr<App> gAppObject;
 
 // The start-up time as the user sees it: written once the plan window has painted on the screen
 // (on a window system: after it was mapped and exposed), then the program quits when asked to.
-// Until then it watches every paint of the program; it removes itself when it has reported.
+// The moment the window system first shows the plan window (mapped and exposed, before its
+// paint) is written on a line of its own before it. Until then it watches every paint and
+// exposure of the program; it removes itself when it has reported.
 class StartUpReport : public QObject {
 public:
     StartUpReport(QWidget* plan, QElapsedTimer sinceEntry, bool quit)
         : plan_(plan), sinceEntry_(sinceEntry), quit_(quit) {
         QCoreApplication::instance()->installEventFilter(this);
+        if (plan_ && plan_->windowHandle() && plan_->windowHandle()->isExposed()) {
+            ReportMapped();
+        }
         if (plan_) {
             // A window painted during start-up paints again: the report waits for a paint that
             // reaches the screen.
@@ -45,6 +50,13 @@ public:
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Expose && !mapped_ && plan_ &&
+            receiver == plan_->windowHandle()) {
+            // The window is marked exposed before the event reaches it.
+            if (plan_->windowHandle()->isExposed()) {
+                ReportMapped();
+            }
+        }
         if (event->type() == QEvent::Paint && !painted_ && receiver->isWidgetType() && plan_ &&
             static_cast<QWidget*>(receiver)->window() == plan_) {
             const QWindow* window = plan_->windowHandle();
@@ -58,7 +70,16 @@ protected:
     }
 
 private:
+    void ReportMapped() {
+        mapped_ = true;
+        std::fprintf(stderr, "Velquin plan window mapped: %lld ms\n",
+                     static_cast<long long>(sinceEntry_.elapsed()));
+    }
+
     void Report() {
+        if (!mapped_) {
+            ReportMapped();
+        }
         std::fprintf(stderr, "Velquin start-up: %lld ms\n",
                      static_cast<long long>(sinceEntry_.elapsed()));
         QCoreApplication::instance()->removeEventFilter(this);
@@ -71,6 +92,7 @@ private:
     QPointer<QWidget> plan_;
     QElapsedTimer sinceEntry_;
     bool quit_;
+    bool mapped_ = false;
     bool painted_ = false;
 };
 

@@ -68,6 +68,10 @@ TEST(StartUpLoad, ThePlanWindowComesUpWithoutThePrintingMailOrServerLibraries) {
         EXPECT_EQ(run.exitCode, 0) << run.errors.right(2000).toStdString();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("Velquin start-up: ")))
             << run.errors.right(2000).toStdString();
+        // The window system showed the plan window before its paint was done.
+        const qsizetype mapped = run.errors.indexOf(QStringLiteral("Velquin plan window mapped: "));
+        EXPECT_GE(mapped, 0) << run.errors.right(2000).toStdString();
+        EXPECT_LT(mapped, run.errors.indexOf(QStringLiteral("Velquin start-up: ")));
         const QStringList loaded = LoadedLibraries(run.errors);
         // The loader was heard: the Qt libraries are among what it opened.
         ASSERT_TRUE(loaded.filter(QStringLiteral("libQt6Widgets.so")).size() > 0)
