@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,12 @@ QWidget* MakeStandard(const controls::Row& row, QWidget* parent) {
         return new QCheckBox(text, parent);
     case controls::Kind::RadioButton:
         return new QRadioButton(text, parent);
+    case controls::Kind::Separator: {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(row.width >= row.height ? QFrame::HLine : QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
     case controls::Kind::Custom:
         break;
     }

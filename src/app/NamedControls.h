@@ -30,6 +30,7 @@ enum class Kind : uint8_t {
     PopupMenu, // the rows of `text`, separated by '\n'
     CheckBox,
     RadioButton,
+    Separator, // a sunken line: across the row when it is wider than tall, else upright
     Custom, // made by the window's factory
 };
 

@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -140,12 +139,6 @@ void CalendarWndw::CreateControls() {
 
 QWidget* CalendarWndw::MakeControl(const controls::Row& row, QWidget* parent) {
     const QLatin1StringView name(row.name);
-    if (name == QLatin1StringView("Separator1")) {
-        auto* line = new QFrame(parent);
-        line->setFrameShape(QFrame::VLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
     if (name == QLatin1StringView("CourseNameCanvas")) {
         return new PlanCanvas(parent);
     }

@@ -38,7 +38,7 @@ constexpr std::array kRows = {
     Row{"CourseNumFLabel", Kind::Label, "GroupBox1", 298, 237, 75, 20, "# Fractions:", "", 12, L, false, S},
     Row{"CourseBIDCheckBox", Kind::CheckBox, "GroupBox1", 431, 237, 51, 20, "BID",
         "When checked, the fractions will be delivered twice daily (BID).", 12, L, false, S},
-    Row{"Separator1", Kind::Custom, "GroupBox1", 815, 7, 5, 20, "", "", kInherit, L, false, G},
+    Row{"Separator1", Kind::Separator, "GroupBox1", 815, 7, 5, 20, "", "", kInherit, L, false, G},
     Row{"CourseNameCanvas", Kind::Custom, "GroupBox1", 12, 212, 341, 20, "", "", kInherit, L, false, G},
     Row{"CourseIncludeCheckBox", Kind::CheckBox, "GroupBox1", 13, 237, 75, 20, "Include",
         "Checking this box includes this course in schedules and includes BEDn from this course in "

@@ -35,7 +35,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -114,12 +113,6 @@ QWidget* MakeControl(const controls::Row& row, QWidget* parent) {
         bar->setTextVisible(false);
         bar->hide();
         return bar;
-    }
-    if (name == QLatin1String("Separator1")) {
-        auto* line = new QFrame(parent);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
     }
     if (name == QLatin1String("PreviewBtn")) {
         return PictureButton(row, "PageIcon_16x16.tif", parent);

@@ -131,7 +131,7 @@ constexpr std::array kRows = {
         .height = 12, .fontPoints = kPlatform},
     Row{.name = "emailStatus", .kind = Kind::Label, .left = 682, .top = 592, .width = 296,
         .height = 15, .fontPoints = 10, .face = Face::System},
-    Row{.name = "Separator1", .kind = Kind::Custom, .left = 20, .top = 619, .width = 958,
+    Row{.name = "Separator1", .kind = Kind::Separator, .left = 20, .top = 619, .width = 958,
         .height = 5, .fontPoints = kPlatform},
 
     // The commands.

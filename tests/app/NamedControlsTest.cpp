@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,25 @@ TEST(NamedControlsTest, TheTableBuildsEachControlUnderItsNameInItsParent) {
     EXPECT_EQ(window.Control<QPushButton>("DoseField"), nullptr);
     EXPECT_EQ(window.Control("Nothing"), nullptr);
     EXPECT_THROW(window.Get<QPushButton>("DoseField"), std::logic_error);
+}
+
+TEST(NamedControlsTest, ASeparatorRunsAlongTheLongerSideOfItsRow) {
+    TinyWindow window;
+    const std::array<Row, 2> rows{{
+        {.name = "Across", .kind = Kind::Separator, .left = 20, .top = 619, .width = 958,
+         .height = 5},
+        {.name = "Upright", .kind = Kind::Separator, .left = 815, .top = 7, .width = 5,
+         .height = 20},
+    }};
+    window.BuildControls(&window, rows, {});
+    const auto* across = window.Control<QFrame>("Across");
+    const auto* upright = window.Control<QFrame>("Upright");
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(across->frameShape(), QFrame::HLine);
+    EXPECT_EQ(upright->frameShape(), QFrame::VLine);
+    EXPECT_EQ(across->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(upright->geometry(), QRect(815, 7, 5, 20));
 }
 
 TEST(NamedControlsTest, APixelRowTakesTheContentsFontAndALabelShowsPlainText) {

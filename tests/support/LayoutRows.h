@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,12 @@ inline bool IsKind(const QWidget* control, controls::Kind kind) {
         return qobject_cast<const QCheckBox*>(control);
     case controls::Kind::RadioButton:
         return qobject_cast<const QRadioButton*>(control);
+    case controls::Kind::Separator: {
+        const auto* line = qobject_cast<const QFrame*>(control);
+        return line && line->frameShadow() == QFrame::Sunken &&
+               line->frameShape() ==
+                   (control->width() >= control->height() ? QFrame::HLine : QFrame::VLine);
+    }
     case controls::Kind::Custom:
         return true;
     }
