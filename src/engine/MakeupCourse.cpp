@@ -88,7 +88,29 @@ void SetMakeupDose(RegimenClass& S, double dose) {
     UpdateTotalDose(S);
 }
 
-// Writes M into the receiving course S as Accept installs it, at `dose`.
+} // namespace
+
+void CopyMakeupBiology(RegimenClass& to, const RegimenClass& from) {
+    to.RBE = from.RBE;
+    to.k = from.k;
+    to.Tk = from.Tk;
+    to.useK = from.useK;
+    to.Alpha = from.Alpha;
+    to.Tpot = from.Tpot;
+    to.useTminus1 = from.useTminus1;
+    to.LateRepair = from.LateRepair;
+    to.useLateRepair = from.useLateRepair;
+    to.Thalf = from.Thalf;
+    to.Tgap = from.Tgap;
+    to.TDFdPower = from.TDFdPower;
+    to.TDFTNPower = from.TDFTNPower;
+}
+
+namespace {
+
+// Writes M into the receiving course S as Accept installs it, at `dose`. S takes M's time and
+// tissue parameters with its dose and schedule: the plan charges the makeup's days at the
+// intended course's rate from the intended course's kick-off, whatever the slot held before.
 void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate, double dose) {
     S.startDate = GetNoonOf(selectedDate);
     S.endDate = DateTime(NoonDaysAfter(S.startDate.SecondsFrom1970(), M.numFractions - 1));
@@ -100,13 +122,12 @@ void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate
     S.name = M.name;
     S.type = M.type;
     S.EBRTLockedField = LockedField::Fractions;
-    S.RBE = M.RBE;
+    CopyMakeupBiology(S, M);
     S.BID = M.BID;
     S.TxDaysPerWk = M.TxDaysPerWk;
     S.dayEnabled = M.dayEnabled;
     S.numEnabledDays = S.CalcEnabledDays();
     S.time = M.time;
-    S.Thalf = M.Thalf;
     S.isotope = M.isotope;
     S.simulation = false;
     S.AcuteIntended = false;
@@ -157,8 +178,12 @@ private:
 // the installation itself takes from the other courses (the late recovery of the course before
 // the break). With the plan as its last recalculation left it, that total is the intended
 // course's value. The plan is then put back as it was. M takes the gap and time corrections the
-// installed course gets. Returns the dose, or 0 when none reaches the total.
-double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass& M) {
+// installed course gets. Returns the dose, or 0 when none reaches the total; `beyond` is what
+// the course itself delivers at that dose, before its corrections, beyond makeupBED (the
+// repopulation, or the late recovery of the courses before the break and of its own).
+double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass& M,
+                   double& beyond) {
+    beyond = 0;
     const bool acute = choices.makeupAcute;
     const SavedPlan saved;
     const auto planTotal = [acute] { return acute ? PlanAcuteBEDBeforeCap() : gTotalLateBED; };
@@ -199,10 +224,19 @@ double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass&
         }
         (reach(mid) < wanted ? lo : hi) = mid;
     }
-    return std::abs(reach(lo) - wanted) < std::abs(reach(hi) - wanted) ? lo : hi;
+    const double dose = std::abs(reach(lo) - wanted) < std::abs(reach(hi) - wanted) ? lo : hi;
+    SetMakeupDose(S, dose);
+    double a = 0;
+    double l = 0;
+    CourseBEDsBeforeCorrections(S, a, l);
+    beyond = FiniteOrZero((acute ? a : l) - makeupBED);
+    return dose;
 }
 
-std::string CorrectionText(const RegimenClass& M, bool acute) {
+// What the proposal delivers beyond the BED to make up. Acute: the makeup's repopulation share.
+// Late: the late BED recovered once the makeup is installed (that of the courses before the break
+// and the makeup's own), in Gy, so that the proposed fractions give the BED to make up plus it.
+std::string CorrectionText(const RegimenClass& M, const MakeupResult& result, bool acute) {
     if (!gIncludeRepopulation) {
         return {};
     }
@@ -210,8 +244,7 @@ std::string CorrectionText(const RegimenClass& M, bool acute) {
     if (acute) {
         return ", Repop.=" + FormatNumber(M.AcutePC, "###.00") + " Gy(" + ab + ")";
     }
-    // The late value is the share of late BED recovered, a fraction and not Gy.
-    return ", Repop.=" + FormatNumber(M.LateRC, "0.00") + "(" + ab + ")";
+    return ", Repair=" + FormatNumber(result.recoveredBED, "###.00") + " Gy(" + ab + ")";
 }
 
 } // namespace
@@ -353,6 +386,8 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
     RegimenClass& M = gMakeupCourse;
     const bool acute = choices.makeupAcute;
     I.Copy(M, false);
+    // Copy leaves the T - 1 choice alone; the makeup counts its days as the intended course does.
+    CopyMakeupBiology(M, I);
 
     const std::string slotText =
         "Course #" +
@@ -389,7 +424,11 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
         if (KnownModality(M.type) && IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
             // By the plan's own rules, with the course installed where Accept puts it.
             UpdateNumDays(M);
-            solved = result.makeupBED > 0 ? SolveInPlan(choices, result.makeupBED, M) : 0;
+            double beyond = 0;
+            solved = result.makeupBED > 0 ? SolveInPlan(choices, result.makeupBED, M, beyond) : 0;
+            if (!acute && CorrectionsApplied() && solved > 0) {
+                result.recoveredBED = std::max(0.0, beyond);
+            }
         } else {
             // No slot to receive it: the proposal is refused; the gap shown counts from the
             // latest delivered end.
@@ -424,7 +463,8 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
     }
 
     // The proposal line and its colour.
-    const std::string tail = ", Gap=" + Digits(M.gap) + CorrectionText(M, acute);
+    const std::string tail = ", Gap=" + Digits(M.gap) + CorrectionText(M, result, acute);
+    result.biology = MakeupBiologyText(M);
     switch (result.refusal) {
     case MakeupRefusal::kNoFreeSlot:
         result.proposal = "No free course to receive the makeup: leave one course out of the plan";
@@ -453,6 +493,19 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
         result.color = MakeupWarningColor(GetTxDpF(M), GetTxDpF(I), choices.makeupThreshold);
     }
     return result;
+}
+
+std::string MakeupBiologyText(const RegimenClass& M) {
+    std::string repopulation =
+        gUseK ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
+              : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
+                    "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
+    repopulation += " after Tk=" + FormatNumber(M.Tk, "##0.0") + " days, time " +
+                    (M.useTminus1 ? "T - 1" : "T");
+    const std::string late = M.useLateRepair
+                                 ? "Late repair " + FormatNumber(M.LateRepair, "#0.00") + "/year"
+                                 : std::string("Late repair off");
+    return repopulation + "\n" + late + ", RBE=" + FormatNumber(M.RBE, "#0.00");
 }
 
 double RoundToTenth(double v) {

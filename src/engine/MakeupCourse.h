@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+class RegimenClass;
+
 // What the user has chosen in the makeup window.
 struct MakeupChoices {
     bool makeupAcute = false;      // true: make up the acute BED; false: the late BED
@@ -47,6 +49,11 @@ struct MakeupResult {
     // Permanent implants: the solved initial dose rate (cGy per hour) and its total dose (cGy).
     double doseRate = 0;
     double totalDose = 0;
+    // Late reactions with the corrections applied: the late BED (Gy) recovered once the makeup
+    // is installed, which the proposal delivers beyond makeupBED (the proposal's "Repair=").
+    double recoveredBED = 0;
+    // The makeup course's time and tissue parameters, two lines (MakeupBiologyText).
+    std::string biology;
 
     bool CanInstall() const { return refusal == MakeupRefusal::kNone; }
 };
@@ -105,6 +112,18 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices);
 
 // The warning colour of a dose compared with the intended one, both at the same point.
 uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercent);
+
+// The time and tissue parameters a makeup course carries from the intended course, and into
+// the slot that receives it: RBE, repopulation (k, Tk, whether k is used, Alpha, Tpot), the T - 1
+// choice, late repair (rate and switch), the repair half-time, the days between implants and
+// the TDF exponents. The plan evaluates the installed makeup with them, as it evaluates the
+// intended course.
+void CopyMakeupBiology(RegimenClass& to, const RegimenClass& from);
+
+// The parameters the makeup course is evaluated with, as the window shows them: the repopulation
+// rate (k, or Alpha and Tpot), its kick-off Tk and whether the time counts T - 1 days; then late
+// repair and RBE. Two lines separated by '\n'.
+std::string MakeupBiologyText(const RegimenClass& M);
 
 // Writes the course that CalculateMakeup last solved into the receiving slot, at the dose
 // solved (not rounded, so that the plan gives back the intended total). False, and nothing

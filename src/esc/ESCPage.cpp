@@ -2,11 +2,13 @@
 
 #include "app/DrawSubscriptText.h"
 #include "app/ModelValues.h"
+#include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
+#include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
 #include "preview/PageFrame.h"
 #include "state/Globals.h"
@@ -77,6 +79,38 @@ QString TargetRow() {
            QStringLiteral("</sub>") + question;
 }
 
+// With the corrections applied the course is solved for more than its target: the acute
+// repopulation correction is added to it, the late target is divided by the share the late
+// recovery keeps. The page says so, so that the dose can be checked from the page.
+void AddCorrectionRows(std::vector<PageLine>& lines) {
+    if (!CorrectionsApplied()) {
+        return;
+    }
+    const RegimenClass& c = gESCCourse;
+    const QString unit = QStringLiteral(" Gy<sub>") +
+                         QString::fromStdString(FormatMinDecimals(GetABRatio(gAcute))) +
+                         QStringLiteral("</sub>");
+    const double target = EquivalentCourseTarget();
+    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute);
+    if (gAcute) {
+        lines.push_back({QStringLiteral("Repopulation correction = ") +
+                         Fmt(-c.AcutePC, "-####.00") + unit});
+        if (target > 0) {
+            lines.push_back({QStringLiteral("Dose solved for BED = ") +
+                             Fmt(aim.target + aim.correction, "-####.00") + unit +
+                             QStringLiteral(" (target + repopulation)")});
+        }
+        return;
+    }
+    lines.push_back({QStringLiteral("Late recovery = ") + Fmt(c.LateRC, "0.000") +
+                     QStringLiteral(" of the late BED")});
+    if (target > 0) {
+        lines.push_back({QStringLiteral("Dose solved for BED = ") + Fmt(aim.target, "-####.00") +
+                         unit + QStringLiteral(" (target / (1 - ") + Fmt(c.LateRC, "0.000") +
+                         QStringLiteral("))")});
+    }
+}
+
 std::vector<PageLine> CourseBlock() {
     const RegimenClass& c = gESCCourse;
     const int32_t type = c.type;
@@ -94,6 +128,7 @@ std::vector<PageLine> CourseBlock() {
     }
     lines.push_back({QStringLiteral("RBE = ") + Fmt(c.RBE, "##.00")});
     lines.push_back({TargetRow()});
+    AddCorrectionRows(lines);
     lines.push_back(
         {QStringLiteral("Total dose = ") + Fmt(c.totalDose, "#####") + QStringLiteral(" cGy")});
     if (!perm) {

@@ -2,7 +2,8 @@
 
 // The printed and previewed ESC page (document kind 1): below the common frame and patient
 // block, the radiobiological model in use and the parameters of the equivalent single course
-// gESCCourse. Drawn from the course onto any painter, so that neither the preview nor the print
+// gESCCourse, with the repopulation correction or late recovery it was solved with when the
+// corrections apply. Drawn from the course onto any painter, so that neither the preview nor the print
 // loop needs the calculator's window to exist.
 
 #include <QStringList>

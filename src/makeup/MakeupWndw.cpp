@@ -216,7 +216,7 @@ void MakeupWndw::CreateControls() {
     DefaultBtn_->setToolTip(QStringLiteral(
         "Resets the calculator to the initial defaults determined from the IMR table."));
 
-    TextArea1_ = Place(new QPlainTextEdit(this), this, "TextArea1", 20, 26, 352, 331);
+    TextArea1_ = Place(new QPlainTextEdit(this), this, "TextArea1", 20, 26, 352, 270);
     TextArea1_->setReadOnly(true);
     TextArea1_->setPlainText(
         QString::fromUtf8(kHelpText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -284,6 +284,15 @@ void MakeupWndw::CreateControls() {
     MakeupCourseInfo_ =
         label(MakeupRectangle_, "MakeupCourseInfo", "Course #1: Gap", 392, 388, 333, 20, 10, true);
     TextColor(MakeupCourseInfo_, 0x181818);
+
+    // What the makeup is evaluated with: the intended course's parameters, not the slot's.
+    GroupBox8_ =
+        group("GroupBox8", "Makeup course biology (from the intended course):", 17, 302, 352, 55);
+    MakeupBiologyInfo_ = label(GroupBox8_, "MakeupBiologyInfo", "", 28, 324, 334, 30, 10);
+    MakeupBiologyInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    MakeupBiologyInfo_->setToolTip(QStringLiteral(
+        "The makeup course is installed with the intended course's repopulation, late repair and "
+        "RBE, whatever the receiving course held before."));
 
     GroupBox7_ = group("GroupBox7", "Warning color threshold:", 17, 362, 352, 55);
     Label1_ = label(GroupBox7_, "Label1",
@@ -392,6 +401,7 @@ void MakeupWndw::CalculateMakeup() {
     MakeupCourseInfo_->setFont(font);
     MakeupCourseInfo_->setText(proposal);
     MakeupCourseInfo_->setToolTip(Text(result_.proposal));
+    MakeupBiologyInfo_->setText(Text(result_.biology));
     Fill(NumFractions_, result_.color, QPalette::Base);
     Fill(MakeupRectangle_, result_.color);
     UpdateBtns();

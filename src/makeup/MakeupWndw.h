@@ -4,7 +4,8 @@
 // a course making up missed treatment. The user picks the reactions (acute or late), the plan
 // course holding the intended regimen, the start date (in the date picker), the slot that
 // receives the makeup and its number of fractions; every change recomputes the proposal
-// (engine/MakeupCourse) and shows it in a warning colour when its dose per fraction strays from
+// (engine/MakeupCourse), with the intended course's time and tissue parameters that the makeup
+// carries, and shows it in a warning colour when its dose per fraction strays from
 // the intended one by more than the threshold. "Accept Proposed Makeup" installs the proposal
 // into the receiving slot and has the plan window select and recompute it.
 //
@@ -64,6 +65,7 @@ public:
     QFrame* MakeupRectangle() const { return MakeupRectangle_; }
     QLabel* MakeupCourseInfo() const { return MakeupCourseInfo_; }
     QLineEdit* makeupThresholdField() const { return makeupThresholdField_; }
+    QLabel* MakeupBiologyInfo() const { return MakeupBiologyInfo_; }
 
     // The choices and the last calculation.
     const MakeupChoices& Choices() const { return choices_; }
@@ -160,6 +162,8 @@ private:
     QLabel* Label1_ = nullptr;
     QLabel* Label2_ = nullptr;
     QLineEdit* makeupThresholdField_ = nullptr;
+    QGroupBox* GroupBox8_ = nullptr;
+    QLabel* MakeupBiologyInfo_ = nullptr;
 };
 
 // The start date as the window shows it: the locale's abbreviated month, the day and the year.

@@ -129,7 +129,8 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
 }
 
 // Late reactions with a recovery before a later included course: the solved course's late BED
-// after the plan's correction equals the target, and the line shows the value as a fraction.
+// after the plan's correction equals the target, and the line shows the late BED recovered that
+// the fractions give beyond it: 54 / (1 - 0.5 x 73 / 365.25) - 54 = 54 / 0.900068 - 54 = 6.00.
 TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     gIncludeRepopulation = true;
     IntendedEBRT(0, 100);
@@ -150,23 +151,24 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     const double d = M.RxFrac / 100;
     const double rawBED = 5 * d * (1 + d / 3);
     EXPECT_NEAR(rawBED * (1 - M.LateRC), 54, 1e-6);
-    const std::string recovery = FormatNumber(M.LateRC, "0.00");
-    EXPECT_NE(result.proposal.find(", Repop.=" + recovery + "(3.0)"), std::string::npos)
+    EXPECT_NEAR(result.recoveredBED, 54 / (1 - 0.5 * 73 / 365.25) - 54, 1e-6);
+    EXPECT_NE(result.proposal.find(", Repair=6.00 Gy(3.0)"), std::string::npos)
         << result.proposal;
-    EXPECT_EQ(result.proposal.find("Gy("), std::string::npos) << result.proposal;
 }
 
 // Acute repopulation of the makeup as the plan will charge it once installed: here it is the
-// plan's only course, so a course of its own, 5 fractions 14-18 April (5 days), at the
-// receiving course's k from its own start beyond its Tk (0). Whether or not the plan includes
-// repopulation it is worked out; the line shows it only when it does.
+// plan's only course, so a course of its own, 5 fractions 14-18 April (5 days), at the intended
+// course's k from its own start beyond the intended course's Tk (0); the receiving course's own
+// k and Tk do not count. Whether or not the plan includes repopulation it is worked out; the
+// line shows it only when it does.
 TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 40;
     gUseK = true;
     C(0).k = 0.9;
-    C(1).k = 0.9;
-    C(1).Tk = 0;
+    C(0).Tk = 0;
+    C(1).k = 0.1;
+    C(1).Tk = 28;
     CalculateMakeup(Choices(true, 5));
     const RegimenClass& M = gMakeupCourse;
     // repopulation off: T = 5 days
@@ -182,9 +184,40 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
         << result.proposal;
 
     gUseK = false;
-    C(1).Tpot = 0;
+    C(0).Tpot = 0;
+    C(1).Tpot = 5;
     CalculateMakeup(Choices(true, 5));
     EXPECT_DOUBLE_EQ(gMakeupCourse.AcutePC, 0);
+}
+
+// What the window shows of the parameters the makeup carries.
+TEST_F(MakeupCourseTest, BiologyText) {
+    struct Case {
+        bool useK;
+        bool tMinus1;
+        bool lateRepair;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, true, false,
+         "Repopulation k=0.90 Gy/day after Tk=21.0 days, time T - 1\nLate repair off, RBE=1.10"},
+        {false, false, true,
+         "Repopulation Alpha=0.350/Gy, Tpot=3.5 days after Tk=21.0 days, time T\n"
+         "Late repair 0.50/year, RBE=1.10"},
+    };
+    for (const Case& c : cases) {
+        gUseK = c.useK;
+        RegimenClass M = DefaultCourse();
+        M.k = 0.9;
+        M.Tk = 21;
+        M.Alpha = 0.35;
+        M.Tpot = 3.5;
+        M.useTminus1 = c.tMinus1;
+        M.useLateRepair = c.lateRepair;
+        M.LateRepair = 0.5;
+        M.RBE = 1.1;
+        EXPECT_EQ(MakeupBiologyText(M), c.text);
+    }
 }
 
 // The gap counts the calendar days without treatment between the course that precedes the

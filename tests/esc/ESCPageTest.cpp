@@ -303,4 +303,89 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
                              QStringLiteral(" cGy/hr")));
 }
 
+// With the corrections applied the page says what the dose was solved for, so that the dose can
+// be checked from the page. Read back from the printed PDF.
+//
+// Acute: 45 fractions Monday to Friday from Monday 2 March 2026, 61 days counted whole, k 0.9
+// after Tk 14: 0.9 x (61 - 14) = 42.30 Gy. Target 76.20: solved for 118.50 = 45 d (1 + d/10),
+// d^2 + 10 d - 26.333 = 0, d = (-10 + sqrt(205.333)) / 2 = 2.16473 Gy, 216.5 cGy.
+// Late: alpha/beta 3, the same course with late repair 0.5 a year and a plan course 73 days after
+// its end: 0.5 x 73 / 365.25 = 0.0999 kept out; target 60 solved for 60 / 0.900068 = 66.66;
+// 45 d (1 + d/3) = 66.662, d^2 + 3 d - 4.4441 = 0, d = (-3 + sqrt(26.776)) / 2 = 1.0873 Gy.
+// Repopulation off, or the TDF model, where no correction enters the solve: no such line.
+TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
+    struct Case {
+        const char* name;
+        bool acute;
+        bool repopulation;
+        int model;
+        QStringList want;   // lines the PDF holds
+        QStringList absent; // and texts it does not
+    };
+    const Case cases[] = {
+        {"acute", true, true, 0,
+         {QStringLiteral("Target BED = 76.20 Gy10"),
+          QStringLiteral("Repopulation correction = -42.30 Gy10"),
+          QStringLiteral("Dose solved for BED = 118.50 Gy10 (target + repopulation)"),
+          QStringLiteral("Rx fraction = 216.5 cGy")},
+         {}},
+        {"late", false, true, 0,
+         {QStringLiteral("Target BED = 60.00 Gy3"),
+          QStringLiteral("Late recovery = 0.100 of the late BED"),
+          QStringLiteral("Dose solved for BED = 66.66 Gy3 (target / (1 - 0.100))"),
+          QStringLiteral("Rx fraction = 108.7 cGy")},
+         {}},
+        {"repopulation off", true, false, 0,
+         {QStringLiteral("Target BED = 76.20 Gy10")},
+         {QStringLiteral("correction"), QStringLiteral("solved for")}},
+        {"TDF", true, true, 1,
+         {QStringLiteral("Target TDF = 76.20")},
+         {QStringLiteral("correction"), QStringLiteral("solved for")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gAcute = c.acute;
+        gLateABRatio = 3;
+        gLateBEDModel = 0;
+        gLateTissueName = "none";
+        gBioModel = c.model;
+        gIncludeRepopulation = c.repopulation;
+        gUseK = true;
+        RegimenClass& e = gESCCourse;
+        e.numFractions = 45;
+        e.matchTR = false;
+        e.targetBED = c.acute ? 76.20 : 60;
+        e.k = 0.9;
+        e.Tk = 14;
+        e.useTminus1 = false;
+        e.useLateRepair = true;
+        e.LateRepair = 0.5;
+        e.startDate = MakeDate(2026, 3, 2);
+        // The plan course the late recovery counts to: the course's last day is Friday 1 May,
+        // so 2 May + 73 days.
+        RegimenClass& next = gCourses[1];
+        next.Init(1);
+        next.include = !c.acute;
+        next.startDate = MakeDate(2026, 7, 14);
+        CalcAltRegimen();
+        ASSERT_EQ(e.numDays, 61);
+        const Printed printed = PrintThroughTheButton(QStringLiteral("esc-page-correction-") +
+                                                      QString::fromLatin1(c.name).replace(' ', '-') +
+                                                      QStringLiteral(".png"));
+        if (!printed.text) {
+            GTEST_SKIP() << "pdftotext is not available";
+        }
+        // pdftotext sets the subscript on the line as plain digits.
+        const QString out = QString(*printed.text).replace(QRegularExpression(QStringLiteral("\\s+")),
+                                                          QStringLiteral(" "));
+        for (const QString& line : c.want) {
+            EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+        }
+        for (const QString& text : c.absent) {
+            EXPECT_FALSE(out.contains(text)) << text.toStdString();
+        }
+        WindowRegistry::Reset();
+    }
+}
+
 } // namespace

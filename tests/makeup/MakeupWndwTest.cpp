@@ -25,6 +25,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -359,6 +361,240 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_EQ(second->NumFractions()->text(), QStringLiteral("15"));
     second->reject();
     EXPECT_TRUE(gAcute);
+}
+
+// The makeup course is evaluated with the intended course's time and tissue parameters, on trial
+// and once Accept has installed it, whatever the receiving slot held before.
+//
+// The plan: slot 1 (index 0) the intended 30 x 200 cGy, Monday to Friday from Monday 6 January
+// 2025, left out; slot 2 the delivered part from the same day, included; slot 3 receives the
+// makeup and keeps the slot defaults (k 0.1 Gy/day, Tk 28 days, Alpha 0.3, Tpot 5 days) until
+// then. Acute alpha/beta 10, late 3, repopulation included, days counted T - 1.
+class MakeupBiology : public MakeupWindow {
+protected:
+    void SetUp() override {
+        MakeupWindow::SetUp();
+        gIncludeRepopulation = true;
+        gUseK = true;
+        for (int slot = 0; slot < 8; ++slot) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            c.Init(slot);
+            c.autoStart = false;
+            c.EBRTLockedField = LockedField::Fractions;
+            c.startDate = MakeDate(2025, 1, 6);
+        }
+        gCourses[0].name = "Intended";
+    }
+    static RegimenClass& C(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
+    // The head and neck biology on the intended course and on the delivered one.
+    static void HeadAndNeck(RegimenClass& c) {
+        c.k = 0.9;
+        c.Tk = 21;
+    }
+    static void Planned(int slot, int fractions, DateTime start, bool include) {
+        RegimenClass& c = C(slot);
+        c.numFractions = fractions;
+        c.RxFrac = 200;
+        c.startDate = start;
+        c.include = include;
+    }
+    // Opens the window on the plan, with the makeup starting on `start`.
+    MakeupWndw* ShownFrom(DateTime start) {
+        RecalculatePlan();
+        MakeupWndw::SetDateChooser(
+            [start](double, QWidget*) { return start.SecondsFrom1970(); });
+        MakeupWndw* w = Shown();
+        gui::Click(w->ChooseDateButton());
+        gui::Settle();
+        return w;
+    }
+};
+
+// The two cases of a head and neck course with k 0.9 Gy/day after Tk 21 days on the intended and
+// the delivered course. Intended: 30 fractions, 6 January to 14 February, 40 days, T - 1 = 39:
+// 30 x 2 x 1.2 - 0.9 x (39 - 21) = 72 - 16.2 = 55.80 Gy.
+//
+// 20 given (6-31 January, T = 25: 48 - 0.9 x 4 = 44.40), a week lost, the last 10 from Monday
+// 10 February to 21 February (T = 11). Gap: 10 February - 1 February = 9 days. The makeup's share
+// of the repopulation is the 21 days from 31 January to 21 February at 0.9: 18.90. So
+// 10 d (1 + d/10) = 55.80 - 44.40 + 18.90 = 30.30: d^2 + 10 d - 30.3 = 0,
+// d = (-10 + sqrt(221.2)) / 2 = 2.43640 Gy. (At the slot's own 0.1 after Tk 28 the share was
+// 18 x 0.1 = 1.8 and the dose 118.06 cGy.)
+//
+// 5 given (6-10 January, T = 4: 12.00, before the kick-off), the other 25 from Monday 13 January
+// to 14 February (T = 32), nothing missed. Gap: 13 - 11 January = 2 days. Share: 27 January to
+// 14 February, 18 days at 0.9 = 16.20. So 25 d (1 + d/10) = 55.80 - 12 + 16.2 = 60: 2.4 a
+// fraction, d = 2 Gy, the intended 200 cGy. (At the slot's own rate 155.44 cGy.)
+TEST_F(MakeupBiology, TheMakeupTakesTheIntendedCoursesBiology) {
+    struct Case {
+        int delivered;
+        DateTime start;
+        const char* deliveredBED;
+        const char* toMakeUp;
+        const char* proposal;
+        double dose; // cGy
+    };
+    const Case cases[] = {
+        {20, MakeDate(2025, 2, 10), "44.40", "11.40",
+         "Course #3: 10 x 243.6 cGy, Gap=9, Repop.=18.90 Gy(10.0)", 243.640},
+        {5, MakeDate(2025, 1, 13), "12.00", "43.80",
+         "Course #3: 25 x 200.0 cGy, Gap=2, Repop.=16.20 Gy(10.0)", 200.000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delivered);
+        SetUp();
+        HeadAndNeck(C(0));
+        HeadAndNeck(C(1));
+        Planned(0, 30, MakeDate(2025, 1, 6), false);
+        Planned(1, c.delivered, MakeDate(2025, 1, 6), true);
+        MakeupWndw* w = ShownFrom(c.start);
+        EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("55.80"));
+        EXPECT_EQ(w->DeliveredBEDText()->text(), QString::fromLatin1(c.deliveredBED));
+        EXPECT_EQ(w->MakeupBEDText()->text(), QString::fromLatin1(c.toMakeUp));
+        EXPECT_EQ(w->MakeupCourseInfo()->text(), QString::fromLatin1(c.proposal));
+        EXPECT_NEAR(gMakeupCourse.RxFrac, c.dose, 0.005);
+        // The window says what the makeup is evaluated with.
+        EXPECT_EQ(w->MakeupBiologyInfo()->text(),
+                  QStringLiteral("Repopulation k=0.90 Gy/day after Tk=21.0 days, time T - 1\n"
+                                 "Late repair off, RBE=1.00"));
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+            !folder.isEmpty()) {
+            EXPECT_TRUE(w->grab().save(folder + QStringLiteral("/makeup-biology-") +
+                                       QString::number(c.delivered) + QStringLiteral(".png")));
+        }
+        gui::Click(w->OKBtn());
+        gui::Settle();
+        const RegimenClass& S = C(2);
+        EXPECT_TRUE(S.include);
+        EXPECT_DOUBLE_EQ(S.k, 0.9);
+        EXPECT_DOUBLE_EQ(S.Tk, 21);
+        EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
+        // The plan's own evaluation gives back the intended 55.80.
+        EXPECT_NEAR(gTotalAcuteBED, 72 - 0.9 * 18, 1e-6);
+        TearDown();
+    }
+}
+
+// The round trip through Accept holds, at the dose the intended biology needs, whatever the
+// receiving slot's parameters were. Dates of the first case above: 20 given 6-31 January, the
+// makeup of 10 from 10 to 21 February (gap 9). Late rows: late repair 1 a year on the intended
+// and the delivered course; late alpha/beta 3, intended 30 x 2 x (1 + 2/3) = 100.00 Gy.
+TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
+    struct Case {
+        const char* name;
+        bool acute;
+        bool useK;
+        std::function<void(RegimenClass&)> intended; // also the delivered course's
+        std::function<void(RegimenClass&)> receiving;
+        bool laterCourse; // an included 1 x 200 cGy in slot 8 on Monday 24 March
+        double total;     // the intended BED, Gy
+        double dose;      // the makeup's dose per fraction, cGy
+    };
+    const auto none = [](RegimenClass&) {};
+    const auto lateRepair = [](RegimenClass& c) {
+        c.useLateRepair = true;
+        c.LateRepair = 1;
+    };
+    const Case cases[] = {
+        // 243.64 cGy as worked out above; the slot's defaults differ in k and Tk.
+        {"k and Tk", true, true, HeadAndNeck, none, false, 55.80, 243.640},
+        // A faster rate, an earlier kick-off and whole days on the slot change nothing.
+        {"k, Tk and T - 1", true, true, HeadAndNeck,
+         [](RegimenClass& c) {
+             c.k = 1.5;
+             c.Tk = 7;
+             c.useTminus1 = false;
+         },
+         false, 55.80, 243.640},
+        // Rate from Alpha and Tpot: 0.693 / (0.3 x 2.31) = 1 Gy/day after Tk 21. Intended
+        // 72 - 18 = 54.00; given 48 - 4 = 44.00; the makeup's share 21 x 1 = 21:
+        // 10 d (1 + d/10) = 54 - 44 + 21 = 31, d = (-10 + sqrt(224)) / 2 = 2.48331 Gy. The slot's
+        // Tpot 5 (0.462 Gy/day) after Tk 28 is not used.
+        {"Alpha and Tpot", true, false,
+         [](RegimenClass& c) {
+             c.Tpot = 2.31;
+             c.Tk = 21;
+         },
+         none, false, 54.00, 248.331},
+        // Late, the makeup last: before it the given 20 x 2 x 5/3 = 66.667 Gy, which recovers
+        // 9 / 365.25 = 0.024641 over the gap once the makeup follows: 65.024. The makeup gives
+        // 100 - 65.024 = 34.976: d^2 + 3 d - 10.4928 = 0, d = 2.06970 Gy.
+        {"late repair, makeup last", false, true, lateRepair, none, false, 100.00, 206.970},
+        // Late with a course after the makeup, 30 days after its end (22 February to 24 March):
+        // the makeup keeps 1 - 30 / 365.25 = 0.917864 of its late BED by the intended course's
+        // repair, not all of it by the slot's (off). 100 - 65.024 - 3.333 (the later course) =
+        // 31.643 = 0.917864 L: L = 34.474 = 10 d (1 + d/3), d = 2.04856 Gy.
+        {"late repair, a course after", false, true, lateRepair,
+         [](RegimenClass& c) { c.useLateRepair = false; }, true, 100.00, 204.856},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gUseK = c.useK;
+        gAcute = c.acute;
+        c.intended(C(0));
+        c.intended(C(1));
+        c.receiving(C(2));
+        Planned(0, 30, MakeDate(2025, 1, 6), false);
+        Planned(1, 20, MakeDate(2025, 1, 6), true);
+        if (c.laterCourse) {
+            Planned(7, 1, MakeDate(2025, 3, 24), true);
+        }
+        MakeupWndw* w = ShownFrom(MakeDate(2025, 2, 10));
+        EXPECT_EQ(w->Choices().makeupAcute, c.acute);
+        ASSERT_EQ(w->Choices().makeupCourseNum, 2);
+        if (w->NumFractions()->text() != QStringLiteral("10")) {
+            gui::TypeInto(w->NumFractions(), QStringLiteral("10"));
+            gui::Settle();
+        }
+        EXPECT_NEAR(gMakeupCourse.RxFrac, c.dose, 0.005);
+        gui::Click(w->OKBtn());
+        gui::Settle();
+        const RegimenClass& S = C(2);
+        const RegimenClass& I = C(0);
+        EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
+        for (const auto& [field, got, want] :
+             {std::tuple{"k", S.k, I.k}, std::tuple{"Tk", S.Tk, I.Tk},
+              std::tuple{"Alpha", S.Alpha, I.Alpha}, std::tuple{"Tpot", S.Tpot, I.Tpot},
+              std::tuple{"LateRepair", S.LateRepair, I.LateRepair},
+              std::tuple{"RBE", S.RBE, I.RBE}}) {
+            EXPECT_DOUBLE_EQ(got, want) << field;
+        }
+        EXPECT_EQ(S.useTminus1, I.useTminus1);
+        EXPECT_EQ(S.useLateRepair, I.useLateRepair);
+        EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.total, 0.0005);
+        EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.acute ? I.AcuteBED : I.LateBED,
+                    1e-6);
+        TearDown();
+    }
+}
+
+// The late makeup's figures add up on the window: late repair 1 a year; intended 30 x 200 cGy
+// from Monday 4 January 2027 (late 100.00 Gy at alpha/beta 3); given 10 x 200 cGy, 4-15 January
+// (33.33 Gy); the makeup from Tuesday 16 February: gap 16 February - 16 January = 31 days. To
+// make up 66.67; once the makeup follows, the given course recovers 33.333 x 31 / 365.25 = 2.83,
+// so 20 fractions give 66.67 + 2.83 = 69.50: d^2 + 3 d - 10.4244 = 0, d = 2.06011 Gy, 206.0 cGy
+// (20 x 2.06 x (1 + 2.06/3) = 69.50). The line shows that 2.83 beside the gap.
+TEST_F(MakeupBiology, LateMakeupShowsTheRecoveryItMakesUp) {
+    gAcute = false;
+    for (int slot : {0, 1, 2}) {
+        C(slot).useLateRepair = true;
+        C(slot).LateRepair = 1;
+    }
+    Planned(0, 30, MakeDate(2027, 1, 4), false);
+    Planned(1, 10, MakeDate(2027, 1, 4), true);
+    MakeupWndw* w = ShownFrom(MakeDate(2027, 2, 16));
+    EXPECT_TRUE(w->LateBtn()->isChecked());
+    EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w->DeliveredBEDText()->text(), QStringLiteral("33.33"));
+    EXPECT_EQ(w->MakeupBEDLabel()->text(), QStringLiteral("Late BED to makeup:"));
+    EXPECT_EQ(w->MakeupBEDText()->text(), QStringLiteral("66.67"));
+    EXPECT_EQ(w->MakeupCourseInfo()->text(),
+              QStringLiteral("Course #3: 20 x 206.0 cGy, Gap=31, Repair=2.83 Gy(3.0)"));
+    EXPECT_NEAR(w->Result().recoveredBED, 100.0 / 3 * 31 / 365.25, 1e-6);
+    gui::Click(w->OKBtn());
+    gui::Settle();
+    EXPECT_NEAR(gTotalLateBED, 100, 1e-6);
 }
 
 } // namespace
