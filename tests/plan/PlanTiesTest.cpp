@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QRadioButton>
 
 #include <string>
 #include <vector>
@@ -38,14 +39,14 @@ protected:
     }
 
     // The courses in the given slots, every other slot left out, computed by the window.
-    void Lay(const std::vector<Spec>& courses, const std::vector<int>& slots) {
+    void Lay(const std::vector<Spec>& courses, const std::vector<int>& at) {
         for (int slot = 0; slot < 8; ++slot) {
             Course(slot).include = false;
             Course(slot).startDate = MakeDate(2025, 1, 6);
         }
         for (size_t i = 0; i < courses.size(); ++i) {
             const auto& spec = courses[i];
-            RegimenClass& c = Course(slots[i]);
+            RegimenClass& c = Course(at[i]);
             c.include = true;
             c.simulation = false;
             c.type = spec.type;
@@ -69,7 +70,7 @@ protected:
 // Fri 21 Feb: 13 days, 13 / 365.25 = 0.035592 each. BED3: 25 x 2 x 5/3 = 83.333, 10 x 2 x 5/3 =
 // 33.333, 25 x 0.5 x 7/6 = 14.583, 3 x 7 x 10/3 = 70.
 // Boost: (83.333 + 33.333) x 0.964408 + 70 = 182.51 (only the later recovering gave 185.48).
-// Identical dates: (83.333 + 14.583) x 0.964408 + 70 = 164.43 (167.40 or 164.95 by the slots).
+// Identical dates: (83.333 + 14.583) x 0.964408 + 70 = 164.43 (167.40 or 164.95 by the at).
 TEST_F(PlanTiesTest, EveryCourseThatEndsBeforeABreakRecoversOverIt) {
     struct Case {
         const char* what;
@@ -91,16 +92,16 @@ TEST_F(PlanTiesTest, EveryCourseThatEndsBeforeABreakRecoversOverIt) {
     Settle();
     ASSERT_FALSE(gAcute);
     for (const Case& c : cases) {
-        for (const std::vector<int>& slots : layouts) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", slots " << slots[0] + 1 << " "
-                                              << slots[1] + 1 << " " << slots[2] + 1);
-            Lay(c.courses, slots);
-            EXPECT_EQ(CourseCell(slots[0], 12), "0.036");
-            EXPECT_EQ(CourseCell(slots[1], 12), "0.036");
-            EXPECT_EQ(CourseCell(slots[2], 12), "0.000");
-            EXPECT_NEAR(Course(slots[0]).LateRC, 13 / 365.25, 1e-12);
-            EXPECT_NEAR(Course(slots[1]).LateRC, 13 / 365.25, 1e-12);
-            EXPECT_EQ(CourseCell(slots[2], 13), "13");
+        for (const std::vector<int>& at : layouts) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", at " << at[0] + 1 << " "
+                                              << at[1] + 1 << " " << at[2] + 1);
+            Lay(c.courses, at);
+            EXPECT_EQ(CourseCell(at[0], 12), "0.036");
+            EXPECT_EQ(CourseCell(at[1], 12), "0.036");
+            EXPECT_EQ(CourseCell(at[2], 12), "0.000");
+            EXPECT_NEAR(Course(at[0]).LateRC, 13 / 365.25, 1e-12);
+            EXPECT_NEAR(Course(at[1]).LateRC, 13 / 365.25, 1e-12);
+            EXPECT_EQ(CourseCell(at[2], 13), "13");
             EXPECT_EQ(TotalsCell(11), c.lateTotal);
         }
     }
@@ -116,19 +117,19 @@ TEST_F(PlanTiesTest, CoursesThatStartTogetherAfterABreakBothShowItsGap) {
                                          {CourseType::EBRT, 10, 200, 2, 3},
                                          {CourseType::HDR, 3, 700, 2, 3}};
     const std::vector<std::vector<int>> layouts = {{0, 1, 2}, {0, 2, 1}, {2, 1, 0}};
-    for (const std::vector<int>& slots : layouts) {
-        SCOPED_TRACE(::testing::Message() << "slots " << slots[0] + 1 << " " << slots[1] + 1
-                                          << " " << slots[2] + 1);
+    for (const std::vector<int>& at : layouts) {
+        SCOPED_TRACE(::testing::Message() << "at " << at[0] + 1 << " " << at[1] + 1
+                                          << " " << at[2] + 1);
         gui::ChoosePopupRow(window_->BioModelMenu(), 0);
-        Lay(courses, slots);
-        EXPECT_EQ(CourseCell(slots[0], 13), "0");
-        EXPECT_EQ(CourseCell(slots[1], 13), "16");
-        EXPECT_EQ(CourseCell(slots[2], 13), "16");
+        Lay(courses, at);
+        EXPECT_EQ(CourseCell(at[0], 13), "0");
+        EXPECT_EQ(CourseCell(at[1], 13), "16");
+        EXPECT_EQ(CourseCell(at[2], 13), "16");
         gui::ChoosePopupRow(window_->BioModelMenu(), 1);
         Settle();
         ASSERT_EQ(gBioModel, BioModel::TDF);
-        EXPECT_EQ(CourseCell(slots[1], 10), "29.07  ");
-        EXPECT_EQ(CourseCell(slots[2], 10), "52.17  ");
+        EXPECT_EQ(CourseCell(at[1], 10), "29.07  ");
+        EXPECT_EQ(CourseCell(at[2], 10), "52.17  ");
         EXPECT_EQ(TotalsCell(10), "114.78");
     }
 }
@@ -140,11 +141,11 @@ TEST_F(PlanTiesTest, CoursesThatStartTogetherAfterABreakBothShowItsGap) {
 TEST_F(PlanTiesTest, CoursesThatStartTogetherAreChargedAtOneRate) {
     const std::vector<Spec> courses = {{CourseType::EBRT, 30, 200, 1, 6, 0.1, 28},
                                          {CourseType::EBRT, 25, 200, 1, 6, 0.9, 21}};
-    for (const std::vector<int>& slots : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
-        SCOPED_TRACE(::testing::Message() << "slots " << slots[0] + 1 << " " << slots[1] + 1);
-        Lay(courses, slots);
-        EXPECT_EQ(CourseCell(slots[0], 12), "-16.20");
-        EXPECT_EQ(CourseCell(slots[1], 12), "0.00");
+    for (const std::vector<int>& at : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "at " << at[0] + 1 << " " << at[1] + 1);
+        Lay(courses, at);
+        EXPECT_EQ(CourseCell(at[0], 12), "-16.20");
+        EXPECT_EQ(CourseCell(at[1], 12), "0.00");
         EXPECT_EQ(TotalsCell(12), "-16.20");
         EXPECT_EQ(TotalsCell(10), "115.80");
     }
