@@ -65,10 +65,11 @@ double LQDosePerFractionGy(const RegimenClass& course, double target, double cor
     return std::max(root, 0.0);
 }
 
+// The inverse of TDFFactor, over the same overall time (the gap of a plan course included).
 double TDFDosePerFraction(const RegimenClass& course, double target) {
     const double B = std::max(target, 0.0);
-    const double T = course.numDays;
-    if (!(B > 0) || !(T > 0) || !(course.RBE > 0) || course.TDFdPower == 0) {
+    const double T = TDFOverallTime(course);
+    if (!(B > 0) || course.numDays <= 0 || !(T > 0) || !(course.RBE > 0) || course.TDFdPower == 0) {
         return 0;
     }
     const double n = std::max(static_cast<double>(GetNumFractions(course)), 1.0);

@@ -32,7 +32,9 @@ double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta
                       double DT, double DTk, bool acute);
 
 // Dose per fraction in cGy at the prescription point that reaches target (BED in Gy, or a TDF
-// factor). correction is added to a BED target while repopulation is included.
+// factor). correction is added to a BED target while repopulation is included. A TDF target is
+// solved over the overall time of the forward formula: numDays, and for an included,
+// non-simulation plan course the gap its slot records; a course without days gives 0.
 double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
                            double alphaBeta);
 // As CalcDosePerFraction, solving the LQ-L branch when model is 1. alpha is not used.

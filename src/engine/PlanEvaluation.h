@@ -4,6 +4,18 @@
 inline constexpr const char* kRepopulationCappedText =
     "Repopulation correction capped: no BED is taken below 0 Gy";
 
+// What the results list says over its time columns: the repopulation (or repair) share and the
+// gap, by the plan's time rules (Repopulation.h).
+inline constexpr const char* kPlanCorrectionHint =
+    "Repop.: the course's share of the plan's repopulation correction, charged once over the "
+    "plan's overall time past the kick-off (Tk days from the first treatment day). Courses that "
+    "start on the same day are charged at the largest k among them, from the earliest kick-off "
+    "among them, whatever their slots. Repair: the share of the late BED recovered over the "
+    "break after the course, for every course that ends as the break begins.";
+inline constexpr const char* kPlanGapHint =
+    "Gap: days without treatment between the end of the courses that start before this course "
+    "and its start; courses that start on the same day share their gap.";
+
 // The plan recalculation that every change to the plan ends in. It sets gTreatmentStart to
 // 12:00 of the earliest start of the plan, then for each of the eight plan courses, included or
 // not, sets the total dose from the course's other quantities (UpdateTotalDose) and numDays;

@@ -69,7 +69,8 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
     LocalDay::RefreshTimeZone();
     const double end =
         LocalNoonSeconds(course.startDate.SecondsFrom1970()) + course.numDays * gSecondsPerDay;
-    // The next course is the included one of slots 1 to 7 that starts soonest after the end.
+    // The next course is the one of slots 1 to 7 that counts in the plan (included, not a
+    // simulation, as the plan's own time rules take them) and starts soonest after the end.
     double shortestBreak = 0;
     bool found = false;
     for (int32_t slot = 1; slot <= 7; ++slot) {
@@ -77,7 +78,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
             continue;
         }
         const RegimenClass& other = gCourses[static_cast<size_t>(slot)];
-        if (!other.include) {
+        if (!other.include || other.simulation) {
             continue;
         }
         const double gap = LocalNoonSeconds(other.startDate.SecondsFrom1970()) - end;
@@ -99,6 +100,8 @@ struct TimelineEntry {
     double startDay = 0;  // day number of the first treatment day
     double gapEnd = 0;    // the day after the last treatment day: start + numDays
     double repopEnd = 0;  // the end of the overall time repopulation counts: start + T
+    double rate = 0;      // Gy of acute BED a day past the kick-off
+    double Tk = 0;        // days from the plan's first treatment day to the kick-off
 };
 
 double DayNumber(double instant) {
@@ -112,6 +115,8 @@ TimelineEntry EntryOf(int32_t slot) {
     entry.startDay = DayNumber(course.startDate.SecondsFrom1970());
     entry.gapEnd = entry.startDay + course.numDays;
     entry.repopEnd = entry.startDay + GetElapsedDays(course);
+    entry.rate = RepopulationRate(course);
+    entry.Tk = course.Tk;
     return entry;
 }
 
@@ -187,25 +192,43 @@ size_t PositionOf(const Timeline& line, int32_t slot) {
     return line.size();
 }
 
-// The course that precedes entry i in time: of those before it in date order, the one that
-// ends last (the later in date order on a tie); line.size() for the first course.
-size_t PredecessorOf(const Timeline& line, size_t i) {
-    size_t best = line.size();
-    for (size_t j = 0; j < i; ++j) {
-        if (best == line.size() || line[j].gapEnd >= line[best].gapEnd) {
-            best = j;
+// The end (start + numDays) of the treatment that precedes entry i in time: the latest end of
+// the courses that start strictly before it. False for a course of the first treatment day,
+// which follows none; courses that start on its own day are beside it, not before it.
+bool EndBefore(const Timeline& line, size_t i, double& end) {
+    bool found = false;
+    for (size_t j = 0; j < i && line[j].startDay < line[i].startDay; ++j) {
+        if (!found || line[j].gapEnd > end) {
+            end = line[j].gapEnd;
+            found = true;
         }
     }
-    return best;
+    return found;
 }
 
-// Whole days without treatment between the course that precedes entry i and entry i.
+// Of two courses that start on the same day, the one that takes that day's stretch first: the
+// one that ends last (the other lies within it), then the one of the larger rate, of the earlier
+// kick-off, of the lower slot.
+bool OrderedBefore(const TimelineEntry& a, const TimelineEntry& b) {
+    if (a.repopEnd != b.repopEnd) {
+        return a.repopEnd > b.repopEnd;
+    }
+    if (a.rate != b.rate) {
+        return a.rate > b.rate;
+    }
+    if (a.Tk != b.Tk) {
+        return a.Tk < b.Tk;
+    }
+    return a.slot < b.slot;
+}
+
+// Whole days without treatment between the courses that start before entry i and entry i.
 int32_t GapOf(const Timeline& line, size_t i) {
-    const size_t before = PredecessorOf(line, i);
-    if (before == line.size()) {
+    double end = 0;
+    if (!EndBefore(line, i, end)) {
         return 0;
     }
-    const double days = std::round(line[i].startDay - line[before].gapEnd);
+    const double days = std::round(line[i].startDay - end);
     return days > 0 ? static_cast<int32_t>(std::min(days, 1.0e9)) : 0;
 }
 
@@ -237,21 +260,37 @@ double RepopulationShareIn(const PlanDays& days, int32_t slot, double treatmentS
     }
     // The days of the plan's overall time that end with this course: from the end of the
     // overall time of the courses before it (its own start for the first course) to its own end,
-    // beyond the kick-off.
-    double from = line[i].startDay;
-    if (i > 0) {
-        from = line[0].repopEnd;
-        for (size_t j = 1; j < i; ++j) {
+    // beyond the kick-off. Of the courses that start on one day, the one that ends last takes
+    // that day's stretch (OrderedBefore; the others lie within it and take none), charged at the
+    // largest rate among them from the earliest of their kick-offs, so that the slots they are
+    // in change nothing.
+    const TimelineEntry& own = line[i];
+    double from = own.startDay;
+    bool anyBefore = false;
+    double rate = 0;
+    double Tk = own.Tk;
+    for (size_t j = 0; j < line.size(); ++j) {
+        const TimelineEntry& other = line[j];
+        if (other.startDay < own.startDay) {
+            from = anyBefore ? std::max(from, other.repopEnd) : other.repopEnd;
+            anyBefore = true;
+        } else if (other.startDay == own.startDay) {
+            rate = std::max(rate, other.rate);
+            Tk = std::min(Tk, other.Tk);
+        }
+    }
+    for (size_t j = 0; j < line.size(); ++j) {
+        if (j != i && line[j].startDay == own.startDay && OrderedBefore(line[j], own)) {
             from = std::max(from, line[j].repopEnd);
         }
     }
     // The kick-off counts from the first treatment day of the plan's time line.
-    const double kickOff = line[0].startDay + course.Tk;
-    const double repopulating = line[i].repopEnd - std::max(from, kickOff);
+    const double kickOff = line[0].startDay + Tk;
+    const double repopulating = own.repopEnd - std::max(from, kickOff);
     if (!(repopulating > 0)) {
         return 0;
     }
-    return FiniteOrZero(RepopulationRate(course) * repopulating);
+    return FiniteOrZero(rate * repopulating);
 }
 
 double LateRecoveryIn(const PlanDays& days, int32_t slot, double treatmentStart) {
@@ -264,11 +303,14 @@ double LateRecoveryIn(const PlanDays& days, int32_t slot, double treatmentStart)
     }
     const Timeline line = TimelineWith(days, slot);
     const size_t i = PositionOf(line, slot);
-    // The break after the course is the gap of the course it precedes, if any: then no other
-    // course runs on past its end.
+    // The break after the course is the gap of the first course after it that starts after a
+    // break, when the treatment before that course ends with this one: then no other course runs
+    // on past its end. Every course that ends on that day recovers over the break.
     double breakDays = 0;
     for (size_t j = i + 1; j < line.size(); ++j) {
-        if (PredecessorOf(line, j) == i && GapOf(line, j) > 0) {
+        double end = 0;
+        if (line[j].startDay > line[i].startDay && EndBefore(line, j, end) &&
+            end == line[i].gapEnd && GapOf(line, j) > 0) {
             breakDays = GapOf(line, j);
             break;
         }

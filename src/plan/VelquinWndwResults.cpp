@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,15 @@ void VelquinWndw::InitCourseList() {
     PlanListBox* list = CourseListBox();
     list->setSortingEnabled(false);
     list->horizontalHeader()->setSortIndicatorShown(false);
+    // The time columns say over their headers how the plan counts them; rich text, so it wraps.
+    const std::pair<int, const char*> hints[] = {{12, kPlanCorrectionHint}, {13, kPlanGapHint}};
+    for (const auto& [column, hint] : hints) {
+        if (QTableWidgetItem* header = list->horizontalHeaderItem(column)) {
+            header->setToolTip(QStringLiteral("<qt>") +
+                               QString::fromLatin1(hint).toHtmlEscaped() +
+                               QStringLiteral("</qt>"));
+        }
+    }
 }
 
 void VelquinWndw::BuildCourseList() {

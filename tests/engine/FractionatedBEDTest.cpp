@@ -267,10 +267,31 @@ TEST_F(FractionatedBEDTest, TDFInverse) {
     course.Init(1);
     course.include = true;
     course.gap = 5;
-    // The inverse uses T = numDays = 40 and no gap: the TDF of 200 cGy at T 40 gives 200 back.
-    EXPECT_NEAR(CalcDosePerFraction(course, 98.85320205739794, 0, 10), 200, 1e-9);
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 98.85320205739794, 0, 0.3, 10, 1, 20, 1, true),
-                200, 1e-9);
+    // The inverse solves over the forward's overall time. 200 cGy x 30, 200^1.538 = 3459.27:
+    // at T 40 + gap 5 = 45, 3459.27 x 0.03 x (45/30)^-0.169 = 103.778 x 0.933772 = 96.90495;
+    // at T 40 (no gap: a simulation, a course left out), 103.778 x 0.952545 = 98.85320.
+    struct Case {
+        const char* what;
+        bool include;
+        bool simulation;
+        double target;
+    };
+    const Case cases[] = {
+        {"included: numDays + gap", true, false, 96.90495077303883},
+        {"simulation: numDays alone", true, true, 98.85320205739794},
+        {"left out: numDays alone", false, false, 98.85320205739794},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        course.include = c.include;
+        course.simulation = c.simulation;
+        EXPECT_NEAR(CalcFractionatedBED(course, 10), c.target, 1e-9);
+        EXPECT_NEAR(CalcDosePerFraction(course, c.target, 0, 10), 200, 1e-9);
+        EXPECT_NEAR(CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, 1, 20, 1, true), 200,
+                    1e-9);
+    }
+    course.include = true;
+    course.simulation = false;
     course.numDays = 0;
     EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10), 0);
     course.numDays = 40;

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
 #include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
@@ -85,6 +86,32 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     EXPECT_NEAR(gTotalLateBED, 100 * (1 - lateRC) + 30, 1e-9);
     EXPECT_NEAR(gTotalAcutePC, 1.1 + 12.6, 1e-9);
     EXPECT_NEAR(gTotalLateRC, lateRC, 1e-12);
+}
+
+// The TDF inverse of a plan course solves over the overall time its forward adds the gap to.
+// Course 1: 2 x 200 cGy Mon 24-Tue 25 Feb 2025; course 2: 30 x 200 cGy from Mon 3 Mar to Fri
+// 11 Apr (40 days), after the 5 days 26 Feb-2 Mar. Forward T = 40 + 5: 200^1.538 x 0.03 x
+// (45/30)^-0.169 = 103.778 x 0.933772 = 96.905; its dose per fraction is 200 cGy (over T 40
+// alone it was 200 x (0.933772 / 0.952545)^(1/1.538) = 197.43).
+TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
+    InitGlobals();
+    gBioModel = BioModel::TDF;
+    RegimenClass& first = gCourses[0];
+    first.include = true;
+    first.numFractions = 2;
+    first.startDate = MakeDate(2025, 2, 24);
+    RegimenClass& second = gCourses[1];
+    second.include = true;
+    second.startDate = MakeDate(2025, 3, 3);
+    for (int slot = 2; slot < 8; ++slot) {
+        gCourses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
+    }
+    RecalculatePlanCourses();
+    ASSERT_EQ(second.numDays, 40);
+    ASSERT_EQ(second.gap, 5);
+    const double tdf = CalcFractionatedBED(second, 10);
+    EXPECT_NEAR(tdf, 96.90495077303883, 1e-9);
+    EXPECT_NEAR(CalcDosePerFraction(second, tdf, 0, 10), 200, 1e-9);
 }
 
 struct PlanResult {

@@ -94,7 +94,8 @@ TEST_F(RepopulationTest, NoTreatmentStartMeansNoCorrections) {
     }
 }
 
-// LateRC = LateRepair x (break to the next included course of slots 1 to 7) / 365.25, within
+// LateRC = LateRepair x (break to the next course of slots 1 to 7 that counts in the plan:
+// included, not a simulation) / 365.25, within
 // 0 to 1; the course ends at startDate + numDays.
 TEST_F(RepopulationTest, LateRecoveryTable) {
     struct Other {
@@ -128,8 +129,15 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
          {{2, 186, true, false}, {3, 60, true, false}, {4, 30, true, false}},
          0.027378507871321013},
         {"not included", 0, true, 0.5, {{2, 186, false, false}}, 0},
-        // a simulation is not left out
-        {"simulation counts", 0, true, 0.5, {{2, 186, true, true}}, 0.19986310746064339},
+        // a simulation does not count in the plan, so no break ends with it; the next course
+        // that counts still does: 0.5 x 20 / 365.25 = 0.027379
+        {"simulation is no next course", 0, true, 0.5, {{2, 186, true, true}}, 0},
+        {"simulation passed over",
+         0,
+         true,
+         0.5,
+         {{2, 30, true, true}, {3, 60, true, false}},
+         0.027378507871321013},
         // slot 0 is never the next course, even of a course in another slot
         {"slot 0 is not looked at", 1, true, 0.5, {{0, 186, true, false}}, 0},
         // the course's own slot is passed over
