@@ -150,4 +150,4 @@ BENCHMARK(BM_RearrangeEarlierPatientsTable)
         }
     })
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);

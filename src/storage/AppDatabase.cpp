@@ -721,7 +721,7 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
             copied == total) {
             sinceShown.start();
             ShowLaunchProgress("Rearranging the patients table: " + GroupedCount(copied) +
-                                   " of " + totalText + " plans",
+                                   " of " + totalText,
                                false);
         }
     }

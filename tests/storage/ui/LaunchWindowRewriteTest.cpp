@@ -35,16 +35,12 @@ TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAsTheRewriteGoes) {
         ASSERT_TRUE(db.open());
         QSqlQuery query(db);
         ASSERT_TRUE(query.exec("CREATE TABLE Patients (" + definitions.join(", ") + ")"));
-        ASSERT_TRUE(query.exec("BEGIN"));
-        ASSERT_TRUE(query.prepare("INSERT INTO Patients (Filename, Name, VelquinFileImage) "
-                                  "VALUES (?, ?, ?)"));
-        for (int i = 0; i < 100500; ++i) {
-            query.addBindValue(QStringLiteral("Plan%1.vqn").arg(i));
-            query.addBindValue(QStringLiteral("Patient %1").arg(i));
-            query.addBindValue(QByteArray(i % 100 == 0 ? 2000 : 10, 'x'));
-            ASSERT_TRUE(query.exec());
-        }
-        ASSERT_TRUE(query.exec("COMMIT"));
+        ASSERT_TRUE(query.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 100499) "
+            "INSERT INTO Patients (Filename, Name, VelquinFileImage) SELECT 'Plan' || i || "
+            "'.vqn', 'Patient ' || i, zeroblob(CASE WHEN i % 100 = 0 THEN 2000 ELSE 10 END) "
+            "FROM n"))
+            << query.lastError().text().toStdString();
         query.finish();
         db.close();
     }
@@ -82,7 +78,7 @@ TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAsTheRewriteGoes) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.front(), "VelquinDatabase.sqlite found");
     EXPECT_TRUE(shown.contains("Rearranging the patients table"));
-    EXPECT_TRUE(shown.contains("Rearranging the patients table: 100,500 of 100,500 plans"));
+    EXPECT_TRUE(shown.contains("Rearranging the patients table: 100,500 of 100,500"));
     EXPECT_EQ(shown.back(), "Patients table rearranged");
     EXPECT_FALSE(middle.isNull());
     if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
