@@ -33,8 +33,8 @@ bool Taken(const PictureSettings& s) {
 // otherwise), and through the lenient reader always.
 void CheckRoundTrip(const PictureSettings& settings) {
     PictureSettings expected = settings;
-    for (double* value : {&expected.destLeft, &expected.destTop, &expected.destWidth,
-                          &expected.destHeight}) {
+    for (double* value :
+         {&expected.destLeft, &expected.destTop, &expected.destWidth, &expected.destHeight}) {
         if (!std::isfinite(*value)) {
             *value = 0;
         }

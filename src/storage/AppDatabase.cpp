@@ -479,8 +479,8 @@ QByteArray SchemaFingerprint(QSqlDatabase& database) {
     if (query.exec(QStringLiteral("SELECT sqlite_version()")) && query.next()) {
         hash.addData(query.value(0).toString().toUtf8());
     }
-    if (!query.exec(QStringLiteral(
-            "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))) {
+    if (!query.exec(
+            QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))) {
         return {};
     }
     while (query.next()) {
@@ -622,8 +622,8 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         if (!passing && !fingerprint.isEmpty()) {
             QSaveFile save(PathText(marker));
             if (save.open(QIODevice::WriteOnly)) {
-                save.write("VelquinRearrangeFailure\n" + fingerprint + '\n' + why.toUtf8() +
-                           ": " + FailureText(reason).toUtf8() + '\n');
+                save.write("VelquinRearrangeFailure\n" + fingerprint + '\n' + why.toUtf8() + ": " +
+                           FailureText(reason).toUtf8() + '\n');
                 remembered = save.commit();
             }
         }
@@ -720,8 +720,8 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         if (!sinceShown.isValid() || sinceShown.elapsed() >= kRearrangeProgressMilliseconds ||
             copied == total) {
             sinceShown.start();
-            ShowLaunchProgress("Rearranging the patients table: " + GroupedCount(copied) +
-                                   " of " + totalText,
+            ShowLaunchProgress("Rearranging the patients table: " + GroupedCount(copied) + " of " +
+                                   totalText,
                                false);
         }
     }
@@ -743,8 +743,7 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
     for (const char* type : {"index", "view", "trigger"}) {
         for (const SchemaObject& object : kept) {
             if (object.type == QLatin1String(type) && !ExecOn(database, object.sql, &failure)) {
-                return fail(QStringLiteral("the ") + object.type + QLatin1Char(' ') +
-                                object.name +
+                return fail(QStringLiteral("the ") + object.type + QLatin1Char(' ') + object.name +
                                 QStringLiteral(" that another program added could not be made "
                                                "again"),
                             failure);

@@ -86,8 +86,8 @@ TEST(PictureSettingsFile, WrittenValuesReadBackExactlyAsPlainDecimals) {
         SCOPED_TRACE(c.value);
         // Destination width and height must be above 0; left and top take any value.
         const double size = c.value > 0 ? c.value : 1;
-        const PictureSettings s{-2147483647, 2147483647, 1, 2147483647,
-                                c.value, -c.value, size, size};
+        const PictureSettings s{-2147483647, 2147483647, 1,    2147483647,
+                                c.value,     -c.value,   size, size};
         const std::string text = PictureSettingsText(s, "fig3.png");
         EXPECT_EQ(text.find_first_of("eE", text.find("fig3.png") + 8), std::string::npos) << text;
         if (c.written != nullptr) {
@@ -109,8 +109,8 @@ TEST(PictureSettingsFile, ExponentsOfEarlierFilesAreReadOtherNotationsRefused) {
     const std::string head = "VelquinPictureSettings\r\nfig3.png\r\n0\r\n0\r\n500\r\n500\r\n";
     PictureSettings s;
     std::string why;
-    ASSERT_TRUE(ParseCheckedPictureSettings(head + "1e-04\r\n1e+05\r\n2.5E-07\r\n-1.5e3\r\n",
-                                            s, why))
+    ASSERT_TRUE(
+        ParseCheckedPictureSettings(head + "1e-04\r\n1e+05\r\n2.5E-07\r\n-1.5e3\r\n", s, why))
         << why;
     EXPECT_EQ(s, (PictureSettings{0, 0, 500, 500, 2.5e-7, -1500, 0.0001, 100000}));
     ASSERT_TRUE(ParseCheckedPictureSettings(
@@ -123,8 +123,8 @@ TEST(PictureSettingsFile, ExponentsOfEarlierFilesAreReadOtherNotationsRefused) {
         SCOPED_TRACE(bad);
         PictureSettings untouched{1, 2, 3, 4, 5, 6, 7, 8};
         why.clear();
-        EXPECT_FALSE(ParseCheckedPictureSettings(head + bad + "\r\n1\r\n0\r\n0\r\n",
-                                                 untouched, why));
+        EXPECT_FALSE(
+            ParseCheckedPictureSettings(head + bad + "\r\n1\r\n0\r\n0\r\n", untouched, why));
         EXPECT_EQ(why, std::string("its destination width \"") + bad + "\" is not a number");
         EXPECT_EQ(untouched, (PictureSettings{1, 2, 3, 4, 5, 6, 7, 8}));
     }

@@ -494,8 +494,7 @@ TEST_F(PatientsTableUpgrade, AFileHeldByAnotherProgramHoldsStartUpOnlyAMoment) {
                                "program is using the file"),
               std::string::npos)
         << Messages();
-    EXPECT_NE(messages[0].find("tries again at the next start"), std::string::npos)
-        << Messages();
+    EXPECT_NE(messages[0].find("tries again at the next start"), std::string::npos) << Messages();
     EXPECT_FALSE(QFileInfo::exists(Marker()));
     Exec(other, "ROLLBACK");
     other.close();
