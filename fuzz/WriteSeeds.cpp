@@ -150,6 +150,9 @@ void SecretSeeds() {
 void GraphFileSeeds() {
     Seed("picture_settings", "written.txt",
          PictureSettingsText({-12, 7, 640, 480, 0.25, -0.5, 0.75, 1.2}, "fig3.png"));
+    Seed("picture_settings", "tiny-and-large.txt",
+         PictureSettingsText({0, 0, 1, 2147483647, 0.0001, 100000, -1e-9, 123456789.125},
+                             "Unknown"));
     Seed("data_points", "cells.txt",
          "// survival of the cell line\r\nDose\tSF\r\n0\t1\r\n200\t0.5\r\n400\t0.1\r\n");
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -86,6 +88,35 @@ bool WholeNumber(const std::string& field, double& value) {
     return true;
 }
 
+// A number of a picture settings file: a plain decimal ("0.0001", "-12", ".5"), or one with
+// a decimal exponent ("1e-04", "1e+05", "2.5E-3") as earlier versions of the program wrote the
+// destination values. False for anything else, and for a value that is not finite.
+bool ReadSettingsNumber(std::string_view text, double& value) {
+    if (ParseDouble(text, value)) {
+        return true;
+    }
+    const size_t e = text.find_first_of("eE");
+    if (e == std::string_view::npos || !IsNumericText(text.substr(0, e))) {
+        return false;
+    }
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+        exponent.remove_prefix(1);
+    }
+    if (exponent.empty() || exponent.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    double parsed = 0;
+    const char* last = text.data() + text.size();
+    const std::from_chars_result result =
+        std::from_chars(text.data(), last, parsed, std::chars_format::scientific);
+    if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 std::string Trimmed(const std::string& line) {
     const size_t first = line.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -147,10 +178,11 @@ void ApplyPictureSettings(const PictureSettings& s) {
 
 std::string PictureSettingsText(const PictureSettings& s, const std::string& pictureName) {
     auto real = [](double v) {
-        // The shortest text that reads back as the same double.
-        char buffer[64];
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, std::isfinite(v) ? v : 0.0);
+        // The shortest plain decimal that reads back as the same double, never an exponent:
+        // 0.0001, not 1e-04. The longest, the smallest subnormal, takes 326 characters.
+        char buffer[512];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer,
+                                          std::isfinite(v) ? v : 0.0, std::chars_format::fixed);
         return std::string(buffer, result.ptr);
     };
     const std::string eol = "\r\n";
@@ -246,7 +278,7 @@ bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& setti
         const std::string& v = lines[std::size_t(i) + 2];
         double number = 0;
         const bool whole = i < 4;
-        if (!ParseDouble(v, number) || !std::isfinite(number) ||
+        if (!ReadSettingsNumber(v, number) ||
             (whole &&
              (number != std::trunc(number) || number < std::numeric_limits<int32_t>::min() ||
               number > std::numeric_limits<int32_t>::max()))) {

@@ -26,7 +26,8 @@ PictureSettings CurrentPictureSettings();
 void ApplyPictureSettings(const PictureSettings& settings);
 
 // The ten lines, each ended by CR LF: header, picture name ("Unknown" when empty), source
-// left, top, width, height, destination width, height, left, top.
+// left, top, width, height, destination width, height, left, top; each destination value as the
+// shortest plain decimal that reads back as the same double (never with an exponent).
 std::string PictureSettingsText(const PictureSettings& settings, const std::string& pictureName);
 // Lines 3 to 10 as numbers: the decimal number at a line's start, 0 for a line without one or
 // a missing line; integers truncated toward zero and kept within 32 bits; a value that is not
@@ -36,8 +37,10 @@ PictureSettings ParsePictureSettings(std::istream& in);
 // picture's name, then eight numbers (source left, top, width, height as whole numbers within
 // 32 bits; destination width, height, left, top as finite numbers), each within what the graph
 // settings dialog's field of it takes (source sizes at least 1, destination sizes above 0,
-// decimals within 1e9). False, with why set and settings untouched, for a file that is not one
-// or is damaged.
+// decimals within 1e9). A number is a plain decimal or, as earlier versions wrote some, one with
+// a decimal exponent ("1e-04"). False, with why set and settings untouched, for a file that is
+// not one or is damaged. Whatever PictureSettingsText writes of values the dialog takes reads
+// back to the same values.
 bool ParseCheckedPictureSettings(const std::string& text, PictureSettings& settings,
                                  std::string& why);
 // The suggested file name for a picture file name ("Unknown" when empty).

@@ -11,8 +11,11 @@
 #include "storage/PostgresClient.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
+#include <QSaveFile>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include <fcntl.h>
@@ -448,6 +452,76 @@ bool AppDatabase::ConnectToLocalDatabase() {
     return true;
 }
 
+namespace {
+
+// Bumped whenever the rewrite changes, so that a file it once failed on is tried again.
+constexpr int kRearrangeVersion = 2;
+// Rows copied per step of the rewrite: the file grows by one step's rows at most.
+constexpr int kRearrangeRows = 100;
+// The launch window's count is written at most this often, and after the first and last step.
+constexpr qint64 kRearrangeProgressMilliseconds = 100;
+// How long the rewrite waits for another program to let go of the file: start-up never waits
+// the whole action time-out for it.
+constexpr int kRearrangeBusyMilliseconds = 2000;
+
+// Beside the file: the failure of a rewrite that cannot succeed on the file as it is.
+fs::path RearrangeFailureMarker(const fs::path& file) {
+    return file.parent_path() / (file.filename().string() + ".not-rearranged");
+}
+
+// The file's tables, views, triggers and indexes, the SQLite library and the rewrite itself, as
+// a digest: a failure that depends on none of them changing is not tried again.
+QByteArray SchemaFingerprint(QSqlDatabase& database) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(kRearrangeVersion));
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT sqlite_version()")) && query.next()) {
+        hash.addData(query.value(0).toString().toUtf8());
+    }
+    if (!query.exec(
+            QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"))) {
+        return {};
+    }
+    while (query.next()) {
+        for (int i = 0; i < 4; ++i) {
+            hash.addData("\x1f");
+            hash.addData(query.value(i).toString().toUtf8());
+        }
+        hash.addData("\x1e");
+    }
+    return hash.result().toHex();
+}
+
+// A failure that the next start may not meet: the file busy, the disk full, an input or output
+// error, memory. Any other leaves the rewrite to fail the same way again.
+bool PassingFailure(const QSqlError& failure) {
+    bool number = false;
+    const int code = failure.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == 5 /* BUSY */ || code == 6 /* LOCKED */ || code == 7 /* NOMEM */ ||
+                      code == 10 /* IOERR */ || code == 13 /* FULL */);
+}
+
+// "100,000": the count as the launch window shows it, whatever the locale.
+std::string GroupedCount(qint64 count) {
+    std::string digits = std::to_string(count);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), 1, ',');
+    }
+    return digits;
+}
+
+// What another program added that goes with the Patients table when it is dropped, or that
+// names it and must be read again when the new table takes its name: the indexes on it, every
+// view and every trigger, in the order they were made.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString sql;
+};
+
+} // namespace
+
 bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
     QSqlDatabase& database = *myLocalDB;
     std::vector<QString> present;
@@ -462,11 +536,14 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         }
     }
     const std::vector<QString> wanted = ColumnNames(kPatients);
+    const fs::path marker = RearrangeFailureMarker(file);
+    std::error_code markerError;
     QSqlError failure;
     if (present == wanted || present.empty()) {
         // Without them the list is only slower: a file that refuses them is used as it is.
         if (!present.empty()) {
             CreatePatientListIndexes(database, Dialect::SQLite, &failure);
+            fs::remove(marker, markerError);
         }
         return true;
     }
@@ -480,8 +557,52 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         return true;
     }
 
+    const auto scalar = [&database](const QString& sql, qint64 otherwise) -> qint64 {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(sql) || !query.next()) {
+            return otherwise;
+        }
+        return query.value(0).isNull() ? otherwise : query.value(0).toLongLong();
+    };
+    // Rows that other programs' foreign keys delete with a patient stay: the rewrite deletes
+    // nothing anybody stored.
+    const bool foreignKeys = scalar(QStringLiteral("PRAGMA foreign_keys"), 0) == 1;
+    if (foreignKeys) {
+        ExecOn(database, QStringLiteral("PRAGMA foreign_keys = OFF"), &failure);
+    }
+    ExecOn(database,
+           QStringLiteral("PRAGMA busy_timeout = %1")
+               .arg(std::min(kRearrangeBusyMilliseconds, ActionTimeOutSeconds() * 1000)),
+           &failure);
+    const auto restore = [&] {
+        QSqlError ignored;
+        ExecOn(database,
+               QStringLiteral("PRAGMA busy_timeout = %1").arg(ActionTimeOutSeconds() * 1000),
+               &ignored);
+        if (foreignKeys) {
+            ExecOn(database, QStringLiteral("PRAGMA foreign_keys = ON"), &ignored);
+        }
+    };
+
+    // A rewrite that failed on this file as it is now was said once and is not tried again.
+    const QByteArray fingerprint = SchemaFingerprint(database);
+    {
+        QFile remembered(PathText(marker));
+        if (!fingerprint.isEmpty() && remembered.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = remembered.read(64 * 1024).split('\n');
+            if (lines.size() > 1 && lines[0] == "VelquinRearrangeFailure" &&
+                lines[1] == fingerprint) {
+                restore();
+                return false;
+            }
+        }
+    }
+
     // Every row copied in one transaction: SQLite makes the whole change, or none of it, even
-    // when the program or the computer stops half-way.
+    // when the program or the computer stops half-way. Each step copies rows to the new table
+    // and deletes them from the old one, so the pages they free hold the next rows and the file
+    // keeps its size.
     ShowLaunchProgress("Rearranging the patients table", false);
     QStringList names;
     for (const QString& column : wanted) {
@@ -489,49 +610,162 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
     }
     const QString columns = names.join(QStringLiteral(", "));
     const QString scratch = QStringLiteral("VelquinPatientsRearranged");
-    const QStringList steps = {
-        QStringLiteral("BEGIN IMMEDIATE"),
-        CreateSQLPatientsTableMessage(scratch),
-        QStringLiteral("INSERT INTO ") + scratch + QStringLiteral(" (") + columns +
-            QStringLiteral(") SELECT ") + columns + QStringLiteral(" FROM Patients"),
-    };
-    const auto fail = [&](const QSqlError& reason) {
+
+    // why: the failure in the user's words; reason: SQLite's.
+    const auto fail = [&](const QString& why, const QSqlError& reason) {
         QSqlQuery rollback(database);
         rollback.exec(QStringLiteral("ROLLBACK"));
-        ShowMessage(("The patients table of " + PathText(file) +
-                     " could not be rearranged for a faster patient list: " +
-                     FailureText(reason) +
-                     ". The file is unchanged and holds every stored plan; Velquin uses it as it "
-                     "is and tries again at the next start.")
-                        .toStdString());
+        rollback.finish();
+        restore();
+        const bool passing = PassingFailure(reason);
+        bool remembered = false;
+        if (!passing && !fingerprint.isEmpty()) {
+            QSaveFile save(PathText(marker));
+            if (save.open(QIODevice::WriteOnly)) {
+                save.write("VelquinRearrangeFailure\n" + fingerprint + '\n' + why.toUtf8() + ": " +
+                           FailureText(reason).toUtf8() + '\n');
+                remembered = save.commit();
+            }
+        }
+        QString text = QStringLiteral("The patients table of ") + PathText(file) +
+                       QStringLiteral(" could not be rearranged for a faster patient list: ") +
+                       why + QStringLiteral(" (") + FailureText(reason) +
+                       QStringLiteral("). The file is unchanged and holds every stored plan; "
+                                      "Velquin uses it as it is");
+        if (remembered) {
+            text += QStringLiteral(" and does not try again until the file's tables, views, "
+                                   "triggers or indexes change.");
+        } else {
+            text += QStringLiteral(" and tries again at the next start.");
+        }
+        ShowMessage(text.toStdString());
         return false;
     };
-    for (const QString& step : steps) {
-        if (!ExecOn(database, step, &failure)) {
-            return fail(failure);
+
+    if (!ExecOn(database, QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
+        const int code = failure.nativeErrorCode().toInt() & 0xff;
+        return fail(code == 5 || code == 6 ? QStringLiteral("another program is using the file")
+                                           : QStringLiteral("the file cannot be changed"),
+                    failure);
+    }
+
+    std::vector<SchemaObject> kept;
+    {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral(
+                "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND ((type = "
+                "'index' AND tbl_name = 'Patients' COLLATE NOCASE) OR type IN ('view', "
+                "'trigger')) ORDER BY rowid"))) {
+            return fail(QStringLiteral("its views, triggers and indexes could not be read"),
+                        query.lastError());
+        }
+        while (query.next()) {
+            kept.push_back(
+                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        }
+    }
+    const auto quoted = [](const QString& name) {
+        return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+               QLatin1Char('"');
+    };
+    // All go before the copy: no trigger of another program sees the rows move, no view stands
+    // in the way of the new table taking the old one's name, and no index of the old table is
+    // kept up to date while its rows are deleted.
+    for (const SchemaObject& object : kept) {
+        const QString drop = QStringLiteral("DROP ") + object.type.toUpper() +
+                             QStringLiteral(" IF EXISTS ") + quoted(object.name);
+        if (!ExecOn(database, drop, &failure)) {
+            return fail(QStringLiteral("the ") + object.type + QLatin1Char(' ') + object.name +
+                            QStringLiteral(" could not be set aside"),
+                        failure);
+        }
+    }
+
+    if (!ExecOn(database, CreateSQLPatientsTableMessage(scratch), &failure)) {
+        return fail(QStringLiteral("its new table could not be made"), failure);
+    }
+    const qint64 total = scalar(QStringLiteral("SELECT COUNT(*) FROM Patients"), -1);
+    if (total < 0) {
+        return fail(QStringLiteral("its rows could not be counted"), database.lastError());
+    }
+    const std::string totalText = GroupedCount(total);
+    qint64 copied = 0;
+    QElapsedTimer sinceShown;
+    while (copied < total) {
+        // The last row id of this step; the rest of the table for the last step.
+        const qint64 last = scalar(QStringLiteral("SELECT rowid FROM Patients ORDER BY rowid "
+                                                  "LIMIT 1 OFFSET %1")
+                                       .arg(kRearrangeRows - 1),
+                                   std::numeric_limits<qint64>::max());
+        const QString within = QStringLiteral(" WHERE rowid <= %1").arg(last);
+        QSqlQuery step(database);
+        // Each row keeps its row id too, for a program that keeps it.
+        if (!step.exec(QStringLiteral("INSERT INTO ") + scratch + QStringLiteral(" (rowid, ") +
+                       columns + QStringLiteral(") SELECT rowid, ") + columns +
+                       QStringLiteral(" FROM Patients") + within +
+                       QStringLiteral(" ORDER BY rowid"))) {
+            return fail(QStringLiteral("its rows could not be copied"), step.lastError());
+        }
+        const int moved = step.numRowsAffected();
+        if (!step.exec(QStringLiteral("DELETE FROM Patients") + within)) {
+            return fail(QStringLiteral("its rows could not be copied"), step.lastError());
+        }
+        if (moved <= 0 || step.numRowsAffected() != moved) {
+            // The rows copied are not the rows the step takes from the old table.
+            return fail(QStringLiteral("its rows could not be copied"),
+                        PlainFailure(QStringLiteral("the copy does not hold every row")));
+        }
+        copied += moved;
+        if (!sinceShown.isValid() || sinceShown.elapsed() >= kRearrangeProgressMilliseconds ||
+            copied == total) {
+            sinceShown.start();
+            ShowLaunchProgress("Rearranging the patients table: " + GroupedCount(copied) + " of " +
+                                   totalText,
+                               false);
         }
     }
     // The copy holds every row, or the old table stays.
-    const auto count = [&database](const QString& table) -> qint64 {
-        QSqlQuery query(database);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !query.next()) {
-            return -1;
-        }
-        return query.value(0).toLongLong();
-    };
-    const qint64 before = count(kPatients);
-    if (before < 0 || before != count(scratch)) {
-        return fail(PlainFailure(QStringLiteral("the copy does not hold every row")));
+    if (copied != total || scalar(QStringLiteral("SELECT COUNT(*) FROM Patients"), -1) != 0 ||
+        scalar(QStringLiteral("SELECT COUNT(*) FROM ") + scratch, -1) != total) {
+        return fail(QStringLiteral("its rows could not be copied"),
+                    PlainFailure(QStringLiteral("the copy does not hold every row")));
     }
+    ShowLaunchProgress("Rearranging the patients table: indexing", false);
     if (!ExecOn(database, QStringLiteral("DROP TABLE Patients"), &failure) ||
         !ExecOn(database,
                 QStringLiteral("ALTER TABLE ") + scratch + QStringLiteral(" RENAME TO Patients"),
-                &failure) ||
-        !CreatePatientListIndexes(database, Dialect::SQLite, &failure) ||
-        !ExecOn(database, QStringLiteral("COMMIT"), &failure)) {
-        return fail(failure);
+                &failure)) {
+        return fail(QStringLiteral("its new table could not take the old one's place"), failure);
     }
+    // What other programs added, made again as they made it: indexes, then views, then the
+    // triggers, which may be on the views.
+    for (const char* type : {"index", "view", "trigger"}) {
+        for (const SchemaObject& object : kept) {
+            if (object.type == QLatin1String(type) && !ExecOn(database, object.sql, &failure)) {
+                return fail(QStringLiteral("the ") + object.type + QLatin1Char(' ') + object.name +
+                                QStringLiteral(" that another program added could not be made "
+                                               "again"),
+                            failure);
+            }
+        }
+    }
+    if (!CreatePatientListIndexes(database, Dialect::SQLite, &failure)) {
+        return fail(QStringLiteral("the patient list's indexes could not be made"), failure);
+    }
+    if (!ExecOn(database, QStringLiteral("COMMIT"), &failure)) {
+        return fail(QStringLiteral("the change could not be written"), failure);
+    }
+    restore();
+    // A file kept in write-ahead-log mode: the log that held the change is emptied, so the
+    // rewrite does not stay on the disk twice.
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = "
+                              "'wal'"),
+               0) == 1) {
+        ExecOn(database, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &failure);
+    }
+    fs::remove(marker, markerError);
+    ShowLaunchProgress("Patients table rearranged", false);
     return true;
 }
 

@@ -240,9 +240,14 @@ private:
     static bool CreatePatientListIndexes(QSqlDatabase& database, Dialect dialect,
                                          QSqlError* failure);
     // A local file whose Patients table holds the large columns before the list's columns is
-    // rewritten in today's column order, in one transaction, with every row; then the list's
-    // indexes are made. A failure leaves the file as it was and says so; the file is used as it
-    // is. False only when the rewrite failed.
+    // rewritten in today's column order, in one transaction, with every row, moved a step at a
+    // time so that the file keeps its size and the launch window shows the count; the indexes
+    // on the table, the views and the triggers that other programs added are made again as they
+    // were, then the list's indexes. Another program holding the file is waited for a moment
+    // only. A failure leaves the file as it was and says so; the file is used as it is. A failure
+    // that would come again is remembered beside the file and the rewrite is not tried again
+    // until the file's schema, the SQLite library or the rewrite changes. False only when the
+    // rewrite failed or was not tried.
     bool UpgradeLocalPatientsTable(const std::filesystem::path& file);
     void ReportDataFailure(const Target& target, const QString& what, const QSqlError& failure,
                            bool overdue = false, bool commit = false);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -61,6 +62,71 @@ TEST(PictureSettingsFile, HeaderOnlyOrHostileValuesGiveZerosNeverNonFinite) {
     EXPECT_EQ(s.srcHeight, 0);
     for (double v : {s.destWidth, s.destHeight, s.destLeft, s.destTop}) {
         EXPECT_EQ(v, 0);
+    }
+}
+
+// Every value the dialog takes is written as a plain decimal and read back to the same double.
+TEST(PictureSettingsFile, WrittenValuesReadBackExactlyAsPlainDecimals) {
+    const struct {
+        double value;
+        const char* written;
+    } cases[] = {
+        {0.0001, "0.0001"},
+        {100000, "100000"},
+        {1e9, "1000000000"},
+        {-1e9, "-1000000000"},
+        {2.5e-7, "0.00000025"},
+        {123456789.125, "123456789.125"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 3, "0.3333333333333333"},
+        {-0.0, "-0"},
+        {5e-324, nullptr}, // the smallest subnormal: 323 zeros after the point, then 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        // Destination width and height must be above 0; left and top take any value.
+        const double size = c.value > 0 ? c.value : 1;
+        const PictureSettings s{-2147483647, 2147483647, 1,    2147483647,
+                                c.value,     -c.value,   size, size};
+        const std::string text = PictureSettingsText(s, "fig3.png");
+        EXPECT_EQ(text.find_first_of("eE", text.find("fig3.png") + 8), std::string::npos) << text;
+        if (c.written != nullptr) {
+            EXPECT_NE(text.find(std::string("\r\n") + c.written + "\r\n"), std::string::npos)
+                << text;
+        }
+        PictureSettings read;
+        std::string why;
+        ASSERT_TRUE(ParseCheckedPictureSettings(text, read, why)) << why << "\n" << text;
+        EXPECT_EQ(read, s);
+        EXPECT_EQ(std::signbit(read.destLeft), std::signbit(s.destLeft));
+        EXPECT_EQ(Parse(text), s);
+    }
+}
+
+// Files that earlier versions wrote with exponents ("1e-04" for 0.0001) are still read; text
+// that is a number only in other notations is still refused, naming the line.
+TEST(PictureSettingsFile, ExponentsOfEarlierFilesAreReadOtherNotationsRefused) {
+    const std::string head = "VelquinPictureSettings\r\nfig3.png\r\n0\r\n0\r\n500\r\n500\r\n";
+    PictureSettings s;
+    std::string why;
+    ASSERT_TRUE(
+        ParseCheckedPictureSettings(head + "1e-04\r\n1e+05\r\n2.5E-07\r\n-1.5e3\r\n", s, why))
+        << why;
+    EXPECT_EQ(s, (PictureSettings{0, 0, 500, 500, 2.5e-7, -1500, 0.0001, 100000}));
+    ASSERT_TRUE(ParseCheckedPictureSettings(
+        "VelquinPictureSettings\nx\n1e+02\n-2E1\n5e0\n6\n.5e1\n1.e-1\n0\n0\n", s, why))
+        << why;
+    EXPECT_EQ(s, (PictureSettings{100, -20, 5, 6, 0, 0, 5, 0.1}));
+
+    for (const char* bad : {"1e", "e5", "1e+", "1e+-5", "1e5.5", "+1e5", "1 e5", "0x1p3", "inf",
+                            "nan", "1e400", "--1e2", "1,5e2"}) {
+        SCOPED_TRACE(bad);
+        PictureSettings untouched{1, 2, 3, 4, 5, 6, 7, 8};
+        why.clear();
+        EXPECT_FALSE(
+            ParseCheckedPictureSettings(head + bad + "\r\n1\r\n0\r\n0\r\n", untouched, why));
+        EXPECT_EQ(why, std::string("its destination width \"") + bad + "\" is not a number");
+        EXPECT_EQ(untouched, (PictureSettings{1, 2, 3, 4, 5, 6, 7, 8}));
     }
 }
 

@@ -12,11 +12,22 @@
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -145,6 +156,59 @@ protected:
         return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
 
+    // count plans of imageBytes each, written as earlier versions wrote them, in a file that
+    // holds nothing else but the staff tables.
+    void WriteEarlierPlans(QSqlDatabase& db, int count, int imageBytes) {
+        Exec(db, EarlierPatientsTable());
+        for (const char* staff : {"Doctors", "Residents", "Planners"}) {
+            Exec(db, AppDatabase::CreateSQLNamesTableMessage(staff));
+        }
+        Exec(db, "BEGIN");
+        for (int i = 0; i < count; ++i) {
+            QByteArray image(imageBytes, '\0');
+            for (int b = 0; b < imageBytes; ++b) {
+                image[b] = static_cast<char>((i * 31 + b * 7) % 251);
+            }
+            Exec(db,
+                 "INSERT INTO Patients (Filename, Name, Doctor, Site, Private, VelquinFileImage, "
+                 "Course1Date) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {QStringLiteral("Plan%1.vqn").arg(i, 6, 10, QLatin1Char('0')),
+                  QStringLiteral("Patient %1").arg(i), i % 3 ? "Ames" : "Bell",
+                  i % 2 ? "Lung" : "Breast", QByteArray("private"), image, "2024-03-01"});
+        }
+        Exec(db, "COMMIT");
+    }
+
+    // The digest of every row, column by column, whatever the columns' order.
+    QByteArray RowsDigest() {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const auto& [key, row] : Contents()) {
+            hash.addData(key.toUtf8());
+            for (const auto& [column, value] : row) {
+                hash.addData(column.toUtf8());
+                hash.addData(value.isNull() ? QByteArray("NULL") : value.toByteArray());
+            }
+        }
+        return hash.result();
+    }
+
+    // type, name and text of each schema object, by name.
+    std::map<QString, std::pair<QString, QString>> Schema() {
+        QSqlDatabase db = OpenFile();
+        std::map<QString, std::pair<QString, QString>> objects;
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+        while (query.next()) {
+            objects[query.value(1).toString()] = {query.value(0).toString(),
+                                                  query.value(2).toString()};
+        }
+        query.finish();
+        db.close();
+        return objects;
+    }
+
+    QString Marker() const { return DefaultFile() + ".not-rearranged"; }
+
     QStringList ListedNames() {
         std::vector<PatientListRow> rows;
         EXPECT_TRUE(FetchPatientList(PatientListFilter{}, QDate(2024, 2, 26), rows, nullptr))
@@ -250,6 +314,329 @@ TEST_F(PatientsTableUpgrade, ARewriteThatCannotBeMadeLeavesTheFileAsItWasAndSays
     ASSERT_TRUE(gLocalConnected);
     EXPECT_TRUE(messages.empty()) << Messages();
     EXPECT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+}
+
+// Another program's view on the Patients table, its triggers (one of which would log every row
+// the rewrite deleted) and its index are all there afterwards, as that program made them; the
+// rewrite shows its progress, and the file does not grow by the table's size.
+TEST_F(PatientsTableUpgrade, WhatAnotherProgramAddedIsKeptAndTheFileDoesNotGrow) {
+    constexpr int kPlans = 2000;
+    {
+        QSqlDatabase db = OpenFile();
+        WriteEarlierPlans(db, kPlans, 6000);
+        Exec(db, "CREATE TABLE AuditLog (Filename varchar, Change varchar)");
+        Exec(db, "CREATE VIEW LungPatients AS SELECT Filename, Name, Doctor FROM Patients WHERE "
+                 "Site = 'Lung'");
+        Exec(db, "CREATE VIEW LungCount AS SELECT COUNT(*) AS n FROM LungPatients");
+        Exec(db, "CREATE TRIGGER LogDeletes AFTER DELETE ON Patients BEGIN INSERT INTO AuditLog "
+                 "VALUES (old.Filename, 'deleted'); END");
+        Exec(db, "CREATE TRIGGER LogNames AFTER UPDATE OF Name ON Patients BEGIN INSERT INTO "
+                 "AuditLog VALUES (new.Filename, 'renamed'); END");
+        Exec(db, "CREATE TRIGGER RenameThroughView INSTEAD OF UPDATE OF Name ON LungPatients "
+                 "BEGIN UPDATE Patients SET Name = new.Name WHERE Filename = old.Filename; END");
+        Exec(db, "CREATE INDEX PatientsBySite ON Patients (Site, Name)");
+        db.close();
+    }
+    const auto schemaBefore = Schema();
+    const QByteArray rowsBefore = RowsDigest();
+    const qint64 sizeBefore = QFileInfo(DefaultFile()).size();
+
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    database->CloseLocalDatabase();
+
+    EXPECT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+    EXPECT_EQ(RowsDigest(), rowsBefore);
+    // Every object of the other program, with its own text; the list's indexes beside them.
+    const auto schemaAfter = Schema();
+    for (const auto& [name, object] : schemaBefore) {
+        if (name == "Patients") {
+            continue;
+        }
+        ASSERT_TRUE(schemaAfter.count(name)) << name.toStdString();
+        EXPECT_EQ(schemaAfter.at(name), object) << name.toStdString();
+    }
+    EXPECT_TRUE(schemaAfter.count("PatientsListOrder"));
+    EXPECT_FALSE(schemaAfter.count("VelquinPatientsRearranged"));
+
+    // The triggers saw no row move, and still work, through the view too.
+    QSqlDatabase db = OpenFile();
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec("SELECT COUNT(*) FROM AuditLog"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
+    ASSERT_TRUE(query.exec("SELECT n FROM LungCount"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toInt(), kPlans / 2);
+    Exec(db, "UPDATE LungPatients SET Name = 'Renamed' WHERE Filename = 'Plan000001.vqn'");
+    ASSERT_TRUE(query.exec("SELECT Filename, Change FROM AuditLog"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), "Plan000001.vqn");
+    EXPECT_EQ(query.value(1).toString(), "renamed");
+    query.finish();
+    db.close();
+
+    // The file holds the table once: not the old copy's pages beside the new.
+    const qint64 sizeAfter = QFileInfo(DefaultFile()).size();
+    EXPECT_LT(sizeAfter, sizeBefore + sizeBefore / 10) << sizeBefore << " -> " << sizeAfter;
+    EXPECT_FALSE(QFileInfo::exists(DefaultFile() + "-journal"));
+
+    // The launch window showed the rows as they were copied, counted, then the end.
+    ASSERT_GE(launch.size(), 5u);
+    EXPECT_EQ(launch[launch.size() - 1], "Patients table rearranged");
+    EXPECT_EQ(launch[launch.size() - 2], "Rearranging the patients table: indexing");
+    EXPECT_EQ(launch[launch.size() - 3], "Rearranging the patients table: 2,000 of 2,000");
+    const auto first = std::find(launch.begin(), launch.end(), "Rearranging the patients table");
+    ASSERT_NE(first, launch.end()) << ::testing::PrintToString(launch);
+    EXPECT_EQ(*(first + 1), "Rearranging the patients table: 100 of 2,000");
+}
+
+// An index another program made with a function of its own cannot be made again by Velquin: the
+// file stays in its old layout, the user is told once, with the index's name, and the rewrite
+// is not tried again at each start, until the file's tables, views, triggers or indexes change.
+TEST_F(PatientsTableUpgrade, ARewriteThatCannotSucceedIsSaidOnceAndNotTriedAtEachStart) {
+    {
+        QSqlDatabase db = OpenFile();
+        WriteEarlierPlans(db, 40, 3000);
+        db.close();
+    }
+    {
+        // The other program: its own function, and an index on it.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(DefaultFile().toUtf8().constData(), &other), SQLITE_OK);
+        const auto upper = [](sqlite3_context* context, int, sqlite3_value** values) {
+            const unsigned char* text = sqlite3_value_text(values[0]);
+            std::string shouted = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            for (char& c : shouted) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            sqlite3_result_text(context, shouted.c_str(), -1, SQLITE_TRANSIENT);
+        };
+        ASSERT_EQ(sqlite3_create_function(other, "shout", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                          nullptr, upper, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "CREATE INDEX PatientsByLoudName ON Patients (shout(Name))",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    const QByteArray hash = FileHash();
+    const std::vector<QString> order = ColumnOrder();
+
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = database->ConnectToLocalDatabase();
+    EXPECT_TRUE(gLocalConnected);
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("could not be rearranged"), std::string::npos) << Messages();
+    EXPECT_NE(messages[0].find("the index PatientsByLoudName that another program added could "
+                               "not be made again"),
+              std::string::npos)
+        << Messages();
+    EXPECT_NE(messages[0].find("no such function: shout"), std::string::npos) << Messages();
+    EXPECT_NE(messages[0].find("The file is unchanged and holds every stored plan"),
+              std::string::npos)
+        << Messages();
+    EXPECT_NE(messages[0].find("does not try again until the file's tables, views, triggers or "
+                               "indexes change"),
+              std::string::npos)
+        << Messages();
+    EXPECT_EQ(ListedNames().size(), 40);
+    database->CloseLocalDatabase();
+    EXPECT_EQ(FileHash(), hash);
+    EXPECT_EQ(ColumnOrder(), order);
+    EXPECT_TRUE(QFileInfo::exists(Marker()));
+
+    // The next starts: used as it is, without a word and without trying.
+    for (int start = 0; start < 2; ++start) {
+        messages.clear();
+        launch.clear();
+        gLocalConnected = database->ConnectToLocalDatabase();
+        ASSERT_TRUE(gLocalConnected);
+        EXPECT_TRUE(messages.empty()) << Messages();
+        EXPECT_EQ(std::count(launch.begin(), launch.end(), "Rearranging the patients table"), 0);
+        database->CloseLocalDatabase();
+        EXPECT_EQ(FileHash(), hash);
+    }
+
+    // The other program drops its index: the file has changed, and the rewrite is made.
+    {
+        QSqlDatabase db = OpenFile();
+        Exec(db, "DROP INDEX PatientsByLoudName");
+        db.close();
+    }
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected);
+    EXPECT_TRUE(messages.empty()) << Messages();
+    database->CloseLocalDatabase();
+    EXPECT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+    EXPECT_FALSE(QFileInfo::exists(Marker()));
+}
+
+// Another program that holds the file for writing holds start-up a moment, not the whole
+// time-out of a database action; it is said why, and the rewrite is tried at the next start.
+TEST_F(PatientsTableUpgrade, AFileHeldByAnotherProgramHoldsStartUpOnlyAMoment) {
+    WriteEarlierFile();
+    gPrefs.databaseTimeOut = "15";
+    QSqlDatabase other = OpenFile();
+    Exec(other, "BEGIN IMMEDIATE");
+
+    gPrefs.databaseLocation = 0;
+    QElapsedTimer held;
+    held.start();
+    gLocalConnected = database->ConnectToLocalDatabase();
+    const qint64 waited = held.elapsed();
+    EXPECT_TRUE(gLocalConnected);
+    EXPECT_LT(waited, 8000);
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("could not be rearranged for a faster patient list: another "
+                               "program is using the file"),
+              std::string::npos)
+        << Messages();
+    EXPECT_NE(messages[0].find("tries again at the next start"), std::string::npos) << Messages();
+    EXPECT_FALSE(QFileInfo::exists(Marker()));
+    Exec(other, "ROLLBACK");
+    other.close();
+    database->CloseLocalDatabase();
+
+    messages.clear();
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected);
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+}
+
+// The program killed at any moment of the rewrite: the file opens, whole, with every plan, in
+// the old layout or the new one; the next start makes the rewrite.
+TEST_F(PatientsTableUpgrade, AKillAtAnyMomentOfTheRewriteLosesNothing) {
+    const QString original = DataFolder() + "/earlier.sqlite";
+    {
+        QSqlDatabase db = OpenFile();
+        WriteEarlierPlans(db, 1500, 4000);
+        Exec(db, "CREATE VIEW LungPatients AS SELECT Filename, Name FROM Patients WHERE Site = "
+                 "'Lung'");
+        Exec(db, "CREATE INDEX PatientsBySite ON Patients (Site)");
+        db.close();
+    }
+    const QByteArray rows = RowsDigest();
+    const std::vector<QString> earlierOrder = ColumnOrder();
+    ASSERT_TRUE(QFile::copy(DefaultFile(), original));
+
+    // The rewrite in a process of its own: this test program, running the child case below.
+    const auto start = [&](QProcess& child) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELQUIN_REWRITE_FILE", DefaultFile());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=PatientsTableRewriteChild.RewritesTheNamedFile"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+    };
+    const auto fresh = [&] {
+        for (const QString& leftover : {DefaultFile(), DefaultFile() + "-journal", Marker()}) {
+            QFile::remove(leftover);
+        }
+        ASSERT_TRUE(QFile::copy(original, DefaultFile()));
+    };
+
+    // The child writes each launch line as it is shown, among the test program's own lines; the
+    // first comes as the rewrite begins.
+    const auto waitForRewrite = [](QProcess& child) {
+        for (;;) {
+            while (!child.canReadLine()) {
+                if (!child.waitForReadyRead(60000)) {
+                    return false;
+                }
+            }
+            if (child.readLine().startsWith("Rearranging the patients table")) {
+                return true;
+            }
+        }
+    };
+
+    // How long a whole rewrite takes.
+    qint64 rewrite = 0;
+    {
+        QProcess child;
+        start(child);
+        ASSERT_TRUE(waitForRewrite(child));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(child.waitForFinished(120000));
+        rewrite = clock.elapsed();
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    }
+    ASSERT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+
+    constexpr int kKills = 20;
+    int midway = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        fresh();
+        QProcess child;
+        start(child);
+        ASSERT_TRUE(waitForRewrite(child));
+        // Spread over the rewrite, short of its end: a loaded machine's runs differ in length.
+        QThread::msleep(static_cast<unsigned long>(rewrite * kill * 4 / (kKills * 5)));
+        child.kill();
+        child.waitForFinished(10000);
+        // A journal left behind: the kill fell inside the rewrite's transaction.
+        midway += QFileInfo::exists(DefaultFile() + "-journal") ? 1 : 0;
+
+        QSqlDatabase db = OpenFile();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("PRAGMA integrity_check"));
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toString(), "ok");
+        query.finish();
+        db.close();
+        EXPECT_EQ(RowsDigest(), rows);
+        const std::vector<QString> order = ColumnOrder();
+        EXPECT_TRUE(order == AppDatabase::ColumnNames("Patients") || order == earlierOrder);
+        const auto schema = Schema();
+        EXPECT_TRUE(schema.count("LungPatients"));
+        EXPECT_TRUE(schema.count("PatientsBySite"));
+        EXPECT_FALSE(schema.count("VelquinPatientsRearranged"));
+    }
+    EXPECT_GE(midway, kKills / 4) << "kills inside the rewrite's transaction";
+
+    // The next start after a kill rewrites the file.
+    fresh();
+    {
+        QProcess child;
+        start(child);
+        ASSERT_TRUE(waitForRewrite(child));
+        QThread::msleep(static_cast<unsigned long>(rewrite / 2));
+        child.kill();
+        child.waitForFinished(10000);
+    }
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected);
+    EXPECT_TRUE(messages.empty()) << Messages();
+    database->CloseLocalDatabase();
+    EXPECT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+    EXPECT_EQ(RowsDigest(), rows);
+}
+
+// The child process of the test above: rewrites the file it is given, and nothing else.
+class PatientsTableRewriteChild : public PatientDatabaseFixture {};
+
+TEST_F(PatientsTableRewriteChild, RewritesTheNamedFile) {
+    const QString file = qEnvironmentVariable("VELQUIN_REWRITE_FILE");
+    if (file.isEmpty()) {
+        GTEST_SKIP() << "run by AKillAtAnyMomentOfTheRewriteLosesNothing";
+    }
+    SetLaunchProgressHandlers({{}, [](const std::string& text) {
+                                   std::fputs((text + "\n").c_str(), stdout);
+                                   std::fflush(stdout);
+                               }});
+    gPrefs.databaseFile = file.toStdString();
+    gPrefs.databaseLocation = 0;
+    EXPECT_TRUE(database->ConnectToLocalDatabase());
+    EXPECT_TRUE(messages.empty()) << Messages();
+    database->CloseLocalDatabase();
 }
 
 } // namespace
