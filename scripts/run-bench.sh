@@ -13,13 +13,8 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Everything this run started, stopped whatever way it ends.
-xvfb=
 servers=
 cleanup() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
     if [ -n "$servers" ]; then
         bash "$here/test-servers.sh" stop "$servers" >/dev/null 2>&1 || true
         rm -rf "$servers"
@@ -57,20 +52,4 @@ run() {
 BENCH_ARGS=("$@")
 run offscreen env QT_QPA_PLATFORM=offscreen
 
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)" >&2; exit 1; }
-display=
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display for Xvfb" >&2; exit 1; }
-Xvfb ":${display}" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${display}" ] && break
-    sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X${display}" ] || { echo "Xvfb did not start on :${display}" >&2; exit 1; }
-run "X (Xvfb :${display})" env QT_QPA_PLATFORM=xcb DISPLAY=":${display}"
+run "X (an Xvfb of its own)" bash "$here/with-xvfb.sh"

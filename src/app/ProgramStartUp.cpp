@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "app/AppComponents.h"
 #include "app/FileTypes.h"
-#include "app/FillsInPlace.h"
 #include "app/ImageFileTypes.h"
 #include "app/PlatformServices.h"
 #include "app/SessionBus.h"
@@ -173,11 +172,10 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("velquin"));
-    // Qt's raster engine spreads a large fill over the global thread pool, which starts one
-    // thread per core at the first such fill. The program's windows are small: the GUI thread
-    // makes its fills itself (FillsInPlace.h), and the pool, which nothing else of the program
-    // uses, keeps to one thread for the fills of any other thread.
-    FillInPlaceOnTheGuiThread();
+    // Qt's raster engine spreads a large fill over the global thread pool, which would start one
+    // thread per core at the first such fill. The program's windows are small and nothing else
+    // of the program uses the pool: one thread serves the fills, so start-up makes one thread
+    // rather than a thread per core.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     MakeWindowBuffersWhenShown(application);
     try {

@@ -11,6 +11,15 @@ bool gNamedNone = false;
 
 } // namespace
 
+bool UserBusSocketExists() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) {
+        return false;
+    }
+    // exists() follows the name to whatever it is: a socket counts as well as a file.
+    return QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
+
 QStringList SessionBusLauncherFolders() {
     QStringList folders{QStringLiteral("/usr/bin")};
     const QString path = qEnvironmentVariable("PATH");
@@ -21,7 +30,7 @@ QStringList SessionBusLauncherFolders() {
 }
 
 bool NameNoSessionBusWhereNoneCanStart(const QStringList& launcherFolders) {
-    if (!qEnvironmentVariableIsEmpty(kAddressVariable)) {
+    if (!qEnvironmentVariableIsEmpty(kAddressVariable) || UserBusSocketExists()) {
         return false;
     }
     for (const QString& folder : launcherFolders) {

@@ -74,6 +74,20 @@ struct Transfer {
 
 } // namespace
 
+std::string NoProxyHosts() {
+    // Setting the list replaces the environment's no_proxy, so that is kept in it.
+    std::string hosts = "localhost,127.0.0.0/8,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        const QByteArray named = qgetenv(name).trimmed();
+        if (!named.isEmpty()) {
+            hosts += ',';
+            hosts += named.toStdString();
+            break;
+        }
+    }
+    return hosts;
+}
+
 VersionInfoRequest::VersionInfoRequest(QObject* parent) : QObject(parent) {}
 
 std::optional<QByteArray> VersionInfoRequest::Fetch(int timeoutSeconds) {
@@ -108,9 +122,10 @@ std::optional<QByteArray> VersionInfoRequest::Fetch(int timeoutSeconds) {
     lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 50L);
-    // Straight to the server: an empty proxy also overrides the proxy variables of the
-    // environment.
-    lib.easy_setopt(curl, CURLOPT_PROXY, "");
+    // The proxy the environment names (http_proxy, https_proxy, all_proxy, as the library reads
+    // them) carries the request, except to this machine, which is always reached directly.
+    const std::string noProxy = NoProxyHosts();
+    lib.easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
     lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);

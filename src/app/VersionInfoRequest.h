@@ -4,13 +4,14 @@
 #include <QObject>
 
 #include <optional>
+#include <string>
 
 class QEventLoop;
 
 // One GET of the update server's version file. Fetch waits for the reply while the event loop
 // keeps running, so the clock and the user's clicks go on being handled; a new request is made
 // for every check. The request goes out through libcurl, opened by the first check of the run
-// (Curl()), straight to the server: no proxy is asked, whatever the environment names. A
+// (Curl()), through the proxy the environment names, except to this machine (NoProxyHosts). A
 // server reached over https must show a certificate that the system trusts.
 class VersionInfoRequest : public QObject {
     Q_OBJECT
@@ -30,3 +31,7 @@ private:
     QEventLoop* wait_ = nullptr; // the running Fetch's event loop
     bool aborted_ = false;
 };
+
+// The hosts the update check reaches without a proxy: this machine (localhost, 127.0.0.0/8,
+// ::1), then those the environment's no_proxy names.
+std::string NoProxyHosts();

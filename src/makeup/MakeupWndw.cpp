@@ -155,7 +155,13 @@ void MakeupWndw::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-MakeupWndw::~MakeupWndw() = default;
+MakeupWndw::~MakeupWndw() {
+    // A window deleted while one of its fields has the focus moves the focus out of it as it
+    // goes: the field's end-of-editing handler must not reach a half-destroyed window. Deleting
+    // the input component first takes every handler away.
+    delete input_;
+    input_ = nullptr;
+}
 
 void MakeupWndw::CreateControls() {
     const auto button = [this](QWidget* parent, const char* name, const char* caption, int left,

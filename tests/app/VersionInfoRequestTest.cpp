@@ -128,7 +128,7 @@ private:
     std::vector<Saved> saved_;
 };
 
-TEST_F(VersionInfoRequestTest, TheProxyVariablesOfTheEnvironmentAreNotUsed) {
+TEST_F(VersionInfoRequestTest, ThisMachineIsReachedWithoutTheEnvironmentsProxy) {
     // A proxy that refuses every connection: a request sent through it fails.
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
@@ -145,6 +145,37 @@ TEST_F(VersionInfoRequestTest, TheProxyVariablesOfTheEnvironmentAreNotUsed) {
     EXPECT_EQ(request.Fetch(5), QByteArray("190"));
     EXPECT_TRUE(server.request.startsWith("GET /Velquin/VersionInfo.txt HTTP/1.1\r\n"))
         << server.request.toStdString();
+}
+
+TEST_F(VersionInfoRequestTest, AnotherHostIsReachedThroughTheEnvironmentsProxy) {
+    // The loopback server stands in for the proxy: a request through a proxy names the whole
+    // address on its first line. The host is never looked up, so nothing leaves this machine.
+    // (The environment's no_proxy is kept in the list the library is given: NoProxyHostsTest.)
+    ScopedEnvironment environment;
+    environment.Set("VELQUIN_UPDATE_URL", "http://updates.example.invalid/Velquin/VersionInfo.txt");
+    environment.Set("http_proxy", server.BaseUrl().toUtf8());
+    environment.Unset("no_proxy");
+    environment.Unset("NO_PROXY");
+    server.body = "191";
+    VersionInfoRequest request;
+    EXPECT_EQ(request.Fetch(5), QByteArray("191"));
+    EXPECT_TRUE(server.request.startsWith(
+        "GET http://updates.example.invalid/Velquin/VersionInfo.txt HTTP/1.1\r\n"))
+        << server.request.toStdString();
+}
+
+TEST(NoProxyHostsTest, ThisMachineComesFirstThenTheEnvironmentsList) {
+    const QByteArray lower = qgetenv("no_proxy");
+    const QByteArray upper = qgetenv("NO_PROXY");
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    EXPECT_EQ(NoProxyHosts(), "localhost,127.0.0.0/8,::1");
+    qputenv("NO_PROXY", ".clinic.example, intranet");
+    EXPECT_EQ(NoProxyHosts(), "localhost,127.0.0.0/8,::1,.clinic.example, intranet");
+    qputenv("no_proxy", "*");
+    EXPECT_EQ(NoProxyHosts(), "localhost,127.0.0.0/8,::1,*");
+    lower.isNull() ? qunsetenv("no_proxy") : qputenv("no_proxy", lower);
+    upper.isNull() ? qunsetenv("NO_PROXY") : qputenv("NO_PROXY", upper);
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST_F(ESCPageTest, PrintsOnePageToPdf) {
     const Printed printed = PrintThroughTheButton(QStringLiteral("esc-page.png"));
     EXPECT_EQ(printed.pages, 1);
     if (!printed.text) {
-        GTEST_SKIP() << "pdftotext is not available";
+        FAIL() << "pdftotext did not run (poppler-utils, which scripts/install-deps.sh installs)";
     }
     const QString& out = *printed.text;
     EXPECT_TRUE(out.contains(QStringLiteral("Equivalent Single Course (ESC) Plan:")))
@@ -266,7 +266,7 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
 
     const Printed printed = PrintThroughTheButton(QStringLiteral("esc-page-precision.png"));
     if (!printed.text) {
-        GTEST_SKIP() << "pdftotext is not available";
+        FAIL() << "pdftotext did not run (poppler-utils, which scripts/install-deps.sh installs)";
     }
     const QString& out = *printed.text;
     const auto number = [&out](const QString& pattern) {

@@ -98,7 +98,7 @@ TEST_F(GraphPrintTest, GraphWindowPrintsItsPageToPDF) {
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {answers.pdfFile, QStringLiteral("-")});
     if (!text.waitForFinished(30000) || text.exitCode() != 0) {
-        GTEST_SKIP() << "pdftotext is not available";
+        FAIL() << "pdftotext did not run (poppler-utils, which scripts/install-deps.sh installs)";
     }
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("Single Courses Equivalent to IMR")))

@@ -294,9 +294,7 @@ TEST_F(PreviewWndwTest, DocumentMenuSwitchesTheDocumentShown) {
 TEST_F(PreviewWndwTest, PrintMenuItemIsNamedAfterTheDocument) {
     PreviewWndw* preview = PreviewWndw::Instance();
     auto* bar = qobject_cast<QMenuBar*>(preview->menuWidget());
-    if (!bar) {
-        GTEST_SKIP() << "the preview's menu bar is not part of this build";
-    }
+    ASSERT_NE(bar, nullptr) << "the preview window has no menu bar";
     QAction* print = nullptr;
     for (QAction* top : bar->actions()) {
         if (top->menu()) {

@@ -1,0 +1,48 @@
+// The makeup window deleted while one of its fields holds the focus: the focus leaves the field
+// as the window goes, and no handler of the window may run on what is left of it (the sanitizer
+// build stops at such a call).
+#include "makeup/MakeupWndw.h"
+
+#include "app/WindowRegistry.h"
+#include "engine/PlanEvaluation.h"
+#include "engine/RegimenClass.h"
+#include "schedule/NoonDates.h"
+#include "state/Globals.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MakeupWindowLifetime, DeletedWhileAFieldHasTheFocusRunsNoHandlerOnTheDeadWindow) {
+    InitGlobals();
+    WindowRegistry::Reset();
+    MakeupWndw::InstallFactory();
+    gCourses[0].include = false;
+    gCourses[0].numFractions = 30;
+    gCourses[0].RxFrac = 200;
+    gCourses[0].AcuteIntended = true;
+    gCourses[1].include = true;
+    gCourses[1].numFractions = 10;
+    gCourses[1].RxFrac = 200;
+    RecalculatePlanCourses();
+
+    QPointer<MakeupWndw> w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QLineEdit* field = w->NumFractions();
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    delete w.data();
+    EXPECT_TRUE(w.isNull());
+    WindowRegistry::Reset();
+}
+
+} // namespace
