@@ -19,7 +19,7 @@ QString CourseCountText(const RegimenClass& course) {
 QString DosePerFractionText(const RegimenClass& course, double dose, double initialRate,
                             const char* mask) {
     if (course.type == CourseType::Perm) {
-        return Fmt(initialRate, "###.00") + QStringLiteral(" cGy/hr");
+        return Fmt(initialRate, "###.00") + QStringLiteral("/hr");
     }
     return Fmt(dose, mask);
 }

@@ -13,7 +13,8 @@ class RegimenClass;
 
 // The texts the course lists give a course's count and its dose per fraction: its fraction
 // count (an LDR course's implants, one for a permanent implant) and the dose in the mask, or for
-// a permanent implant, which has no fractions, the initial dose rate given ("5.00 cGy/hr").
+// a permanent implant, which has no fractions, the initial dose rate given, in cGy per hour as
+// the list gives every dose in cGy ("5.00/hr").
 QString CourseCountText(const RegimenClass& course);
 QString DosePerFractionText(const RegimenClass& course, double dose, double initialRate,
                             const char* mask);

@@ -4,6 +4,7 @@
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
 #include "app/AppWindow.h"
+#include "app/ModelValues.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarWndw.h"
 #include "engine/EquivalentCourse.h"
@@ -17,6 +18,7 @@
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
+#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/LoadBiology.h"
 
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -203,6 +206,8 @@ TEST_F(CalendarSkipDays, TheMakeupAfterAMissedWeekRestoresTheIntendedCourseAsPla
     EXPECT_EQ(makeup->NumFractions()->text(), "20");
     EXPECT_TRUE(makeup->MakeupCourseInfo()->text().contains("20 x 222.1"))
         << makeup->MakeupCourseInfo()->text().toStdString();
+    gui::Click(makeup->CancelBtn());
+    gui::Settle();
 }
 
 } // namespace

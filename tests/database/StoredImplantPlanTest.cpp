@@ -5,6 +5,7 @@
 #include "DatabaseWindowFixture.h"
 #include "GuiInput.h"
 
+#include "app/ModelValues.h"
 #include "calendar/CalendarPage.h"
 #include "calendar/CalendarWndw.h"
 #include "engine/Implants.h"
@@ -114,10 +115,12 @@ protected:
         seeds.startDate = MakeDate(2027, 3, 1);
         implant(seeds);
         state.courseIndex = 0;
+        state.patient.name = "Prostate";
         BinaryStream image;
         WritePlanDocument(image, state);
         SqlInsertRow row = StoredPatientRow(
             {.name = "Prostate",
+             .cc = "",
              .courses = {{"Prostate EBRT", "2027-01-04"}, {seeds.name.c_str(), "2027-03-01"}}});
         row.emplace_back("VelquinFileImage",
                          QByteArray(reinterpret_cast<const char*>(image.Bytes().data()),
@@ -188,7 +191,7 @@ const ImplantCase kImplants[] = {
      {{{}, {}, Range(1, 31), Range(1, 30), Range(1, 25), {}}},
      "2027-05-25",
      "1",
-     "7.00 cGy/hr",
+     "7.00/hr",
      "26",
      "2. Prostate I-125, one implant at 7.00 cGy/hr initial rate, 14370.0 cGy in 86 days."},
     {"LDR",
@@ -281,6 +284,22 @@ TEST_F(StoredImplantPlan, AnImplantIsListedAndLegendedAsWhatItIs) {
         ASSERT_EQ(legend.size(), 2);
         EXPECT_EQ(legend[0], "1. Prostate EBRT, 25 fractions in 33 days.");
         EXPECT_EQ(legend[1], c.legend);
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+            !folder.isEmpty()) {
+            const QString name = QString::fromLatin1(c.name).replace(' ', '-');
+            plan->show();
+            gui::Settle();
+            EXPECT_TRUE(plan->grab().save(folder + "/implant-plan-" + name + ".png"));
+            EXPECT_TRUE(calendar->grab().save(folder + "/implant-calendar-" + name + ".png"));
+            QImage page(612, 792, QImage::Format_RGB32);
+            page.setDotsPerMeterX(2835);
+            page.setDotsPerMeterY(2835);
+            {
+                QPainter g(&page);
+                calendar->DrawPage(g, 0, 0, 612, 792, 1, 1);
+            }
+            EXPECT_TRUE(page.save(folder + "/implant-calendar-page-" + name + ".png"));
+        }
         database->MySQLExecute("delete from Patients");
     }
 }
