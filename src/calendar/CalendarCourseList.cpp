@@ -2,6 +2,7 @@
 
 #include "app/ModelValues.h"
 #include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
 #include "engine/RegimenClass.h"
 #include "plan/PlanListDelegate.h"
 #include "state/Globals.h"
@@ -110,8 +111,8 @@ void CalendarCourseList::Rebuild() {
                         ? QString::fromStdString(gCourseTypeNames[type])
                         : QString());
         SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
-        SetCellText(r, 5, QString::number(GetNumFractions(c)));
-        SetCellText(r, 6, Fmt(GetTxDpF(c), "####.0"));
+        SetCellText(r, 5, CourseCountText(c));
+        SetCellText(r, 6, DosePerFractionText(c, GetTxDpF(c), GetTxDoseRate(c), "####.0"));
         SetCellText(r, kStartColumn, MediumDate(c.startDate));
         SetCellText(r, kEndColumn, MediumDate(c.endDate));
         SetCellTag(r, kStartColumn,

@@ -44,10 +44,17 @@ QFont HolidayFont() {
 }
 
 QString LegendText(int number, const RegimenClass& course) {
-    return QString::number(number) + QStringLiteral(". ") + QString::fromStdString(course.name) +
-           QStringLiteral(", ") + QString::number(course.numFractions) +
-           QStringLiteral(" fractions in ") + QString::number(course.numDays) +
-           QStringLiteral(" days.");
+    const QString head =
+        QString::number(number) + QStringLiteral(". ") + QString::fromStdString(course.name);
+    const QString days = QString::number(course.numDays) + QStringLiteral(" days.");
+    if (course.type == CourseType::Perm) {
+        // A permanent implant has no fractions: one implant, its initial rate and its dose.
+        return head + QStringLiteral(", one implant at ") + Fmt(course.doseRate, "###.00") +
+               QStringLiteral(" cGy/hr initial rate, ") + Fmt(course.totalDose, "#####.0") +
+               QStringLiteral(" cGy in ") + days;
+    }
+    return head + QStringLiteral(", ") + QString::number(course.numFractions) +
+           QStringLiteral(" fractions in ") + days;
 }
 
 struct LegendRow {

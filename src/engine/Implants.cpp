@@ -227,6 +227,10 @@ double CalcPermDoseRate(const RegimenClass& course, double target, double correc
                          kTDFInverseExponent)));
 }
 
+int32_t GetNumDeliveries(const RegimenClass& course) {
+    return course.type == CourseType::Perm ? 1 : GetNumFractions(course);
+}
+
 void UpdateNumDays(RegimenClass& course) {
     switch (course.type) {
     case CourseType::EBRT:
@@ -242,10 +246,13 @@ void UpdateNumDays(RegimenClass& course) {
             days += course.Tgap * (n - 1);
         }
         course.numDays = RoundHalfUpToInt32(days);
+        // Fraction dates are not stored with a plan: an implant's days follow its own start.
+        LayImplantDates(course);
         break;
     }
     case CourseType::Perm:
         course.numDays = RoundHalfUpToInt32(1.44 * GetIsotopeHalfLife(IsotopeCodeOf(course)) / 24);
+        LayImplantDates(course);
         break;
     default:
         break;

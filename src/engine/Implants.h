@@ -49,5 +49,11 @@ double CalcPermDoseRate(const RegimenClass& course, double target, double correc
                         double alphaBeta);
 
 // Sets numDays, the course's overall time: from the fraction dates for the fractionated types,
-// from the implant timing for LDR, from the mean life of the source for permanent implants.
+// from the implant timing for LDR, from the mean life of the source for permanent implants. The
+// course's fraction dates are laid again from its start in every case (LayImplantDates for the
+// implants), so none is left from an earlier plan.
 void UpdateNumDays(RegimenClass& course);
+
+// What a course is counted as in lists and totals: its fractions, an LDR course's implants, and
+// one for a permanent implant, which has no fractions.
+int32_t GetNumDeliveries(const RegimenClass& course);

@@ -168,7 +168,7 @@ void CalcPlanDoseTotals() {
             gPlanDose += c.totalDose;
             gPlanAcutePC += c.AcutePC;
             gPlanLateRC += c.LateRC;
-            fractions += GetNumFractions(c);
+            fractions += GetNumDeliveries(c);
         }
     }
     gPlanFractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));

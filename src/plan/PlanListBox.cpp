@@ -1,5 +1,8 @@
 #include "plan/PlanListBox.h"
 
+#include "app/ModelValues.h"
+#include "engine/Implants.h"
+#include "engine/RegimenClass.h"
 #include "plan/PlanListDelegate.h"
 
 #include <QHeaderView>
@@ -8,6 +11,18 @@
 #include <algorithm>
 #include <numeric>
 #include <vector>
+
+QString CourseCountText(const RegimenClass& course) {
+    return QString::number(GetNumDeliveries(course));
+}
+
+QString DosePerFractionText(const RegimenClass& course, double dose, double initialRate,
+                            const char* mask) {
+    if (course.type == CourseType::Perm) {
+        return Fmt(initialRate, "###.00") + QStringLiteral("/hr");
+    }
+    return Fmt(dose, mask);
+}
 
 PlanListBox::PlanListBox(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {
     delegate_ = new PlanListDelegate(this);

@@ -9,6 +9,15 @@
 #include <vector>
 
 class PlanListDelegate;
+class RegimenClass;
+
+// The texts the course lists give a course's count and its dose per fraction: its fraction
+// count (an LDR course's implants, one for a permanent implant) and the dose in the mask, or for
+// a permanent implant, which has no fractions, the initial dose rate given, in cGy per hour as
+// the list gives every dose in cGy ("5.00/hr").
+QString CourseCountText(const RegimenClass& course);
+QString DosePerFractionText(const RegimenClass& course, double dose, double initialRate,
+                            const char* mask);
 
 // A list of plan rows with fixed columns and cells painted by the owner. Nothing sorts it by
 // itself; SortRows orders the rows with the owner's comparison, and with the cell texts where the

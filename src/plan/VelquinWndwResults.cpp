@@ -116,8 +116,8 @@ void VelquinWndw::BuildCourseList() {
                               ? QString::fromStdString(gCourseTypeNames[typeIndex])
                               : QString());
         list->SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
-        list->SetCellText(r, 5, QString::number(GetNumFractions(c)));
-        list->SetCellText(r, 6, Fmt(c.RxFrac, "####.0"));
+        list->SetCellText(r, 5, CourseCountText(c));
+        list->SetCellText(r, 6, DosePerFractionText(c, c.RxFrac, c.doseRate, "####.0"));
         list->SetCellText(r, 7, MediumDate(c.startDate));
         list->SetCellText(r, 8, MediumDate(c.endDate));
         const int elapsed = GetElapsedDays(c);

@@ -4,6 +4,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "schedule/DayStatus.h"
+#include "schedule/FractionDates.h"
 #include "schedule/LocalDay.h"
 #include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kPlanCourses = 8;
-constexpr int kLastFractionSlot = kMaxFractions;
 
 // The days of the month (bit d for day d) on which a course has a fraction. Only the fractions
 // between the month's first and next month's first local midnight are converted, so a month
@@ -25,7 +25,7 @@ constexpr int kLastFractionSlot = kMaxFractions;
 std::bitset<32> TreatedDays(const RegimenClass& course, double monthStart, double monthEnd,
                             int32_t year, int32_t month) {
     std::bitset<32> days;
-    const int last = std::min(GetNumFractions(course), kLastFractionSlot);
+    const int last = LastDateSlot(course);
     for (int slot = 1; slot <= last; ++slot) {
         const double t = course.fractionDate[static_cast<std::size_t>(slot)];
         if (!(t != 0 && t >= monthStart && t < monthEnd)) {

@@ -31,7 +31,13 @@ int64_t DateKey(int64_t year, int64_t month, int64_t day) {
 
 } // namespace
 
-PlanClosedDatesIndex::PlanClosedDatesIndex() : previous_(gPlanIndex) {
+PlanClosedDatesIndex::PlanClosedDatesIndex(bool skipDays) : previous_(gPlanIndex) {
+    if (!skipDays) {
+        // An empty index finds no closed date.
+        active_ = true;
+        gPlanIndex = this;
+        return;
+    }
     const std::vector<MyDateClass>& list = gPlanHolidays.dateList;
     if (list.size() < kShortestIndexedList) {
         return;

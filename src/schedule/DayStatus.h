@@ -22,10 +22,11 @@ int32_t GetDayStatusOfDay(const RegimenClass& course, const LocalDay& day);
 // While one lives, GetDayStatusOfDay finds the plan's closed dates (gPlanHolidays) in a sorted
 // copy made when it was built instead of walking the list, with the same first-match result, so
 // that laying out fractions stays quick under thousands of closed dates. The list must not change
-// while it lives. Short lists are walked as before.
+// while it lives. Short lists are walked as before. Built with skipDays false, it hides the plan's
+// closed dates altogether while it lives: the week and the clinic's holidays alone decide.
 class PlanClosedDatesIndex {
 public:
-    PlanClosedDatesIndex();
+    explicit PlanClosedDatesIndex(bool skipDays = true);
     ~PlanClosedDatesIndex();
     PlanClosedDatesIndex(const PlanClosedDatesIndex&) = delete;
     PlanClosedDatesIndex& operator=(const PlanClosedDatesIndex&) = delete;

@@ -1,5 +1,7 @@
 #include "schedule/FractionDates.h"
 
+#include "engine/CourseRules.h"
+#include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
 #include "schedule/DayStatus.h"
 #include "schedule/HolidayClass.h"
@@ -32,6 +34,12 @@ void StoreDate(RegimenClass& course, int32_t slot, double date) {
     if (slot < kDateSlots) {
         course.fractionDate[static_cast<std::size_t>(slot)] = date;
     }
+}
+
+// The plan's skip days record the days the treatment as given missed; a course left out of the
+// plan is not scheduled, so it keeps the dates its week and the clinic's holidays give it.
+bool SkipDaysApply(const RegimenClass& course) {
+    return course.include;
 }
 
 bool CountsForStart(const RegimenClass& course) {
@@ -86,6 +94,7 @@ struct LayingKey {
     bool bid = false;
     std::array<bool, RegimenClass::kDayEnabledSlots> dayEnabled{};
     int32_t numEnabledDays = 0;
+    bool skipDays = false;
     uint64_t zone = 0;
     uint64_t holidays = 0;
     friend bool operator==(const LayingKey&, const LayingKey&) = default;
@@ -134,6 +143,7 @@ int32_t CalcFractionDates(RegimenClass& course) {
     key.bid = course.BID;
     key.dayEnabled = course.dayEnabled;
     key.numEnabledDays = course.numEnabledDays;
+    key.skipDays = SkipDaysApply(course);
     key.zone = LocalDay::ZoneGeneration();
     key.holidays = HolidaysGeneration();
 
@@ -159,7 +169,7 @@ namespace {
 int32_t LayFractionDates(RegimenClass& course) {
     ++gLayings;
     ClearDateSlots(course);
-    const PlanClosedDatesIndex closedDates;
+    const PlanClosedDatesIndex closedDates(SkipDaysApply(course));
     const ClinicHolidaysIndex clinicHolidays;
 
     const double limit = kMaxCourseSpanDays * kScheduleSecondsPerDay;
@@ -192,6 +202,64 @@ int32_t LayFractionDates(RegimenClass& course) {
 }
 
 } // namespace
+
+void LayImplantDates(RegimenClass& course) {
+    if (!IsImplantType(course.type)) {
+        return;
+    }
+    ClearDateSlots(course);
+    const double first = course.startDate.SecondsFrom1970();
+    const int32_t days = std::clamp(course.numDays, 1, kMaxFractions);
+    int32_t slot = 0;
+    // Day d of the course, from 0, once and in order.
+    const auto lay = [&](int32_t day) {
+        if (day >= days || slot >= kMaxFractions) {
+            return;
+        }
+        if (slot > 0 && course.fractionDate[static_cast<std::size_t>(slot)] >=
+                            first + day * kScheduleSecondsPerDay) {
+            return;
+        }
+        ++slot;
+        StoreDate(course, slot, first + day * kScheduleSecondsPerDay);
+    };
+    if (course.type == CourseType::Perm) {
+        for (int32_t day = 0; day < days; ++day) {
+            lay(day);
+        }
+        return;
+    }
+    // An implant's hours and the days between implants, as the course's numDays counts them.
+    const double inDays = std::isfinite(course.time) ? std::max(course.time, 0.0) / 24 : 0.0;
+    const double between = std::isfinite(course.Tgap) ? std::max(course.Tgap, 0.0) : 0.0;
+    const int32_t implants = std::clamp(GetNumFractions(course), 1, kMaxFractions);
+    // Whole-day rounding of an implant's ends must not give it a day it is not in.
+    constexpr double kDayFraction = 1e-9;
+    for (int32_t i = 0; i < implants; ++i) {
+        const double in = i * (inDays + between);
+        if (!(in < days)) {
+            break;
+        }
+        const auto firstDay = static_cast<int32_t>(std::floor(in + kDayFraction));
+        const auto lastDay = std::max(
+            firstDay, static_cast<int32_t>(std::min<double>(
+                          std::ceil(in + inDays - kDayFraction) - 1, days - 1)));
+        for (int32_t day = firstDay; day <= lastDay; ++day) {
+            lay(day);
+        }
+    }
+}
+
+int32_t LastDateSlot(const RegimenClass& course) {
+    if (!IsImplantType(course.type)) {
+        return std::clamp(GetNumFractions(course), 0, kMaxFractions);
+    }
+    int32_t slot = 0;
+    while (slot < kMaxFractions && course.fractionDate[static_cast<std::size_t>(slot + 1)] != 0) {
+        ++slot;
+    }
+    return slot;
+}
 
 void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek) {
     course.TxDaysPerWk = daysPerWeek;

@@ -395,8 +395,12 @@ TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
         const auto datesBefore = course.fractionDate;
         UpdateNumDays(course);
         EXPECT_EQ(course.numDays, c.expected);
-        // implants keep their fraction dates as they are
-        EXPECT_EQ(course.fractionDate, datesBefore);
+        // an implant's days are laid again from its own start; another type's dates stay
+        if (c.type == 3 || c.type == 4) {
+            EXPECT_EQ(course.fractionDate[1], course.startDate.SecondsFrom1970());
+        } else {
+            EXPECT_EQ(course.fractionDate, datesBefore);
+        }
     }
 }
 

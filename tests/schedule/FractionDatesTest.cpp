@@ -193,9 +193,95 @@ TEST_F(FractionDatesTest, SkipDaysOfThePlanAreNotTreated) {
     gPlanHolidays.dateList.push_back(
         Entry(2024, 6, 4, MyDateClass::kSpecificDate, MyDateClass::kClosed));
     RegimenClass course = CourseFrom(Noon(2024, 6, 3), 3);
+    course.include = true;
     EXPECT_EQ(CalcFractionDates(course), 4);
     EXPECT_EQ(SlotDates(course),
               (std::vector<std::string>{"2024-06-03", "2024-06-05", "2024-06-06"}));
+}
+
+// Monday 3 June 2024, 4 fractions Monday to Friday, Tuesday 4 June a skip day of the plan and
+// Thursday 6 June a closed day of the clinic. In the plan: Mon 3, Wed 5, Fri 7, Mon 10 (8 days).
+// Left out of the plan, the skip day does not count, the clinic's day does: Mon 3, Tue 4,
+// Wed 5, Fri 7 (5 days); laid again after the other, each keeps its own dates.
+TEST_F(FractionDatesTest, ACourseLeftOutOfThePlanIsNotMovedBySkipDays) {
+    gPlanHolidays.dateList.push_back(
+        Entry(2024, 6, 4, MyDateClass::kSpecificDate, MyDateClass::kClosed));
+    gHolidays.dateList.push_back(Entry(0, 6, 6, MyDateClass::kFixedDate, MyDateClass::kClosed));
+    struct Case {
+        bool include;
+        int32_t days;
+        std::vector<std::string> dates;
+    };
+    const Case cases[] = {
+        {true, 8, {"2024-06-03", "2024-06-05", "2024-06-07", "2024-06-10"}},
+        {false, 5, {"2024-06-03", "2024-06-04", "2024-06-05", "2024-06-07"}},
+        {true, 8, {"2024-06-03", "2024-06-05", "2024-06-07", "2024-06-10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.include ? "in the plan" : "left out");
+        RegimenClass course = CourseFrom(Noon(2024, 6, 3), 4);
+        course.include = c.include;
+        EXPECT_EQ(CalcFractionDates(course), c.days);
+        EXPECT_EQ(SlotDates(course), c.dates);
+    }
+}
+
+// An implant's days follow its own start, whatever an earlier course left in its slots. I-125
+// (half-life 1425.6 h): 1.44 x 1425.6 / 24 = 85.536, 86 days, Monday 1 March 2027 to Tuesday
+// 25 May 2027. Pd-103 (half-life 407.784 h): 1.44 x 407.784 / 24 = 24.467, 24 days, to 24 March.
+// LDR, 2 implants of 72 h, 7 days apart: 2 x 3 + 7 = 13 days; in on days 0 to 2 and, 3 + 7 days
+// after the start, 10 to 12. 3 implants of 30 h, 2 days apart: 3 x 1.25 + 2 x 2 = 7.75, 8 days;
+// in at 0, 3.25 and 6.5 days for 1.25 days each: days 0-1, 3-4 and 6-7. One implant of no time:
+// its start day alone.
+TEST_F(FractionDatesTest, AnImplantsDaysFollowItsOwnStart) {
+    struct Case {
+        const char* name;
+        int32_t type;
+        int64_t isotope;
+        int32_t implants;
+        double hours;
+        double daysBetween;
+        int32_t numDays;
+        std::vector<int> days; // from the start, day 0
+    };
+    std::vector<int> every86;
+    for (int d = 0; d < 86; ++d) {
+        every86.push_back(d);
+    }
+    std::vector<int> every24;
+    for (int d = 0; d < 24; ++d) {
+        every24.push_back(d);
+    }
+    const Case cases[] = {
+        {"I-125 seeds", CourseType::Perm, IsotopeCode::I125, 30, 0, 14, 86, every86},
+        {"Pd-103 seeds", CourseType::Perm, IsotopeCode::Pd103, 30, 0, 14, 24, every24},
+        {"two LDR implants", CourseType::LDR, IsotopeCode::Ir192, 2, 72, 7, 13,
+         {0, 1, 2, 10, 11, 12}},
+        {"three LDR implants", CourseType::LDR, IsotopeCode::Ir192, 3, 30, 2, 8,
+         {0, 1, 3, 4, 6, 7}},
+        {"an LDR implant of no time", CourseType::LDR, IsotopeCode::Ir192, 1, 0, 14, 0, {0}},
+    };
+    const double start = Noon(2027, 3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegimenClass course = CourseFrom(Noon(2027, 1, 4), 10);
+        course.include = true;
+        CalcFractionDates(course); // an external beam course's dates, left in the slots
+        course.type = c.type;
+        course.isotope = c.isotope;
+        course.numFractions = c.implants;
+        course.time = c.hours;
+        course.Tgap = c.daysBetween;
+        course.startDate = DateTime(start);
+        UpdateNumDays(course);
+        EXPECT_EQ(course.numDays, c.numDays);
+        std::vector<std::string> expected;
+        for (int d : c.days) {
+            expected.push_back(Ymd(start + d * 86400.0));
+        }
+        EXPECT_EQ(SlotDates(course), expected);
+        EXPECT_EQ(LastDateSlot(course), static_cast<int32_t>(c.days.size()));
+    }
 }
 
 TEST_F(FractionDatesTest, AnImpossibleWeekLeavesTheCourseUnscheduled) {
