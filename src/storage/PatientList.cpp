@@ -740,21 +740,18 @@ std::optional<OldPlanDeletion> DeleteOldStoredPlans(int ageDays, const ConfirmDe
 }
 
 QString ClockDoubtText(const OldPlanDeletion& run) {
-    const QString nothing = QStringLiteral("Automatic deletion: nothing deleted: ");
     switch (run.doubt) {
     case ClockDoubt::ClocksDisagree:
-        return nothing + QStringLiteral("this computer's clock reads %1 and the database "
-                                        "server's %2, more than a day apart.")
-                             .arg(DatabaseDateText(run.computerDay),
-                                  DatabaseDateText(run.serverDay));
+        return QStringLiteral("Old plans kept: this computer's clock reads %1, the "
+                              "server's %2.")
+            .arg(DatabaseDateText(run.computerDay), DatabaseDateText(run.serverDay));
     case ClockDoubt::StoredLater: {
         const bool computer = run.newestStored > run.computerDay;
-        return nothing + QStringLiteral("a plan was stored on %1, after today, %2, by the clock "
-                                        "of %3.")
-                             .arg(DatabaseDateText(run.newestStored),
-                                  DatabaseDateText(computer ? run.computerDay : run.serverDay),
-                                  computer ? QStringLiteral("this computer")
-                                           : QStringLiteral("the database server"));
+        return QStringLiteral("Old plans kept: a plan was stored on %1, after %2's "
+                              "date, %3.")
+            .arg(DatabaseDateText(run.newestStored),
+                 computer ? QStringLiteral("this computer") : QStringLiteral("the server"),
+                 DatabaseDateText(computer ? run.computerDay : run.serverDay));
     }
     case ClockDoubt::None:
         break;

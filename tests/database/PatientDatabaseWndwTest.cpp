@@ -634,12 +634,17 @@ TEST_F(DatabaseWindowTest, TheDeletionQuestionKeepsByDefaultAndNamesItsDay) {
     RunMinuteTick();
     EXPECT_EQ(requests.size(), 1u);
     EXPECT_EQ(MailCenter::Instance().LastStatus(),
-              "Automatic deletion: nothing deleted: a plan was stored on 2024-03-01, after today, "
-              "2024-02-27, by the clock of this computer.");
+              "Old plans kept: a plan was stored on 2024-03-01, after this computer's date, "
+              "2024-02-27.");
     std::vector<PatientListRow> rows;
     ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 27), rows, nullptr));
     EXPECT_EQ(rows.size(), 4u);
     EXPECT_TRUE(messages.empty());
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+        window->show();
+        EXPECT_TRUE(window->grab().save(folder + "/patient-database-clock-doubt.png"));
+    }
 }
 
 // Deleting many plans at once waits for the user's answer; declined, it is not asked again that

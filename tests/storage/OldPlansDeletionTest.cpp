@@ -305,7 +305,6 @@ TEST_P(OldPlans, AClockThatLooksWrongDeletesNothing) {
                   QDate(2024, 2, 20));
     }
     const QStringList all = Left();
-    const QString nothing = QStringLiteral("Automatic deletion: nothing deleted: ");
 
     if (GetParam() == Where::Server) {
         const struct {
@@ -321,10 +320,9 @@ TEST_P(OldPlans, AClockThatLooksWrongDeletesNothing) {
             EXPECT_TRUE(questions.empty());
             EXPECT_EQ(Left(), all) << clocks.server.toString(Qt::ISODate).toStdString();
             EXPECT_EQ(ClockDoubtText(*run),
-                      nothing + QStringLiteral("this computer's clock reads %1 and the database "
-                                               "server's %2, more than a day apart.")
-                                    .arg(DatabaseDateText(clocks.computer),
-                                         DatabaseDateText(clocks.server)));
+                      QStringLiteral("Old plans kept: this computer's clock reads %1, the "
+                                     "server's %2.")
+                          .arg(DatabaseDateText(clocks.computer), DatabaseDateText(clocks.server)));
         }
         // One day apart: the server's clock counts. By 2024-03-02, only Ended (last fraction
         // 2023-10-12) lies more than 30 days back.
@@ -348,9 +346,8 @@ TEST_P(OldPlans, AClockThatLooksWrongDeletesNothing) {
     EXPECT_EQ(run->newestStored, QDate(2024, 3, 10));
     EXPECT_EQ(run->deleted, 0);
     EXPECT_TRUE(Left().contains("Ended"));
-    EXPECT_EQ(ClockDoubtText(*run),
-              nothing + "a plan was stored on 2024-03-10, after today, 2024-03-01, by the clock of "
-                        "this computer.");
+    EXPECT_EQ(ClockDoubtText(*run), "Old plans kept: a plan was stored on 2024-03-10, after "
+                                    "this computer's date, 2024-03-01.");
     // From that day on, the plan that ended goes.
     SetToday(QDate(2024, 3, 10));
     run = Run(30, true);
