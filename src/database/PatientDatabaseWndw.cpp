@@ -654,9 +654,9 @@ void PatientDatabaseWndw::AutoDeletePatients() {
         return;
     }
     bool asked = false;
-    const auto confirm = [&](int due, int stored) {
+    const auto confirm = [&](const OldPlanDeletion& found) {
         if (gDeletionQuestion.declinedOn == ToQDate(GetToday()) &&
-            due <= gDeletionQuestion.declinedDue) {
+            found.due <= gDeletionQuestion.declinedDue) {
             return false;
         }
         asked = true;
@@ -664,20 +664,40 @@ void PatientDatabaseWndw::AutoDeletePatients() {
         struct Closed {
             ~Closed() { gDeletionQuestion.open = false; }
         } closed;
+        const auto day = [](const QDate& date) { return DatabaseDateText(date).toStdString(); };
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;
-        question.message = "Automatic deletion would delete " + std::to_string(due) + " of the " +
-                           std::to_string(stored) + " stored plans at once.";
-        question.explanation = "Their last fraction lies more than " + std::to_string(days) +
-                               " days in the past. Delete them from the database?";
-        question.actionCaption = "Delete";
-        question.alternateCaption = "Keep";
+        question.message = "Automatic deletion would delete " + std::to_string(found.due) +
+                           " of the " + std::to_string(found.stored) + " stored plans at once.";
+        std::string lasts;
+        if (found.oldestLastFraction.isValid()) {
+            lasts = found.oldestLastFraction == found.newestLastFraction
+                        ? "Their last fraction was on " + day(found.oldestLastFraction)
+                        : "Their last fractions were from " + day(found.oldestLastFraction) +
+                              " to " + day(found.newestLastFraction);
+            lasts += ", more than " + std::to_string(days) + " days before " + day(found.today);
+        } else {
+            lasts = "They were stored more than " + std::to_string(days) + " days before " +
+                    day(found.today);
+        }
+        question.explanation =
+            lasts + ", today by the clock of " +
+            (found.onServer ? std::string("the database server") : std::string("this computer")) +
+            ". If that date is wrong, choose Keep and set the clock right. Delete these " +
+            std::to_string(found.due) + " plans from the database?";
+        // Keep is the action, the default button: Enter keeps the plans.
+        question.actionCaption = "Keep";
+        question.alternateCaption = "Delete";
         question.alternateVisible = true;
         question.cancelVisible = false;
-        return AskDialog(question) == DialogButton::Action;
+        return AskDialog(question) == DialogButton::Alternate;
     };
     const std::optional<OldPlanDeletion> run = DeleteOldStoredPlans(days, confirm);
     if (!run) {
+        return;
+    }
+    if (run->doubt != ClockDoubt::None) {
+        MailCenter::Instance().Report(ClockDoubtText(*run));
         return;
     }
     if (run->heldBack) {

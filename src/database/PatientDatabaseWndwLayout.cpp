@@ -129,8 +129,9 @@ constexpr std::array kRows = {
         .tooltip = "Email the displayed patient list to the planner.", .fontPoints = kPlatform},
     Row{.name = "ProgressBar1", .kind = Kind::Custom, .left = 547, .top = 595, .width = 120,
         .height = 12, .fontPoints = kPlatform},
-    Row{.name = "emailStatus", .kind = Kind::Label, .left = 682, .top = 592, .width = 296,
-        .height = 15, .fontPoints = 10, .face = Face::System},
+    // Two lines, for a status that says why something was not done.
+    Row{.name = "emailStatus", .kind = Kind::Label, .left = 682, .top = 589, .width = 296,
+        .height = 28, .fontPoints = 10, .face = Face::System, .wrap = true},
     Row{.name = "Separator1", .kind = Kind::Separator, .left = 20, .top = 619, .width = 958,
         .height = 5, .fontPoints = kPlatform},
 

@@ -68,7 +68,7 @@ bool PatientListModel::FetchPage(int limit) {
     const PatientListRow& last = rows_.back();
     std::vector<PatientListRow> page;
     bool more = false;
-    if (!reader_ || !reader_(PatientListPosition{last.name, last.key}, limit, page, more)) {
+    if (!reader_ || !reader_(PatientListPosition{last.name, last.key, last.sortKey}, limit, page, more)) {
         // Told once by the database layer; the rows read so far stay.
         more_ = false;
         return false;

@@ -361,8 +361,10 @@ private:
     // back, never between two edits: the selected person stays selected.
     void SortStaffListsOnPage(int pageIndex);
     void ShowStoreSetting(int page);
-    bool SaveStaffList(int page);
-    bool CopyStaffList(int page);
+    // *told: a failure has been told already (the save of a list kept in its table says once
+    // what it kept).
+    bool SaveStaffList(int page, bool* told = nullptr);
+    bool CopyStaffList(int page, bool* told = nullptr);
     void StaffCellClick(int page, int row, int column);
     void StaffCellAction(int page, int row, int column);
     void StaffSelectionChange(int page, const QTableWidgetItem* edited);

@@ -598,43 +598,105 @@ bool RefuseRepeatedName(const PersonsListClass& staff, const char* plural) {
 
 } // namespace
 
-bool VelquinPrefsWndw1::SaveStaffList(int page) {
+bool VelquinPrefsWndw1::SaveStaffList(int page, bool* told) {
     const StaffFamily& f = Family(page);
     if (RefuseRepeatedName(*f.staff, f.plural)) {
         return false;
     }
+    if (told) {
+        *told = gPrefs.*f.inDatabase;
+    }
     return f.store();
 }
 
-bool VelquinPrefsWndw1::CopyStaffList(int page) {
+bool VelquinPrefsWndw1::CopyStaffList(int page, bool* told) {
     const StaffFamily& f = Family(page);
     // A list kept in its table is already there.
     if (gPrefs.*f.inDatabase || RefuseRepeatedName(*f.staff, f.plural)) {
         return false;
+    }
+    if (told) {
+        *told = true;
     }
     return f.staff->UpdateDatabase(f.table);
 }
 
 void VelquinPrefsWndw1::DoSaveDoctors() {
     UpdateNameLists();
-    ShowMessage(SaveStaffList(0) ? Family(0).saved : Family(0).saveFailed);
+    bool told = false;
+    if (SaveStaffList(0, &told)) {
+        ShowMessage(Family(0).saved);
+    } else if (!told) {
+        ShowMessage(Family(0).saveFailed);
+    }
 }
 
 void VelquinPrefsWndw1::DoSaveResidents() {
     UpdateNameLists();
-    ShowMessage(SaveStaffList(1) ? Family(1).saved : Family(1).saveFailed);
+    bool told = false;
+    if (SaveStaffList(1, &told)) {
+        ShowMessage(Family(1).saved);
+    } else if (!told) {
+        ShowMessage(Family(1).saveFailed);
+    }
 }
 
 void VelquinPrefsWndw1::DoSavePlanners() {
     UpdateNameLists();
-    ShowMessage(SaveStaffList(2) ? Family(2).saved : Family(2).saveFailed);
+    bool told = false;
+    if (SaveStaffList(2, &told)) {
+        ShowMessage(Family(2).saved);
+    } else if (!told) {
+        ShowMessage(Family(2).saveFailed);
+    }
 }
 
 void VelquinPrefsWndw1::DoSaveAllStaff() {
     UpdateNameLists();
+    // Once a list kept in its table has failed, the database is not asked again in this
+    // action: what it said, and which lists were not tried, are one message at the end.
     bool all = true;
+    std::string failure;
+    std::vector<std::string> notTried;
     for (int page = 0; page < 3; ++page) {
-        all = SaveStaffList(page) && all;
+        const StaffFamily& f = Family(page);
+        if (!failure.empty() && gPrefs.*f.inDatabase) {
+            all = false;
+            notTried.push_back(f.table);
+            continue;
+        }
+        const UserAlertHandlers saved = GetUserAlertHandlers();
+        std::string said;
+        if (gPrefs.*f.inDatabase) {
+            UserAlertHandlers collecting = saved;
+            collecting.showMessage = [&said](const std::string& text) {
+                said += (said.empty() ? "" : "\n\n") + text;
+            };
+            SetUserAlertHandlers(collecting);
+        }
+        bool told = false;
+        const bool ok = SaveStaffList(page, &told);
+        SetUserAlertHandlers(saved);
+        all = ok && all;
+        if (!ok && told) {
+            failure = said.empty() ? std::string(f.saveFailed) : said;
+        } else if (!said.empty()) {
+            ShowMessage(said);
+        }
+    }
+    if (!failure.empty()) {
+        if (!notTried.empty()) {
+            std::string lists = notTried.front();
+            if (notTried.size() > 1) {
+                lists += " and " + notTried.back();
+            }
+            failure += "\n\nThe " + lists + (notTried.size() > 1 ? " lists were" : " list was") +
+                       " not saved either; " + (notTried.size() > 1 ? "their" : "its") +
+                       " stored " + (notTried.size() > 1 ? "lists are" : "list is") +
+                       " unchanged.";
+        }
+        ShowMessage(failure);
+        return;
     }
     ShowMessage(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
                       "been sucessfully updated."
@@ -643,20 +705,32 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
 
 void VelquinPrefsWndw1::DoCopyDoctors() {
     UpdateNameLists();
-    ShowMessage(CopyStaffList(0) ? Family(0).copied
-                                 : "An error ocurred while updating the name list.");
+    bool told = false;
+    if (CopyStaffList(0, &told)) {
+        ShowMessage(Family(0).copied);
+    } else if (!told) {
+        ShowMessage("An error ocurred while updating the name list.");
+    }
 }
 
 void VelquinPrefsWndw1::DoCopyResidents() {
     UpdateNameLists();
-    ShowMessage(CopyStaffList(1) ? Family(1).copied
-                                 : "An error ocurred while updating the name list.");
+    bool told = false;
+    if (CopyStaffList(1, &told)) {
+        ShowMessage(Family(1).copied);
+    } else if (!told) {
+        ShowMessage("An error ocurred while updating the name list.");
+    }
 }
 
 void VelquinPrefsWndw1::DoCopyPlanners() {
     UpdateNameLists();
-    ShowMessage(CopyStaffList(2) ? Family(2).copied
-                                 : "An error ocurred while updating the name list.");
+    bool told = false;
+    if (CopyStaffList(2, &told)) {
+        ShowMessage(Family(2).copied);
+    } else if (!told) {
+        ShowMessage("An error ocurred while updating the name list.");
+    }
 }
 
 void VelquinPrefsWndw1::DoCopyAllStaff() {

@@ -261,11 +261,31 @@ bool PersonsListClass::UpdateDatabase(const std::string& tableName) const {
         return true;
     }
     // One transaction for the whole list: a failure part-way, or a lost server, leaves the
-    // table as it was, never a mix of old and new rows.
+    // table as it was, never a mix of old and new rows. The user hears of it once: from the
+    // database, with what was kept, or else from here.
+    const std::string notSaved = NotSavedText(tableName);
+    int told = 0;
+    const UserAlertHandlers saved = GetUserAlertHandlers();
+    UserAlertHandlers counting = saved;
+    counting.showMessage = [&told, &saved](const std::string& text) {
+        ++told;
+        if (saved.showMessage) {
+            saved.showMessage(text);
+        }
+    };
+    SetUserAlertHandlers(counting);
+    struct Restore {
+        const UserAlertHandlers& handlers;
+        ~Restore() { SetUserAlertHandlers(handlers); }
+    } restore{saved};
+    const std::shared_ptr<void> outcome = database->ReportFailuresAs(notSaved);
     const auto failed = [&] {
-        RollBack(*database);
-        ShowMessage("The " + tableName +
-                    " list could not be saved in the database; the stored list is unchanged.");
+        // The database has ended a failed statement's transaction itself, and a lost server's
+        // with its session: whether this rollback succeeds changes nothing the user must know.
+        database->Rollback();
+        if (told == 0) {
+            ShowMessage(notSaved);
+        }
         return false;
     };
     if (!database->BeginTransaction()) {
@@ -302,6 +322,11 @@ bool PersonsListClass::UpdateDatabase(const std::string& tableName) const {
         return failed();
     }
     return true;
+}
+
+std::string PersonsListClass::NotSavedText(const std::string& tableName) {
+    return "The " + tableName +
+           " list could not be saved in the database; the stored list is unchanged.";
 }
 
 bool PersonsListClass::DeleteFromDatabase(const std::string& tableName, const std::string& name) {

@@ -37,9 +37,11 @@ public:
     // entry has a mailing time, keep their values), else a row is added.
     bool AddUserToDatabase(int64_t personIndex, const std::string& tableName) const;
     // Writes every entry in list order, each matched as AddUserToDatabase matches it, in one
-    // transaction: false (the table unchanged, after a message) when any write fails. Deletes
-    // no row.
+    // transaction: false (the table unchanged) when any write fails, after one message, the
+    // database's own when it gave one, that says what was kept. Deletes no row.
     bool UpdateDatabase(const std::string& tableName) const;
+    // The one message of a failed UpdateDatabase: what it kept, the stored list unchanged.
+    static std::string NotSavedText(const std::string& tableName);
     // Deletes the row of name from the table in a transaction of its own; the row is found as
     // AddUserToDatabase finds it, letter case aside. True when the table holds no such row
     // afterwards (also when it held none); false when the database failed or is not connected,

@@ -50,6 +50,14 @@ public:
     virtual bool BeginTransaction() = 0;
     virtual bool Commit() = 0;
     virtual bool Rollback() = 0;
+
+    // While the returned scope lives, the message of a database failure also says notDone (what
+    // the failure means for the user's action), so that it is the action's one message. None
+    // by default: the failure's message stays as the database gives it.
+    virtual std::shared_ptr<void> ReportFailuresAs(const std::string& notDone) {
+        (void)notDone;
+        return nullptr;
+    }
 };
 
 // The installed database; nullptr until the storage layer installs one (every staff-table

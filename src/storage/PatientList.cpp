@@ -213,10 +213,46 @@ QString FilterConditions(const PatientListFilter& filter, const QDate& today, Bo
     return conditions.join(QStringLiteral(" AND "));
 }
 
-PatientListRow ListRow(const QSqlQuery& record) {
+// The columns after ListColumns that place a row of the local file in the list's order.
+constexpr int kSortKeyColumn = 10 + 3 * kSlots;
+QString SortKeyColumns() {
+    return QStringLiteral(", CAST(Name AS BLOB), CAST(Filename AS BLOB), rowid");
+}
+
+// A stored value as the list shows it: a text or a blob as UTF-8, each byte sequence that is not
+// UTF-8 replaced by the replacement character; a number as its digits.
+QString ReadableText(const QVariant& stored, const QVariant& bytes) {
+    switch (stored.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(bytes.toByteArray());
+    default:
+        return stored.toString();
+    }
+}
+
+// A stored value for its place in the order: a text as its bytes.
+std::pair<QVariant, bool> ExactValue(const QVariant& stored, const QVariant& bytes) {
+    if (stored.metaType().id() == QMetaType::QString) {
+        return {bytes.toByteArray(), true};
+    }
+    return {stored, false};
+}
+
+PatientListRow ListRow(const QSqlQuery& record, bool sortKey) {
     PatientListRow row;
     row.key = record.value(0).toString();
     row.name = record.value(1).toString();
+    if (sortKey) {
+        const QVariant name = record.value(1);
+        const QVariant key = record.value(0);
+        row.name = ReadableText(name, record.value(kSortKeyColumn));
+        StoredSortKey place;
+        std::tie(place.name, place.nameIsText) = ExactValue(name, record.value(kSortKeyColumn));
+        std::tie(place.key, place.keyIsText) = ExactValue(key, record.value(kSortKeyColumn + 1));
+        place.rowId = record.value(kSortKeyColumn + 2).toLongLong();
+        row.sortKey = std::move(place);
+    }
     row.id = record.value(2).toString();
     row.site = record.value(3).toString();
     row.revision = record.value(4).toString();
@@ -250,21 +286,54 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
                                                                         : QStringLiteral("Name"));
     const QString key =
         (byStart ? QStringLiteral("+") : QString()) + AppDatabase::PatientKeyOrder(dialect);
+    // On the local file the row id ends the order, and a position read from it is bound exactly
+    // as stored.
+    const QString rowId = server ? QString() : QStringLiteral(", rowid");
     if (after) {
         // The position's own name, ordered as the column is: a row value, so that the order's
         // index finds the first row after it.
-        const QString past = QStringLiteral("((") + name + QStringLiteral(", ") + key +
-                             QStringLiteral(") > (") +
-                             AppDatabase::PatientNameOrder(dialect, QStringLiteral("?")) +
-                             QStringLiteral(", ?))");
+        QString past;
+        if (after->stored && !server) {
+            const StoredSortKey& at = *after->stored;
+            const auto bound = [&query](const QVariant& value, bool text) {
+                if (text && !value.toByteArray().isEmpty()) {
+                    // The text's own bytes, not their reading as UTF-8 and back.
+                    query.values << value;
+                    return QStringLiteral("CAST(? AS TEXT)");
+                }
+                if (text) {
+                    query.values << QStringLiteral("");
+                    return QStringLiteral("?");
+                }
+                if (value.metaType().id() == QMetaType::QByteArray &&
+                    value.toByteArray().isEmpty()) {
+                    // An empty blob, which a bound empty byte array would make a null.
+                    return QStringLiteral("CAST('' AS BLOB)");
+                }
+                query.values << value;
+                return QStringLiteral("?");
+            };
+            const QString storedName = bound(at.name, at.nameIsText);
+            const QString storedKey = bound(at.key, at.keyIsText);
+            query.values << at.rowId;
+            past = QStringLiteral("((") + name + QStringLiteral(", ") + key + rowId +
+                   QStringLiteral(") > (") + AppDatabase::PatientNameOrder(dialect, storedName) +
+                   QStringLiteral(", ") + storedKey + QStringLiteral(", ?))");
+        } else {
+            past = QStringLiteral("((") + name + QStringLiteral(", ") + key +
+                   QStringLiteral(") > (") +
+                   AppDatabase::PatientNameOrder(dialect, QStringLiteral("?")) +
+                   QStringLiteral(", ?))");
+            query.values << after->name << after->key;
+        }
         conditions = conditions.isEmpty() ? past : conditions + QStringLiteral(" AND ") + past;
-        query.values << after->name << after->key;
     }
-    query.sql = QStringLiteral("SELECT ") + ListColumns() + QStringLiteral(" FROM Patients");
+    query.sql = QStringLiteral("SELECT ") + ListColumns() + (server ? QString() : SortKeyColumns()) +
+                QStringLiteral(" FROM Patients");
     if (!conditions.isEmpty()) {
         query.sql += QStringLiteral(" WHERE ") + conditions;
     }
-    query.sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(", ") + key;
+    query.sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(", ") + key + rowId;
     if (limit > 0) {
         query.sql += QStringLiteral(" LIMIT ?");
         query.values << limit;
@@ -296,8 +365,8 @@ bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
         fetched.reserve(static_cast<std::size_t>(limit) + 1);
     }
     if (!database->MySQLSelectEach(caller, query.sql, query.values,
-                                   [&fetched](const QSqlQuery& record) {
-                                       fetched.push_back(ListRow(record));
+                                   [&fetched, server](const QSqlQuery& record) {
+                                       fetched.push_back(ListRow(record, !server));
                                    })) {
         return false;
     }
@@ -485,6 +554,18 @@ std::optional<QDate> LastFractionDay(const QByteArray& planDocument) {
                  static_cast<int>(day.Day()));
 }
 
+namespace {
+
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+
+QDate LocalDayOf(double secondsFrom1970) {
+    const DateTime at(secondsFrom1970);
+    return QDate(static_cast<int>(at.Year()), static_cast<int>(at.Month()),
+                 static_cast<int>(at.Day()));
+}
+
+} // namespace
+
 bool DeletionNeedsConfirmation(int due, int stored) {
     return due > kMaxUnaskedDeletions || (due > 1 && static_cast<qint64>(due) * 10 > stored);
 }
@@ -506,30 +587,65 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
 
     // On the server its own clock counts, so that no workstation with a wrong clock can remove
     // the clinic's plans; now() is the transaction's start, the same for every statement below.
+    // The same statement finds the latest day a plan was stored on: the slots of courses not
+    // included carry it.
     OldPlanDeletion result;
+    result.onServer = server;
     std::optional<SqlRowSet> rows;
-    double nowSeconds = DateTime::Now().SecondsFrom1970();
-    if (server) {
-        if (!database->MySQLSelect("AutoDeletePatients",
-                                   "SELECT EXTRACT(EPOCH FROM now()), COUNT(*) FROM Patients",
-                                   rows) ||
-            rows->empty()) {
-            return fail();
+    const double computerSeconds = DateTime::Now().SecondsFrom1970();
+    result.computerDay = LocalDayOf(computerSeconds);
+    QStringList storedOn;
+    for (int n = 1; n <= kSlots; ++n) {
+        QString date = Slot(n, "Date");
+        if (!server) {
+            // Text written by other tools that is no date is left out, not compared as one.
+            date = QStringLiteral("CASE WHEN %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' "
+                                  "THEN substr(%1, 1, 10) END")
+                       .arg(date);
         }
+        storedOn << QStringLiteral("MAX(CASE WHEN lower(%1) = '%2' THEN %3 END)")
+                        .arg(Slot(n, "Name"), kNotIncluded, date);
+    }
+    const QString found =
+        (server ? QStringLiteral("SELECT EXTRACT(EPOCH FROM now()), COUNT(*), ")
+                : QStringLiteral("SELECT COUNT(*), ")) +
+        storedOn.join(QStringLiteral(", ")) + QStringLiteral(" FROM Patients");
+    if (!database->MySQLSelect("AutoDeletePatients", found, rows) || rows->empty()) {
+        return fail();
+    }
+    const QSqlRecord& counted = rows->front();
+    const int first = server ? 1 : 0;
+    double nowSeconds = computerSeconds;
+    if (server) {
         bool ok = false;
-        nowSeconds = rows->front().value(0).toDouble(&ok);
+        nowSeconds = counted.value(0).toDouble(&ok);
         if (!ok || !std::isfinite(nowSeconds)) {
             return fail();
         }
-    } else if (!database->MySQLSelect("AutoDeletePatients", "SELECT COUNT(*) FROM Patients",
-                                      rows) ||
-               rows->empty()) {
-        return fail();
+        result.serverDay = LocalDayOf(nowSeconds);
     }
-    result.stored = rows->front().value(server ? 1 : 0).toInt();
-    const DateTime now(nowSeconds);
-    result.today = QDate(static_cast<int>(now.Year()), static_cast<int>(now.Month()),
-                         static_cast<int>(now.Day()));
+    result.stored = counted.value(first).toInt();
+    for (int n = 0; n < kSlots; ++n) {
+        const QVariant value = counted.value(first + 1 + n);
+        const std::optional<QDate> day = value.metaType().id() == QMetaType::QDate
+                                             ? std::optional<QDate>(value.toDate())
+                                             : ParseDatabaseDate(value.toString());
+        if (day && day->isValid() && (!result.newestStored.isValid() || *day > result.newestStored)) {
+            result.newestStored = *day;
+        }
+    }
+    result.today = server ? result.serverDay : result.computerDay;
+    if (server && std::abs(nowSeconds - computerSeconds) > kSecondsPerDay) {
+        result.doubt = ClockDoubt::ClocksDisagree;
+    } else if (result.newestStored.isValid() &&
+               (result.newestStored > result.computerDay ||
+                (server && result.newestStored > result.serverDay))) {
+        result.doubt = ClockDoubt::StoredLater;
+    }
+    if (result.doubt != ClockDoubt::None) {
+        database->MySQLRollback();
+        return result;
+    }
     const QDate cutoff = result.today.addDays(-AutoDeleteAge(ageDays));
 
     // The text comparison only narrows the rows to read: each is judged below from dates that
@@ -569,6 +685,14 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
         // A plan that includes no course has only the days it was stored on.
         if (old && last && (!last->isValid() || *last < cutoff)) {
             due.push_back({record.value(0).toString(), document});
+            if (last->isValid()) {
+                if (!result.oldestLastFraction.isValid() || *last < result.oldestLastFraction) {
+                    result.oldestLastFraction = *last;
+                }
+                if (!result.newestLastFraction.isValid() || *last > result.newestLastFraction) {
+                    result.newestLastFraction = *last;
+                }
+            }
         }
     }
     result.due = static_cast<int>(due.size());
@@ -609,8 +733,28 @@ std::optional<OldPlanDeletion> DeleteOldStoredPlans(int ageDays, const ConfirmDe
     }
     // Asked with no transaction open; the answer covers at most the plans it was asked about.
     const int asked = run->due;
-    if (!confirm(run->due, run->stored)) {
+    if (!confirm(*run)) {
         return run;
     }
     return DeleteOldPlansOnce(database, ageDays, asked);
+}
+
+QString ClockDoubtText(const OldPlanDeletion& run) {
+    switch (run.doubt) {
+    case ClockDoubt::ClocksDisagree:
+        return QStringLiteral("Old plans kept: this computer's clock reads %1, the "
+                              "server's %2.")
+            .arg(DatabaseDateText(run.computerDay), DatabaseDateText(run.serverDay));
+    case ClockDoubt::StoredLater: {
+        const bool computer = run.newestStored > run.computerDay;
+        return QStringLiteral("Old plans kept: a plan was stored on %1, after %2's "
+                              "date, %3.")
+            .arg(DatabaseDateText(run.newestStored),
+                 computer ? QStringLiteral("this computer") : QStringLiteral("the server"),
+                 DatabaseDateText(computer ? run.computerDay : run.serverDay));
+    }
+    case ClockDoubt::None:
+        break;
+    }
+    return QString();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The queries behind the patient database window, free of widgets: the filtered list of stored
@@ -22,6 +23,18 @@ struct StoredCourseStart {
     QString name;              // the course's title
     bool planComplete = false; // "RTP complete"
     int slot = 0;              // 1 to 8
+};
+
+// Where a row lies in the list's order exactly as the local file sorts it: its Name and
+// Filename as stored (a text as its bytes, whatever they hold; a blob, a number or nothing as
+// it is) and its row id, the last tie-break. The server's texts are read exactly as stored and
+// need none of this.
+struct StoredSortKey {
+    QVariant name;          // QByteArray for a text or a blob, the number, or null
+    bool nameIsText = false; // name holds the bytes of a text
+    QVariant key;
+    bool keyIsText = false;
+    qint64 rowId = 0;
 };
 
 // One stored plan as the patient list shows it. key is the row's Filename, the stored key that
@@ -39,6 +52,8 @@ struct PatientListRow {
     QString emailCC;
     // The included courses, earliest first; courses that start on the same day keep slot order.
     std::vector<StoredCourseStart> courses;
+    // Where the row lies in the order, when the list was read from the local file.
+    std::optional<StoredSortKey> sortKey;
 };
 
 // The list's filter as the window holds it.
@@ -87,8 +102,16 @@ std::optional<DateWindow> PatientListWindow(const PatientListFilter& filter, con
 // Where a page of the list ends: the name and key of its last row. The next page begins after
 // it, so rows stored or deleted meanwhile neither repeat a row nor skip one.
 struct PatientListPosition {
+    PatientListPosition() = default;
+    PatientListPosition(QString atName, QString atKey,
+                        std::optional<StoredSortKey> atStored = std::nullopt)
+        : name(std::move(atName)), key(std::move(atKey)), stored(std::move(atStored)) {}
     QString name;
     QString key;
+    // The row's place as stored, when it was read from the local file: the next page then
+    // begins exactly after it, whatever bytes its name and key hold. Without it, name and key
+    // are compared as texts.
+    std::optional<StoredSortKey> stored;
 };
 
 // The list's statement for the filter on the given day, every matching row in the list's order,
@@ -151,23 +174,45 @@ int AutoDeleteAge(int setting);
 // ageDays calendar days before today: a plan with a course running or still to come is never
 // old, nor is a row whose document or dates cannot be read. Today is the server's (its now()) on
 // the server and the computer's clock for the local file, each as a local calendar day.
+//
+// Nothing is deleted while a clock looks wrong: when the computer's clock and the server's lie
+// more than a day apart, or when a plan was stored on a day after today (by the computer's
+// clock, or by the server's): the days the plans were stored on are the dates the slots of
+// courses not included carry.
+enum class ClockDoubt {
+    None,
+    ClocksDisagree, // the computer's and the server's clock lie more than a day apart
+    StoredLater,    // a plan was stored on a day after today
+};
 struct OldPlanDeletion {
     int stored = 0;        // plans in the table
     int due = 0;           // plans old enough to go
     int deleted = 0;       // plans removed
     bool heldBack = false; // due was too many at once and was not confirmed: nothing removed
     QDate today;           // the day the ages were counted from
+    QDate computerDay;     // today by the computer's clock
+    QDate serverDay;       // today by the server's clock; invalid for the local file
+    bool onServer = false; // the ages were counted by the server's clock
+    ClockDoubt doubt = ClockDoubt::None; // not None: nothing was judged or deleted
+    QDate newestStored;    // the latest day a plan was stored on; invalid when none is known
+    // The earliest and the latest last fraction of the due plans; invalid when none has one.
+    QDate oldestLastFraction;
+    QDate newestLastFraction;
 };
 // More than this many at once, or more than a tenth of the stored plans (when more than one),
 // is asked for first.
 inline constexpr int kMaxUnaskedDeletions = 20;
 bool DeletionNeedsConfirmation(int due, int stored);
 // Deletes the old plans in one transaction. When DeletionNeedsConfirmation holds, nothing is
-// deleted until confirm(due, stored), asked with no transaction open, says yes; the plans are then
-// judged again and deleted when no more than those asked about are due. None when nothing could
-// be done (no connection, a database failure: the layer has said so).
-using ConfirmDeletion = std::function<bool(int due, int stored)>;
+// deleted until confirm(run), asked with no transaction open and given what was found (due,
+// stored, today and the due plans' last fractions), says yes; the plans are then judged again
+// and deleted when no more than those asked about are due. None when nothing could be done (no
+// connection, a database failure: the layer has said so).
+using ConfirmDeletion = std::function<bool(const OldPlanDeletion& found)>;
 std::optional<OldPlanDeletion> DeleteOldStoredPlans(int ageDays, const ConfirmDeletion& confirm);
+// Why a run with a doubtful clock deleted nothing, naming the dates, for the status line; empty
+// when the run had no doubt.
+QString ClockDoubtText(const OldPlanDeletion& run);
 // The local calendar day on which the last fraction of the plan document's last included course
 // lies; none when the document cannot be read or includes no course.
 std::optional<QDate> LastFractionDay(const QByteArray& planDocument);

@@ -154,3 +154,11 @@ bool SqlStaffDatabase::Rollback() {
     AppDatabase* database = AppDatabase::Instance();
     return database != nullptr && database->MySQLRollback();
 }
+
+std::shared_ptr<void> SqlStaffDatabase::ReportFailuresAs(const std::string& notDone) {
+    AppDatabase* database = AppDatabase::Instance();
+    if (database == nullptr) {
+        return nullptr;
+    }
+    return std::make_shared<AppDatabase::ActionOutcome>(*database, FromStd(notDone));
+}

@@ -19,6 +19,7 @@ public:
     bool BeginTransaction() override;
     bool Commit() override;
     bool Rollback() override;
+    std::shared_ptr<void> ReportFailuresAs(const std::string& notDone) override;
 
     // Text of a Mailsent time as the column holds it: the local date and time,
     // YYYY-MM-DD HH:MM:SS.

@@ -59,6 +59,7 @@ protected:
         alerts.Install();
         SetMessageDialogHandler([this](const MessageDialogRequest& request) {
             questions.push_back(request.message);
+            requests.push_back(request);
             return answer;
         });
         database = std::make_unique<AppDatabase>();
@@ -153,5 +154,6 @@ protected:
     std::vector<std::string>& messages = alerts.messages;
     int& beeps = alerts.beeps;
     std::vector<std::string> questions;
+    std::vector<MessageDialogRequest> requests;
     DialogButton answer = DialogButton::Action;
 };

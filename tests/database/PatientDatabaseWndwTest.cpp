@@ -559,6 +559,7 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     Store("Older", {{"Skin", "2023-10-01"}}, "Ames", true, "2023-10-01");
     gPrefs.autoDelete = true;
     gPrefs.autoDeleteDays = 0; // read as 30
+    answer = DialogButton::Alternate; // "Delete"
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
     ASSERT_EQ(ListNames(window).size(), 3);
@@ -605,6 +606,47 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     EXPECT_TRUE(messages.empty());
 }
 
+// The question's default button is Keep, and it says from which day it counted, how many plans
+// and their first and last final fraction; a clock that looks wrong asks nothing and deletes
+// nothing, and the status line says why.
+TEST_F(DatabaseWindowTest, TheDeletionQuestionKeepsByDefaultAndNamesItsDay) {
+    Store("Old", {{"Lung", "2023-11-01"}}, "Ames", true, "2023-11-01");
+    Store("Older", {{"Skin", "2023-10-02"}}, "Ames", true, "2023-10-01");
+    Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2023-11-01");
+    gPrefs.autoDelete = true;
+    gPrefs.autoDeleteDays = 30;
+    answer = DialogButton::Action; // the default button: Enter
+    RunMinuteTick();
+    SetAt(2024, 2, 26, 11, 0);
+    RunMinuteTick();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].actionCaption, "Keep");
+    EXPECT_EQ(requests[0].alternateCaption, "Delete");
+    EXPECT_EQ(requests[0].message, "Automatic deletion would delete 2 of the 3 stored plans at once.");
+    EXPECT_EQ(requests[0].explanation,
+              "Their last fractions were from 2023-10-02 to 2023-11-01, more than 30 days before "
+              "2024-02-26, today by the clock of this computer. If that date is wrong, choose Keep "
+              "and set the clock right. Delete these 2 plans from the database?");
+
+    // A plan stored on 1 March while this computer's clock reads 27 February.
+    Store("StoredAhead", {{"Lung", "2024-04-01"}}, "Ames", true, "2024-03-01");
+    SetAt(2024, 2, 27, 9, 0);
+    RunMinuteTick();
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(MailCenter::Instance().LastStatus(),
+              "Old plans kept: a plan was stored on 2024-03-01, after this computer's date, "
+              "2024-02-27.");
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientList({}, QDate(2024, 2, 27), rows, nullptr));
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(messages.empty());
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+        window->show();
+        EXPECT_TRUE(window->grab().save(folder + "/patient-database-clock-doubt.png"));
+    }
+}
+
 // Deleting many plans at once waits for the user's answer; declined, it is not asked again that
 // day unless more plans come due, and nothing is deleted meanwhile.
 TEST_F(DatabaseWindowTest, ManyOldPlansAtOnceAreKeptUntilConfirmed) {
@@ -613,7 +655,7 @@ TEST_F(DatabaseWindowTest, ManyOldPlansAtOnceAreKeptUntilConfirmed) {
     Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2023-11-01");
     gPrefs.autoDelete = true;
     gPrefs.autoDeleteDays = 30;
-    answer = DialogButton::Alternate; // "Keep"
+    answer = DialogButton::Action; // "Keep"
     RunMinuteTick();
     SetAt(2024, 2, 26, 11, 0);
     RunMinuteTick();
@@ -628,7 +670,7 @@ TEST_F(DatabaseWindowTest, ManyOldPlansAtOnceAreKeptUntilConfirmed) {
     EXPECT_EQ(rows.size(), 3u);
 
     // The next day it asks again; confirmed, both go.
-    answer = DialogButton::Action;
+    answer = DialogButton::Alternate; // "Delete"
     SetAt(2024, 2, 27, 9, 0);
     RunMinuteTick();
     EXPECT_EQ(questions.size(), 2u);

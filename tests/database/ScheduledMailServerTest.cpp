@@ -1,12 +1,21 @@
 // The daily mailing's query on the PostgreSQL server: the same rows as the local file, with a
 // quote in a staff name bound as a value.
 
+#include "MailTestSupport.h"
+
 #include "database/mail/ScheduledMail.h"
+#include "schedule/Clock.h"
 #include "settings/PersonsListClass.h"
 #include "storage/PatientDatabaseFixture.h"
 #include "support/StoredPatientRows.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -63,6 +72,108 @@ TEST_F(ScheduledMailServerTest, DoctorsOwnConsentingPatientsInTheWindowFromTheSe
     EXPECT_EQ(messages[1].cc, std::vector<std::string>{"kin@x.test"});
     EXPECT_NE(messages[1].text.find("patient Alder"), std::string::npos);
     EXPECT_TRUE(messages.empty() || Messages().empty()) << Messages();
+}
+
+// The server stops before the tick of the mailing's hour and is back a minute later: the run
+// could not read its rows, so it is tried again at the next tick, and it is delivered then. A
+// private cluster is stopped, so the shared test server stays up for the tests beside this one.
+class ScheduledMailStoppedServerTest : public PatientDatabaseFixture {
+protected:
+    void SetUp() override {
+        PatientDatabaseFixture::SetUp();
+        ASSERT_TRUE(cluster.isValid());
+        ASSERT_TRUE(Cluster("pg-start")) << "the private PostgreSQL cluster did not start";
+        started = true;
+        std::map<std::string, std::string> env;
+        std::string why;
+        ASSERT_TRUE(testservers::readEnvFile(cluster.path().toStdString() + "/pg.env", env, &why))
+            << why;
+        gPrefs.databaseLocation = 1;
+        gPrefs.databaseHost = env["host"];
+        gPrefs.databasePort = env["port"];
+        gPrefs.databaseUsername = env["user"];
+        gPrefs.databasePassword = env["password"];
+        gPrefs.databaseName = env["database"];
+        gPrefs.databaseTimeOut = "10";
+    }
+
+    void TearDown() override {
+        mailtest::WaitUntilIdle(30000);
+        SetSmtpTransportOptions({});
+        SetSecretStore(nullptr);
+        SetClock({});
+        database->Init();
+        if (started) {
+            Cluster("stop");
+        }
+        PatientDatabaseFixture::TearDown();
+    }
+
+    bool Cluster(const std::string& action) {
+        const std::string command = "bash '" VELQUIN_SCRIPTS_DIR "/test-servers.sh' " + action +
+                                    " '" + cluster.path().toStdString() + "' >/dev/null";
+        return std::system(command.c_str()) == 0;
+    }
+
+    static void At(int hour, int minute) {
+        const double seconds = DateTime::FromLocal(2024, 2, 26, hour, minute).SecondsFrom1970();
+        SetClock([seconds] { return seconds; });
+    }
+
+    QTemporaryDir cluster;
+    bool started = false;
+    testservers::SmtpServer smtp;
+};
+
+TEST_F(ScheduledMailStoppedServerTest, AMailingThatCouldNotReadItsRowsIsRetriedOnceTheServerIsBack) {
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    ASSERT_TRUE(database->MyInsertRecord(
+        "Patients", StoredPatientRow({.name = "Alder",
+                                      .doctor = "Ames",
+                                      .resident = "Rex",
+                                      .emailOK = true,
+                                      .cc = "",
+                                      .courses = {{"Main", "2024-02-27"}},
+                                      .notIncludedOn = "2024-02-20"})))
+        << Messages();
+    ASSERT_NO_FATAL_FAILURE(mailtest::UseLoopbackMail(smtp));
+    const std::string subject = "Stopped server " + std::to_string(::getpid());
+    gPrefs.emailSubject = subject;
+    gPrefs.emailFromAddress = "velquin@clinic.test";
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    gPrefs.numDays = 7;
+    PersonClass doctor;
+    doctor.name = "Ames";
+    doctor.email = true;
+    doctor.mailDays = "23456";
+    doctor.address = "ames@clinic.test";
+    gDoctors.persons = {doctor};
+    gDoctors.numPersons = 1;
+    messages.clear();
+
+    ASSERT_TRUE(Cluster("pg-pause"));
+    At(10, 0);
+    ScheduledMailTick();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 0u);
+    EXPECT_EQ(MailCenter::Instance().LastStatus(),
+              "Daily e-mail: could not read the patients of Ames; trying again in a minute, "
+              "retry 1 of 3.");
+
+    ASSERT_TRUE(Cluster("pg-resume"));
+    QCoreApplication::processEvents();
+    At(10, 1);
+    ScheduledMailTick();
+    const std::vector<std::string> sent = mailtest::Delivered(smtp, subject);
+    ASSERT_EQ(sent.size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(sent[0].find("X-Envelope-To: ames@clinic.test"), std::string::npos);
+    // Done for the day.
+    At(10, 2);
+    ScheduledMailTick();
+    EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 1u);
+    EXPECT_TRUE(messages.empty()) << Messages();
 }
 
 } // namespace

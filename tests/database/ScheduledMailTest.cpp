@@ -363,6 +363,42 @@ TEST_F(ScheduledMailTest, ATimedRunShowsADatabaseFailureInTheStatusLineNotADialo
     EXPECT_EQ(messages, std::vector<std::string>{"after"});
 }
 
+// A timed run whose rows could not be read is a failed run: it is tried again at the next tick
+// for the persons it could not read, and the status line says so.
+TEST_F(ScheduledMailTest, ATimedRunThatCouldNotReadItsRowsIsRetried) {
+    UseMailServer();
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "23456")});
+    ASSERT_TRUE(database->MySQLExecute("ALTER TABLE Patients RENAME TO PatientsAway"));
+    SetAt(2024, 2, 26, 10, 30);
+    RunMinuteTick();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Delivered().size(), 0u);
+    EXPECT_EQ(MailCenter::Instance().LastStatus(),
+              "Daily e-mail: could not read the patients of Ames; trying again in a minute, "
+              "retry 1 of 3.");
+    // Sent by hand meanwhile: after the database's own message, one names who got nothing.
+    messages.clear();
+    EXPECT_EQ(RunScheduledMailing("2", true), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "The patients of Ames could not be read from the database: "
+                               "nothing was sent to them.");
+    messages.clear();
+    ASSERT_TRUE(database->MySQLExecute("ALTER TABLE PatientsAway RENAME TO Patients"));
+    SetAt(2024, 2, 26, 10, 31);
+    RunMinuteTick();
+    mailtest::WaitUntilIdle(30000);
+    EXPECT_EQ(Delivered().size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    // Done for the day.
+    SetAt(2024, 2, 26, 10, 32);
+    RunMinuteTick();
+    mailtest::WaitUntilIdle(30000);
+    EXPECT_EQ(Delivered().size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
 // A timed run that delivered nothing is tried again at the next ticks of the hour, three times
 // at most, and the status line says so; one that delivered is not repeated.
 TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedWithinTheHourAtMostThreeTimes) {

@@ -441,9 +441,29 @@ TEST_F(StaffPagesTest, CopyWithoutADatabase) {
     messages.clear();
     ShowPage(3);
     Press(window->CopyDoctorsButton);
-    EXPECT_EQ(messages.back(), "An error ocurred while updating the name list.");
+    // One message, saying what was kept.
+    EXPECT_EQ(messages, (std::vector<std::string>{"The Doctors list could not be saved in the "
+                                                  "database; the stored list is unchanged."}));
     EXPECT_FALSE(gPrefs.doctorsSQL);
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinDoctors.txt"));
+}
+
+// Saving every list while the database is away: the lists kept in their tables are one message,
+// naming each and what was kept; the list kept in its file is saved.
+TEST_F(StaffPagesTest, SaveAllWithoutADatabaseIsOneMessage) {
+    SetList(gDoctors, {Person("Able")});
+    SetList(gResidents, {Person("Ray")});
+    SetList(gPlanners, {Person("Pia")});
+    gPrefs.doctorsSQL = true;
+    gPrefs.plannersSQL = true;
+    Open();
+    messages.clear();
+    window->DoSaveAllStaff();
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"The Doctors list could not be saved in the database; the "
+                                        "stored list is unchanged.\n\nThe Planners list was not "
+                                        "saved either; its stored list is unchanged."}));
+    EXPECT_NE(FileText("VelquinResidents.txt").find("Ray\t"), std::string::npos);
 }
 
 // --- The staff tables -------------------------------------------------------------------------

@@ -140,13 +140,16 @@ protected:
 
     std::optional<OldPlanDeletion> Run(int days, bool answer = false) {
         questions.clear();
-        return DeleteOldStoredPlans(days, [this, answer](int due, int stored) {
-            questions.push_back({due, stored});
+        asked.clear();
+        return DeleteOldStoredPlans(days, [this, answer](const OldPlanDeletion& found) {
+            questions.push_back({found.due, found.stored});
+            asked.push_back(found);
             return answer;
         });
     }
 
     std::vector<std::pair<int, int>> questions;
+    std::vector<OldPlanDeletion> asked;
 };
 
 // The case: a 40-fraction course from 2024-01-26 to 2024-03-21, kept 30 days after its
@@ -286,6 +289,94 @@ TEST_P(OldPlans, AClockAheadDeletesNothingMoreOnTheServerAndAsksOnTheLocalFile) 
     EXPECT_EQ(questions, (std::vector<std::pair<int, int>>{{10, 12}}));
     EXPECT_EQ(run->deleted, 10);
     EXPECT_EQ(Left(), (QStringList{"Later", "NextYear"}));
+}
+
+// A clock that looks wrong deletes nothing: on the server, the computer's clock and the
+// server's more than a day apart (either way); on either database, a plan stored on a day after
+// today. One day apart, the server's clock counts as before.
+TEST_P(OldPlans, AClockThatLooksWrongDeletesNothing) {
+    const QDate today(2024, 3, 1);
+    // Its last fraction five days from today: by a clock 40 days ahead, 35 days past, and due
+    // at the age 30; by today's, still to come.
+    StorePlan("UnderTreatment", {{QDate(2024, 1, 25), today.addDays(5)}}, QDate(2024, 1, 20));
+    StorePlan("Ended", {{QDate(2023, 9, 1), QDate(2023, 10, 12)}}, QDate(2023, 8, 30));
+    for (int n = 0; n < 20; ++n) {
+        StorePlan(QStringLiteral("Later%1").arg(n), {{QDate(2024, 6, 3), QDate(2024, 7, 1)}},
+                  QDate(2024, 2, 20));
+    }
+    const QStringList all = Left();
+
+    if (GetParam() == Where::Server) {
+        const struct {
+            QDate computer, server;
+        } apart[] = {{today, today.addDays(40)}, {today.addDays(40), today},
+                     {today, today.addDays(2)}};
+        for (const auto& clocks : apart) {
+            SetClocks(clocks.computer, clocks.server);
+            const std::optional<OldPlanDeletion> run = Run(30, true);
+            ASSERT_TRUE(run) << Messages();
+            EXPECT_EQ(run->doubt, ClockDoubt::ClocksDisagree);
+            EXPECT_EQ(run->deleted, 0);
+            EXPECT_TRUE(questions.empty());
+            EXPECT_EQ(Left(), all) << clocks.server.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(ClockDoubtText(*run),
+                      QStringLiteral("Old plans kept: this computer's clock reads %1, the "
+                                     "server's %2.")
+                          .arg(DatabaseDateText(clocks.computer), DatabaseDateText(clocks.server)));
+        }
+        // One day apart: the server's clock counts. By 2024-03-02, only Ended (last fraction
+        // 2023-10-12) lies more than 30 days back.
+        SetClocks(today, today.addDays(1));
+        const std::optional<OldPlanDeletion> run = Run(30);
+        ASSERT_TRUE(run) << Messages();
+        EXPECT_EQ(run->doubt, ClockDoubt::None);
+        EXPECT_EQ(run->today, today.addDays(1));
+        EXPECT_EQ(run->deleted, 1);
+        EXPECT_FALSE(Left().contains("Ended"));
+        StorePlan("Ended", {{QDate(2023, 9, 1), QDate(2023, 10, 12)}}, QDate(2023, 8, 30));
+    }
+
+    // A plan stored on 2024-03-10 while the clocks read 2024-03-01: the clock that counts is
+    // behind the day the plans were stored on.
+    StorePlan("StoredAhead", {{QDate(2024, 6, 3), QDate(2024, 7, 1)}}, QDate(2024, 3, 10));
+    SetToday(today);
+    std::optional<OldPlanDeletion> run = Run(30, true);
+    ASSERT_TRUE(run) << Messages();
+    EXPECT_EQ(run->doubt, ClockDoubt::StoredLater);
+    EXPECT_EQ(run->newestStored, QDate(2024, 3, 10));
+    EXPECT_EQ(run->deleted, 0);
+    EXPECT_TRUE(Left().contains("Ended"));
+    EXPECT_EQ(ClockDoubtText(*run), "Old plans kept: a plan was stored on 2024-03-10, after "
+                                    "this computer's date, 2024-03-01.");
+    // From that day on, the plan that ended goes.
+    SetToday(QDate(2024, 3, 10));
+    run = Run(30, true);
+    ASSERT_TRUE(run) << Messages();
+    EXPECT_EQ(run->doubt, ClockDoubt::None);
+    EXPECT_EQ(run->deleted, 1);
+    EXPECT_FALSE(Left().contains("Ended"));
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+// The question names what it counted: the day, and the first and last of the plans' last
+// fractions.
+TEST_P(OldPlans, TheQuestionIsGivenTheDayAndTheLastFractions) {
+    StorePlan("A", {{QDate(2023, 1, 2), QDate(2023, 2, 10)}}, QDate(2023, 1, 1));
+    StorePlan("B", {{QDate(2023, 3, 1), QDate(2023, 4, 28)}, {QDate(2023, 5, 1), QDate(2023, 5, 12)}},
+              QDate(2023, 2, 1));
+    StorePlan("C", {{QDate(2024, 4, 1), QDate(2024, 5, 1)}}, QDate(2024, 2, 1));
+    SetToday(QDate(2024, 3, 1));
+    const std::optional<OldPlanDeletion> run = Run(30);
+    ASSERT_TRUE(run) << Messages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].due, 2);
+    EXPECT_EQ(asked[0].stored, 3);
+    EXPECT_EQ(asked[0].today, QDate(2024, 3, 1));
+    EXPECT_EQ(asked[0].onServer, GetParam() == Where::Server);
+    EXPECT_EQ(asked[0].oldestLastFraction, QDate(2023, 2, 10));
+    EXPECT_EQ(asked[0].newestLastFraction, QDate(2023, 5, 12));
+    EXPECT_TRUE(run->heldBack);
+    EXPECT_EQ(Left().size(), 3);
 }
 
 TEST_P(OldPlans, NoConnectionDeletesNothingAndSaysNothing) {

@@ -7,6 +7,7 @@
 #include "storage/PatientList.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -81,11 +82,80 @@ protected:
             if (!follows || rows.empty()) {
                 break;
             }
-            after = PatientListPosition{rows.back().name, rows.back().key};
+            after = PatientListPosition{rows.back().name, rows.back().key, rows.back().sortKey};
         }
         return keys;
     }
 };
+
+// Rows written by another tool: names whose bytes are not UTF-8 (Latin-1 "Ren\xE9", a prefix of
+// the UTF-8 "Ren\u91D1"), a key of such bytes, and on the local file names stored as blobs (they
+// sort after every text), an empty one among them. Read in pages of every size, each row is
+// listed exactly once, in the order of the whole list; a name is shown with each undecodable
+// byte sequence replaced.
+TEST_P(PatientListPages, RowsWithAnyBytesInTheirNamesAreListedOnceOnEveryPage) {
+    StoreNames();
+    const bool server = GetParam() == Where::Server;
+    Store("kanji.vqn", QString::fromUtf8("Ren\xE9\x87\x91"));
+    Store("rene.vqn", QString::fromUtf8("Ren\xC3\xA9"));
+    Store("upper.vqn", QString::fromUtf8("REN\xC3\x89"));
+    int stored = 11;
+    if (!server) {
+        const struct {
+            QByteArray key;
+            QByteArray name;
+            bool blob;
+        } raw[] = {{"l1.vqn", "Ren\xE9", false},   {"l2.vqn", "Ren\xE9", false},
+                   {"l\xE9.vqn", "Ren\xE9", false}, {"l3.vqn", "Ren\xE9" "e", false},
+                   {"z1.vqn", "Zed", true},         {"z2.vqn", "Zed", true},
+                   {"z3.vqn", "Zed", true},         {"z4.vqn", "\xFF\xFE", true},
+                   {"z5.vqn", "alice", true},       {"z6.vqn", "", true}};
+        for (const auto& row : raw) {
+            Store("placeholder.vqn", "placeholder");
+            ASSERT_TRUE(database->MySQLExecute(
+                QStringLiteral("UPDATE Patients SET Filename = CAST(? AS TEXT), Name = ") +
+                    (row.blob ? "CAST(? AS BLOB)" : "CAST(? AS TEXT)") +
+                    " WHERE Filename = 'placeholder.vqn'",
+                {row.key, row.blob && row.name.isEmpty() ? QVariant(QString("")) : row.name}))
+                << Messages();
+            ++stored;
+        }
+    }
+    std::vector<PatientListRow> all;
+    ASSERT_TRUE(FetchPatientList({}, kToday, all, nullptr)) << Messages();
+    ASSERT_EQ(static_cast<int>(all.size()), stored);
+    const QStringList keys = Keys(all);
+    for (int limit : {1, 2, 3, 4, 5, 7}) {
+        EXPECT_EQ(Paged({}, limit), keys) << limit;
+    }
+    // Listed once: the rows' ids on the local file (two keys read alike there), keys on the
+    // server.
+    QSet<QString> distinct;
+    for (const PatientListRow& row : all) {
+        distinct.insert(server ? row.key : QString::number(row.sortKey.value().rowId));
+    }
+    EXPECT_EQ(distinct.size(), stored);
+    if (!server) {
+        const auto nameOf = [&all](const QString& key) {
+            for (const PatientListRow& row : all) {
+                if (row.key == key) {
+                    return row.name;
+                }
+            }
+            return QStringLiteral("(missing)");
+        };
+        EXPECT_EQ(nameOf("l1.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD"));
+        EXPECT_EQ(nameOf("l3.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD" "e"));
+        EXPECT_EQ(nameOf("kanji.vqn"), QString::fromUtf8("Ren\xE9\x87\x91"));
+        EXPECT_EQ(nameOf("z1.vqn"), "Zed");
+        EXPECT_EQ(nameOf("z4.vqn"), QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD"));
+        EXPECT_EQ(nameOf("z6.vqn"), "");
+        // The blobs after every text, by their bytes.
+        EXPECT_EQ(keys.mid(stored - 6), (QStringList{"z6.vqn", "z1.vqn", "z2.vqn", "z3.vqn",
+                                                     "z5.vqn", "z4.vqn"}));
+    }
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
 
 TEST_P(PatientListPages, BothDatabasesSortByNameAnyCaseThenByKey) {
     StoreNames();

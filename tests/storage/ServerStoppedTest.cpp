@@ -5,6 +5,8 @@
 #include "PatientDatabaseFixture.h"
 
 #include "engine/BinaryStream.h"
+#include "settings/PersonsListClass.h"
+#include "storage/SqlStaffDatabase.h"
 #include "state/PlanDocument.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/SavePlan.h"
@@ -143,6 +145,51 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     EXPECT_TRUE(gRemoteConnected);
     EXPECT_FALSE(gRemoteConnectionID.empty());
     EXPECT_EQ(StoredMisc(), "while the server was away") << Messages();
+}
+
+// The server goes away before a staff list is saved: one message, the server's reason with what
+// was kept, and the stored list is the one from before.
+TEST_F(ServerStopped, AStaffListSaveToldOnceWhatItKeptWhenTheServerIsLost) {
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    SetStaffDatabase(std::make_shared<SqlStaffDatabase>());
+    struct Unset {
+        ~Unset() { SetStaffDatabase(nullptr); }
+    } unset;
+    PersonsListClass list;
+    for (const char* name : {"Able", "Baker", "Cole"}) {
+        PersonClass person;
+        person.Init();
+        person.name = name;
+        person.address = std::string(name) + "@clinic.test";
+        list.persons.push_back(person);
+    }
+    list.numPersons = 3;
+    ASSERT_TRUE(list.UpdateDatabase("Doctors")) << Messages();
+    messages.clear();
+
+    list.persons[1].address = "baker@new.test";
+    ASSERT_TRUE(Cluster("pg-pause"));
+    EXPECT_FALSE(list.UpdateDatabase("Doctors"));
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("The Doctors list could not be saved in the database; the stored "
+                               "list is unchanged."),
+              std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find("The connection to the SQL server was lost"), std::string::npos)
+        << messages[0];
+    EXPECT_EQ(messages[0].find("rollback failed"), std::string::npos) << messages[0];
+    EXPECT_EQ(list.persons[1].address, "baker@new.test");
+
+    ASSERT_TRUE(Cluster("pg-resume"));
+    QCoreApplication::processEvents();
+    messages.clear();
+    PersonsListClass stored;
+    ASSERT_TRUE(stored.ReadFromDatabase("Doctors")) << Messages();
+    ASSERT_EQ(stored.persons.size(), 3u);
+    for (const PersonClass& person : stored.persons) {
+        EXPECT_EQ(person.address, person.name + "@clinic.test");
+    }
 }
 
 // Thaws the frozen cluster after a minute at the latest, so that a program that waits for it

@@ -5,6 +5,7 @@
 #include "settings/StaffDatabase.h"
 #include "storage/SqlStaffDatabase.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -197,10 +198,13 @@ TEST_P(StaffTables, AListRefusedPartWayLeavesTheStoredListAsItWas) {
     for (const StaffRow& row : rows) {
         EXPECT_EQ(row.address, row.name == "Ames" ? "old@b.test" : "baker@b.test") << row.name;
     }
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(),
-              "The Doctors list could not be saved in the database; the stored list is "
-              "unchanged.");
+    // One message: the database's, with what was kept.
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("Zed is refused"), std::string::npos) << messages[0];
+    const std::string kept =
+        "\n\nThe Doctors list could not be saved in the database; the stored list is unchanged.";
+    EXPECT_EQ(messages[0].substr(messages[0].size() - std::min(messages[0].size(), kept.size())),
+              kept);
 
     // Without the refused person the whole list is written at once.
     list.persons.erase(list.persons.begin() + 2);

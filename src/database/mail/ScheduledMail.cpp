@@ -10,48 +10,80 @@
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 bool gMailingRuns = false;
 
-// A timed mailing that delivered none of its messages does not count as the day's run: it is
-// tried again at the next tick of the same hour, at most kTimedRetries times.
+// A timed mailing that delivered none of its messages, or could not read the patients of some
+// persons, does not count as the day's run: it is tried again at the next tick of the same hour
+// (for those persons alone when only reading failed), at most kTimedRetries times.
 constexpr int kTimedRetries = 3;
 struct TimedRetry {
     int32_t day = 0;
     int failures = 0;
     bool due = false;
+    // The next try is for these persons alone; none: for everybody.
+    std::optional<std::vector<StaffMember>> only;
 };
 TimedRetry gTimedRetry;
 
-void TimedMailingFinished(int32_t day, int sent, int total) {
-    if (gTimedRetry.day != day) {
-        return;
+void AddPersons(std::vector<StaffMember>& to, const std::vector<StaffMember>& persons) {
+    for (const StaffMember& person : persons) {
+        if (std::find(to.begin(), to.end(), person) == to.end()) {
+            to.push_back(person);
+        }
     }
-    if (sent > 0 || total == 0) {
-        gTimedRetry.due = false;
-        return;
-    }
+}
+
+// Counts a failed try and says in the status line what comes next.
+void CountFailure(const QString& what) {
     ++gTimedRetry.failures;
-    const QString last = MailCenter::Instance().LastStatus();
-    if (gTimedRetry.failures <= kTimedRetries) {
-        gTimedRetry.due = true;
+    gTimedRetry.due = gTimedRetry.failures <= kTimedRetries;
+    if (gTimedRetry.due) {
         MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: nothing was delivered (%1); trying again in a minute, "
-                           "retry %2 of %3.")
-                .arg(last)
+            QStringLiteral("Daily e-mail: %1; trying again in a minute, retry %2 of %3.")
+                .arg(what)
                 .arg(gTimedRetry.failures)
                 .arg(kTimedRetries));
     } else {
-        gTimedRetry.due = false;
+        gTimedRetry.only.reset();
         MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: nothing was delivered (%1) after %2 retries; no "
-                           "further try today.")
-                .arg(last)
+            QStringLiteral("Daily e-mail: %1 after %2 retries; no further try today.")
+                .arg(what)
                 .arg(kTimedRetries));
     }
+}
+
+// The names of the persons, joined by commas.
+QString Names(const std::vector<StaffMember>& persons) {
+    QStringList names;
+    for (const StaffMember& person : persons) {
+        names << QString::fromStdString(person.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// scope: the persons the run was for; none: everybody.
+void TimedMailingFinished(int32_t day, int sent, int total,
+                          const std::optional<std::vector<StaffMember>>& scope) {
+    if (gTimedRetry.day != day || sent > 0 || total == 0) {
+        return;
+    }
+    // Everybody the failed run was for is tried again, with those still unread.
+    if (!scope) {
+        gTimedRetry.only.reset();
+    } else if (gTimedRetry.only) {
+        AddPersons(*gTimedRetry.only, *scope);
+    } else if (!gTimedRetry.due) {
+        gTimedRetry.only = scope;
+    }
+    CountFailure(QStringLiteral("nothing was delivered (%1)")
+                     .arg(MailCenter::Instance().LastStatus()));
 }
 
 QDate ToQDate(const DateTime& day) {
@@ -173,7 +205,9 @@ MailMessage CopyNoticeMessage(const std::string& doctorAddress, const std::strin
 }
 
 std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, const QDate& today,
-                                                 const QDateTime& now) {
+                                                 const QDateTime& now,
+                                                 std::vector<StaffMember>* unread,
+                                                 const std::vector<StaffMember>* only) {
     std::vector<MailMessage> messages;
     const ColumnWidths widths = CurrentWidths();
     for (MailRole role : {MailRole::Doctor, MailRole::Resident, MailRole::Planner}) {
@@ -182,8 +216,15 @@ std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, con
                 person->mailDays.find(weekday) == std::string::npos) {
                 continue;
             }
+            const StaffMember member{role, person->name};
+            if (only && std::find(only->begin(), only->end(), member) == only->end()) {
+                continue;
+            }
             std::vector<PatientListRow> rows;
             if (!FetchStaffPatients(role, person->name, today, gPrefs.numDays, rows)) {
+                if (unread) {
+                    AddPersons(*unread, {member});
+                }
                 continue;
             }
             // Only patients who consent are named, in the schedule and in the notices.
@@ -211,7 +252,8 @@ std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, con
 }
 
 int RunScheduledMailing(const std::string& weekday, bool byUser,
-                        MailCenter::BatchFinished finished) {
+                        MailCenter::BatchFinished finished, std::vector<StaffMember>* unread,
+                        const std::vector<StaffMember>* only) {
     if (gMailingRuns) {
         return -1;
     }
@@ -219,8 +261,20 @@ int RunScheduledMailing(const std::string& weekday, bool byUser,
     struct Done {
         ~Done() { gMailingRuns = false; }
     } done;
+    std::vector<StaffMember> notRead;
     std::vector<MailMessage> messages =
-        ComposeScheduledMailing(weekday, ToQDate(GetToday()), NowDateTime());
+        ComposeScheduledMailing(weekday, ToQDate(GetToday()), NowDateTime(), &notRead, only);
+    if (unread) {
+        AddPersons(*unread, notRead);
+    }
+    if (byUser && !notRead.empty()) {
+        ShowMessage(("The patients of " + Names(notRead) +
+                     " could not be read from the database: nothing was sent to them.")
+                        .toStdString());
+        if (messages.empty()) {
+            return 0;
+        }
+    }
     if (messages.empty()) {
         if (byUser) {
             ShowMessage("Nobody is due a scheduled e-mail today: no message was sent.");
@@ -238,7 +292,7 @@ void ScheduledMailTick() {
     const DateTime now = DateTime::Now();
     const int32_t today = MailDateNumber(ToQDate(now));
     gScheduledEmailSent = gPrefs.lastScheduledEmailDate == today;
-    const bool retry = gTimedRetry.day == today && gTimedRetry.due;
+    const bool retry = gScheduledEmailSent && gTimedRetry.day == today && gTimedRetry.due;
     if (!gPrefs.emailEnable || (gScheduledEmailSent && !retry) || gMailingRuns) {
         return;
     }
@@ -246,10 +300,16 @@ void ScheduledMailTick() {
     if (now.Hour() != std::clamp<int32_t>(gPrefs.emailTime, 0, 23)) {
         return;
     }
-    if (gTimedRetry.day != today) {
-        gTimedRetry = {today, 0, false};
+    // The day's first run starts afresh.
+    if (gTimedRetry.day != today || !gScheduledEmailSent) {
+        gTimedRetry = {today, 0, false, std::nullopt};
     }
+    // A retry is for the persons it is due for; the first run of the day for everybody.
+    const std::optional<std::vector<StaffMember>> scope =
+        retry ? gTimedRetry.only : std::optional<std::vector<StaffMember>>();
     gTimedRetry.due = false;
+    gTimedRetry.only.reset();
+    std::vector<StaffMember> unread;
     {
         // A timed run opens no dialog: what the database layer would say goes to the status
         // line.
@@ -265,7 +325,14 @@ void ScheduledMailTick() {
         } restore{saved};
         RunScheduledMailing(
             std::to_string(GetToday().DayOfWeek()), false,
-            [today](int sent, int total) { TimedMailingFinished(today, sent, total); });
+            [today, scope](int sent, int total) {
+                TimedMailingFinished(today, sent, total, scope);
+            },
+            &unread, scope ? &*scope : nullptr);
+    }
+    if (!unread.empty()) {
+        gTimedRetry.only = unread;
+        CountFailure(QStringLiteral("could not read the patients of ") + Names(unread));
     }
     gPrefs.lastScheduledEmailDate = today;
     gScheduledEmailSent = true;

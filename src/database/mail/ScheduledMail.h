@@ -47,19 +47,34 @@ MailMessage StaffScheduleMessage(const std::vector<PatientListRow>& rows, MailRo
 MailMessage CopyNoticeMessage(const std::string& doctorAddress, const std::string& copyList,
                               const std::string& text);
 
+// A member of staff in one role.
+struct StaffMember {
+    MailRole role = MailRole::Doctor;
+    std::string name;
+    bool operator==(const StaffMember&) const = default;
+};
+
 // The messages of one daily mailing for weekday ("1" Sunday to "7" Saturday), in sending order.
+// The persons whose patients could not be read are added to *unread (they get nothing); with
+// only, the run is for those persons alone.
 std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, const QDate& today,
-                                                 const QDateTime& now);
-// Composes and hands over the daily mailing; byUser: a menu command (one summary at the end),
-// else the timer (no dialog). Returns the messages handed over; -1 when a run is already going.
-// finished is called when the last message handed over is done.
+                                                 const QDateTime& now,
+                                                 std::vector<StaffMember>* unread = nullptr,
+                                                 const std::vector<StaffMember>* only = nullptr);
+// Composes and hands over the daily mailing; byUser: a menu command (one summary at the end;
+// persons whose patients could not be read are named in a message), else the timer (no dialog).
+// Returns the messages handed over; -1 when a run is already going. finished is called when the
+// last message handed over is done. unread and only as for ComposeScheduledMailing.
 int RunScheduledMailing(const std::string& weekday, bool byUser,
-                        MailCenter::BatchFinished finished = {});
+                        MailCenter::BatchFinished finished = {},
+                        std::vector<StaffMember>* unread = nullptr,
+                        const std::vector<StaffMember>* only = nullptr);
 
 // The minute timer's check: with scheduled e-mail on, in the configured hour, and no run yet
 // today, runs the mailing and records today as the day of the last run in the preferences. A
 // run that delivered none of its messages is tried again at the next tick of the same hour, at
-// most three times, and the status line says so.
+// most three times, and the status line says so; so is a run in which the patients of some
+// persons could not be read from the database, for those persons.
 void ScheduledMailTick();
 // Today as the preferences keep the day of the last run (yyyymmdd).
 int32_t MailDateNumber(const QDate& day);
