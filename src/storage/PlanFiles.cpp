@@ -314,6 +314,8 @@ DocumentReadResult ReadPlanDocumentFile(const QString& path) {
     }
     switch (read) {
     case FileReadStatus::kRead:
+        // A restore image opened as a plan file is the plan it holds.
+        TakeImageRecord(bytes);
         break;
     case FileReadStatus::kNotRegular:
         return DocumentReadResult::kNotRegular;

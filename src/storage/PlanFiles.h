@@ -45,7 +45,8 @@ bool WritePlanDocumentFile(const QString& path);
 // Reads the document in path into the open plan; nothing changes unless the result is kRead.
 // Only a regular file is opened (a pipe never blocks the window). This run's own fetched plan
 // image (IsThisRunsFetchedImage) is removed once read, whatever the result, so that no patient
-// data stays behind in it; any other file, whatever its name, is left as it is.
+// data stays behind in it; any other file, whatever its name, is left as it is. A restore image
+// (below) reads as the plan it holds.
 DocumentReadResult ReadPlanDocumentFile(const QString& path);
 
 // The file the open plan belongs to, as an absolute path: the plan file it was opened from or

@@ -918,6 +918,8 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
         ASSERT_TRUE(WritePlanDocumentFile(path));
 
         // New brings the preference's set back, under which the same course ends elsewhere.
+        // (The plan is taken as saved, so that New asks only its Proceed question.)
+        MarkPlanUnchanged();
         answer_ = DialogButton::Action;
         ASSERT_TRUE(window_->_FileNew_Action());
         EXPECT_EQ(gHolidaySet, "USA");
@@ -946,6 +948,7 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
         EXPECT_EQ(HolidayRulesInForce(), set);
         window_->HandleTRChanged();
         EXPECT_EQ(PlanCourseOutcome().end, saved.end);
+        MarkPlanUnchanged();
         answer_ = DialogButton::Action;
         ASSERT_TRUE(window_->_FileNew_Action());
     }
