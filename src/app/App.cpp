@@ -3,6 +3,7 @@
 #include "app/LaunchWndw.h"
 #include "app/MinuteTimer.h"
 #include "app/PlanView.h"
+#include "app/RestoreImageKeeper.h"
 #include "app/ShellServices.h"
 #include "app/WindowRegistry.h"
 #include "database/mail/MailCenter.h"
@@ -22,8 +23,11 @@
 #include "storage/PlanFiles.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QLocale>
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 #include <filesystem>
@@ -61,6 +65,25 @@ void ShowModalWithin(QWidget* window, QWidget* parent,
     }
 }
 
+// A plan brought back from the restore image with changes that were never saved (the program
+// was killed, or the session ended): the user is told, and from when the changes are.
+void TellOfUnsavedPlanBroughtBack() {
+    const std::optional<RestoredImage> restored = TakeRestoredImage();
+    if (!restored || !restored->unsaved) {
+        return;
+    }
+    std::string when;
+    if (restored->written.isValid()) {
+        const QDateTime local = restored->written.toLocalTime();
+        when = ", as it stood at " +
+               QLocale().toString(local.time(), QStringLiteral("HH:mm")).toStdString() + " on " +
+               QLocale().toString(local.date(), QStringLiteral("MMM d, yyyy")).toStdString();
+    }
+    ShowMessage("Velquin brought back the plan you were working on, with changes that had not "
+                "been saved when Velquin last ended" +
+                when + ". Save the plan to keep them.");
+}
+
 bool ShowByKind(AppWindow kind) {
     ShowWindow(WindowRegistry::Get(kind));
     return true;
@@ -83,6 +106,7 @@ App::App()
 }
 
 App::~App() {
+    StopKeepingRestoreImage();
     Close();
     if (gApp == this) {
         gApp = nullptr;
@@ -212,6 +236,11 @@ void App::StartUp(const QStringList& documents) {
         if (plan && !plan->isVisible()) {
             ShowWindow(plan);
         }
+        // From here on the plan on screen is kept in the restore image as it changes.
+        KeepRestoreImageCurrent(this);
+        // Told once the event loop runs, so that start-up, and the later starts this copy
+        // serves, do not wait for the user's answer.
+        QTimer::singleShot(0, this, [] { TellOfUnsavedPlanBroughtBack(); });
         for (const QString& document : documents) {
             OpenDocument(document);
         }
@@ -226,6 +255,22 @@ void App::OpenDocument(const QString& item) {
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
     if (auto* view = dynamic_cast<PlanView*>(plan); view && view->MayReplacePlan()) {
         view->OpenFile(item);
+    }
+}
+
+void App::OpenHandedDocuments(const QStringList& documents) {
+    try {
+        QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+        if (plan) {
+            ShowWindow(plan);
+            plan->raise();
+            plan->activateWindow();
+        }
+        for (const QString& document : documents) {
+            OpenDocument(document);
+        }
+    } catch (const std::exception& failure) {
+        ShowMessage(std::string("An unexpected error occurred: ") + failure.what());
     }
 }
 

@@ -51,6 +51,10 @@ public:
     // plan window; then the documents given on the command line are opened.
     void StartUp(const QStringList& documents = {});
     bool StartUpDone() const { return startUpDone; }
+    // Plan documents that a later start of the program handed to this one: the plan window is
+    // brought to the front, then each is opened as OpenDocument opens it (asking first when the
+    // plan holds changes not yet saved).
+    void OpenHandedDocuments(const QStringList& documents);
 
     // File > Quit: closes every window, each of which may refuse; quits when all have closed.
     void Quit();

@@ -4,6 +4,7 @@
 #include "app/EscView.h"
 #include "app/PlanView.h"
 #include "app/RefreshOperations.h"
+#include "app/RestoreImageKeeper.h"
 #include "app/WindowRegistry.h"
 #include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
@@ -35,6 +36,8 @@ void RunPlanChange(PlanView* plan) {
     UpdateCalendarWndw();
     UpdatePreviewFrom(dynamic_cast<QWidget*>(plan));
     UpdateBEDGraph();
+    // The restore image follows a few seconds later, off this path.
+    PlanEditedSinceImage();
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 #include "app/FileTypes.h"
 #include "app/ImageFileTypes.h"
 #include "app/PlatformServices.h"
+#include "app/RunningCopy.h"
 #include "app/SessionBus.h"
 #include "app/WindowBuffers.h"
 #include "app/WindowRegistry.h"
+#include "settings/ProgramFolders.h"
+#include "state/UserAlerts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -18,12 +22,15 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <exception>
 #include <memory>
 
 namespace {
 
 std::unique_ptr<App> gAppObject;
+std::unique_ptr<RunningCopy> gRunningCopy;
 
 // The start-up time as the user sees it: written once the plan window has painted on the screen
 // (on a window system: after it was mapped and exposed), then the program quits when asked to.
@@ -161,6 +168,53 @@ QStringList DocumentsOnCommandLine(const QStringList& arguments) {
     return documents;
 }
 
+std::optional<int> HandToRunningCopy(const QStringList& documents) {
+    const std::optional<std::filesystem::path> folder = GetUserDataFolder();
+    if (!folder) {
+        return std::nullopt;
+    }
+    QStringList absolute;
+    for (const QString& document : documents) {
+        absolute << QFileInfo(document).absoluteFilePath();
+    }
+    gRunningCopy = std::make_unique<RunningCopy>(QString::fromStdString(folder->string()));
+    switch (gRunningCopy->ClaimFolder(absolute)) {
+    case RunningCopy::Claim::First:
+        return std::nullopt;
+    case RunningCopy::Claim::NoLock:
+        gRunningCopy.reset();
+        return std::nullopt;
+    case RunningCopy::Claim::HandedOver:
+        gRunningCopy.reset();
+        return 0;
+    case RunningCopy::Claim::NoAnswer:
+        break;
+    }
+    const qint64 holder = gRunningCopy->HolderProcess();
+    gRunningCopy.reset();
+    ShowMessage("Velquin is already running" +
+                (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                " and did not answer, so this copy does not start" +
+                (documents.isEmpty() ? std::string(".")
+                                     : std::string(" and nothing was opened.")) +
+                " Only one copy of Velquin works with a data folder at a time.");
+    return 1;
+}
+
+void ServeLaterStarts() {
+    if (gRunningCopy) {
+        gRunningCopy->Serve([](const QStringList& documents) {
+            if (App* app = App::Instance()) {
+                app->OpenHandedDocuments(documents);
+            }
+        });
+    }
+}
+
+void LeaveDataFolder() {
+    gRunningCopy.reset();
+}
+
 int RunApplication(int& argc, char** argv) {
     QElapsedTimer sinceEntry;
     sinceEntry.start();
@@ -187,12 +241,17 @@ int RunApplication(int& argc, char** argv) {
     }
 
     const QStringList documents = DocumentsOnCommandLine(QApplication::arguments());
+    if (const std::optional<int> code = HandToRunningCopy(documents)) {
+        DestroyAppObject();
+        return *code;
+    }
     const bool reportTime = qEnvironmentVariableIsSet("VELQUIN_STARTUP_TIME");
     QTimer::singleShot(0, &application, [documents, reportTime, sinceEntry] {
         // The accessibility bridge has asked for the session bus by now.
         RestoreSessionBusAddress();
         App::Instance()->StartUp(documents);
         OpenDefaultWindow();
+        ServeLaterStarts();
         if (reportTime) {
             new StartUpReport(
                 WindowRegistry::Existing(AppWindow::Plan), sinceEntry,
@@ -209,5 +268,6 @@ int RunApplication(int& argc, char** argv) {
     WindowRegistry::BlockCreation(true);
     DestroyAppObject();
     WindowRegistry::Reset();
+    LeaveDataFolder();
     return code;
 }

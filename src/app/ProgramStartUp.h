@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class App;
 
 // From the process entry to the event loop: the file types, the application object with its
@@ -26,3 +28,12 @@ void AddAppMenuHandlers(App& app);
 void OpenDefaultWindow();
 // The plan documents named on the command line (arguments that do not begin with "-").
 QStringList DocumentsOnCommandLine(const QStringList& arguments);
+// One running copy per data folder (RunningCopy.h): when a copy already runs with the user's
+// data folder, the documents of this start (plan files, made absolute here) are handed to it and
+// this start ends. nullopt: this start is the running copy, or runs alone where no lock can be
+// made, and goes on; otherwise the exit code this start ends with.
+std::optional<int> HandToRunningCopy(const QStringList& documents);
+// Once start-up is done: later starts' documents are opened in this copy's plan window.
+void ServeLaterStarts();
+// Lets the data folder go, for the next copy.
+void LeaveDataFolder();

@@ -496,6 +496,8 @@ public:
     void GetNamedData(bool acute);
     void SetName(const QString& name, bool acute);
     void DoNew();
+    // The active course back to the defaults of its slot, shown and computed.
+    void ClearActiveCourse();
     // The printed plan report (plan/PlanReport), for the print driver and the preview.
     void DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
                   int64_t page, int64_t pageCount) override;
@@ -563,6 +565,11 @@ public:
     // Before another plan replaces this one: while the plan holds changes not saved, asks
     // whether to save them, discard them or cancel. True when the plan may be replaced.
     bool MayReplacePlan() override;
+    // The same question before New; true when the plan may be replaced by a new one.
+    bool MayStartNewPlan();
+    // Save / Discard / Cancel for a plan with changes not yet saved; true unless cancelled or
+    // the save failed.
+    bool AskToKeepChanges(const std::string& message);
     void BuildCourseList();
     void Init();
     QString GetName(bool acute) const;

@@ -13,6 +13,7 @@
 #include "schedule/FractionDates.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/UserAlerts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace {
@@ -390,8 +392,10 @@ bool VelquinWndw::_EditCopyCourse_Action() {
 }
 
 bool VelquinWndw::_EditCutCourse_Action() {
+    // The course is kept in the clipboard: nothing to ask.
     _EditCopyCourse_Action();
-    return _EditClearCourse_Action();
+    ClearActiveCourse();
+    return true;
 }
 
 bool VelquinWndw::_EditPasteCourse_Action() {
@@ -406,9 +410,35 @@ bool VelquinWndw::_EditPasteCourse_Action() {
 }
 
 bool VelquinWndw::_EditClearCourse_Action() {
+    const RegimenClass& course = ActiveCourse();
+    if (course.include) {
+        // A course whose fractions count in the plan is not cleared without a word.
+        MessageDialogRequest question;
+        question.icon = DialogIcon::Caution;
+        const std::string label = "Course #" + std::to_string(ActiveCourseSlot() + 1);
+        question.message = "Clear " + label +
+                           (course.name.empty() || course.name == label
+                                ? std::string()
+                                : " (" + course.name + ")") +
+                           "?";
+        question.explanation =
+            "Its " + std::to_string(course.numFractions) +
+            (course.numFractions == 1 ? " fraction leaves" : " fractions leave") +
+            " the plan, and the course goes back to its defaults.";
+        question.actionCaption = "Clear";
+        question.cancelVisible = true;
+        question.alternateVisible = false;
+        if (AskDialog(question) != DialogButton::Action) {
+            return true;
+        }
+    }
+    ClearActiveCourse();
+    return true;
+}
+
+void VelquinWndw::ClearActiveCourse() {
     ActiveCourse().Init(ActiveCourseSlot());
     ClearCourseEditFlags();
     UpdateAllTreatment();
     HandleTRChanged();
-    return true;
 }

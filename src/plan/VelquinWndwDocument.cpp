@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/RefreshOperations.h"
+#include "app/RestoreImageKeeper.h"
 #include "engine/RegimenClass.h"
 #include "plan/PlanNeighbours.h"
 #include "schedule/FractionDates.h"
@@ -100,6 +101,13 @@ bool VelquinWndw::_FileNew_Action() {
 }
 
 void VelquinWndw::ResetBtn_Action(QPushButton*) {
+    if (PlanChangedSinceMarked()) {
+        // Changes not yet saved: saved, discarded or kept by cancelling, as before an Open.
+        if (MayStartNewPlan()) {
+            DoNew();
+        }
+        return;
+    }
     MessageDialogRequest confirm;
     confirm.icon = DialogIcon::Caution;
     confirm.actionCaption = "Yes";
@@ -172,13 +180,21 @@ void VelquinWndw::DoNew() {
 // --- Open ------------------------------------------------------------------------------------
 
 bool VelquinWndw::MayReplacePlan() {
-    if (!PlanChangedSinceMarked()) {
-        return true;
-    }
+    return !PlanChangedSinceMarked() ||
+           AskToKeepChanges("This plan has changes that have not been saved. Save them before "
+                            "another plan is opened?");
+}
+
+bool VelquinWndw::MayStartNewPlan() {
+    return !PlanChangedSinceMarked() ||
+           AskToKeepChanges("This plan has changes that have not been saved. Save them before "
+                            "a new plan is started?");
+}
+
+bool VelquinWndw::AskToKeepChanges(const std::string& message) {
     MessageDialogRequest question;
     question.icon = DialogIcon::Caution;
-    question.message = "This plan has changes that have not been saved. Save them before "
-                       "another plan is opened?";
+    question.message = message;
     question.explanation = "If you discard them, the changes are lost.";
     question.actionCaption = "Save";
     question.cancelVisible = true;
@@ -191,6 +207,7 @@ bool VelquinWndw::MayReplacePlan() {
         }
         setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         MarkPlanUnchanged();
+        PlanEditedSinceImage();
         return true;
     case DialogButton::Alternate:
         return true;
@@ -289,6 +306,8 @@ bool VelquinWndw::_FileSave_Action() {
         if (SaveDocument()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
             MarkPlanUnchanged();
+            // The image no longer holds unsaved changes.
+            PlanEditedSinceImage();
         }
     });
     return true;
@@ -299,6 +318,8 @@ bool VelquinWndw::_FileSaveAs_Action() {
         if (SaveDocumentAs()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
             MarkPlanUnchanged();
+            // The image no longer holds unsaved changes.
+            PlanEditedSinceImage();
         }
     });
     return true;

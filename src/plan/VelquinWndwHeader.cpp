@@ -3,6 +3,7 @@
 
 #include "app/CalendarView.h"
 #include "app/RefreshOperations.h"
+#include "app/RestoreImageKeeper.h"
 #include "app/WindowRegistry.h"
 #include "plan/PopupArrow.h"
 #include "settings/PersonsListClass.h"
@@ -276,6 +277,8 @@ void VelquinWndw::StoreHeaderText(bool& flag, QLineEdit* field, std::string& val
     if (graphs) {
         UpdateBEDGraph();
     }
+    // The header is part of the plan the restore image keeps.
+    PlanEditedSinceImage();
 }
 
 // A choice from a staff or site menu: the field's own change handler stores the name. Writing

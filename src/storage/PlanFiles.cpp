@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -51,20 +52,131 @@ std::optional<QString> RestoreImagePath() {
     return QDir(FromPath(*folder)).filePath(QLatin1String(kRestoreImageName));
 }
 
-// Beside the restore image: the path of the plan's document file, as UTF-8 text, empty when the
-// plan has none.
+// Older runs kept two files beside the restore image, written one after the other: the path of
+// the plan's document file, as UTF-8 text, empty when the plan has none, and "1" when the plan
+// held changes not yet saved. Still read from an image without its own record (below).
 QString RestoreDocumentFilePath(const QString& image) {
     return image + QStringLiteral(".file");
 }
 
-// Beside the restore image: "1" when the plan held changes not yet saved as the image was
-// written, so that the next run shows it as changed.
 QString RestoreChangedMarkPath(const QString& image) {
     return image + QStringLiteral(".changed");
 }
 
 // A path longer than this is no path this program wrote.
 constexpr std::size_t kMaxDocumentFileBytes = 4096;
+
+// The restore image is one file, written and renamed into place as a whole: the plan document,
+// then the image's record of the plan around it, so that the plan, its file and its changed mark
+// can never disagree. The record follows the document, which every reader of plan documents
+// reads from the start and stops at its end:
+//   changed mark (1 byte: 0 or 1), time written (8 bytes, milliseconds since 1970 UTC),
+//   length of the document file's path (4 bytes), the path (UTF-8),
+// then the record's length (4 bytes) and the 8 bytes of kImageRecordTag; numbers big-endian.
+constexpr char kImageRecordTag[8] = {'V', 'q', 'n', 'I', 'm', 'a', 'g', 'e'};
+constexpr std::size_t kImageRecordFixed = 1 + 8 + 4;
+constexpr std::size_t kImageRecordEnd = 4 + sizeof kImageRecordTag;
+
+struct ImageRecord {
+    bool changed = false;
+    qint64 writtenMs = 0;
+    QString documentFile;
+};
+
+void AppendBigEndian(std::string& bytes, std::uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+std::uint64_t ReadBigEndian(const std::string& bytes, std::size_t at, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+std::string ImageBytes(const std::string& document, const ImageRecord& record) {
+    const QByteArray path = record.documentFile.toUtf8();
+    std::string bytes = document;
+    const std::size_t start = bytes.size();
+    bytes.push_back(record.changed ? 1 : 0);
+    AppendBigEndian(bytes, static_cast<std::uint64_t>(record.writtenMs), 8);
+    AppendBigEndian(bytes, static_cast<std::uint64_t>(path.size()), 4);
+    bytes.append(path.constData(), static_cast<std::size_t>(path.size()));
+    AppendBigEndian(bytes, bytes.size() - start, 4);
+    bytes.append(kImageRecordTag, sizeof kImageRecordTag);
+    return bytes;
+}
+
+// Splits an image into its document and its record; nullopt (bytes untouched) for an image
+// without a whole record: a plan document alone, as older runs wrote it.
+std::optional<ImageRecord> TakeImageRecord(std::string& bytes) {
+    if (bytes.size() < kImageRecordEnd + kImageRecordFixed ||
+        bytes.compare(bytes.size() - sizeof kImageRecordTag, sizeof kImageRecordTag,
+                      kImageRecordTag, sizeof kImageRecordTag) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t length =
+        static_cast<std::size_t>(ReadBigEndian(bytes, bytes.size() - kImageRecordEnd, 4));
+    if (length < kImageRecordFixed || length > bytes.size() - kImageRecordEnd) {
+        return std::nullopt;
+    }
+    const std::size_t start = bytes.size() - kImageRecordEnd - length;
+    const std::size_t pathBytes = static_cast<std::size_t>(ReadBigEndian(bytes, start + 9, 4));
+    const auto changed = static_cast<unsigned char>(bytes[start]);
+    if (pathBytes != length - kImageRecordFixed || changed > 1 ||
+        pathBytes > kMaxDocumentFileBytes) {
+        return std::nullopt;
+    }
+    ImageRecord record;
+    record.changed = changed == 1;
+    record.writtenMs = static_cast<qint64>(ReadBigEndian(bytes, start + 1, 8));
+    record.documentFile = QString::fromUtf8(bytes.data() + start + kImageRecordFixed,
+                                            static_cast<qsizetype>(pathBytes));
+    bytes.resize(start);
+    return record;
+}
+
+// What this run last wrote into the restore image or read from it, so that an image that would
+// not change is not written again.
+struct ImageContent {
+    std::string document;
+    QString documentFile;
+    bool changed = false;
+    bool operator==(const ImageContent&) const = default;
+};
+
+std::optional<ImageContent>& ImageOfThisRun() {
+    static std::optional<ImageContent> content;
+    return content;
+}
+
+std::optional<RestoredImage>& LastRestored() {
+    static std::optional<RestoredImage> restored;
+    return restored;
+}
+
+ImageContent CurrentImageContent() {
+    BinaryStream stream;
+    WriteDocument(stream);
+    return {stream.BytesAsString(), PlanDocumentFile(), PlanChangedSinceMarked()};
+}
+
+bool WriteImage(const QString& path, const ImageContent& content) {
+    const ImageRecord record{content.changed, QDateTime::currentMSecsSinceEpoch(),
+                             content.documentFile};
+    if (!WriteFileAtomically(path.toStdString(), ImageBytes(content.document, record),
+                             kOwnerOnlyFile)) {
+        return false;
+    }
+    ImageOfThisRun() = content;
+    // The image holds its record now: the files of the older layout would only disagree with it.
+    QFile::remove(RestoreDocumentFilePath(path));
+    QFile::remove(RestoreChangedMarkPath(path));
+    return true;
+}
 
 QString& DocumentFile() {
     static QString file;
@@ -202,6 +314,8 @@ DocumentReadResult ReadPlanDocumentFile(const QString& path) {
     }
     switch (read) {
     case FileReadStatus::kRead:
+        // A restore image opened as a plan file is the plan it holds.
+        TakeImageRecord(bytes);
         break;
     case FileReadStatus::kNotRegular:
         return DocumentReadResult::kNotRegular;
@@ -279,37 +393,75 @@ bool LoadRestore(bool* changed) {
     if (changed) {
         *changed = false;
     }
+    LastRestored().reset();
     const std::optional<QString> path = RestoreImagePath();
     if (!path) {
         return false;
     }
     if (!QFileInfo::exists(*path)) {
         // The first run: the image starts as the plan the window opens with.
-        return WriteDocumentTo(*path);
+        return WriteImage(*path, CurrentImageContent());
     }
-    const DocumentReadResult result = ReadPlanDocumentFile(*path);
+    std::string bytes;
+    const FileReadStatus read =
+        ReadRegularFile(path->toStdString(), bytes, kMaxDocumentBytes + kMaxDocumentFileBytes);
+    std::optional<ImageRecord> record;
+    DocumentReadResult result = DocumentReadResult::kNotRead;
+    switch (read) {
+    case FileReadStatus::kRead: {
+        record = TakeImageRecord(bytes);
+        BinaryStream stream(bytes);
+        result = ReadDocument(stream);
+        break;
+    }
+    case FileReadStatus::kNotRegular:
+        result = DocumentReadResult::kNotRegular;
+        break;
+    case FileReadStatus::kTooLarge:
+        result = DocumentReadResult::kDamaged;
+        break;
+    case FileReadStatus::kMissing:
+    case FileReadStatus::kUnreadable:
+        break;
+    }
     if (result != DocumentReadResult::kRead) {
         ShowMessage("The plan of the previous session could not be restored. " +
                     DocumentReadProblem(result, path->toStdString()));
         return false;
     }
+    QString file;
+    bool unsaved = false;
+    QDateTime written;
+    if (record) {
+        file = record->documentFile;
+        unsaved = record->changed;
+        written = QDateTime::fromMSecsSinceEpoch(record->writtenMs, Qt::UTC);
+    } else {
+        // An image of an older run, with its two files beside it.
+        std::string text;
+        if (ReadRegularFile(RestoreDocumentFilePath(*path).toStdString(), text,
+                            kMaxDocumentFileBytes) == FileReadStatus::kRead) {
+            file = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        }
+        std::string mark;
+        unsaved = ReadRegularFile(RestoreChangedMarkPath(*path).toStdString(), mark, 16) ==
+                      FileReadStatus::kRead &&
+                  mark == "1";
+        written = QFileInfo(*path).lastModified().toUTC();
+    }
     // The plan's file, when it is still a file: the document is named after it again.
     SetPlanDocumentFile({});
-    std::string bytes;
-    if (ReadRegularFile(RestoreDocumentFilePath(*path).toStdString(), bytes,
-                        kMaxDocumentFileBytes) == FileReadStatus::kRead) {
-        const QString file = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        const QFileInfo info(file);
-        if (!file.isEmpty() && info.isAbsolute() && info.isFile()) {
-            SetPlanDocumentFile(file);
-            gDocumentPath = info.fileName().toStdString();
-        }
+    const QFileInfo info(file);
+    if (!file.isEmpty() && info.isAbsolute() && info.isFile()) {
+        SetPlanDocumentFile(file);
+        gDocumentPath = info.fileName().toStdString();
     }
-    std::string mark;
-    if (changed && ReadRegularFile(RestoreChangedMarkPath(*path).toStdString(), mark, 16) ==
-                       FileReadStatus::kRead) {
-        *changed = mark == "1";
+    if (changed) {
+        *changed = unsaved;
     }
+    // An image of the older layout is written anew at the first chance, as one file.
+    ImageOfThisRun() = ImageContent{record ? bytes : std::string(), PlanDocumentFile(), unsaved};
+    LastRestored() = RestoredImage{unsaved, written};
     return true;
 }
 
@@ -318,11 +470,25 @@ bool SaveRestore() {
     if (!path || !QFileInfo::exists(*path)) {
         return false;
     }
-    if (!WriteDocumentTo(*path)) {
+    return WriteImage(*path, CurrentImageContent());
+}
+
+bool RefreshRestoreImage() {
+    if (!ImageOfThisRun()) {
+        // The plan of the previous run has not been read into this one: the image is still its.
         return false;
     }
-    return WriteFileAtomically(RestoreDocumentFilePath(*path).toStdString(),
-                               PlanDocumentFile().toUtf8().toStdString(), kOwnerOnlyFile) &&
-           WriteFileAtomically(RestoreChangedMarkPath(*path).toStdString(),
-                               PlanChangedSinceMarked() ? "1" : "0", kOwnerOnlyFile);
+    const std::optional<QString> path = RestoreImagePath();
+    if (!path || !QFileInfo::exists(*path)) {
+        return false;
+    }
+    const ImageContent content = CurrentImageContent();
+    if (content == *ImageOfThisRun()) {
+        return true;
+    }
+    return WriteImage(*path, content);
+}
+
+std::optional<RestoredImage> TakeRestoredImage() {
+    return std::exchange(LastRestored(), std::nullopt);
 }

@@ -2,7 +2,10 @@
 
 #include "state/PlanDocument.h"
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 #include <string>
 
@@ -42,7 +45,8 @@ bool WritePlanDocumentFile(const QString& path);
 // Reads the document in path into the open plan; nothing changes unless the result is kRead.
 // Only a regular file is opened (a pipe never blocks the window). This run's own fetched plan
 // image (IsThisRunsFetchedImage) is removed once read, whatever the result, so that no patient
-// data stays behind in it; any other file, whatever its name, is left as it is.
+// data stays behind in it; any other file, whatever its name, is left as it is. A restore image
+// (below) reads as the plan it holds.
 DocumentReadResult ReadPlanDocumentFile(const QString& path);
 
 // The file the open plan belongs to, as an absolute path: the plan file it was opened from or
@@ -71,7 +75,12 @@ bool SaveDocument();
 // files were removed.
 int RemoveLeftoversOfKilledRuns();
 
-// The restore image: read into the open plan when it exists, else created from the open plan.
+// The restore image: one file, the plan document followed by its record (the plan's document
+// file, whether it held changes not yet saved, when it was written), replaced as a whole. An
+// image of an older run, a plan document alone with the two files beside it that held the rest,
+// is read as well; the next write replaces all three with the one file.
+
+// Reads the restore image into the open plan when it exists, else creates it from the open plan.
 // False when there is no preferences folder, or the image could not be read (the user is told
 // why) or created. A read image brings back the plan's document file, when that file is still
 // there: gDocumentPath names it again. *changed, when given, tells whether the plan held changes
@@ -80,3 +89,15 @@ bool LoadRestore(bool* changed = nullptr);
 // Replaces an existing restore image with the open plan, its document file and whether it holds
 // changes not yet saved; writes nothing and gives false when there is none.
 bool SaveRestore();
+// SaveRestore while the program runs: only once this run has read or made the image, and only
+// when the image would change. False when nothing could be written.
+bool RefreshRestoreImage();
+
+// What the last LoadRestore brought back: whether the plan held changes not yet saved, and when
+// the image was written.
+struct RestoredImage {
+    bool unsaved = false;
+    QDateTime written;
+};
+// The record of the last LoadRestore that read an image, once: nullopt after that.
+std::optional<RestoredImage> TakeRestoredImage();

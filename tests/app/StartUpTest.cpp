@@ -9,11 +9,15 @@
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
+#include "state/PlanChangeMark.h"
+#include "storage/PlanFiles.h"
 #include "support/TestServers.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
@@ -118,6 +122,67 @@ TEST_F(StartUp, WarmRunFindsItsFilesAndDatabase) {
     EXPECT_TRUE(messages.empty()) << Messages();
     EXPECT_TRUE(gPrefsFound);
     EXPECT_TRUE(app->rvPrefsFound);
+}
+
+// A plan window that brings back the previous run's plan from the restore image, as the real
+// one does when it opens.
+class RestoringPlanWndw : public FakePlanWndw {
+public:
+    void Open() override {
+        FakePlanWndw::Open();
+        LoadRestore();
+    }
+};
+
+// A start that brings back a plan with changes never saved says so once start-up is done, and
+// from when they are; a plan without such changes comes back without a word.
+TEST_F(StartUp, APlanBroughtBackWithUnsavedChangesIsToldOfWithItsTime) {
+    InstallShippedData();
+    for (const bool unsaved : {true, false}) {
+        SCOPED_TRACE(unsaved);
+        InitGlobals();
+        gPatient.name = "Left unsaved";
+        QFile::remove(ConfigFolder() + "/VelquinRestore");
+        ASSERT_TRUE(LoadRestore()); // the image of the run before
+        if (unsaved) {
+            MarkPlanChanged();
+        } else {
+            MarkPlanUnchanged();
+        }
+        const QDateTime before = QDateTime::currentDateTime();
+        ASSERT_TRUE(SaveRestore());
+        const QDateTime after = QDateTime::currentDateTime();
+        ForgetPlanMark();
+
+        WindowRegistry::SetFactory(AppWindow::Plan, [this] {
+            plan = new RestoringPlanWndw();
+            return plan;
+        });
+        RunStartUp();
+        EXPECT_TRUE(messages.empty()) << "told before start-up was done: " << Messages();
+        QCoreApplication::processEvents();
+        if (!unsaved) {
+            EXPECT_TRUE(messages.empty()) << Messages();
+            EndRun();
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << Messages();
+        EXPECT_NE(messages[0].find("Velquin brought back the plan you were working on, with "
+                                   "changes that had not been saved when Velquin last ended"),
+                  std::string::npos)
+            << messages[0];
+        EXPECT_NE(messages[0].find("Save the plan to keep them."), std::string::npos);
+        // The time the image was written, in local time, to the minute.
+        const auto stamp = [](const QDateTime& t) {
+            return ("at " + QLocale().toString(t.time(), QStringLiteral("HH:mm")) + " on " +
+                    QLocale().toString(t.date(), QStringLiteral("MMM d, yyyy")))
+                .toStdString();
+        };
+        EXPECT_TRUE(messages[0].find(stamp(before)) != std::string::npos ||
+                    messages[0].find(stamp(after)) != std::string::npos)
+            << messages[0];
+        EndRun();
+    }
 }
 
 TEST_F(StartUp, LocalDatabaseThatCannotBeOpenedIsReportedAndStartUpGoesOn) {

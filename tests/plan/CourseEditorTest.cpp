@@ -780,7 +780,15 @@ TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
     EXPECT_EQ(Course(2).name, "copy of Boost");
     EXPECT_EQ(Course(2).numFractions, 8);
 
+    // The pasted course is in the plan: Clear asks first, and clears on "Clear".
+    int asked = 0;
+    SetMessageDialogHandler([&asked](const MessageDialogRequest&) {
+        ++asked;
+        return DialogButton::Action;
+    });
     EXPECT_TRUE(window_->_EditClearCourse_Action());
+    SetMessageDialogHandler({});
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(Course(2).name, "Course #3");
     EXPECT_EQ(gCourseClipboard.name, "Boost");
 }

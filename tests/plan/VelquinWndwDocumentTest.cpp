@@ -295,6 +295,8 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         gCourses[6].include = true;
         gXRangeAuto = false;
         window_->SetActiveCourse(4);
+        // A plan as it was opened or saved (unsaved edits are asked about differently, below).
+        MarkPlanUnchanged();
         dialogs_.clear();
         answer_ = c.answer;
         if (c.via == Via::Menu) {
@@ -752,6 +754,111 @@ TEST_F(PlanDocumentWindowTest, OpenOverUnsavedEditsAsksToSaveDiscardOrCancel) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// New over unsaved edits, from the menu or the button, asks as Open does, and only that:
+// Cancel, or a save dialog cancelled, keeps the plan; Save writes it first; Discard drops it.
+TEST_F(PlanDocumentWindowTest, NewOverUnsavedEditsAsksToSaveDiscardOrCancel) {
+    const QString kept = QDir(patients_).filePath("Kept.vqn");
+    enum class Via { Menu, Button };
+    struct Case {
+        const char* name;
+        DialogButton answer;
+        std::optional<QString> saveAs; // the save dialog's answer
+        bool reset;
+        bool saved;
+    };
+    for (const Via via : {Via::Menu, Via::Button}) {
+        for (const Case& c :
+             {Case{"cancel", DialogButton::Cancel, std::nullopt, false, false},
+              Case{"save cancelled", DialogButton::Action, std::nullopt, false, false},
+              Case{"save", DialogButton::Action, kept, true, true},
+              Case{"discard", DialogButton::Alternate, std::nullopt, true, false}}) {
+            SCOPED_TRACE(std::string(c.name) + (via == Via::Menu ? " (menu)" : " (button)"));
+            QFile::remove(kept);
+            window_->DoNew();
+            gui::Type(window_->PatientName(), QStringLiteral("Typed"));
+            ASSERT_TRUE(PlanChangedSinceMarked());
+            dialogs_.clear();
+            answer_ = c.answer;
+            saveAnswer_ = c.saveAs;
+            if (via == Via::Menu) {
+                EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
+            } else {
+                gui::Click(window_->ResetBtn());
+            }
+            ASSERT_EQ(dialogs_.size(), 1u);
+            EXPECT_EQ(dialogs_[0].message, "This plan has changes that have not been saved. Save "
+                                           "them before a new plan is started?");
+            EXPECT_EQ(dialogs_[0].actionCaption, "Save");
+            EXPECT_EQ(dialogs_[0].alternateCaption, "Discard");
+            EXPECT_TRUE(dialogs_[0].alternateVisible);
+            EXPECT_TRUE(dialogs_[0].cancelVisible);
+            EXPECT_EQ(gPatient.name, c.reset ? "" : "Typed");
+            EXPECT_EQ(window_->PatientName()->text(), c.reset ? "" : "Typed");
+            EXPECT_EQ(PlanChangedSinceMarked(), !c.reset);
+            EXPECT_EQ(QFileInfo::exists(kept), c.saved);
+            if (c.saved) {
+                InitGlobals();
+                ASSERT_EQ(ReadPlanDocumentFile(kept), DocumentReadResult::kRead);
+                EXPECT_EQ(gPatient.name, "Typed");
+                window_->DoNew();
+            }
+        }
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Clear Course asks first when the course's fractions count in the plan; a course outside the
+// plan is cleared at once, and Cut Course, which keeps the course in the clipboard, asks nothing.
+TEST_F(PlanDocumentWindowTest, ClearingACourseInThePlanAsksFirst) {
+    RegimenClass fresh;
+    fresh.Init(2);
+    const struct {
+        const char* name;
+        const char* item;
+        bool included;
+        DialogButton answer;
+        bool asks;
+        bool clears;
+    } cases[] = {{"in the plan, cancelled", "EditClearCourse", true, DialogButton::Cancel, true,
+                  false},
+                 {"in the plan, cleared", "EditClearCourse", true, DialogButton::Action, true,
+                  true},
+                 {"outside the plan", "EditClearCourse", false, DialogButton::Cancel, false, true},
+                 {"cut", "EditCutCourse", true, DialogButton::Cancel, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_->DoNew();
+        gCourses[2].RxFrac = 200;
+        gCourses[2].numFractions = 9;
+        gCourses[2].totalDose = 1800;
+        gCourses[2].name = "Boost";
+        gCourses[2].include = c.included;
+        window_->SetActiveCourse(2);
+        window_->UpdateAllTreatment();
+        window_->HandleTRChanged();
+        dialogs_.clear();
+        answer_ = c.answer;
+        EXPECT_TRUE(window_->HandleMenuItem(QLatin1String(c.item)));
+        ASSERT_EQ(dialogs_.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
+            EXPECT_EQ(dialogs_[0].message, "Clear Course #3 (Boost)?");
+            EXPECT_EQ(dialogs_[0].explanation,
+                      "Its 9 fractions leave the plan, and the course goes back to its defaults.");
+            EXPECT_EQ(dialogs_[0].actionCaption, "Clear");
+            EXPECT_TRUE(dialogs_[0].cancelVisible);
+            EXPECT_FALSE(dialogs_[0].alternateVisible);
+        }
+        EXPECT_EQ(gCourses[2].totalDose, c.clears ? fresh.totalDose : 1800);
+        EXPECT_EQ(gCourses[2].name, c.clears ? fresh.name : "Boost");
+        EXPECT_EQ(gCourses[2].include, c.clears ? fresh.include : c.included);
+    }
+    // The cut course is in the clipboard.
+    EXPECT_TRUE(gCourseClipboardFull);
+    EXPECT_EQ(gCourseClipboard.totalDose, 1800);
+    EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(PlanDocumentWindowTest, TheMarkFollowsEditsNotRefreshes) {
     window_->DoNew();
     MarkPlanUnchanged();
@@ -811,6 +918,8 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
         ASSERT_TRUE(WritePlanDocumentFile(path));
 
         // New brings the preference's set back, under which the same course ends elsewhere.
+        // (The plan is taken as saved, so that New asks only its Proceed question.)
+        MarkPlanUnchanged();
         answer_ = DialogButton::Action;
         ASSERT_TRUE(window_->_FileNew_Action());
         EXPECT_EQ(gHolidaySet, "USA");
@@ -839,6 +948,7 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
         EXPECT_EQ(HolidayRulesInForce(), set);
         window_->HandleTRChanged();
         EXPECT_EQ(PlanCourseOutcome().end, saved.end);
+        MarkPlanUnchanged();
         answer_ = DialogButton::Action;
         ASSERT_TRUE(window_->_FileNew_Action());
     }

@@ -2,6 +2,7 @@
 #include "engine/BinaryStream.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
 #include "state/UserAlerts.h"
@@ -252,6 +253,49 @@ TEST_F(PlanFilesTest, RestoreImageIsCreatedOnceThenBringsThePlanBack) {
     EXPECT_EQ(gPatient.name, "At close");
     EXPECT_EQ(gLateABRatio, 2.5);
     EXPECT_TRUE(QFileInfo::exists(RestorePath()));
+    EXPECT_TRUE(messages.empty());
+}
+
+// The image is one file: the plan, its file and its changed mark come back from it alone. Files
+// of the older layout beside it, as a run killed between its three writes would leave them, do
+// not override what the image says, and the next write removes them.
+TEST_F(PlanFilesTest, TheRestoreImageAloneCarriesThePlansFileAndChangedMark) {
+    SetPlanDocumentFile({});
+    gPatient.name = "Roe";
+    gPatient.ID = "7";
+    gPatient.site = "Brain";
+    ASSERT_TRUE(LoadRestore());
+    ASSERT_TRUE(SaveDocumentAs());
+    const QString file = QDir(PatientsFolder()).filePath("Roe_7_Brain.vqn");
+    MarkPlanUnchanged();
+    gPatient.name = "Roe, unsaved";
+    ASSERT_TRUE(PlanChangedSinceMarked());
+    ASSERT_TRUE(SaveRestore());
+    const QStringList written =
+        QDir(home.filePath("config/Velquin")).entryList({"VelquinRestore*"}, QDir::Files);
+    EXPECT_EQ(written, QStringList{"VelquinRestore"});
+
+    for (const char* name : {".file", ".changed"}) {
+        QFile stale(RestorePath() + name);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(name) == ".changed" ? "0" : "");
+    }
+    SetPlanDocumentFile({});
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    bool changed = false;
+    ASSERT_TRUE(LoadRestore(&changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(gPatient.name, "Roe, unsaved");
+    EXPECT_EQ(PlanDocumentFile(), file);
+    EXPECT_EQ(gDocumentPath, "Roe_7_Brain.vqn");
+
+    MarkPlanUnchanged();
+    ASSERT_TRUE(SaveRestore());
+    EXPECT_FALSE(QFile::exists(RestorePath() + ".file"));
+    EXPECT_FALSE(QFile::exists(RestorePath() + ".changed"));
+    ASSERT_TRUE(LoadRestore(&changed));
+    EXPECT_FALSE(changed);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -1,0 +1,330 @@
+#include "app/RunningCopy.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kLockName[] = "VelquinRunning.lock";
+constexpr char kSocketName[] = "VelquinRunning.socket";
+// What a later start sends: this line, then each document's path followed by a NUL byte.
+constexpr char kGreeting[] = "Velquin open 1\n";
+// The running copy's answer once it has the documents.
+constexpr char kTaken = '1';
+// No start hands over more than this.
+constexpr std::size_t kMaxMessage = 1024 * 1024;
+
+bool FitsSocketName(const QByteArray& path) {
+    return !path.isEmpty() && static_cast<std::size_t>(path.size()) < sizeof(sockaddr_un{}.sun_path);
+}
+
+QString SocketPathFor(const QString& folder) {
+    const QString beside = QDir(folder).filePath(QLatin1String(kSocketName));
+    if (FitsSocketName(QFile::encodeName(beside))) {
+        return beside;
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) {
+        return {};
+    }
+    const QByteArray key =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
+    const QString inRuntime = QDir(runtime).filePath(QStringLiteral("velquin-") +
+                                                     QString::fromLatin1(key.left(16)) +
+                                                     QStringLiteral(".socket"));
+    return FitsSocketName(QFile::encodeName(inRuntime)) ? inRuntime : QString();
+}
+
+sockaddr_un AddressOf(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    return address;
+}
+
+// Whether the process at the other end of a connected socket runs as this user.
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           peer.uid == ::getuid();
+}
+
+bool WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point until) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return false;
+            }
+            pollfd wait{fd, POLLOUT, 0};
+            ::poll(&wait, 1, static_cast<int>(left.count()));
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Hands documents to the copy listening on path: true once it has answered that it took them.
+bool HandOver(const QString& path, const QStringList& documents) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(RunningCopy::kAnswerMs);
+    bool taken = false;
+    const sockaddr_un address = AddressOf(path);
+    int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (connected < 0 && errno == EAGAIN) {
+        // The running copy's queue of starts is full: wait for it to take one.
+        pollfd wait{fd, POLLOUT, 0};
+        connected = ::poll(&wait, 1, RunningCopy::kAnswerMs) == 1 ? 0 : -1;
+    }
+    if (connected == 0 && PeerIsThisUser(fd)) {
+        std::string message = kGreeting;
+        for (const QString& document : documents) {
+            message += QFile::encodeName(document).toStdString();
+            message.push_back('\0');
+        }
+        if (WriteAll(fd, message, until)) {
+            ::shutdown(fd, SHUT_WR);
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now());
+                if (left.count() <= 0) {
+                    break;
+                }
+                pollfd wait{fd, POLLIN, 0};
+                const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+                if (ready < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (ready <= 0) {
+                    break;
+                }
+                char answer = 0;
+                const ssize_t n = ::recv(fd, &answer, 1, 0);
+                if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+                    continue;
+                }
+                taken = n == 1 && answer == kTaken;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return taken;
+}
+
+QStringList DocumentsIn(const std::string& message) {
+    QStringList documents;
+    std::size_t at = std::strlen(kGreeting);
+    while (at < message.size()) {
+        const std::size_t end = message.find('\0', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        if (end > at) {
+            documents << QFile::decodeName(QByteArray(message.data() + at,
+                                                      static_cast<qsizetype>(end - at)));
+        }
+        at = end + 1;
+    }
+    return documents;
+}
+
+} // namespace
+
+struct RunningCopy::Connection {
+    int fd = -1;
+    QSocketNotifier* notifier = nullptr;
+    std::string received;
+};
+
+RunningCopy::RunningCopy(const QString& folder)
+    : folder_(folder), socketPath_(SocketPathFor(folder)),
+      lock_(QDir(folder).filePath(QLatin1String(kLockName))) {
+    // The lock is held for the whole run: only a copy that is gone leaves a stale one.
+    lock_.setStaleLockTime(0);
+}
+
+RunningCopy::~RunningCopy() {
+    for (const auto& connection : connections_) {
+        ::close(connection->fd);
+    }
+    connections_.clear();
+    if (listening_ >= 0) {
+        ::close(listening_);
+        // Removed while the lock is still held, so that it is never a later holder's socket.
+        ::unlink(QFile::encodeName(socketPath_).constData());
+    }
+    lock_.unlock();
+}
+
+QString RunningCopy::LockPath() const {
+    return QDir(folder_).filePath(QLatin1String(kLockName));
+}
+
+RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
+    if (folder_.isEmpty()) {
+        return Claim::NoLock;
+    }
+    if (!QFileInfo(folder_).isDir()) {
+        // The user's own data folder, made as the data folder itself is made: for the user alone.
+        if (!QDir().mkpath(folder_)) {
+            return Claim::NoLock;
+        }
+        ::chmod(QFile::encodeName(folder_).constData(), 0700);
+    }
+    // A copy that is just ending, or just starting, gets a moment to finish either.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (lock_.tryLock(0)) {
+            holder_ = 0;
+            if (!socketPath_.isEmpty()) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                const QByteArray name = QFile::encodeName(socketPath_);
+                // Whatever lies under the socket's name was left by a copy that is gone.
+                ::unlink(name.constData());
+                const sockaddr_un address = AddressOf(socketPath_);
+                const mode_t mask = ::umask(0077);
+                const bool bound =
+                    fd >= 0 &&
+                    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+                ::umask(mask);
+                if (bound && ::listen(fd, 16) == 0) {
+                    listening_ = fd;
+                    // Starts wait in the socket's queue until Serve.
+                    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+                    acceptNotifier_->setEnabled(false);
+                    connect(acceptNotifier_, &QSocketNotifier::activated, this,
+                            [this] { Accept(); });
+                } else if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+            return Claim::First;
+        }
+        if (lock_.error() != QLockFile::LockFailedError) {
+            return Claim::NoLock;
+        }
+        QString host;
+        QString application;
+        lock_.getLockInfo(&holder_, &host, &application);
+        if (!socketPath_.isEmpty() && QFileInfo::exists(socketPath_)) {
+            return HandOver(socketPath_, documents) ? Claim::HandedOver : Claim::NoAnswer;
+        }
+        QThread::msleep(200);
+    }
+    return Claim::NoAnswer;
+}
+
+void RunningCopy::Serve(std::function<void(const QStringList&)> open) {
+    open_ = std::move(open);
+    if (acceptNotifier_) {
+        acceptNotifier_->setEnabled(true);
+        // Starts that came while this copy was starting are waiting already.
+        QTimer::singleShot(0, this, [this] { Accept(); });
+    }
+}
+
+void RunningCopy::Accept() {
+    for (;;) {
+        const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (!PeerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->fd = fd;
+        connection->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        Connection* raw = connection.get();
+        connect(connection->notifier, &QSocketNotifier::activated, this,
+                [this, raw] { ReadFrom(raw); });
+        connections_.push_back(std::move(connection));
+        ReadFrom(raw);
+    }
+}
+
+void RunningCopy::ReadFrom(Connection* connection) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(connection->fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            connection->received.append(buffer, static_cast<std::size_t>(n));
+            if (connection->received.size() > kMaxMessage) {
+                Drop(connection);
+                return;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        break;
+    }
+    // The whole message is in: a start of this program, or nothing to act on.
+    const std::string message = std::move(connection->received);
+    const bool understood = message.rfind(kGreeting, 0) == 0;
+    if (understood) {
+        ::send(connection->fd, &kTaken, 1, MSG_NOSIGNAL);
+    }
+    Drop(connection);
+    if (understood && open_) {
+        QTimer::singleShot(0, this, [this, documents = DocumentsIn(message)] {
+            if (open_) {
+                open_(documents);
+            }
+        });
+    }
+}
+
+void RunningCopy::Drop(Connection* connection) {
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [connection](const auto& c) { return c.get() == connection; });
+    if (found == connections_.end()) {
+        return;
+    }
+    (*found)->notifier->setEnabled(false);
+    (*found)->notifier->deleteLater();
+    ::close((*found)->fd);
+    connections_.erase(found);
+}
