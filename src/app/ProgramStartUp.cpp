@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppComponents.h"
+#include "app/CommandLine.h"
 #include "app/FileTypes.h"
 #include "app/FillsInPlace.h"
 #include "app/ImageFileTypes.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -152,14 +154,7 @@ void OpenDefaultWindow() {
 }
 
 QStringList DocumentsOnCommandLine(const QStringList& arguments) {
-    QStringList documents;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!argument.isEmpty() && !argument.startsWith('-')) {
-            documents.append(argument);
-        }
-    }
-    return documents;
+    return ReadCommandLine(arguments).documents;
 }
 
 int RunApplication(int& argc, char** argv) {
@@ -173,6 +168,15 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("velquin"));
+    // The icon the install puts in the icon theme, on every window.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velquin")));
+    // Qt's own options are gone from the arguments by now: any other option is a mistake.
+    const CommandLine line = ReadCommandLine(QApplication::arguments());
+    if (line.request == CommandLine::Request::Mistake) {
+        std::fprintf(stderr, "velquin: %s\nTry velquin --help.\n",
+                     line.mistake.toLocal8Bit().constData());
+        return 2;
+    }
     // Qt's raster engine spreads a large fill over the global thread pool, which starts one
     // thread per core at the first such fill. The program's windows are small: the GUI thread
     // makes its fills itself (FillsInPlace.h), and the pool, which nothing else of the program
@@ -188,7 +192,7 @@ int RunApplication(int& argc, char** argv) {
         return 1;
     }
 
-    const QStringList documents = DocumentsOnCommandLine(QApplication::arguments());
+    const QStringList documents = line.documents;
     const bool reportTime = qEnvironmentVariableIsSet("VELQUIN_STARTUP_TIME");
     QTimer::singleShot(0, &application, [documents, reportTime, sinceEntry] {
         // The accessibility bridge has asked for the session bus by now.

@@ -24,5 +24,5 @@ void AddAppMenuHandlers(App& app);
 // The default-window callback: reaches the plan window, which start-up has normally made
 // already; nothing else.
 void OpenDefaultWindow();
-// The plan documents named on the command line (arguments that do not begin with "-").
+// The plan documents named on the command line (its arguments other than options).
 QStringList DocumentsOnCommandLine(const QStringList& arguments);
