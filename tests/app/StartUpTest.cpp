@@ -160,7 +160,11 @@ TEST_F(StartUp, UnreachableServerFallsBackToTheLocalFileAndKeepsTheLocation) {
     EXPECT_TRUE(gLocalConnected);
     EXPECT_EQ(gPrefs.databaseLocation, 1);
     ASSERT_EQ(messages.size(), 1u) << Messages();
-    EXPECT_NE(messages[0].find("ConnectToRemoteDatabase"), std::string::npos) << Messages();
+    EXPECT_EQ(messages[0].rfind("Velquin could not connect to the database server 127.0.0.1, "
+                                "port 1: nothing there accepts connections.",
+                                0),
+              0u)
+        << Messages();
     EXPECT_TRUE(app->Database().UsingLocalInPlaceOfServer());
 }
 
