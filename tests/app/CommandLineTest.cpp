@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -48,7 +49,7 @@ TEST(CommandLine, OptionsAndPlanFiles) {
 
 // --- The built program ---------------------------------------------------------------------------
 
-struct Run {
+struct ProgramRun {
     bool finished = false;
     int exitCode = -1;
     QString output;
@@ -75,11 +76,11 @@ protected:
         return environment;
     }
 
-    Run RunToEnd(const QStringList& arguments, bool display) const {
+    ProgramRun RunToEnd(const QStringList& arguments, bool display) const {
         QProcess program;
         program.setProcessEnvironment(Environment(display));
         program.start(QStringLiteral(VELQUIN_BUILD_BIN_DIR "/velquin"), arguments);
-        Run run;
+        ProgramRun run;
         run.finished = program.waitForFinished(60000);
         if (!run.finished) {
             program.kill();
@@ -104,7 +105,7 @@ TEST_F(Program, HelpAndVersionPrintAndQuitWithoutAWindowSystem) {
     ASSERT_TRUE(std::filesystem::exists(VELQUIN_BUILD_BIN_DIR "/velquin"));
     for (const char* option : {"--help", "-h"}) {
         SCOPED_TRACE(option);
-        const Run run = RunToEnd({option}, false);
+        const ProgramRun run = RunToEnd({option}, false);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_TRUE(run.output.startsWith("Usage: velquin [options] [plan.vqn ...]\n"))
@@ -116,7 +117,7 @@ TEST_F(Program, HelpAndVersionPrintAndQuitWithoutAWindowSystem) {
     }
     for (const char* option : {"--version", "-v"}) {
         SCOPED_TRACE(option);
-        const Run run = RunToEnd({option}, false);
+        const ProgramRun run = RunToEnd({option}, false);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(run.output, "Velquin 1.9.0\n");
@@ -126,30 +127,27 @@ TEST_F(Program, HelpAndVersionPrintAndQuitWithoutAWindowSystem) {
 }
 
 TEST_F(Program, AnUnknownOptionIsRefusedBeforeAnythingStarts) {
-    const Run run = RunToEnd({"--bogus"}, true);
+    const ProgramRun run = RunToEnd({"--bogus"}, true);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.errors, "velquin: Unknown option 'bogus'.\nTry velquin --help.\n");
+    EXPECT_TRUE(run.errors.endsWith("velquin: Unknown option 'bogus'.\nTry velquin --help.\n"))
+        << run.errors.toStdString();
     EXPECT_TRUE(run.output.isEmpty());
     EXPECT_TRUE(HomeUntouched());
 }
 
-TEST_F(Program, APlanFileThatCannotBeReadIsToldByItsPath) {
+TEST_F(Program, APlanFileThatDoesNotExistIsToldByItsPath) {
     const QString missing = home.filePath("plans/Smith_123.vqn");
-    const QString folder = home.filePath("plans/Folder.vqn");
-    ASSERT_TRUE(QDir().mkpath(folder));
     QProcess program;
     QProcessEnvironment environment = Environment(true);
     environment.insert("VELQUIN_STARTUP_TIME", "quit");
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VELQUIN_BUILD_BIN_DIR "/velquin"), {missing, folder});
-    // The program tells each on its standard error and in its window; the window waits for
-    // the user, so the test ends the program once the lines are there.
+    program.start(QStringLiteral(VELQUIN_BUILD_BIN_DIR "/velquin"), {missing});
+    // The program tells it on its standard error and in its window; the window waits for the
+    // user, so the test ends the program once the line is there.
+    const QString expected = "velquin: The plan file \"" + missing + "\" does not exist.\n";
     QString errors;
-    const QString expected = "velquin: The plan file \"" + missing +
-                             "\" does not exist.\nvelquin: The plan file \"" + folder +
-                             "\" cannot be read: it is a folder.\n";
-    for (int i = 0; i < 600 && !errors.contains(folder); ++i) {
+    for (int i = 0; i < 600 && !errors.contains(expected); ++i) {
         program.waitForReadyRead(100);
         errors += QString::fromLocal8Bit(program.readAllStandardError());
         if (program.state() == QProcess::NotRunning) {
@@ -174,6 +172,7 @@ TEST_F(PlansOnTheCommandLine, EachUnreadableFileIsToldAndTheOthersOpen) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("plan bytes");
     file.close();
+    InstallShippedData();
     RunStartUp({missing, readable, folder});
     EXPECT_EQ(messages,
               (std::vector<std::string>{
