@@ -39,15 +39,15 @@ run: build-release
 	$(RELEASE_DIR)/bin/velquin
 
 # Installs the Release program for every account under $(PREFIX) (sudo make install), or
-# for one user with make install PREFIX=~/.local. A Release build that is up to date (after
-# make run, say) is installed as it is: no package is installed and nothing is built, so
-# sudo make install makes no file of the build as root (the copy of the shipped data beside
-# the program, made at every build, is not what is installed). Without a Release build, one
-# is made first as make build-release makes it.
+# for one user with make install PREFIX=~/.local. A Release program newer than every source
+# (after make run, say) is installed as it is: no package is installed and nothing is built,
+# so sudo make install makes no file of the build as root. An older one is built again first,
+# but not by root in a build folder of another account. Without a Release build, one is made
+# first as make build-release makes it.
 install:
-	@if [ ! -f $(RELEASE_DIR)/build.ninja ]; then \
+	@if [ ! -f $(RELEASE_DIR)/build.ninja ] || [ ! -x $(RELEASE_DIR)/bin/velquin ]; then \
 	  $(MAKE) build-release; \
-	elif ninja -C $(RELEASE_DIR) -n velquin | grep '^\[' | grep -qv 'Copying the shipped data'; then \
+	elif find src CMakeLists.txt -type f -newer $(RELEASE_DIR)/bin/velquin | grep -q .; then \
 	  if [ "$$(id -u)" -eq 0 ] && [ "$$(stat -c %u $(RELEASE_DIR))" -ne 0 ]; then \
 	    echo "$(RELEASE_DIR) is not up to date: run make build-release as its owner, then install."; \
 	    exit 1; \

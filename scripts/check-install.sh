@@ -82,7 +82,7 @@ fi
 # The uninstall removes every file the install made, and the folders made for them alone.
 cp "$build/install_manifest.txt" "$scratch/manifest"
 bash "$scripts/uninstall.sh" "$build" >/dev/null
-while IFS= read -r file; do
+while IFS= read -r file || [[ -n "$file" ]]; do
   [[ ! -e "$file" ]] || { echo "left after uninstall: ${file#$prefix/}"; fail=1; }
 done <"$scratch/manifest"
 [[ ! -e "$prefix/share/Velquin" ]] || { echo "left after uninstall: share/Velquin"; fail=1; }

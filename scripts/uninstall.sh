@@ -13,7 +13,7 @@ if [[ ! -f "$manifest" ]]; then
 fi
 
 mime_folders=()
-while IFS= read -r file; do
+while IFS= read -r file || [[ -n "$file" ]]; do
   [[ -n "$file" ]] || continue
   if [[ "$file" != /* ]]; then
     echo "skipped, not an absolute path: $file"

@@ -340,7 +340,12 @@ TEST_F(StartUp, UpdateCheckRunsLastAndReportsOnlyNewsWhenThePreferencesAskForIt)
 
 TEST_F(StartUp, PlanWindowIsMadeOnceAndIsItsOwnInstanceWhileOpening) {
     InstallShippedData();
-    RunStartUp({"/plans/Doe.vqn"});
+    // A plan file that exists: one that does not is told, not opened.
+    const QString doe = temp.filePath("Doe.vqn");
+    QFile file(doe);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RunStartUp({doe});
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(plan->nestedAccessFoundSelf);
     EXPECT_TRUE(plan->prefsLoadedWhenOpened) << "the plan window opens after the settings";
@@ -351,7 +356,7 @@ TEST_F(StartUp, PlanWindowIsMadeOnceAndIsItsOwnInstanceWhileOpening) {
     EXPECT_EQ(FakePlanWndw::created, 1);
     EXPECT_EQ(plan, first);
     EXPECT_EQ(plan->geometry(), where);
-    EXPECT_EQ(plan->openedFiles, std::vector<QString>{"/plans/Doe.vqn"});
+    EXPECT_EQ(plan->openedFiles, std::vector<QString>{doe});
 }
 
 TEST_F(StartUp, CreatesOnlyTheWindowsItShowsAndPlacesTheOthersWhenFirstShown) {
