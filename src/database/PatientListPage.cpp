@@ -252,9 +252,12 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
     const int rows = model.RowCount();
     const auto cells = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(columnCount);
 
-    // Every text at 9 points: its one-line width, kept for the row heights.
+    // Every text at 9 points: its one-line width and whether it is empty or a plain line,
+    // kept for the row heights, so that a text is made and measured once.
     QFont font = PageFont(kTablePoints);
     std::vector<float> widths(cells);
+    enum TextKind : uint8_t { kOther, kPlain, kEmpty };
+    std::vector<uint8_t> kinds(cells);
     std::vector<ColumnTexts> columns(static_cast<std::size_t>(columnCount));
     {
         const QFontMetricsF metrics(font, &scratch);
@@ -264,6 +267,7 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
                 const QString text = Text(model, row, k);
                 const double advance = metrics.horizontalAdvance(text);
                 widths[cell] = static_cast<float>(advance);
+                kinds[cell] = text.isEmpty() ? kEmpty : PlainLine(text) ? kPlain : kOther;
                 ColumnTexts& column = columns[static_cast<std::size_t>(k)];
                 column.natural = std::max(column.natural, advance);
                 // No word is wider than its text: a text narrower than the words kept has none
@@ -304,20 +308,20 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
         int64_t rowHeight = 0;
         uint32_t laidOut = 0;
         for (int k = 0; k < columnCount; ++k, ++cell) {
-            const QString text = Text(model, row, k);
             const int64_t room = layout->TextWidth(k);
             int64_t cellHeight = 0;
-            if (text.isEmpty()) {
+            if (kinds[cell] == kEmpty) {
                 cellHeight = empty;
             } else {
                 const double advance =
-                    sameSize ? static_cast<double>(widths[cell]) : metrics.horizontalAdvance(text);
+                    sameSize ? static_cast<double>(widths[cell])
+                             : metrics.horizontalAdvance(Text(model, row, k));
                 // A dot to spare: what fits with it is one line for any line breaker.
-                if (k < kMarkedColumns && PlainLine(text) &&
+                if (k < kMarkedColumns && kinds[cell] == kPlain &&
                     advance <= static_cast<double>(room - 1)) {
                     cellHeight = oneLine;
                 } else {
-                    cellHeight = WrappedTextHeight(g, text, room);
+                    cellHeight = WrappedTextHeight(g, Text(model, row, k), room);
                     if (k < kMarkedColumns) {
                         laidOut |= 1U << k;
                     }
