@@ -3,7 +3,8 @@
 #   make test   installs what is missing, builds with sanitizers and runs every test
 # make bench runs the benchmarks on a Release build, on the offscreen platform and on an Xvfb
 # of its own, with a loopback PostgreSQL server of its own for the server cases (both stopped
-# afterwards; BENCH_ARGS go to the benchmark program); make install installs the program.
+# afterwards; BENCH_ARGS go to the benchmark program); make install installs the program and
+# make uninstall removes it again.
 # make fuzz builds the fuzz targets with clang (build/fuzz) and runs them all, JOBS at a time,
 # each for FUZZ_SECONDS (0: until stopped); FUZZ_TARGETS picks some, e.g. FUZZ_TARGETS=plan_document.
 
@@ -16,7 +17,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= $(shell ls fuzz/targets | sed -n 's/Fuzz\.cpp$$//p' | sed -E 's/([a-z])([A-Z])/\1_\2/g' | tr A-Z a-z)
 
-.PHONY: run test bench fuzz deps build-release build-test install format clean
+.PHONY: run test bench fuzz deps build-release build-test install uninstall format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,9 +39,26 @@ run: build-release
 	$(RELEASE_DIR)/bin/velquin
 
 # Installs the Release program for every account under $(PREFIX) (sudo make install), or
-# for one user with make install PREFIX=~/.local.
-install: build-release
+# for one user with make install PREFIX=~/.local. A Release program newer than every source
+# (after make run, say) is installed as it is: no package is installed and nothing is built,
+# so sudo make install makes no file of the build as root. An older one is built again first,
+# but not by root in a build folder of another account. Without a Release build, one is made
+# first as make build-release makes it.
+install:
+	@if [ ! -f $(RELEASE_DIR)/build.ninja ] || [ ! -x $(RELEASE_DIR)/bin/velquin ]; then \
+	  $(MAKE) build-release; \
+	elif find src CMakeLists.txt -type f -newer $(RELEASE_DIR)/bin/velquin | grep -q .; then \
+	  if [ "$$(id -u)" -eq 0 ] && [ "$$(stat -c %u $(RELEASE_DIR))" -ne 0 ]; then \
+	    echo "$(RELEASE_DIR) is not up to date: run make build-release as its owner, then install."; \
+	    exit 1; \
+	  fi; \
+	  cmake --build $(RELEASE_DIR) --target velquin -j $(JOBS); \
+	fi
 	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# Removes what the last make install installed (its install_manifest.txt).
+uninstall:
+	bash scripts/uninstall.sh $(RELEASE_DIR)
 
 test: build-test
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks what a clinic's machine gets: the
-# program, its shipped data under share/Velquin, the desktop entry and the icon.
-# Usage: check-install.sh <build folder>
+# program, its shipped data under share/Velquin, the desktop entry, the icon, the metainfo and
+# the plan file type, found by name and by content in the prefix's MIME database; then that the
+# uninstall leaves nothing of it.
+# Usage: check-install.sh <build folder> <a plan file the program wrote>
 set -euo pipefail
 build=$1
+plan=$2
+scripts=$(cd "$(dirname "$0")" && pwd)
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$prefix" "$scratch"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
@@ -24,6 +29,8 @@ for item in VelquinData/VelquinBiology.txt VelquinData/VelquinPresets.txt \
 done
 expect_file share/applications/velquin.desktop
 expect_file share/icons/hicolor/scalable/apps/velquin.svg
+expect_file share/mime/packages/velquin.xml
+expect_file share/metainfo/org.velquin.velquin.metainfo.xml
 
 desktop="$prefix/share/applications/velquin.desktop"
 if [[ -f "$desktop" ]]; then
@@ -31,6 +38,35 @@ if [[ -f "$desktop" ]]; then
   grep -qx 'Icon=velquin' "$desktop" || { echo "desktop entry names another icon"; fail=1; }
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail=1
+  fi
+fi
+metainfo="$prefix/share/metainfo/org.velquin.velquin.metainfo.xml"
+if [[ -f "$metainfo" ]] && command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log"; echo "metainfo does not validate"; fail=1; }
+fi
+
+# The plan file type: the install built the prefix's MIME database; a plan is known by its
+# name and, renamed, by its first bytes. Only the prefix's database is asked.
+if command -v update-mime-database >/dev/null; then
+  [[ -f "$prefix/share/mime/mime.cache" ]] || { echo "install built no MIME database"; fail=1; }
+  grep -q ':application/x-velquin-plan:\*\.vqn$' "$prefix/share/mime/globs2" 2>/dev/null ||
+    { echo "MIME database has no *.vqn pattern"; fail=1; }
+  cp "$plan" "$scratch/Smith_123.vqn"
+  cp "$plan" "$scratch/plan-without-extension"
+  printf 'not a plan: a text file under a plan name\n' >"$scratch/notes.vqn.txt"
+  if command -v gio >/dev/null; then
+    type_of() {
+      XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share" \
+        gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'
+    }
+    for file in Smith_123.vqn plan-without-extension; do
+      found=$(type_of "$scratch/$file")
+      [[ "$found" == application/x-velquin-plan ]] ||
+        { echo "$file is taken for ${found:-nothing}, not a plan"; fail=1; }
+    done
+    found=$(type_of "$scratch/notes.vqn.txt")
+    [[ "$found" != application/x-velquin-plan ]] || { echo "a text file is taken for a plan"; fail=1; }
   fi
 fi
 # Readable by every account, writable by none but the installer.
@@ -42,4 +78,13 @@ if find "$prefix/share/Velquin" -perm /0022 | grep -q .; then
   echo "shipped data writable by group or others"
   fail=1
 fi
+
+# The uninstall removes every file the install made, and the folders made for them alone.
+cp "$build/install_manifest.txt" "$scratch/manifest"
+bash "$scripts/uninstall.sh" "$build" >/dev/null
+while IFS= read -r file || [[ -n "$file" ]]; do
+  [[ ! -e "$file" ]] || { echo "left after uninstall: ${file#$prefix/}"; fail=1; }
+done <"$scratch/manifest"
+[[ ! -e "$prefix/share/Velquin" ]] || { echo "left after uninstall: share/Velquin"; fail=1; }
+[[ ! -e "$prefix/share/mime" ]] || { echo "left after uninstall: share/mime"; fail=1; }
 exit $fail

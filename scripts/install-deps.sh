@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang
   postgresql python3-aiosmtpd
   fonts-dejavu-core xvfb poppler-utils
+  appstream shared-mime-info desktop-file-utils libglib2.0-bin
 )
 
 missing=()

@@ -26,9 +26,13 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QLocale>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -251,9 +255,38 @@ void App::StartUp(const QStringList& documents) {
     }
 }
 
+namespace {
+
+// Why the plan file at path cannot be opened before its bytes are read, in words that name
+// the path; nullopt when it can be read.
+std::optional<std::string> PlanFileProblem(const QString& path) {
+    const QFileInfo file(path);
+    const std::string shown = "\"" + QDir::toNativeSeparators(path).toStdString() + "\"";
+    if (!file.exists()) {
+        return "The plan file " + shown + " does not exist.";
+    }
+    if (file.isDir()) {
+        return "The plan file " + shown + " cannot be read: it is a folder.";
+    }
+    QFile bytes(path);
+    if (!bytes.open(QIODevice::ReadOnly)) {
+        return "The plan file " + shown + " cannot be read: " + bytes.errorString().toStdString() +
+               ".";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void App::OpenDocument(const QString& item) {
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
     if (auto* view = dynamic_cast<PlanView*>(plan); view && view->MayReplacePlan()) {
+        // A plan that cannot be read is told by its path; the plan shown stays.
+        if (const std::optional<std::string> problem = PlanFileProblem(item)) {
+            std::fprintf(stderr, "velquin: %s\n", problem->c_str());
+            ShowMessage(*problem);
+            return;
+        }
         view->OpenFile(item);
     }
 }

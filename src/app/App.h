@@ -42,7 +42,7 @@ public:
 
     // The start-up sequence, from the program-wide defaults to the plan window in front.
     void Open();
-    // Opens a plan document in the plan window.
+    // Opens a plan document in the plan window; one that cannot be read is told by its path.
     void OpenDocument(const QString& item);
     // Shut-down: closes the local database file and ends this program's server session.
     void Close();

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppComponents.h"
+#include "app/CommandLine.h"
 #include "app/FileTypes.h"
 #include "app/ImageFileTypes.h"
 #include "app/PlatformServices.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -158,14 +160,7 @@ void OpenDefaultWindow() {
 }
 
 QStringList DocumentsOnCommandLine(const QStringList& arguments) {
-    QStringList documents;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!argument.isEmpty() && !argument.startsWith('-')) {
-            documents.append(argument);
-        }
-    }
-    return documents;
+    return ReadCommandLine(arguments).documents;
 }
 
 std::optional<int> HandToRunningCopy(const QStringList& documents) {
@@ -226,6 +221,15 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("velquin"));
+    // The icon the install puts in the icon theme, on every window.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velquin")));
+    // Qt's own options are gone from the arguments by now: any other option is a mistake.
+    const CommandLine line = ReadCommandLine(QApplication::arguments());
+    if (line.request == CommandLine::Request::Mistake) {
+        std::fprintf(stderr, "velquin: %s\nTry velquin --help.\n",
+                     line.mistake.toLocal8Bit().constData());
+        return 2;
+    }
     // Qt's raster engine spreads a large fill over the global thread pool, which would start one
     // thread per core at the first such fill. The program's windows are small and nothing else
     // of the program uses the pool: one thread serves the fills, so start-up makes one thread
@@ -240,7 +244,7 @@ int RunApplication(int& argc, char** argv) {
         return 1;
     }
 
-    const QStringList documents = DocumentsOnCommandLine(QApplication::arguments());
+    const QStringList documents = line.documents;
     if (const std::optional<int> code = HandToRunningCopy(documents)) {
         DestroyAppObject();
         return *code;

@@ -7,11 +7,13 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -26,70 +28,155 @@ constexpr double kPointStep = 0.5;
 constexpr int64_t kCellInset = 1;
 // The widest words of a column measured again at each smaller size.
 constexpr std::size_t kWordsMeasuredAgain = 4;
-
-struct TableGeometry {
-    std::vector<int64_t> edges; // the columns' left edges and, last, the table's right edge
-    double points = kTablePoints;
-    int64_t ascent = 0;
-    int64_t bottom = 0; // no rule or text below this
-
-    int64_t Left(int column) const { return edges[static_cast<std::size_t>(column)]; }
-    int64_t TextWidth(int column) const {
-        return std::max<int64_t>(1, Left(column + 1) - Left(column) - kCellInset);
-    }
-    int64_t Right() const { return edges.back(); }
-};
+// The longest footer a page can have: its program line names the largest page number.
+constexpr int32_t kLongestFooterPage = 10000;
+// Laid-out lists kept: one for paper and one for the preview's screen.
+constexpr std::size_t kLayoutsKept = 2;
+// Columns whose cells the layout marks one by one; any further column is always laid out.
+constexpr int kMarkedColumns = 32;
 
 QString Text(const PatientListModel& model, int row, int column) {
     return row < 0 ? PatientListModel::Heading(column) : model.CellText(row, column);
 }
 
-// What a column holds, measured in the font g has: the width its widest text needs on one line
-// and, of its words (split at white space), the few widest, which are measured again at each
+// The whole list laid out for one page size and resolution, in dots from the page box's top left
+// corner: the type, the columns, every row's height and where each page starts. Made once and
+// used for every page of a print job and every repaint of the preview, until the list changes.
+struct ListLayout {
+    // What it was made for.
+    const PatientListModel* model = nullptr;
+    uint64_t generation = 0;
+    int rows = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    int dotsPerInch = 0;
+
+    double points = kTablePoints;
+    int64_t ascent = 0;
+    // The columns' left edges and, last, the table's right edge, from the page box's left.
+    std::vector<int64_t> edges;
+    // Heights of the heading (first) and of every row.
+    std::vector<int64_t> heights;
+    // Bit k of a row: cell k wraps or needs more than the plain one-line drawing.
+    std::vector<uint32_t> laidOutCells;
+    // The first data row of each page.
+    std::vector<int> starts;
+
+    int64_t Height(int row) const { return heights[static_cast<std::size_t>(row + 1)]; }
+    bool WrapsOrIsComplex(int row, int column) const {
+        return row < 0 || column >= kMarkedColumns ||
+               ((laidOutCells[static_cast<std::size_t>(row)] >> column) & 1U) != 0;
+    }
+    int64_t TextWidth(int column) const {
+        return std::max<int64_t>(1, edges[static_cast<std::size_t>(column) + 1] -
+                                        edges[static_cast<std::size_t>(column)] - kCellInset);
+    }
+};
+
+// --- Knowing when the list changes ---------------------------------------------------------------
+
+// Counts the changes of the one list that was laid out last: any reset, insertion, removal or
+// change of its rows makes its layouts stale.
+struct ListWatch {
+    const PatientListModel* model = nullptr;
+    uint64_t generation = 0;
+    std::vector<QMetaObject::Connection> connections;
+};
+
+ListWatch& Watch() {
+    static ListWatch watch;
+    return watch;
+}
+
+uint64_t Generation(const PatientListModel& model) {
+    ListWatch& watch = Watch();
+    if (watch.model == &model) {
+        return watch.generation;
+    }
+    for (const QMetaObject::Connection& connection : watch.connections) {
+        QObject::disconnect(connection);
+    }
+    watch.connections.clear();
+    watch.model = &model;
+    ++watch.generation;
+    const auto changed = [] { ++Watch().generation; };
+    watch.connections = {
+        QObject::connect(&model, &QAbstractItemModel::modelReset, changed),
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, changed),
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, changed),
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, changed),
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, changed),
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, changed),
+        QObject::connect(&model, &QAbstractItemModel::headerDataChanged, changed),
+        QObject::connect(&model, &QObject::destroyed,
+                         [] {
+                             ListWatch& gone = Watch();
+                             gone.model = nullptr;
+                             ++gone.generation;
+                         }),
+    };
+    return watch.generation;
+}
+
+// --- Measuring ----------------------------------------------------------------------------------
+
+// A text drawn exactly as one line of the font's own glyphs at its measured width: no line
+// break, no control character, nothing beyond Latin-1 that another font might have to supply.
+bool PlainLine(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0xFF || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a column holds, measured at 9 points: the width its widest text needs on one line and,
+// of its words (split at white space), the few widest, which are measured again at each
 // smaller size.
 struct ColumnTexts {
     double natural = 0;
-    std::vector<QString> widestWords;
+    std::vector<std::pair<double, QString>> widestWords; // widest first
 };
 
-std::vector<ColumnTexts> MeasureColumns(const QPainter& g, const PatientListModel& model) {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QFontMetricsF metrics(g.font(), g.device());
-    std::vector<ColumnTexts> columns(static_cast<std::size_t>(model.columnCount()));
-    for (int k = 0; k < model.columnCount(); ++k) {
-        ColumnTexts& column = columns[static_cast<std::size_t>(k)];
-        std::vector<std::pair<double, QString>> words;
-        for (int row = -1; row < model.RowCount(); ++row) {
-            const QString text = Text(model, row, k);
-            column.natural = std::max(column.natural, metrics.horizontalAdvance(text));
-            for (const QString& word : text.split(space, Qt::SkipEmptyParts)) {
-                words.emplace_back(metrics.horizontalAdvance(word), word);
+void KeepWidestWords(ColumnTexts& column, const QFontMetricsF& metrics, const QString& text) {
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text[i].isSpace();
+        if (!space && start < 0) {
+            start = i;
+        } else if (space && start >= 0) {
+            const QString word = text.mid(start, i - start);
+            start = -1;
+            const double width = metrics.horizontalAdvance(word);
+            auto& words = column.widestWords;
+            if (words.size() == kWordsMeasuredAgain && width <= words.back().first) {
+                continue;
+            }
+            const auto at = std::find_if(words.begin(), words.end(),
+                                         [width](const auto& kept) { return kept.first < width; });
+            words.insert(at, {width, word});
+            if (words.size() > kWordsMeasuredAgain) {
+                words.pop_back();
             }
         }
-        const std::size_t keep = std::min(words.size(), kWordsMeasuredAgain);
-        std::partial_sort(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(keep),
-                          words.end(),
-                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (std::size_t i = 0; i < keep; ++i) {
-            column.widestWords.push_back(words[i].second);
-        }
     }
-    return columns;
 }
 
 int64_t CellWidth(double textWidth) {
     return static_cast<int64_t>(std::ceil(textWidth)) + 2 * kCellInset;
 }
 
-// The least width of each column in the font g has: its widest word and the insets.
-std::vector<int64_t> LeastWidths(const QPainter& g, const std::vector<ColumnTexts>& columns) {
-    const QFontMetricsF metrics(g.font(), g.device());
+// The least width of each column in font: its widest word and the insets.
+std::vector<int64_t> LeastWidths(const QFont& font, QPaintDevice* device,
+                                 const std::vector<ColumnTexts>& columns) {
+    const QFontMetricsF metrics(font, device);
     std::vector<int64_t> least;
     least.reserve(columns.size());
     for (const ColumnTexts& column : columns) {
         double width = 0;
-        for (const QString& word : column.widestWords) {
-            width = std::max(width, metrics.horizontalAdvance(word));
+        for (const auto& word : column.widestWords) {
+            width = std::max(width, metrics.horizontalAdvance(word.second));
         }
         least.push_back(CellWidth(width));
     }
@@ -143,67 +230,152 @@ std::vector<int64_t> ColumnWidths(const std::vector<int64_t>& least,
     return widths;
 }
 
-// Sets up g for the table and frames the page; the table's measures on this page box.
-TableGeometry FramePage(QPainter& g, const PatientListModel& model, int64_t x, int64_t y,
-                        int64_t width, int64_t height, int32_t page, int32_t pages) {
-    g.fillRect(QRectF(static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
-                      static_cast<double>(height)),
-               Qt::white);
-    SetPrintMargins(x, y, width, height);
-    TableGeometry table;
-    table.bottom = DrawPageHeaderFooter(g, page, pages);
-    const int64_t total = std::max<int64_t>(1, int64_t{gPageRight} - gPageLeft);
+// Lays the whole list out for pages of width × height dots at dotsPerInch: every text is
+// measured once, and only a cell that may wrap is laid out as wrapped text.
+std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t width,
+                                       int64_t height, int dotsPerInch) {
+    auto layout = std::make_unique<ListLayout>();
+    layout->model = &model;
+    layout->rows = model.RowCount();
+    layout->width = width;
+    layout->height = height;
+    layout->dotsPerInch = dotsPerInch;
 
-    g.setFont(PageFont(kTablePoints));
-    const std::vector<ColumnTexts> columns = MeasureColumns(g, model);
-    std::vector<int64_t> least = LeastWidths(g, columns);
-    while (Sum(least) > total && table.points - kPointStep >= kSmallestPoints) {
-        table.points -= kPointStep;
-        g.setFont(PageFont(table.points));
-        least = LeastWidths(g, columns);
+    QImage scratch = MeasuringImage(dotsPerInch);
+    QPainter g(&scratch);
+    SetPrintMargins(0, 0, width, height);
+    const int64_t left = gPageLeft;
+    const int64_t top = gPageTop;
+    const int64_t bottom = DrawPageHeaderFooter(g, kLongestFooterPage, kLongestFooterPage);
+    const int64_t total = std::max<int64_t>(1, int64_t{gPageRight} - left);
+    const int columnCount = model.columnCount();
+    const int rows = model.RowCount();
+    const auto cells = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(columnCount);
+
+    // Every text at 9 points: its one-line width and whether it is empty or a plain line,
+    // kept for the row heights, so that a text is made and measured once.
+    QFont font = PageFont(kTablePoints);
+    std::vector<float> widths(cells);
+    enum TextKind : uint8_t { kOther, kPlain, kEmpty };
+    std::vector<uint8_t> kinds(cells);
+    std::vector<ColumnTexts> columns(static_cast<std::size_t>(columnCount));
+    {
+        const QFontMetricsF metrics(font, &scratch);
+        std::size_t cell = 0;
+        for (int row = -1; row < rows; ++row) {
+            for (int k = 0; k < columnCount; ++k, ++cell) {
+                const QString text = Text(model, row, k);
+                const double advance = metrics.horizontalAdvance(text);
+                widths[cell] = static_cast<float>(advance);
+                kinds[cell] = text.isEmpty() ? kEmpty : PlainLine(text) ? kPlain : kOther;
+                ColumnTexts& column = columns[static_cast<std::size_t>(k)];
+                column.natural = std::max(column.natural, advance);
+                // No word is wider than its text: a text narrower than the words kept has none
+                // to add.
+                if (column.widestWords.size() < kWordsMeasuredAgain ||
+                    advance > column.widestWords.back().first) {
+                    KeepWidestWords(column, metrics, text);
+                }
+            }
+        }
+    }
+    std::vector<int64_t> least = LeastWidths(font, &scratch, columns);
+    while (Sum(least) > total && layout->points - kPointStep >= kSmallestPoints) {
+        layout->points -= kPointStep;
+        font = PageFont(layout->points);
+        least = LeastWidths(font, &scratch, columns);
     }
     // The one-line widths measured at 9 points, scaled to the size chosen.
     std::vector<int64_t> natural;
     for (const ColumnTexts& column : columns) {
-        natural.push_back(CellWidth(column.natural * table.points / kTablePoints));
+        natural.push_back(CellWidth(column.natural * layout->points / kTablePoints));
     }
-    table.edges.push_back(gPageLeft);
+    layout->edges.push_back(0);
     for (int64_t columnWidth : ColumnWidths(least, natural, total)) {
-        table.edges.push_back(table.edges.back() + columnWidth);
+        layout->edges.push_back(layout->edges.back() + columnWidth);
     }
-    g.setPen(Qt::black);
-    table.ascent = static_cast<int64_t>(std::trunc(QFontMetricsF(g.font(), g.device()).ascent()));
-    return table;
-}
 
-int64_t RowHeight(QPainter& g, const PatientListModel& model, const TableGeometry& table, int row) {
-    int64_t height = 0;
-    for (int k = 0; k < model.columnCount(); ++k) {
-        height = std::max(height, WrappedTextHeight(g, Text(model, row, k), table.TextWidth(k)));
+    g.setFont(font);
+    const QFontMetricsF metrics(font, &scratch);
+    layout->ascent = static_cast<int64_t>(std::trunc(metrics.ascent()));
+    const int64_t oneLine = WrappedTextHeight(g, QStringLiteral("X"), 0);
+    const int64_t empty = WrappedTextHeight(g, QString(), 0);
+    const bool sameSize = layout->points == kTablePoints;
+    layout->heights.reserve(static_cast<std::size_t>(rows) + 1);
+    layout->laidOutCells.reserve(static_cast<std::size_t>(rows));
+    std::size_t cell = 0;
+    for (int row = -1; row < rows; ++row) {
+        int64_t rowHeight = 0;
+        uint32_t laidOut = 0;
+        for (int k = 0; k < columnCount; ++k, ++cell) {
+            const int64_t room = layout->TextWidth(k);
+            int64_t cellHeight = 0;
+            if (kinds[cell] == kEmpty) {
+                cellHeight = empty;
+            } else {
+                const double advance =
+                    sameSize ? static_cast<double>(widths[cell])
+                             : metrics.horizontalAdvance(Text(model, row, k));
+                // A dot to spare: what fits with it is one line for any line breaker.
+                if (k < kMarkedColumns && kinds[cell] == kPlain &&
+                    advance <= static_cast<double>(room - 1)) {
+                    cellHeight = oneLine;
+                } else {
+                    cellHeight = WrappedTextHeight(g, Text(model, row, k), room);
+                    if (k < kMarkedColumns) {
+                        laidOut |= 1U << k;
+                    }
+                }
+            }
+            rowHeight = std::max(rowHeight, cellHeight);
+        }
+        layout->heights.push_back(rowHeight);
+        if (row >= 0) {
+            layout->laidOutCells.push_back(laidOut);
+        }
     }
-    return height;
-}
 
-// The first data row of each page: a page holds the heading and as many whole rows as fit above
-// the footer, and always at least one row, so a giant cell cannot stall the list.
-std::vector<int> PageStarts(QPainter& g, const PatientListModel& model,
-                            const TableGeometry& table) {
-    std::vector<int> starts = {0};
-    const int64_t top = gPageTop;
-    const int64_t heading = RowHeight(g, model, table, -1) + 2;
+    // A page holds the heading and as many whole rows as fit above the footer, and always at
+    // least one row, so a giant cell cannot stall the list.
+    layout->starts = {0};
+    const int64_t heading = layout->Height(-1) + 2;
     int64_t y = top + heading;
     int onPage = 0;
-    for (int row = 0; row < model.RowCount(); ++row) {
-        const int64_t height = RowHeight(g, model, table, row) + 2;
-        if (onPage > 0 && y + height > table.bottom) {
-            starts.push_back(row);
+    for (int row = 0; row < rows; ++row) {
+        const int64_t rowHeight = layout->Height(row) + 2;
+        if (onPage > 0 && y + rowHeight > bottom) {
+            layout->starts.push_back(row);
             y = top + heading;
             onPage = 0;
         }
-        y += height;
+        y += rowHeight;
         ++onPage;
     }
-    return starts;
+    return layout;
+}
+
+// The list laid out for the page, from the layouts kept while the list is unchanged.
+const ListLayout& LayoutFor(const PatientListModel& model, int64_t width, int64_t height,
+                            int dotsPerInch) {
+    static std::vector<std::unique_ptr<ListLayout>> kept;
+    const uint64_t generation = Generation(model);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        const ListLayout& layout = **it;
+        if (layout.model == &model && layout.generation == generation &&
+            layout.rows == model.RowCount() && layout.width == width &&
+            layout.height == height && layout.dotsPerInch == dotsPerInch) {
+            // Most recently used first.
+            std::rotate(kept.begin(), it, it + 1);
+            return *kept.front();
+        }
+    }
+    std::unique_ptr<ListLayout> layout = LayOutList(model, width, height, dotsPerInch);
+    layout->generation = generation;
+    kept.insert(kept.begin(), std::move(layout));
+    if (kept.size() > kLayoutsKept) {
+        kept.pop_back();
+    }
+    return *kept.front();
 }
 
 QColor RowTextColor(const PatientListModel& model, int row, int column) {
@@ -219,57 +391,77 @@ QColor RowTextColor(const PatientListModel& model, int row, int column) {
     return row % 2 == 0 ? QColor(gNavy.r, gNavy.g, gNavy.b) : QColor(Qt::black);
 }
 
-void DrawRow(QPainter& g, const PatientListModel& model, const TableGeometry& table, int row,
-             int64_t& yBase) {
-    const int64_t rowHeight = RowHeight(g, model, table, row);
+void DrawRow(QPainter& g, const PatientListModel& model, const ListLayout& layout, int64_t left,
+             int row, int64_t& yBase) {
+    const int64_t rowHeight = layout.Height(row);
     for (int k = 0; k < model.columnCount(); ++k) {
+        const QString text = Text(model, row, k);
+        if (text.isEmpty()) {
+            continue;
+        }
         g.setPen(RowTextColor(model, row, k));
-        DrawWrappedText(g, Text(model, row, k), table.Left(k) + kCellInset, yBase,
-                        table.TextWidth(k));
+        const int64_t x = left + layout.edges[static_cast<std::size_t>(k)] + kCellInset;
+        if (layout.WrapsOrIsComplex(row, k)) {
+            DrawWrappedText(g, text, x, yBase, layout.TextWidth(k));
+        } else {
+            g.drawText(QPointF(static_cast<double>(x), static_cast<double>(yBase)), text);
+        }
     }
     g.setPen(Qt::black);
-    const int64_t top = yBase - table.ascent;
+    const int64_t top = yBase - layout.ascent;
     const int64_t lineY = top + rowHeight + 1;
-    g.drawLine(QPointF(static_cast<double>(table.Left(0)), static_cast<double>(lineY)),
-               QPointF(static_cast<double>(table.Right()), static_cast<double>(lineY)));
-    for (const int64_t edge : table.edges) {
-        const auto x = static_cast<double>(edge);
+    const auto right = static_cast<double>(left + layout.edges.back());
+    g.drawLine(QPointF(static_cast<double>(left), static_cast<double>(lineY)),
+               QPointF(right, static_cast<double>(lineY)));
+    for (const int64_t edge : layout.edges) {
+        const auto x = static_cast<double>(left + edge);
         g.drawLine(QPointF(x, static_cast<double>(top)), QPointF(x, static_cast<double>(lineY)));
     }
     yBase += rowHeight + 2;
+}
+
+int DotsPerInchOf(const QPainter& g) {
+    const QPaintDevice* device = g.device();
+    return device ? device->logicalDpiY() : PrinterSetup::kDotsPerInch;
 }
 
 } // namespace
 
 int32_t CountPatientListPages(const PatientListModel& model) {
     const CountingPage page = PageForCounting();
-    QImage scratch = MeasuringImage(page.dotsPerInch);
-    QPainter g(&scratch);
-    const TableGeometry table = FramePage(g, model, 0, 0, page.width, page.height, 1, 1);
-    return static_cast<int32_t>(PageStarts(g, model, table).size());
+    const ListLayout& layout = LayoutFor(model, page.width, page.height, page.dotsPerInch);
+    return static_cast<int32_t>(layout.starts.size());
 }
 
 void DrawPatientListPage(QPainter& g, const PatientListModel& model, int64_t x, int64_t y,
                          int64_t width, int64_t height, int64_t page, int64_t pages) {
+    // The layout is made before the page is framed: framing sets the page box for x and y.
+    const ListLayout& layout = LayoutFor(model, width, height, DotsPerInchOf(g));
     g.save();
-    const TableGeometry table = FramePage(
-        g, model, x, y, width, height, static_cast<int32_t>(std::clamp<int64_t>(page, 1, 10000)),
-        static_cast<int32_t>(std::clamp<int64_t>(pages, 1, 10000)));
-    const std::vector<int> starts = PageStarts(g, model, table);
-    if (page < 1 || page > static_cast<int64_t>(starts.size())) {
+    g.fillRect(QRectF(static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+                      static_cast<double>(height)),
+               Qt::white);
+    SetPrintMargins(x, y, width, height);
+    DrawPageHeaderFooter(g, static_cast<int32_t>(std::clamp<int64_t>(page, 1, kLongestFooterPage)),
+                         static_cast<int32_t>(std::clamp<int64_t>(pages, 1, kLongestFooterPage)));
+    if (page < 1 || page > static_cast<int64_t>(layout.starts.size())) {
         g.restore();
         return;
     }
-    const int first = starts[static_cast<std::size_t>(page - 1)];
-    const int end = page < static_cast<int64_t>(starts.size())
-                        ? starts[static_cast<std::size_t>(page)]
-                        : model.RowCount();
-    g.drawLine(QPointF(static_cast<double>(table.Left(0)), static_cast<double>(gPageTop - 1)),
-               QPointF(static_cast<double>(table.Right()), static_cast<double>(gPageTop - 1)));
-    int64_t yBase = gPageTop + table.ascent;
-    DrawRow(g, model, table, -1, yBase);
-    for (int row = first; row < end; ++row) {
-        DrawRow(g, model, table, row, yBase);
+    g.setFont(PageFont(layout.points));
+    g.setPen(Qt::black);
+    const int64_t left = gPageLeft;
+    const int first = layout.starts[static_cast<std::size_t>(page - 1)];
+    const int end = page < static_cast<int64_t>(layout.starts.size())
+                        ? layout.starts[static_cast<std::size_t>(page)]
+                        : std::min(layout.rows, model.RowCount());
+    g.drawLine(QPointF(static_cast<double>(left), static_cast<double>(gPageTop - 1)),
+               QPointF(static_cast<double>(left + layout.edges.back()),
+                       static_cast<double>(gPageTop - 1)));
+    int64_t yBase = gPageTop + layout.ascent;
+    DrawRow(g, model, layout, left, -1, yBase);
+    for (int row = first; row < end && row < model.RowCount(); ++row) {
+        DrawRow(g, model, layout, left, row, yBase);
     }
     g.restore();
 }

@@ -13,6 +13,9 @@ class QPainter;
 // The heading row opens every page and no row runs into the footer; a list longer than a page
 // continues on the next. Course dates within the next six days are printed in their day's
 // colour; data rows alternate navy and black.
+// The list is laid out once for a page size and resolution (its type, columns, row heights and
+// page breaks) and kept until its rows change, so that a print job or the preview measures each
+// row once, not once for every page.
 
 // Pages the list needs on the page setup's paper, at least 1.
 int32_t CountPatientListPages(const PatientListModel& model);

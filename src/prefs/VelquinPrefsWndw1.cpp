@@ -24,9 +24,12 @@
 #include "storage/AppDatabase.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
+#include "storage/ServerProbe.h"
 #include "storage/ui/PlainTextFields.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -35,10 +38,12 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -626,6 +631,18 @@ void VelquinPrefsWndw1::done(int result) {
 // --- The frame's buttons -----------------------------------------------------------------------
 
 void VelquinPrefsWndw1::OKButton_Action() {
+    // A location chosen in the menu is connected now; when that fails the dialog stays open, so
+    // the settings can be mended or the choice cancelled.
+    if (connectionPending) {
+        ReadPreferencesFields();
+        const bool connected = ResetDatabaseConnection();
+        UpdatePrefsBtns();
+        if (!connected) {
+            Connection->setText(ConnectionText());
+            return;
+        }
+        connectionPending = false;
+    }
     UpdateNameLists();
     ValidateChanges();
     done(QDialog::Accepted);
@@ -809,6 +826,10 @@ void VelquinPrefsWndw1::ReadPreferencesFields() {
 }
 
 QString VelquinPrefsWndw1::ConnectionText() const {
+    if (connectionPending) {
+        return QStringLiteral("Not connected yet: Connect, or OK, connects to the database "
+                              "chosen.");
+    }
     if (gPrefs.databaseLocation == kDatabaseServer) {
         if (!gRemoteConnected) {
             return QStringLiteral("No remote connection");
@@ -854,11 +875,72 @@ bool VelquinPrefsWndw1::ResetDatabaseConnection() {
             return false;
         }
     }
+    // A server that does not answer is found out before anything is closed.
+    if (gPrefs.databaseLocation == kDatabaseServer && !ServerAnswers()) {
+        return false;
+    }
     const bool connected = database->ResetConnections();
     if (connected) {
         ReloadDatabaseStaffLists();
     }
     return connected;
+}
+
+bool VelquinPrefsWndw1::ServerAnswers() {
+    const std::string host = Trimmed(Q(gPrefs.databaseHost));
+    if (host.empty() || host.front() == '/') {
+        return true;
+    }
+    const QString portText = Q(gPrefs.databasePort).trimmed();
+    // The client library's own port when the setting is blank.
+    const int port = portText.isEmpty() ? 5432 : portText.toInt();
+    const int seconds = AppDatabase::ActionTimeOutSeconds();
+    ServerProbe probe(host, port, std::chrono::seconds(seconds));
+
+    QProgressDialog dialog(QStringLiteral("Connecting to the database server %1, port %2\u2026")
+                               .arg(Q(host))
+                               .arg(port),
+                           QStringLiteral("Cancel"), 0, 0, this);
+    dialog.setWindowTitle(QStringLiteral("Connecting\u2026"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    connecting = &dialog;
+    QEventLoop waiting;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, &waiting, [&] {
+        if (probe.Finished()) {
+            waiting.quit();
+        }
+    });
+    QObject::connect(&dialog, &QProgressDialog::canceled, &waiting, &QEventLoop::quit);
+    // A server that answers at once shows no window at all.
+    QTimer::singleShot(150, &dialog, [&dialog, &probe] {
+        if (!probe.Finished()) {
+            dialog.show();
+        }
+    });
+    look.start();
+    if (!probe.Finished()) {
+        waiting.exec();
+    }
+    look.stop();
+    dialog.hide();
+    connecting = nullptr;
+    if (!probe.Finished()) {
+        // Cancelled: nothing is told and nothing changes.
+        return false;
+    }
+    const ServerAnswer answer = probe.Answer();
+    if (answer == ServerAnswer::Answered) {
+        return true;
+    }
+    if (answer != ServerAnswer::Cancelled) {
+        ShowMessage(ServerAnswerText(answer, host, port, seconds));
+    }
+    return false;
 }
 
 void VelquinPrefsWndw1::DatabaseMenu_Change() {
@@ -886,13 +968,16 @@ void VelquinPrefsWndw1::DatabaseMenu_Change() {
         }
     }
     gPrefs.databaseLocation = location;
-    ResetDatabaseConnection();
+    // Choosing connects nothing: the host and port may not be typed yet. Connect, or OK, makes
+    // the connection; the fields keep what was typed.
+    connectionPending = !(location == kDatabaseServer ? gRemoteConnected : gLocalConnected);
     UpdatePrefsBtns();
-    UpdatePrefsStuff();
+    Connection->setText(ConnectionText());
 }
 
 void VelquinPrefsWndw1::DatabaseConnectBtn_Action() {
     ReadPreferencesFields();
+    connectionPending = false;
     ResetDatabaseConnection();
     UpdatePrefsBtns();
     UpdatePrefsStuff();

@@ -33,6 +33,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProgressDialog;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
@@ -200,6 +201,15 @@ public:
     bool ResetDatabaseConnection();
     // Why the port or time-out of the server settings cannot be used; empty when they can.
     static std::string ServerSettingsProblem();
+    // Whether a database server answers at the host and port of the settings, asked while the
+    // "Connecting..." window with Cancel is shown and the program's events go on. A server that
+    // does not answer within the time-out is told in words; Cancel tells nothing. True when a
+    // server answered, or when the host names no network address (the server's local socket).
+    bool ServerAnswers();
+    // The location chosen in DatabaseMenu is not connected yet: Connect, or OK, connects it.
+    bool connectionPending = false;
+    // The "Connecting..." window while ServerAnswers waits; nullptr otherwise.
+    QProgressDialog* connecting = nullptr;
     // The connection line of page 1.
     QString ConnectionText() const;
 

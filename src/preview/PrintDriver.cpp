@@ -14,13 +14,21 @@
 #include "state/WindowCodes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QWidget>
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -58,6 +66,63 @@ bool Printable(QWidget* w) {
     }
     return DocumentAvailable(gPreviewSource);
 }
+
+// How long a job prints before its progress is shown.
+std::chrono::milliseconds gProgressDelay{1000};
+
+// The name a file is written under until it is complete: hidden, beside the file chosen, and
+// this program's own.
+QString PartialFileName(const QString& target) {
+    static int jobs = 0;
+    const QFileInfo file(target);
+    return file.dir().filePath(QStringLiteral(".%1.%2-%3.part")
+                                   .arg(file.fileName())
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(++jobs));
+}
+
+// The progress of a job that prints for longer than gProgressDelay: "Printing page n of m"
+// with Cancel, over the window printed. Until then, and between pages, the events waiting are
+// let through, so the program goes on painting and its timers run.
+class PrintProgress {
+public:
+    PrintProgress(QWidget* over, int pages) : over_(over), pages_(std::max(1, pages)) {
+        clock_.start();
+    }
+
+    // One more page printed; false when the user cancelled the job.
+    bool PagePrinted() {
+        ++printed_;
+        if (!dialog_ && clock_.elapsed() >= gProgressDelay.count() && printed_ < pages_) {
+            dialog_ = std::make_unique<QProgressDialog>(
+                QString(), QStringLiteral("Cancel"), 0, pages_, over_ ? over_->window() : nullptr);
+            dialog_->setWindowTitle(QStringLiteral("Printing"));
+            dialog_->setWindowModality(Qt::ApplicationModal);
+            dialog_->setMinimumDuration(0);
+            dialog_->setAutoReset(false);
+            dialog_->setAutoClose(false);
+            dialog_->show();
+        }
+        if (!dialog_) {
+            // No window to answer yet: only what the window system and the timers have.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return true;
+        }
+        dialog_->setLabelText(QStringLiteral("Printing page %1 of %2\u2026")
+                                  .arg(std::min(printed_ + 1, pages_))
+                                  .arg(pages_));
+        dialog_->setValue(printed_);
+        QCoreApplication::processEvents();
+        return !dialog_->wasCanceled();
+    }
+
+private:
+    QWidget* over_;
+    int pages_;
+    int printed_ = 0;
+    QElapsedTimer clock_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
 
 } // namespace
 
@@ -214,37 +279,81 @@ void PrintDocument(QWidget* w) {
     const int copies = std::clamp(printer.copyCount(), 1, 999);
     printer.setCopyCount(1);
 
+    // A file is written under a name of its own beside the one chosen and takes that name only
+    // once it is complete: a cancelled or failed job leaves no part of a file behind, and a file
+    // the job would have replaced stays as it was.
+    const QString target = printer.outputFileName();
+    const QString partial = target.isEmpty() ? QString() : PartialFileName(target);
+    if (!partial.isEmpty()) {
+        QFile::remove(partial);
+        printer.setOutputFileName(partial);
+    }
+    const auto endJob = [&printer, &target] {
+        printer.setOutputFileName(target);
+        // The range and copies belong to one job; the page setup carries over.
+        printer.setPrintRange(QPrinter::AllPages);
+    };
+
     QPainter g;
     if (!g.begin(&printer)) {
-        const QString target =
-            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        ShowMessage("The document could not be printed: \"" + target.toStdString() +
+        endJob();
+        QFile::remove(partial);
+        ShowMessage("The document could not be printed: \"" +
+                    (target.isEmpty() ? printer.printerName() : target).toStdString() +
                     "\" could not be opened.");
-        printer.setPrintRange(QPrinter::AllPages);
         return;
     }
+    PrintProgress progress(w, (last - first + 1) * copies);
+    bool cancelled = false;
     // A page drawing that fails ends the job here, with the printer closed and a message,
     // whoever started the print.
     try {
         bool firstPage = true;
-        for (int copy = 1; copy <= copies; ++copy) {
+        for (int copy = 1; copy <= copies && !cancelled; ++copy) {
             for (int32_t page = first; page <= last; ++page) {
                 if (!firstPage) {
                     printer.newPage();
                 }
                 firstPage = false;
                 DrawPrintPage(g, w, page, laidOut);
+                if (!progress.PagePrinted()) {
+                    cancelled = true;
+                    break;
+                }
             }
         }
     } catch (const std::exception& e) {
+        printer.abort();
         g.end();
-        printer.setPrintRange(QPrinter::AllPages);
+        endJob();
+        QFile::remove(partial);
         ShowMessage(std::string("The document could not be printed: ") + e.what());
         return;
     }
+    if (cancelled) {
+        // Nothing reaches the printer; the file written so far goes.
+        printer.abort();
+        g.end();
+        endJob();
+        QFile::remove(partial);
+        return;
+    }
     g.end();
-    // The range and copies belong to one job; the page setup carries over.
-    printer.setPrintRange(QPrinter::AllPages);
+    endJob();
+    if (!partial.isEmpty()) {
+        std::error_code failure;
+        std::filesystem::rename(std::filesystem::path(partial.toStdString()),
+                                std::filesystem::path(target.toStdString()), failure);
+        if (failure) {
+            QFile::remove(partial);
+            ShowMessage("The document could not be saved as \"" + target.toStdString() +
+                        "\": " + failure.message() + ".");
+        }
+    }
+}
+
+void SetPrintProgressDelay(std::chrono::milliseconds delay) {
+    gProgressDelay = delay;
 }
 
 QWidget* FindWindowToPrint() {

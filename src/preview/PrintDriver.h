@@ -2,6 +2,7 @@
 
 #include "app/AppWindow.h"
 
+#include <chrono>
 #include <cstdint>
 
 class QPainter;
@@ -15,8 +16,14 @@ class QWidget;
 
 // Shows the print dialog over w and prints the chosen pages, each copy in turn. Cancelling
 // prints nothing and says nothing; a document whose window is not available, or a printer that
-// cannot be opened, is reported in a message.
+// cannot be opened, is reported in a message. A job that prints for more than a second shows
+// its progress with Cancel; the events waiting are let through between pages. A file is written
+// under a temporary name beside it and renamed when complete, so a cancelled or failed job
+// leaves no half-written file and replaces none.
 void PrintDocument(QWidget* w);
+
+// How long a job prints before its progress is shown (a second); tests shorten it.
+void SetPrintProgressDelay(std::chrono::milliseconds delay);
 
 // Pages of w's document, at least 1.
 int32_t CountPrintPages(QWidget* w);

@@ -9,6 +9,7 @@
 #include "storage/NetworkInterfaces.h"
 #include "storage/PlainText.h"
 #include "storage/PostgresClient.h"
+#include "storage/ServerProbe.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -867,6 +868,13 @@ bool AppDatabase::CreateRemoteNamesTable(const QString& table) {
     return true;
 }
 
+namespace {
+
+// The port the client library connects to when the settings name none.
+constexpr int kPostgresPort = 5432;
+
+} // namespace
+
 bool AppDatabase::ConnectToRemoteDatabase() {
     if (CountNetworkInterfaces() <= 0) {
         return false;
@@ -904,8 +912,22 @@ bool AppDatabase::ConnectToRemoteDatabase() {
                     (watch != nullptr && watch->Passed() ? NoAnswerText() : FailureText(failure)));
         return false;
     };
+    // A connection that cannot be made is told in words: what failed and which setting to
+    // check, the server's own message after them.
+    const auto notConnected = [&](const QString& clientMessage) {
+        ShowFailure(QString::fromStdString(ServerConnectionFailureText(
+            clientMessage.toStdString(), settings.databaseHost,
+            portOk && port > 0 && port <= 65535 ? port : kPostgresPort, timeOut,
+            settings.databaseUsername, databaseName.toStdString())));
+        return false;
+    };
     if (!database->open()) {
-        return failed(database->lastError());
+        const QSqlError failure = database->lastError();
+        QString clientMessage = failure.databaseText().trimmed();
+        if (clientMessage.isEmpty()) {
+            clientMessage = failure.driverText().trimmed();
+        }
+        return notConnected(clientMessage);
     }
     const DeadlineScope scope(*this, true);
     watch = &scope;
@@ -913,6 +935,9 @@ bool AppDatabase::ConnectToRemoteDatabase() {
     // The server ends every statement of this session that runs longer than the time-out.
     if (!ExecOn(*database, QStringLiteral("SET statement_timeout = %1").arg(timeOut * 1000),
                 &failure)) {
+        if (scope.Passed()) {
+            return notConnected(QStringLiteral("the server did not answer"));
+        }
         return failed(failure);
     }
 

@@ -225,7 +225,11 @@ TEST_F(StartUp, UnreachableServerFallsBackToTheLocalFileAndKeepsTheLocation) {
     EXPECT_TRUE(gLocalConnected);
     EXPECT_EQ(gPrefs.databaseLocation, 1);
     ASSERT_EQ(messages.size(), 1u) << Messages();
-    EXPECT_NE(messages[0].find("ConnectToRemoteDatabase"), std::string::npos) << Messages();
+    EXPECT_EQ(messages[0].rfind("Velquin could not connect to the database server 127.0.0.1, "
+                                "port 1: nothing there accepts connections.",
+                                0),
+              0u)
+        << Messages();
     EXPECT_TRUE(app->Database().UsingLocalInPlaceOfServer());
 }
 
@@ -401,7 +405,12 @@ TEST_F(StartUp, UpdateCheckRunsLastAndReportsOnlyNewsWhenThePreferencesAskForIt)
 
 TEST_F(StartUp, PlanWindowIsMadeOnceAndIsItsOwnInstanceWhileOpening) {
     InstallShippedData();
-    RunStartUp({"/plans/Doe.vqn"});
+    // A plan file that exists: one that does not is told, not opened.
+    const QString doe = temp.filePath("Doe.vqn");
+    QFile file(doe);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RunStartUp({doe});
     ASSERT_NE(plan, nullptr);
     EXPECT_TRUE(plan->nestedAccessFoundSelf);
     EXPECT_TRUE(plan->prefsLoadedWhenOpened) << "the plan window opens after the settings";
@@ -412,7 +421,7 @@ TEST_F(StartUp, PlanWindowIsMadeOnceAndIsItsOwnInstanceWhileOpening) {
     EXPECT_EQ(FakePlanWndw::created, 1);
     EXPECT_EQ(plan, first);
     EXPECT_EQ(plan->geometry(), where);
-    EXPECT_EQ(plan->openedFiles, std::vector<QString>{"/plans/Doe.vqn"});
+    EXPECT_EQ(plan->openedFiles, std::vector<QString>{doe});
 }
 
 TEST_F(StartUp, CreatesOnlyTheWindowsItShowsAndPlacesTheOthersWhenFirstShown) {

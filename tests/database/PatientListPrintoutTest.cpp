@@ -11,7 +11,9 @@
 #include "preview/PrintDriver.h"
 #include "preview/PrinterSetup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDate>
 #include <QFile>
 #include <QImage>
@@ -22,8 +24,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -280,6 +284,150 @@ TEST_F(PatientListPrintoutTest, NoWordIsBrokenOnAnyPaper) {
             image.save(folder + QStringLiteral("/patient-list-%1.png").arg(c.name));
         }
     }
+}
+
+// --- A long print: its progress, Cancel, and the file it writes --------------------------------
+
+class LongPrintTest : public PatientListPrintoutTest {
+protected:
+    void SetUp() override {
+        PatientListPrintoutTest::SetUp();
+        // Every job shows its progress from its first page.
+        SetPrintProgressDelay(std::chrono::milliseconds(0));
+    }
+    void TearDown() override {
+        SetPrintProgressDelay(std::chrono::milliseconds(1000));
+        PatientListPrintoutTest::TearDown();
+    }
+
+    static QProgressDialog* ShownProgress() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                progress && progress->isVisible()) {
+                return progress;
+            }
+        }
+        return nullptr;
+    }
+
+    // The files beside the PDF that a job may have left: anything named after it but itself.
+    QStringList LeftBeside() const {
+        QStringList left = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeIf([](const QString& name) {
+            return !name.contains(QStringLiteral("list.pdf")) || name == QStringLiteral("list.pdf");
+        });
+        return left;
+    }
+
+    PatientDatabaseWndw* ListOf(int rows) {
+        StoreMany(rows);
+        PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+        window->Control<QPushButton>("ListBtn")->click();
+        EXPECT_EQ(window->ListModel().RowCount(), rows);
+        return window;
+    }
+};
+
+TEST_F(LongPrintTest, CancelPrintsNothingAndLeavesTheFileAsItWas) {
+    PatientDatabaseWndw* window = ListOf(300);
+    const int pages = window->CountPages();
+    ASSERT_GT(pages, 3);
+    for (const bool earlierFile : {false, true}) {
+        SCOPED_TRACE(earlierFile ? "over an earlier file" : "a new file");
+        QFile::remove(answers.pdfFile);
+        if (earlierFile) {
+            QFile file(answers.pdfFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the list printed yesterday");
+        }
+        QString label;
+        int pagesPrinted = -1;
+        // The progress is up after the first page; Cancel is pressed on it as a user would.
+        QTimer::singleShot(0, [&] {
+            QProgressDialog* progress = ShownProgress();
+            ASSERT_NE(progress, nullptr);
+            label = progress->labelText();
+            pagesPrinted = progress->value();
+            if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+                !folder.isEmpty()) {
+                progress->grab().save(folder + "/print-progress.png");
+            }
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            EXPECT_EQ(cancel->text(), "Cancel");
+            gui::Click(cancel);
+        });
+        PrintDocument(window);
+        EXPECT_EQ(label, QStringLiteral("Printing page 2 of %1\u2026").arg(pages));
+        EXPECT_EQ(pagesPrinted, 1);
+        EXPECT_EQ(ShownProgress(), nullptr);
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.front());
+        EXPECT_TRUE(LeftBeside().isEmpty()) << LeftBeside().join(' ').toStdString();
+        if (earlierFile) {
+            QFile file(answers.pdfFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "the list printed yesterday");
+        } else {
+            EXPECT_FALSE(QFile::exists(answers.pdfFile));
+        }
+    }
+}
+
+TEST_F(LongPrintTest, AFinishedPrintTakesTheFileNameWhenComplete) {
+    PatientDatabaseWndw* window = ListOf(300);
+    const int pages = window->CountPages();
+    {
+        QFile file(answers.pdfFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the list printed yesterday");
+    }
+    // While the job runs, the events go on: this timer sees the progress and the file chosen
+    // still as it was.
+    QStringList labels;
+    QByteArray chosenFileMeanwhile;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QProgressDialog* progress = ShownProgress()) {
+            labels << progress->labelText();
+        }
+        QFile file(answers.pdfFile);
+        if (chosenFileMeanwhile.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            chosenFileMeanwhile = file.readAll();
+        }
+    });
+    watch.start(0);
+    PrintDocument(window);
+    watch.stop();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front(), QStringLiteral("Printing page 2 of %1\u2026").arg(pages));
+    EXPECT_EQ(chosenFileMeanwhile, "the list printed yesterday");
+    EXPECT_EQ(ShownProgress(), nullptr);
+    EXPECT_EQ(PdfPages(answers.pdfFile), pages);
+    EXPECT_TRUE(LeftBeside().isEmpty()) << LeftBeside().join(' ').toStdString();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.front());
+}
+
+// The list is laid out once and kept while it is unchanged: rows stored and listed again are
+// printed, on the pages they need.
+TEST_F(LongPrintTest, AListReadAgainIsLaidOutAgain) {
+    PatientDatabaseWndw* window = ListOf(30);
+    const int fewer = window->CountPages();
+    PrintDocument(window);
+    EXPECT_EQ(PdfPages(answers.pdfFile), fewer);
+    ASSERT_TRUE(database->MySQLExecute("begin transaction"));
+    for (int i = 0; i < 270; ++i) {
+        Store(QStringLiteral("Later %1").arg(i, 3, 10, QLatin1Char('0')), {{"Brain", "2024-03-20"}});
+    }
+    ASSERT_TRUE(database->MySQLCommit());
+    window->Control<QPushButton>("ListBtn")->click();
+    ASSERT_EQ(window->ListModel().RowCount(), 300);
+    const int more = window->CountPages();
+    EXPECT_GT(more, fewer);
+    PrintDocument(window);
+    EXPECT_EQ(PdfPages(answers.pdfFile), more);
+    QString joined = PdfText(answers.pdfFile);
+    joined.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(joined.count(QStringLiteral("Later269")), 1);
 }
 
 TEST_F(PatientListPrintoutTest, PreviewButtonShowsTheListOnce) {

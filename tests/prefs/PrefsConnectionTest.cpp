@@ -9,7 +9,16 @@
 #include "engine/RegimenClass.h"
 #include "plan/VelquinWndw.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,8 +44,15 @@ TEST_F(Connection, LocalAndServerBackAndForthThroughTheMenu) {
     EXPECT_EQ(gPrefs.databaseName, scratch);
     EXPECT_TRUE(gLocalConnected); // still the file: the location is local
 
+    // Choosing the server connects nothing yet; Connect does.
     gui::ChoosePopupRow(w->DatabaseMenu, 1);
     EXPECT_EQ(gPrefs.databaseLocation, 1);
+    EXPECT_TRUE(gLocalConnected);
+    EXPECT_FALSE(gRemoteConnected);
+    EXPECT_EQ(w->Connection->text(),
+              "Not connected yet: Connect, or OK, connects to the database chosen.");
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
     ASSERT_TRUE(gRemoteConnected) << Messages();
     EXPECT_FALSE(gLocalConnected);
     EXPECT_FALSE(database->HasLocalDatabase());
@@ -46,8 +62,13 @@ TEST_F(Connection, LocalAndServerBackAndForthThroughTheMenu) {
                                                        " @ " + gRemoteAddress +
                                                        ", ID = " + firstId);
 
-    // Back to the file: the server session ends on the server too.
+    // Back to the file, connected by OK: the server session ends on the server too.
     gui::ChoosePopupRow(w->DatabaseMenu, 0);
+    EXPECT_TRUE(gRemoteConnected);
+    EXPECT_EQ(w->Connection->text(),
+              "Not connected yet: Connect, or OK, connects to the database chosen.");
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
     EXPECT_TRUE(gLocalConnected) << Messages();
     EXPECT_FALSE(gRemoteConnected);
     EXPECT_TRUE(gRemoteConnectionID.empty());
@@ -183,6 +204,175 @@ TEST_F(Connection, FolderChoicesAndTheirCancel) {
     gui::TypeInto(w->dataFolder, "  /typed/data  ");
     Press(w->OKButton);
     EXPECT_EQ(gPrefs.dataFolder, "/typed/data");
+}
+
+// --- Connecting to a server that refuses or never answers -------------------------------------
+
+// A loopback port: one that refuses connections (the socket is closed again) or one whose
+// listening socket takes connections into its queue and never answers them.
+class LoopbackPort {
+public:
+    explicit LoopbackPort(bool keepListening) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        if (keepListening) {
+            EXPECT_EQ(::listen(fd_, 8), 0);
+        } else {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LoopbackPort() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+class ServerChoice : public PrefsDialogTest {
+protected:
+    // The dialog with the server chosen in the menu and host, port and time-out typed after.
+    VelquinPrefsWndw1* ChooseServerAt(int port, const char* timeOut) {
+        ConnectLocal();
+        VelquinPrefsWndw1* w = Opened();
+        gui::ChoosePopupRow(w->DatabaseMenu, 1);
+        gui::TypeInto(w->databaseHost, "127.0.0.1");
+        gui::TypeInto(w->databasePort, QString::number(port));
+        gui::TypeInto(w->databaseTimeout, timeOut);
+        gui::Settle();
+        messages.clear();
+        return w;
+    }
+    // Nothing of the connection changed: the local file is still open, no server is.
+    void ExpectLocalFileStillOpen() {
+        EXPECT_TRUE(gLocalConnected);
+        EXPECT_TRUE(database->HasLocalDatabase());
+        EXPECT_FALSE(gRemoteConnected);
+        EXPECT_FALSE(database->HasRemoteDatabase());
+    }
+};
+
+TEST_F(ServerChoice, ChoosingTheServerConnectsNothingAndKeepsWhatWasTyped) {
+    ConnectLocal();
+    VelquinPrefsWndw1* w = Opened();
+    gui::TypeInto(w->databaseHost, "db.clinic.test");
+    gui::ChoosePopupRow(w->DatabaseMenu, 1);
+    gui::Settle();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    ExpectLocalFileStillOpen();
+    EXPECT_EQ(w->databaseHost->text(), "db.clinic.test");
+    EXPECT_EQ(w->Connection->text(),
+              "Not connected yet: Connect, or OK, connects to the database chosen.");
+    // Cancel puts the location back; the file was never closed.
+    Press(w->CancelButton);
+    EXPECT_EQ(gPrefs.databaseLocation, 0);
+    ExpectLocalFileStillOpen();
+}
+
+TEST_F(ServerChoice, ARefusedPortIsToldInWordsAndOKStaysOpen) {
+    const LoopbackPort closed(false);
+    VelquinPrefsWndw1* w = ChooseServerAt(closed.port(), "5");
+    QPointer<VelquinPrefsWndw1> still(w);
+    gui::Click(w->OKButton);
+    gui::Settle();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    const std::string port = std::to_string(closed.port());
+    EXPECT_EQ(messages[0], "Velquin could not connect to the database server 127.0.0.1, port " +
+                               port +
+                               ": nothing there accepts connections. Check Host and Port on the "
+                               "Database Settings page of Preferences, and that the server is "
+                               "running.");
+    // The dialog stays for the settings to be mended; nothing was closed.
+    ASSERT_TRUE(still);
+    EXPECT_TRUE(w->isVisible());
+    ExpectLocalFileStillOpen();
+    EXPECT_EQ(gPrefs.databasePort, port);
+    Press(w->CancelButton);
+    EXPECT_EQ(gPrefs.databaseLocation, 0);
+    ExpectLocalFileStillOpen();
+}
+
+TEST_F(ServerChoice, AServerThatNeverAnswersShowsConnectingWithCancel) {
+    const LoopbackPort silent(true);
+    VelquinPrefsWndw1* w = ChooseServerAt(silent.port(), "30");
+    // Connect waits in an event loop of its own: the "Connecting..." window comes up, timers
+    // run meanwhile, and Cancel ends the wait at once, telling nothing.
+    QString shown;
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    ticking.start(10);
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(w->connecting && w->connecting->isVisible(), 5000);
+        shown = w->connecting->labelText();
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+            !folder.isEmpty()) {
+            w->connecting->grab().save(folder + "/prefs-connecting.png");
+            w->grab().save(folder + "/prefs-database-pending.png");
+        }
+        const int before = ticks;
+        QTest::qWait(200);
+        EXPECT_GT(ticks, before);
+        clock.start();
+        QPushButton* cancel = w->connecting->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "Cancel");
+        gui::Click(cancel);
+    });
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(shown, QString("Connecting to the database server 127.0.0.1, port %1\u2026")
+                         .arg(silent.port()));
+    EXPECT_EQ(w->connecting, nullptr);
+    EXPECT_TRUE(messages.empty()) << Messages();
+    ExpectLocalFileStillOpen();
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ServerChoice, AServerThatNeverAnswersIsToldWhenTheTimeOutPasses) {
+    const LoopbackPort silent(true);
+    VelquinPrefsWndw1* w = ChooseServerAt(silent.port(), "1");
+    QElapsedTimer clock;
+    clock.start();
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_EQ(messages[0], "Velquin could not connect to the database server 127.0.0.1, port " +
+                               std::to_string(silent.port()) +
+                               ": it did not answer within 1 second. Check Host and Port on the "
+                               "Database Settings page of Preferences, that the server is "
+                               "running and that the network lets its port through; a slow "
+                               "network may need a longer Timeout.");
+    ExpectLocalFileStillOpen();
+}
+
+TEST_F(ServerChoice, AnUnknownHostIsToldAsSuch) {
+    ConnectLocal();
+    VelquinPrefsWndw1* w = Opened();
+    gui::ChoosePopupRow(w->DatabaseMenu, 1);
+    gui::TypeInto(w->databaseHost, "no-such-host.invalid");
+    gui::TypeInto(w->databaseTimeout, "5");
+    messages.clear();
+    gui::Click(w->DatabaseConnectBtn);
+    gui::Settle();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_NE(messages[0].find("no-such-host.invalid"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Check Host"), std::string::npos) << messages[0];
+    ExpectLocalFileStillOpen();
 }
 
 // --- The user's own radionuclide -----------------------------------------------------------------

@@ -211,7 +211,14 @@ TEST_F(ServerDatabase, WrongPasswordIsReportedWithoutThePassword) {
     gPrefs.databasePassword = "Secret-Wrong-Pw";
     EXPECT_FALSE(database->ConnectToRemoteDatabase());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("DatabaseException from ConnectToRemoteDatabase: ", 0), 0u);
+    EXPECT_EQ(messages[0].rfind("The database server " + pg.host + ", port " +
+                                    std::to_string(pg.port) + " did not accept the user \"" +
+                                    pg.user + "\" with the password given. Check Username and "
+                                              "Password on the Database Settings page of "
+                                              "Preferences.",
+                                0),
+              0u)
+        << messages[0];
     EXPECT_NE(messages[0].find("password authentication failed"), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0].find("Secret-Wrong-Pw"), std::string::npos);
 

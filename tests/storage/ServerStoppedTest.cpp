@@ -132,8 +132,9 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     messages.clear();
     SavePlan();
     ASSERT_EQ(messages.size(), 1u) << Messages();
-    EXPECT_EQ(messages[0].rfind("DatabaseException from ConnectToRemoteDatabase: ", 0), 0u)
+    EXPECT_EQ(messages[0].rfind("Velquin could not connect to the database server ", 0), 0u)
         << messages[0];
+    EXPECT_NE(messages[0].find("Check Host and Port"), std::string::npos) << messages[0];
     EXPECT_EQ(PlanFileBytes(), CurrentDocument());
 
     ASSERT_TRUE(Cluster("pg-resume"));
@@ -254,7 +255,9 @@ TEST_F(ServerStopped, FrozenServerTimesOutAndTheNextActionConnectsAgain) {
         messages.clear();
         SavePlan();
         ASSERT_EQ(messages.size(), 1u) << Messages();
-        EXPECT_EQ(messages[0].rfind("DatabaseException from ConnectToRemoteDatabase: ", 0), 0u)
+        EXPECT_EQ(messages[0].rfind("Velquin could not connect to the database server ", 0), 0u)
+            << messages[0];
+        EXPECT_NE(messages[0].find("did not answer within 1 second"), std::string::npos)
             << messages[0];
         EXPECT_NE(messages[0].find("The plan Smith_123.vqn was not stored in the database."),
                   std::string::npos)

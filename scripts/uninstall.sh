@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Removes what the last make install put under its prefix, as its install manifest lists it:
+# the program, the shipped data, the desktop entry, the icon, the file type and the metainfo.
+# Folders the install made and left empty go too, and the MIME database of the prefix is built
+# again without the plan file type.
+# Usage: uninstall.sh <build folder>
+set -euo pipefail
+build=$1
+manifest="$build/install_manifest.txt"
+if [[ ! -f "$manifest" ]]; then
+  echo "Nothing to uninstall: $manifest does not exist (make install writes it)."
+  exit 0
+fi
+
+mime_folders=()
+while IFS= read -r file || [[ -n "$file" ]]; do
+  [[ -n "$file" ]] || continue
+  if [[ "$file" != /* ]]; then
+    echo "skipped, not an absolute path: $file"
+    continue
+  fi
+  case "$file" in
+    */share/mime/packages/velquin.xml) mime_folders+=("${file%/packages/velquin.xml}") ;;
+  esac
+  if [[ -e "$file" || -L "$file" ]]; then
+    rm -f -- "$file"
+    echo "removed $file"
+  fi
+  # The folders of this program only: the shipped data's tree.
+  folder=$(dirname -- "$file")
+  while [[ "$folder" == */share/Velquin || "$folder" == */share/Velquin/* ]]; do
+    rmdir -- "$folder" 2>/dev/null || break
+    folder=$(dirname -- "$folder")
+  done
+done < "$manifest"
+
+for mime in "${mime_folders[@]}"; do
+  [[ -d "$mime" ]] || continue
+  if [[ -d "$mime/packages" ]] && [[ -n "$(ls -A "$mime/packages")" ]]; then
+    if command -v update-mime-database >/dev/null; then
+      update-mime-database "$mime" >/dev/null 2>&1 || true
+    fi
+  else
+    # No definition is left: the database built from them is of no use.
+    rm -rf -- "$mime"
+  fi
+done
+rm -f -- "$manifest"
