@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -178,6 +179,9 @@ void NameControlsBelow(QWidget* parent) {
         if (NeedsLabel(child)) {
             if (QLabel* label = LabelOf(child)) {
                 label->setBuddy(child);
+            } else if (!child->toolTip().isEmpty() && !Qt::mightBeRichText(child->toolTip())) {
+                // No label stands by it: its tooltip says what it is.
+                child->setAccessibleName(child->toolTip());
             }
         }
         if (!qobject_cast<QAbstractScrollArea*>(child) && !qobject_cast<QComboBox*>(child) &&

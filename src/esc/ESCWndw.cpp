@@ -155,6 +155,7 @@ ESCWndw::ESCWndw() : QMainWindow(nullptr, kMainWindowFlags), input_(this, "The E
     Layout();
     CreateControls();
     controls::ChainInReadingOrder(content_);
+    controls::NameByLabels(content_);
     WireControls();
 }
 

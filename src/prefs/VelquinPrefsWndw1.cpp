@@ -250,6 +250,7 @@ VelquinPrefsWndw1::VelquinPrefsWndw1(QWidget* parent)
     CreateStaffControls();
     WireControls();
     SetTabOrder();
+    controls::NameByLabels(this);
 }
 
 VelquinPrefsWndw1::~VelquinPrefsWndw1() {
