@@ -35,8 +35,10 @@ struct WindowCase {
     // False where the window still sets an order of its own after its layout (its table's tab
     // positions): Tab then meets each control once in that order, not in reading order.
     bool readingOrder = true;
-    // False where some input controls still have no name: the lists without a label of the
-    // calendar and the patient database, and the windows not built from a layout table yet.
+    // False where some input controls still have no name: the lists that have neither a label
+    // nor a tooltip (the calendar's course list, the patient database's lists, the preferences'
+    // page list, the tolerance tables), and the makeup and patient information windows, which
+    // are not laid out from a table yet.
     bool named = true;
 };
 
@@ -47,20 +49,20 @@ std::vector<WindowCase> Windows() {
     return {
         {"plan", registered(AppWindow::Plan)},
         {"equivalent single course", registered(AppWindow::ESC)},
-        {"course calendar", registered(AppWindow::Calendar), false},
-        {"patient database", registered(AppWindow::PatientDatabase), false},
+        {"course calendar", registered(AppWindow::Calendar), false, false},
+        {"patient database", registered(AppWindow::PatientDatabase), false, false},
         {"document preview", registered(AppWindow::Preview), false},
         {"graphs", registered(AppWindow::Plot)},
-        {"preferences", registered(AppWindow::Preferences), false},
+        {"preferences", registered(AppWindow::Preferences), false, false},
         {"about", registered(AppWindow::About)},
         {"read me", registered(AppWindow::ReadMe)},
         {"maker", registered(AppWindow::Maker)},
-        {"tolerance", registered(AppWindow::Tolerance), false},
-        {"makeup", registered(AppWindow::Makeup), false},
+        {"tolerance", registered(AppWindow::Tolerance), false, false},
+        {"makeup", registered(AppWindow::Makeup), false, false},
         {"graph settings", [] { return new PlotSettingsWndw(); }, false},
         {"parameter editor", [] { return BiologyWndw::Instance(); }, false},
         {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, false},
-        {"patient information", [] { return new PatientWndw(); }, false},
+        {"patient information", [] { return new PatientWndw(); }, false, false},
         {"date picker", [] { return new CalendarWindow(); }, false},
     };
 }

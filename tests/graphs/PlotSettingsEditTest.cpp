@@ -375,8 +375,8 @@ TEST_F(EditTest, HugeAndInvertedRangesAreAcceptedAndEveryGraphStillDraws) {
     }
 }
 
-// Return presses no button; Escape and the window manager's close are Cancel.
-TEST_F(EditTest, ReturnIsNoOKEscapeAndTheWindowManagersCloseCancel) {
+// Return presses no button; Escape is Cancel: the range typed goes back.
+TEST_F(EditTest, ReturnIsNoOKAndEscapeIsCancel) {
     gui::KeyClick(Field("HiBED"), Qt::Key_Return);
     gui::Settle();
     EXPECT_TRUE(dialog->isVisible());
@@ -387,10 +387,9 @@ TEST_F(EditTest, ReturnIsNoOKEscapeAndTheWindowManagersCloseCancel) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(gLowBED, 0.0);
+}
 
-    dialog->show();
-    gui::Settle();
-    ASSERT_TRUE(dialog->isVisible());
+TEST_F(EditTest, TheWindowManagersCloseIsCancel) {
     TypeInto("LowBED", "30");
     EXPECT_EQ(gLowBED, 30.0);
     dialog->close();
