@@ -170,6 +170,7 @@ TEST_F(PlanKeyboardTest, AClickOnALockedFieldTellsWhyAndTypedKeysGoNowhere) {
     const QString hint = window_->InclText()->toPlainText();
     EXPECT_TRUE(hint.startsWith("Total dose is locked")) << hint.toStdString();
     EXPECT_TRUE(hint.contains("# Fractions or Rx fraction")) << hint.toStdString();
+    window_->grab().save(ShotPath("plan-locked-hint.png"));
 
     // A field that is not locked takes the click and the keys as before.
     gui::TypeInto(window_->CourseNumF(), QStringLiteral("20"));
