@@ -51,7 +51,6 @@ std::vector<WindowCase> Windows() {
         {"equivalent single course", registered(AppWindow::ESC)},
         {"course calendar", registered(AppWindow::Calendar), false, false},
         {"patient database", registered(AppWindow::PatientDatabase), false, false},
-        {"document preview", registered(AppWindow::Preview), false},
         {"graphs", registered(AppWindow::Plot)},
         {"preferences", registered(AppWindow::Preferences), false, false},
         {"about", registered(AppWindow::About)},
