@@ -84,6 +84,7 @@ HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window) {
 
     HelpField = new QTextEdit(this);
     HelpField->setObjectName(QStringLiteral("HelpField"));
+    HelpField->setAccessibleName(QStringLiteral("Velquin Read Me"));
     HelpField->setReadOnly(true);
     HelpField->setAcceptRichText(true);
     HelpField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -67,6 +67,24 @@ struct Row {
 // The row of name in rows, or nullptr.
 const Row* RowOf(std::span<const Row> rows, const char* name);
 
+// Chains the Tab key through every control under root that takes the focus by Tab, in reading
+// order: line by line from the top, left to right along a line. A control is on the line of the
+// topmost control whose height spans its middle. A container (a group box, a panel) is read
+// whole at its own place, so its controls follow one another. A control that takes the focus
+// itself is one stop: its own parts (a list's header, a popup's field) are left to it, and a
+// list is left by Tab rather than gone through cell by cell. Other windows under root are not
+// entered.
+void ChainInReadingOrder(QWidget* root);
+// The controls ChainInReadingOrder chains, in that order.
+std::vector<QWidget*> ReadingOrder(QWidget* root);
+
+// Gives every input control under root that has no name of its own for screen readers (a text
+// field, popup menu, list, or a button without a caption) its label as buddy: the nearest label
+// of its parent to its left on its line, else the one just above it. A label that already has a
+// buddy, has no text or marks an access key is not taken. A control with no such label is named
+// by its tooltip, where it has a plain one.
+void NameByLabels(QWidget* root);
+
 } // namespace controls
 
 class NamedControls {

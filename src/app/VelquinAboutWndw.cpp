@@ -13,6 +13,7 @@
 #include "state/VersionReply.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -186,6 +187,15 @@ bool VelquinAboutWndw::event(QEvent* event) {
 void VelquinAboutWndw::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Activate();
+}
+
+void VelquinAboutWndw::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void VelquinAboutWndw::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include "esc/ESCWndw.h"
 
 #include "app/ModelValues.h"
+#include "app/NamedControls.h"
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
@@ -153,6 +154,8 @@ ESCWndw::ESCWndw() : QMainWindow(nullptr, kMainWindowFlags), input_(this, "The E
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    controls::ChainInReadingOrder(content_);
+    controls::NameByLabels(content_);
     WireControls();
 }
 

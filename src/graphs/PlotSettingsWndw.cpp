@@ -456,11 +456,10 @@ bool PlotSettingsWndw::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlotSettingsWndw::keyPressEvent(QKeyEvent* event) {
-    // No button is the default or the cancel button: Return and Escape do nothing.
+    // No button is the default button: Return does nothing. Escape ends the dialog as Cancel.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         event->accept();
         return;
     default:

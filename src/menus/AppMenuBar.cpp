@@ -18,7 +18,7 @@ void AppMenuBar::Untitled0() {
                             {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
                             {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator0"),
-                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
 
 void AppMenuBar::Untitled1() {

@@ -19,7 +19,7 @@ void CalendarMenuBar::Untitled0() {
                             {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
                             {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator1"),
-                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
 
 void CalendarMenuBar::Untitled1() {

@@ -16,7 +16,7 @@ void ESCMenuBar::Untitled0() {
                             {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
                             {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator"),
-                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
 
 void ESCMenuBar::Untitled1() {

@@ -27,7 +27,7 @@ void PatientDatabaseMenuBar::Untitled0() {
                             {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
                             {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator0"),
-                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
 
 void PatientDatabaseMenuBar::Untitled1() {

@@ -10,11 +10,11 @@ VelquinMenuBar& VelquinMenuBar::Instance() {
 void VelquinMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FileNew", "New"},
+    AddEntries("FileMenu", {{"FileNew", "New", "Ctrl+N"},
                             Separator("UntitledSeparator2"),
-                            {"FileOpen", "Open..."},
+                            {"FileOpen", "Open...", "Ctrl+O"},
                             Separator("UntitledSeparator1"),
-                            {"FileSave", "Save"},
+                            {"FileSave", "Save", "Ctrl+S"},
                             {"FileSaveAs", "Save as..."},
                             Separator("UntitledSeparator0"),
                             {"FileExport", "Export..."},
@@ -25,7 +25,7 @@ void VelquinMenuBar::Untitled0() {
                             {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
                             {"FileAboutDravik", "About Dravik...", "", Kind::AppleMenuItem},
                             {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
-                            {"FileQuit", "&Quit", "", Kind::QuitMenuItem}});
+                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
 
 void VelquinMenuBar::Untitled1() {

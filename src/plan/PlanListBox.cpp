@@ -35,6 +35,8 @@ PlanListBox::PlanListBox(int columns, QWidget* parent) : QTableWidget(0, columns
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows are chosen with the arrow keys; Tab leaves the list for the next control.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);

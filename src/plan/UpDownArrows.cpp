@@ -24,6 +24,8 @@ UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
     down_ = MakeStepButton(this, Qt::DownArrow);
     up_->setObjectName(QStringLiteral("up"));
     down_->setObjectName(QStringLiteral("down"));
+    up_->setAccessibleName(QStringLiteral("Step up"));
+    down_->setAccessibleName(QStringLiteral("Step down"));
     connect(up_, &QToolButton::clicked, this, &UpDownArrows::Up);
     connect(down_, &QToolButton::clicked, this, &UpDownArrows::Down);
 }

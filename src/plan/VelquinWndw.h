@@ -790,6 +790,14 @@ private:
     // The numeric fields' kinds and largest values, applied once the controls exist.
     void GuardNumericFields();
 
+    // A press on a field that its lock keeps fixed: the course panel's hint line says why and how
+    // to type it, and the focus leaves the field it was in, so that no typed key lands in a field
+    // the user did not choose. False (nothing done) for any other field.
+    bool ExplainLockedField(QLineEdit* field);
+    // Names every input control for screen readers: by its label where it has one, else by a
+    // name of its own (the lock buttons, the fields whose label is a symbol).
+    void NameInputControls();
+
     // The biology panel's shared steps: showing the acute or late side, and what follows a
     // new alpha/beta, typed or stepped.
     void ShowSide(bool acute);

@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringList>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +99,59 @@ void VelquinWndw::ShowCourseFields(unsigned changed) {
     ShowChanged(*this, changed);
 }
 
+// --- Locked fields --------------------------------------------------------------------------
+
+bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
+    struct Lockable {
+        QLineEdit* field;
+        QRadioButton* lock;
+        const char* name;
+        bool implant; // one of the implant's three quantities, else the fractionated course's
+    };
+    const Lockable lockables[] = {
+        {CourseTD(), CourseTDLock(), "Total dose", false},
+        {CourseNumF(), CourseNumFLock(), "# Fractions", false},
+        {CourseRxF(), CourseRxFLock(), "Rx fraction", false},
+        {CourseRxF(), CourseRxFLock(), "Rx fraction", true},
+        {CourseDoseRate(), CourseDRLock(), "Dose rate", true},
+        {CourseTime(), CourseTimeLock(), "Time/fraction", true},
+    };
+    if (field->isEnabled()) {
+        return false;
+    }
+    const bool implant = IsImplantType(ActiveCourse().type);
+    const Lockable* pressed = nullptr;
+    for (const Lockable& entry : lockables) {
+        if (entry.field == field && entry.implant == implant && entry.lock->isChecked() &&
+            !entry.lock->isHidden()) {
+            pressed = &entry;
+        }
+    }
+    if (!pressed) {
+        return false;
+    }
+    QStringList others;
+    for (const Lockable& entry : lockables) {
+        if (entry.implant == implant && entry.field != field && !entry.field->isHidden()) {
+            others << QString::fromLatin1(entry.name);
+        }
+    }
+    const QString name = QString::fromLatin1(pressed->name);
+    QString hint = name + QStringLiteral(" is locked: it stays as it is while the other fields "
+                                         "change.");
+    if (!others.isEmpty()) {
+        hint += QStringLiteral(" To type it, first click the Lock beside ") +
+                others.join(QStringLiteral(" or ")) + QStringLiteral(".");
+    }
+    if (InclText()->toPlainText() != hint) {
+        InclText()->setPlainText(hint);
+    }
+    if (QWidget* focus = focusWidget()) {
+        focus->clearFocus();
+    }
+    return true;
+}
+
 // --- Total dose, number of fractions, dose per fraction ----------------------------------------
 
 bool VelquinWndw::CourseTD_KeyDown(QLineEdit*, const QKeyEvent& key) {
@@ -104,7 +159,10 @@ bool VelquinWndw::CourseTD_KeyDown(QLineEdit*, const QKeyEvent& key) {
     return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
-bool VelquinWndw::CourseTD_MouseDown(QLineEdit*, int, int) {
+bool VelquinWndw::CourseTD_MouseDown(QLineEdit* sender, int, int) {
+    if (ExplainLockedField(sender)) {
+        return true;
+    }
     courseTDDirty = true;
     return false;
 }
@@ -124,7 +182,10 @@ bool VelquinWndw::CourseNumF_KeyDown(QLineEdit*, const QKeyEvent& key) {
     return NumericKeyRefused(key, NumericKeyKind::Integer);
 }
 
-bool VelquinWndw::CourseNumF_MouseDown(QLineEdit*, int, int) {
+bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
+    if (ExplainLockedField(sender)) {
+        return true;
+    }
     courseNFDirty = true;
     return false;
 }
@@ -149,7 +210,10 @@ bool VelquinWndw::CourseRxF_KeyDown(QLineEdit*, const QKeyEvent& key) {
     return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
-bool VelquinWndw::CourseRxF_MouseDown(QLineEdit*, int, int) {
+bool VelquinWndw::CourseRxF_MouseDown(QLineEdit* sender, int, int) {
+    if (ExplainLockedField(sender)) {
+        return true;
+    }
     CourseRxFDirty = true;
     return false;
 }
@@ -171,7 +235,10 @@ bool VelquinWndw::CourseDoseRate_KeyDown(QLineEdit*, const QKeyEvent& key) {
     return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
-bool VelquinWndw::CourseDoseRate_MouseDown(QLineEdit*, int, int) {
+bool VelquinWndw::CourseDoseRate_MouseDown(QLineEdit* sender, int, int) {
+    if (ExplainLockedField(sender)) {
+        return true;
+    }
     courseDRDirty = true;
     return false;
 }
@@ -195,7 +262,10 @@ bool VelquinWndw::CourseTime_KeyDown(QLineEdit*, const QKeyEvent& key) {
     return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
-bool VelquinWndw::CourseTime_MouseDown(QLineEdit*, int, int) {
+bool VelquinWndw::CourseTime_MouseDown(QLineEdit* sender, int, int) {
+    if (ExplainLockedField(sender)) {
+        return true;
+    }
     courseTimeDirty = true;
     return false;
 }

@@ -30,16 +30,23 @@
 
 namespace {
 
+// The colours are those of an enabled control: a disabled one, a locked field among them, keeps
+// the desktop's disabled look, so that it is seen not to take input.
+void SetEnabledColor(QPalette& colors, QPalette::ColorRole role, const QColor& color) {
+    colors.setColor(QPalette::Active, role, color);
+    colors.setColor(QPalette::Inactive, role, color);
+}
+
 void SetTextColor(QWidget* control, const QColor& color) {
     QPalette colors = control->palette();
-    colors.setColor(QPalette::Text, color);
-    colors.setColor(QPalette::WindowText, color);
+    SetEnabledColor(colors, QPalette::Text, color);
+    SetEnabledColor(colors, QPalette::WindowText, color);
     control->setPalette(colors);
 }
 
 void SetBackgroundColor(QWidget* control, const QColor& color) {
     QPalette colors = control->palette();
-    colors.setColor(QPalette::Base, color);
+    SetEnabledColor(colors, QPalette::Base, color);
     control->setPalette(colors);
 }
 

@@ -1,6 +1,7 @@
 // The frame of the plan window and the building of its controls from their layout records.
 #include "plan/VelquinWndw.h"
 
+#include "app/NamedControls.h"
 #include "app/Pictures.h"
 #include "app/WindowFonts.h"
 #include "menus/VelquinMenuBar.h"
@@ -45,10 +46,13 @@ void SetTooltip(QWidget* control, const QString& tooltip) {
     }
 }
 
+// The colours of an enabled field; a disabled one keeps the desktop's disabled look.
 void SetFieldColors(QWidget* field) {
     QPalette colors = field->palette();
-    colors.setColor(QPalette::Text, QColor(0x18, 0x18, 0x18));
-    colors.setColor(QPalette::Base, Qt::white);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Text, QColor(0x18, 0x18, 0x18));
+        colors.setColor(group, QPalette::Base, Qt::white);
+    }
     field->setPalette(colors);
 }
 
@@ -86,6 +90,34 @@ void VelquinWndw::CreateControls() {
     // The lists' own open events, before the window's.
     Guarded("CourseListBox_Open", [this] { CourseListBox_Open(CourseListBox()); });
     Guarded("TotalsListBox_Open", [this] { TotalsListBox_Open(TotalsListBox()); });
+    controls::ChainInReadingOrder(content_);
+    NameInputControls();
+}
+
+void VelquinWndw::NameInputControls() {
+    static const struct {
+        const char* control;
+        const char* name;
+    } kNames[] = {
+        {"CourseTDLock", "Lock total dose"},
+        {"CourseNumFLock", "Lock number of fractions"},
+        {"CourseRxFLock", "Lock dose per fraction"},
+        {"CourseTimeLock", "Lock time per fraction"},
+        {"CourseDRLock", "Lock dose rate"},
+        {"AlphaBetaField", "alpha/beta (Gy)"},
+        {"DTField", "DT (Gy)"},
+        {"GARatioField", "gamma/alpha"},
+        {"Use2ABCheckBox", "DT = 2 x alpha/beta"},
+        {"CourseListBox", "Courses"},
+        {"TotalsListBox", "Totals"},
+        {"InclText", "Course inclusion"},
+    };
+    for (const auto& entry : kNames) {
+        if (QWidget* control = byName_.value(QLatin1String(entry.control))) {
+            control->setAccessibleName(QString::fromUtf8(entry.name));
+        }
+    }
+    controls::NameByLabels(content_);
 }
 
 QGroupBox* VelquinWndw::Group(const char* name) const {

@@ -600,7 +600,9 @@ void VelquinWndw::DrawFormula(QPainter& g) {
     const QString formula = GetFormula(gCourses[static_cast<std::size_t>(index)]);
     const QFont font = PlanLayoutFont(9, false);
     g.setFont(font);
-    g.setPen(ToQColor(gBlack));
+    // The line stands on the window's own background: it takes the palette's text colour, so
+    // that it reads on a dark desktop as on a light one.
+    g.setPen(StdFormula()->palette().color(QPalette::WindowText));
     const QFontMetricsF metrics(font, device);
     const int width = device->width() - 1;
     g.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(formula, Qt::ElideRight, width));

@@ -255,6 +255,7 @@ VelquinPrefsWndw1::VelquinPrefsWndw1(QWidget* parent)
     CreateStaffControls();
     WireControls();
     SetTabOrder();
+    controls::NameByLabels(this);
 }
 
 VelquinPrefsWndw1::~VelquinPrefsWndw1() {
@@ -607,7 +608,11 @@ void VelquinPrefsWndw1::ClosePrefs() {
 }
 
 void VelquinPrefsWndw1::reject() {
-    // Escape and the window manager's close do not close the dialog: OK and Cancel do.
+    // Escape and the window's close box end the dialog as its Cancel button does.
+    if (closing_) {
+        return;
+    }
+    input_->Guarded("CancelButton_Action", [this] { CancelButton_Action(); });
 }
 
 void VelquinPrefsWndw1::done(int result) {

@@ -158,6 +158,28 @@ TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
     delete DravikWndw::Instance();
 }
 
+// Escape closes the About and the maker windows, wherever the focus is in them, as their
+// close boxes do.
+TEST_F(ShellWindowsTest, EscapeClosesTheAboutAndTheMakerWindows) {
+    const ScopedUpdateServer server("http://127.0.0.1:9");
+    VelquinAboutWndw* about = VelquinAboutWndw::Instance();
+    about->Show();
+    ASSERT_TRUE(about->isVisible());
+    gui::KeyClick(about->URLBtn3, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_FALSE(about->Timer1->isActive());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    DravikWndw* maker = DravikWndw::Instance();
+    maker->Show();
+    ASSERT_TRUE(maker->isVisible());
+    gui::KeyClick(maker->URLBtn, Qt::Key_Escape);
+    EXPECT_FALSE(maker->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete DravikWndw::Instance();
+    delete VelquinAboutWndw::Instance();
+}
+
 TEST_F(ShellWindowsTest, WithoutAnUpdateServerNothingOffersOrNamesOne) {
     ASSERT_FALSE(HasUpdateServer()); // the test build names no server
     EXPECT_TRUE(UpdateServerHost().isEmpty());

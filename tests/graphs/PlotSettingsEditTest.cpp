@@ -375,12 +375,21 @@ TEST_F(EditTest, HugeAndInvertedRangesAreAcceptedAndEveryGraphStillDraws) {
     }
 }
 
-TEST_F(EditTest, ReturnEscapeAndTheWindowManagersCloseAreNoOK) {
+// Return presses no button; Escape is Cancel: the range typed goes back.
+TEST_F(EditTest, ReturnIsNoOKAndEscapeIsCancel) {
     gui::KeyClick(Field("HiBED"), Qt::Key_Return);
-    gui::KeyClick(dialog.get(), Qt::Key_Escape);
     gui::Settle();
     EXPECT_TRUE(dialog->isVisible());
-    // A close from the window manager is Cancel: the range typed goes back.
+    TypeInto("LowBED", "30");
+    EXPECT_EQ(gLowBED, 30.0);
+    gui::KeyClick(Field("LowBED"), Qt::Key_Escape);
+    gui::Settle();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(gLowBED, 0.0);
+}
+
+TEST_F(EditTest, TheWindowManagersCloseIsCancel) {
     TypeInto("LowBED", "30");
     EXPECT_EQ(gLowBED, 30.0);
     dialog->close();

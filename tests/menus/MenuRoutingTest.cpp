@@ -5,6 +5,9 @@
 #include "menus/AppMenuBar.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/ESCMenuBar.h"
+#include "menus/PatientDatabaseMenuBar.h"
+#include "menus/PlotMenuBar.h"
+#include "menus/PreviewMenuBar.h"
 #include "menus/VelquinMenuBar.h"
 #include "state/Globals.h"
 #include "state/UserAlerts.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -167,6 +171,71 @@ TEST_F(MenuRouting, AShortcutRunsItsCommandWithoutTheMenuBeingOpened) {
     PressKeys(esc, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(appCalls, QStringList{"FilePrint 0"});
     EXPECT_EQ(esc.asked, QStringList{"FilePrint"});
+}
+
+// The desktop's standard keys reach the items they name, in every bar that has the item.
+TEST_F(MenuRouting, TheStandardKeysChooseTheirItemsInEveryBar) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* item;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const std::vector<Key> everyBar = {{Qt::Key_Q, ctrl, "FileQuit"},
+                                       {Qt::Key_P, ctrl, "FilePrint"},
+                                       {Qt::Key_P, ctrl | Qt::ShiftModifier, "FilePageSetup"}};
+    std::vector<Key> planBar = everyBar;
+    planBar.insert(planBar.end(), {{Qt::Key_N, ctrl, "FileNew"},
+                                   {Qt::Key_O, ctrl, "FileOpen"},
+                                   {Qt::Key_S, ctrl, "FileSave"}});
+    struct BarCase {
+        const char* name;
+        std::function<std::unique_ptr<MenuBar>()> make;
+        std::vector<Key> keys;
+    };
+    const auto build = []<class Bar>(Bar*) {
+        return std::function<std::unique_ptr<MenuBar>()>([] {
+            auto bar = std::make_unique<Bar>();
+            bar->Constructor();
+            return bar;
+        });
+    };
+    const std::vector<BarCase> bars = {
+        {"VelquinMenuBar", build(static_cast<VelquinMenuBar*>(nullptr)), planBar},
+        {"AppMenuBar", build(static_cast<AppMenuBar*>(nullptr)), everyBar},
+        {"ESCMenuBar", build(static_cast<ESCMenuBar*>(nullptr)), everyBar},
+        {"CalendarMenuBar", build(static_cast<CalendarMenuBar*>(nullptr)), everyBar},
+        {"PatientDatabaseMenuBar", build(static_cast<PatientDatabaseMenuBar*>(nullptr)),
+         everyBar},
+        {"PlotMenuBar", build(static_cast<PlotMenuBar*>(nullptr)), everyBar},
+        {"PreviewMenuBar", build(static_cast<PreviewMenuBar*>(nullptr)), everyBar},
+    };
+    for (const BarCase& barCase : bars) {
+        SCOPED_TRACE(barCase.name);
+        std::unique_ptr<MenuBar> bar = barCase.make();
+        AnsweringWindow window;
+        window.answer = [](const QString&) { return true; };
+        bar->InstallOn(&window);
+        ShowActive(window);
+        for (const Key& key : barCase.keys) {
+            SCOPED_TRACE(key.item);
+            window.asked.clear();
+            PressKeys(window, key.key, key.modifiers);
+            EXPECT_EQ(window.asked, QStringList{QString::fromLatin1(key.item)});
+        }
+    }
+}
+
+// No window answers Quit: Ctrl+Q closes the windows, as the menu item does.
+TEST_F(MenuRouting, ControlQQuitsWhenNoWindowAnswersIt) {
+    ESCMenuBar bar;
+    bar.Constructor();
+    AnsweringWindow window;
+    bar.InstallOn(&window);
+    ShowActive(window);
+    PressKeys(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(window.asked, QStringList{"FileQuit"});
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(MenuRouting, ShortcutsFollowStateChangedSinceTheLastRefresh) {

@@ -56,28 +56,28 @@ void TypeOver(QLineEdit* field, const QString& text) {
 
 } // namespace
 
-TEST_F(ConstructedPlanWindowTest, TabVisitsEachGroupInConstructionOrder) {
+TEST_F(ConstructedPlanWindowTest, TabVisitsTheControlsInReadingOrder) {
     const QStringList expected = {
-        // patient group: the button and radio buttons are built before the fields
-        "PatientInfoBtn", "PatientMaleBtn", "PatientFemaleBtn", "PatientName", "PatientID",
-        "PatientSite", "PatientMisc", "PatientRevision",
+        // patient group, line by line
+        "PatientName", "PatientID", "PatientSite", "PatientMisc", "PatientMaleBtn",
+        "PatientFemaleBtn", "PatientRevision", "PatientInfoBtn",
         // staff group
         "DoctorName", "ResidentName", "PlannerName",
-        // biology panel: not the visual order
-        "ProlifCheckBox", "ABMenu", "BioModelMenu", "AcuteBtn", "LateBtn", "GenericBtn",
-        "StdBiologyBtn", "AlphaBetaField", "DTField", "Use2ABCheckBox", "LQModeMenu",
-        "UseTangentCheckBox", "GARatioField",
-        // course panel
-        "CourseBIDCheckBox", "CourseTDLock", "CourseNumFLock", "CourseRxFLock", "CourseTimeLock",
-        "CourseDRLock", "CourseTypeMenu", "CourseIsotopeMenu", "BevelButton0", "BevelButton1",
-        "BevelButton2", "BevelButton3", "CourseIncludeCheckBox", "CourseTxDaysPerWkMenu",
-        "CourseListBox", "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7",
-        "CourseSimCheckBox", "CoursePlanCheckBox", "CourseTitle", "CourseTD", "CourseNumF",
-        "CourseRxF", "CourseDoseRxPct", "CourseDoseRate", "CourseTime", "CourseRBE",
-        "CourseDoseTxPct",
-        // bottom row: bevel buttons take no focus
-        "ResetBtn", "HelpBtn", "PrintBtn", "SaveBtn"};
-    EXPECT_EQ(TabOrder(window_), expected);
+        // biology panel: model line, library line, repopulation line
+        "BioModelMenu", "LQModeMenu", "AlphaBetaField", "ABMenu", "DTField", "Use2ABCheckBox",
+        "AcuteBtn", "ProlifCheckBox", "GenericBtn", "StdBiologyBtn", "GARatioField",
+        "UseTangentCheckBox", "LateBtn",
+        // course panel: the list, the course buttons, then the editor line by line
+        "CourseListBox", "BevelButton0", "BevelButton1", "BevelButton2", "BevelButton3",
+        "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7", "CourseTitle",
+        "CourseTypeMenu", "CourseIncludeCheckBox", "CourseSimCheckBox", "CoursePlanCheckBox",
+        "CourseTxDaysPerWkMenu", "CourseIsotopeMenu", "CourseDoseRate", "CourseDRLock",
+        "CourseTD", "CourseTDLock", "CourseTime", "CourseTimeLock", "CourseBIDCheckBox",
+        "CourseNumF", "CourseNumFLock", "CourseRBE", "CourseRxF", "CourseRxFLock",
+        "CourseDoseTxPct", "CourseDoseRxPct",
+        // bottom row, left to right: bevel buttons take no focus
+        "PrintBtn", "HelpBtn", "SaveBtn", "ResetBtn"};
+    EXPECT_EQ(TabOrder(window_), expected) << TabOrder(window_).join(' ').toStdString();
 }
 
 TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
@@ -85,7 +85,7 @@ TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
     SettleEvents();
     window_->AlphaBetaField()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), window_->AlphaBetaField());
-    const char* expected[] = {"DTField", "Use2ABCheckBox", "LQModeMenu", "UseTangentCheckBox"};
+    const char* expected[] = {"ABMenu", "DTField", "Use2ABCheckBox", "AcuteBtn"};
     for (const char* name : expected) {
         gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -35,15 +35,30 @@ TEST_F(Dialog, FrameIsAFixedDialogWithoutTitleBarButtons) {
     EXPECT_EQ(w->PagePanel1->count(), 7);
 }
 
-TEST_F(Dialog, ReturnEscapeAndTheWindowManagerCloseNothing) {
+// Return presses no button; Escape and the window manager's close end the dialog as Cancel.
+TEST_F(Dialog, ReturnDoesNothingEscapeAndTheWindowManagerCloseCancel) {
+    gPrefs.clinicName = "Before";
     VelquinPrefsWndw1* w = Opened();
-    QPointer<VelquinPrefsWndw1> alive(w);
+    ShowPage(w, 6);
+    gui::TypeInto(w->clinicName, "Typed");
     gui::KeyClick(w->clinicName, Qt::Key_Return);
-    gui::KeyClick(w->clinicName, Qt::Key_Escape);
-    w->close();
     gui::Settle();
-    ASSERT_TRUE(alive);
+    ASSERT_NE(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
     EXPECT_TRUE(w->isVisible());
+    gui::KeyClick(w->clinicName, Qt::Key_Escape);
+    gui::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
+    EXPECT_EQ(gPrefs.clinicName, "Before");
+
+    VelquinPrefsWndw1* again = Opened();
+    ShowPage(again, 6);
+    gui::TypeInto(again->clinicName, "Typed again");
+    again->close();
+    gui::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
+    EXPECT_EQ(gPrefs.clinicName, "Before");
     EXPECT_TRUE(dialogs.asked.empty());
 }
 

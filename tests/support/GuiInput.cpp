@@ -131,6 +131,28 @@ void Type(QWidget* target, const QString& text) {
     }
 }
 
+std::vector<QWidget*> TabChain(QWidget* window, bool backward, int limit) {
+    std::vector<QWidget*> chain;
+    const int key = backward ? Qt::Key_Backtab : Qt::Key_Tab;
+    const Qt::KeyboardModifiers modifiers = backward ? Qt::ShiftModifier : Qt::NoModifier;
+    QWidget* start = window->focusWidget();
+    if (start) {
+        chain.push_back(start);
+    }
+    for (int press = 0; press < limit; ++press) {
+        KeyClick(window->focusWidget() ? window->focusWidget() : window, key, modifiers, QString());
+        QWidget* now = window->focusWidget();
+        if (!now || now == start) {
+            break;
+        }
+        if (!start) {
+            start = now;
+        }
+        chain.push_back(now);
+    }
+    return chain;
+}
+
 void TypeInto(QWidget* field, const QString& text) {
     Click(ClickTarget(field));
     KeyClick(field, Qt::Key_A, Qt::ControlModifier);

@@ -62,6 +62,12 @@ void TypeInto(QWidget* field, const QString& text);
 // Pastes text over a field's selection: the clipboard holds text, then Ctrl+V.
 void Paste(QWidget* field, const QString& text);
 
+// Presses Tab (Shift+Tab when backward) on the control of window that has the focus, again and
+// again, and records where the focus is: the control it starts on, then the control after each
+// press, until the focus is back on the first one (which is not recorded twice) or limit presses
+// have been made. Without a focus in the window, the first press gives the first control.
+std::vector<QWidget*> TabChain(QWidget* window, bool backward = false, int limit = 400);
+
 // --- Mouse -----------------------------------------------------------------------------------
 
 // at is in target's coordinates; the default is its centre. A text area or list takes its

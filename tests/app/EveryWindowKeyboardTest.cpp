@@ -1,0 +1,159 @@
+// Every window of the program, used by keyboard and by screen reader: Tab walks each window's
+// controls once, in reading order, without being trapped, Shift+Tab walks back the same way, and
+// every input control the accessibility tree offers has a name.
+#include "AlertRecorder.h"
+#include "FocusChain.h"
+#include "GuiInput.h"
+#include "TemporaryHome.h"
+
+#include "app/AppComponents.h"
+#include "app/WindowRegistry.h"
+#include "biology/BiologyWndw.h"
+#include "graphs/PlotSettingsWndw.h"
+#include "makeup/CalendarWindow.h"
+#include "state/Globals.h"
+#include "storage/ui/PatientWndw.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*()> open; // the window, made and not yet shown
+    // False where the window still sets an order of its own after its layout (its table's tab
+    // positions): Tab then meets each control once in that order, not in reading order.
+    bool readingOrder = true;
+    // False where some input controls still have no name: the lists that have neither a label
+    // nor a tooltip (the calendar's course list, the patient database's lists, the preferences'
+    // page list, the tolerance tables), and the makeup and patient information windows, which
+    // are not laid out from a table yet.
+    bool named = true;
+};
+
+std::vector<WindowCase> Windows() {
+    const auto registered = [](AppWindow kind) {
+        return [kind] { return WindowRegistry::Get(kind); };
+    };
+    return {
+        {"plan", registered(AppWindow::Plan)},
+        {"equivalent single course", registered(AppWindow::ESC)},
+        {"course calendar", registered(AppWindow::Calendar), false, false},
+        {"patient database", registered(AppWindow::PatientDatabase), false, false},
+        {"graphs", registered(AppWindow::Plot)},
+        {"preferences", registered(AppWindow::Preferences), false, false},
+        {"about", registered(AppWindow::About)},
+        {"read me", registered(AppWindow::ReadMe)},
+        {"maker", registered(AppWindow::Maker)},
+        {"tolerance", registered(AppWindow::Tolerance), false, false},
+        {"makeup", registered(AppWindow::Makeup), false, false},
+        {"graph settings", [] { return new PlotSettingsWndw(); }, false},
+        {"parameter editor", [] { return BiologyWndw::Instance(); }, false},
+        {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, false},
+        {"patient information", [] { return new PatientWndw(); }, false, false},
+        {"date picker", [] { return new CalendarWindow(); }, false},
+    };
+}
+
+class EveryWindow : public ::testing::TestWithParam<WindowCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(UseTemporaryHome(home_));
+        InitGlobals();
+        WindowRegistry::Reset();
+        InstallAppComponents();
+        window_ = GetParam().open();
+        ASSERT_NE(window_, nullptr);
+        window_->show();
+        ASSERT_TRUE(gui::WaitExposed(window_));
+        window_->activateWindow();
+        gui::Settle();
+    }
+    void TearDown() override {
+        if (window_) {
+            window_->close();
+        }
+        gui::Settle();
+        WindowRegistry::Reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* left : QApplication::topLevelWidgets()) {
+            if (left->isVisible()) {
+                left->hide();
+            }
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    AlertRecorder alerts_;
+    QPointer<QWidget> window_;
+};
+
+TEST_P(EveryWindow, TabWalksEachControlOnceInReadingOrder) {
+    QStringList problems;
+    const std::vector<QWidget*> chain = gui::WalkFocusChain(window_, problems);
+    if (!GetParam().readingOrder) {
+        problems = problems.filter(QRegularExpression(QStringLiteral("^(?!out of reading order)")));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << GetParam().name << ":\n"
+                                    << problems.join(QLatin1Char('\n')).toStdString() << "\n"
+                                    << gui::NamesOf(chain).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_P(EveryWindow, EveryInputControlHasAName) {
+    if (!GetParam().named) {
+        GTEST_SKIP() << GetParam().name << " still has input controls without a name";
+    }
+    const QSet<QAccessible::Role> inputs = {
+        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
+        QAccessible::RadioButton,  QAccessible::Button,   QAccessible::SpinBox,
+        QAccessible::List,         QAccessible::Table,    QAccessible::Slider};
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* item,
+                                                               int depth) {
+        if (!item || depth > 40) {
+            return;
+        }
+        QObject* object = item->object();
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget && widget->isVisible() && inputs.contains(item->role()) &&
+            item->text(QAccessible::Name).trimmed().isEmpty()) {
+            unnamed << gui::NameOf(widget);
+        }
+        // A list's rows and a popup's entries are named by their texts; the controls are what
+        // a screen reader names the user to.
+        if (item->role() == QAccessible::List || item->role() == QAccessible::Table ||
+            item->role() == QAccessible::ComboBox) {
+            return;
+        }
+        for (int i = 0; i < item->childCount(); ++i) {
+            walk(item->child(i), depth + 1);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window_), 0);
+    EXPECT_TRUE(unnamed.isEmpty()) << GetParam().name << ": "
+                                   << unnamed.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(Windows()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (c == ' ') {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+} // namespace

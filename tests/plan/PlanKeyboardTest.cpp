@@ -1,0 +1,253 @@
+// The plan window used by keyboard and by screen reader, and under a dark palette: Tab through
+// every control in reading order and out of the course list, a locked field that looks locked
+// and tells why a click does nothing, a name for every input control, and custom-drawn text
+// that stays readable on a dark background.
+#include "FocusChain.h"
+#include "PlanWindowFixture.h"
+
+#include "engine/RegimenClass.h"
+#include "plan/PlanCanvas.h"
+#include "plan/PlanListBox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTextEdit>
+
+#include <vector>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class PlanKeyboardTest : public PlanWindowTest {
+protected:
+    void ShowActive() {
+        window_->show();
+        ASSERT_TRUE(gui::WaitExposed(window_));
+        window_->activateWindow();
+        gui::Settle();
+        ASSERT_TRUE(window_->isActiveWindow());
+    }
+    RegimenClass& Course() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+};
+
+// The relative luminance of a colour, and the contrast ratio of two, as the desktop's
+// accessibility guidelines define them.
+double Luminance(QColor color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highest contrast of any pixel of image against its top-left pixel (the background).
+double InkContrast(const QImage& image) {
+    const QColor background = image.pixelColor(0, 0);
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            best = std::max(best, Contrast(image.pixelColor(x, y), background));
+        }
+    }
+    return best;
+}
+
+// Where the windows' pictures are left for a look.
+QString ShotPath(const char* name) {
+    const QString folder = QDir::temp().filePath(QStringLiteral("velquin-shots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor text(0xee, 0xee, 0xee);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(group, QPalette::ButtonText, text);
+    }
+    dark.setColor(QPalette::Disabled, QPalette::Window, window);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Base, window);
+    return dark;
+}
+
+} // namespace
+
+// Tab leaves the course list and reaches the course fields below it; every control is met once,
+// in reading order, and Shift+Tab walks back the same way.
+TEST_F(PlanKeyboardTest, TabWalksEveryControlInReadingOrderAndLeavesTheCourseList) {
+    ShowActive();
+    window_->grab().save(ShotPath("plan-light.png"));
+    window_->CourseListBox()->setFocus();
+    QStringList problems;
+    const std::vector<QWidget*> chain = gui::WalkFocusChain(window_, problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    const QStringList names = gui::NamesOf(chain);
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.front(), "CourseListBox");
+    ASSERT_GT(names.size(), 4);
+    // Straight below the list: the course buttons, then the editor's first line.
+    EXPECT_EQ(names.mid(1, 4), QStringList({"BevelButton0", "BevelButton1", "BevelButton2",
+                                            "BevelButton3"}));
+    // The total dose is locked; the other two are met after the title line, in their lines.
+    EXPECT_FALSE(names.contains("CourseTD"));
+    const auto at = [&](const char* name) { return names.indexOf(QLatin1String(name)); };
+    EXPECT_LT(at("CourseTitle"), at("CourseTxDaysPerWkMenu"));
+    EXPECT_LT(at("CourseTxDaysPerWkMenu"), at("CourseNumF"));
+    EXPECT_LT(at("CourseNumF"), at("CourseRxF"));
+    EXPECT_LT(at("CourseRxF"), at("ResetBtn"));
+}
+
+// The whole order of a constructed window, read off the layout line by line: the patient group,
+// the staff group, the biology panel, the course panel, then the bottom row of buttons.
+TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
+    ShowActive();
+    // An external beam course with the fractions locked: the total dose takes input.
+    Course().type = 0;
+    Course().EBRTLockedField = 1;
+    window_->UpdateLockBtns();
+    gui::Settle();
+    window_->PatientInfoBtn()->setFocus();
+    QStringList problems;
+    const QStringList names = gui::NamesOf(gui::WalkFocusChain(window_, problems));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    const int td = names.indexOf("CourseTD");
+    ASSERT_GE(td, 0);
+    EXPECT_LT(names.indexOf("CourseTxDaysPerWkMenu"), td);
+    EXPECT_LT(td, names.indexOf("CourseTDLock"));
+    EXPECT_LT(names.indexOf("CourseTDLock"), names.indexOf("CourseBIDCheckBox"));
+}
+
+// A click on the locked total dose moves no value and leaves no field taking the keys: "10"
+// typed next lands nowhere, and the hint line says why.
+TEST_F(PlanKeyboardTest, AClickOnALockedFieldTellsWhyAndTypedKeysGoNowhere) {
+    ShowActive();
+    ASSERT_FALSE(window_->CourseTD()->isEnabled()) << "the total dose is locked by default";
+    const QString td = window_->CourseTD()->text();
+    const QString nf = window_->CourseNumF()->text();
+    const QString rxf = window_->CourseRxF()->text();
+    const double totalDose = Course().totalDose;
+    const int fractions = Course().numFractions;
+
+    // The focus is in the dose per fraction, reached by Tab.
+    for (int press = 0; press < 80 && window_->focusWidget() != window_->CourseRxF(); ++press) {
+        gui::KeyClick(window_->focusWidget() ? window_->focusWidget() : window_, Qt::Key_Tab);
+    }
+    ASSERT_EQ(window_->focusWidget(), window_->CourseRxF());
+    gui::Click(window_->CourseTD());
+    QWidget* focus = window_->focusWidget();
+    gui::Type(focus ? focus : window_, QStringLiteral("10"));
+    gui::Settle();
+
+    EXPECT_NE(window_->focusWidget(), window_->CourseRxF());
+    EXPECT_EQ(window_->CourseTD()->text(), td);
+    EXPECT_EQ(window_->CourseNumF()->text(), nf);
+    EXPECT_EQ(window_->CourseRxF()->text(), rxf);
+    EXPECT_EQ(Course().totalDose, totalDose);
+    EXPECT_EQ(Course().numFractions, fractions);
+    const QString hint = window_->InclText()->toPlainText();
+    EXPECT_TRUE(hint.startsWith("Total dose is locked")) << hint.toStdString();
+    EXPECT_TRUE(hint.contains("# Fractions or Rx fraction")) << hint.toStdString();
+    window_->grab().save(ShotPath("plan-locked-hint.png"));
+
+    // A field that is not locked takes the click and the keys as before.
+    gui::TypeInto(window_->CourseNumF(), QStringLiteral("20"));
+    gui::Settle();
+    EXPECT_EQ(Course().numFractions, 20);
+}
+
+// A locked field is drawn with the desktop's disabled look, not in the course's colour that the
+// fields taking input show.
+TEST_F(PlanKeyboardTest, ALockedFieldIsDrawnDisabled) {
+    ShowActive();
+    const QLineEdit* locked = window_->CourseTD();
+    const QLineEdit* open = window_->CourseRxF();
+    ASSERT_FALSE(locked->isEnabled());
+    ASSERT_TRUE(open->isEnabled());
+    const QColor courseColor = open->palette().color(QPalette::Base);
+    EXPECT_NE(locked->palette().color(QPalette::Base), courseColor);
+    EXPECT_EQ(locked->palette().color(QPalette::Base),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Base));
+    EXPECT_EQ(locked->palette().color(QPalette::Text),
+              QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+}
+
+// Every input control the accessibility tree offers has a name, and the course fields each
+// have their own.
+TEST_F(PlanKeyboardTest, EveryInputControlHasItsOwnNameForScreenReaders) {
+    ShowActive();
+    const QSet<QAccessible::Role> inputs = {
+        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
+        QAccessible::RadioButton,  QAccessible::Button,   QAccessible::SpinBox,
+        QAccessible::List,         QAccessible::Table};
+    QStringList unnamed;
+    for (QWidget* control : window_->findChildren<QWidget*>()) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
+        if (!item || !inputs.contains(item->role()) || control->objectName().isEmpty()) {
+            continue;
+        }
+        if (item->text(QAccessible::Name).trimmed().isEmpty()) {
+            unnamed << control->objectName();
+        }
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
+
+    QStringList names;
+    const std::vector<QWidget*> fields = {
+        window_->CourseTitle(),    window_->CourseTD(),       window_->CourseNumF(),
+        window_->CourseRxF(),      window_->CourseDoseRate(), window_->CourseTime(),
+        window_->CourseRBE(),      window_->CourseDoseRxPct(), window_->CourseDoseTxPct(),
+        window_->CourseTDLock(),   window_->CourseNumFLock(), window_->CourseRxFLock(),
+        window_->CourseTimeLock(), window_->CourseDRLock()};
+    for (QWidget* field : fields) {
+        names << QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size())
+        << names.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(names[1], "Total dose (cGy):");
+    EXPECT_FALSE(names.contains("Integrated Multicourse Regimen (IMR)"));
+}
+
+// Under a dark palette the formula line and the alpha/beta symbol are drawn in light ink (a
+// disabled symbol, DT under LQ, is drawn in the dimmer ink of disabled text).
+TEST_F(PlanKeyboardTest, FormulaAndSymbolsAreReadableUnderADarkPalette) {
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    WindowRegistry::Reset();
+    VelquinWndw::InstallFactory();
+    window_ = VelquinWndw::Instance();
+    ShowActive();
+    for (const char* name : {"StdFormula", "AlphaBetaCanvas"}) {
+        SCOPED_TRACE(name);
+        auto* canvas = Find<PlanCanvas>(name);
+        ASSERT_NE(canvas, nullptr);
+        const QImage shot = canvas->grab().toImage();
+        EXPECT_LT(Luminance(shot.pixelColor(0, 0)), 0.1) << "the canvas shows the dark window";
+        EXPECT_GE(InkContrast(shot), 4.5);
+    }
+    window_->grab().save(ShotPath("plan-dark.png"));
+    WindowRegistry::Reset();
+    QApplication::setPalette(light);
+}
