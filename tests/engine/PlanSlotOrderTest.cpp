@@ -62,16 +62,16 @@ protected:
             gCourses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
         }
         for (size_t i = 0; i < plan.courses.size(); ++i) {
-            const CourseSpec& spec = plan.courses[i];
+            const CourseSpec& row = plan.courses[i];
             RegimenClass& c = gCourses[static_cast<size_t>(slots[i])];
             c.include = true;
             c.simulation = false;
-            c.type = spec.type;
-            c.numFractions = spec.fractions;
-            c.RxFrac = spec.dose;
-            c.startDate = MakeDate(spec.year, spec.month, spec.day);
-            c.k = spec.k;
-            c.Tk = spec.Tk;
+            c.type = row.type;
+            c.numFractions = row.fractions;
+            c.RxFrac = row.dose;
+            c.startDate = MakeDate(row.year, row.month, row.day);
+            c.k = row.k;
+            c.Tk = row.Tk;
             c.useTminus1 = true;
             c.useLateRepair = true;
             c.LateRepair = 1;

@@ -45,17 +45,17 @@ protected:
             Course(slot).startDate = MakeDate(2025, 1, 6);
         }
         for (size_t i = 0; i < courses.size(); ++i) {
-            const auto& spec = courses[i];
+            const auto& row = courses[i];
             RegimenClass& c = Course(at[i]);
             c.include = true;
             c.simulation = false;
-            c.type = spec.type;
-            c.numFractions = spec.fractions;
-            c.RxFrac = spec.dose;
-            c.totalDose = spec.fractions * spec.dose;
-            c.startDate = MakeDate(2025, spec.month, spec.day);
-            c.k = spec.k;
-            c.Tk = spec.Tk;
+            c.type = row.type;
+            c.numFractions = row.fractions;
+            c.RxFrac = row.dose;
+            c.totalDose = row.fractions * row.dose;
+            c.startDate = MakeDate(2025, row.month, row.day);
+            c.k = row.k;
+            c.Tk = row.Tk;
             c.useTminus1 = true;
             c.useLateRepair = true;
             c.LateRepair = 1;
