@@ -121,18 +121,20 @@ void Ask(ServerProbe::State& state) {
             state.detail = std::strerror(errno);
             continue;
         }
+        // Waits for the socket; a cancel or the deadline ends the probe with that answer.
+        const auto Ready = [&](short events) {
+            const int seen = WaitFor(socket.fd(), events, deadline, cancelled);
+            if (seen <= 0) {
+                state.answer = seen < 0 ? ServerAnswer::Cancelled : ServerAnswer::NoAnswer;
+            }
+            return seen > 0;
+        };
         int error = 0;
         if (::connect(socket.fd(), address->ai_addr, address->ai_addrlen) != 0) {
             if (errno != EINPROGRESS) {
                 error = errno;
             } else {
-                const int seen = WaitFor(socket.fd(), POLLOUT, deadline, cancelled);
-                if (seen < 0) {
-                    state.answer = ServerAnswer::Cancelled;
-                    return;
-                }
-                if (seen == 0) {
-                    state.answer = ServerAnswer::NoAnswer;
+                if (!Ready(POLLOUT)) {
                     return;
                 }
                 socklen_t length = sizeof error;
@@ -155,13 +157,7 @@ void Ask(ServerProbe::State& state) {
             state.detail = std::strerror(errno);
             return;
         }
-        const int seen = WaitFor(socket.fd(), POLLIN, deadline, cancelled);
-        if (seen < 0) {
-            state.answer = ServerAnswer::Cancelled;
-            return;
-        }
-        if (seen == 0) {
-            state.answer = ServerAnswer::NoAnswer;
+        if (!Ready(POLLIN)) {
             return;
         }
         char reply = 0;
