@@ -1,8 +1,8 @@
 // The user guide's examples built in the real windows. Each test makes one page's example as the
 // page tells it, takes the page's pictures from the windows and compares every number the page
 // quotes with what the windows show. The radiobiology is worked by hand beside each example.
-#include "support/MemorySecrets.h"
 #include "GuideSupport.h"
+#include "support/MemorySecrets.h"
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
@@ -41,12 +41,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -158,6 +160,11 @@ protected:
         gui::Settle();
     }
 
+    // A control of the plan window, found by its name.
+    template <class T = QWidget> T* Named(const char* name) const {
+        return gui::Find<T>(QString::fromLatin1(name), plan_);
+    }
+
     QString CourseCell(int row, int column) const {
         const QTableWidgetItem* cell = plan_->CourseListBox()->item(row, column);
         return cell ? cell->text().trimmed() : QString();
@@ -183,7 +190,11 @@ protected:
 };
 
 // Course 1, the neck, 25 x 200 cGy from Monday 13 April; course 2, the boost, 10 x 250 cGy from
-// Monday 18 May, which Memorial Day (Monday 25 May) moves to Monday 1 June.
+// Monday 18 May, which Memorial Day (Monday 25 May) moves to Monday 1 June. Both are typed as the
+// page tells, with the locks: a new course holds 30 x 200 = 6000 cGy with its total locked.
+// Course 1: the Lock beside Rx fraction holds 200 cGy, and 25 fractions give 25 x 200 = 5000 cGy.
+// Course 2: 250 cGy under the locked 6000 cGy gives 6000 / 250 = 24 fractions; then Rx fraction
+// locked, 10 fractions give 10 x 250 = 2500 cGy.
 //
 // Late BED at alpha/beta 3: course 1: 50 x (1 + 2/3) = 83.33 Gy; course 2: 25 x (1 + 2.5/3)
 // = 45.83 Gy; the plan 129.17 Gy. Acute BED at alpha/beta 10, no repopulation: 50 x 1.2 = 60.00
@@ -194,15 +205,79 @@ protected:
 // BED over 1 + 2/3: 129.1667 / 1.6667 = 77.50 Gy.
 TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     Patient();
-    Course(0, "Neck, both sides", 25, 200, 4, 13);
-    Course(1, "Primary boost", 10, 250, 5, 18);
-    gAcute = false;
     Refresh();
+    auto* total = Named<QLineEdit>("CourseTD");
+    auto* fractions = Named<QLineEdit>("CourseNumF");
+    auto* perFraction = Named<QLineEdit>("CourseRxF");
+    ASSERT_TRUE(total && fractions && perFraction);
+    Values v;
+
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    gui::TypeInto(Named<QLineEdit>("CourseTitle"), QStringLiteral("Neck, both sides"));
+    // The locked total: greyed, a click says why in the note and moves nothing, and keys typed
+    // after it reach no field.
+    EXPECT_FALSE(total->isEnabled());
+    EXPECT_TRUE(Named<QRadioButton>("CourseTDLock")->isChecked());
+    const QStringList before = {total->text(), fractions->text(), perFraction->text()};
+    EXPECT_EQ(before, (QStringList{QStringLiteral("6000.0"), QStringLiteral("30"),
+                                   QStringLiteral("200.0")}));
+    gui::Click(total);
+    gui::Settle();
+    v["boost.lockHint"] = Named<QTextEdit>("InclText")->toPlainText();
+    EXPECT_TRUE(guide::SavePicture(
+        plan_,
+        guide::AreaOf(plan_, {Named("StaticText12"), Named("CourseRxFLock"), Named("InclText"),
+                              Named("CourseTitle"), Named("CourseTxPctLabel1"),
+                              Named("CourseIncludeCheckBox"), Named("CourseDoseRxPct")}),
+        QStringLiteral("lock-hint")));
+    QWidget* focus = QApplication::focusWidget();
+    gui::Type(focus ? focus : plan_, QStringLiteral("10"));
+    gui::Settle();
+    EXPECT_EQ((QStringList{total->text(), fractions->text(), perFraction->text()}), before);
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseRxFLock"), plan_));
+    gui::Settle();
+    EXPECT_TRUE(total->isEnabled());
+    EXPECT_FALSE(perFraction->isEnabled());
+    gui::TypeInto(fractions, QStringLiteral("25"));
+    gui::Settle();
+    v["boost.c1.typedTotal"] = total->text();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
+    gui::Settle();
+
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton1"), plan_));
+    gui::Settle();
+    EXPECT_TRUE(Named<QRadioButton>("CourseTDLock")->isChecked());
+    gui::TypeInto(Named<QLineEdit>("CourseTitle"), QStringLiteral("Primary boost"));
+    gui::TypeInto(perFraction, QStringLiteral("250"));
+    gui::Settle();
+    v["boost.c2.held"] = fractions->text();
+    EXPECT_EQ(total->text(), QStringLiteral("6000.0"));
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseRxFLock"), plan_));
+    gui::Settle();
+    gui::TypeInto(fractions, QStringLiteral("10"));
+    gui::Settle();
+    v["boost.c2.typedTotal"] = total->text();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].name, "Neck, both sides");
+    EXPECT_EQ(gCourses[1].name, "Primary boost");
+    EXPECT_TRUE(gCourses[0].include && gCourses[1].include);
+
+    // The start days the calendar clicks give (the calendar page clicks its days).
+    for (const auto& [slot, month, day] : {std::tuple{0, 4, 13}, std::tuple{1, 5, 18}}) {
+        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        c.startDate = MakeDate(2026, month, day);
+        CalcFractionDates(c);
+    }
+    Refresh();
+    ASSERT_TRUE(gui::Click(QStringLiteral("LateBtn"), plan_));
+    gui::Settle();
+    EXPECT_FALSE(gAcute);
     plan_->SetActiveCourse(1);
     gui::Settle();
     ASSERT_TRUE(alerts_.messages.empty());
 
-    Values v;
     v["boost.c1.total"] = CourseCell(0, 4);
     v["boost.c1.start"] = CourseCell(0, 7);
     v["boost.c1.end"] = CourseCell(0, 8);
@@ -217,6 +292,9 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     v["boost.c2.late"] = guide::FirstNumber(CourseCell(1, 11));
     v["boost.acute"] = guide::FirstNumber(TotalsCell(10));
     v["boost.late"] = guide::FirstNumber(TotalsCell(11));
+    EXPECT_EQ(v["boost.c1.typedTotal"], "5000.0");
+    EXPECT_EQ(v["boost.c2.held"], "24");
+    EXPECT_EQ(v["boost.c2.typedTotal"], "2500.0");
     EXPECT_EQ(v["boost.c1.late"], "83.33");
     EXPECT_EQ(v["boost.c2.late"], "45.83");
     EXPECT_EQ(v["boost.late"], "129.17");
@@ -236,6 +314,67 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     EXPECT_EQ(v["esc.eqd2"], "77.50");
     EXPECT_TRUE(guide::SavePicture(esc, QStringLiteral("esc-2gy")));
     guide::ExpectPageMatches(QStringLiteral("CourseWithBoost.htm"), v);
+}
+
+// The three locks of an external-beam course, typed in a new course (30 x 200 = 6000 cGy, the
+// total locked), each row following on from the one before:
+//   total locked:  20 fractions -> 6000 / 20 = 300.0 cGy; 180 cGy -> trunc(6000 / 180 = 33.3)
+//                  = 33 fractions, shown total 33 x 180 = 5940.0; 200 cGy -> 6000 / 200 = 30,
+//                  6000.0 (the lock divides the 6000 it was given, not the 5940 shown);
+//   # locked (30): 4500 cGy -> 4500 / 30 = 150.0 cGy; 180 cGy -> 30 x 180 = 5400.0;
+//   Rx locked (180): 25 fractions -> 25 x 180 = 4500.0; 3600 cGy -> 3600 / 180 = 20.
+TEST_F(GuideExample, TheLockButtons) {
+    Patient();
+    Refresh();
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    auto* total = Named<QLineEdit>("CourseTD");
+    auto* fractions = Named<QLineEdit>("CourseNumF");
+    auto* perFraction = Named<QLineEdit>("CourseRxF");
+    ASSERT_TRUE(total && fractions && perFraction);
+    const auto type = [](QLineEdit* field, const char* text) {
+        gui::TypeInto(field, QString::fromLatin1(text));
+        gui::Settle();
+    };
+    const auto lock = [](const char* name, QLineEdit* locked, QLineEdit* open1, QLineEdit* open2) {
+        ASSERT_TRUE(gui::Click(QString::fromLatin1(name), VelquinWndw::Instance()));
+        gui::Settle();
+        EXPECT_FALSE(locked->isEnabled()) << name;
+        EXPECT_TRUE(open1->isEnabled() && open2->isEnabled()) << name;
+    };
+    Values v;
+    EXPECT_FALSE(total->isEnabled());
+    type(fractions, "20");
+    v["locks.td.rx"] = perFraction->text();
+    type(perFraction, "180");
+    v["locks.td.n"] = fractions->text();
+    v["locks.td.total"] = total->text();
+    type(perFraction, "200");
+    v["locks.td.back"] = fractions->text();
+    v["locks.td.backTotal"] = total->text();
+
+    lock("CourseNumFLock", fractions, total, perFraction);
+    type(total, "4500");
+    v["locks.nf.rx"] = perFraction->text();
+    type(perFraction, "180");
+    v["locks.nf.total"] = total->text();
+
+    lock("CourseRxFLock", perFraction, total, fractions);
+    type(fractions, "25");
+    v["locks.rx.total"] = total->text();
+    type(total, "3600");
+    v["locks.rx.n"] = fractions->text();
+    EXPECT_EQ(gCourses[0].numFractions, 20);
+    EXPECT_DOUBLE_EQ(gCourses[0].RxFrac, 180);
+    EXPECT_DOUBLE_EQ(gCourses[0].totalDose, 3600);
+    ASSERT_TRUE(alerts_.messages.empty());
+    EXPECT_TRUE(guide::SavePicture(
+        plan_,
+        guide::AreaOf(plan_, {Named("StaticText12"), Named("CourseRxFLock"), Named("InclText"),
+                              Named("CourseTitle"), Named("CourseTxPctLabel1"),
+                              Named("CourseIncludeCheckBox"), Named("CourseDoseRxPct")}),
+        QStringLiteral("locks")));
+    guide::ExpectPageMatches(QStringLiteral("Locks.htm"), v);
 }
 
 // The patient was to have 35 x 200 cGy from Monday 13 April (course 1, the intended course, left
@@ -292,6 +431,31 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     v["makeup.date"] = w->SelectedDateLabel()->text();
     v["makeup.proposal"] = w->MakeupCourseInfo()->text();
     EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("makeup")));
+    // Late reactions: the makeup the late-reacting tissue (alpha/beta 3, no repopulation) needs.
+    // Intended 70 x (1 + 2/3) = 116.67, given 40 x (1 + 2/3) = 66.67, to make up 50.00 Gy3:
+    // 15 d (1 + d / 3) = 50, d^2 + 3 d - 10 = 0, d = (-3 + sqrt(9 + 40)) / 2 = 2.00 Gy: the
+    // 15 missed fractions of 200 cGy. Late repair is off, so nothing is recovered: "Repair=.00".
+    // The acute proposal's 229.4 cGy would give the late tissue 15 x 2.2938 x (1 + 2.2938 / 3)
+    // = 34.407 x 1.76460 = 60.71 Gy3.
+    auto* late = gui::Find<QRadioButton>(QStringLiteral("LateBtn"), w);
+    auto* acute = gui::Find<QRadioButton>(QStringLiteral("AcuteBtn"), w);
+    ASSERT_TRUE(late && acute);
+    gui::Click(late);
+    gui::Settle();
+    auto text = [w](const char* name) {
+        const auto* label = gui::Find<QLabel>(QString::fromLatin1(name), w);
+        return label ? label->text() : QStringLiteral("(none)");
+    };
+    v["makeup.late.intendedLabel"] = text("IntendedBEDLabel");
+    v["makeup.late.intended"] = text("IntendedBEDText");
+    v["makeup.late.delivered"] = text("DeliveredBEDText");
+    v["makeup.late.needed"] = text("MakeupBEDText");
+    v["makeup.late.proposal"] = text("MakeupCourseInfo");
+    EXPECT_EQ(v["makeup.late.needed"], "50.00");
+    EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("makeup-late")));
+    gui::Click(acute);
+    gui::Settle();
+    EXPECT_EQ(text("MakeupCourseInfo"), v["makeup.proposal"]);
     gui::Click(w->OKBtn());
     gui::Settle();
     Refresh();

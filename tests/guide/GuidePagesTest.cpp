@@ -23,6 +23,7 @@ const QSet<QString> kCheckedPages = {
     QStringLiteral("CourseWithBoost.htm"), QStringLiteral("MissedFractions.htm"),
     QStringLiteral("Calendar.htm"),        QStringLiteral("Tolerance.htm"),
     QStringLiteral("Graphs.htm"),          QStringLiteral("PatientDatabase.htm"),
+    QStringLiteral("Locks.htm"),
 };
 
 TEST(GuidePages, LinksReachTheGuideAndEveryPictureIsUsed) {
