@@ -1045,6 +1045,12 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     }
     v["keys.tab"] = visited.join(QStringLiteral(", "));
     EXPECT_EQ(QApplication::focusWidget(), Named("CourseTDLock"));
+    // Shift+Tab walks the same way back.
+    for (int press = 0; press < 6; ++press) {
+        gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        gui::Settle();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), title);
 
     gPrefs.clinicName = "Lakeside Radiation Oncology";
     QPointer<VelquinPrefsWndw1> prefs = Show(VelquinPrefsWndw1::Instance());
