@@ -1,11 +1,12 @@
 // The user guide's examples built in the real windows. Each test makes one page's example as the
 // page tells it, takes the page's pictures from the windows and compares every number the page
 // quotes with what the windows show. The radiobiology is worked by hand beside each example.
-#include "support/MemorySecrets.h"
 #include "GuideSupport.h"
+#include "support/MemorySecrets.h"
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
+#include "app/MenuDispatcher.h"
 #include "app/WindowRegistry.h"
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
@@ -18,6 +19,11 @@
 #include "plan/PlanListBox.h"
 #include "plan/VelquinWndw.h"
 #include "prefs/VelquinPrefsWndw1.h"
+#include "preview/FakePrintDialogs.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrinterSetup.h"
+#include "preview/PrintingServices.h"
 #include "schedule/Clock.h"
 #include "schedule/FractionDates.h"
 #include "schedule/HolidaysFile.h"
@@ -28,6 +34,7 @@
 #include "settings/SecretStore.h"
 #include "state/DerivedCourses.h"
 #include "state/Globals.h"
+#include "state/LoadAltPresets.h"
 #include "state/LoadBiology.h"
 #include "storage/AppDatabase.h"
 #include "tolerance/ToleranceWndw.h"
@@ -35,18 +42,26 @@
 #include <map>
 #include <optional>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,6 +69,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -158,6 +174,11 @@ protected:
         gui::Settle();
     }
 
+    // A control of the plan window, found by its name.
+    template <class T = QWidget> T* Named(const char* name) const {
+        return gui::Find<T>(QString::fromLatin1(name), plan_);
+    }
+
     QString CourseCell(int row, int column) const {
         const QTableWidgetItem* cell = plan_->CourseListBox()->item(row, column);
         return cell ? cell->text().trimmed() : QString();
@@ -165,6 +186,64 @@ protected:
     QString TotalsCell(int column) const {
         const QTableWidgetItem* cell = plan_->TotalsListBox()->item(0, column);
         return cell ? cell->text().trimmed() : QString();
+    }
+
+    // A cell of the plan window's course list ("CourseListBox") or totals row ("TotalsListBox"),
+    // the list found by its name.
+    QString ListCell(const char* list, int row, int column) const {
+        const auto* table = Named<QTableWidget>(list);
+        const QTableWidgetItem* cell = table ? table->item(row, column) : nullptr;
+        return cell ? cell->text().trimmed() : QString();
+    }
+    QString Header(int column) const {
+        const auto* table = Named<QTableWidget>("CourseListBox");
+        const QTableWidgetItem* cell = table ? table->horizontalHeaderItem(column) : nullptr;
+        return cell ? cell->text() : QString();
+    }
+    // Chooses the row whose text is text in the plan window's popup menu name.
+    bool Choose(const char* name, const QString& text) const {
+        auto* menu = Named<QComboBox>(name);
+        const int row = menu ? menu->findText(text) : -1;
+        if (row < 0) {
+            return false;
+        }
+        gui::ChoosePopupRow(menu, row);
+        gui::Settle();
+        return true;
+    }
+    // Starts the course of slot on the given day of 2026, as a click in the calendar does.
+    void StartOn(int slot, int month, int day) {
+        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        c.startDate = MakeDate(2026, month, day);
+        CalcFractionDates(c);
+    }
+    // The course list's figures of one course under keys prefix.start, .end, .days, .fractions,
+    // .rx, .total, .acute and .late.
+    void RecordCourse(Values& v, const QString& prefix, int row) const {
+        v[prefix + ".total"] = ListCell("CourseListBox", row, 4);
+        v[prefix + ".fractions"] = ListCell("CourseListBox", row, 5);
+        v[prefix + ".rx"] = ListCell("CourseListBox", row, 6);
+        v[prefix + ".start"] = ListCell("CourseListBox", row, 7);
+        v[prefix + ".end"] = ListCell("CourseListBox", row, 8);
+        v[prefix + ".days"] = ListCell("CourseListBox", row, 9);
+        v[prefix + ".acute"] = guide::FirstNumber(ListCell("CourseListBox", row, 10));
+        v[prefix + ".late"] = guide::FirstNumber(ListCell("CourseListBox", row, 11));
+    }
+
+    // The menu item of the plan window's menus whose name is name, as the menus show it.
+    const QAction* MenuAction(const QString& name) const {
+        MenuDispatcher::EnableMenuItems(plan_);
+        for (QAction* action : plan_->findChildren<QAction*>(name)) {
+            return action;
+        }
+        for (QWidget* widget : QApplication::allWidgets()) {
+            for (QAction* action : widget->actions()) {
+                if (action->objectName() == name) {
+                    return action;
+                }
+            }
+        }
+        return nullptr;
     }
 
     template <class W> static W* Show(W* w) {
@@ -183,7 +262,11 @@ protected:
 };
 
 // Course 1, the neck, 25 x 200 cGy from Monday 13 April; course 2, the boost, 10 x 250 cGy from
-// Monday 18 May, which Memorial Day (Monday 25 May) moves to Monday 1 June.
+// Monday 18 May, which Memorial Day (Monday 25 May) moves to Monday 1 June. Both are typed as the
+// page tells, with the locks: a new course holds 30 x 200 = 6000 cGy with its total locked.
+// Course 1: the Lock beside Rx fraction holds 200 cGy, and 25 fractions give 25 x 200 = 5000 cGy.
+// Course 2: 250 cGy under the locked 6000 cGy gives 6000 / 250 = 24 fractions; then Rx fraction
+// locked, 10 fractions give 10 x 250 = 2500 cGy.
 //
 // Late BED at alpha/beta 3: course 1: 50 x (1 + 2/3) = 83.33 Gy; course 2: 25 x (1 + 2.5/3)
 // = 45.83 Gy; the plan 129.17 Gy. Acute BED at alpha/beta 10, no repopulation: 50 x 1.2 = 60.00
@@ -194,15 +277,79 @@ protected:
 // BED over 1 + 2/3: 129.1667 / 1.6667 = 77.50 Gy.
 TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     Patient();
-    Course(0, "Neck, both sides", 25, 200, 4, 13);
-    Course(1, "Primary boost", 10, 250, 5, 18);
-    gAcute = false;
     Refresh();
+    auto* total = Named<QLineEdit>("CourseTD");
+    auto* fractions = Named<QLineEdit>("CourseNumF");
+    auto* perFraction = Named<QLineEdit>("CourseRxF");
+    ASSERT_TRUE(total && fractions && perFraction);
+    Values v;
+
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    gui::TypeInto(Named<QLineEdit>("CourseTitle"), QStringLiteral("Neck, both sides"));
+    // The locked total: greyed, a click says why in the note and moves nothing, and keys typed
+    // after it reach no field.
+    EXPECT_FALSE(total->isEnabled());
+    EXPECT_TRUE(Named<QRadioButton>("CourseTDLock")->isChecked());
+    const QStringList before = {total->text(), fractions->text(), perFraction->text()};
+    EXPECT_EQ(before, (QStringList{QStringLiteral("6000.0"), QStringLiteral("30"),
+                                   QStringLiteral("200.0")}));
+    gui::Click(total);
+    gui::Settle();
+    v["boost.lockHint"] = Named<QTextEdit>("InclText")->toPlainText();
+    EXPECT_TRUE(guide::SavePicture(
+        plan_,
+        guide::AreaOf(plan_, {Named("StaticText12"), Named("CourseRxFLock"), Named("InclText"),
+                              Named("CourseTitle"), Named("CourseTxPctLabel1"),
+                              Named("CourseIncludeCheckBox"), Named("CourseDoseRxPct")}),
+        QStringLiteral("lock-hint")));
+    QWidget* focus = QApplication::focusWidget();
+    gui::Type(focus ? focus : plan_, QStringLiteral("10"));
+    gui::Settle();
+    EXPECT_EQ((QStringList{total->text(), fractions->text(), perFraction->text()}), before);
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseRxFLock"), plan_));
+    gui::Settle();
+    EXPECT_TRUE(total->isEnabled());
+    EXPECT_FALSE(perFraction->isEnabled());
+    gui::TypeInto(fractions, QStringLiteral("25"));
+    gui::Settle();
+    v["boost.c1.typedTotal"] = total->text();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
+    gui::Settle();
+
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton1"), plan_));
+    gui::Settle();
+    EXPECT_TRUE(Named<QRadioButton>("CourseTDLock")->isChecked());
+    gui::TypeInto(Named<QLineEdit>("CourseTitle"), QStringLiteral("Primary boost"));
+    gui::TypeInto(perFraction, QStringLiteral("250"));
+    gui::Settle();
+    v["boost.c2.held"] = fractions->text();
+    EXPECT_EQ(total->text(), QStringLiteral("6000.0"));
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseRxFLock"), plan_));
+    gui::Settle();
+    gui::TypeInto(fractions, QStringLiteral("10"));
+    gui::Settle();
+    v["boost.c2.typedTotal"] = total->text();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
+    gui::Settle();
+    EXPECT_EQ(gCourses[0].name, "Neck, both sides");
+    EXPECT_EQ(gCourses[1].name, "Primary boost");
+    EXPECT_TRUE(gCourses[0].include && gCourses[1].include);
+
+    // The start days the calendar clicks give (the calendar page clicks its days).
+    for (const auto& [slot, month, day] : {std::tuple{0, 4, 13}, std::tuple{1, 5, 18}}) {
+        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        c.startDate = MakeDate(2026, month, day);
+        CalcFractionDates(c);
+    }
+    Refresh();
+    ASSERT_TRUE(gui::Click(QStringLiteral("LateBtn"), plan_));
+    gui::Settle();
+    EXPECT_FALSE(gAcute);
     plan_->SetActiveCourse(1);
     gui::Settle();
     ASSERT_TRUE(alerts_.messages.empty());
 
-    Values v;
     v["boost.c1.total"] = CourseCell(0, 4);
     v["boost.c1.start"] = CourseCell(0, 7);
     v["boost.c1.end"] = CourseCell(0, 8);
@@ -217,6 +364,9 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     v["boost.c2.late"] = guide::FirstNumber(CourseCell(1, 11));
     v["boost.acute"] = guide::FirstNumber(TotalsCell(10));
     v["boost.late"] = guide::FirstNumber(TotalsCell(11));
+    EXPECT_EQ(v["boost.c1.typedTotal"], "5000.0");
+    EXPECT_EQ(v["boost.c2.held"], "24");
+    EXPECT_EQ(v["boost.c2.typedTotal"], "2500.0");
     EXPECT_EQ(v["boost.c1.late"], "83.33");
     EXPECT_EQ(v["boost.c2.late"], "45.83");
     EXPECT_EQ(v["boost.late"], "129.17");
@@ -236,6 +386,67 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     EXPECT_EQ(v["esc.eqd2"], "77.50");
     EXPECT_TRUE(guide::SavePicture(esc, QStringLiteral("esc-2gy")));
     guide::ExpectPageMatches(QStringLiteral("CourseWithBoost.htm"), v);
+}
+
+// The three locks of an external-beam course, typed in a new course (30 x 200 = 6000 cGy, the
+// total locked), each row following on from the one before:
+//   total locked:  20 fractions -> 6000 / 20 = 300.0 cGy; 180 cGy -> trunc(6000 / 180 = 33.3)
+//                  = 33 fractions, shown total 33 x 180 = 5940.0; 200 cGy -> 6000 / 200 = 30,
+//                  6000.0 (the lock divides the 6000 it was given, not the 5940 shown);
+//   # locked (30): 4500 cGy -> 4500 / 30 = 150.0 cGy; 180 cGy -> 30 x 180 = 5400.0;
+//   Rx locked (180): 25 fractions -> 25 x 180 = 4500.0; 3600 cGy -> 3600 / 180 = 20.
+TEST_F(GuideExample, TheLockButtons) {
+    Patient();
+    Refresh();
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    auto* total = Named<QLineEdit>("CourseTD");
+    auto* fractions = Named<QLineEdit>("CourseNumF");
+    auto* perFraction = Named<QLineEdit>("CourseRxF");
+    ASSERT_TRUE(total && fractions && perFraction);
+    const auto type = [](QLineEdit* field, const char* text) {
+        gui::TypeInto(field, QString::fromLatin1(text));
+        gui::Settle();
+    };
+    const auto lock = [](const char* name, QLineEdit* locked, QLineEdit* open1, QLineEdit* open2) {
+        ASSERT_TRUE(gui::Click(QString::fromLatin1(name), VelquinWndw::Instance()));
+        gui::Settle();
+        EXPECT_FALSE(locked->isEnabled()) << name;
+        EXPECT_TRUE(open1->isEnabled() && open2->isEnabled()) << name;
+    };
+    Values v;
+    EXPECT_FALSE(total->isEnabled());
+    type(fractions, "20");
+    v["locks.td.rx"] = perFraction->text();
+    type(perFraction, "180");
+    v["locks.td.n"] = fractions->text();
+    v["locks.td.total"] = total->text();
+    type(perFraction, "200");
+    v["locks.td.back"] = fractions->text();
+    v["locks.td.backTotal"] = total->text();
+
+    lock("CourseNumFLock", fractions, total, perFraction);
+    type(total, "4500");
+    v["locks.nf.rx"] = perFraction->text();
+    type(perFraction, "180");
+    v["locks.nf.total"] = total->text();
+
+    lock("CourseRxFLock", perFraction, total, fractions);
+    type(fractions, "25");
+    v["locks.rx.total"] = total->text();
+    type(total, "3600");
+    v["locks.rx.n"] = fractions->text();
+    EXPECT_EQ(gCourses[0].numFractions, 20);
+    EXPECT_DOUBLE_EQ(gCourses[0].RxFrac, 180);
+    EXPECT_DOUBLE_EQ(gCourses[0].totalDose, 3600);
+    ASSERT_TRUE(alerts_.messages.empty());
+    EXPECT_TRUE(guide::SavePicture(
+        plan_,
+        guide::AreaOf(plan_, {Named("StaticText12"), Named("CourseRxFLock"), Named("InclText"),
+                              Named("CourseTitle"), Named("CourseTxPctLabel1"),
+                              Named("CourseIncludeCheckBox"), Named("CourseDoseRxPct")}),
+        QStringLiteral("locks")));
+    guide::ExpectPageMatches(QStringLiteral("Locks.htm"), v);
 }
 
 // The patient was to have 35 x 200 cGy from Monday 13 April (course 1, the intended course, left
@@ -292,6 +503,31 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     v["makeup.date"] = w->SelectedDateLabel()->text();
     v["makeup.proposal"] = w->MakeupCourseInfo()->text();
     EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("makeup")));
+    // Late reactions: the makeup the late-reacting tissue (alpha/beta 3, no repopulation) needs.
+    // Intended 70 x (1 + 2/3) = 116.67, given 40 x (1 + 2/3) = 66.67, to make up 50.00 Gy3:
+    // 15 d (1 + d / 3) = 50, d^2 + 3 d - 10 = 0, d = (-3 + sqrt(9 + 40)) / 2 = 2.00 Gy: the
+    // 15 missed fractions of 200 cGy. Late repair is off, so nothing is recovered: "Repair=.00".
+    // The acute proposal's 229.4 cGy would give the late tissue 15 x 2.2938 x (1 + 2.2938 / 3)
+    // = 34.407 x 1.76460 = 60.71 Gy3.
+    auto* late = gui::Find<QRadioButton>(QStringLiteral("LateBtn"), w);
+    auto* acute = gui::Find<QRadioButton>(QStringLiteral("AcuteBtn"), w);
+    ASSERT_TRUE(late && acute);
+    gui::Click(late);
+    gui::Settle();
+    auto text = [w](const char* name) {
+        const auto* label = gui::Find<QLabel>(QString::fromLatin1(name), w);
+        return label ? label->text() : QStringLiteral("(none)");
+    };
+    v["makeup.late.intendedLabel"] = text("IntendedBEDLabel");
+    v["makeup.late.intended"] = text("IntendedBEDText");
+    v["makeup.late.delivered"] = text("DeliveredBEDText");
+    v["makeup.late.needed"] = text("MakeupBEDText");
+    v["makeup.late.proposal"] = text("MakeupCourseInfo");
+    EXPECT_EQ(v["makeup.late.needed"], "50.00");
+    EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("makeup-late")));
+    gui::Click(acute);
+    gui::Settle();
+    EXPECT_EQ(text("MakeupCourseInfo"), v["makeup.proposal"]);
     gui::Click(w->OKBtn());
     gui::Settle();
     Refresh();
@@ -302,6 +538,274 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     v["makeup.acute"] = guide::FirstNumber(TotalsCell(10));
     EXPECT_TRUE(guide::SavePicture(plan_, QStringLiteral("plan-makeup")));
     guide::ExpectPageMatches(QStringLiteral("MissedFractions.htm"), v);
+}
+
+// A low-dose-rate implant: two Ir-192 implants of 3000 cGy at 50 cGy/hr. Choosing LDR keeps the
+// 200 cGy of the new course with its dose per implant locked, so the time is 200 / 50 = 4.00 hr;
+// with the dose rate locked, 3000 cGy takes 3000 / 50 = 60.00 hr, and 2 implants total 6000 cGy.
+// BED with the repair half-time 1.5 hr: mu = 0.693 / 1.5 = 0.462 /hr, x = mu T = 27.72, the
+// repair factor g = (2 / x) (1 - (1 - e^-x) / x) = 0.0721501 x (1 - 1 / 27.72) = 0.0695473.
+// Per implant of D = 30 Gy: acute 30 (1 + 0.0695473 x 30 / 10) = 30 x 1.208642 = 36.259, late
+// 30 (1 + 0.0695473 x 30 / 3) = 30 x 1.695473 = 50.864; two implants 72.52 and 101.73 Gy.
+TEST_F(GuideExample, ALowDoseRateImplant) {
+    Patient();
+    gPatient.name = "Nyberg, Ines";
+    gPatient.ID = "GY-0233";
+    gPatient.site = "Cervix";
+    Refresh();
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    gui::TypeInto(Named<QLineEdit>("CourseTitle"), QStringLiteral("Cervix LDR"));
+    ASSERT_TRUE(Choose("CourseTypeMenu", QStringLiteral("LDR")));
+    auto* total = Named<QLineEdit>("CourseTD");
+    auto* implants = Named<QLineEdit>("CourseNumF");
+    auto* dose = Named<QLineEdit>("CourseRxF");
+    auto* rate = Named<QLineEdit>("CourseDoseRate");
+    auto* hours = Named<QLineEdit>("CourseTime");
+    ASSERT_TRUE(total && implants && dose && rate && hours);
+    Values v;
+    v["ldr.isotope"] = Named<QComboBox>("CourseIsotopeMenu")->currentText();
+    v["ldr.thalf"] = Named<QLabel>("CourseThalfLabel")->text();
+    v["ldr.rate0"] = rate->text();
+    v["ldr.time0"] = hours->text();
+    EXPECT_FALSE(total->isEnabled());
+    EXPECT_FALSE(dose->isEnabled());
+    gui::Click(dose);
+    gui::Settle();
+    v["ldr.lockHint"] = Named<QTextEdit>("InclText")->toPlainText();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseDRLock"), plan_));
+    gui::Settle();
+    EXPECT_FALSE(rate->isEnabled());
+    gui::TypeInto(dose, QStringLiteral("3000"));
+    gui::Settle();
+    v["ldr.time"] = hours->text();
+    gui::TypeInto(implants, QStringLiteral("2"));
+    gui::Settle();
+    v["ldr.total"] = total->text();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
+    gui::Settle();
+    StartOn(0, 4, 13);
+    Refresh();
+    plan_->SetActiveCourse(0);
+    gui::Settle();
+    RecordCourse(v, QStringLiteral("ldr.c1"), 0);
+    v["ldr.acute"] = guide::FirstNumber(ListCell("TotalsListBox", 0, 10));
+    v["ldr.late"] = guide::FirstNumber(ListCell("TotalsListBox", 0, 11));
+    EXPECT_EQ(v["ldr.c1.acute"], "72.52");
+    EXPECT_EQ(v["ldr.c1.late"], "101.73");
+    ASSERT_TRUE(alerts_.messages.empty());
+    EXPECT_TRUE(guide::SavePicture(plan_, QStringLiteral("plan-ldr")));
+    guide::ExpectPageMatches(QStringLiteral("LdrImplant.htm"), v);
+}
+
+// A permanent I-125 implant with an initial dose rate of 7 cGy/hr. The half-life of I-125 is
+// 1425.6 hr (59.4 days); the total dose is 1.44 x 7 x 1425.6 = 14370.0 cGy. The decay constant
+// lambda = 0.693 / 1425.6 = 4.86111e-4 /hr, the repair rate mu = 0.693 / 1.5 = 0.462 /hr,
+// R0 = 0.07 Gy/hr, R0 / lambda = 144.00 Gy, RBE 1.4 (I-125):
+//   acute: 144 (1.4 + 0.07 / ((0.462 + 0.000486) x 10)) = 144 x (1.4 + 0.0151356) = 203.78 Gy,
+//   late:  144 (1.4 + 0.07 / ((0.462 + 0.000486) x 3)) = 144 x (1.4 + 0.0504519) = 208.87 Gy.
+TEST_F(GuideExample, APermanentImplant) {
+    Patient();
+    gPatient.name = "Lind, Oskar";
+    gPatient.ID = "PR-1182";
+    gPatient.site = "Prostate";
+    gPatient.gender = "M";
+    Refresh();
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    gui::TypeInto(Named<QLineEdit>("CourseTitle"), QStringLiteral("Prostate I-125 seeds"));
+    ASSERT_TRUE(Choose("CourseTypeMenu", QStringLiteral("Perm")));
+    Values v;
+    v["perm.isotope"] = Named<QComboBox>("CourseIsotopeMenu")->currentText();
+    v["perm.thalf"] = Named<QLabel>("CourseThalfLabel")->text();
+    v["perm.rbe"] = Named<QLineEdit>("CourseRBE")->text();
+    EXPECT_TRUE(Named("CourseNumF")->isHidden());
+    gui::TypeInto(Named<QLineEdit>("CourseDoseRate"), QStringLiteral("7"));
+    gui::Settle();
+    v["perm.total"] = Named<QLineEdit>("CourseTD")->text();
+    ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
+    gui::Settle();
+    StartOn(0, 5, 26);
+    Refresh();
+    plan_->SetActiveCourse(0);
+    gui::Settle();
+    RecordCourse(v, QStringLiteral("perm.c1"), 0);
+    EXPECT_EQ(v["perm.total"], "14370.0");
+    EXPECT_EQ(v["perm.c1.acute"], "203.78");
+    EXPECT_EQ(v["perm.c1.late"], "208.87");
+    ASSERT_TRUE(alerts_.messages.empty());
+    EXPECT_TRUE(guide::SavePicture(plan_, QStringLiteral("plan-perm")));
+    guide::ExpectPageMatches(QStringLiteral("PermanentImplant.htm"), v);
+}
+
+// The boost example under the TDF model, TDF = 10^-3 n d^1.538 (T / n)^-0.169 with d in cGy and
+// T the course's days plus its gap:
+//   neck, 25 x 200 cGy in 33 days: 200^1.538 = e^(1.538 x 5.298317) = e^8.148812 = 3459.27;
+//     25 x 3459.27 x 10^-3 = 86.482; (33 / 25)^-0.169 = e^(-0.169 x 0.277632) = 0.954164:
+//     82.52;
+//   boost, 10 x 250 cGy in 15 days after a gap of 2: 250^1.538 = e^(1.538 x 5.521461)
+//     = e^8.491967 = 4875.64; 10 x 4875.64 x 10^-3 = 48.756; (17 / 10)^-0.169
+//     = e^(-0.169 x 0.530628) = 0.914227: 44.57;
+//   the plan: 82.518 + 44.574 = 127.09.
+// The equivalent single course of 30 fractions, from Monday 13 April to Friday 22 May (40 days):
+// (40 / 30)^-0.169 = e^(-0.169 x 0.287682) = 0.952545; d = (127.09 / (0.03 x 0.952545))^(1 /
+// 1.538) = 4447.35^0.650195 = e^(8.400048 x 0.650195) = e^5.461670 = 235.49 cGy: 235.5 cGy, in
+// all 30 x 235.49 = 7065 cGy.
+TEST_F(GuideExample, APlanInTDF) {
+    Patient();
+    Course(0, "Neck, both sides", 25, 200, 4, 13);
+    Course(1, "Primary boost", 10, 250, 5, 18);
+    Refresh();
+    ASSERT_TRUE(Choose("BioModelMenu", QStringLiteral("TDF")));
+    plan_->SetActiveCourse(1);
+    gui::Settle();
+    Values v;
+    v["tdf.header"] = Header(10);
+    v["tdf.headerLate"] = Header(11);
+    RecordCourse(v, QStringLiteral("tdf.c1"), 0);
+    RecordCourse(v, QStringLiteral("tdf.c2"), 1);
+    v["tdf.c2.gap"] = ListCell("CourseListBox", 1, 13);
+    v["tdf.plan"] = guide::FirstNumber(ListCell("TotalsListBox", 0, 10));
+    ASSERT_TRUE(alerts_.messages.empty());
+    EXPECT_TRUE(guide::SavePicture(plan_, QStringLiteral("plan-tdf")));
+    ESCWndw* esc = Show(ESCWndw::Instance());
+    auto escText = [esc](const char* name) {
+        QWidget* w = gui::FindWidget(QString::fromLatin1(name), esc);
+        if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            return field->text();
+        }
+        auto* label = qobject_cast<QLabel*>(w);
+        return label ? label->text() : QStringLiteral("(none)");
+    };
+    gui::TypeInto(gui::FindWidget(QStringLiteral("AltNumFractions"), esc), QStringLiteral("30"));
+    gui::Settle();
+    v["tdf.esc.target"] = escText("AltTargetBED");
+    v["tdf.esc.targetLabel"] = escText("TargetLabel");
+    v["tdf.esc.match"] = gui::Find<QCheckBox>(QStringLiteral("AltMatchTRCheckBox"), esc)->text();
+    v["tdf.esc.rx"] = guide::FirstNumber(escText("AltDosePerFraction"));
+    v["tdf.esc.total"] = guide::FirstNumber(escText("AltTotalDose"));
+    v["tdf.esc.days"] = escText("AltDaysText");
+    EXPECT_TRUE(guide::SavePicture(esc, QStringLiteral("esc-tdf")));
+    guide::ExpectPageMatches(QStringLiteral("TdfExample.htm"), v);
+}
+
+// The ESC presets over the boost example's late BED of 129.17 Gy3: "EBRT 60 Gy/20" sets 20
+// fractions, and the calculator solves their dose: each gives 129.1667 / 20 = 6.45833 Gy
+// = d (1 + d / 3), d = 1.5 (-1 + sqrt(1 + 4 x 6.45833 / 3)) = 1.5 x (-1 + 3.100179) = 3.15027 Gy:
+// 315.0 cGy, in all 20 x 315.027 = 6300.5 cGy, shown whole: 6301. Then the parameter editor of the
+// equivalent course, opened from "Repopulation Settings...", shows the new course's parameters
+// (alpha 0.3, Tpot 5, T 1/2 1.5 hr, k 0.1, Tk 28, rest 14 days, TDF exponents 1.538 and -0.169) and
+// is left with Cancel.
+TEST_F(GuideExample, TheESCPresetsAndTheParameterEditor) {
+    Patient();
+    Course(0, "Neck, both sides", 25, 200, 4, 13);
+    Course(1, "Primary boost", 10, 250, 5, 18);
+    gAcute = false;
+    Refresh();
+    ASSERT_TRUE(LoadAltPresetsFromFolder(std::filesystem::path(gPrefs.dataFolder)));
+    ESCWndw* esc = Show(ESCWndw::Instance());
+    auto text = [](QWidget* window, const char* name) {
+        QWidget* w = gui::FindWidget(QString::fromLatin1(name), window);
+        if (auto* field = qobject_cast<QLineEdit*>(w)) {
+            return field->text();
+        }
+        if (auto* menu = qobject_cast<QComboBox*>(w)) {
+            return menu->currentText();
+        }
+        auto* label = qobject_cast<QLabel*>(w);
+        return label ? label->text() : QStringLiteral("(none)");
+    };
+    Values v;
+    auto* presets = gui::Find<QComboBox>(QStringLiteral("AltPresetMenu"), esc);
+    ASSERT_NE(presets, nullptr);
+    v["presets.first"] = presets->itemText(0);
+    v["presets.count"] = QString::number(presets->count() - 1);
+    const int row = presets->findText(QStringLiteral("EBRT 60 Gy/20"));
+    ASSERT_GE(row, 0);
+    gui::ChoosePopupRow(presets, row);
+    gui::Settle();
+    v["presets.chosen"] = presets->currentText();
+    v["presets.title"] = text(esc, "AltTitle");
+    v["presets.modality"] = text(esc, "AltCourseTypemenu");
+    v["presets.fractions"] = text(esc, "AltNumFractions");
+    v["presets.target"] = text(esc, "AltTargetBED");
+    v["presets.rx"] = guide::FirstNumber(text(esc, "AltDosePerFraction"));
+    v["presets.total"] = guide::FirstNumber(text(esc, "AltTotalDose"));
+    EXPECT_EQ(v["presets.rx"], "315.0");
+    EXPECT_TRUE(guide::SavePicture(esc, QStringLiteral("esc-preset")));
+
+    const bool answered = gui::AnswerModal(
+        [&] { gui::Click(QStringLiteral("AltBiologyBtn"), esc); },
+        [&](QWidget& editor) {
+            v["editor.title"] = editor.windowTitle();
+            for (const char* name :
+                 {"courseName", "LQAlphaField", "LQTpotField", "LQThalfField", "LQkField",
+                  "LQTkField", "LQTgapField", "TDFdPower", "TDFTNPower"}) {
+                v[QStringLiteral("editor.") + QString::fromLatin1(name)] = text(&editor, name);
+            }
+            EXPECT_TRUE(guide::SavePicture(&editor, QStringLiteral("parameters")));
+            gui::Click(QStringLiteral("PushButton2"), &editor);
+        });
+    EXPECT_TRUE(answered);
+    gui::Settle();
+    // Cancel changed nothing.
+    EXPECT_EQ(guide::FirstNumber(text(esc, "AltDosePerFraction")), v["presets.rx"]);
+    ASSERT_TRUE(alerts_.messages.empty());
+    guide::ExpectPageMatches(QStringLiteral("EscPresets.htm"), v);
+}
+
+// The plan of the boost example printed: the Document Preview shows its one page, and the Print
+// button's dialog (answered here with a PDF file) writes that page.
+TEST_F(GuideExample, PrintingThePlanAndAPDF) {
+    Patient();
+    Course(0, "Neck, both sides", 25, 200, 4, 13);
+    Course(1, "Primary boost", 10, 250, 5, 18);
+    Refresh();
+    InstallPrinting();
+    gPrinterSetup = PrinterSetup::MakeDefault();
+    Values v;
+    const QAction* print = MenuAction(QStringLiteral("FilePrint"));
+    ASSERT_NE(print, nullptr);
+    v["print.menu"] = print->text();
+    v["print.key"] = print->shortcut().toString(QKeySequence::PortableText);
+    ASSERT_TRUE(gui::Click(QStringLiteral("PreviewBtn"), plan_));
+    gui::Settle();
+    PreviewWndw* preview = PreviewWndw::Existing();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(gui::WaitExposed(preview));
+    gui::Settle();
+    v["print.previewTitle"] = preview->windowTitle();
+    auto* documents = gui::Find<QComboBox>(QStringLiteral("DocumentMenu"), preview);
+    ASSERT_NE(documents, nullptr);
+    v["print.document"] = documents->currentText();
+    QStringList rows;
+    for (int row = 0; row < documents->count(); ++row) {
+        rows << documents->itemText(row);
+    }
+    v["print.documents"] = rows.join(QStringLiteral(", "));
+    v["print.pages"] = gui::Find<QLabel>(QStringLiteral("NumPagesText"), preview)->text().trimmed();
+    // The whole width of the page in the picture.
+    preview->resize(preview->width() + 120, preview->height() + 200);
+    gui::Settle();
+    EXPECT_TRUE(guide::SavePicture(preview, QStringLiteral("preview")));
+
+    FakePrintDialogs::Answers answers;
+    answers.pdfFile = home_.filePath(QStringLiteral("Berg-plan.pdf"));
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    ASSERT_TRUE(gui::Click(QStringLiteral("PrintBtn"), plan_));
+    gui::Settle();
+    PrintDialogs::SetForTests(nullptr);
+    EXPECT_EQ(answers.printCalls, 1);
+    v["print.dialogPages"] = QString::number(answers.lastPageCount);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {answers.pdfFile});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString said = QString::fromUtf8(info.readAllStandardOutput());
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s*(\\d+)"));
+    v["print.pdfPages"] = pages.match(said).captured(1);
+    EXPECT_EQ(v["print.pdfPages"], "1") << said.toStdString();
+    ASSERT_TRUE(alerts_.messages.empty());
+    guide::ExpectPageMatches(QStringLiteral("Printing.htm"), v);
 }
 
 // The plan of the boost example on the calendar: Memorial Day (Monday 25 May, a closed holiday
@@ -504,6 +1008,119 @@ TEST_F(GuideDatabase, PreferencesOfAClinic) {
     }
     gui::Click(w->CancelButton);
     gui::Settle();
+}
+
+// Working by keyboard: the File menu's keys, Tab from the course title in reading order, and
+// Esc, which ends the preferences as Cancel.
+TEST_F(GuideDatabase, WorkingByKeyboard) {
+    Patient();
+    Refresh();
+    Values v;
+    for (const char* name : {"FileNew", "FileOpen", "FileSave", "FilePrint", "FileQuit"}) {
+        const QAction* action = MenuAction(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        v[QStringLiteral("keys.") + QString::fromLatin1(name)] =
+            action->text().remove(QLatin1Char('&'));
+        v[QStringLiteral("keys.") + QString::fromLatin1(name) + QStringLiteral(".key")] =
+            action->shortcut().toString(QKeySequence::PortableText);
+    }
+    ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
+    gui::Settle();
+    QWidget* title = Named("CourseTitle");
+    title->setFocus();
+    gui::Settle();
+    // Where the focus goes, named by what each control shows: its caption or its choice.
+    QStringList visited;
+    for (int press = 0; press < 6; ++press) {
+        gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        gui::Settle();
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+            visited << button->text();
+        } else if (auto* menu = qobject_cast<QComboBox*>(focus)) {
+            visited << menu->currentText();
+        } else {
+            visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
+        }
+    }
+    v["keys.tab"] = visited.join(QStringLiteral(", "));
+    EXPECT_EQ(QApplication::focusWidget(), Named("CourseTDLock"));
+    // Shift+Tab walks the same way back.
+    for (int press = 0; press < 6; ++press) {
+        gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        gui::Settle();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), title);
+
+    gPrefs.clinicName = "Lakeside Radiation Oncology";
+    QPointer<VelquinPrefsWndw1> prefs = Show(VelquinPrefsWndw1::Instance());
+    auto* clinic = gui::Find<QLineEdit>(QStringLiteral("clinicName"), prefs);
+    ASSERT_NE(clinic, nullptr);
+    gui::TypeInto(clinic, QStringLiteral("Typed and abandoned"));
+    gui::KeyClick(clinic, Qt::Key_Escape);
+    gui::Settle();
+    EXPECT_TRUE(!prefs || !prefs->isVisible());
+    EXPECT_EQ(gPrefs.clinicName, "Lakeside Radiation Oncology");
+    guide::ExpectPageMatches(QStringLiteral("Keyboard.htm"), v);
+}
+
+// Troubleshooting: the database page's defaults, a server that refuses on Velquin's default
+// port 4430 (nothing listens there on this computer: the test servers take ports from the
+// ephemeral range, above 32767), and a plan file that is not a plan.
+TEST_F(GuideDatabase, Troubleshooting) {
+    Patient();
+    Refresh();
+    Values v;
+    VelquinPrefsWndw1* prefs = Show(VelquinPrefsWndw1::Instance());
+    auto field = [prefs](const char* name) {
+        return gui::Find<QLineEdit>(QString::fromLatin1(name), prefs);
+    };
+    auto label = [prefs](const char* name) {
+        auto* l = gui::Find<QLabel>(QString::fromLatin1(name), prefs);
+        return l ? l->text() : QStringLiteral("(none)");
+    };
+    ASSERT_TRUE(field("databasePort") && field("databaseHost"));
+    v["trouble.port"] = field("databasePort")->text();
+    v["trouble.local"] = label("Connection");
+    v["trouble.connect"] =
+        gui::Find<QPushButton>(QStringLiteral("DatabaseConnectBtn"), prefs)->text();
+    gui::TypeInto(field("databaseHost"), QStringLiteral("127.0.0.1"));
+    gui::TypeInto(field("databaseTimeout"), QStringLiteral("5"));
+    auto* server = gui::Find<QComboBox>(QStringLiteral("DatabaseMenu"), prefs);
+    ASSERT_NE(server, nullptr);
+    v["trouble.remote"] = server->itemText(1);
+    gui::ChoosePopupRow(server, 1);
+    gui::Settle();
+    v["trouble.pending"] = label("Connection");
+    ASSERT_TRUE(alerts_.messages.empty());
+    ASSERT_TRUE(gui::Click(QStringLiteral("DatabaseConnectBtn"), prefs));
+    gui::Settle();
+    ASSERT_EQ(alerts_.messages.size(), 1u);
+    v["trouble.refused"] = QString::fromStdString(alerts_.messages[0]);
+    v["trouble.after"] = label("Connection");
+    EXPECT_TRUE(guide::SavePicture(prefs, QStringLiteral("prefs-refused")));
+    gui::Click(QStringLiteral("CancelButton"), prefs);
+    gui::Settle();
+    EXPECT_EQ(gPrefs.databaseLocation, 0);
+
+    const QString damaged = home_.filePath(QStringLiteral("Berg, Hanna_HN-0417.vqn"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a plan, cut off by a full disk");
+    }
+    // The plan on screen has changes: Open asks first, and Discard lets the file be chosen.
+    gui::Dialogs dialogs;
+    dialogs.buttons.push_back(DialogButton::Alternate);
+    dialogs.openFiles.push_back(damaged);
+    ASSERT_TRUE(gui::TriggerMenuItem(plan_, QStringLiteral("FileOpen")));
+    gui::Settle();
+    ASSERT_EQ(alerts_.messages.size(), 2u);
+    v["trouble.damaged"] = QString::fromStdString(alerts_.messages[1]);
+    ASSERT_FALSE(dialogs.asked.empty());
+    v["trouble.unsaved"] = QString::fromStdString(dialogs.asked[0].message);
+    EXPECT_EQ(gPatient.name, "Berg, Hanna");
+    guide::ExpectPageMatches(QStringLiteral("Troubleshooting.htm"), v);
 }
 
 } // namespace

@@ -20,9 +20,20 @@ QString PageText(const QString& page) {
 
 // The pages whose numbers GuideExamplesTest compares with the program.
 const QSet<QString> kCheckedPages = {
-    QStringLiteral("CourseWithBoost.htm"), QStringLiteral("MissedFractions.htm"),
-    QStringLiteral("Calendar.htm"),        QStringLiteral("Tolerance.htm"),
-    QStringLiteral("Graphs.htm"),          QStringLiteral("PatientDatabase.htm"),
+    QStringLiteral("CourseWithBoost.htm"),
+    QStringLiteral("MissedFractions.htm"),
+    QStringLiteral("Calendar.htm"),
+    QStringLiteral("Tolerance.htm"),
+    QStringLiteral("Graphs.htm"),
+    QStringLiteral("PatientDatabase.htm"),
+    QStringLiteral("Locks.htm"),
+    QStringLiteral("LdrImplant.htm"),
+    QStringLiteral("PermanentImplant.htm"),
+    QStringLiteral("TdfExample.htm"),
+    QStringLiteral("EscPresets.htm"),
+    QStringLiteral("Printing.htm"),
+    QStringLiteral("Keyboard.htm"),
+    QStringLiteral("Troubleshooting.htm"),
 };
 
 TEST(GuidePages, LinksReachTheGuideAndEveryPictureIsUsed) {

@@ -51,6 +51,22 @@ bool SavePicture(QWidget* widget, const QString& name) {
     return widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+bool SavePicture(QWidget* widget, const QRect& area, const QString& name) {
+    const QString folder = PictureFolder();
+    QDir().mkpath(folder);
+    return widget->grab(area).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QRect AreaOf(QWidget* window, const std::vector<QWidget*>& controls, int margin) {
+    QRect area;
+    for (QWidget* control : controls) {
+        if (control) {
+            area |= QRect(control->mapTo(window, QPoint(0, 0)), control->size());
+        }
+    }
+    return area.adjusted(-margin, -margin, margin, margin) & window->rect();
+}
+
 void ExpectPageMatches(const QString& page, const Values& values) {
     const auto marks = MarkedValues(page);
     for (const auto& [key, text] : marks) {

@@ -10,6 +10,7 @@
 // images folder when the pictures are renewed) and into a scratch folder otherwise, so that a
 // test run never writes into the source tree.
 
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -32,6 +33,11 @@ QStringList Pages();
 
 // Writes the widget's picture as images/<name>.png of the chosen folder; false when it fails.
 bool SavePicture(QWidget* widget, const QString& name);
+// Writes the part of the widget's picture inside area (in the widget's coordinates).
+bool SavePicture(QWidget* widget, const QRect& area, const QString& name);
+// The rectangle of the controls, in window's coordinates, widened by margin on every side and
+// kept inside window.
+QRect AreaOf(QWidget* window, const std::vector<QWidget*>& controls, int margin = 8);
 // The folder pictures go to: VELQUIN_GUIDE_IMAGES or a scratch folder.
 QString PictureFolder();
 
