@@ -149,13 +149,13 @@ void ESCWndw::SetBiologyRunner(BiologyRunner runner) {
     BiologyRunnerSlot() = std::move(runner);
 }
 
-ESCWndw::ESCWndw() : QMainWindow(nullptr, kMainWindowFlags), input_(this, "The ESC window") {
+ESCWndw::ESCWndw()
+    : QMainWindow(nullptr, kMainWindowFlags), NamedControls("The ESC window"),
+      input_(this, "The ESC window") {
     setObjectName(QStringLiteral("ESCWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    controls::ChainInReadingOrder(content_);
-    controls::NameByLabels(content_);
     WireControls();
 }
 
@@ -167,223 +167,59 @@ void ESCWndw::Layout() {
 }
 
 void ESCWndw::CreateControls() {
-    // Positions are given in the content's coordinates; a child of a group box is placed
-    // relative to it.
-    auto place = [](auto* control, const char* name, int left, int top, int width, int height,
-                    const QWidget* box = nullptr) {
-        control->setObjectName(QString::fromLatin1(name));
-        const QPoint origin = box ? box->geometry().topLeft() : QPoint();
-        const QWidget* outer = box ? box->parentWidget() : nullptr;
-        const QPoint outerOrigin = outer && outer->objectName() != QLatin1String("ESCContent")
-                                       ? outer->geometry().topLeft()
-                                       : QPoint();
-        control->setGeometry(left - origin.x() - outerOrigin.x(),
-                             top - origin.y() - outerOrigin.y(), width, height);
-        return control;
-    };
-    GroupBox2_ = place(new QGroupBox(content_), "GroupBox2", 20, 118, 426, 506);
-    QGroupBox* g = GroupBox2_;
-    auto label = [&](const char* name, const char* text, int left, int top, int width,
-                     qreal points = 12, bool opaque = false, QWidget* parent = nullptr) {
-        QWidget* box = parent ? parent : g;
-        auto* l = place(new QLabel(QString::fromUtf8(text), box), name, left, top, width, 20, box);
-        GiveFont(l, PlanLayoutFont(points));
-        l->setTextFormat(Qt::PlainText);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        l->setAutoFillBackground(opaque);
-        return l;
-    };
-    auto field = [&](const char* name, int left, int top, int width, const char* tip) {
-        auto* f = place(new QLineEdit(g), name, left, top, width, 20, g);
-        GiveFont(f, PlanLayoutFont(12));
-        if (tip) {
-            f->setToolTip(QString::fromUtf8(tip));
+    const std::span<const controls::Row> layout = ESCWndwLayout();
+    // The table's sizes are of the layout font, which the shared builder does not make: the
+    // controls are built with their parent's font and given their size below.
+    std::vector<controls::Row> rows(layout.begin(), layout.end());
+    for (controls::Row& row : rows) {
+        row.fontPoints = controls::kPlatformFont;
+    }
+    BuildControls(content_, rows, [this](const controls::Row& row, QWidget* parent) -> QWidget* {
+        const QString name = QString::fromLatin1(row.name);
+        if (name.endsWith(QLatin1String("Arrows"))) {
+            auto* arrows = new UpDownArrows(parent);
+            arrows->setFocusPolicy(Qt::NoFocus);
+            return arrows;
         }
-        return f;
-    };
-    auto popup = [&](const char* name, int left, int top, int width, QStringList rows,
-                     const char* tip) {
-        auto* m = place(new QComboBox(g), name, left, top, width, 20, g);
-        GiveFont(m, PlanLayoutFont(12));
-        m->addItems(rows);
-        m->setToolTip(QString::fromUtf8(tip));
-        return m;
-    };
-    auto check = [&](const char* name, const char* text, int left, int top, int width,
-                     const char* tip) {
-        auto* c = place(new QCheckBox(QString::fromUtf8(text), g), name, left, top, width, 20, g);
-        GiveFont(c, PlanLayoutFont(12));
-        c->setToolTip(QString::fromUtf8(tip));
-        return c;
-    };
-    auto arrows = [&](const char* name, int left, int top) {
-        return place(new UpDownArrows(g), name, left, top, 13, 23, g);
-    };
-
-    StaticText1_ = label("StaticText1", "Title:", 32, 250, 115);
-    AltTitlePopupArrow_ = place(new PopupArrow(g), "AltTitlePopupArrow", 428, 256, 10, 13, g);
-    AltTitlePopupArrow_->setToolTip(
-        QStringLiteral("Select a title or enter manually in the title edit field."));
-    StaticText2_ = label("StaticText2", "ESC Presets:", 32, 220, 115);
-    AltPresetMenu_ =
-        popup("AltPresetMenu", 156, 220, 280, {},
-              "These presets save time by automatically configuring the ESC calculator for "
-              "common calculations. The settings are defined in the VelquinPresets file. New "
-              "presets can be added to the file using a spreadsheet such as Excel.");
-    AltDaysText_ = label("AltDaysText", "", 310, 400, 128, 10, true);
-    AltNumFLabel_ = label("AltNumFLabel", "# Fractions:", 32, 400, 115);
-    StaticText3_ = label("StaticText3", "Total dose:", 32, 370, 115);
-    AltTotalDose_ = label("AltTotalDose", "", 156, 370, 213, 12, true);
-    AltTotalDose_->setToolTip(QStringLiteral("The total dose of the equivalent single course."));
-    AltBIDCheckBox_ = check("AltBIDCheckBox", "BID", 243, 400, 55,
-                            "When checked, the fractions will be delivered twice daily (BID).");
-    AltDpfLabel_ = label("AltDpfLabel", "Rx fraction:", 32, 510, 115);
-    AltDpfLabel_->setFont(PlanLayoutFont(14, true));
-    AltCourseTypemenu_ =
-        popup("AltCourseTypemenu", 156, 280, 105,
-              {QStringLiteral("EBRT"), QStringLiteral("SBRT"), QStringLiteral("SRS"),
-               QStringLiteral("HDR"), QStringLiteral("LDR"), QStringLiteral("Perm")},
-              "Select the modality to be used to deliver the treatment.");
-    AltDRLabel_ = label("AltDRLabel", "Dose rate (cGy/hr):", 245, 562, 118);
-    AltDRLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    AltTimeLabel_ = label("AltTimeLabel", "Time/fraction (hr):", 32, 562, 115);
-    StaticText5_ = label("StaticText5", "Modality:", 32, 280, 115);
-    AltDoseRate_ = label("AltDoseRate", "0", 372, 562, 65);
-    AltDoseRate_->setToolTip(QStringLiteral("The dose rate for LDR brachytherapy."));
-    AltIsotopeMenu_ =
-        popup("AltIsotopeMenu", 156, 310, 105,
-              {QStringLiteral("Co-60"), QStringLiteral("Pd-103"), QStringLiteral("Ru-106"),
-               QStringLiteral("I-125"), QStringLiteral("Cs-131"), QStringLiteral("Cs-137"),
-               QStringLiteral("Ir-192"), QStringLiteral("Au-198"), QStringLiteral("Rn-222"),
-               QStringLiteral("Ra-226"), QStringLiteral("Other")},
-              "Select the radionuclide used for the brachytherapy treatment.");
-    StaticText6_ = label("StaticText6", "Radionuclide:", 32, 310, 115);
-    AltRBELabel_ = label("AltRBELabel", "RBE:", 32, 594, 115);
-    AltTxDaysPerWkMenu_ =
-        popup("AltTxDaysPerWkMenu", 156, 340, 105,
-              {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-               QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")},
-              "Select the number of treatment days per week.");
-    AltTxDaysLabel_ = label("AltTxDaysLabel", "Tx days/week:", 32, 340, 115);
-    AltMatchTRCheckBox_ = check(
-        "AltMatchTRCheckBox", "Match IMR BED", 295, 130, 120,
-        "When checked, the target BED for this calculator will automatically match the BED "
-        "calculated for the Integrated Multicourse Regimen (IMR) of the Velquin window. Uncheck "
-        "this control to manually enter a different target BED.");
-    TargetLabel_ = label("TargetLabel", "Target BED:", 32, 130, 115);
-    AltThalfText_ = label("AltThalfText", "73.8 days", 279, 310, 101, 10);
-    AltThalfText_->setToolTip(
-        QStringLiteral("The radionuclide halflife (or avg life for permanent implants)."));
-    GroupBox1_ = place(new QGroupBox(g), "GroupBox1", 156, 490, 280, 60, g);
-    GroupBox1_->setAutoFillBackground(true);
-    auto display = [&](const char* name, const char* text, int top, int height, qreal points) {
-        auto* d = place(new QLabel(QString::fromUtf8(text), GroupBox1_), name, 164, top, 264,
-                        height, GroupBox1_);
-        d->setFont(PlanLayoutFont(points));
-        d->setTextFormat(Qt::PlainText);
-        d->setAutoFillBackground(true);
-        d->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette palette = d->palette();
+        if (name == QLatin1String("AltTitlePopupArrow")) {
+            return new PopupArrow(parent);
+        }
+        if (name == QLatin1String("AltBEDCanvas")) {
+            auto* canvas = new PlanCanvas(parent);
+            canvas->SetBackdrop(Pictures::Get(QStringLiteral("BeveledBlue426x84.tif")));
+            canvas->setFocusPolicy(Qt::NoFocus);
+            canvas->paint = [this](QPainter& p) {
+                input_.Guarded("AltBEDCanvas_Paint", [&] { UpdateAlt2(p); });
+            };
+            return canvas;
+        }
+        // The two bevel buttons with pictures.
+        auto* bevel = new QToolButton(parent);
+        bevel->setText(QString::fromUtf8(row.text));
+        bevel->setIcon(Pictures::Icon(name == QLatin1String("PreviewBtn")
+                                          ? QStringLiteral("PageIcon_16x16.tif")
+                                          : QStringLiteral("VelquinIcon_16x16.tif")));
+        bevel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bevel->setFocusPolicy(Qt::NoFocus);
+        return bevel;
+    });
+    for (const controls::Row& row : layout) {
+        if (row.fontPoints != controls::kPlatformFont) {
+            GiveFont(Get<QWidget>(row.name), PlanLayoutFont(row.fontPoints, row.bold));
+        }
+    }
+    // The values the course fills in stand on an opaque ground.
+    for (const char* name : {"AltDaysText", "AltTotalDose", "AltPC", "GroupBox1"}) {
+        Get<QWidget>(name)->setAutoFillBackground(true);
+    }
+    for (const char* name : {"AltDosePerFraction", "AltDpF2Label"}) {
+        auto* display = Get<QLabel>(name);
+        display->setAutoFillBackground(true);
+        QPalette palette = display->palette();
         palette.setColor(QPalette::Window, QColor(0xD8, 0xFF, 0xD8));
         palette.setColor(QPalette::WindowText, QColor(0x18, 0x18, 0x18));
-        d->setPalette(palette);
-        return d;
-    };
-    AltDosePerFraction_ = display("AltDosePerFraction", "0000 cGy", 500, 26, 14);
-    AltDpF2Label_ = display("AltDpF2Label", "(Dose/frac=000.0 cGy)", 526, 17, 10);
-    AltTargetBED_ = field("AltTargetBED", 156, 130, 60,
-                          "Enter the desired BED or set the neighboring checkbox to automatically "
-                          "match the BED of the integrated multicourse regimen (IMR) of the "
-                          "Velquin window. ");
-    AltTargetBED_->setText(QStringLiteral("000.00"));
-    AltTitle_ =
-        field("AltTitle", 156, 250, 265, "The name of this course (e.g. CyberKnife, etc...)");
-    AltNumFractions_ = field("AltNumFractions", 156, 400, 60,
-                             "The number of fractions in the equivalent single course regimen.");
-    AltTime_ = field("AltTime", 156, 562, 60, "The implant duration for LDR brachytherapy.");
-    AltRBE_ = field("AltRBE", 156, 594, 60, "The relative biological effect for the modality.");
-    StaticText8_ = label("StaticText8", "Biological model:", 32, 190, 115);
-    AltPCLabel_ = label("AltPCLabel", "Repopulation:", 32, 160, 115);
-    AltPC_ = label("AltPC", "", 156, 160, 57, 12, true);
-    AltStartDayCheckBox_ = check(
-        "AltStartDayCheckBox", "Match IMR Calendar", 295, 160, 147,
-        "When checked, the ESC treatment start date will match the earliest start date of the "
-        "IMR. Uncheck this control to manually enter a different ESC start date from the "
-        "calendar.");
-    AltBiologyBtn_ = place(new QPushButton(QStringLiteral("Repopulation Settings..."), g),
-                           "AltBiologyBtn", 156, 190, 280, 20, g);
-    AltBiologyBtn_->setAutoDefault(false);
-    AltBiologyBtn_->setToolTip(
-        QStringLiteral("Press this button to reveal additional repopulation parameters and "
-                       "settings for the TDF calculation."));
-    AltNumFracArrows_ = arrows("AltNumFracArrows", 223, 399);
-    AltTimeArrows_ = arrows("AltTimeArrows", 223, 561);
-    AltRBEArrows_ = arrows("AltRBEArrows", 223, 593);
-    AltTargetBEDArrows_ = arrows("AltTargetBEDArrows", 223, 129);
-    AltTxPctLabel1_ = label("AltTxPctLabel1", "% of the Rx", 245, 429, 79, 10);
-    AltDoseTxPctArrows_ = arrows("AltDoseTxPctArrows", 223, 429);
-    AltDoseTxPct_ =
-        field("AltDoseTxPct", 156, 430, 60,
-              "BED will be calculated to this % of the prescribed (Rx) dose. To calculate BED to "
-              "the Rx target volume set this field to 100%. If a critical site receives a dose "
-              "different from the Rx dose (e.g. cord dose is 105% of the Rx dose) enter the "
-              "difference here to calculate BED to the critical site.");
-    AltTxPctLabel_ = label("AltTxPctLabel", "Calculate BED to:", 32, 430, 115);
-    AltDoseRxPctArrows_ = arrows("AltDoseRxPctArrows", 223, 459);
-    AltDoseRxPct_ = field("AltDoseRxPct", 156, 460, 60,
-                          "The % isodose line to which the prescribed dose per fraction (in cGy) "
-                          "is being delivered. For most calculations simply set this field to "
-                          "100%.");
-    AltRxPctLabel_ = label("AltRxPctLabel", "Rx to % isodose:", 32, 460, 115);
-
-    auto push = [&](const char* name, const char* text, int left, const char* tip) {
-        auto* b = place(new QPushButton(QString::fromUtf8(text), content_), name, left, 638,
-                        name[0] == 'O' ? 70 : 80, 20);
-        b->setFont(PlanLayoutFont(12));
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setToolTip(QString::fromUtf8(tip));
-        return b;
-    };
-    auto bevel = [&](const char* name, const char* text, int left, int width, const char* icon,
-                     const char* tip) {
-        auto* b = place(new QToolButton(content_), name, left, 636, width, 24);
-        b->setText(QString::fromUtf8(text));
-        b->setIcon(Pictures::Icon(QString::fromLatin1(icon)));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(QString::fromUtf8(tip));
-        return b;
-    };
-    PrintBtn_ = push("PrintBtn", "Print", 20, "Prints the equivalent single course document.");
-    VelquinWndwBtn_ = bevel("VelquinWndwBtn", "Velquin", 254, 110, "VelquinIcon_16x16.tif",
-                            "Opens the Velquin window.");
-    OKButton_ = push("OKButton", "Hide", 376, "Closes the ESC window.");
-    PreviewBtn_ = bevel("PreviewBtn", "Doc. Preview", 111, 130, "PageIcon_16x16.tif",
-                        "Opens the document preview window and sets the window to display the "
-                        "ESC document.");
-    AltBEDCanvas_ = place(new PlanCanvas(content_), "AltBEDCanvas", 20, 22, 426, 84);
-    AltBEDCanvas_->SetBackdrop(Pictures::Get(QStringLiteral("BeveledBlue426x84.tif")));
-    AltBEDCanvas_->setFocusPolicy(Qt::NoFocus);
-    AltBEDCanvas_->paint = [this](QPainter& p) {
-        input_.Guarded("AltBEDCanvas_Paint", [&] { UpdateAlt2(p); });
-    };
-
-    for (UpDownArrows* a : {AltNumFracArrows_, AltTimeArrows_, AltRBEArrows_, AltTargetBEDArrows_,
-                            AltDoseTxPctArrows_, AltDoseRxPctArrows_}) {
-        a->setFocusPolicy(Qt::NoFocus);
+        display->setPalette(palette);
     }
-    // Tab follows the order of the fields' use, not their rows.
-    QWidget::setTabOrder(AltTargetBED_, AltTitle_);
-    QWidget::setTabOrder(AltTitle_, AltNumFractions_);
-    QWidget::setTabOrder(AltNumFractions_, AltTime_);
-    QWidget::setTabOrder(AltTime_, AltRBE_);
-    QWidget::setTabOrder(AltRBE_, AltStartDayCheckBox_);
-    QWidget::setTabOrder(AltStartDayCheckBox_, AltBiologyBtn_);
-    QWidget::setTabOrder(AltBiologyBtn_, AltDoseTxPct_);
-    QWidget::setTabOrder(AltDoseTxPct_, AltDoseRxPct_);
-    QWidget::setTabOrder(AltDoseRxPct_, PrintBtn_);
-    QWidget::setTabOrder(PrintBtn_, OKButton_);
 }
 
 void ESCWndw::WireControls() {
@@ -394,58 +230,59 @@ void ESCWndw::WireControls() {
                          [this, change] { (this->*change)(); });
         input_.NumericField(f, kind, largest);
     };
-    wireNumber(AltTargetBED_, altTargetBEDDirty, NumericKeyKind::Decimal, kLargestTyped,
-               &ESCWndw::AltTargetBED_TextChange);
-    wireNumber(AltNumFractions_, altNFDirty, NumericKeyKind::Integer, kMaxFractions,
-               &ESCWndw::AltNumFractions_TextChange);
-    wireNumber(AltTime_, altTimeDirty, NumericKeyKind::Decimal, kMaxImplantHours,
+    wireNumber(Get<QLineEdit>("AltTargetBED"), armed_.targetBED, NumericKeyKind::Decimal,
+               kLargestTyped, &ESCWndw::AltTargetBED_TextChange);
+    wireNumber(Get<QLineEdit>("AltNumFractions"), armed_.numFractions, NumericKeyKind::Integer,
+               kMaxFractions, &ESCWndw::AltNumFractions_TextChange);
+    wireNumber(Get<QLineEdit>("AltTime"), armed_.time, NumericKeyKind::Decimal, kMaxImplantHours,
                &ESCWndw::AltTime_TextChange);
-    wireNumber(AltRBE_, altRBEDirty, NumericKeyKind::Decimal, kLargestTyped,
+    wireNumber(Get<QLineEdit>("AltRBE"), armed_.rbe, NumericKeyKind::Decimal, kLargestTyped,
                &ESCWndw::AltRBE_TextChange);
-    wireNumber(AltDoseTxPct_, altDoseTxPctDirty, NumericKeyKind::Decimal, kLargestTyped,
-               &ESCWndw::AltDoseTxPct_TextChange);
-    wireNumber(AltDoseRxPct_, altDoseRxPctDirty, NumericKeyKind::Decimal, kLargestTyped,
-               &ESCWndw::AltDoseRxPct_TextChange);
-    input_.TextField(AltTitle_, &altTitleDirty, arm(altTitleDirty),
-                     FieldInput::MarksKey(altTitleDirty), [this] { AltTitle_TextChange(); });
+    wireNumber(Get<QLineEdit>("AltDoseTxPct"), armed_.doseTxPct, NumericKeyKind::Decimal,
+               kLargestTyped, &ESCWndw::AltDoseTxPct_TextChange);
+    wireNumber(Get<QLineEdit>("AltDoseRxPct"), armed_.doseRxPct, NumericKeyKind::Decimal,
+               kLargestTyped, &ESCWndw::AltDoseRxPct_TextChange);
+    input_.TextField(Get<QLineEdit>("AltTitle"), &armed_.title, arm(armed_.title),
+                     FieldInput::MarksKey(armed_.title), [this] { AltTitle_TextChange(); });
 
-    input_.PopupMenu(AltPresetMenu_, &altPresetMenuDirty, arm(altPresetMenuDirty),
+    input_.PopupMenu(Get<QComboBox>("AltPresetMenu"), &armed_.presetMenu, arm(armed_.presetMenu),
                      [this] { AltPresetMenu_Change(); });
-    input_.PopupMenu(AltCourseTypemenu_, &altCourseTypeDirty, arm(altCourseTypeDirty),
-                     [this] { AltCourseTypemenu_Change(); });
-    input_.PopupMenu(AltIsotopeMenu_, &altIsotopeDirty, arm(altIsotopeDirty),
+    input_.PopupMenu(Get<QComboBox>("AltCourseTypemenu"), &armed_.courseType,
+                     arm(armed_.courseType), [this] { AltCourseTypemenu_Change(); });
+    input_.PopupMenu(Get<QComboBox>("AltIsotopeMenu"), &armed_.isotope, arm(armed_.isotope),
                      [this] { AltIsotopeMenu_Change(); });
-    input_.PopupMenu(AltTxDaysPerWkMenu_, &altTxDaysPerWkDirty, arm(altTxDaysPerWkDirty),
-                     [this] { AltTxDaysPerWkMenu_Change(); });
-    input_.Button(AltBIDCheckBox_, &altBIDDirty, arm(altBIDDirty),
+    input_.PopupMenu(Get<QComboBox>("AltTxDaysPerWkMenu"), &armed_.txDaysPerWk,
+                     arm(armed_.txDaysPerWk), [this] { AltTxDaysPerWkMenu_Change(); });
+    input_.Button(Get<QCheckBox>("AltBIDCheckBox"), &armed_.bid, arm(armed_.bid),
                   [this] { AltBIDCheckBox_Action(); });
-    input_.Button(AltMatchTRCheckBox_, &altMatchTRDirty, arm(altMatchTRDirty),
+    input_.Button(Get<QCheckBox>("AltMatchTRCheckBox"), &armed_.matchTR, arm(armed_.matchTR),
                   [this] { AltMatchTRCheckBox_Action(); });
-    input_.Button(AltStartDayCheckBox_, &altStartDirty, arm(altStartDirty),
+    input_.Button(Get<QCheckBox>("AltStartDayCheckBox"), &armed_.startDay, arm(armed_.startDay),
                   [this] { AltStartDayCheckBox_Action(); });
-    input_.Button(AltBiologyBtn_, nullptr, {}, [this] { AltBiologyBtn_Action(); });
-    input_.Button(PrintBtn_, nullptr, {}, [this] { PrintBtn_Action(); });
-    input_.Button(OKButton_, nullptr, {}, [this] { OKButton_Action(); });
-    input_.Connect(VelquinWndwBtn_, &QToolButton::clicked, "VelquinWndwBtn_Action",
-                   [this] { VelquinWndwBtn_Action(); });
-    input_.Connect(PreviewBtn_, &QToolButton::clicked, "PreviewBtn_Action",
+    input_.Button(Get<QPushButton>("AltBiologyBtn"), nullptr, {},
+                  [this] { AltBiologyBtn_Action(); });
+    input_.Button(Get<QPushButton>("PrintBtn"), nullptr, {}, [this] { PrintBtn_Action(); });
+    input_.Button(Get<QPushButton>("OKButton"), nullptr, {}, [this] { OKButton_Action(); });
+    input_.Connect(Get<QToolButton>("VelquinWndwBtn"), &QToolButton::clicked,
+                   "VelquinWndwBtn_Action", [this] { VelquinWndwBtn_Action(); });
+    input_.Connect(Get<QToolButton>("PreviewBtn"), &QToolButton::clicked, "PreviewBtn_Action",
                    [this] { PreviewBtn_Action(); });
 
     auto wireArrows = [&](UpDownArrows* a, void (ESCWndw::*step)(bool)) {
         input_.Connect(a, &UpDownArrows::Up, "Up", [this, step] { (this->*step)(true); });
         input_.Connect(a, &UpDownArrows::Down, "Down", [this, step] { (this->*step)(false); });
     };
-    wireArrows(AltNumFracArrows_, &ESCWndw::AltNumFracArrows_Step);
-    wireArrows(AltTimeArrows_, &ESCWndw::AltTimeArrows_Step);
-    wireArrows(AltRBEArrows_, &ESCWndw::AltRBEArrows_Step);
-    wireArrows(AltTargetBEDArrows_, &ESCWndw::AltTargetBEDArrows_Step);
-    wireArrows(AltDoseTxPctArrows_, &ESCWndw::AltDoseTxPctArrows_Step);
-    wireArrows(AltDoseRxPctArrows_, &ESCWndw::AltDoseRxPctArrows_Step);
+    wireArrows(Get<UpDownArrows>("AltNumFracArrows"), &ESCWndw::AltNumFracArrows_Step);
+    wireArrows(Get<UpDownArrows>("AltTimeArrows"), &ESCWndw::AltTimeArrows_Step);
+    wireArrows(Get<UpDownArrows>("AltRBEArrows"), &ESCWndw::AltRBEArrows_Step);
+    wireArrows(Get<UpDownArrows>("AltTargetBEDArrows"), &ESCWndw::AltTargetBEDArrows_Step);
+    wireArrows(Get<UpDownArrows>("AltDoseTxPctArrows"), &ESCWndw::AltDoseTxPctArrows_Step);
+    wireArrows(Get<UpDownArrows>("AltDoseRxPctArrows"), &ESCWndw::AltDoseRxPctArrows_Step);
 
-    PopupArrow* arrow = AltTitlePopupArrow_;
-    input_.Watch(arrow, {&altTitleDisclosureDirty}, {}, nullptr, false);
+    PopupArrow* arrow = Get<PopupArrow>("AltTitlePopupArrow");
+    input_.Watch(arrow, {&armed_.titleMenu}, {}, nullptr, false);
     arrow->mouseDown = [this](int, int) {
-        altTitleDisclosureDirty = true;
+        armed_.titleMenu = true;
         return false;
     };
     arrow->constructMenu = [this](QMenu& menu, int, int) {
@@ -472,13 +309,14 @@ void ESCWndw::Open() {
 }
 
 void ESCWndw::Init() {
-    for (bool* flag :
-         {&altTxDaysPerWkDirty, &altBIDDirty, &altTargetBEDDirty, &altMatchTRDirty, &altNFDirty,
-          &altTimeDirty, &altRBEDirty, &altTitleDirty, &altTitleDisclosureDirty,
-          &altPresetMenuDirty, &altIsotopeDirty, &altCourseTypeDirty, &altStartDirty,
-          &altDoseRxPctDirty, &altDoseTxPctDirty}) {
-        *flag = false;
-    }
+    armed_ = Armed{};
+}
+
+bool ESCWndw::InputArmed() const {
+    const Armed& a = armed_;
+    return a.bid || a.courseType || a.isotope || a.matchTR || a.numFractions || a.presetMenu ||
+           a.rbe || a.targetBED || a.time || a.title || a.titleMenu || a.txDaysPerWk ||
+           a.startDay || a.doseRxPct || a.doseTxPct;
 }
 
 void ESCWndw::closeEvent(QCloseEvent* event) {
@@ -547,28 +385,30 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
                         bool refreshRxPct, bool refreshTxPct) {
     const RegimenClass& c = gESCCourse;
     if (gBioModel == BioModel::BED) {
-        TargetLabel_->setText(QStringLiteral("Target BED:"));
-        AltMatchTRCheckBox_->setText(QStringLiteral("Match IMR BED"));
+        Get<QLabel>("TargetLabel")->setText(QStringLiteral("Target BED:"));
+        Get<QCheckBox>("AltMatchTRCheckBox")->setText(QStringLiteral("Match IMR BED"));
     } else if (gBioModel == BioModel::TDF) {
-        TargetLabel_->setText(QStringLiteral("Target TDF:"));
-        AltMatchTRCheckBox_->setText(QStringLiteral("Match IMR TDF"));
+        Get<QLabel>("TargetLabel")->setText(QStringLiteral("Target TDF:"));
+        Get<QCheckBox>("AltMatchTRCheckBox")->setText(QStringLiteral("Match IMR TDF"));
     }
     switch (c.type) {
     case CourseType::EBRT:
     case CourseType::SBRT:
-        SetTextColor(AltTotalDose_, c.numFractions < 5 ? QColor(kDarkRed) : ToQColor(gBlack));
+        SetTextColor(Get<QLabel>("AltTotalDose"),
+                     c.numFractions < 5 ? QColor(kDarkRed) : ToQColor(gBlack));
         break;
     case CourseType::SRS:
         if (c.numFractions > 5) {
-            SetFieldColors(AltNumFractions_, ToQColor(gWhite), ToQColor(gLightRed));
+            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gWhite),
+                           ToQColor(gLightRed));
         } else {
-            SetFieldColors(AltNumFractions_, ToQColor(gBlack), ToQColor(gWhite));
+            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
         }
         break;
     case CourseType::HDR:
     case CourseType::LDR:
     case CourseType::Perm:
-        SetFieldColors(AltNumFractions_, ToQColor(gBlack), ToQColor(gWhite));
+        SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
         break;
     default:
         break;
@@ -577,9 +417,9 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
     if (refreshTarget) {
         UpdateAltTargetBED();
     }
-    AltTotalDose_->setText(Fmt(c.totalDose, "-#####") + QStringLiteral(" cGy"));
-    AltBEDCanvas_->update();
-    AltBIDCheckBox_->setChecked(c.BID);
+    Get<QLabel>("AltTotalDose")->setText(Fmt(c.totalDose, "-#####") + QStringLiteral(" cGy"));
+    Get<PlanCanvas>("AltBEDCanvas")->update();
+    Get<QCheckBox>("AltBIDCheckBox")->setChecked(c.BID);
     if (refreshNF) {
         UpdateAltNF();
     }
@@ -610,44 +450,45 @@ void ESCWndw::UpdateAltNF() {
     case CourseType::HDR:
     case CourseType::LDR:
     case CourseType::Perm:
-        SetFieldColors(AltNumFractions_, ToQColor(gBlack), ToQColor(gWhite));
+        SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
         break;
     case CourseType::SRS:
     case CourseType::SBRT:
         if (c.numFractions > 5) {
-            SetFieldColors(AltNumFractions_, ToQColor(gWhite), ToQColor(gLightRed));
+            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gWhite),
+                           ToQColor(gLightRed));
         } else {
-            SetFieldColors(AltNumFractions_, ToQColor(gBlack), ToQColor(gWhite));
+            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
         }
         break;
     default:
         break;
     }
-    WriteField(AltNumFractions_, Fmt(c.numFractions, "-###"));
+    WriteField(Get<QLineEdit>("AltNumFractions"), Fmt(c.numFractions, "-###"));
 }
 
 void ESCWndw::UpdateAltTime() {
-    WriteField(AltTime_, Fmt(gESCCourse.time, "###.00"));
+    WriteField(Get<QLineEdit>("AltTime"), Fmt(gESCCourse.time, "###.00"));
 }
 
 void ESCWndw::UpdateAltRBE() {
-    WriteField(AltRBE_, Fmt(gESCCourse.RBE, "##.00"));
+    WriteField(Get<QLineEdit>("AltRBE"), Fmt(gESCCourse.RBE, "##.00"));
 }
 
 void ESCWndw::UpdateAltTargetBED() {
-    WriteField(AltTargetBED_, Fmt(EquivalentCourseTarget(), "-####.00"));
+    WriteField(Get<QLineEdit>("AltTargetBED"), Fmt(EquivalentCourseTarget(), "-####.00"));
 }
 
 void ESCWndw::UpdateAltDoseRxPct() {
-    WriteField(AltDoseRxPct_, Fmt(gESCCourse.doseRxPct, "###.0"));
+    WriteField(Get<QLineEdit>("AltDoseRxPct"), Fmt(gESCCourse.doseRxPct, "###.0"));
 }
 
 void ESCWndw::UpdateAltDoseTxPct() {
-    WriteField(AltDoseTxPct_, Fmt(gESCCourse.doseTxPct, "###.0"));
+    WriteField(Get<QLineEdit>("AltDoseTxPct"), Fmt(gESCCourse.doseTxPct, "###.0"));
 }
 
 void ESCWndw::UpdateAltDoseRate() {
-    AltDoseRate_->setText(Fmt(gESCCourse.doseRate, "###.00"));
+    Get<QLabel>("AltDoseRate")->setText(Fmt(gESCCourse.doseRate, "###.00"));
 }
 
 void ESCWndw::UpdateAltDpF() {
@@ -657,20 +498,21 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::SBRT:
     case CourseType::SRS:
     case CourseType::HDR:
-        SetTextColor(AltDosePerFraction_,
+        SetTextColor(Get<QLabel>("AltDosePerFraction"),
                      c.RxFrac >= 100 * GetDT(gAcute) ? QColor(kDarkRed) : ToQColor(gBlack));
         break;
     case CourseType::LDR:
     case CourseType::Perm:
-        SetTextColor(AltDosePerFraction_, ToQColor(gBlack));
+        SetTextColor(Get<QLabel>("AltDosePerFraction"), ToQColor(gBlack));
         break;
     default:
         break;
     }
-    AltDosePerFraction_->setText(QStringLiteral("Rx = ") + Fmt(c.RxFrac, "-####.0") +
-                                 QStringLiteral(" cGy"));
-    AltDpF2Label_->setText(QStringLiteral("(Dose/frac = ") + Fmt(GetTxDpF(c), "-####.0") +
-                           QStringLiteral(" cGy)"));
+    Get<QLabel>("AltDosePerFraction")
+        ->setText(QStringLiteral("Rx = ") + Fmt(c.RxFrac, "-####.0") + QStringLiteral(" cGy"));
+    Get<QLabel>("AltDpF2Label")
+        ->setText(QStringLiteral("(Dose/frac = ") + Fmt(GetTxDpF(c), "-####.0") +
+                  QStringLiteral(" cGy)"));
 }
 
 void ESCWndw::UpdateAltDays() {
@@ -678,42 +520,45 @@ void ESCWndw::UpdateAltDays() {
     const QString n = Fmt(c.numDays, "###");
     const QString plural = c.numDays > 1 ? QStringLiteral("s") : QString();
     if (c.type == CourseType::Perm) {
-        AltDaysText_->setText(n + QStringLiteral(" avg. day") + plural);
+        Get<QLabel>("AltDaysText")->setText(n + QStringLiteral(" avg. day") + plural);
     } else {
-        AltDaysText_->setText(QStringLiteral("in ") + n + QStringLiteral(" day") + plural);
+        Get<QLabel>("AltDaysText")
+            ->setText(QStringLiteral("in ") + n + QStringLiteral(" day") + plural);
     }
 }
 
 void ESCWndw::UpdateAltThalf() {
-    AltThalfText_->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(gESCCourse))));
+    Get<QLabel>("AltThalfText")
+        ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(gESCCourse))));
 }
 
 void ESCWndw::UpdateAltMatchTR() {
-    AltMatchTRCheckBox_->setChecked(gESCCourse.matchTR);
+    Get<QCheckBox>("AltMatchTRCheckBox")->setChecked(gESCCourse.matchTR);
 }
 
 void ESCWndw::UpdateAltStartDay() {
-    AltStartDayCheckBox_->setChecked(gESCCourse.autoStart);
+    Get<QCheckBox>("AltStartDayCheckBox")->setChecked(gESCCourse.autoStart);
 }
 
 void ESCWndw::EnablePC() {
-    AltPC_->setEnabled(gIncludeRepopulation);
+    Get<QLabel>("AltPC")->setEnabled(gIncludeRepopulation);
 }
 
 void ESCWndw::UpdateAltPC() {
-    AltPC_->setText(gIncludeRepopulation ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
-                                         : QStringLiteral("disabled"));
+    Get<QLabel>("AltPC")->setText(gIncludeRepopulation ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
+                                                       : QStringLiteral("disabled"));
 }
 
 // --- Modality rows -------------------------------------------------------------------------------
 
 void ESCWndw::UpdateAltCourseBtns() {
     const RegimenClass& c = gESCCourse;
-    WriteField(AltTitle_, QString::fromStdString(c.name));
+    WriteField(Get<QLineEdit>("AltTitle"), QString::fromStdString(c.name));
     // A code outside the table (from a document) selects no row rather than a wrong one.
     const bool knownType = c.type >= CourseType::EBRT && c.type <= CourseType::SBRT;
-    AltCourseTypemenu_->setCurrentIndex(
-        knownType ? static_cast<int>(gMenuRowOfCourseType[std::size_t(c.type)]) : -1);
+    Get<QComboBox>("AltCourseTypemenu")
+        ->setCurrentIndex(knownType ? static_cast<int>(gMenuRowOfCourseType[std::size_t(c.type)])
+                                    : -1);
     int isotopeRow = 10;
     for (int row = 0; row < 10; ++row) {
         if (gIsotopeCodes[std::size_t(row)] == c.isotope) {
@@ -721,9 +566,9 @@ void ESCWndw::UpdateAltCourseBtns() {
             break;
         }
     }
-    AltIsotopeMenu_->setCurrentIndex(isotopeRow);
+    Get<QComboBox>("AltIsotopeMenu")->setCurrentIndex(isotopeRow);
     const bool weekFits = c.TxDaysPerWk >= 1 && c.TxDaysPerWk <= 7;
-    AltTxDaysPerWkMenu_->setCurrentIndex(weekFits ? c.TxDaysPerWk - 1 : -1);
+    Get<QComboBox>("AltTxDaysPerWkMenu")->setCurrentIndex(weekFits ? c.TxDaysPerWk - 1 : -1);
     UpdateAltMatchTR();
     UpdateAltStartDay();
     EnableAltTargetBED();
@@ -735,38 +580,38 @@ void ESCWndw::UpdateAltCourseBtns() {
     const int32_t t = c.type;
     const bool brachy = IsBrachytherapyType(t);
     const bool implant = IsImplantType(t);
-    AltIsotopeMenu_->setVisible(brachy);
-    AltThalfText_->setVisible(brachy);
+    Get<QComboBox>("AltIsotopeMenu")->setVisible(brachy);
+    Get<QLabel>("AltThalfText")->setVisible(brachy);
     EnableAltNumF(t != CourseType::Perm, !implant);
     EnableAltDpF(t != CourseType::Perm);
-    AltDRLabel_->setVisible(implant);
-    AltDoseRate_->setVisible(implant);
-    AltTimeLabel_->setVisible(t == CourseType::LDR);
-    AltTime_->setVisible(t == CourseType::LDR);
-    AltTimeArrows_->setVisible(t == CourseType::LDR);
-    AltTxDaysLabel_->setVisible(!implant);
-    AltTxDaysPerWkMenu_->setVisible(!implant);
+    Get<QLabel>("AltDRLabel")->setVisible(implant);
+    Get<QLabel>("AltDoseRate")->setVisible(implant);
+    Get<QLabel>("AltTimeLabel")->setVisible(t == CourseType::LDR);
+    Get<QLineEdit>("AltTime")->setVisible(t == CourseType::LDR);
+    Get<UpDownArrows>("AltTimeArrows")->setVisible(t == CourseType::LDR);
+    Get<QLabel>("AltTxDaysLabel")->setVisible(!implant);
+    Get<QComboBox>("AltTxDaysPerWkMenu")->setVisible(!implant);
 }
 
 void ESCWndw::EnableAltNumF(bool fractions, bool bid) {
-    AltNumFLabel_->setVisible(fractions);
-    AltNumFractions_->setEnabled(fractions);
-    AltNumFractions_->setVisible(fractions);
-    AltNumFracArrows_->setEnabled(fractions);
-    AltNumFracArrows_->setVisible(fractions);
-    AltBIDCheckBox_->setEnabled(bid);
-    AltBIDCheckBox_->setVisible(bid);
+    Get<QLabel>("AltNumFLabel")->setVisible(fractions);
+    Get<QLineEdit>("AltNumFractions")->setEnabled(fractions);
+    Get<QLineEdit>("AltNumFractions")->setVisible(fractions);
+    Get<UpDownArrows>("AltNumFracArrows")->setEnabled(fractions);
+    Get<UpDownArrows>("AltNumFracArrows")->setVisible(fractions);
+    Get<QCheckBox>("AltBIDCheckBox")->setEnabled(bid);
+    Get<QCheckBox>("AltBIDCheckBox")->setVisible(bid);
 }
 
 void ESCWndw::EnableAltDpF(bool show) {
-    AltDpfLabel_->setVisible(show);
-    AltDosePerFraction_->setVisible(show);
-    AltDpF2Label_->setVisible(show);
+    Get<QLabel>("AltDpfLabel")->setVisible(show);
+    Get<QLabel>("AltDosePerFraction")->setVisible(show);
+    Get<QLabel>("AltDpF2Label")->setVisible(show);
 }
 
 void ESCWndw::EnableAltTargetBED() {
-    AltTargetBED_->setEnabled(!gESCCourse.matchTR);
-    AltTargetBEDArrows_->setEnabled(!gESCCourse.matchTR);
+    Get<QLineEdit>("AltTargetBED")->setEnabled(!gESCCourse.matchTR);
+    Get<UpDownArrows>("AltTargetBEDArrows")->setEnabled(!gESCCourse.matchTR);
 }
 
 // --- Result canvas and propagation ---------------------------------------------------------------
@@ -798,8 +643,8 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
         (c.type == CourseType::EBRT || c.type == CourseType::SBRT || c.type == CourseType::SRS) &&
         c.numFractions < 5;
     const QColor resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
-    const int W = AltBEDCanvas_->width();
-    const int H2 = AltBEDCanvas_->height() / 2;
+    const int W = Get<PlanCanvas>("AltBEDCanvas")->width();
+    const int H2 = Get<PlanCanvas>("AltBEDCanvas")->height() / 2;
 
     g.setPen(Qt::black);
     g.setFont(PlanLayoutFont(12, true));
@@ -834,13 +679,13 @@ void ESCWndw::AltUpdateCalendarCourse() {
 // --- Presets ------------------------------------------------------------------------------------
 
 void ESCWndw::UpdateAltPresetMenu() {
-    QSignalBlocker block(AltPresetMenu_);
-    AltPresetMenu_->clear();
+    QSignalBlocker block(Get<QComboBox>("AltPresetMenu"));
+    Get<QComboBox>("AltPresetMenu")->clear();
     presetOfRow_.assign(1, -1);
-    AltPresetMenu_->addItem(QStringLiteral("none"));
+    Get<QComboBox>("AltPresetMenu")->addItem(QStringLiteral("none"));
     const int count = std::min<int>(gNumPresets, static_cast<int>(gPresets.size()));
     if (count < 1) {
-        AltPresetMenu_->setCurrentIndex(-1);
+        Get<QComboBox>("AltPresetMenu")->setCurrentIndex(-1);
         return;
     }
     int select = 0;
@@ -851,16 +696,16 @@ void ESCWndw::UpdateAltPresetMenu() {
             continue;
         }
         const QString name = QString::fromStdString(preset.menuName);
-        AltPresetMenu_->addItem(name);
+        Get<QComboBox>("AltPresetMenu")->addItem(name);
         presetOfRow_.push_back(i);
-        const int row = AltPresetMenu_->count() - 1;
+        const int row = Get<QComboBox>("AltPresetMenu")->count() - 1;
         if (SameText(name, gPresetName) && (presetIndex < 0 || presetIndex == i || select == 0)) {
             select = row;
         }
     }
-    AltPresetMenu_->setCurrentIndex(select);
+    Get<QComboBox>("AltPresetMenu")->setCurrentIndex(select);
     presetIndex = presetOfRow_[std::size_t(select)];
-    SetPresetName(AltPresetMenu_->currentText());
+    SetPresetName(Get<QComboBox>("AltPresetMenu")->currentText());
 }
 
 void ESCWndw::SetPresetName(const QString& name) {
@@ -881,15 +726,15 @@ void ESCWndw::InvalidatePreset() {
 }
 
 void ESCWndw::AltPresetMenu_Change() {
-    if (!altPresetMenuDirty) {
+    if (!armed_.presetMenu) {
         return;
     }
-    altPresetMenuDirty = false;
-    const int row = AltPresetMenu_->currentIndex();
+    armed_.presetMenu = false;
+    const int row = Get<QComboBox>("AltPresetMenu")->currentIndex();
     presetIndex = row >= 0 && row < static_cast<int>(presetOfRow_.size())
                       ? presetOfRow_[std::size_t(row)]
                       : -1;
-    SetPresetName(AltPresetMenu_->currentText());
+    SetPresetName(Get<QComboBox>("AltPresetMenu")->currentText());
     GetPresetData();
     Solve();
     RefreshAll();
@@ -911,23 +756,23 @@ bool ESCWndw::AltTitlePopupArrow_ConstructContextualMenu(QMenu& menu) {
 }
 
 bool ESCWndw::AltTitlePopupArrow_ContextualMenuAction(QAction* item) {
-    if (!altTitleDisclosureDirty || !item) {
+    if (!armed_.titleMenu || !item) {
         return false;
     }
-    altTitleDisclosureDirty = false;
+    armed_.titleMenu = false;
     // The chosen title is applied by one explicit call, also when the field already shows it.
-    WriteField(AltTitle_, item->text());
+    WriteField(Get<QLineEdit>("AltTitle"), item->text());
     ApplyTitle(item->text());
     update();
     return false;
 }
 
 void ESCWndw::AltTitle_TextChange() {
-    if (!altTitleDirty) {
+    if (!armed_.title) {
         return;
     }
-    altTitleDirty = false;
-    ApplyTitle(AltTitle_->text());
+    armed_.title = false;
+    ApplyTitle(Get<QLineEdit>("AltTitle")->text());
 }
 
 void ESCWndw::ApplyTitle(const QString& title) {
@@ -983,25 +828,27 @@ void ESCWndw::NumericTextChange(QLineEdit* field, bool& flag, bool integer, bool
 
 void ESCWndw::AltNumFractions_TextChange() {
     NumericTextChange(
-        AltNumFractions_, altNFDirty, true, false, [this] { UpdateAltNF(); },
+        Get<QLineEdit>("AltNumFractions"), armed_.numFractions, true, false,
+        [this] { UpdateAltNF(); },
         [](double v) { gESCCourse.numFractions = static_cast<int32_t>(v); }, true, kNF);
 }
 
 void ESCWndw::AltTime_TextChange() {
     NumericTextChange(
-        AltTime_, altTimeDirty, false, false, [this] { UpdateAltTime(); },
+        Get<QLineEdit>("AltTime"), armed_.time, false, false, [this] { UpdateAltTime(); },
         [](double v) { gESCCourse.time = v; }, true, kTime);
 }
 
 void ESCWndw::AltRBE_TextChange() {
     NumericTextChange(
-        AltRBE_, altRBEDirty, false, false, [this] { UpdateAltRBE(); },
+        Get<QLineEdit>("AltRBE"), armed_.rbe, false, false, [this] { UpdateAltRBE(); },
         [](double v) { gESCCourse.RBE = v; }, true, kRBE);
 }
 
 void ESCWndw::AltTargetBED_TextChange() {
     NumericTextChange(
-        AltTargetBED_, altTargetBEDDirty, false, false, [this] { UpdateAltTargetBED(); },
+        Get<QLineEdit>("AltTargetBED"), armed_.targetBED, false, false,
+        [this] { UpdateAltTargetBED(); },
         [](double v) {
             if (!gESCCourse.matchTR) {
                 gESCCourse.targetBED = v;
@@ -1013,13 +860,13 @@ void ESCWndw::AltTargetBED_TextChange() {
 void ESCWndw::AltDoseTxPct_TextChange() {
     // A percentage of 0 would divide the doses by nothing: refused like text that is no number.
     NumericTextChange(
-        AltDoseTxPct_, altDoseTxPctDirty, false, true, {},
+        Get<QLineEdit>("AltDoseTxPct"), armed_.doseTxPct, false, true, {},
         [](double v) { gESCCourse.doseTxPct = v; }, false, kTxPct);
 }
 
 void ESCWndw::AltDoseRxPct_TextChange() {
     NumericTextChange(
-        AltDoseRxPct_, altDoseRxPctDirty, false, true, {},
+        Get<QLineEdit>("AltDoseRxPct"), armed_.doseRxPct, false, true, {},
         [](double v) { gESCCourse.doseRxPct = v; }, false, kRxPct);
 }
 
@@ -1044,47 +891,52 @@ void ESCWndw::ArrowStep(bool up, double step, double bigStep, double low, double
 }
 
 void ESCWndw::AltNumFracArrows_Step(bool up) {
-    ArrowStep(up, 1, 5, 1, kMaxFractions, gESCCourse.numFractions, altNFDirty, AltNumFractions_,
-              [this](double v) { AltNumFractions_->setText(Fmt(v, "-###")); });
+    ArrowStep(up, 1, 5, 1, kMaxFractions, gESCCourse.numFractions, armed_.numFractions,
+              Get<QLineEdit>("AltNumFractions"),
+              [this](double v) { Get<QLineEdit>("AltNumFractions")->setText(Fmt(v, "-###")); });
 }
 
 void ESCWndw::AltTimeArrows_Step(bool up) {
-    ArrowStep(up, 1.0, 5.0, 0, kMaxImplantHours, gESCCourse.time, altTimeDirty, AltTime_,
-              [this](double v) { AltTime_->setText(Fmt(v, "###.00")); });
+    ArrowStep(up, 1.0, 5.0, 0, kMaxImplantHours, gESCCourse.time, armed_.time,
+              Get<QLineEdit>("AltTime"),
+              [this](double v) { Get<QLineEdit>("AltTime")->setText(Fmt(v, "###.00")); });
 }
 
 void ESCWndw::AltRBEArrows_Step(bool up) {
-    ArrowStep(up, 0.1, 0.5, 0, 9999, gESCCourse.RBE, altRBEDirty, AltRBE_,
-              [this](double v) { AltRBE_->setText(Fmt(v, "##.00")); });
+    ArrowStep(up, 0.1, 0.5, 0, 9999, gESCCourse.RBE, armed_.rbe, Get<QLineEdit>("AltRBE"),
+              [this](double v) { Get<QLineEdit>("AltRBE")->setText(Fmt(v, "##.00")); });
 }
 
 void ESCWndw::AltTargetBEDArrows_Step(bool up) {
     if (gESCCourse.matchTR) {
         return;
     }
-    ArrowStep(up, 1.0, 5.0, 0, 9999, gESCCourse.targetBED, altTargetBEDDirty, AltTargetBED_,
-              [this](double v) { AltTargetBED_->setText(Fmt(v, "-####.00")); });
+    ArrowStep(up, 1.0, 5.0, 0, 9999, gESCCourse.targetBED, armed_.targetBED,
+              Get<QLineEdit>("AltTargetBED"),
+              [this](double v) { Get<QLineEdit>("AltTargetBED")->setText(Fmt(v, "-####.00")); });
 }
 
 void ESCWndw::AltDoseTxPctArrows_Step(bool up) {
-    ArrowStep(up, 1.0, 5.0, 1, 200, gESCCourse.doseTxPct, altDoseTxPctDirty, AltDoseTxPct_,
-              [this](double v) { AltDoseTxPct_->setText(Fmt(v, "###.0")); });
+    ArrowStep(up, 1.0, 5.0, 1, 200, gESCCourse.doseTxPct, armed_.doseTxPct,
+              Get<QLineEdit>("AltDoseTxPct"),
+              [this](double v) { Get<QLineEdit>("AltDoseTxPct")->setText(Fmt(v, "###.0")); });
 }
 
 void ESCWndw::AltDoseRxPctArrows_Step(bool up) {
-    ArrowStep(up, 1.0, 5.0, 1, 200, gESCCourse.doseRxPct, altDoseRxPctDirty, AltDoseRxPct_,
-              [this](double v) { AltDoseRxPct_->setText(Fmt(v, "###.0")); });
+    ArrowStep(up, 1.0, 5.0, 1, 200, gESCCourse.doseRxPct, armed_.doseRxPct,
+              Get<QLineEdit>("AltDoseRxPct"),
+              [this](double v) { Get<QLineEdit>("AltDoseRxPct")->setText(Fmt(v, "###.0")); });
 }
 
 // --- Popups and check boxes
 // -----------------------------------------------------------------------
 
 void ESCWndw::AltCourseTypemenu_Change() {
-    if (!altCourseTypeDirty) {
+    if (!armed_.courseType) {
         return;
     }
-    altCourseTypeDirty = false;
-    const int row = AltCourseTypemenu_->currentIndex();
+    armed_.courseType = false;
+    const int row = Get<QComboBox>("AltCourseTypemenu")->currentIndex();
     if (row < 0 || row >= 6) {
         return;
     }
@@ -1100,11 +952,11 @@ void ESCWndw::AltCourseTypemenu_Change() {
 }
 
 void ESCWndw::AltIsotopeMenu_Change() {
-    if (!altIsotopeDirty) {
+    if (!armed_.isotope) {
         return;
     }
-    altIsotopeDirty = false;
-    const int row = AltIsotopeMenu_->currentIndex();
+    armed_.isotope = false;
+    const int row = Get<QComboBox>("AltIsotopeMenu")->currentIndex();
     if (row < 0 || row >= static_cast<int>(gIsotopeCodes.size()) || row > 10) {
         return;
     }
@@ -1118,11 +970,11 @@ void ESCWndw::AltIsotopeMenu_Change() {
 }
 
 void ESCWndw::AltTxDaysPerWkMenu_Change() {
-    if (!altTxDaysPerWkDirty) {
+    if (!armed_.txDaysPerWk) {
         return;
     }
-    altTxDaysPerWkDirty = false;
-    const int row = AltTxDaysPerWkMenu_->currentIndex();
+    armed_.txDaysPerWk = false;
+    const int row = Get<QComboBox>("AltTxDaysPerWkMenu")->currentIndex();
     if (row < 0 || row > 6) {
         return;
     }
@@ -1135,11 +987,11 @@ void ESCWndw::AltTxDaysPerWkMenu_Change() {
 }
 
 void ESCWndw::AltBIDCheckBox_Action() {
-    if (!altBIDDirty) {
+    if (!armed_.bid) {
         return;
     }
-    altBIDDirty = false;
-    gESCCourse.BID = AltBIDCheckBox_->isChecked();
+    armed_.bid = false;
+    gESCCourse.BID = Get<QCheckBox>("AltBIDCheckBox")->isChecked();
     InvalidatePreset();
     Solve();
     RefreshAll();
@@ -1148,11 +1000,11 @@ void ESCWndw::AltBIDCheckBox_Action() {
 }
 
 void ESCWndw::AltMatchTRCheckBox_Action() {
-    if (!altMatchTRDirty) {
+    if (!armed_.matchTR) {
         return;
     }
-    altMatchTRDirty = false;
-    gESCCourse.matchTR = AltMatchTRCheckBox_->isChecked();
+    armed_.matchTR = false;
+    gESCCourse.matchTR = Get<QCheckBox>("AltMatchTRCheckBox")->isChecked();
     Solve();
     RefreshAll();
     UpdateCalendarWndw();
@@ -1161,11 +1013,11 @@ void ESCWndw::AltMatchTRCheckBox_Action() {
 }
 
 void ESCWndw::AltStartDayCheckBox_Action() {
-    if (!altStartDirty) {
+    if (!armed_.startDay) {
         return;
     }
-    altStartDirty = false;
-    gESCCourse.autoStart = AltStartDayCheckBox_->isChecked();
+    armed_.startDay = false;
+    gESCCourse.autoStart = Get<QCheckBox>("AltStartDayCheckBox")->isChecked();
     Solve();
     RefreshAll();
     UpdateCalendarWndw();

@@ -7,40 +7,36 @@
 // window writes the user's edits into the course, shows the solved course, offers the preset
 // courses and a menu of course titles, copies the course to the course clipboard and draws the
 // printed ESC page. One instance at a time, reached through the window registry; Hide keeps it,
-// the close box ends it.
+// the close box ends it. Its controls are made from its layout table and reached by their names
+// (NamedControls' Control), the object names the table gives.
 
 #include "app/EscView.h"
 #include "app/FieldInput.h"
 #include "app/MenuHandler.h"
+#include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
 #include "preview/PrintableWindow.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
+#include <span>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
-class QPushButton;
-class QToolButton;
-class PlanCanvas;
-class PopupArrow;
-class PresetClass;
-class UpDownArrows;
+
+// The window's layout table, one row per control in creation order (ESCWndwLayout.cpp).
+std::span<const controls::Row> ESCWndwLayout();
 
 class ESCWndw : public QMainWindow,
                 public EscView,
                 public PrintableWindow,
                 public MenuHandler,
-                public OpenEventHandler {
+                public OpenEventHandler,
+                public NamedControls {
     Q_OBJECT
 public:
     // Content size below the menu bar; the window takes no other.
@@ -72,9 +68,55 @@ public:
 
     // --- Window events
     void Open() override; // Event_Open
-    bool _EditCopyCourse_Action();
 
-    // --- The window's operations
+    // --- Single refreshes of what UpdateAlt shows
+    void UpdateAltDpF();
+    void UpdateAltDays();
+    void UpdateAltThalf();
+    void UpdateAltPC();
+    void EnablePC();
+
+    // The preset the course was last set from, by menu name; "none" when it follows none.
+    QString gPresetName;
+
+    // Whether a control's input is still armed as the user's edit: false once the events of an
+    // input are handled, so that no later write from the program is taken for an edit.
+    bool InputArmed() const;
+
+    // A title chosen from the title arrow's menu; applied only while a press on the arrow
+    // armed it.
+    bool AltTitlePopupArrow_ContextualMenuAction(QAction* item);
+
+    // The parameter editor of "Repopulation Settings...": shown modal within this window and
+    // returning once closed. Tests replace it; an empty runner restores the editor.
+    using BiologyRunner = std::function<void(QWidget* parent)>;
+    static void SetBiologyRunner(BiologyRunner runner);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The dirty flags: set by the user's action on a control (FieldInput::Marks, MarksKey),
+    // consumed by its handler within that same action.
+    struct Armed {
+        bool bid = false;
+        bool courseType = false;
+        bool isotope = false;
+        bool matchTR = false;
+        bool numFractions = false;
+        bool presetMenu = false;
+        bool rbe = false;
+        bool targetBED = false;
+        bool time = false;
+        bool title = false;
+        bool titleMenu = false;
+        bool txDaysPerWk = false;
+        bool startDay = false;
+        bool doseRxPct = false;
+        bool doseTxPct = false;
+    };
+
+    bool _EditCopyCourse_Action();
     void Init();
     void UpdateAltNF();
     void UpdateAltTime();
@@ -82,14 +124,9 @@ public:
     void UpdateAltTargetBED();
     void UpdateAltDoseRxPct();
     void UpdateAltDoseTxPct();
-    void UpdateAltThalf();
-    void UpdateAltDpF();
     void UpdateAltDoseRate();
-    void UpdateAltDays();
     void UpdateAltMatchTR();
     void UpdateAltStartDay();
-    void UpdateAltPC();
-    void EnablePC();
     void EnableAltNumF(bool fractions, bool bid);
     void EnableAltDpF(bool show);
     void EnableAltTargetBED();
@@ -101,88 +138,8 @@ public:
     // Draws the result lines on the result canvas (or any painter of its size).
     void UpdateAlt2(QPainter& g);
 
-    // The preset the course was last set from, by menu name; "none" when it follows none.
-    QString gPresetName;
-    // The preset of that row (an index into gPresets), so that two presets of one menu name
-    // each install themselves; -1 for none.
-    int presetIndex = -1;
-
-    // Dirty flags: set by the user's action on a control, consumed by its handler within that
-    // same action.
-    bool altBIDDirty = false;
-    bool altCourseTypeDirty = false;
-    bool altIsotopeDirty = false;
-    bool altMatchTRDirty = false;
-    bool altNFDirty = false;
-    bool altPresetMenuDirty = false;
-    bool altRBEDirty = false;
-    bool altTargetBEDDirty = false;
-    bool altTimeDirty = false;
-    bool altTitleDirty = false;
-    bool altTitleDisclosureDirty = false;
-    bool altTxDaysPerWkDirty = false;
-    bool altStartDirty = false;
-    bool altDoseRxPctDirty = false;
-    bool altDoseTxPctDirty = false;
-
-    // --- Controls, in creation order.
-    QGroupBox* GroupBox2() const { return GroupBox2_; }
-    QLabel* StaticText1() const { return StaticText1_; }
-    PopupArrow* AltTitlePopupArrow() const { return AltTitlePopupArrow_; }
-    QLabel* StaticText2() const { return StaticText2_; }
-    QComboBox* AltPresetMenu() const { return AltPresetMenu_; }
-    QLabel* AltDaysText() const { return AltDaysText_; }
-    QLabel* AltNumFLabel() const { return AltNumFLabel_; }
-    QLabel* StaticText3() const { return StaticText3_; }
-    QLabel* AltTotalDose() const { return AltTotalDose_; }
-    QCheckBox* AltBIDCheckBox() const { return AltBIDCheckBox_; }
-    QLabel* AltDpfLabel() const { return AltDpfLabel_; }
-    QComboBox* AltCourseTypemenu() const { return AltCourseTypemenu_; }
-    QLabel* AltDRLabel() const { return AltDRLabel_; }
-    QLabel* AltTimeLabel() const { return AltTimeLabel_; }
-    QLabel* StaticText5() const { return StaticText5_; }
-    QLabel* AltDoseRate() const { return AltDoseRate_; }
-    QComboBox* AltIsotopeMenu() const { return AltIsotopeMenu_; }
-    QLabel* StaticText6() const { return StaticText6_; }
-    QLabel* AltRBELabel() const { return AltRBELabel_; }
-    QComboBox* AltTxDaysPerWkMenu() const { return AltTxDaysPerWkMenu_; }
-    QLabel* AltTxDaysLabel() const { return AltTxDaysLabel_; }
-    QCheckBox* AltMatchTRCheckBox() const { return AltMatchTRCheckBox_; }
-    QLabel* TargetLabel() const { return TargetLabel_; }
-    QLabel* AltThalfText() const { return AltThalfText_; }
-    QGroupBox* GroupBox1() const { return GroupBox1_; }
-    QLabel* AltDosePerFraction() const { return AltDosePerFraction_; }
-    QLabel* AltDpF2Label() const { return AltDpF2Label_; }
-    QLineEdit* AltTargetBED() const { return AltTargetBED_; }
-    QLineEdit* AltTitle() const { return AltTitle_; }
-    QLineEdit* AltNumFractions() const { return AltNumFractions_; }
-    QLineEdit* AltTime() const { return AltTime_; }
-    QLineEdit* AltRBE() const { return AltRBE_; }
-    QLabel* StaticText8() const { return StaticText8_; }
-    QLabel* AltPCLabel() const { return AltPCLabel_; }
-    QLabel* AltPC() const { return AltPC_; }
-    QCheckBox* AltStartDayCheckBox() const { return AltStartDayCheckBox_; }
-    QPushButton* AltBiologyBtn() const { return AltBiologyBtn_; }
-    UpDownArrows* AltNumFracArrows() const { return AltNumFracArrows_; }
-    UpDownArrows* AltTimeArrows() const { return AltTimeArrows_; }
-    UpDownArrows* AltRBEArrows() const { return AltRBEArrows_; }
-    UpDownArrows* AltTargetBEDArrows() const { return AltTargetBEDArrows_; }
-    QLabel* AltTxPctLabel1() const { return AltTxPctLabel1_; }
-    UpDownArrows* AltDoseTxPctArrows() const { return AltDoseTxPctArrows_; }
-    QLineEdit* AltDoseTxPct() const { return AltDoseTxPct_; }
-    QLabel* AltTxPctLabel() const { return AltTxPctLabel_; }
-    UpDownArrows* AltDoseRxPctArrows() const { return AltDoseRxPctArrows_; }
-    QLineEdit* AltDoseRxPct() const { return AltDoseRxPct_; }
-    QLabel* AltRxPctLabel() const { return AltRxPctLabel_; }
-    QPushButton* PrintBtn() const { return PrintBtn_; }
-    QToolButton* VelquinWndwBtn() const { return VelquinWndwBtn_; }
-    QPushButton* OKButton() const { return OKButton_; }
-    QToolButton* PreviewBtn() const { return PreviewBtn_; }
-    PlanCanvas* AltBEDCanvas() const { return AltBEDCanvas_; }
-
     // --- Handlers
     bool AltTitlePopupArrow_ConstructContextualMenu(QMenu& menu);
-    bool AltTitlePopupArrow_ContextualMenuAction(QAction* item);
     void AltPresetMenu_Change();
     void AltTargetBED_TextChange();
     void AltTitle_TextChange();
@@ -209,15 +166,6 @@ public:
     void OKButton_Action();
     void PreviewBtn_Action();
 
-    // The parameter editor of "Repopulation Settings...": shown modal within this window and
-    // returning once closed. Tests replace it; an empty runner restores the editor.
-    using BiologyRunner = std::function<void(QWidget* parent)>;
-    static void SetBiologyRunner(BiologyRunner runner);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void Layout();
     void CreateControls();
     void WireControls();
@@ -241,57 +189,8 @@ private:
     // Which preset each row of AltPresetMenu installs (row 0 "none": -1).
     std::vector<int> presetOfRow_;
 
-    QGroupBox* GroupBox2_ = nullptr;
-    QLabel* StaticText1_ = nullptr;
-    PopupArrow* AltTitlePopupArrow_ = nullptr;
-    QLabel* StaticText2_ = nullptr;
-    QComboBox* AltPresetMenu_ = nullptr;
-    QLabel* AltDaysText_ = nullptr;
-    QLabel* AltNumFLabel_ = nullptr;
-    QLabel* StaticText3_ = nullptr;
-    QLabel* AltTotalDose_ = nullptr;
-    QCheckBox* AltBIDCheckBox_ = nullptr;
-    QLabel* AltDpfLabel_ = nullptr;
-    QComboBox* AltCourseTypemenu_ = nullptr;
-    QLabel* AltDRLabel_ = nullptr;
-    QLabel* AltTimeLabel_ = nullptr;
-    QLabel* StaticText5_ = nullptr;
-    QLabel* AltDoseRate_ = nullptr;
-    QComboBox* AltIsotopeMenu_ = nullptr;
-    QLabel* StaticText6_ = nullptr;
-    QLabel* AltRBELabel_ = nullptr;
-    QComboBox* AltTxDaysPerWkMenu_ = nullptr;
-    QLabel* AltTxDaysLabel_ = nullptr;
-    QCheckBox* AltMatchTRCheckBox_ = nullptr;
-    QLabel* TargetLabel_ = nullptr;
-    QLabel* AltThalfText_ = nullptr;
-    QGroupBox* GroupBox1_ = nullptr;
-    QLabel* AltDosePerFraction_ = nullptr;
-    QLabel* AltDpF2Label_ = nullptr;
-    QLineEdit* AltTargetBED_ = nullptr;
-    QLineEdit* AltTitle_ = nullptr;
-    QLineEdit* AltNumFractions_ = nullptr;
-    QLineEdit* AltTime_ = nullptr;
-    QLineEdit* AltRBE_ = nullptr;
-    QLabel* StaticText8_ = nullptr;
-    QLabel* AltPCLabel_ = nullptr;
-    QLabel* AltPC_ = nullptr;
-    QCheckBox* AltStartDayCheckBox_ = nullptr;
-    QPushButton* AltBiologyBtn_ = nullptr;
-    UpDownArrows* AltNumFracArrows_ = nullptr;
-    UpDownArrows* AltTimeArrows_ = nullptr;
-    UpDownArrows* AltRBEArrows_ = nullptr;
-    UpDownArrows* AltTargetBEDArrows_ = nullptr;
-    QLabel* AltTxPctLabel1_ = nullptr;
-    UpDownArrows* AltDoseTxPctArrows_ = nullptr;
-    QLineEdit* AltDoseTxPct_ = nullptr;
-    QLabel* AltTxPctLabel_ = nullptr;
-    UpDownArrows* AltDoseRxPctArrows_ = nullptr;
-    QLineEdit* AltDoseRxPct_ = nullptr;
-    QLabel* AltRxPctLabel_ = nullptr;
-    QPushButton* PrintBtn_ = nullptr;
-    QToolButton* VelquinWndwBtn_ = nullptr;
-    QPushButton* OKButton_ = nullptr;
-    QToolButton* PreviewBtn_ = nullptr;
-    PlanCanvas* AltBEDCanvas_ = nullptr;
+    // The preset of gPresetName's row (an index into gPresets), so that two presets of one
+    // menu name each install themselves; -1 for none.
+    int presetIndex = -1;
+    Armed armed_;
 };

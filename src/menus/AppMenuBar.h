@@ -1,20 +1,14 @@
 #pragma once
 
-#include "menus/MenuBar.h"
+#include "menus/StandardMenuBar.h"
 
 // The application's own bar: File, Edit, Window and Help, each item numbered (Index 100 x menu +
 // position). Windows without a bar of their own may show it.
-class AppMenuBar : public MenuBar {
+class AppMenuBar : public StandardMenuBar {
     Q_OBJECT
 public:
     AppMenuBar();
 
     // The bar of this run, built on first use.
     static AppMenuBar& Instance();
-
-protected:
-    void Untitled0() override;
-    void Untitled1() override;
-    void Untitled2() override;
-    void Untitled3() override;
 };

@@ -1,34 +1,20 @@
 #include "menus/PreviewMenuBar.h"
 
-PreviewMenuBar::PreviewMenuBar() = default;
+namespace {
+
+const StandardMenuBar::Items kItems = {"Print...",
+                                       {"UntitledSeparator", "UntitledSeparator0"},
+                                       "&Delete",
+                                       {},
+                                       {"UntitledSeparator1", "UntitledSeparator2"}};
+
+} // namespace
+
+PreviewMenuBar::PreviewMenuBar() : StandardMenuBar(kItems) {}
 
 PreviewMenuBar& PreviewMenuBar::Instance() {
     static QPointer<PreviewMenuBar> shared;
     return SharedInstance(shared);
-}
-
-void PreviewMenuBar::Untitled0() {
-    using Kind = MenuItem::Kind;
-    AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
-                            {"FilePrint", "Print...", "Ctrl+P"},
-                            Separator("UntitledSeparator"),
-                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
-                            Separator("UntitledSeparator0"),
-                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
-}
-
-void PreviewMenuBar::Untitled1() {
-    BuildStandardEditMenu("&Delete");
-}
-
-void PreviewMenuBar::Untitled2() {
-    BuildWindowMenu();
-}
-
-void PreviewMenuBar::Untitled3() {
-    BuildHelpMenu("UntitledSeparator1", "UntitledSeparator2");
 }
 
 void PreviewMenuBar::UpdatePrintCaption(int previewSource) {

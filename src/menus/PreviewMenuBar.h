@@ -1,9 +1,9 @@
 #pragma once
 
-#include "menus/MenuBar.h"
+#include "menus/StandardMenuBar.h"
 
 // The document preview window's bar.
-class PreviewMenuBar : public MenuBar {
+class PreviewMenuBar : public StandardMenuBar {
     Q_OBJECT
 public:
     PreviewMenuBar();
@@ -13,10 +13,4 @@ public:
 
     // The print item names the document the preview shows (gPreviewSource).
     void UpdatePrintCaption(int previewSource);
-
-protected:
-    void Untitled0() override;
-    void Untitled1() override;
-    void Untitled2() override;
-    void Untitled3() override;
 };

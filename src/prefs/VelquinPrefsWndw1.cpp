@@ -28,10 +28,10 @@
 #include "storage/ui/PlainTextFields.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,14 +254,19 @@ VelquinPrefsWndw1::VelquinPrefsWndw1(QWidget* parent)
     CreateControls();
     CreateStaffControls();
     WireControls();
-    SetTabOrder();
+    // Tab walks the frame and the page shown in reading order; the pages not shown are skipped
+    // by the focus chain itself.
+    controls::ChainInReadingOrder(this);
     controls::NameByLabels(this);
+    Get<QListWidget>("ListBox1")->setAccessibleName(QStringLiteral("Preferences page"));
 }
 
 VelquinPrefsWndw1::~VelquinPrefsWndw1() {
     // Hiding while the dialog goes away moves the focus out of a field: its end-of-editing
     // signal must not reach a half-destroyed window.
-    for (QLineEdit* field : {updatesTimeout, otherThalfText, otherRBE}) {
+    for (QLineEdit* field :
+         {Control<QLineEdit>("updatesTimeout"), Control<QLineEdit>("otherThalfText"),
+          Control<QLineEdit>("otherRBE")}) {
         if (field) {
             field->disconnect(this);
         }
@@ -279,10 +284,11 @@ QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
     QWidget* parent = this;
     QPoint corner;
     if (d.page > 0) {
-        if (!PagePanel1 || d.page > PagePanel1->count()) {
+        auto* pages = Control<QStackedWidget>("PagePanel1");
+        if (!pages || d.page > pages->count()) {
             throw std::logic_error(std::string("No page for the control ") + d.name);
         }
-        parent = PagePanel1->widget(d.page - 1);
+        parent = pages->widget(d.page - 1);
         corner = kPanelOrigin;
     }
     const QString text = QString::fromUtf8(d.text);
@@ -380,116 +386,30 @@ QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
 
 void VelquinPrefsWndw1::CreateControls() {
     for (const ControlDescription& d : Controls()) {
-        QWidget* w = Create(d);
-        if (d.kind == ControlKind::PagePanel) {
-            PagePanel1 = qobject_cast<QStackedWidget*>(w);
-        }
+        Create(d);
     }
-    VersionLabel = Get<QLabel>("VersionLabel");
-    DefaultBtn = Get<QPushButton>("DefaultBtn");
-    OKButton = Get<QPushButton>("OKButton");
-    CancelButton = Get<QPushButton>("CancelButton");
-    SaveButton = Get<QPushButton>("SaveButton");
-    ListBox1 = Get<QListWidget>("ListBox1");
-    VersionText = Get<QLabel>("VersionText");
-    VersionLabel1 = Get<QLabel>("VersionLabel1");
     // The frame's labels are opaque.
-    for (QLabel* label : {VersionLabel, VersionText, VersionLabel1}) {
+    for (QLabel* label :
+         {Get<QLabel>("VersionLabel"), Get<QLabel>("VersionText"), Get<QLabel>("VersionLabel1")}) {
         label->setAutoFillBackground(true);
     }
 
-    databaseFile = Get<QPlainTextEdit>("databaseFile");
-    databaseBrowseBtn = Get<QPushButton>("databaseBrowseBtn");
-    databaseName = Get<QLineEdit>("databaseName");
-    DatabaseMenu = Get<QComboBox>("DatabaseMenu");
-    databaseHost = Get<QLineEdit>("databaseHost");
-    databasePort = Get<QLineEdit>("databasePort");
-    databaseUsername = Get<QLineEdit>("databaseUsername");
-    databasePassword = Get<QLineEdit>("databasePassword");
-    databaseTimeout = Get<QLineEdit>("databaseTimeout");
-    autoDeleteCheckbox = Get<QCheckBox>("autoDeleteCheckbox");
-    autoDeleteDays = Get<QLineEdit>("autoDeleteDays");
-    SaveLocalCheckBox = Get<QCheckBox>("SaveLocalCheckBox");
-    DatabaseConnectBtn = Get<QPushButton>("DatabaseConnectBtn");
-    Connection = Get<QLabel>("Connection");
-    Connection->setWordWrap(true);
-    Connection->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Get<QLabel>("Connection")->setWordWrap(true);
+    Get<QLabel>("Connection")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    smtpServer = Get<QLineEdit>("smtpServer");
-    smtpPort = Get<QLineEdit>("smtpPort");
-    smtpUsername = Get<QLineEdit>("smtpUsername");
-    smtpPassword = Get<QLineEdit>("smtpPassword");
-    smtpAuthenticateBox = Get<QCheckBox>("smtpAuthenticateBox");
-    smtpSecurityMenu = Get<QComboBox>("smtpSecurityMenu");
     // Passwords show as bullets and are never copied out of their fields.
-    for (QLineEdit* secret : {databasePassword, smtpPassword}) {
+    for (QLineEdit* secret : {Get<QLineEdit>("databasePassword"), Get<QLineEdit>("smtpPassword")}) {
         secret->setEchoMode(QLineEdit::Password);
     }
 
-    emailFromAddress = Get<QLineEdit>("emailFromAddress");
-    emailSubject = Get<QLineEdit>("emailSubject");
-    EmailTimeMenu = Get<QComboBox>("EmailTimeMenu");
-    EmailDaysMenu = Get<QComboBox>("EmailDaysMenu");
-    emailEnableBox = Get<QCheckBox>("emailEnableBox");
-
-    HolidaysMenu = Get<QComboBox>("HolidaysMenu");
-    HolidaysText = Get<QLabel>("HolidaysText");
-    clinicName = Get<QLineEdit>("clinicName");
-    dataFolder = Get<QPlainTextEdit>("dataFolder");
-    DataBrowseBtn = Get<QPushButton>("DataBrowseBtn");
-    patientsFolder = Get<QPlainTextEdit>("patientsFolder");
-    BrowseBtn = Get<QPushButton>("BrowseBtn");
-    billingCode = Get<QLineEdit>("billingCode");
     for (int k = 0; k < 7; ++k) {
-        daybox[k] = Get<QCheckBox>(("daybox" + std::to_string(k)).c_str());
         Get<QLabel>(("StaticText" + std::to_string(28 + k)).c_str())
             ->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     }
-    TxDaysPerWkMenu = Get<QComboBox>("TxDaysPerWkMenu");
-    otherThalfText = Get<QLineEdit>("otherThalfText");
-    otherRBE = Get<QLineEdit>("otherRBE");
-    UpdatesCheckbox = Get<QCheckBox>("UpdatesCheckbox");
-    updatesTimeout = Get<QLineEdit>("updatesTimeout");
-    toleranceFile = Get<QLineEdit>("toleranceFile");
-    makeupThreshold = Get<QLineEdit>("makeupThreshold");
 }
 
-void VelquinPrefsWndw1::SetTabOrder() {
-    // The frame's controls by their tab positions, then the page controls by theirs (pages
-    // that are not on view are skipped by the focus chain itself).
-    struct Stop {
-        int page;
-        int tab;
-        int created;
-        QWidget* widget;
-    };
-    std::vector<Stop> stops;
-    int created = 0;
-    auto collect = [&](std::span<const ControlDescription> table) {
-        for (const ControlDescription& d : table) {
-            ++created;
-            if (d.tabIndex < 0) {
-                continue;
-            }
-            if (QWidget* w = Control(QString::fromLatin1(d.name))) {
-                stops.push_back({d.page > 0 ? 1 : 0, d.tabIndex, created, w});
-            }
-        }
-    };
-    collect(Controls());
-    collect(StaffControls());
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-        if (a.page != b.page) {
-            return a.page < b.page;
-        }
-        if (a.tab != b.tab) {
-            return a.tab < b.tab;
-        }
-        return a.created < b.created;
-    });
-    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-        setTabOrder(stops[i].widget, stops[i + 1].widget);
-    }
+QCheckBox* VelquinPrefsWndw1::DayBox(int day) const {
+    return Get<QCheckBox>(("daybox" + std::to_string(day)).c_str());
 }
 
 void VelquinPrefsWndw1::WireControls() {
@@ -500,61 +420,72 @@ void VelquinPrefsWndw1::WireControls() {
     };
     const auto anyKey = [](bool& flag) { return FieldInput::MarksKey(flag); };
 
-    input_->Button(DefaultBtn, nullptr, {}, [this] { DefaultBtn_Action(); });
-    input_->Button(OKButton, nullptr, {}, [this] { OKButton_Action(); });
-    input_->Button(CancelButton, nullptr, {}, [this] { CancelButton_Action(); });
-    input_->Button(SaveButton, nullptr, {}, [this] { SaveButton_Action(); });
-    input_->Connect(ListBox1, &QListWidget::currentRowChanged, "ListBox1_Change",
-                    [this] { ListBox1_Change(); });
+    input_->Button(Get<QPushButton>("DefaultBtn"), nullptr, {}, [this] { DefaultBtn_Action(); });
+    input_->Button(Get<QPushButton>("OKButton"), nullptr, {}, [this] { OKButton_Action(); });
+    input_->Button(Get<QPushButton>("CancelButton"), nullptr, {},
+                   [this] { CancelButton_Action(); });
+    input_->Button(Get<QPushButton>("SaveButton"), nullptr, {}, [this] { SaveButton_Action(); });
+    input_->Connect(Get<QListWidget>("ListBox1"), &QListWidget::currentRowChanged,
+                    "ListBox1_Change", [this] { ListBox1_Change(); });
 
-    input_->TextArea(databaseFile, &databaseFileDirty, press(databaseFileDirty),
-                     anyKey(databaseFileDirty), [this] { databaseFile_TextChange(); });
-    input_->Button(databaseBrowseBtn, nullptr, {}, [this] { databaseBrowseBtn_Action(); });
-    input_->PopupMenu(DatabaseMenu, &databaseMenuDirty, press(databaseMenuDirty),
+    input_->TextArea(Get<QPlainTextEdit>("databaseFile"), &databaseFileDirty,
+                     press(databaseFileDirty), anyKey(databaseFileDirty),
+                     [this] { databaseFile_TextChange(); });
+    input_->Button(Get<QPushButton>("databaseBrowseBtn"), nullptr, {},
+                   [this] { databaseBrowseBtn_Action(); });
+    input_->PopupMenu(Get<QComboBox>("DatabaseMenu"), &databaseMenuDirty, press(databaseMenuDirty),
                       [this] { DatabaseMenu_Change(); });
-    input_->Button(autoDeleteCheckbox, &autoDeleteDirty, press(autoDeleteDirty),
+    input_->Button(Get<QCheckBox>("autoDeleteCheckbox"), &autoDeleteDirty, press(autoDeleteDirty),
                    [this] { autoDeleteCheckbox_Action(); });
-    input_->Button(SaveLocalCheckBox, &saveLocalDirty, press(saveLocalDirty),
+    input_->Button(Get<QCheckBox>("SaveLocalCheckBox"), &saveLocalDirty, press(saveLocalDirty),
                    [this] { SaveLocalCheckBox_Action(); });
-    input_->Button(DatabaseConnectBtn, nullptr, {}, [this] { DatabaseConnectBtn_Action(); });
+    input_->Button(Get<QPushButton>("DatabaseConnectBtn"), nullptr, {},
+                   [this] { DatabaseConnectBtn_Action(); });
 
-    input_->Button(smtpAuthenticateBox, &smtpAuthenticateDirty, press(smtpAuthenticateDirty),
-                   [this] { smtpAuthenticateBox_Action(); });
-    input_->PopupMenu(smtpSecurityMenu, &smtpSecurityDirty, press(smtpSecurityDirty),
-                      [this] { smtpSecurityMenu_Change(); });
-    input_->PopupMenu(EmailTimeMenu, &emailTimeMenuDirty, press(emailTimeMenuDirty),
-                      [this] { EmailTimeMenu_Change(); });
-    input_->PopupMenu(EmailDaysMenu, &emailDaysMenuDirty, press(emailDaysMenuDirty),
-                      [this] { EmailDaysMenu_Change(); });
-    input_->Button(emailEnableBox, &emailOKDirty, press(emailOKDirty),
+    input_->Button(Get<QCheckBox>("smtpAuthenticateBox"), &smtpAuthenticateDirty,
+                   press(smtpAuthenticateDirty), [this] { smtpAuthenticateBox_Action(); });
+    input_->PopupMenu(Get<QComboBox>("smtpSecurityMenu"), &smtpSecurityDirty,
+                      press(smtpSecurityDirty), [this] { smtpSecurityMenu_Change(); });
+    input_->PopupMenu(Get<QComboBox>("EmailTimeMenu"), &emailTimeMenuDirty,
+                      press(emailTimeMenuDirty), [this] { EmailTimeMenu_Change(); });
+    input_->PopupMenu(Get<QComboBox>("EmailDaysMenu"), &emailDaysMenuDirty,
+                      press(emailDaysMenuDirty), [this] { EmailDaysMenu_Change(); });
+    input_->Button(Get<QCheckBox>("emailEnableBox"), &emailOKDirty, press(emailOKDirty),
                    [this] { emailEnableBox_Action(); });
 
-    input_->PopupMenu(HolidaysMenu, &holidaysMenuDirty, press(holidaysMenuDirty),
+    input_->PopupMenu(Get<QComboBox>("HolidaysMenu"), &holidaysMenuDirty, press(holidaysMenuDirty),
                       [this] { HolidaysMenu_Change(); });
-    input_->Button(BrowseBtn, nullptr, {}, [this] { BrowseBtn_Action(); });
-    input_->Button(DataBrowseBtn, nullptr, {}, [this] { DataBrowseBtn_Action(); });
+    input_->Button(Get<QPushButton>("BrowseBtn"), nullptr, {}, [this] { BrowseBtn_Action(); });
+    input_->Button(Get<QPushButton>("DataBrowseBtn"), nullptr, {},
+                   [this] { DataBrowseBtn_Action(); });
     for (int k = 0; k < 7; ++k) {
-        input_->Button(daybox[k], &dayDirty[k], press(dayDirty[k]),
+        input_->Button(DayBox(k), &dayDirty[k], press(dayDirty[k]),
                        [this, k] { daybox_Action(k); });
     }
-    input_->Button(UpdatesCheckbox, &checkUpdatesDirty, press(checkUpdatesDirty),
+    input_->Button(Get<QCheckBox>("UpdatesCheckbox"), &checkUpdatesDirty, press(checkUpdatesDirty),
                    [this] { UpdatesCheckbox_Action(); });
-    input_->PopupMenu(TxDaysPerWkMenu, &TxDaysPerWkDirty, press(TxDaysPerWkDirty),
+    input_->PopupMenu(Get<QComboBox>("TxDaysPerWkMenu"), &TxDaysPerWkDirty, press(TxDaysPerWkDirty),
                       [this] { TxDaysPerWkMenu_Change(); });
-    input_->TextField(updatesTimeout, &updatesTimeoutDirty, press(updatesTimeoutDirty),
-                      decimalKey(updatesTimeoutDirty), [this] { updatesTimeout_TextChange(); });
-    input_->NumericField(updatesTimeout, NumericKeyKind::Decimal, kLargestTimeOut);
-    input_->TextField(otherThalfText, &otherThalfDirty, press(otherThalfDirty),
+    input_->TextField(Get<QLineEdit>("updatesTimeout"), &updatesTimeoutDirty,
+                      press(updatesTimeoutDirty), decimalKey(updatesTimeoutDirty),
+                      [this] { updatesTimeout_TextChange(); });
+    input_->NumericField(Get<QLineEdit>("updatesTimeout"), NumericKeyKind::Decimal,
+                         kLargestTimeOut);
+    input_->TextField(Get<QLineEdit>("otherThalfText"), &otherThalfDirty, press(otherThalfDirty),
                       decimalKey(otherThalfDirty), [this] { otherThalfText_TextChange(); });
-    input_->NumericField(otherThalfText, NumericKeyKind::Decimal, kLargestHalfLife);
-    input_->TextField(otherRBE, &otherRBEDirty, press(otherRBEDirty), decimalKey(otherRBEDirty),
-                      [this] { otherRBE_TextChange(); });
-    input_->NumericField(otherRBE, NumericKeyKind::Decimal, kLargestRBE);
+    input_->NumericField(Get<QLineEdit>("otherThalfText"), NumericKeyKind::Decimal,
+                         kLargestHalfLife);
+    input_->TextField(Get<QLineEdit>("otherRBE"), &otherRBEDirty, press(otherRBEDirty),
+                      decimalKey(otherRBEDirty), [this] { otherRBE_TextChange(); });
+    input_->NumericField(Get<QLineEdit>("otherRBE"), NumericKeyKind::Decimal, kLargestRBE);
     // A text on its way to a number (a zero before its decimals) shows the setting again once
     // the user leaves the field.
-    connect(updatesTimeout, &QLineEdit::editingFinished, this, [this] { UpdateUpdatesTimeout(); });
-    connect(otherThalfText, &QLineEdit::editingFinished, this, [this] { UpdateOtherThalf(); });
-    connect(otherRBE, &QLineEdit::editingFinished, this, [this] { UpdateOtherRBE(); });
+    connect(Get<QLineEdit>("updatesTimeout"), &QLineEdit::editingFinished, this,
+            [this] { UpdateUpdatesTimeout(); });
+    connect(Get<QLineEdit>("otherThalfText"), &QLineEdit::editingFinished, this,
+            [this] { UpdateOtherThalf(); });
+    connect(Get<QLineEdit>("otherRBE"), &QLineEdit::editingFinished, this,
+            [this] { UpdateOtherRBE(); });
 }
 
 // --- Opening and closing -----------------------------------------------------------------------
@@ -591,8 +522,8 @@ void VelquinPrefsWndw1::Init() {
     otherRBEDirty = false;
     InitStaff();
     gPrefsPage = std::clamp<int32_t>(gPrefsPage, 0, kPages - 1);
-    ListBox1->setCurrentRow(gPrefsPage);
-    PagePanel1->setCurrentIndex(gPrefsPage);
+    Get<QListWidget>("ListBox1")->setCurrentRow(gPrefsPage);
+    Get<QStackedWidget>("PagePanel1")->setCurrentIndex(gPrefsPage);
 }
 
 void VelquinPrefsWndw1::PushPrefs() {
@@ -643,7 +574,7 @@ void VelquinPrefsWndw1::OKButton_Action() {
         const bool connected = ResetDatabaseConnection();
         UpdatePrefsBtns();
         if (!connected) {
-            Connection->setText(ConnectionText());
+            Get<QLabel>("Connection")->setText(ConnectionText());
             return;
         }
         connectionPending = false;
@@ -720,114 +651,120 @@ void VelquinPrefsWndw1::UpdateVersion() {
     const int32_t major = v / 100;
     const int32_t minor = (v - 100 * major) / 10;
     const int32_t third = v - 100 * major - 10 * minor;
-    VersionText->setText(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(third));
+    Get<QLabel>("VersionText")
+        ->setText(QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(third));
 }
 
 void VelquinPrefsWndw1::ListBox1_Change() {
-    const int row = ListBox1->currentRow();
+    const int row = Get<QListWidget>("ListBox1")->currentRow();
     if (row < 0 || row >= kPages) {
         return;
     }
-    if (PagePanel1->currentIndex() != row) {
-        SortStaffListsOnPage(PagePanel1->currentIndex());
+    if (Get<QStackedWidget>("PagePanel1")->currentIndex() != row) {
+        SortStaffListsOnPage(Get<QStackedWidget>("PagePanel1")->currentIndex());
     }
     gPrefsPage = row;
-    PagePanel1->setCurrentIndex(row);
+    Get<QStackedWidget>("PagePanel1")->setCurrentIndex(row);
 }
 
 // --- Settings shown in the controls ------------------------------------------------------------
 
 void VelquinPrefsWndw1::UpdatePrefsBtns() {
     // Program writes: no flag is left for a handler to take as the user's.
-    DatabaseMenu->setCurrentIndex(gPrefs.databaseLocation == kDatabaseServer ? 1 : 0);
-    autoDeleteCheckbox->setChecked(gPrefs.autoDelete);
-    SaveLocalCheckBox->setChecked(gPrefs.saveLocalPatient);
-    smtpAuthenticateBox->setChecked(gPrefs.smtpAuthenticate);
-    smtpSecurityMenu->setCurrentIndex(gPrefs.smtpSecurity >= kSmtpStartTls &&
-                                              gPrefs.smtpSecurity <= kSmtpNoTls
-                                          ? gPrefs.smtpSecurity
-                                          : kSmtpStartTls);
-    EmailTimeMenu->setCurrentIndex(std::clamp<int32_t>(gPrefs.emailTime, 0, 23));
-    EmailDaysMenu->setCurrentIndex(std::clamp<int32_t>(gPrefs.numDays, 0, 14));
-    emailEnableBox->setChecked(gPrefs.emailEnable);
-    TxDaysPerWkMenu->setCurrentIndex(std::clamp<int32_t>(gPrefs.TxDaysPerWk, 1, 7) - 1);
-    UpdatesCheckbox->setChecked(gPrefs.checkForUpdates);
+    Get<QComboBox>("DatabaseMenu")
+        ->setCurrentIndex(gPrefs.databaseLocation == kDatabaseServer ? 1 : 0);
+    Get<QCheckBox>("autoDeleteCheckbox")->setChecked(gPrefs.autoDelete);
+    Get<QCheckBox>("SaveLocalCheckBox")->setChecked(gPrefs.saveLocalPatient);
+    Get<QCheckBox>("smtpAuthenticateBox")->setChecked(gPrefs.smtpAuthenticate);
+    Get<QComboBox>("smtpSecurityMenu")
+        ->setCurrentIndex(gPrefs.smtpSecurity >= kSmtpStartTls && gPrefs.smtpSecurity <= kSmtpNoTls
+                              ? gPrefs.smtpSecurity
+                              : kSmtpStartTls);
+    Get<QComboBox>("EmailTimeMenu")->setCurrentIndex(std::clamp<int32_t>(gPrefs.emailTime, 0, 23));
+    Get<QComboBox>("EmailDaysMenu")->setCurrentIndex(std::clamp<int32_t>(gPrefs.numDays, 0, 14));
+    Get<QCheckBox>("emailEnableBox")->setChecked(gPrefs.emailEnable);
+    Get<QComboBox>("TxDaysPerWkMenu")
+        ->setCurrentIndex(std::clamp<int32_t>(gPrefs.TxDaysPerWk, 1, 7) - 1);
+    Get<QCheckBox>("UpdatesCheckbox")->setChecked(gPrefs.checkForUpdates);
     UpdateStaffBtns();
     UpdateDayBoxes();
 }
 
 void VelquinPrefsWndw1::UpdatePrefsStuff() {
     UpdateVersion();
-    databaseFile->setPlainText(Q(gPrefs.databaseFile));
-    databaseName->setText(Q(gPrefs.databaseName));
-    databaseHost->setText(Q(gPrefs.databaseHost));
-    databasePort->setText(Q(gPrefs.databasePort));
-    databaseUsername->setText(Q(gPrefs.databaseUsername));
-    databasePassword->setText(Q(gPrefs.databasePassword));
-    databaseTimeout->setText(Q(gPrefs.databaseTimeOut));
+    Get<QPlainTextEdit>("databaseFile")->setPlainText(Q(gPrefs.databaseFile));
+    Get<QLineEdit>("databaseName")->setText(Q(gPrefs.databaseName));
+    Get<QLineEdit>("databaseHost")->setText(Q(gPrefs.databaseHost));
+    Get<QLineEdit>("databasePort")->setText(Q(gPrefs.databasePort));
+    Get<QLineEdit>("databaseUsername")->setText(Q(gPrefs.databaseUsername));
+    Get<QLineEdit>("databasePassword")->setText(Q(gPrefs.databasePassword));
+    Get<QLineEdit>("databaseTimeout")->setText(Q(gPrefs.databaseTimeOut));
     if (gPrefs.autoDeleteDays < 1 || gPrefs.autoDeleteDays > kLargestAutoDeleteDays) {
         gPrefs.autoDeleteDays = 60;
     }
-    autoDeleteDays->setText(QString::number(gPrefs.autoDeleteDays));
-    Connection->setText(ConnectionText());
+    Get<QLineEdit>("autoDeleteDays")->setText(QString::number(gPrefs.autoDeleteDays));
+    Get<QLabel>("Connection")->setText(ConnectionText());
 
-    smtpServer->setText(Q(gPrefs.smtpServer));
-    smtpPort->setText(Q(gPrefs.smtpPort));
-    smtpUsername->setText(Q(gPrefs.smtpUsername));
-    smtpPassword->setText(Q(gPrefs.smtpPassword));
-    emailFromAddress->setText(Q(gPrefs.emailFromAddress));
-    emailSubject->setText(Q(gPrefs.emailSubject));
-    emailEnableBox->setChecked(gPrefs.emailEnable);
+    Get<QLineEdit>("smtpServer")->setText(Q(gPrefs.smtpServer));
+    Get<QLineEdit>("smtpPort")->setText(Q(gPrefs.smtpPort));
+    Get<QLineEdit>("smtpUsername")->setText(Q(gPrefs.smtpUsername));
+    Get<QLineEdit>("smtpPassword")->setText(Q(gPrefs.smtpPassword));
+    Get<QLineEdit>("emailFromAddress")->setText(Q(gPrefs.emailFromAddress));
+    Get<QLineEdit>("emailSubject")->setText(Q(gPrefs.emailSubject));
+    Get<QCheckBox>("emailEnableBox")->setChecked(gPrefs.emailEnable);
 
-    HolidaysText->setText(Q(gPrefs.holidays));
-    clinicName->setText(Q(gPrefs.clinicName));
-    billingCode->setText(Q(gPrefs.billingCode));
-    toleranceFile->setText(Q(gPrefs.toleranceFile));
-    patientsFolder->setPlainText(Q(gPrefs.patientsFolder));
-    dataFolder->setPlainText(Q(gPrefs.dataFolder));
+    Get<QLabel>("HolidaysText")->setText(Q(gPrefs.holidays));
+    Get<QLineEdit>("clinicName")->setText(Q(gPrefs.clinicName));
+    Get<QLineEdit>("billingCode")->setText(Q(gPrefs.billingCode));
+    Get<QLineEdit>("toleranceFile")->setText(Q(gPrefs.toleranceFile));
+    Get<QPlainTextEdit>("patientsFolder")->setPlainText(Q(gPrefs.patientsFolder));
+    Get<QPlainTextEdit>("dataFolder")->setPlainText(Q(gPrefs.dataFolder));
     if (!InRange(gPrefs.makeupThreshold, kLowestMakeupThreshold, kHighestMakeupThreshold)) {
         gPrefs.makeupThreshold = 15;
     }
-    makeupThreshold->setText(Fmt(gPrefs.makeupThreshold, "###.0"));
+    Get<QLineEdit>("makeupThreshold")->setText(Fmt(gPrefs.makeupThreshold, "###.0"));
     UpdateOtherThalf();
     UpdateOtherRBE();
     UpdateUpdatesTimeout();
 }
 
 void VelquinPrefsWndw1::ReadPreferencesFields() {
-    gPrefs.databaseHost = Trimmed(databaseHost->text());
-    gPrefs.databasePort = Trimmed(databasePort->text());
-    gPrefs.databaseUsername = Trimmed(databaseUsername->text());
-    gPrefs.databasePassword = S(databasePassword->text());
-    gPrefs.databaseTimeOut = Trimmed(databaseTimeout->text());
-    gPrefs.databaseName = Trimmed(databaseName->text());
-    gPrefs.databaseFile = Trimmed(databaseFile->toPlainText());
-    gPrefs.smtpServer = Trimmed(smtpServer->text());
-    gPrefs.smtpPort = Trimmed(smtpPort->text());
-    gPrefs.smtpUsername = Trimmed(smtpUsername->text());
-    gPrefs.smtpPassword = S(smtpPassword->text());
-    gPrefs.emailFromAddress = OneLine(emailFromAddress->text());
-    gPrefs.emailSubject = OneLine(emailSubject->text());
-    gPrefs.emailEnable = emailEnableBox->isChecked();
-    gPrefs.clinicName = Trimmed(clinicName->text());
-    gPrefs.billingCode = Trimmed(billingCode->text());
-    if (const std::optional<std::string> name = PlainFileName(toleranceFile->text())) {
+    gPrefs.databaseHost = Trimmed(Get<QLineEdit>("databaseHost")->text());
+    gPrefs.databasePort = Trimmed(Get<QLineEdit>("databasePort")->text());
+    gPrefs.databaseUsername = Trimmed(Get<QLineEdit>("databaseUsername")->text());
+    gPrefs.databasePassword = S(Get<QLineEdit>("databasePassword")->text());
+    gPrefs.databaseTimeOut = Trimmed(Get<QLineEdit>("databaseTimeout")->text());
+    gPrefs.databaseName = Trimmed(Get<QLineEdit>("databaseName")->text());
+    gPrefs.databaseFile = Trimmed(Get<QPlainTextEdit>("databaseFile")->toPlainText());
+    gPrefs.smtpServer = Trimmed(Get<QLineEdit>("smtpServer")->text());
+    gPrefs.smtpPort = Trimmed(Get<QLineEdit>("smtpPort")->text());
+    gPrefs.smtpUsername = Trimmed(Get<QLineEdit>("smtpUsername")->text());
+    gPrefs.smtpPassword = S(Get<QLineEdit>("smtpPassword")->text());
+    gPrefs.emailFromAddress = OneLine(Get<QLineEdit>("emailFromAddress")->text());
+    gPrefs.emailSubject = OneLine(Get<QLineEdit>("emailSubject")->text());
+    gPrefs.emailEnable = Get<QCheckBox>("emailEnableBox")->isChecked();
+    gPrefs.clinicName = Trimmed(Get<QLineEdit>("clinicName")->text());
+    gPrefs.billingCode = Trimmed(Get<QLineEdit>("billingCode")->text());
+    if (const std::optional<std::string> name =
+            PlainFileName(Get<QLineEdit>("toleranceFile")->text())) {
         gPrefs.toleranceFile = *name;
     }
     // Whole days from 1 to 100 years; any other text keeps the setting.
-    if (const std::optional<double> days = LeadingNumber(autoDeleteDays->text());
+    if (const std::optional<double> days = LeadingNumber(Get<QLineEdit>("autoDeleteDays")->text());
         days && std::trunc(*days) >= 1 && std::trunc(*days) <= kLargestAutoDeleteDays) {
         gPrefs.autoDeleteDays = int32_t(std::trunc(*days));
     }
-    gPrefs.patientsFolder = Trimmed(patientsFolder->toPlainText());
-    gPrefs.dataFolder = Trimmed(dataFolder->toPlainText());
-    if (const std::optional<double> seconds = LeadingNumber(updatesTimeout->text());
+    gPrefs.patientsFolder = Trimmed(Get<QPlainTextEdit>("patientsFolder")->toPlainText());
+    gPrefs.dataFolder = Trimmed(Get<QPlainTextEdit>("dataFolder")->toPlainText());
+    if (const std::optional<double> seconds =
+            LeadingNumber(Get<QLineEdit>("updatesTimeout")->text());
         seconds && std::trunc(*seconds) >= 1 && std::trunc(*seconds) <= kLargestTimeOut) {
         gPrefs.updatesTimeout = int32_t(std::trunc(*seconds));
     }
     // The number the text begins with ("15%" is 15), none counting as 0, held within 1 to 200.
-    gPrefs.makeupThreshold = std::clamp(LeadingNumber(makeupThreshold->text()).value_or(0),
-                                        kLowestMakeupThreshold, kHighestMakeupThreshold);
+    gPrefs.makeupThreshold =
+        std::clamp(LeadingNumber(Get<QLineEdit>("makeupThreshold")->text()).value_or(0),
+                   kLowestMakeupThreshold, kHighestMakeupThreshold);
 }
 
 QString VelquinPrefsWndw1::ConnectionText() const {
@@ -953,7 +890,7 @@ void VelquinPrefsWndw1::DatabaseMenu_Change() {
         return;
     }
     databaseMenuDirty = false;
-    const int row = DatabaseMenu->currentIndex();
+    const int row = Get<QComboBox>("DatabaseMenu")->currentIndex();
     if (row < 0) {
         return;
     }
@@ -977,7 +914,7 @@ void VelquinPrefsWndw1::DatabaseMenu_Change() {
     // the connection; the fields keep what was typed.
     connectionPending = !(location == kDatabaseServer ? gRemoteConnected : gLocalConnected);
     UpdatePrefsBtns();
-    Connection->setText(ConnectionText());
+    Get<QLabel>("Connection")->setText(ConnectionText());
 }
 
 void VelquinPrefsWndw1::DatabaseConnectBtn_Action() {
@@ -1020,7 +957,7 @@ void VelquinPrefsWndw1::databaseBrowseBtn_Action() {
         return;
     }
     gPrefs.databaseFile = Trimmed(*chosen);
-    databaseFile->setPlainText(Q(gPrefs.databaseFile));
+    Get<QPlainTextEdit>("databaseFile")->setPlainText(Q(gPrefs.databaseFile));
 }
 
 void VelquinPrefsWndw1::databaseFile_TextChange() {
@@ -1028,7 +965,7 @@ void VelquinPrefsWndw1::databaseFile_TextChange() {
         return;
     }
     databaseFileDirty = false;
-    gPrefs.databaseFile = Trimmed(databaseFile->toPlainText());
+    gPrefs.databaseFile = Trimmed(Get<QPlainTextEdit>("databaseFile")->toPlainText());
 }
 
 // --- SMTP and scheduled e-mail pages -----------------------------------------------------------
@@ -1046,7 +983,7 @@ void VelquinPrefsWndw1::smtpSecurityMenu_Change() {
         return;
     }
     smtpSecurityDirty = false;
-    const int row = smtpSecurityMenu->currentIndex();
+    const int row = Get<QComboBox>("smtpSecurityMenu")->currentIndex();
     if (row >= kSmtpStartTls && row <= kSmtpNoTls) {
         gPrefs.smtpSecurity = row;
     }
@@ -1057,8 +994,8 @@ void VelquinPrefsWndw1::EmailTimeMenu_Change() {
         return;
     }
     emailTimeMenuDirty = false;
-    if (EmailTimeMenu->currentIndex() >= 0) {
-        gPrefs.emailTime = EmailTimeMenu->currentIndex();
+    if (Get<QComboBox>("EmailTimeMenu")->currentIndex() >= 0) {
+        gPrefs.emailTime = Get<QComboBox>("EmailTimeMenu")->currentIndex();
     }
 }
 
@@ -1067,8 +1004,8 @@ void VelquinPrefsWndw1::EmailDaysMenu_Change() {
         return;
     }
     emailDaysMenuDirty = false;
-    if (EmailDaysMenu->currentIndex() >= 0) {
-        gPrefs.numDays = EmailDaysMenu->currentIndex();
+    if (Get<QComboBox>("EmailDaysMenu")->currentIndex() >= 0) {
+        gPrefs.numDays = Get<QComboBox>("EmailDaysMenu")->currentIndex();
     }
 }
 
@@ -1087,19 +1024,19 @@ void VelquinPrefsWndw1::UpdatePrefsMenus() {
 }
 
 void VelquinPrefsWndw1::BuildHolidaysMenu() {
-    HolidaysMenu->clear();
-    HolidaysMenu->addItem(QStringLiteral("none"));
+    Get<QComboBox>("HolidaysMenu")->clear();
+    Get<QComboBox>("HolidaysMenu")->addItem(QStringLiteral("none"));
     int selected = 0;
     for (const std::string& name : ListHolidaySets()) {
         if (name.empty() || name[0] == '.') {
             continue; // a hidden file
         }
-        HolidaysMenu->addItem(Q(name));
+        Get<QComboBox>("HolidaysMenu")->addItem(Q(name));
         if (Q(name).compare(Q(gPrefs.holidays), Qt::CaseInsensitive) == 0) {
-            selected = HolidaysMenu->count() - 1;
+            selected = Get<QComboBox>("HolidaysMenu")->count() - 1;
         }
     }
-    HolidaysMenu->setCurrentIndex(selected);
+    Get<QComboBox>("HolidaysMenu")->setCurrentIndex(selected);
 }
 
 void VelquinPrefsWndw1::HolidaysMenu_Change() {
@@ -1107,22 +1044,22 @@ void VelquinPrefsWndw1::HolidaysMenu_Change() {
         return;
     }
     holidaysMenuDirty = false;
-    if (HolidaysMenu->currentIndex() < 0) {
+    if (Get<QComboBox>("HolidaysMenu")->currentIndex() < 0) {
         return;
     }
-    const std::string chosen = S(HolidaysMenu->currentText());
+    const std::string chosen = S(Get<QComboBox>("HolidaysMenu")->currentText());
     if (chosen == gPrefs.holidays) {
         return; // the set already chosen: nothing to save
     }
     gPrefs.holidays = chosen;
     prefsDirty = true;
-    HolidaysText->setText(Q(gPrefs.holidays));
+    Get<QLabel>("HolidaysText")->setText(Q(gPrefs.holidays));
     update();
 }
 
 void VelquinPrefsWndw1::UpdateDayBoxes() {
     for (int k = 0; k < 7; ++k) {
-        daybox[k]->setChecked(gPrefs.dayEnabled[std::size_t(k)]);
+        DayBox(k)->setChecked(gPrefs.dayEnabled[std::size_t(k)]);
     }
 }
 
@@ -1140,8 +1077,8 @@ void VelquinPrefsWndw1::TxDaysPerWkMenu_Change() {
         return;
     }
     TxDaysPerWkDirty = false;
-    if (TxDaysPerWkMenu->currentIndex() >= 0) {
-        gPrefs.TxDaysPerWk = TxDaysPerWkMenu->currentIndex() + 1;
+    if (Get<QComboBox>("TxDaysPerWkMenu")->currentIndex() >= 0) {
+        gPrefs.TxDaysPerWk = Get<QComboBox>("TxDaysPerWkMenu")->currentIndex() + 1;
     }
 }
 
@@ -1162,7 +1099,7 @@ void VelquinPrefsWndw1::BrowseBtn_Action() {
         return;
     }
     gPrefs.patientsFolder = chosen.string();
-    patientsFolder->setPlainText(Q(gPrefs.patientsFolder));
+    Get<QPlainTextEdit>("patientsFolder")->setPlainText(Q(gPrefs.patientsFolder));
 }
 
 void VelquinPrefsWndw1::DataBrowseBtn_Action() {
@@ -1172,28 +1109,28 @@ void VelquinPrefsWndw1::DataBrowseBtn_Action() {
         return;
     }
     gPrefs.dataFolder = chosen.string();
-    dataFolder->setPlainText(Q(gPrefs.dataFolder));
+    Get<QPlainTextEdit>("dataFolder")->setPlainText(Q(gPrefs.dataFolder));
 }
 
 void VelquinPrefsWndw1::UpdateUpdatesTimeout() {
     if (gPrefs.updatesTimeout < 1 || gPrefs.updatesTimeout > kLargestTimeOut) {
         gPrefs.updatesTimeout = kDefaultTimeOut;
     }
-    updatesTimeout->setText(Fmt(gPrefs.updatesTimeout, "###"));
+    Get<QLineEdit>("updatesTimeout")->setText(Fmt(gPrefs.updatesTimeout, "###"));
 }
 
 void VelquinPrefsWndw1::UpdateOtherThalf() {
     if (!InRange(gPrefs.otherThalf, 0, kLargestHalfLife) || !(gPrefs.otherThalf > 0)) {
         gPrefs.otherThalf = kDefaultHalfLife;
     }
-    otherThalfText->setText(Fmt(gPrefs.otherThalf, "####.000"));
+    Get<QLineEdit>("otherThalfText")->setText(Fmt(gPrefs.otherThalf, "####.000"));
 }
 
 void VelquinPrefsWndw1::UpdateOtherRBE() {
     if (!InRange(gPrefs.otherRBE, 0, kLargestRBE) || !(gPrefs.otherRBE > 0)) {
         gPrefs.otherRBE = kDefaultRBE;
     }
-    otherRBE->setText(Fmt(gPrefs.otherRBE, "##.00"));
+    Get<QLineEdit>("otherRBE")->setText(Fmt(gPrefs.otherRBE, "##.00"));
 }
 
 std::optional<double> VelquinPrefsWndw1::NumericTextChange(QLineEdit* field, bool& flag,
@@ -1219,8 +1156,8 @@ std::optional<double> VelquinPrefsWndw1::NumericTextChange(QLineEdit* field, boo
 
 void VelquinPrefsWndw1::updatesTimeout_TextChange() {
     if (const std::optional<double> value =
-            NumericTextChange(updatesTimeout, updatesTimeoutDirty, 1, kLargestTimeOut,
-                              &VelquinPrefsWndw1::UpdateUpdatesTimeout)) {
+            NumericTextChange(Get<QLineEdit>("updatesTimeout"), updatesTimeoutDirty, 1,
+                              kLargestTimeOut, &VelquinPrefsWndw1::UpdateUpdatesTimeout)) {
         gPrefs.updatesTimeout = int32_t(std::trunc(*value));
     }
 }
@@ -1229,8 +1166,8 @@ void VelquinPrefsWndw1::otherThalfText_TextChange() {
     // A half-life of 0 would make the decay constant infinite: the least is one thousandth of a
     // day, what the field shows.
     if (const std::optional<double> value =
-            NumericTextChange(otherThalfText, otherThalfDirty, 0.001, kLargestHalfLife,
-                              &VelquinPrefsWndw1::UpdateOtherThalf)) {
+            NumericTextChange(Get<QLineEdit>("otherThalfText"), otherThalfDirty, 0.001,
+                              kLargestHalfLife, &VelquinPrefsWndw1::UpdateOtherThalf)) {
         if (*value != gPrefs.otherThalf) {
             gPrefs.otherThalf = *value;
             UpdateVelquinBrachy();
@@ -1239,8 +1176,9 @@ void VelquinPrefsWndw1::otherThalfText_TextChange() {
 }
 
 void VelquinPrefsWndw1::otherRBE_TextChange() {
-    if (const std::optional<double> value = NumericTextChange(
-            otherRBE, otherRBEDirty, 0.01, kLargestRBE, &VelquinPrefsWndw1::UpdateOtherRBE)) {
+    if (const std::optional<double> value =
+            NumericTextChange(Get<QLineEdit>("otherRBE"), otherRBEDirty, 0.01, kLargestRBE,
+                              &VelquinPrefsWndw1::UpdateOtherRBE)) {
         if (*value != gPrefs.otherRBE) {
             gPrefs.otherRBE = *value;
             UpdateVelquinBrachy();

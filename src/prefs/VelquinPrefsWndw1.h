@@ -62,7 +62,7 @@ public:
         // Caption, text, or the rows of a menu or list separated by '\n'. UTF-8.
         const char* text;
         const char* tooltip; // empty: none
-        int tabIndex;        // focus order among the controls of one parent; -1 takes no focus
+        int tabIndex;        // -1 takes no focus (Tab follows reading order)
         int fontSize;        // pixels: 12 the common size, 10 the small captions
         bool bold;
     };
@@ -84,66 +84,11 @@ public:
 
     void Open() override; // the window's Open event
 
-    // --- Frame -------------------------------------------------------------------------------
-    QLabel* VersionLabel = nullptr;
-    QPushButton* DefaultBtn = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QPushButton* SaveButton = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QStackedWidget* PagePanel1 = nullptr;
-    QLabel* VersionText = nullptr;
-    QLabel* VersionLabel1 = nullptr;
-
-    // --- Page 1, Database Settings -------------------------------------------------------------
-    QPlainTextEdit* databaseFile = nullptr;
-    QPushButton* databaseBrowseBtn = nullptr;
-    QLineEdit* databaseName = nullptr;
-    QComboBox* DatabaseMenu = nullptr;
-    QLineEdit* databaseHost = nullptr;
-    QLineEdit* databasePort = nullptr;
-    QLineEdit* databaseUsername = nullptr;
-    QLineEdit* databasePassword = nullptr;
-    QLineEdit* databaseTimeout = nullptr;
-    QCheckBox* autoDeleteCheckbox = nullptr;
-    QLineEdit* autoDeleteDays = nullptr;
-    QCheckBox* SaveLocalCheckBox = nullptr;
-    QPushButton* DatabaseConnectBtn = nullptr;
-    QLabel* Connection = nullptr;
-
-    // --- Page 2, SMTP Settings -----------------------------------------------------------------
-    QLineEdit* smtpServer = nullptr;
-    QLineEdit* smtpPort = nullptr;
-    QLineEdit* smtpUsername = nullptr;
-    QLineEdit* smtpPassword = nullptr;
-    QCheckBox* smtpAuthenticateBox = nullptr;
-    // Transport security (a SmtpSecurity code): "STARTTLS required", "Implicit TLS", "None".
-    QComboBox* smtpSecurityMenu = nullptr;
-
-    // --- Page 3, Scheduled Email ---------------------------------------------------------------
-    QLineEdit* emailFromAddress = nullptr;
-    QLineEdit* emailSubject = nullptr;
-    QComboBox* EmailTimeMenu = nullptr;
-    QComboBox* EmailDaysMenu = nullptr;
-    QCheckBox* emailEnableBox = nullptr;
-
-    // --- Page 7, Localization ------------------------------------------------------------------
-    QComboBox* HolidaysMenu = nullptr;
-    QLabel* HolidaysText = nullptr;
-    QLineEdit* clinicName = nullptr;
-    QPlainTextEdit* dataFolder = nullptr;
-    QPushButton* DataBrowseBtn = nullptr;
-    QPlainTextEdit* patientsFolder = nullptr;
-    QPushButton* BrowseBtn = nullptr;
-    QLineEdit* billingCode = nullptr;
-    QCheckBox* daybox[7] = {};
-    QComboBox* TxDaysPerWkMenu = nullptr;
-    QLineEdit* otherThalfText = nullptr;
-    QLineEdit* otherRBE = nullptr;
-    QCheckBox* UpdatesCheckbox = nullptr;
-    QLineEdit* updatesTimeout = nullptr;
-    QLineEdit* toleranceFile = nullptr;
-    QLineEdit* makeupThreshold = nullptr;
+    // The controls are reached by their names (NamedControls' Control): the frame's "ListBox1"
+    // (the page list), "PagePanel1" and the four buttons; on the pages the names of the table,
+    // "daybox0" to "daybox6" the standard week from Sunday. The SMTP page's "smtpSecurityMenu"
+    // is the transport security (a SmtpSecurity code): "STARTTLS required", "Implicit TLS",
+    // "None".
 
     // --- Window properties ---------------------------------------------------------------------
     // The change flag: OK asks whether to save while it is set.
@@ -243,30 +188,6 @@ public:
     // ===== Staff lists (pages 4 to 6): members and methods kept in VelquinPrefsWndw1Staff.cpp ====
     // Each page: its label, the list box (columns Name, Email check box, Schedule, Address),
     // Add, Delete, Sort and Save, the store check box and "Copy List to SQL".
-    QLabel* StaticText20 = nullptr;
-    QTableWidget* doctorsList = nullptr;
-    QPushButton* addDoctorBtn = nullptr;
-    QPushButton* deleteDoctorBtn = nullptr;
-    QPushButton* sortDoctorBtn = nullptr;
-    QPushButton* SaveDoctorsBtn = nullptr;
-    QCheckBox* doctorsSQLCheckBox = nullptr;
-    QPushButton* CopyDoctorsButton = nullptr;
-    QLabel* StaticText21 = nullptr;
-    QTableWidget* residentsList = nullptr;
-    QPushButton* addResidentBtn1 = nullptr;
-    QPushButton* deleteResidentBtn = nullptr;
-    QPushButton* sortResidentBtn = nullptr;
-    QPushButton* SaveResidentsBtn = nullptr;
-    QCheckBox* residentsSQLCheckBox = nullptr;
-    QPushButton* CopyResidentsButton = nullptr;
-    QLabel* StaticText22 = nullptr;
-    QTableWidget* plannersList = nullptr;
-    QPushButton* addPhysicistBtn = nullptr;
-    QPushButton* deletePhysicistBtn = nullptr;
-    QPushButton* sortPlannersBtn = nullptr;
-    QPushButton* SavePlannersBtn = nullptr;
-    QCheckBox* plannersSQLCheckBox = nullptr;
-    QPushButton* CopyPlannersButton = nullptr;
 
     // The store check boxes' flags: set by the user's press or key, taken by the box's action.
     bool doctorsSQLDirty = false;
@@ -393,8 +314,9 @@ public slots:
 private:
     void CreateControls();
     QWidget* Create(const ControlDescription& d);
+    // The check box of a day of the standard week, 0 Sunday to 6 Saturday.
+    QCheckBox* DayBox(int day) const;
     void WireControls();
-    void SetTabOrder();
     // One numeric field's text change: beep and restore a refused text, store an accepted one
     // while the field's flag is set.
     // The accepted value, or none (nothing to store).

@@ -19,10 +19,10 @@ constexpr int kNoTab = -1;
 constexpr std::array kControls = {
     // The frame.
     D{"VersionLabel", K::Label, 0, 273, 566, 45, 15, "Version:", "", kNoTab, 10, false},
-    D{"DefaultBtn", K::PushButton, 0, 20, 563, 80, 20, "Defaults", "", 1, 12, false},
-    D{"OKButton", K::PushButton, 0, 699, 560, 80, 20, "OK", "", 2, 12, false},
-    D{"CancelButton", K::PushButton, 0, 607, 560, 80, 20, "Cancel", "", 3, 12, false},
-    D{"SaveButton", K::PushButton, 0, 112, 563, 144, 20, "Save Preferences", "", 4, 12, false},
+    D{"DefaultBtn", K::PushButton, 0, 20, 563, 80, 20, "&Defaults", "", 1, 12, false},
+    D{"OKButton", K::PushButton, 0, 699, 560, 80, 20, "&OK", "", 2, 12, false},
+    D{"CancelButton", K::PushButton, 0, 607, 560, 80, 20, "&Cancel", "", 3, 12, false},
+    D{"SaveButton", K::PushButton, 0, 112, 563, 144, 20, "&Save Preferences", "", 4, 12, false},
     D{"ListBox1", K::Listbox, 0, 20, 20, 140, 500,
       "Database Settings\nSMTP Settings\nScheduled Email\nDoctors\nResidents\nPlanners\n"
       "Localization", "", 5, 12, true},
@@ -34,7 +34,7 @@ constexpr std::array kControls = {
     D{"databaseFile", K::TextArea, 1, 325, 58, 435, 54, "",
       "Absolute path to the local SQLite database file. Leave blank to use the default file "
       "\"VelquinDatabase.sqlite\" in the Velquin folder.", 1, 12, false},
-    D{"databaseBrowseBtn", K::PushButton, 1, 191, 84, 100, 20, "Browse...", "", 103, 12, false},
+    D{"databaseBrowseBtn", K::PushButton, 1, 191, 84, 100, 20, "&Browse...", "", 103, 12, false},
     D{"StaticText49", K::Label, 1, 191, 122, 120, 20, "Remote database:", "", kNoTab, 12, false},
     D{"databaseName", K::TextField, 1, 325, 122, 290, 20, "",
       "Name of the remote SQL server database. Leave blank to use the default name "
@@ -70,7 +70,7 @@ constexpr std::array kControls = {
     D{"SaveLocalCheckBox", K::CheckBox, 1, 325, 378, 455, 20,
       "Also create a local file in the patients folder when saving to database.", "", 60, 12,
       false},
-    D{"DatabaseConnectBtn", K::PushButton, 1, 191, 420, 80, 20, "Connect", "", 9, 12, false},
+    D{"DatabaseConnectBtn", K::PushButton, 1, 191, 420, 80, 20, "Co&nnect", "", 9, 12, false},
     D{"Connection", K::Label, 1, 325, 420, 435, 40, "", "", kNoTab, 12, false},
 
     // Page 2, SMTP Settings.
@@ -134,12 +134,12 @@ constexpr std::array kControls = {
     D{"dataFolder", K::TextArea, 7, 325, 123, 435, 54, "",
       "The folder where application support files reside. Leave blank to use the default which "
       "is the folder the application resides in (e.g. Velquin).", 108, 12, false},
-    D{"DataBrowseBtn", K::PushButton, 7, 191, 148, 100, 20, "Browse...", "", 110, 12, false},
+    D{"DataBrowseBtn", K::PushButton, 7, 191, 148, 100, 20, "&Browse...", "", 110, 12, false},
     D{"StaticText26", K::Label, 7, 191, 190, 100, 20, "Patients folder:", "", kNoTab, 12, false},
     D{"patientsFolder", K::TextArea, 7, 325, 190, 435, 54, "",
       "The folder in which to save patient files. Leave blank to use the default.", 63, 12,
       false},
-    D{"BrowseBtn", K::PushButton, 7, 191, 215, 100, 20, "Browse...", "", 65, 12, false},
+    D{"BrowseBtn", K::PushButton, 7, 191, 215, 100, 20, "B&rowse...", "", 65, 12, false},
     D{"StaticText25", K::Label, 7, 191, 266, 100, 20, "Billing code:", "", kNoTab, 12, false},
     D{"billingCode", K::TextField, 7, 325, 266, 290, 20, "77300",
       "The billing code for Velquin calculations (e.g. 77300).", 61, 12, false},

@@ -50,32 +50,32 @@ constexpr int kListFontPixels = 10;
 // pages of the page panel.
 constexpr std::array kStaffControls = {
     D{"doctorsList", K::StaffList, 4, 191, 58, 480, 200, "", kListTips[0], 38, kListFontPixels, false},
-    D{"deleteDoctorBtn", K::PushButton, 4, 686, 90, 70, 22, "Delete", kDeleteTip, 39, 0, false},
-    D{"addDoctorBtn", K::PushButton, 4, 686, 58, 70, 22, "Add", "Add a new physician.", 40, 0, false},
+    D{"deleteDoctorBtn", K::PushButton, 4, 686, 90, 70, 22, "De&lete", kDeleteTip, 39, 0, false},
+    D{"addDoctorBtn", K::PushButton, 4, 686, 58, 70, 22, "&Add", "Add a new physician.", 40, 0, false},
     D{"doctorsSQLCheckBox", K::CheckBox, 4, 191, 268, 300, 20, kStoreCaption, kStoreTip, 41, 0, false},
     D{"StaticText20", K::Label, 4, 191, 28, 100, 20, "Doctors:", "", kNoTab, 12, true},
-    D{"sortDoctorBtn", K::PushButton, 4, 686, 122, 70, 22, "Sort", kSortTip, 43, 0, false},
+    D{"sortDoctorBtn", K::PushButton, 4, 686, 122, 70, 22, "So&rt", kSortTip, 43, 0, false},
 
     D{"residentsList", K::StaffList, 5, 191, 58, 480, 200, "", kListTips[1], 44, kListFontPixels, false},
-    D{"addResidentBtn1", K::PushButton, 5, 686, 58, 70, 22, "Add", "Add a new resident or other doctor.", 45, 0, false},
-    D{"deleteResidentBtn", K::PushButton, 5, 686, 90, 70, 22, "Delete", kDeleteTip, 46, 0, false},
+    D{"addResidentBtn1", K::PushButton, 5, 686, 58, 70, 22, "&Add", "Add a new resident or other doctor.", 45, 0, false},
+    D{"deleteResidentBtn", K::PushButton, 5, 686, 90, 70, 22, "De&lete", kDeleteTip, 46, 0, false},
     D{"residentsSQLCheckBox", K::CheckBox, 5, 191, 268, 300, 20, kStoreCaption, kStoreTip, 47, 0, false},
     D{"StaticText21", K::Label, 5, 191, 26, 100, 20, "Residents:", "", kNoTab, 12, true},
-    D{"sortResidentBtn", K::PushButton, 5, 686, 122, 70, 22, "Sort", kSortTip, 49, 0, false},
+    D{"sortResidentBtn", K::PushButton, 5, 686, 122, 70, 22, "So&rt", kSortTip, 49, 0, false},
 
     D{"plannersList", K::StaffList, 6, 191, 58, 480, 200, "", kListTips[2], 50, kListFontPixels, false},
-    D{"deletePhysicistBtn", K::PushButton, 6, 686, 90, 70, 22, "Delete", kDeleteTip, 51, 0, false},
-    D{"addPhysicistBtn", K::PushButton, 6, 686, 58, 70, 22, "Add", "Add a new physicist or dosimetrist.", 52, 0, false},
+    D{"deletePhysicistBtn", K::PushButton, 6, 686, 90, 70, 22, "De&lete", kDeleteTip, 51, 0, false},
+    D{"addPhysicistBtn", K::PushButton, 6, 686, 58, 70, 22, "&Add", "Add a new physicist or dosimetrist.", 52, 0, false},
     D{"StaticText22", K::Label, 6, 191, 28, 100, 20, "Planners:", "", kNoTab, 12, true},
-    D{"sortPlannersBtn", K::PushButton, 6, 686, 122, 70, 22, "Sort", kSortTip, 54, 0, false},
+    D{"sortPlannersBtn", K::PushButton, 6, 686, 122, 70, 22, "So&rt", kSortTip, 54, 0, false},
     D{"plannersSQLCheckBox", K::CheckBox, 6, 191, 268, 302, 20, kStoreCaption, kStoreTip, 82, 0, false},
 
-    D{"CopyDoctorsButton", K::PushButton, 4, 531, 268, 140, 20, "Copy List to SQL", "", 93, 12, false},
-    D{"CopyResidentsButton", K::PushButton, 5, 531, 268, 140, 20, "Copy List to SQL", "", 94, 12, false},
-    D{"CopyPlannersButton", K::PushButton, 6, 531, 268, 140, 20, "Copy List to SQL", "", 95, 12, false},
-    D{"SavePlannersBtn", K::PushButton, 6, 686, 154, 70, 22, "Save", kSaveTip, 96, 0, false},
-    D{"SaveResidentsBtn", K::PushButton, 5, 686, 154, 70, 22, "Save", kSaveTip, 97, 0, false},
-    D{"SaveDoctorsBtn", K::PushButton, 4, 686, 154, 70, 22, "Save", kSaveTip, 98, 0, false},
+    D{"CopyDoctorsButton", K::PushButton, 4, 531, 268, 140, 20, "Cop&y List to SQL", "", 93, 12, false},
+    D{"CopyResidentsButton", K::PushButton, 5, 531, 268, 140, 20, "Cop&y List to SQL", "", 94, 12, false},
+    D{"CopyPlannersButton", K::PushButton, 6, 531, 268, 140, 20, "Cop&y List to SQL", "", 95, 12, false},
+    D{"SavePlannersBtn", K::PushButton, 6, 686, 154, 70, 22, "Sa&ve", kSaveTip, 96, 0, false},
+    D{"SaveResidentsBtn", K::PushButton, 5, 686, 154, 70, 22, "Sa&ve", kSaveTip, 97, 0, false},
+    D{"SaveDoctorsBtn", K::PushButton, 4, 686, 154, 70, 22, "Sa&ve", kSaveTip, 98, 0, false},
 };
 // clang-format on
 
@@ -99,16 +99,16 @@ void SortKeepingSelection(QTableWidget* list) {
 
 } // namespace
 
-// One staff page: its controls and properties in the window, its staff list and storage.
+// One staff page: its controls (by name) and properties in the window, its staff list and storage.
 struct VelquinPrefsWndw1::StaffFamily {
-    QTableWidget* VelquinPrefsWndw1::*list;
-    QPushButton* VelquinPrefsWndw1::*add;
-    QPushButton* VelquinPrefsWndw1::*remove;
-    QPushButton* VelquinPrefsWndw1::*sort;
-    QPushButton* VelquinPrefsWndw1::*save;
-    QCheckBox* VelquinPrefsWndw1::*storeBox;
-    QPushButton* VelquinPrefsWndw1::*copy;
-    QLabel* VelquinPrefsWndw1::*label;
+    const char* list;
+    const char* add;
+    const char* remove;
+    const char* sort;
+    const char* save;
+    const char* storeBox;
+    const char* copy;
+    const char* label;
     bool VelquinPrefsWndw1::*storeDirty;
     QString VelquinPrefsWndw1::*listItem;
     bool VelquinPrefsWndw1::*listSorted;
@@ -128,14 +128,14 @@ struct VelquinPrefsWndw1::StaffFamily {
 const VelquinPrefsWndw1::StaffFamily& VelquinPrefsWndw1::Family(int page) {
     using W = VelquinPrefsWndw1;
     static const StaffFamily families[3] = {
-        {&W::doctorsList,
-         &W::addDoctorBtn,
-         &W::deleteDoctorBtn,
-         &W::sortDoctorBtn,
-         &W::SaveDoctorsBtn,
-         &W::doctorsSQLCheckBox,
-         &W::CopyDoctorsButton,
-         &W::StaticText20,
+        {"doctorsList",
+         "addDoctorBtn",
+         "deleteDoctorBtn",
+         "sortDoctorBtn",
+         "SaveDoctorsBtn",
+         "doctorsSQLCheckBox",
+         "CopyDoctorsButton",
+         "StaticText20",
          &W::doctorsSQLDirty,
          &W::doctorsListItem,
          &W::doctorsListSorted,
@@ -150,14 +150,14 @@ const VelquinPrefsWndw1::StaffFamily& VelquinPrefsWndw1::Family(int page) {
          "The Doctors SQL name table has been sucessfully updated.",
          "The VelquinDoctors name list has been sucessfully updated.",
          "An error ocurred while updating the name list."},
-        {&W::residentsList,
-         &W::addResidentBtn1,
-         &W::deleteResidentBtn,
-         &W::sortResidentBtn,
-         &W::SaveResidentsBtn,
-         &W::residentsSQLCheckBox,
-         &W::CopyResidentsButton,
-         &W::StaticText21,
+        {"residentsList",
+         "addResidentBtn1",
+         "deleteResidentBtn",
+         "sortResidentBtn",
+         "SaveResidentsBtn",
+         "residentsSQLCheckBox",
+         "CopyResidentsButton",
+         "StaticText21",
          &W::residentsSQLDirty,
          &W::residentsListItem,
          &W::residentsListSorted,
@@ -172,14 +172,14 @@ const VelquinPrefsWndw1::StaffFamily& VelquinPrefsWndw1::Family(int page) {
          "The Residents SQL name table has been sucessfully updated.",
          "The VelquinResidents name list has been sucessfully updated.",
          "An error ocurred while updating the name lists."},
-        {&W::plannersList,
-         &W::addPhysicistBtn,
-         &W::deletePhysicistBtn,
-         &W::sortPlannersBtn,
-         &W::SavePlannersBtn,
-         &W::plannersSQLCheckBox,
-         &W::CopyPlannersButton,
-         &W::StaticText22,
+        {"plannersList",
+         "addPhysicistBtn",
+         "deletePhysicistBtn",
+         "sortPlannersBtn",
+         "SavePlannersBtn",
+         "plannersSQLCheckBox",
+         "CopyPlannersButton",
+         "StaticText22",
          &W::plannersSQLDirty,
          &W::plannersListItem,
          &W::plannersListSorted,
@@ -208,37 +208,14 @@ void VelquinPrefsWndw1::CreateStaffControls() {
     for (const ControlDescription& d : StaffControls()) {
         Create(d);
     }
-    StaticText20 = Get<QLabel>("StaticText20");
-    doctorsList = Get<QTableWidget>("doctorsList");
-    addDoctorBtn = Get<QPushButton>("addDoctorBtn");
-    deleteDoctorBtn = Get<QPushButton>("deleteDoctorBtn");
-    sortDoctorBtn = Get<QPushButton>("sortDoctorBtn");
-    SaveDoctorsBtn = Get<QPushButton>("SaveDoctorsBtn");
-    doctorsSQLCheckBox = Get<QCheckBox>("doctorsSQLCheckBox");
-    CopyDoctorsButton = Get<QPushButton>("CopyDoctorsButton");
-    StaticText21 = Get<QLabel>("StaticText21");
-    residentsList = Get<QTableWidget>("residentsList");
-    addResidentBtn1 = Get<QPushButton>("addResidentBtn1");
-    deleteResidentBtn = Get<QPushButton>("deleteResidentBtn");
-    sortResidentBtn = Get<QPushButton>("sortResidentBtn");
-    SaveResidentsBtn = Get<QPushButton>("SaveResidentsBtn");
-    residentsSQLCheckBox = Get<QCheckBox>("residentsSQLCheckBox");
-    CopyResidentsButton = Get<QPushButton>("CopyResidentsButton");
-    StaticText22 = Get<QLabel>("StaticText22");
-    plannersList = Get<QTableWidget>("plannersList");
-    addPhysicistBtn = Get<QPushButton>("addPhysicistBtn");
-    deletePhysicistBtn = Get<QPushButton>("deletePhysicistBtn");
-    sortPlannersBtn = Get<QPushButton>("sortPlannersBtn");
-    SavePlannersBtn = Get<QPushButton>("SavePlannersBtn");
-    plannersSQLCheckBox = Get<QCheckBox>("plannersSQLCheckBox");
-    CopyPlannersButton = Get<QPushButton>("CopyPlannersButton");
-    for (QTableWidget* list : {doctorsList, residentsList, plannersList}) {
+    for (QTableWidget* list : {Get<QTableWidget>("doctorsList"), Get<QTableWidget>("residentsList"),
+                               Get<QTableWidget>("plannersList")}) {
         staff_table::Configure(list, kListFontPixels);
     }
 
     for (int page = 0; page < 3; ++page) {
         const StaffFamily& f = Family(page);
-        QTableWidget* list = this->*f.list;
+        QTableWidget* list = Get<QTableWidget>(f.list);
         bool& storeDirty = this->*f.storeDirty;
         const auto listHandler = [](int p, const char* doctors, const char* residents,
                                     const char* planners) {
@@ -272,33 +249,33 @@ void VelquinPrefsWndw1::CreateStaffControls() {
             : page == 1 ? residentsList_Change()
                         : plannersList_Change();
         });
-        input_->Button(this->*f.add, nullptr, {}, [this, page] {
+        input_->Button(Get<QPushButton>(f.add), nullptr, {}, [this, page] {
             page == 0   ? addDoctorBtn_Action()
             : page == 1 ? addResidentBtn1_Action()
                         : addPhysicistBtn_Action();
         });
-        input_->Button(this->*f.remove, nullptr, {}, [this, page] {
+        input_->Button(Get<QPushButton>(f.remove), nullptr, {}, [this, page] {
             page == 0   ? deleteDoctorBtn_Action()
             : page == 1 ? deleteResidentBtn_Action()
                         : deletePhysicistBtn_Action();
         });
-        input_->Button(this->*f.sort, nullptr, {}, [this, page] {
+        input_->Button(Get<QPushButton>(f.sort), nullptr, {}, [this, page] {
             page == 0   ? sortDoctorBtn_Action()
             : page == 1 ? sortResidentBtn_Action()
                         : sortPlannersBtn_Action();
         });
-        input_->Button(this->*f.save, nullptr, {}, [this, page] {
+        input_->Button(Get<QPushButton>(f.save), nullptr, {}, [this, page] {
             page == 0   ? SaveDoctorsBtn_Action()
             : page == 1 ? SaveResidentsBtn_Action()
                         : SavePlannersBtn_Action();
         });
-        input_->Button(this->*f.copy, nullptr, {}, [this, page] {
+        input_->Button(Get<QPushButton>(f.copy), nullptr, {}, [this, page] {
             page == 0   ? CopyDoctorsButton_Action()
             : page == 1 ? CopyResidentsButton_Action()
                         : CopyPlannersButton_Action();
         });
         input_->Button(
-            this->*f.storeBox, &storeDirty,
+            Get<QCheckBox>(f.storeBox), &storeDirty,
             [&storeDirty](int, int) {
                 storeDirty = true;
                 return false;
@@ -325,13 +302,13 @@ void VelquinPrefsWndw1::InitStaff() {
 
 void VelquinPrefsWndw1::FillStaffList(int page) {
     const StaffFamily& f = Family(page);
-    staff_table::Fill(this->*f.list, f.staff->persons);
+    staff_table::Fill(Get<QTableWidget>(f.list), f.staff->persons);
     this->*f.count = static_cast<int64_t>(f.staff->persons.size());
 }
 
 void VelquinPrefsWndw1::WriteBackStaffList(int page) {
     const StaffFamily& f = Family(page);
-    QTableWidget* list = this->*f.list;
+    QTableWidget* list = Get<QTableWidget>(f.list);
     SortKeepingSelection(list);
     this->*f.count = list->rowCount();
     f.staff->persons = StaffFromRows(staff_table::Rows(list), f.staff->persons);
@@ -339,16 +316,16 @@ void VelquinPrefsWndw1::WriteBackStaffList(int page) {
 }
 
 void VelquinPrefsWndw1::SortStaffList(int page) {
-    staff_table::SortByName(this->*Family(page).list);
+    staff_table::SortByName(Get<QTableWidget>(Family(page).list));
 }
 
 void VelquinPrefsWndw1::SortStaffListsOnPage(int pageIndex) {
-    QWidget* left = PagePanel1->widget(pageIndex);
+    QWidget* left = Get<QStackedWidget>("PagePanel1")->widget(pageIndex);
     if (left == nullptr) {
         return;
     }
     for (int page = 0; page < 3; ++page) {
-        QTableWidget* list = this->*Family(page).list;
+        QTableWidget* list = Get<QTableWidget>(Family(page).list);
         if (left->isAncestorOf(list)) {
             SortKeepingSelection(list);
         }
@@ -419,7 +396,7 @@ void VelquinPrefsWndw1::ReloadDatabaseStaffLists() {
 // --- Editing -----------------------------------------------------------------------------------
 
 void VelquinPrefsWndw1::StaffCellClick(int page, int row, int column) {
-    QTableWidget* list = this->*Family(page).list;
+    QTableWidget* list = Get<QTableWidget>(Family(page).list);
     QTableWidgetItem* item = list->item(row, column);
     // One click opens a text cell; the Email cell's check box toggles by itself.
     if (item != nullptr && (item->flags() & Qt::ItemIsEditable)) {
@@ -429,7 +406,7 @@ void VelquinPrefsWndw1::StaffCellClick(int page, int row, int column) {
 
 void VelquinPrefsWndw1::StaffCellAction(int page, int row, int column) {
     const StaffFamily& f = Family(page);
-    QTableWidget* list = this->*f.list;
+    QTableWidget* list = Get<QTableWidget>(f.list);
     QTableWidgetItem* name = list->item(row, staff_table::kName);
     this->*f.listItem = name ? name->text() : QString();
     if (column == staff_table::kEmail) {
@@ -453,7 +430,7 @@ void VelquinPrefsWndw1::StaffSelectionChange(int page, const QTableWidgetItem* e
         return;
     }
     this->*f.listSorted = false;
-    QTableWidget* list = this->*f.list;
+    QTableWidget* list = Get<QTableWidget>(f.list);
     int row = edited != nullptr ? edited->row() : staff_table::FindName(list, this->*f.listItem);
     if (row < 0 && list->rowCount() > 0) {
         row = 0;
@@ -466,7 +443,7 @@ void VelquinPrefsWndw1::StaffSelectionChange(int page, const QTableWidgetItem* e
 }
 
 void VelquinPrefsWndw1::AddStaffRow(int page) {
-    QTableWidget* list = this->*Family(page).list;
+    QTableWidget* list = Get<QTableWidget>(Family(page).list);
     const int row = staff_table::AppendEmptyRow(list);
     QTableWidgetItem* name = list->item(row, staff_table::kName);
     list->scrollToItem(name);
@@ -477,7 +454,7 @@ void VelquinPrefsWndw1::AddStaffRow(int page) {
 
 void VelquinPrefsWndw1::DeleteStaffRow(int page) {
     const StaffFamily& f = Family(page);
-    QTableWidget* list = this->*f.list;
+    QTableWidget* list = Get<QTableWidget>(f.list);
     if (list->rowCount() == 0) {
         return;
     }
@@ -525,7 +502,7 @@ bool VelquinPrefsWndw1::DoDeleteDBPerson(const std::string& table, const std::st
 void VelquinPrefsWndw1::UpdateStaffBtns() {
     for (int page = 0; page < 3; ++page) {
         const StaffFamily& f = Family(page);
-        (this->*f.remove)->setEnabled((this->*f.list)->rowCount() > 0);
+        Get<QPushButton>(f.remove)->setEnabled(Get<QTableWidget>(f.list)->rowCount() > 0);
     }
 }
 
@@ -533,8 +510,8 @@ void VelquinPrefsWndw1::UpdateStaffBtns() {
 
 void VelquinPrefsWndw1::ShowStoreSetting(int page) {
     const StaffFamily& f = Family(page);
-    (this->*f.storeBox)->setChecked(gPrefs.*f.inDatabase);
-    (this->*f.copy)->setEnabled(!(gPrefs.*f.inDatabase));
+    Get<QCheckBox>(f.storeBox)->setChecked(gPrefs.*f.inDatabase);
+    Get<QPushButton>(f.copy)->setEnabled(!(gPrefs.*f.inDatabase));
 }
 
 void VelquinPrefsWndw1::UpdateSQLBtns() {
@@ -562,7 +539,7 @@ void VelquinPrefsWndw1::SwitchStaffStorage(int page) {
         return;
     }
     dirty = false;
-    const bool toDatabase = (this->*f.storeBox)->isChecked();
+    const bool toDatabase = Get<QCheckBox>(f.storeBox)->isChecked();
     if (toDatabase == gPrefs.*f.inDatabase) {
         return;
     }
@@ -692,8 +669,7 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
             }
             failure += "\n\nThe " + lists + (notTried.size() > 1 ? " lists were" : " list was") +
                        " not saved either; " + (notTried.size() > 1 ? "their" : "its") +
-                       " stored " + (notTried.size() > 1 ? "lists are" : "list is") +
-                       " unchanged.";
+                       " stored " + (notTried.size() > 1 ? "lists are" : "list is") + " unchanged.";
         }
         ShowMessage(failure);
         return;

@@ -36,9 +36,8 @@ struct WindowCase {
     // positions): Tab then meets each control once in that order, not in reading order.
     bool readingOrder = true;
     // False where some input controls still have no name: the lists that have neither a label
-    // nor a tooltip (the calendar's course list, the patient database's lists, the preferences'
-    // page list, the tolerance tables), and the makeup and patient information windows, which
-    // are not laid out from a table yet.
+    // nor a tooltip (the calendar's course list, the patient database's lists, the tolerance
+    // tables), and the makeup window, which is not laid out from a table yet.
     bool named = true;
 };
 
@@ -52,7 +51,7 @@ std::vector<WindowCase> Windows() {
         {"course calendar", registered(AppWindow::Calendar), false, false},
         {"patient database", registered(AppWindow::PatientDatabase), false, false},
         {"graphs", registered(AppWindow::Plot)},
-        {"preferences", registered(AppWindow::Preferences), false, false},
+        {"preferences", registered(AppWindow::Preferences)},
         {"about", registered(AppWindow::About)},
         {"read me", registered(AppWindow::ReadMe)},
         {"maker", registered(AppWindow::Maker)},
@@ -61,7 +60,7 @@ std::vector<WindowCase> Windows() {
         {"graph settings", [] { return new PlotSettingsWndw(); }, false},
         {"parameter editor", [] { return BiologyWndw::Instance(); }, false},
         {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, false},
-        {"patient information", [] { return new PatientWndw(); }, false, false},
+        {"patient information", [] { return new PatientWndw(); }},
         {"date picker", [] { return new CalendarWindow(); }, false},
     };
 }
@@ -141,8 +140,8 @@ TEST_P(EveryWindow, EveryInputControlHasAName) {
         }
     };
     walk(QAccessible::queryAccessibleInterface(window_), 0);
-    EXPECT_TRUE(unnamed.isEmpty()) << GetParam().name << ": "
-                                   << unnamed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(unnamed.isEmpty())
+        << GetParam().name << ": " << unnamed.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(Windows()),

@@ -27,10 +27,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
-#include <QToolButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,7 +92,7 @@ protected:
         if (!w) {
             return printed;
         }
-        gui::Click(w->PrintBtn());
+        gui::Click(w->Control<QPushButton>("PrintBtn"));
         gui::Settle();
         PrintDialogs::SetForTests(nullptr);
 
@@ -255,12 +255,14 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
     ESCWndw::InstallFactory();
     ESCWndw* w = ESCWndw::Instance();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->AltDosePerFraction()->text(), QStringLiteral("Rx = 199.5 cGy"));
-    EXPECT_EQ(w->AltDpF2Label()->text(), QStringLiteral("(Dose/frac = 199.5 cGy)"));
-    EXPECT_EQ(w->AltTotalDose()->text(), QStringLiteral("8979 cGy"));
+    EXPECT_EQ(w->Control<QLabel>("AltDosePerFraction")->text(), QStringLiteral("Rx = 199.5 cGy"));
+    EXPECT_EQ(w->Control<QLabel>("AltDpF2Label")->text(),
+              QStringLiteral("(Dose/frac = 199.5 cGy)"));
+    EXPECT_EQ(w->Control<QLabel>("AltTotalDose")->text(), QStringLiteral("8979 cGy"));
 
     const QStringList lines = ESCPageLines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("*Rx fraction = 199.5 cGy"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("*Rx fraction = 199.5 cGy")))
+        << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Delivered dose/fraction = 199.5 cGy")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Total dose = 8979 cGy")));
 
@@ -323,22 +325,34 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         QStringList absent; // and texts it does not
     };
     const Case cases[] = {
-        {"acute", true, true, 0,
+        {"acute",
+         true,
+         true,
+         0,
          {QStringLiteral("Target BED = 76.20 Gy10"),
           QStringLiteral("Repopulation correction = -42.30 Gy10"),
           QStringLiteral("Dose solved for BED = 118.50 Gy10 (target + repopulation)"),
           QStringLiteral("Rx fraction = 216.5 cGy")},
          {}},
-        {"late", false, true, 0,
+        {"late",
+         false,
+         true,
+         0,
          {QStringLiteral("Target BED = 60.00 Gy3"),
           QStringLiteral("Late recovery = 0.100 of the late BED"),
           QStringLiteral("Dose solved for BED = 66.66 Gy3 (target / (1 - 0.100))"),
           QStringLiteral("Rx fraction = 108.7 cGy")},
          {}},
-        {"repopulation off", true, false, 0,
+        {"repopulation off",
+         true,
+         false,
+         0,
          {QStringLiteral("Target BED = 76.20 Gy10")},
          {QStringLiteral("correction"), QStringLiteral("solved for")}},
-        {"TDF", true, true, 1,
+        {"TDF",
+         true,
+         true,
+         1,
          {QStringLiteral("Target TDF = 76.20")},
          {QStringLiteral("correction"), QStringLiteral("solved for")}},
     };
@@ -369,15 +383,16 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         next.startDate = MakeDate(2026, 7, 14);
         CalcAltRegimen();
         ASSERT_EQ(e.numDays, 61);
-        const Printed printed = PrintThroughTheButton(QStringLiteral("esc-page-correction-") +
-                                                      QString::fromLatin1(c.name).replace(' ', '-') +
-                                                      QStringLiteral(".png"));
+        const Printed printed = PrintThroughTheButton(
+            QStringLiteral("esc-page-correction-") + QString::fromLatin1(c.name).replace(' ', '-') +
+            QStringLiteral(".png"));
         if (!printed.text) {
             GTEST_SKIP() << "pdftotext is not available";
         }
         // pdftotext sets the subscript on the line as plain digits.
-        const QString out = QString(*printed.text).replace(QRegularExpression(QStringLiteral("\\s+")),
-                                                          QStringLiteral(" "));
+        const QString out =
+            QString(*printed.text)
+                .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
         for (const QString& line : c.want) {
             EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
         }

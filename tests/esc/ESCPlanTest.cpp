@@ -58,7 +58,7 @@ protected:
         ESCWndw* esc = ESCWndw::Instance();
         ShowWindow(esc);
         EXPECT_TRUE(gui::AnswerModal<AltBiologyWndw>(
-            [&] { QTest::mouseClick(esc->AltBiologyBtn(), Qt::LeftButton); },
+            [&] { QTest::mouseClick(esc->Control<QPushButton>("AltBiologyBtn"), Qt::LeftButton); },
             [&](AltBiologyWndw& editor) { act(&editor); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(AltBiologyWndw::Existing(), nullptr);

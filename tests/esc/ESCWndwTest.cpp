@@ -6,6 +6,7 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
+#include "LayoutRows.h"
 #include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
 #include "engine/CourseRules.h"
@@ -13,6 +14,7 @@
 #include "engine/Implants.h"
 #include "engine/RegimenClass.h"
 #include "plan/PlanCanvas.h"
+#include "plan/PlanFont.h"
 #include "plan/PopupArrow.h"
 #include "plan/UpDownArrows.h"
 #include "schedule/NoonDates.h"
@@ -94,18 +96,19 @@ TEST_F(ESCWindow, OpensHiddenWithTheSolvedCourse) {
     EXPECT_EQ(w->centralWidget()->size(), QSize(466, 680));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     // 72 Gy over 30 fractions at alpha/beta 10 is 2 Gy a fraction (worked in the engine tests).
-    EXPECT_EQ(w->AltDosePerFraction()->text(), QStringLiteral("Rx = 200.0 cGy"));
-    EXPECT_EQ(w->AltDpF2Label()->text(), QStringLiteral("(Dose/frac = 200.0 cGy)"));
-    EXPECT_EQ(w->AltTotalDose()->text(), QStringLiteral("6000 cGy"));
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("30"));
-    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("72.00"));
-    EXPECT_EQ(w->AltDoseTxPct()->text(), QStringLiteral("100.0"));
-    EXPECT_EQ(w->AltRBE()->text(), QStringLiteral("1.00"));
-    EXPECT_EQ(w->AltTitle()->text(), QStringLiteral("Equivalent regimen"));
-    EXPECT_EQ(w->AltPC()->text(), QStringLiteral("disabled"));
-    EXPECT_FALSE(w->AltPC()->isEnabled());
-    EXPECT_TRUE(w->AltTargetBED()->isEnabled());
-    EXPECT_EQ(w->AltCourseTypemenu()->currentText(), QStringLiteral("EBRT"));
+    EXPECT_EQ(w->Control<QLabel>("AltDosePerFraction")->text(), QStringLiteral("Rx = 200.0 cGy"));
+    EXPECT_EQ(w->Control<QLabel>("AltDpF2Label")->text(),
+              QStringLiteral("(Dose/frac = 200.0 cGy)"));
+    EXPECT_EQ(w->Control<QLabel>("AltTotalDose")->text(), QStringLiteral("6000 cGy"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltTargetBED")->text(), QStringLiteral("72.00"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltDoseTxPct")->text(), QStringLiteral("100.0"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltRBE")->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltTitle")->text(), QStringLiteral("Equivalent regimen"));
+    EXPECT_EQ(w->Control<QLabel>("AltPC")->text(), QStringLiteral("disabled"));
+    EXPECT_FALSE(w->Control<QLabel>("AltPC")->isEnabled());
+    EXPECT_TRUE(w->Control<QLineEdit>("AltTargetBED")->isEnabled());
+    EXPECT_EQ(w->Control<QComboBox>("AltCourseTypemenu")->currentText(), QStringLiteral("EBRT"));
     // Every named control of the layout exists.
     EXPECT_EQ(w->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively).size() > 53, true);
     for (const char* name : {"GroupBox2", "AltTitlePopupArrow", "AltPresetMenu", "AltBEDCanvas",
@@ -113,29 +116,52 @@ TEST_F(ESCWindow, OpensHiddenWithTheSolvedCourse) {
         EXPECT_NE(gui::FindWidget(QString::fromLatin1(name), w), nullptr) << name;
     }
     // Controls inside the group boxes lie where the layout puts them in the window.
-    EXPECT_EQ(w->AltDosePerFraction()->mapTo(w->centralWidget(), QPoint()), QPoint(164, 500));
-    EXPECT_EQ(w->AltTitle()->mapTo(w->centralWidget(), QPoint()), QPoint(156, 250));
+    EXPECT_EQ(w->Control<QLabel>("AltDosePerFraction")->mapTo(w->centralWidget(), QPoint()),
+              QPoint(164, 500));
+    EXPECT_EQ(w->Control<QLineEdit>("AltTitle")->mapTo(w->centralWidget(), QPoint()),
+              QPoint(156, 250));
+}
+
+// Every row of the layout table is a control of its name, kind, parent, place, caption and
+// tooltip; a row's size is of the window's layout font.
+TEST_F(ESCWindow, ControlsStandWhereTheLayoutTableSays) {
+    ESCWndw* w = Window();
+    std::vector<controls::Row> rows(ESCWndwLayout().begin(), ESCWndwLayout().end());
+    for (controls::Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.fontPoints != controls::kPlatformFont) {
+            const QFont want = PlanLayoutFont(row.fontPoints, row.bold);
+            EXPECT_EQ(w->Control(QString::fromLatin1(row.name))->font().pointSizeF(),
+                      want.pointSizeF());
+            EXPECT_EQ(w->Control(QString::fromLatin1(row.name))->font().bold(), row.bold);
+        }
+        row.fontPoints = controls::kPlatformFont;
+    }
+    // Without the texts the course fills in.
+    gui::ExpectControlsOfRows(*w, w->centralWidget(), rows,
+                              {"AltDaysText", "AltTotalDose", "AltDoseRate", "AltThalfText",
+                               "AltDosePerFraction", "AltDpF2Label", "AltPC", "AltTargetBED"});
 }
 
 TEST_F(ESCWindow, TypingAFractionCountSolvesAndKeepsTheTypedText) {
     ESCWndw* w = Window();
-    gui::TypeInto(w->AltNumFractions(), QStringLiteral("25"));
+    gui::TypeInto(w->Control<QLineEdit>("AltNumFractions"), QStringLiteral("25"));
     gui::Settle();
     EXPECT_EQ(gESCCourse.numFractions, 25);
     // 72 / 25 = 2.88 = d (1 + d / 10): d = (-10 + sqrt(215.2)) / 2 = (-10 + 14.66970) / 2 = 2.33485
     // Gy.
     EXPECT_NEAR(gESCCourse.RxFrac, 233.485, 0.001);
-    EXPECT_EQ(w->AltDosePerFraction()->text(), QStringLiteral("Rx = 233.5 cGy"));
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("25"));
-    EXPECT_FALSE(w->altNFDirty);
+    EXPECT_EQ(w->Control<QLabel>("AltDosePerFraction")->text(), QStringLiteral("Rx = 233.5 cGy"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("25"));
+    EXPECT_FALSE(w->InputArmed());
     EXPECT_EQ(alerts.beeps, 0);
 
     // Emptying the field beeps once and shows the course's count again.
-    gui::TypeInto(w->AltNumFractions(), QString());
-    gui::KeyClick(w->AltNumFractions(), Qt::Key_Backspace);
+    gui::TypeInto(w->Control<QLineEdit>("AltNumFractions"), QString());
+    gui::KeyClick(w->Control<QLineEdit>("AltNumFractions"), Qt::Key_Backspace);
     gui::Settle();
     EXPECT_EQ(alerts.beeps, 1);
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("25"));
     EXPECT_EQ(gESCCourse.numFractions, 25);
 }
 
@@ -149,19 +175,19 @@ TEST_F(ESCWindow, ARefreshIsNeverAnEdit) {
     w->UpdateAltCourseBtns();
     gui::Settle();
     EXPECT_DOUBLE_EQ(gESCCourse.targetBED, before);
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("20"));
     EXPECT_EQ(alerts.beeps, 0);
     // A click into the fraction field, then a preset chosen: the refresh that writes the field
     // after the preset is not taken as a typed count.
     LoadFixturePresets();
     w->UpdateAltPresetMenu();
-    gui::Click(w->AltNumFractions());
+    gui::Click(w->Control<QLineEdit>("AltNumFractions"));
     gui::Settle();
-    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("AltPresetMenu"), 1);
     gui::Settle();
     EXPECT_EQ(gESCCourse.numFractions, 30);
-    EXPECT_EQ(w->AltPresetMenu()->currentText(), QStringLiteral("EBRT 60/30"));
-    EXPECT_FALSE(w->altNFDirty);
+    EXPECT_EQ(w->Control<QComboBox>("AltPresetMenu")->currentText(), QStringLiteral("EBRT 60/30"));
+    EXPECT_FALSE(w->InputArmed());
 }
 
 TEST_F(ESCWindow, ArrowsStepAndStopAtTheirLimits) {
@@ -185,22 +211,22 @@ TEST_F(ESCWindow, ArrowsStepAndStopAtTheirLimits) {
         UpDownArrows* arrows = nullptr;
         if (f == "n") {
             gESCCourse.numFractions = static_cast<int32_t>(c.start);
-            arrows = w->AltNumFracArrows();
+            arrows = w->Control<UpDownArrows>("AltNumFracArrows");
         } else if (f == "rbe") {
             value = &gESCCourse.RBE;
-            arrows = w->AltRBEArrows();
+            arrows = w->Control<UpDownArrows>("AltRBEArrows");
         } else if (f == "tx") {
             value = &gESCCourse.doseTxPct;
-            arrows = w->AltDoseTxPctArrows();
+            arrows = w->Control<UpDownArrows>("AltDoseTxPctArrows");
         } else if (f == "rx") {
             value = &gESCCourse.doseRxPct;
-            arrows = w->AltDoseRxPctArrows();
+            arrows = w->Control<UpDownArrows>("AltDoseRxPctArrows");
         } else if (f == "time") {
             value = &gESCCourse.time;
-            arrows = w->AltTimeArrows();
+            arrows = w->Control<UpDownArrows>("AltTimeArrows");
         } else {
             value = &gESCCourse.targetBED;
-            arrows = w->AltTargetBEDArrows();
+            arrows = w->Control<UpDownArrows>("AltTargetBEDArrows");
         }
         if (value) {
             *value = c.start;
@@ -209,8 +235,7 @@ TEST_F(ESCWindow, ArrowsStepAndStopAtTheirLimits) {
         Step(arrows, c.up);
         const double got = value ? *value : gESCCourse.numFractions;
         EXPECT_NEAR(got, c.want, 1e-9);
-        EXPECT_FALSE(w->altNFDirty || w->altRBEDirty || w->altDoseTxPctDirty ||
-                     w->altDoseRxPctDirty || w->altTimeDirty || w->altTargetBEDDirty);
+        EXPECT_FALSE(w->InputArmed());
     }
     // An arrow step re-solves: 31 fractions for 72 Gy.
     gESCCourse.numFractions = 30;
@@ -218,7 +243,7 @@ TEST_F(ESCWindow, ArrowsStepAndStopAtTheirLimits) {
     gESCCourse.RBE = 1;
     gESCCourse.targetBED = 72;
     w->UpdateAlt(true, true, true, true, true, true);
-    Step(w->AltNumFracArrows(), true);
+    Step(w->Control<UpDownArrows>("AltNumFracArrows"), true);
     EXPECT_EQ(gESCCourse.numFractions, 31);
     EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-9);
     EXPECT_NEAR(gESCCourse.RxFrac * 31, gESCCourse.totalDose, 1e-6);
@@ -226,11 +251,11 @@ TEST_F(ESCWindow, ArrowsStepAndStopAtTheirLimits) {
 
 TEST_F(ESCWindow, PercentagesRefuseZero) {
     ESCWndw* w = Window();
-    gui::TypeInto(w->AltDoseTxPct(), QStringLiteral("0"));
+    gui::TypeInto(w->Control<QLineEdit>("AltDoseTxPct"), QStringLiteral("0"));
     gui::Settle();
     EXPECT_DOUBLE_EQ(gESCCourse.doseTxPct, 100);
     EXPECT_EQ(alerts.beeps, 1);
-    gui::TypeInto(w->AltDoseTxPct(), QStringLiteral("105"));
+    gui::TypeInto(w->Control<QLineEdit>("AltDoseTxPct"), QStringLiteral("105"));
     gui::Settle();
     EXPECT_DOUBLE_EQ(gESCCourse.doseTxPct, 105);
     EXPECT_NEAR(gESCCourse.RxFrac, 190.476, 0.001);
@@ -255,19 +280,19 @@ TEST_F(ESCWindow, ModalityRowsFollowTheModality) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        gui::ChoosePopupRow(w->AltCourseTypemenu(), c.row);
+        gui::ChoosePopupRow(w->Control<QComboBox>("AltCourseTypemenu"), c.row);
         gui::Settle();
         EXPECT_EQ(gESCCourse.type, c.type);
-        EXPECT_EQ(w->AltIsotopeMenu()->isVisible(), c.isotope);
-        EXPECT_EQ(w->AltThalfText()->isVisible(), c.isotope);
-        EXPECT_EQ(w->AltNumFractions()->isVisible(), c.fractions);
-        EXPECT_EQ(w->AltNumFractions()->isEnabled(), c.fractions);
-        EXPECT_EQ(w->AltBIDCheckBox()->isVisible(), c.bid);
-        EXPECT_EQ(w->AltDosePerFraction()->isVisible(), c.dpf);
-        EXPECT_EQ(w->AltDoseRate()->isVisible(), c.doseRate);
-        EXPECT_EQ(w->AltTime()->isVisible(), c.time);
-        EXPECT_EQ(w->AltTxDaysPerWkMenu()->isVisible(), c.week);
-        EXPECT_TRUE(w->StaticText5()->isVisible());
+        EXPECT_EQ(w->Control<QComboBox>("AltIsotopeMenu")->isVisible(), c.isotope);
+        EXPECT_EQ(w->Control<QLabel>("AltThalfText")->isVisible(), c.isotope);
+        EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->isVisible(), c.fractions);
+        EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->isEnabled(), c.fractions);
+        EXPECT_EQ(w->Control<QCheckBox>("AltBIDCheckBox")->isVisible(), c.bid);
+        EXPECT_EQ(w->Control<QLabel>("AltDosePerFraction")->isVisible(), c.dpf);
+        EXPECT_EQ(w->Control<QLabel>("AltDoseRate")->isVisible(), c.doseRate);
+        EXPECT_EQ(w->Control<QLineEdit>("AltTime")->isVisible(), c.time);
+        EXPECT_EQ(w->Control<QComboBox>("AltTxDaysPerWkMenu")->isVisible(), c.week);
+        EXPECT_TRUE(w->Control<QLabel>("StaticText5")->isVisible());
         const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
         if (c.type == CourseType::LDR && !folder.isEmpty()) {
             QImage shot(w->size(), QImage::Format_RGB32);
@@ -278,10 +303,10 @@ TEST_F(ESCWindow, ModalityRowsFollowTheModality) {
     // The HDR row gave the course's I-125 (its default) up for Ir-192, which the LDR and
     // permanent implant rows keep: RBE 1.0, shown.
     EXPECT_EQ(gESCCourse.isotope, IsotopeCode::Ir192);
-    EXPECT_EQ(w->AltIsotopeMenu()->currentText(), QStringLiteral("Ir-192"));
+    EXPECT_EQ(w->Control<QComboBox>("AltIsotopeMenu")->currentText(), QStringLiteral("Ir-192"));
     EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.0);
-    EXPECT_EQ(w->AltRBE()->text(), QStringLiteral("1.00"));
-    EXPECT_TRUE(w->AltDaysText()->text().endsWith(QStringLiteral("avg. days")));
+    EXPECT_EQ(w->Control<QLineEdit>("AltRBE")->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(w->Control<QLabel>("AltDaysText")->text().endsWith(QStringLiteral("avg. days")));
 }
 
 // The modality popup changes the course by the plan's rule: HDR and temporary LDR take Ir-192 and
@@ -304,17 +329,18 @@ TEST_F(ESCWindow, ModalityPopupFollowsThePlansRadionuclideRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        gui::ChoosePopupRow(w->AltCourseTypemenu(), 0);
+        gui::ChoosePopupRow(w->Control<QComboBox>("AltCourseTypemenu"), 0);
         gui::Settle();
         gESCCourse.isotope = c.isotope;
         RegimenClass plan = gESCCourse;
-        gui::ChoosePopupRow(w->AltCourseTypemenu(), c.row);
+        gui::ChoosePopupRow(w->Control<QComboBox>("AltCourseTypemenu"), c.row);
         gui::Settle();
         ApplyCourseType(plan, gESCCourse.type);
         EXPECT_EQ(gESCCourse.isotope, plan.isotope);
         EXPECT_DOUBLE_EQ(gESCCourse.RBE, plan.RBE);
-        EXPECT_EQ(w->AltIsotopeMenu()->currentText(), QString::fromLatin1(c.menu));
-        EXPECT_EQ(w->AltRBE()->text(), QString::fromLatin1(c.rbe));
+        EXPECT_EQ(w->Control<QComboBox>("AltIsotopeMenu")->currentText(),
+                  QString::fromLatin1(c.menu));
+        EXPECT_EQ(w->Control<QLineEdit>("AltRBE")->text(), QString::fromLatin1(c.rbe));
     }
 }
 
@@ -326,25 +352,27 @@ TEST_F(ESCWindow, ColoursMarkValuesPastALimit) {
     gESCCourse.numFractions = 4;
     CalcAltRegimen();
     w->UpdateAlt(true, true, true, true, true, true);
-    EXPECT_EQ(textColour(w->AltTotalDose()), 0xC04040u);
+    EXPECT_EQ(textColour(w->Control<QLabel>("AltTotalDose")), 0xC04040u);
     gESCCourse.numFractions = 5;
     w->UpdateAlt(true, true, true, true, true, true);
-    EXPECT_EQ(textColour(w->AltTotalDose()), 0x000000u);
+    EXPECT_EQ(textColour(w->Control<QLabel>("AltTotalDose")), 0x000000u);
 
     // SRS above 5 fractions: white on light red.
     gESCCourse.type = CourseType::SRS;
     gESCCourse.numFractions = 6;
     w->UpdateAlt(false, true, true, true, true, true);
-    EXPECT_EQ(w->AltNumFractions()->palette().color(QPalette::Base).rgb() & 0xFFFFFF, 0xFF8080u);
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->palette().color(QPalette::Base).rgb() &
+                  0xFFFFFF,
+              0xFF8080u);
 
     // A dose per fraction at 100 x DT (2 x 10 Gy = 2000 cGy) is dark red.
     gESCCourse.type = CourseType::EBRT;
     gESCCourse.RxFrac = 2000;
     w->UpdateAltDpF();
-    EXPECT_EQ(textColour(w->AltDosePerFraction()), 0xC04040u);
+    EXPECT_EQ(textColour(w->Control<QLabel>("AltDosePerFraction")), 0xC04040u);
     gESCCourse.RxFrac = 1999;
     w->UpdateAltDpF();
-    EXPECT_EQ(textColour(w->AltDosePerFraction()), 0x000000u);
+    EXPECT_EQ(textColour(w->Control<QLabel>("AltDosePerFraction")), 0x000000u);
 }
 
 TEST_F(ESCWindow, TextsOfDaysHalfLifeAndRepopulation) {
@@ -358,24 +386,24 @@ TEST_F(ESCWindow, TextsOfDaysHalfLifeAndRepopulation) {
         gESCCourse.type = d.type;
         gESCCourse.numDays = d.days;
         w->UpdateAltDays();
-        EXPECT_EQ(w->AltDaysText()->text(), QString::fromLatin1(d.want));
+        EXPECT_EQ(w->Control<QLabel>("AltDaysText")->text(), QString::fromLatin1(d.want));
     }
     gESCCourse.isotope = IsotopeCode::I125;
     w->UpdateAltThalf();
     // 1425.6 h / 24 = 59.4 days.
-    EXPECT_EQ(w->AltThalfText()->text(), QStringLiteral("59.4 days"));
+    EXPECT_EQ(w->Control<QLabel>("AltThalfText")->text(), QStringLiteral("59.4 days"));
     gIncludeRepopulation = true;
     gESCCourse.AcutePC = 4.3;
     w->UpdateAltPC();
     w->EnablePC();
-    EXPECT_EQ(w->AltPC()->text(), QStringLiteral("-4.3"));
-    EXPECT_TRUE(w->AltPC()->isEnabled());
+    EXPECT_EQ(w->Control<QLabel>("AltPC")->text(), QStringLiteral("-4.3"));
+    EXPECT_TRUE(w->Control<QLabel>("AltPC")->isEnabled());
 }
 
 TEST_F(ESCWindow, PresetsFromAFile) {
     LoadFixturePresets();
     ESCWndw* w = Window();
-    QComboBox* menu = w->AltPresetMenu();
+    QComboBox* menu = w->Control<QComboBox>("AltPresetMenu");
     // "Proton" is no modality of the calculator: its preset is not offered.
     ASSERT_EQ(menu->count(), 5);
     EXPECT_EQ(menu->itemText(0), QStringLiteral("none"));
@@ -391,7 +419,7 @@ TEST_F(ESCWindow, PresetsFromAFile) {
     EXPECT_EQ(gESCCourse.numFractions, 5);
     EXPECT_DOUBLE_EQ(gESCCourse.doseRxPct, 80);
     EXPECT_EQ(menu->currentIndex(), 3);
-    EXPECT_EQ(w->AltCourseTypemenu()->currentText(), QStringLiteral("SBRT"));
+    EXPECT_EQ(w->Control<QComboBox>("AltCourseTypemenu")->currentText(), QStringLiteral("SBRT"));
     w->UpdateAltPresetMenu();
     EXPECT_EQ(menu->currentIndex(), 3);
     gui::ChoosePopupRow(menu, 2);
@@ -400,10 +428,10 @@ TEST_F(ESCWindow, PresetsFromAFile) {
     EXPECT_EQ(gESCCourse.type, CourseType::EBRT);
 
     // The target leaves the preset; the number of fractions drops it.
-    gui::TypeInto(w->AltTargetBED(), QStringLiteral("70"));
+    gui::TypeInto(w->Control<QLineEdit>("AltTargetBED"), QStringLiteral("70"));
     gui::Settle();
     EXPECT_EQ(menu->currentIndex(), 2);
-    gui::TypeInto(w->AltNumFractions(), QStringLiteral("20"));
+    gui::TypeInto(w->Control<QLineEdit>("AltNumFractions"), QStringLiteral("20"));
     gui::Settle();
     EXPECT_EQ(menu->currentIndex(), 0);
     EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
@@ -415,41 +443,41 @@ TEST_F(ESCWindow, PresetsFromAFile) {
     EXPECT_EQ(gESCCourse.isotope, IsotopeCode::Ir192);
     EXPECT_GT(gESCCourse.time, 0);
     EXPECT_NEAR(gESCCourse.doseRate, 50, 0.05);
-    EXPECT_TRUE(w->AltTime()->isVisibleTo(w));
-    EXPECT_EQ(w->AltTime()->text(),
+    EXPECT_TRUE(w->Control<QLineEdit>("AltTime")->isVisibleTo(w));
+    EXPECT_EQ(w->Control<QLineEdit>("AltTime")->text(),
               QString::fromStdString(FormatNumber(gESCCourse.time, "###.00")));
 }
 
 TEST_F(ESCWindow, NewAndOpenForgetThePreset) {
     LoadFixturePresets();
     ESCWndw* w = Window();
-    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("AltPresetMenu"), 1);
     gui::Settle();
     ASSERT_EQ(w->gPresetName, QStringLiteral("EBRT 60/30"));
     w->hide();
     w->PlanReplaced();
     EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
-    EXPECT_EQ(w->AltPresetMenu()->currentIndex(), 0);
+    EXPECT_EQ(w->Control<QComboBox>("AltPresetMenu")->currentIndex(), 0);
     // Dismissing the popup without a choice, then a new plan: nothing is installed.
     gESCCourse.name = "kept";
-    gui::Press(w->AltPresetMenu());
+    gui::Press(w->Control<QComboBox>("AltPresetMenu"));
     gui::Settle();
-    w->AltPresetMenu()->hidePopup();
+    w->Control<QComboBox>("AltPresetMenu")->hidePopup();
     gui::Settle();
     w->PlanReplaced();
     gui::Settle();
     EXPECT_EQ(gESCCourse.name, "kept");
-    EXPECT_FALSE(w->altPresetMenuDirty);
+    EXPECT_FALSE(w->InputArmed());
 }
 
 TEST_F(ESCWindow, FractionCountFromTheCalendar) {
     LoadFixturePresets();
     ESCWndw* w = Window();
-    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("AltPresetMenu"), 1);
     gui::Settle();
     w->ApplyFractionCount(20);
     EXPECT_EQ(gESCCourse.numFractions, 20);
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("20"));
     EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
     EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-9);
     w->ApplyFractionCount(5000);
@@ -464,14 +492,14 @@ TEST_F(ESCWindow, FractionCountFromTheCalendar) {
 TEST_F(ESCWindow, ACountFromTheCalendarIsTheWindowsOwnStep) {
     LoadFixturePresets();
     ESCWndw* w = Window();
-    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("AltPresetMenu"), 1);
     gui::Settle();
     const RegimenClass start = gESCCourse;
     w->ApplyFractionCount(20);
     const RegimenClass byWindow = gESCCourse;
 
     gESCCourse = start;
-    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("AltPresetMenu"), 1);
     gui::Settle();
     ApplyEquivalentFractionCount(20);
     gui::Settle();
@@ -479,7 +507,7 @@ TEST_F(ESCWindow, ACountFromTheCalendarIsTheWindowsOwnStep) {
     EXPECT_DOUBLE_EQ(gESCCourse.RxFrac, byWindow.RxFrac);
     EXPECT_DOUBLE_EQ(gESCCourse.totalDose, byWindow.totalDose);
     EXPECT_DOUBLE_EQ(gESCCourse.AcuteBED, byWindow.AcuteBED);
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("20"));
     EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
     EXPECT_EQ(alerts.beeps, 0);
 }
@@ -487,28 +515,28 @@ TEST_F(ESCWindow, ACountFromTheCalendarIsTheWindowsOwnStep) {
 TEST_F(ESCWindow, CheckBoxesTakeTheirNewState) {
     ESCWndw* w = Window();
     gTotalAcuteBED = 60;
-    gui::Click(w->AltMatchTRCheckBox());
+    gui::Click(w->Control<QCheckBox>("AltMatchTRCheckBox"));
     gui::Settle();
     EXPECT_TRUE(gESCCourse.matchTR);
-    EXPECT_TRUE(w->AltMatchTRCheckBox()->isChecked());
-    EXPECT_FALSE(w->AltTargetBED()->isEnabled());
-    EXPECT_FALSE(w->AltTargetBEDArrows()->isEnabled());
-    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("60.00"));
+    EXPECT_TRUE(w->Control<QCheckBox>("AltMatchTRCheckBox")->isChecked());
+    EXPECT_FALSE(w->Control<QLineEdit>("AltTargetBED")->isEnabled());
+    EXPECT_FALSE(w->Control<UpDownArrows>("AltTargetBEDArrows")->isEnabled());
+    EXPECT_EQ(w->Control<QLineEdit>("AltTargetBED")->text(), QStringLiteral("60.00"));
     EXPECT_NEAR(gESCCourse.AcuteBED, 60, 1e-9);
     // A program write of the box is no edit.
-    w->AltBIDCheckBox()->setChecked(true);
+    w->Control<QCheckBox>("AltBIDCheckBox")->setChecked(true);
     gui::Settle();
     EXPECT_FALSE(gESCCourse.BID);
-    gui::Click(w->AltBIDCheckBox());
+    gui::Click(w->Control<QCheckBox>("AltBIDCheckBox"));
     gui::Settle();
-    EXPECT_EQ(gESCCourse.BID, w->AltBIDCheckBox()->isChecked());
+    EXPECT_EQ(gESCCourse.BID, w->Control<QCheckBox>("AltBIDCheckBox")->isChecked());
 }
 
 TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
     ESCWndw* w = Window();
-    gui::Click(w->AltRBE());
-    gui::KeyClick(w->AltRBE(), Qt::Key_A, Qt::ControlModifier);
-    gui::Paste(w->AltRBE(), QStringLiteral("1.1"));
+    gui::Click(w->Control<QLineEdit>("AltRBE"));
+    gui::KeyClick(w->Control<QLineEdit>("AltRBE"), Qt::Key_A, Qt::ControlModifier);
+    gui::Paste(w->Control<QLineEdit>("AltRBE"), QStringLiteral("1.1"));
     gui::Settle();
     EXPECT_DOUBLE_EQ(gESCCourse.RBE, 1.1);
     // 72 = 30 d (1.1 + d / 10): d^2 + 11 d - 24 = 0, d = (-11 + sqrt(217)) / 2 = 1.86546 Gy.
@@ -521,7 +549,7 @@ TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
     UpdateDerivedCourses();
     w->UpdateAlt(true, true, true, true, true, true);
     gui::Settle();
-    EXPECT_EQ(w->AltTargetBED()->text(), QStringLiteral("-5.00"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltTargetBED")->text(), QStringLiteral("-5.00"));
     EXPECT_DOUBLE_EQ(gESCCourse.RxFrac, 0);
     EXPECT_DOUBLE_EQ(gESCCourse.targetBED, 72);
     EXPECT_EQ(alerts.beeps, 0);
@@ -530,9 +558,9 @@ TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
 TEST_F(ESCWindow, TitleMenuWritesTheTitle) {
     LoadFixturePresets();
     ESCWndw* w = Window();
-    gui::ChoosePopupRow(w->AltPresetMenu(), 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("AltPresetMenu"), 1);
     gui::Settle();
-    PopupArrow* arrow = w->AltTitlePopupArrow();
+    PopupArrow* arrow = w->Control<PopupArrow>("AltTitlePopupArrow");
     QStringList offered;
     arrow->runMenu = [&offered](QMenu& menu, const QPoint&) -> QAction* {
         QAction* pick = nullptr;
@@ -551,14 +579,14 @@ TEST_F(ESCWindow, TitleMenuWritesTheTitle) {
                                     QStringLiteral("Machines")}));
     EXPECT_EQ(gESCCourse.name, "HDR");
     EXPECT_EQ(gESCCourse.type, CourseType::EBRT);
-    EXPECT_EQ(w->AltTitle()->text(), QStringLiteral("HDR"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltTitle")->text(), QStringLiteral("HDR"));
     EXPECT_EQ(w->gPresetName, QStringLiteral("none"));
     // A choice without a press on the arrow changes nothing.
     QAction stray(QStringLiteral("Proton"));
     w->AltTitlePopupArrow_ContextualMenuAction(&stray);
     EXPECT_EQ(gESCCourse.name, "HDR");
     // Typing the title stores each keystroke.
-    gui::TypeInto(w->AltTitle(), QStringLiteral("Boost"));
+    gui::TypeInto(w->Control<QLineEdit>("AltTitle"), QStringLiteral("Boost"));
     gui::Settle();
     EXPECT_EQ(gESCCourse.name, "Boost");
 }
@@ -575,7 +603,7 @@ TEST_F(ESCWindow, CopyHideCloseAndReopen) {
 
     ShowWindow(w);
     w->move(120, 140);
-    gui::Click(w->OKButton());
+    gui::Click(w->Control<QPushButton>("OKButton"));
     gui::Settle();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), w);
@@ -592,7 +620,7 @@ TEST_F(ESCWindow, CopyHideCloseAndReopen) {
     gESCCourse.numFractions = 24;
     ESCWndw* again = Window();
     EXPECT_FALSE(again->isVisible());
-    EXPECT_EQ(again->AltNumFractions()->text(), QStringLiteral("24"));
+    EXPECT_EQ(again->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("24"));
     EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-9);
 }
 
@@ -604,11 +632,11 @@ TEST_F(ESCWindow, RepopulationSettingsResolvesAfterOK) {
         gESCCourse.numFractions = 20; // stands for a change the editor made to the course
         gBiologyOK = true;
     });
-    gui::Click(w->AltBiologyBtn());
+    gui::Click(w->Control<QPushButton>("AltBiologyBtn"));
     gui::Settle();
     ESCWndw::SetBiologyRunner({});
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(w->AltNumFractions()->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->Control<QLineEdit>("AltNumFractions")->text(), QStringLiteral("20"));
     EXPECT_NEAR(gESCCourse.RxFrac * 20, gESCCourse.totalDose, 1e-6);
 }
 
@@ -621,12 +649,12 @@ TEST_F(ESCWindow, OutOfRangeCodesFromADocumentNeitherFailNorBeep) {
     w->show();
     w->UpdateAltCourseBtns();
     w->UpdateAlt(true, true, true, true, true, true);
-    QImage canvas(w->AltBEDCanvas()->size(), QImage::Format_RGB32);
-    w->AltBEDCanvas()->render(&canvas);
+    QImage canvas(w->Control<PlanCanvas>("AltBEDCanvas")->size(), QImage::Format_RGB32);
+    w->Control<PlanCanvas>("AltBEDCanvas")->render(&canvas);
     gui::Settle();
-    EXPECT_EQ(w->AltCourseTypemenu()->currentIndex(), -1);
-    EXPECT_EQ(w->AltIsotopeMenu()->currentText(), QStringLiteral("Other"));
-    EXPECT_EQ(w->AltTxDaysPerWkMenu()->currentIndex(), -1);
+    EXPECT_EQ(w->Control<QComboBox>("AltCourseTypemenu")->currentIndex(), -1);
+    EXPECT_EQ(w->Control<QComboBox>("AltIsotopeMenu")->currentText(), QStringLiteral("Other"));
+    EXPECT_EQ(w->Control<QComboBox>("AltTxDaysPerWkMenu")->currentIndex(), -1);
     EXPECT_EQ(alerts.beeps, 0);
     EXPECT_TRUE(alerts.messages.empty());
 }
@@ -634,9 +662,9 @@ TEST_F(ESCWindow, OutOfRangeCodesFromADocumentNeitherFailNorBeep) {
 TEST_F(ESCWindow, ResultCanvasShowsTheEndpointsBed) {
     ESCWndw* w = Window();
     w->show();
-    QImage image(w->AltBEDCanvas()->size(), QImage::Format_RGB32);
+    QImage image(w->Control<PlanCanvas>("AltBEDCanvas")->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
-    w->AltBEDCanvas()->render(&image);
+    w->Control<PlanCanvas>("AltBEDCanvas")->render(&image);
     int darkRed = 0;
     int black = 0;
     for (int y = 0; y < image.height(); ++y) {

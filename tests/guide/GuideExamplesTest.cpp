@@ -374,12 +374,12 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     EXPECT_TRUE(guide::SavePicture(plan_, QStringLiteral("plan-boost")));
 
     ESCWndw* esc = Show(ESCWndw::Instance());
-    gui::TypeInto(esc->AltNumFractions(), QStringLiteral("39"));
+    gui::TypeInto(esc->Control<QLineEdit>("AltNumFractions"), QStringLiteral("39"));
     gui::Settle();
-    v["esc.fractions"] = esc->AltNumFractions()->text();
-    v["esc.target"] = esc->AltTargetBED()->text();
-    v["esc.rx"] = guide::FirstNumber(esc->AltDosePerFraction()->text());
-    v["esc.total"] = guide::FirstNumber(esc->AltTotalDose()->text());
+    v["esc.fractions"] = esc->Control<QLineEdit>("AltNumFractions")->text();
+    v["esc.target"] = esc->Control<QLineEdit>("AltTargetBED")->text();
+    v["esc.rx"] = guide::FirstNumber(esc->Control<QLabel>("AltDosePerFraction")->text());
+    v["esc.total"] = guide::FirstNumber(esc->Control<QLabel>("AltTotalDose")->text());
     EXPECT_EQ(v["esc.target"], "129.17");
     EXPECT_EQ(v["esc.rx"], "199.1");
     v["esc.eqd2"] = QString::number(gTotalLateBED / (1 + 2.0 / 3), 'f', 2);
@@ -1000,13 +1000,13 @@ TEST_F(GuideDatabase, PreferencesOfAClinic) {
                         person("Dr. S. Virtanen", false, "", "")};
     gDoctors.numPersons = 3;
     VelquinPrefsWndw1* w = Show(VelquinPrefsWndw1::Instance());
-    QListWidget* pages = w->ListBox1;
+    QListWidget* pages = w->Control<QListWidget>("ListBox1");
     for (int page : {0, 1, 2, 3, 6}) {
         gui::Click(pages->viewport(), pages->visualItemRect(pages->item(page)).center());
         gui::Settle();
         EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("prefs-%1").arg(page)));
     }
-    gui::Click(w->CancelButton);
+    gui::Click(w->Control<QPushButton>("CancelButton"));
     gui::Settle();
 }
 

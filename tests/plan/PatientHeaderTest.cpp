@@ -593,15 +593,16 @@ TEST_F(PatientHeaderTest, MoreShowsThePatientInformationModalOverThePlanWindow) 
     const std::vector<bool*> flags = window_->DirtyFlags();
     gui::ModalOptions info;
     info.find = [] { return PatientWndw::Instance(); };
-    EXPECT_TRUE(gui::AnswerModal<PatientWndw>([&] { window_->PatientInfoBtn()->click(); },
-                                              [&](PatientWndw& shown) {
-                                                  EXPECT_TRUE(shown.isModal());
-                                                  EXPECT_EQ(shown.parentWidget(), window_);
-                                                  EXPECT_EQ(shown.Stage->text(), "T2N0M0");
-                                                  EXPECT_EQ(shown.Protocol->text(), "RTOG 0815");
-                                                  shown.reject();
-                                              },
-                                              info));
+    EXPECT_TRUE(gui::AnswerModal<PatientWndw>(
+        [&] { window_->PatientInfoBtn()->click(); },
+        [&](PatientWndw& shown) {
+            EXPECT_TRUE(shown.isModal());
+            EXPECT_EQ(shown.parentWidget(), window_);
+            EXPECT_EQ(shown.Control<QLineEdit>("Stage")->text(), "T2N0M0");
+            EXPECT_EQ(shown.Control<QLineEdit>("Protocol")->text(), "RTOG 0815");
+            shown.reject();
+        },
+        info));
     EXPECT_EQ(PatientWndw::Instance(), nullptr);
     EXPECT_EQ(gPatient.stage, "T2N0M0");
     for (const bool* flag : flags) {

@@ -31,48 +31,48 @@ TEST_F(Connection, LocalAndServerBackAndForthThroughTheMenu) {
     ConnectLocal();
     // The server settings are typed on the page and made to count by Connect.
     VelquinPrefsWndw1* w = Opened();
-    EXPECT_EQ(w->Connection->text(), "Local connection");
-    gui::TypeInto(w->databaseHost, QString::fromStdString(pg.host));
-    gui::TypeInto(w->databasePort, QString::number(pg.port));
-    gui::TypeInto(w->databaseUsername, QString::fromStdString(pg.user));
-    gui::TypeInto(w->databasePassword, QString::fromStdString(pg.password));
-    gui::TypeInto(w->databaseName, QString::fromStdString(scratch));
-    gui::TypeInto(w->databaseTimeout, "10");
-    gui::Click(w->DatabaseConnectBtn);
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(), "Local connection");
+    gui::TypeInto(w->Control<QLineEdit>("databaseHost"), QString::fromStdString(pg.host));
+    gui::TypeInto(w->Control<QLineEdit>("databasePort"), QString::number(pg.port));
+    gui::TypeInto(w->Control<QLineEdit>("databaseUsername"), QString::fromStdString(pg.user));
+    gui::TypeInto(w->Control<QLineEdit>("databasePassword"), QString::fromStdString(pg.password));
+    gui::TypeInto(w->Control<QLineEdit>("databaseName"), QString::fromStdString(scratch));
+    gui::TypeInto(w->Control<QLineEdit>("databaseTimeout"), "10");
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     EXPECT_EQ(gPrefs.databaseHost, pg.host);
     EXPECT_EQ(gPrefs.databaseName, scratch);
     EXPECT_TRUE(gLocalConnected); // still the file: the location is local
 
     // Choosing the server connects nothing yet; Connect does.
-    gui::ChoosePopupRow(w->DatabaseMenu, 1);
+    gui::ChoosePopupRow(w->Control<QComboBox>("DatabaseMenu"), 1);
     EXPECT_EQ(gPrefs.databaseLocation, 1);
     EXPECT_TRUE(gLocalConnected);
     EXPECT_FALSE(gRemoteConnected);
-    EXPECT_EQ(w->Connection->text(),
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(),
               "Not connected yet: Connect, or OK, connects to the database chosen.");
-    gui::Click(w->DatabaseConnectBtn);
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     ASSERT_TRUE(gRemoteConnected) << Messages();
     EXPECT_FALSE(gLocalConnected);
     EXPECT_FALSE(database->HasLocalDatabase());
     const std::string firstId = gRemoteConnectionID;
     EXPECT_FALSE(firstId.empty());
-    EXPECT_EQ(w->Connection->text().toStdString(), "Remote connection: username = " + pg.user +
-                                                       " @ " + gRemoteAddress +
-                                                       ", ID = " + firstId);
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text().toStdString(),
+              "Remote connection: username = " + pg.user + " @ " + gRemoteAddress +
+                  ", ID = " + firstId);
 
     // Back to the file, connected by OK: the server session ends on the server too.
-    gui::ChoosePopupRow(w->DatabaseMenu, 0);
+    gui::ChoosePopupRow(w->Control<QComboBox>("DatabaseMenu"), 0);
     EXPECT_TRUE(gRemoteConnected);
-    EXPECT_EQ(w->Connection->text(),
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(),
               "Not connected yet: Connect, or OK, connects to the database chosen.");
-    gui::Click(w->DatabaseConnectBtn);
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     EXPECT_TRUE(gLocalConnected) << Messages();
     EXPECT_FALSE(gRemoteConnected);
     EXPECT_TRUE(gRemoteConnectionID.empty());
-    EXPECT_EQ(w->Connection->text(), "Local connection");
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(), "Local connection");
     QSqlDatabase admin = OpenServerConnection(pg.database);
     QSqlQuery sessions(admin);
     ASSERT_TRUE(sessions.exec(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
@@ -136,14 +136,14 @@ TEST_F(Connection, PortsAndTimeOutsAreCheckedBeforeAnythingCloses) {
         gPrefs.databaseTimeOut = c.timeOut;
         VelquinPrefsWndw1* w = Opened();
         messages.clear();
-        gui::ChoosePopupRow(w->DatabaseMenu, 1);
+        gui::ChoosePopupRow(w->Control<QComboBox>("DatabaseMenu"), 1);
         EXPECT_EQ(messages, std::vector<std::string>{c.message});
         // Nothing changed: the location, the menu and the open file.
         EXPECT_EQ(gPrefs.databaseLocation, 0);
-        EXPECT_EQ(w->DatabaseMenu->currentIndex(), 0);
+        EXPECT_EQ(w->Control<QComboBox>("DatabaseMenu")->currentIndex(), 0);
         EXPECT_TRUE(gLocalConnected);
         EXPECT_TRUE(database->HasLocalDatabase());
-        Press(w->CancelButton);
+        Press(w->Control<QPushButton>("CancelButton"));
     }
 }
 
@@ -151,31 +151,32 @@ TEST_F(Connection, ANamedFileThatIsMissingIsReportedNotReplaced) {
     ConnectLocal();
     VelquinPrefsWndw1* w = Opened();
     const QString missing = home.path() + "/moved/Patients.sqlite";
-    gui::TypeInto(w->databaseFile, missing);
+    gui::TypeInto(w->Control<QPlainTextEdit>("databaseFile"), missing);
     gui::Settle();
     EXPECT_EQ(gPrefs.databaseFile, missing.toStdString());
     messages.clear();
-    gui::Click(w->DatabaseConnectBtn);
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(missing.toStdString()), std::string::npos) << messages[0];
     EXPECT_FALSE(gLocalConnected);
-    EXPECT_EQ(w->Connection->text(), "No local connection");
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(), "No local connection");
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(Connection, BrowseChoosesTheLocalFileAndCancelKeepsIt) {
     VelquinPrefsWndw1* w = Opened();
     dialogs.openFiles.push_back(std::nullopt);
-    gui::Click(w->databaseBrowseBtn);
+    gui::Click(w->Control<QPushButton>("databaseBrowseBtn"));
     gui::Settle();
     EXPECT_TRUE(gPrefs.databaseFile.empty());
-    EXPECT_TRUE(w->databaseFile->toPlainText().isEmpty());
+    EXPECT_TRUE(w->Control<QPlainTextEdit>("databaseFile")->toPlainText().isEmpty());
     dialogs.openFiles.push_back(QString("/srv/velquin/Patients.sqlite"));
-    gui::Click(w->databaseBrowseBtn);
+    gui::Click(w->Control<QPushButton>("databaseBrowseBtn"));
     gui::Settle();
     EXPECT_EQ(gPrefs.databaseFile, "/srv/velquin/Patients.sqlite");
-    EXPECT_EQ(w->databaseFile->toPlainText(), "/srv/velquin/Patients.sqlite");
+    EXPECT_EQ(w->Control<QPlainTextEdit>("databaseFile")->toPlainText(),
+              "/srv/velquin/Patients.sqlite");
     EXPECT_FALSE(w->databaseFileDirty);
 }
 
@@ -185,24 +186,25 @@ TEST_F(Connection, FolderChoicesAndTheirCancel) {
     const std::filesystem::path patients = home.filePath("chosen-patients").toStdString();
     std::filesystem::create_directories(patients);
     dialogs.folders.push_back(std::nullopt);
-    gui::Click(w->BrowseBtn);
+    gui::Click(w->Control<QPushButton>("BrowseBtn"));
     gui::Settle();
     EXPECT_TRUE(gPrefs.patientsFolder.empty());
     EXPECT_EQ(dialogs.folderTitles.back(), "Select Folder");
     dialogs.folders.push_back(patients);
-    gui::Click(w->BrowseBtn);
+    gui::Click(w->Control<QPushButton>("BrowseBtn"));
     gui::Settle();
     EXPECT_EQ(gPrefs.patientsFolder, patients.string());
-    EXPECT_EQ(w->patientsFolder->toPlainText().toStdString(), patients.string());
+    EXPECT_EQ(w->Control<QPlainTextEdit>("patientsFolder")->toPlainText().toStdString(),
+              patients.string());
 
     const std::string before = gPrefs.dataFolder;
     dialogs.folders.push_back(std::nullopt);
-    gui::Click(w->DataBrowseBtn);
+    gui::Click(w->Control<QPushButton>("DataBrowseBtn"));
     gui::Settle();
     EXPECT_EQ(gPrefs.dataFolder, before);
     // Typed paths lose their surrounding blanks when read back.
-    gui::TypeInto(w->dataFolder, "  /typed/data  ");
-    Press(w->OKButton);
+    gui::TypeInto(w->Control<QPlainTextEdit>("dataFolder"), "  /typed/data  ");
+    Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(gPrefs.dataFolder, "/typed/data");
 }
 
@@ -246,10 +248,10 @@ protected:
     VelquinPrefsWndw1* ChooseServerAt(int port, const char* timeOut) {
         ConnectLocal();
         VelquinPrefsWndw1* w = Opened();
-        gui::ChoosePopupRow(w->DatabaseMenu, 1);
-        gui::TypeInto(w->databaseHost, "127.0.0.1");
-        gui::TypeInto(w->databasePort, QString::number(port));
-        gui::TypeInto(w->databaseTimeout, timeOut);
+        gui::ChoosePopupRow(w->Control<QComboBox>("DatabaseMenu"), 1);
+        gui::TypeInto(w->Control<QLineEdit>("databaseHost"), "127.0.0.1");
+        gui::TypeInto(w->Control<QLineEdit>("databasePort"), QString::number(port));
+        gui::TypeInto(w->Control<QLineEdit>("databaseTimeout"), timeOut);
         gui::Settle();
         messages.clear();
         return w;
@@ -266,16 +268,16 @@ protected:
 TEST_F(ServerChoice, ChoosingTheServerConnectsNothingAndKeepsWhatWasTyped) {
     ConnectLocal();
     VelquinPrefsWndw1* w = Opened();
-    gui::TypeInto(w->databaseHost, "db.clinic.test");
-    gui::ChoosePopupRow(w->DatabaseMenu, 1);
+    gui::TypeInto(w->Control<QLineEdit>("databaseHost"), "db.clinic.test");
+    gui::ChoosePopupRow(w->Control<QComboBox>("DatabaseMenu"), 1);
     gui::Settle();
     EXPECT_TRUE(messages.empty()) << Messages();
     ExpectLocalFileStillOpen();
-    EXPECT_EQ(w->databaseHost->text(), "db.clinic.test");
-    EXPECT_EQ(w->Connection->text(),
+    EXPECT_EQ(w->Control<QLineEdit>("databaseHost")->text(), "db.clinic.test");
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(),
               "Not connected yet: Connect, or OK, connects to the database chosen.");
     // Cancel puts the location back; the file was never closed.
-    Press(w->CancelButton);
+    Press(w->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(gPrefs.databaseLocation, 0);
     ExpectLocalFileStillOpen();
 }
@@ -284,7 +286,7 @@ TEST_F(ServerChoice, ARefusedPortIsToldInWordsAndOKStaysOpen) {
     const LoopbackPort closed(false);
     VelquinPrefsWndw1* w = ChooseServerAt(closed.port(), "5");
     QPointer<VelquinPrefsWndw1> still(w);
-    gui::Click(w->OKButton);
+    gui::Click(w->Control<QPushButton>("OKButton"));
     gui::Settle();
     ASSERT_EQ(messages.size(), 1u) << Messages();
     const std::string port = std::to_string(closed.port());
@@ -298,7 +300,7 @@ TEST_F(ServerChoice, ARefusedPortIsToldInWordsAndOKStaysOpen) {
     EXPECT_TRUE(w->isVisible());
     ExpectLocalFileStillOpen();
     EXPECT_EQ(gPrefs.databasePort, port);
-    Press(w->CancelButton);
+    Press(w->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(gPrefs.databaseLocation, 0);
     ExpectLocalFileStillOpen();
 }
@@ -331,11 +333,12 @@ TEST_F(ServerChoice, AServerThatNeverAnswersShowsConnectingWithCancel) {
         EXPECT_EQ(cancel->text(), "Cancel");
         gui::Click(cancel);
     });
-    gui::Click(w->DatabaseConnectBtn);
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_EQ(shown, QString("Connecting to the database server 127.0.0.1, port %1\u2026")
-                         .arg(silent.port()));
+    EXPECT_EQ(
+        shown,
+        QString("Connecting to the database server 127.0.0.1, port %1\u2026").arg(silent.port()));
     EXPECT_EQ(w->connecting, nullptr);
     EXPECT_TRUE(messages.empty()) << Messages();
     ExpectLocalFileStillOpen();
@@ -347,7 +350,7 @@ TEST_F(ServerChoice, AServerThatNeverAnswersIsToldWhenTheTimeOutPasses) {
     VelquinPrefsWndw1* w = ChooseServerAt(silent.port(), "1");
     QElapsedTimer clock;
     clock.start();
-    gui::Click(w->DatabaseConnectBtn);
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     EXPECT_LT(clock.elapsed(), 5000);
     ASSERT_EQ(messages.size(), 1u) << Messages();
@@ -363,11 +366,11 @@ TEST_F(ServerChoice, AServerThatNeverAnswersIsToldWhenTheTimeOutPasses) {
 TEST_F(ServerChoice, AnUnknownHostIsToldAsSuch) {
     ConnectLocal();
     VelquinPrefsWndw1* w = Opened();
-    gui::ChoosePopupRow(w->DatabaseMenu, 1);
-    gui::TypeInto(w->databaseHost, "no-such-host.invalid");
-    gui::TypeInto(w->databaseTimeout, "5");
+    gui::ChoosePopupRow(w->Control<QComboBox>("DatabaseMenu"), 1);
+    gui::TypeInto(w->Control<QLineEdit>("databaseHost"), "no-such-host.invalid");
+    gui::TypeInto(w->Control<QLineEdit>("databaseTimeout"), "5");
     messages.clear();
-    gui::Click(w->DatabaseConnectBtn);
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
     ASSERT_EQ(messages.size(), 1u) << Messages();
     EXPECT_NE(messages[0].find("no-such-host.invalid"), std::string::npos) << messages[0];
@@ -416,7 +419,7 @@ TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     // Opening changes no course.
     EXPECT_EQ(gCourses[1].RBE, 1.3);
     ShowPage(w, 6);
-    gui::TypeInto(w->otherRBE, "1.5");
+    gui::TypeInto(w->Control<QLineEdit>("otherRBE"), "1.5");
     gui::Settle();
     EXPECT_EQ(gPrefs.otherRBE, 1.5);
     EXPECT_EQ(gCourses[0].RBE, 1.5);
@@ -428,7 +431,7 @@ TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     EXPECT_NEAR(gTotalAcuteBED, 102.0, 1e-9);
 
     // Cancel puts the RBE back, in the setting and in the course.
-    Press(w->CancelButton);
+    Press(w->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(gPrefs.otherRBE, 1);
     EXPECT_EQ(gCourses[0].RBE, 1);
     EXPECT_NEAR(gTotalAcuteBED, 72.0, 1e-9);
@@ -447,7 +450,7 @@ TEST_F(Connection, TheRunsTimerWaitsWhileTheDialogIsOpen) {
     VelquinPrefsWndw1* w = Opened();
     RunMinuteTick();
     EXPECT_EQ(minutes, 1);
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     RunMinuteTick();
     EXPECT_EQ(minutes, 2);
     SetMinuteTasks({}, {});

@@ -4,13 +4,13 @@
 // a memory secret store, recorded messages, beeps and dialog answers, and the dialog reached as
 // the program reaches it: through the window registry.
 
-#include "support/MemorySecrets.h"
 #include "../storage/PatientDatabaseFixture.h"
 #include "GuiInput.h"
 #include "app/WindowRegistry.h"
 #include "prefs/VelquinPrefsWndw1.h"
 #include "settings/PreferencesFile.h"
 #include "settings/SecretStore.h"
+#include "support/MemorySecrets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +64,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void ShowPage(VelquinPrefsWndw1* w, int page) {
-        QListWidget* list = w->ListBox1;
+        QListWidget* list = w->Control<QListWidget>("ListBox1");
         gui::Click(list->viewport(), list->visualItemRect(list->item(page)).center());
         gui::Settle();
     }

@@ -131,7 +131,7 @@ protected:
     }
 
     void ShowPage(int page) {
-        window->ListBox1->setCurrentRow(page);
+        window->Control<QListWidget>("ListBox1")->setCurrentRow(page);
         gui::Settle();
     }
 
@@ -190,20 +190,26 @@ TEST_F(StaffPagesTest, OpeningShowsEachListSortedAndOkWritesItBackKeepingMailing
     Open();
 
     // Letter case aside: Able, baker, Cole.
-    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Able", "baker", "Cole"}));
-    EXPECT_EQ(Names(window->residentsList), (std::vector<std::string>{"Yan", "Zed"}));
-    EXPECT_EQ(window->plannersList->rowCount(), 0);
-    const std::vector<StaffRow> rows = staff_table::Rows(window->doctorsList);
+    EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
+              (std::vector<std::string>{"Able", "baker", "Cole"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("residentsList")),
+              (std::vector<std::string>{"Yan", "Zed"}));
+    EXPECT_EQ(window->Control<QTableWidget>("plannersList")->rowCount(), 0);
+    const std::vector<StaffRow> rows =
+        staff_table::Rows(window->Control<QTableWidget>("doctorsList"));
     EXPECT_TRUE(rows[1].email);
     EXPECT_EQ(rows[1].mailDays, "135");
     EXPECT_EQ(rows[1].address, "b@clinic.test");
-    EXPECT_EQ(window->doctorsList->item(1, staff_table::kEmail)->checkState(), Qt::Checked);
-    EXPECT_EQ(window->doctorsList->item(1, staff_table::kEmail)->text(), "");
-    EXPECT_EQ(SelectedRow(window->doctorsList), -1);
-    EXPECT_TRUE(window->deleteDoctorBtn->isEnabled());
-    EXPECT_FALSE(window->deletePhysicistBtn->isEnabled());
+    EXPECT_EQ(
+        window->Control<QTableWidget>("doctorsList")->item(1, staff_table::kEmail)->checkState(),
+        Qt::Checked);
+    EXPECT_EQ(window->Control<QTableWidget>("doctorsList")->item(1, staff_table::kEmail)->text(),
+              "");
+    EXPECT_EQ(SelectedRow(window->Control<QTableWidget>("doctorsList")), -1);
+    EXPECT_TRUE(window->Control<QPushButton>("deleteDoctorBtn")->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("deletePhysicistBtn")->isEnabled());
 
-    Press(window->OKButton);
+    Press(window->Control<QPushButton>("OKButton"));
     EXPECT_TRUE(dialogs.asked.empty()); // nothing added or deleted: no question
     EXPECT_EQ(Names(gDoctors), (std::vector<std::string>{"Able", "baker", "Cole"}));
     EXPECT_EQ(gDoctors.numPersons, 3);
@@ -216,7 +222,7 @@ TEST_F(StaffPagesTest, OpeningShowsEachListSortedAndOkWritesItBackKeepingMailing
 TEST_F(StaffPagesTest, AFinishedNameEditStaysUnderTheHandUntilThePageIsLeft) {
     SetList(gPlanners, {Person("Able"), Person("Baker"), Person("Cole")});
     Open(5);
-    QTableWidget* list = window->plannersList;
+    QTableWidget* list = window->Control<QTableWidget>("plannersList");
 
     ClickCell(list, 0, staff_table::kSchedule);
     ASSERT_NE(Editor(list), nullptr);
@@ -248,10 +254,10 @@ TEST_F(StaffPagesTest, AFinishedNameEditStaysUnderTheHandUntilThePageIsLeft) {
     EXPECT_FALSE(window->prefsDirty);
 
     // Sort leaves a sorted list as it is.
-    Press(window->sortPlannersBtn);
+    Press(window->Control<QPushButton>("sortPlannersBtn"));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Baker", "Cole", "Dunn"}));
 
-    Press(window->OKButton);
+    Press(window->Control<QPushButton>("OKButton"));
     EXPECT_TRUE(dialogs.asked.empty());
     ASSERT_EQ(Names(gPlanners), (std::vector<std::string>{"Baker", "Cole", "Dunn"}));
     EXPECT_TRUE(gPlanners.persons[0].email);
@@ -260,20 +266,20 @@ TEST_F(StaffPagesTest, AFinishedNameEditStaysUnderTheHandUntilThePageIsLeft) {
 
 TEST_F(StaffPagesTest, AddOpensANewRowAndBlankRowsAreDroppedOnWriteBack) {
     Open(4);
-    QTableWidget* list = window->residentsList;
-    EXPECT_FALSE(window->deleteResidentBtn->isEnabled());
+    QTableWidget* list = window->Control<QTableWidget>("residentsList");
+    EXPECT_FALSE(window->Control<QPushButton>("deleteResidentBtn")->isEnabled());
 
-    Press(window->addResidentBtn1);
+    Press(window->Control<QPushButton>("addResidentBtn1"));
     ASSERT_EQ(list->rowCount(), 1);
     ASSERT_NE(Editor(list), nullptr);
     EXPECT_TRUE(window->prefsDirty);
-    EXPECT_TRUE(window->deleteResidentBtn->isEnabled());
+    EXPECT_TRUE(window->Control<QPushButton>("deleteResidentBtn")->isEnabled());
     gui::Type(Editor(list), "Zed\n");
     gui::Settle();
 
     // A second row named before the first stays below it while the page is edited; OK writes
     // the list back in name order.
-    Press(window->addResidentBtn1);
+    Press(window->Control<QPushButton>("addResidentBtn1"));
     ASSERT_EQ(list->rowCount(), 2);
     gui::Type(Editor(list), "Able\n");
     gui::Settle();
@@ -281,16 +287,16 @@ TEST_F(StaffPagesTest, AddOpensANewRowAndBlankRowsAreDroppedOnWriteBack) {
     EXPECT_EQ(SelectedRow(list), 1);
 
     // A row left without a name, one given only blanks.
-    Press(window->addResidentBtn1);
+    Press(window->Control<QPushButton>("addResidentBtn1"));
     gui::Type(Editor(list), "\n");
     gui::Settle();
-    Press(window->addResidentBtn1);
+    Press(window->Control<QPushButton>("addResidentBtn1"));
     gui::Type(Editor(list), "   \n");
     gui::Settle();
     EXPECT_EQ(list->rowCount(), 4);
 
     dialogs.buttons = {DialogButton::Alternate}; // "No" to saving the settings
-    Press(window->OKButton);
+    Press(window->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(Names(gResidents), (std::vector<std::string>{"Able", "Zed"}));
     EXPECT_EQ(gResidents.numPersons, 2);
@@ -303,22 +309,22 @@ TEST_F(StaffPagesTest, AddOpensANewRowAndBlankRowsAreDroppedOnWriteBack) {
 TEST_F(StaffPagesTest, AnEditInProgressIsWrittenBackAndCancelDropsEdits) {
     SetList(gDoctors, {Person("Able")});
     Open();
-    ClickCell(window->doctorsList, 0, staff_table::kName);
-    ASSERT_NE(Editor(window->doctorsList), nullptr);
-    Editor(window->doctorsList)->selectAll();
-    gui::Type(Editor(window->doctorsList), "Abel");
+    ClickCell(window->Control<QTableWidget>("doctorsList"), 0, staff_table::kName);
+    ASSERT_NE(Editor(window->Control<QTableWidget>("doctorsList")), nullptr);
+    Editor(window->Control<QTableWidget>("doctorsList"))->selectAll();
+    gui::Type(Editor(window->Control<QTableWidget>("doctorsList")), "Abel");
     window->UpdateNameLists(); // as OK, Save and Copy begin
     EXPECT_EQ(Names(gDoctors), (std::vector<std::string>{"Abel"}));
 
-    EditCell(window->doctorsList, 0, staff_table::kName, "Other");
-    Press(window->CancelButton);
+    EditCell(window->Control<QTableWidget>("doctorsList"), 0, staff_table::kName, "Other");
+    Press(window->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(Names(gDoctors), (std::vector<std::string>{"Abel"}));
 }
 
 TEST_F(StaffPagesTest, DeleteDuringANameEditDeletesTheEditedRowWhereverItMoved) {
     SetList(gDoctors, {Person("Able"), Person("Baker"), Person("Cole")});
     Open();
-    QTableWidget* list = window->doctorsList;
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
     ClickCell(list, 0, staff_table::kName);
     ASSERT_NE(Editor(list), nullptr);
     Editor(list)->selectAll();
@@ -331,29 +337,29 @@ TEST_F(StaffPagesTest, DeleteDuringANameEditDeletesTheEditedRowWhereverItMoved) 
 TEST_F(StaffPagesTest, DeleteRemovesTheSelectedRowAndSelectsTheOneAbove) {
     SetList(gDoctors, {Person("Able"), Person("Baker"), Person("Cole")});
     Open();
-    QTableWidget* list = window->doctorsList;
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
 
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "You must first select (highlight) the item to be deleted."}));
     EXPECT_EQ(list->rowCount(), 3);
     EXPECT_FALSE(window->prefsDirty);
 
     SelectByClick(list, 2);
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Able", "Baker"}));
     EXPECT_EQ(SelectedRow(list), 1);
     EXPECT_TRUE(window->prefsDirty);
     EXPECT_TRUE(dialogs.asked.empty()); // kept in its file: no question
 
     SelectByClick(list, 0);
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Baker"}));
     EXPECT_EQ(SelectedRow(list), -1);
     SelectByClick(list, 0);
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(list->rowCount(), 0);
-    EXPECT_FALSE(window->deleteDoctorBtn->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("deleteDoctorBtn")->isEnabled());
 }
 
 // --- Saving to the staff files ----------------------------------------------------------------
@@ -362,10 +368,10 @@ TEST_F(StaffPagesTest, SaveWritesAllThreeListsBackAndStoresItsOwnList) {
     SetList(gDoctors, {Person("Able")});
     SetList(gResidents, {Person("Rex")});
     Open(3);
-    EditCell(window->doctorsList, 0, staff_table::kName, "Abel");
+    EditCell(window->Control<QTableWidget>("doctorsList"), 0, staff_table::kName, "Abel");
     ShowPage(4);
-    EditCell(window->residentsList, 0, staff_table::kName, "Ray");
-    Press(window->SaveResidentsBtn);
+    EditCell(window->Control<QTableWidget>("residentsList"), 0, staff_table::kName, "Ray");
+    Press(window->Control<QPushButton>("SaveResidentsBtn"));
     EXPECT_EQ(messages.back(), "The VelquinResidents name list has been sucessfully updated.");
     EXPECT_NE(FileText("VelquinResidents.txt").find("Ray\t"), std::string::npos);
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinDoctors.txt"));
@@ -377,17 +383,17 @@ TEST_F(StaffPagesTest, FailedSavesShowTheirPagesMessages) {
     fs::remove_all(StaffFolder());
     Open();
     struct Case {
-        QPushButton* VelquinPrefsWndw1::*button;
+        const char* button;
         const char* message;
     };
     const Case cases[] = {
-        {&VelquinPrefsWndw1::SaveDoctorsBtn, "An error ocurred while updating the name list."},
-        {&VelquinPrefsWndw1::SaveResidentsBtn, "An error ocurred while updating the name lists."},
-        {&VelquinPrefsWndw1::SavePlannersBtn, "An error ocurred while updating the name list."},
+        {"SaveDoctorsBtn", "An error ocurred while updating the name list."},
+        {"SaveResidentsBtn", "An error ocurred while updating the name lists."},
+        {"SavePlannersBtn", "An error ocurred while updating the name list."},
     };
     for (const Case& c : cases) {
         messages.clear();
-        Press(window->*c.button);
+        Press(window->Control<QPushButton>(c.button));
         EXPECT_EQ(messages, (std::vector<std::string>{c.message}));
     }
 }
@@ -396,8 +402,8 @@ TEST_F(StaffPagesTest, AListHoldingANameTwiceIsNotSaved) {
     SetList(gDoctors, {Person("Able"), Person("Baker")});
     SetList(gPlanners, {Person("Pia")});
     Open();
-    EditCell(window->doctorsList, 1, staff_table::kName, "ABLE");
-    Press(window->SaveDoctorsBtn);
+    EditCell(window->Control<QTableWidget>("doctorsList"), 1, staff_table::kName, "ABLE");
+    Press(window->Control<QPushButton>("SaveDoctorsBtn"));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].rfind("The doctors list holds the name \"", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find("\" more than once."), std::string::npos) << messages[0];
@@ -420,11 +426,11 @@ TEST_F(StaffPagesTest, YesToTheSaveQuestionSavesTheStaffListsToo) {
     }
     SetList(gDoctors, {Person("Able")});
     Open();
-    Press(window->addDoctorBtn);
-    gui::Type(Editor(window->doctorsList), "Baker\n");
+    Press(window->Control<QPushButton>("addDoctorBtn"));
+    gui::Type(Editor(window->Control<QTableWidget>("doctorsList")), "Baker\n");
     gui::Settle();
     dialogs.buttons = {DialogButton::Action};
-    Press(window->OKButton);
+    Press(window->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     const std::string file = FileText("VelquinDoctors.txt");
     EXPECT_NE(file.find("Able\t"), std::string::npos);
@@ -435,12 +441,12 @@ TEST_F(StaffPagesTest, YesToTheSaveQuestionSavesTheStaffListsToo) {
 TEST_F(StaffPagesTest, CopyWithoutADatabase) {
     SetList(gDoctors, {Person("Able")});
     Open(5);
-    Press(window->CopyPlannersButton);
+    Press(window->Control<QPushButton>("CopyPlannersButton"));
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "The Planners SQL name table has been sucessfully updated."}));
     messages.clear();
     ShowPage(3);
-    Press(window->CopyDoctorsButton);
+    Press(window->Control<QPushButton>("CopyDoctorsButton"));
     // One message, saying what was kept.
     EXPECT_EQ(messages, (std::vector<std::string>{"The Doctors list could not be saved in the "
                                                   "database; the stored list is unchanged."}));
@@ -480,36 +486,39 @@ TEST_P(StaffTablesPagesTest, TurningTheStoreOnReloadsTheListFromItsTable) {
     PutRows("Doctors", {"Zed", "Able"});
     SetList(gDoctors, {Person("Mia")});
     Open();
-    EXPECT_TRUE(window->CopyDoctorsButton->isEnabled());
+    EXPECT_TRUE(window->Control<QPushButton>("CopyDoctorsButton")->isEnabled());
 
-    gui::Click(window->doctorsSQLCheckBox);
+    gui::Click(window->Control<QCheckBox>("doctorsSQLCheckBox"));
     gui::Settle();
     EXPECT_TRUE(gPrefs.doctorsSQL);
-    EXPECT_TRUE(window->doctorsSQLCheckBox->isChecked());
-    EXPECT_FALSE(window->CopyDoctorsButton->isEnabled());
+    EXPECT_TRUE(window->Control<QCheckBox>("doctorsSQLCheckBox")->isChecked());
+    EXPECT_FALSE(window->Control<QPushButton>("CopyDoctorsButton")->isEnabled());
     // The table's rows in stored order, not sorted.
-    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
+              (std::vector<std::string>{"Zed", "Able"}));
     EXPECT_FALSE(window->prefsDirty);
     EXPECT_TRUE(messages.empty()) << Messages();
 
     // The keyboard counts as the user: Space turns it off again, back to the (missing) file,
     // which fails, is reported and leaves the setting on.
-    window->doctorsSQLCheckBox->setFocus();
-    gui::KeyClick(window->doctorsSQLCheckBox, Qt::Key_Space);
+    window->Control<QCheckBox>("doctorsSQLCheckBox")->setFocus();
+    gui::KeyClick(window->Control<QCheckBox>("doctorsSQLCheckBox"), Qt::Key_Space);
     gui::Settle();
     EXPECT_TRUE(gPrefs.doctorsSQL);
-    EXPECT_TRUE(window->doctorsSQLCheckBox->isChecked());
+    EXPECT_TRUE(window->Control<QCheckBox>("doctorsSQLCheckBox")->isChecked());
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages.back().find("stays stored in the SQL database"), std::string::npos)
         << Messages();
-    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
+              (std::vector<std::string>{"Zed", "Able"}));
 
     // A program write of the box is no switch.
     gPrefs.doctorsSQL = false;
     window->UpdateSQLBtns();
     gui::Settle();
     EXPECT_FALSE(gPrefs.doctorsSQL);
-    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
+              (std::vector<std::string>{"Zed", "Able"}));
 }
 
 TEST_P(StaffTablesPagesTest, AStoreThatCannotBeReadIsReportedAndSwitchedBack) {
@@ -517,15 +526,16 @@ TEST_P(StaffTablesPagesTest, AStoreThatCannotBeReadIsReportedAndSwitchedBack) {
     Open(5);
     gLocalConnected = false;
     gRemoteConnected = false;
-    gui::Click(window->plannersSQLCheckBox);
+    gui::Click(window->Control<QCheckBox>("plannersSQLCheckBox"));
     gui::Settle();
     EXPECT_FALSE(gPrefs.plannersSQL);
-    EXPECT_FALSE(window->plannersSQLCheckBox->isChecked());
-    EXPECT_TRUE(window->CopyPlannersButton->isEnabled());
+    EXPECT_FALSE(window->Control<QCheckBox>("plannersSQLCheckBox")->isChecked());
+    EXPECT_TRUE(window->Control<QPushButton>("CopyPlannersButton")->isEnabled());
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "The planners list could not be read from the table Planners of the "
                             "SQL database; it stays stored in the file VelquinPlanners.txt."}));
-    EXPECT_EQ(Names(window->plannersList), (std::vector<std::string>{"Pia"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("plannersList")),
+              (std::vector<std::string>{"Pia"}));
     EXPECT_EQ(Names(gPlanners), (std::vector<std::string>{"Pia"}));
 }
 
@@ -533,8 +543,9 @@ TEST_P(StaffTablesPagesTest, CopyWritesTheListIntoItsTableAndKeepsItInItsFile) {
     PutRows("Residents", {"Able", "Baker", "Other"});
     SetList(gResidents, {Person("Able"), Person("Baker"), Person("Cole")});
     Open(4);
-    EditCell(window->residentsList, 0, staff_table::kAddress, "able@new.test");
-    Press(window->CopyResidentsButton);
+    EditCell(window->Control<QTableWidget>("residentsList"), 0, staff_table::kAddress,
+             "able@new.test");
+    Press(window->Control<QPushButton>("CopyResidentsButton"));
     EXPECT_EQ(messages.back(), "The Residents SQL name table has been sucessfully updated.");
     EXPECT_EQ(TableNames("Residents"),
               (std::vector<std::string>{"Able", "Baker", "Cole", "Other"}));
@@ -561,13 +572,13 @@ TEST_P(StaffTablesPagesTest, DeleteAsksAndYesDeletesTheTableRowOfThatName) {
     gPrefs.doctorsSQL = true;
     ASSERT_TRUE(LoadDoctorsList());
     Open();
-    QTableWidget* list = window->doctorsList;
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
     ASSERT_EQ(Names(list), (std::vector<std::string>{"Baker", "Cole", "O'Neil"}));
 
     // "No": only the list box row goes.
     SelectByClick(list, 0);
     dialogs.buttons = {DialogButton::Alternate};
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].message, "Delete this person from the SQL database as well?");
     EXPECT_EQ(dialogs.asked[0].actionCaption, "Yes");
@@ -579,7 +590,7 @@ TEST_P(StaffTablesPagesTest, DeleteAsksAndYesDeletesTheTableRowOfThatName) {
     // "Yes": the quoted name's row goes from the table at once, and only that row.
     SelectByClick(list, 1);
     dialogs.buttons = {DialogButton::Action};
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(TableNames("Doctors"), (std::vector<std::string>{"Baker", "Cole"}));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Cole"}));
     EXPECT_TRUE(messages.empty()) << Messages();
@@ -589,7 +600,7 @@ TEST_P(StaffTablesPagesTest, DeleteAsksAndYesDeletesTheTableRowOfThatName) {
     gRemoteConnected = false;
     SelectByClick(list, 0);
     dialogs.buttons = {DialogButton::Action};
-    Press(window->deleteDoctorBtn);
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "\"Cole\" could not be deleted from the Doctors table of the SQL "
                             "database."}));
@@ -601,10 +612,10 @@ TEST_P(StaffTablesPagesTest, SaveOfAListKeptInItsTableUpdatesTheTable) {
     gPrefs.plannersSQL = true;
     ASSERT_TRUE(LoadPlannersList());
     Open(5);
-    Press(window->addPhysicistBtn);
-    gui::Type(Editor(window->plannersList), "Quinn\n");
+    Press(window->Control<QPushButton>("addPhysicistBtn"));
+    gui::Type(Editor(window->Control<QTableWidget>("plannersList")), "Quinn\n");
     gui::Settle();
-    Press(window->SavePlannersBtn);
+    Press(window->Control<QPushButton>("SavePlannersBtn"));
     EXPECT_EQ(messages.back(), "The VelquinPlanners name list has been sucessfully updated.");
     EXPECT_EQ(TableNames("Planners"), (std::vector<std::string>{"Pia", "Quinn"}));
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinPlanners.txt"));
@@ -616,14 +627,15 @@ TEST_P(StaffTablesPagesTest, DefaultsTurnsOnlyThePagesStoreOffAndKeepsItsRows) {
     gPrefs.plannersSQL = true;
     ASSERT_TRUE(LoadResidentsList());
     Open(4);
-    ASSERT_TRUE(window->residentsSQLCheckBox->isChecked());
-    Press(window->DefaultBtn);
+    ASSERT_TRUE(window->Control<QCheckBox>("residentsSQLCheckBox")->isChecked());
+    Press(window->Control<QPushButton>("DefaultBtn"));
     EXPECT_FALSE(gPrefs.residentsSQL);
     EXPECT_TRUE(gPrefs.plannersSQL);
-    EXPECT_FALSE(window->residentsSQLCheckBox->isChecked());
-    EXPECT_TRUE(window->CopyResidentsButton->isEnabled());
-    EXPECT_FALSE(window->CopyPlannersButton->isEnabled());
-    EXPECT_EQ(Names(window->residentsList), (std::vector<std::string>{"Rex"}));
+    EXPECT_FALSE(window->Control<QCheckBox>("residentsSQLCheckBox")->isChecked());
+    EXPECT_TRUE(window->Control<QPushButton>("CopyResidentsButton")->isEnabled());
+    EXPECT_FALSE(window->Control<QPushButton>("CopyPlannersButton")->isEnabled());
+    EXPECT_EQ(Names(window->Control<QTableWidget>("residentsList")),
+              (std::vector<std::string>{"Rex"}));
     EXPECT_FALSE(window->prefsDirty);
 }
 
@@ -633,12 +645,15 @@ TEST_P(StaffTablesPagesTest, ReconnectingReloadsTheListsKeptInTheDatabase) {
     SetList(gDoctors, {Person("Stale")});
     SetList(gPlanners, {Person("Pia")});
     Open(0);
-    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Stale"}));
-    Press(window->DatabaseConnectBtn);
+    EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
+              (std::vector<std::string>{"Stale"}));
+    Press(window->Control<QPushButton>("DatabaseConnectBtn"));
     // The doctors come from their table, in stored order; the planners' file list is left alone.
-    EXPECT_EQ(Names(window->doctorsList), (std::vector<std::string>{"Zed", "Able"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
+              (std::vector<std::string>{"Zed", "Able"}));
     EXPECT_EQ(Names(gDoctors), (std::vector<std::string>{"Zed", "Able"}));
-    EXPECT_EQ(Names(window->plannersList), (std::vector<std::string>{"Pia"}));
+    EXPECT_EQ(Names(window->Control<QTableWidget>("plannersList")),
+              (std::vector<std::string>{"Pia"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, StaffTablesPagesTest,
@@ -650,11 +665,11 @@ TEST_F(StaffPagesTest, ThePlanWindowsStaffArrowsOfferTheEditedLists) {
     VelquinWndw::InstallFactory();
     VelquinWndw* plan = VelquinWndw::Instance();
     Open();
-    Press(window->addDoctorBtn);
-    gui::Type(Editor(window->doctorsList), "Dr. New\n");
+    Press(window->Control<QPushButton>("addDoctorBtn"));
+    gui::Type(Editor(window->Control<QTableWidget>("doctorsList")), "Dr. New\n");
     gui::Settle();
     dialogs.buttons = {DialogButton::Alternate};
-    Press(window->OKButton);
+    Press(window->Control<QPushButton>("OKButton"));
 
     QMenu menu;
     plan->DoctorPopupArrow_ConstructContextualMenu(plan->DoctorPopupArrow(), menu, 0, 0);
@@ -671,7 +686,8 @@ TEST_F(StaffPagesTest, ControlsStandWhereTheTableSaysAndNothingIsCut) {
         SCOPED_TRACE(d.name);
         QWidget* control = window->Control(QString::fromLatin1(d.name));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->parentWidget(), window->PagePanel1->widget(d.page - 1));
+        EXPECT_EQ(control->parentWidget(),
+                  window->Control<QStackedWidget>("PagePanel1")->widget(d.page - 1));
         const QPoint at = control->mapTo(window, QPoint(0, 0));
         EXPECT_EQ(QRect(at, control->size()), QRect(d.left, d.top, d.width, d.height));
         EXPECT_EQ(control->toolTip(), QString::fromUtf8(d.tooltip));
@@ -693,7 +709,7 @@ TEST_F(StaffPagesTest, ControlsStandWhereTheTableSaysAndNothingIsCut) {
         }
     }
     // The headings and columns fit beside the scroll bar that twenty rows bring.
-    QTableWidget* list = window->doctorsList;
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     int total = 0;
@@ -715,16 +731,17 @@ TEST_F(StaffPagesTest, ControlsStandWhereTheTableSaysAndNothingIsCut) {
 
 TEST_F(StaffPagesTest, EachPagesFocusOrder) {
     Open();
+    // The list, the buttons at its right from the top, then the line under the list.
     const std::vector<std::vector<QString>> expected = {
-        {"doctorsList", "deleteDoctorBtn", "addDoctorBtn", "doctorsSQLCheckBox", "sortDoctorBtn",
-         "CopyDoctorsButton", "SaveDoctorsBtn"},
-        {"residentsList", "addResidentBtn1", "deleteResidentBtn", "residentsSQLCheckBox",
-         "sortResidentBtn", "CopyResidentsButton", "SaveResidentsBtn"},
-        {"plannersList", "deletePhysicistBtn", "addPhysicistBtn", "sortPlannersBtn",
-         "plannersSQLCheckBox", "CopyPlannersButton", "SavePlannersBtn"},
+        {"doctorsList", "addDoctorBtn", "deleteDoctorBtn", "sortDoctorBtn", "SaveDoctorsBtn",
+         "doctorsSQLCheckBox", "CopyDoctorsButton"},
+        {"residentsList", "addResidentBtn1", "deleteResidentBtn", "sortResidentBtn",
+         "SaveResidentsBtn", "residentsSQLCheckBox", "CopyResidentsButton"},
+        {"plannersList", "addPhysicistBtn", "deletePhysicistBtn", "sortPlannersBtn",
+         "SavePlannersBtn", "plannersSQLCheckBox", "CopyPlannersButton"},
     };
     for (int page = 0; page < 3; ++page) {
-        QWidget* sheet = window->PagePanel1->widget(3 + page);
+        QWidget* sheet = window->Control<QStackedWidget>("PagePanel1")->widget(3 + page);
         std::vector<QString> order;
         QWidget* w = window->Control(expected[page][0]);
         for (int step = 0; step < 400 && order.size() < expected[page].size(); ++step) {
@@ -750,16 +767,16 @@ TEST_F(StaffPagesTest, Screenshot) {
     SetList(gResidents, {Person("Ng, Kim", true, "23456", "kim.ng@clinic.test")});
     gPrefs.plannersSQL = true;
     Open();
-    ClickCell(window->doctorsList, 1, staff_table::kEmail);
+    ClickCell(window->Control<QTableWidget>("doctorsList"), 1, staff_table::kEmail);
     const char* names[3] = {"prefs-doctors.png", "prefs-residents.png", "prefs-planners.png"};
     for (int page = 0; page < 3; ++page) {
-        window->ListBox1->setCurrentRow(3 + page);
+        window->Control<QListWidget>("ListBox1")->setCurrentRow(3 + page);
         gui::Settle();
         EXPECT_TRUE(window->grab().save(folder + "/" + names[page]));
     }
     // A name being edited in its selected row.
     ShowPage(3);
-    ClickCell(window->doctorsList, 2, staff_table::kName);
+    ClickCell(window->Control<QTableWidget>("doctorsList"), 2, staff_table::kName);
     EXPECT_TRUE(window->grab().save(folder + "/prefs-doctors-editing.png"));
 }
 

@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
+#include <QTest>
 
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,9 +35,9 @@ TEST_F(Dialog, FrameIsAFixedDialogWithoutTitleBarButtons) {
         EXPECT_FALSE(b->autoDefault()) << b->objectName().toStdString();
         EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
     }
-    EXPECT_EQ(w->ListBox1->count(), 7);
-    EXPECT_EQ(w->ListBox1->item(6)->text(), "Localization");
-    EXPECT_EQ(w->PagePanel1->count(), 7);
+    EXPECT_EQ(w->Control<QListWidget>("ListBox1")->count(), 7);
+    EXPECT_EQ(w->Control<QListWidget>("ListBox1")->item(6)->text(), "Localization");
+    EXPECT_EQ(w->Control<QStackedWidget>("PagePanel1")->count(), 7);
 }
 
 // Return presses no button; Escape and the window manager's close end the dialog as Cancel.
@@ -40,12 +45,12 @@ TEST_F(Dialog, ReturnDoesNothingEscapeAndTheWindowManagerCloseCancel) {
     gPrefs.clinicName = "Before";
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
-    gui::TypeInto(w->clinicName, "Typed");
-    gui::KeyClick(w->clinicName, Qt::Key_Return);
+    gui::TypeInto(w->Control<QLineEdit>("clinicName"), "Typed");
+    gui::KeyClick(w->Control<QLineEdit>("clinicName"), Qt::Key_Return);
     gui::Settle();
     ASSERT_NE(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
     EXPECT_TRUE(w->isVisible());
-    gui::KeyClick(w->clinicName, Qt::Key_Escape);
+    gui::KeyClick(w->Control<QLineEdit>("clinicName"), Qt::Key_Escape);
     gui::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
@@ -53,7 +58,7 @@ TEST_F(Dialog, ReturnDoesNothingEscapeAndTheWindowManagerCloseCancel) {
 
     VelquinPrefsWndw1* again = Opened();
     ShowPage(again, 6);
-    gui::TypeInto(again->clinicName, "Typed again");
+    gui::TypeInto(again->Control<QLineEdit>("clinicName"), "Typed again");
     again->close();
     gui::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -64,24 +69,24 @@ TEST_F(Dialog, ReturnDoesNothingEscapeAndTheWindowManagerCloseCancel) {
 
 TEST_F(Dialog, OpensOnThePageLastViewed) {
     VelquinPrefsWndw1* w = Opened();
-    EXPECT_EQ(w->PagePanel1->currentIndex(), 0);
+    EXPECT_EQ(w->Control<QStackedWidget>("PagePanel1")->currentIndex(), 0);
     ShowPage(w, 6);
     EXPECT_EQ(gPrefsPage, 6);
-    EXPECT_EQ(w->PagePanel1->currentIndex(), 6);
-    EXPECT_TRUE(w->HolidaysMenu->isVisible());
-    EXPECT_FALSE(w->databaseHost->isVisible());
+    EXPECT_EQ(w->Control<QStackedWidget>("PagePanel1")->currentIndex(), 6);
+    EXPECT_TRUE(w->Control<QComboBox>("HolidaysMenu")->isVisible());
+    EXPECT_FALSE(w->Control<QLineEdit>("databaseHost")->isVisible());
     // A press below the seventh row keeps the page.
-    gui::Click(w->ListBox1->viewport(), QPoint(70, 470));
+    gui::Click(w->Control<QListWidget>("ListBox1")->viewport(), QPoint(70, 470));
     gui::Settle();
-    EXPECT_EQ(w->ListBox1->currentRow(), 6);
+    EXPECT_EQ(w->Control<QListWidget>("ListBox1")->currentRow(), 6);
     EXPECT_EQ(gPrefsPage, 6);
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
 
     VelquinPrefsWndw1* again = Opened();
     EXPECT_NE(again, nullptr);
-    EXPECT_EQ(again->ListBox1->currentRow(), 6);
-    EXPECT_EQ(again->PagePanel1->currentIndex(), 6);
+    EXPECT_EQ(again->Control<QListWidget>("ListBox1")->currentRow(), 6);
+    EXPECT_EQ(again->Control<QStackedWidget>("PagePanel1")->currentIndex(), 6);
 }
 
 TEST_F(Dialog, EveryControlStandsWhereTheTableSaysAndItsTextFits) {
@@ -97,8 +102,9 @@ TEST_F(Dialog, EveryControlStandsWhereTheTableSaysAndItsTextFits) {
         // Inside the window, and a page's control inside its page.
         EXPECT_TRUE(QRect(0, 0, 800, 600).contains(QRect(c->mapTo(w, QPoint()), c->size())));
         if (d.page > 0) {
-            EXPECT_EQ(c->parentWidget(), w->PagePanel1->widget(d.page - 1));
-            EXPECT_TRUE(w->PagePanel1->rect().contains(c->geometry()));
+            EXPECT_EQ(c->parentWidget(),
+                      w->Control<QStackedWidget>("PagePanel1")->widget(d.page - 1));
+            EXPECT_TRUE(w->Control<QStackedWidget>("PagePanel1")->rect().contains(c->geometry()));
         }
         // No caption is cut off.
         const QFontMetrics metrics(c->font());
@@ -117,11 +123,52 @@ TEST_F(Dialog, EveryControlStandsWhereTheTableSaysAndItsTextFits) {
         auto* letter = qobject_cast<QLabel*>(w->Control(QString("StaticText%1").arg(28 + k)));
         ASSERT_NE(letter, nullptr);
         EXPECT_EQ(letter->text(), QString(QChar(letters[k])));
-        EXPECT_EQ(letter->x(), w->daybox[k]->x());
-        EXPECT_EQ(w->daybox[k]->mapTo(w, QPoint()).x(), 325 + 20 * k);
-        EXPECT_EQ(w->daybox[k]->toolTip(),
+        EXPECT_EQ(letter->x(), w->Control<QCheckBox>(("daybox" + std::to_string(k)).c_str())->x());
+        EXPECT_EQ(
+            w->Control<QCheckBox>(("daybox" + std::to_string(k)).c_str())->mapTo(w, QPoint()).x(),
+            325 + 20 * k);
+        EXPECT_EQ(w->Control<QCheckBox>(("daybox" + std::to_string(k)).c_str())->toolTip(),
                   "Scheduled email will be sent only if this checkbox is enabled.");
     }
+}
+
+// Every button has an access key, and no two buttons that can be on view together (the frame's
+// and one page's) share one. Alt+C from a field is Cancel: the typed name is put back.
+TEST_F(Dialog, ButtonsHaveAccessKeysAndAltCCancels) {
+    gPrefs.clinicName = "Before";
+    VelquinPrefsWndw1* w = Opened();
+    auto keyOf = [](const QPushButton* b) {
+        return QKeySequence::mnemonic(b->text()).toString().toStdString();
+    };
+    std::vector<const QPushButton*> frame;
+    for (const QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (b->parentWidget() == w) {
+            frame.push_back(b);
+        }
+    }
+    EXPECT_EQ(frame.size(), 4u);
+    for (int page = 0; page < w->Control<QStackedWidget>("PagePanel1")->count(); ++page) {
+        std::set<std::string> keys;
+        std::vector<const QPushButton*> shown = frame;
+        for (const QPushButton* b :
+             w->Control<QStackedWidget>("PagePanel1")->widget(page)->findChildren<QPushButton*>()) {
+            shown.push_back(b);
+        }
+        for (const QPushButton* b : shown) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_FALSE(keyOf(b).empty());
+            EXPECT_TRUE(keys.insert(keyOf(b)).second) << keyOf(b);
+        }
+    }
+    ShowPage(w, 6);
+    gui::TypeInto(w->Control<QLineEdit>("clinicName"), "Typed");
+    // Through the window system's shortcut map, as a typed access key goes.
+    QTest::keyClick(w->Control<QLineEdit>("clinicName"), Qt::Key_C, Qt::AltModifier);
+    // An access key presses its button as a click drawn out for a moment.
+    gui::Wait(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
+    EXPECT_EQ(gPrefs.clinicName, "Before");
 }
 
 // The names of the widgets Tab reaches from first, on the page shown, until it leaves the page.
@@ -139,26 +186,28 @@ QStringList TabChain(VelquinPrefsWndw1* w, QWidget* first, int count) {
     return names;
 }
 
-TEST_F(Dialog, TabOrderFollowsTheTabPositionsNotTheScreen) {
+// Tab follows the screen: line by line from the top, left to right along a line; a button beside
+// a folder field comes before it, the frame's buttons after the page.
+TEST_F(Dialog, TabOrderFollowsTheScreen) {
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
-    EXPECT_EQ(TabChain(w, w->HolidaysMenu, 21),
-              QStringList({"HolidaysMenu",    "clinicName",      "billingCode",    "patientsFolder",
-                           "BrowseBtn",       "daybox0",         "daybox1",        "daybox2",
-                           "daybox3",         "daybox4",         "daybox5",        "daybox6",
-                           "UpdatesCheckbox", "TxDaysPerWkMenu", "updatesTimeout", "toleranceFile",
-                           "makeupThreshold", "dataFolder",      "DataBrowseBtn",  "otherThalfText",
-                           "otherRBE"}));
+    EXPECT_EQ(TabChain(w, w->Control<QComboBox>("HolidaysMenu"), 21),
+              QStringList({"HolidaysMenu",   "clinicName",      "DataBrowseBtn",   "dataFolder",
+                           "BrowseBtn",      "patientsFolder",  "billingCode",     "daybox0",
+                           "daybox1",        "daybox2",         "daybox3",         "daybox4",
+                           "daybox5",        "daybox6",         "TxDaysPerWkMenu", "otherThalfText",
+                           "otherRBE",       "UpdatesCheckbox", "updatesTimeout",  "toleranceFile",
+                           "makeupThreshold"}));
     ShowPage(w, 1);
-    EXPECT_EQ(TabChain(w, w->smtpServer, 6),
-              QStringList({"smtpServer", "smtpUsername", "smtpPassword", "smtpAuthenticateBox",
-                           "smtpPort", "smtpSecurityMenu"}));
+    EXPECT_EQ(TabChain(w, w->Control<QLineEdit>("smtpServer"), 6),
+              QStringList({"smtpServer", "smtpPort", "smtpUsername", "smtpPassword",
+                           "smtpAuthenticateBox", "smtpSecurityMenu"}));
     ShowPage(w, 2);
-    EXPECT_EQ(TabChain(w, w->EmailTimeMenu, 5),
-              QStringList({"EmailTimeMenu", "EmailDaysMenu", "emailFromAddress", "emailEnableBox",
-                           "emailSubject"}));
-    EXPECT_EQ(TabChain(w, w->DefaultBtn, 5),
-              QStringList({"DefaultBtn", "OKButton", "CancelButton", "SaveButton", "ListBox1"}));
+    EXPECT_EQ(TabChain(w, w->Control<QLineEdit>("emailFromAddress"), 5),
+              QStringList({"emailFromAddress", "emailSubject", "EmailTimeMenu", "EmailDaysMenu",
+                           "emailEnableBox"}));
+    EXPECT_EQ(TabChain(w, w->Control<QPushButton>("DefaultBtn"), 5),
+              QStringList({"DefaultBtn", "SaveButton", "CancelButton", "OKButton", "ListBox1"}));
 }
 
 TEST_F(Dialog, ShowsEverySettingOnOpening) {
@@ -199,49 +248,52 @@ TEST_F(Dialog, ShowsEverySettingOnOpening) {
     const PrefsClass before = gPrefs;
 
     VelquinPrefsWndw1* w = Opened();
-    EXPECT_EQ(w->DatabaseMenu->currentIndex(), 1);
-    EXPECT_EQ(w->databaseHost->text(), "db.clinic");
-    EXPECT_EQ(w->databasePort->text(), "5433");
-    EXPECT_EQ(w->databaseUsername->text(), "velq");
-    EXPECT_EQ(w->databasePassword->text(), "s3cret");
-    EXPECT_EQ(w->databasePassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(w->smtpPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(w->databaseTimeout->text(), "20");
-    EXPECT_EQ(w->databaseName->text(), "Patients");
-    EXPECT_EQ(w->databaseFile->toPlainText(), "/srv/v.sqlite");
-    EXPECT_TRUE(w->autoDeleteCheckbox->isChecked());
-    EXPECT_EQ(w->autoDeleteDays->text(), "90");
-    EXPECT_TRUE(w->SaveLocalCheckBox->isChecked());
-    EXPECT_EQ(w->Connection->text(), "No remote connection");
-    EXPECT_EQ(w->smtpServer->text(), "smtp.clinic");
-    EXPECT_EQ(w->smtpPort->text(), "587");
-    EXPECT_EQ(w->smtpUsername->text(), "mailer");
-    EXPECT_TRUE(w->smtpAuthenticateBox->isChecked());
-    EXPECT_EQ(w->smtpSecurityMenu->currentText(), "Implicit TLS");
-    EXPECT_EQ(w->EmailTimeMenu->currentText(), "06:00");
-    EXPECT_EQ(w->EmailDaysMenu->currentText(), "3");
-    EXPECT_TRUE(w->emailEnableBox->isChecked());
-    EXPECT_EQ(w->emailFromAddress->text(), "from@clinic");
-    EXPECT_EQ(w->emailSubject->text(), "Soon");
-    EXPECT_EQ(w->clinicName->text(), "North");
-    EXPECT_EQ(w->billingCode->text(), "77301");
-    EXPECT_EQ(w->toleranceFile->text(), "Mine.txt");
-    EXPECT_EQ(w->patientsFolder->toPlainText(), "/p");
-    EXPECT_EQ(w->dataFolder->toPlainText(), QString::fromStdString(gPrefs.dataFolder));
+    EXPECT_EQ(w->Control<QComboBox>("DatabaseMenu")->currentIndex(), 1);
+    EXPECT_EQ(w->Control<QLineEdit>("databaseHost")->text(), "db.clinic");
+    EXPECT_EQ(w->Control<QLineEdit>("databasePort")->text(), "5433");
+    EXPECT_EQ(w->Control<QLineEdit>("databaseUsername")->text(), "velq");
+    EXPECT_EQ(w->Control<QLineEdit>("databasePassword")->text(), "s3cret");
+    EXPECT_EQ(w->Control<QLineEdit>("databasePassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->Control<QLineEdit>("smtpPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w->Control<QLineEdit>("databaseTimeout")->text(), "20");
+    EXPECT_EQ(w->Control<QLineEdit>("databaseName")->text(), "Patients");
+    EXPECT_EQ(w->Control<QPlainTextEdit>("databaseFile")->toPlainText(), "/srv/v.sqlite");
+    EXPECT_TRUE(w->Control<QCheckBox>("autoDeleteCheckbox")->isChecked());
+    EXPECT_EQ(w->Control<QLineEdit>("autoDeleteDays")->text(), "90");
+    EXPECT_TRUE(w->Control<QCheckBox>("SaveLocalCheckBox")->isChecked());
+    EXPECT_EQ(w->Control<QLabel>("Connection")->text(), "No remote connection");
+    EXPECT_EQ(w->Control<QLineEdit>("smtpServer")->text(), "smtp.clinic");
+    EXPECT_EQ(w->Control<QLineEdit>("smtpPort")->text(), "587");
+    EXPECT_EQ(w->Control<QLineEdit>("smtpUsername")->text(), "mailer");
+    EXPECT_TRUE(w->Control<QCheckBox>("smtpAuthenticateBox")->isChecked());
+    EXPECT_EQ(w->Control<QComboBox>("smtpSecurityMenu")->currentText(), "Implicit TLS");
+    EXPECT_EQ(w->Control<QComboBox>("EmailTimeMenu")->currentText(), "06:00");
+    EXPECT_EQ(w->Control<QComboBox>("EmailDaysMenu")->currentText(), "3");
+    EXPECT_TRUE(w->Control<QCheckBox>("emailEnableBox")->isChecked());
+    EXPECT_EQ(w->Control<QLineEdit>("emailFromAddress")->text(), "from@clinic");
+    EXPECT_EQ(w->Control<QLineEdit>("emailSubject")->text(), "Soon");
+    EXPECT_EQ(w->Control<QLineEdit>("clinicName")->text(), "North");
+    EXPECT_EQ(w->Control<QLineEdit>("billingCode")->text(), "77301");
+    EXPECT_EQ(w->Control<QLineEdit>("toleranceFile")->text(), "Mine.txt");
+    EXPECT_EQ(w->Control<QPlainTextEdit>("patientsFolder")->toPlainText(), "/p");
+    EXPECT_EQ(w->Control<QPlainTextEdit>("dataFolder")->toPlainText(),
+              QString::fromStdString(gPrefs.dataFolder));
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(w->daybox[k]->isChecked(), k % 2 == 0) << k;
+        EXPECT_EQ(w->Control<QCheckBox>(("daybox" + std::to_string(k)).c_str())->isChecked(),
+                  k % 2 == 0)
+            << k;
     }
-    EXPECT_EQ(w->TxDaysPerWkMenu->currentText(), "4");
-    EXPECT_TRUE(w->UpdatesCheckbox->isChecked());
-    EXPECT_EQ(w->updatesTimeout->text(), "45");
-    EXPECT_EQ(w->makeupThreshold->text(), "22.5");
-    EXPECT_EQ(w->otherThalfText->text(), "59.400");
-    EXPECT_EQ(w->otherRBE->text(), "1.40");
-    EXPECT_EQ(w->HolidaysText->text(), "USA");
-    EXPECT_EQ(w->VersionText->text(), "1.8.2");
+    EXPECT_EQ(w->Control<QComboBox>("TxDaysPerWkMenu")->currentText(), "4");
+    EXPECT_TRUE(w->Control<QCheckBox>("UpdatesCheckbox")->isChecked());
+    EXPECT_EQ(w->Control<QLineEdit>("updatesTimeout")->text(), "45");
+    EXPECT_EQ(w->Control<QLineEdit>("makeupThreshold")->text(), "22.5");
+    EXPECT_EQ(w->Control<QLineEdit>("otherThalfText")->text(), "59.400");
+    EXPECT_EQ(w->Control<QLineEdit>("otherRBE")->text(), "1.40");
+    EXPECT_EQ(w->Control<QLabel>("HolidaysText")->text(), "USA");
+    EXPECT_EQ(w->Control<QLabel>("VersionText")->text(), "1.8.2");
 
     // Opening stores nothing, and OK without edits keeps every setting.
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     PrefsClass after = gPrefs;
     EXPECT_EQ(after.databaseHost, before.databaseHost);
     EXPECT_EQ(after.databasePassword, before.databasePassword);
@@ -265,50 +317,50 @@ TEST_F(Dialog, ShowsThePasswordsOfTheSecretStoreFetchedWhenItOpens) {
     ASSERT_TRUE(gPrefs.databasePassword.Pending());
 
     VelquinPrefsWndw1* w = Opened();
-    EXPECT_EQ(w->databasePassword->text(), "stored db");
-    EXPECT_EQ(w->smtpPassword->text(), "stored mail");
+    EXPECT_EQ(w->Control<QLineEdit>("databasePassword")->text(), "stored db");
+    EXPECT_EQ(w->Control<QLineEdit>("smtpPassword")->text(), "stored mail");
     EXPECT_FALSE(gPrefs.databasePassword.Pending());
     EXPECT_FALSE(gPrefs.smtpPassword.Pending());
 }
 
 TEST_F(Dialog, EveryEditReachesTheSettingsOnOK) {
     VelquinPrefsWndw1* w = Opened();
-    gui::TypeInto(w->databaseHost, "10.0.0.9");
-    gui::TypeInto(w->databasePort, "5544");
-    gui::TypeInto(w->databaseUsername, "clinic");
-    gui::TypeInto(w->databasePassword, "typed pw");
-    gui::TypeInto(w->databaseTimeout, "9");
-    gui::TypeInto(w->databaseName, "Remote");
-    gui::TypeInto(w->autoDeleteDays, "120");
-    gui::Click(w->autoDeleteCheckbox);
-    gui::Click(w->SaveLocalCheckBox);
+    gui::TypeInto(w->Control<QLineEdit>("databaseHost"), "10.0.0.9");
+    gui::TypeInto(w->Control<QLineEdit>("databasePort"), "5544");
+    gui::TypeInto(w->Control<QLineEdit>("databaseUsername"), "clinic");
+    gui::TypeInto(w->Control<QLineEdit>("databasePassword"), "typed pw");
+    gui::TypeInto(w->Control<QLineEdit>("databaseTimeout"), "9");
+    gui::TypeInto(w->Control<QLineEdit>("databaseName"), "Remote");
+    gui::TypeInto(w->Control<QLineEdit>("autoDeleteDays"), "120");
+    gui::Click(w->Control<QCheckBox>("autoDeleteCheckbox"));
+    gui::Click(w->Control<QCheckBox>("SaveLocalCheckBox"));
     ShowPage(w, 1);
-    gui::TypeInto(w->smtpServer, "mail.example.org");
-    gui::TypeInto(w->smtpPort, "465");
-    gui::TypeInto(w->smtpUsername, "me");
-    gui::TypeInto(w->smtpPassword, "mail pw");
-    gui::Click(w->smtpAuthenticateBox);
-    gui::ChoosePopupRow(w->smtpSecurityMenu, 2);
+    gui::TypeInto(w->Control<QLineEdit>("smtpServer"), "mail.example.org");
+    gui::TypeInto(w->Control<QLineEdit>("smtpPort"), "465");
+    gui::TypeInto(w->Control<QLineEdit>("smtpUsername"), "me");
+    gui::TypeInto(w->Control<QLineEdit>("smtpPassword"), "mail pw");
+    gui::Click(w->Control<QCheckBox>("smtpAuthenticateBox"));
+    gui::ChoosePopupRow(w->Control<QComboBox>("smtpSecurityMenu"), 2);
     ShowPage(w, 2);
-    gui::TypeInto(w->emailFromAddress, "v@example.org");
-    gui::TypeInto(w->emailSubject, "Next week");
-    gui::ChoosePopupRow(w->EmailTimeMenu, 23);
-    gui::ChoosePopupRow(w->EmailDaysMenu, 14);
-    gui::Click(w->emailEnableBox);
+    gui::TypeInto(w->Control<QLineEdit>("emailFromAddress"), "v@example.org");
+    gui::TypeInto(w->Control<QLineEdit>("emailSubject"), "Next week");
+    gui::ChoosePopupRow(w->Control<QComboBox>("EmailTimeMenu"), 23);
+    gui::ChoosePopupRow(w->Control<QComboBox>("EmailDaysMenu"), 14);
+    gui::Click(w->Control<QCheckBox>("emailEnableBox"));
     ShowPage(w, 6);
-    gui::TypeInto(w->clinicName, "  South  ");
-    gui::TypeInto(w->billingCode, "77399");
-    gui::TypeInto(w->toleranceFile, "Other.txt");
-    gui::TypeInto(w->makeupThreshold, "30");
-    gui::Click(w->daybox[6]);
-    gui::Click(w->daybox[1]);
-    gui::ChoosePopupRow(w->TxDaysPerWkMenu, 6);
-    gui::Click(w->UpdatesCheckbox);
-    gui::TypeInto(w->updatesTimeout, "12");
-    gui::TypeInto(w->otherThalfText, "2.7");
-    gui::TypeInto(w->otherRBE, "1.25");
+    gui::TypeInto(w->Control<QLineEdit>("clinicName"), "  South  ");
+    gui::TypeInto(w->Control<QLineEdit>("billingCode"), "77399");
+    gui::TypeInto(w->Control<QLineEdit>("toleranceFile"), "Other.txt");
+    gui::TypeInto(w->Control<QLineEdit>("makeupThreshold"), "30");
+    gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(6)).c_str()));
+    gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(1)).c_str()));
+    gui::ChoosePopupRow(w->Control<QComboBox>("TxDaysPerWkMenu"), 6);
+    gui::Click(w->Control<QCheckBox>("UpdatesCheckbox"));
+    gui::TypeInto(w->Control<QLineEdit>("updatesTimeout"), "12");
+    gui::TypeInto(w->Control<QLineEdit>("otherThalfText"), "2.7");
+    gui::TypeInto(w->Control<QLineEdit>("otherRBE"), "1.25");
     gui::Settle();
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
 
     EXPECT_EQ(gPrefs.databaseHost, "10.0.0.9");
     EXPECT_EQ(gPrefs.databasePort, "5544");
@@ -361,63 +413,63 @@ TEST_F(Dialog, ReadBackConversionsOfTheNumberFields) {
         SCOPED_TRACE(c.text);
         gPrefs.autoDeleteDays = 60;
         VelquinPrefsWndw1* w = Opened();
-        w->makeupThreshold->setText(c.text);
-        w->autoDeleteDays->setText(c.text);
-        Press(w->OKButton);
+        w->Control<QLineEdit>("makeupThreshold")->setText(c.text);
+        w->Control<QLineEdit>("autoDeleteDays")->setText(c.text);
+        Press(w->Control<QPushButton>("OKButton"));
         EXPECT_DOUBLE_EQ(gPrefs.makeupThreshold, c.makeup);
         EXPECT_EQ(gPrefs.autoDeleteDays, c.autoDel);
     }
     // The threshold is shown with one decimal.
     gPrefs.makeupThreshold = 15;
-    EXPECT_EQ(Opened()->makeupThreshold->text(), "15.0");
+    EXPECT_EQ(Opened()->Control<QLineEdit>("makeupThreshold")->text(), "15.0");
 }
 
 TEST_F(Dialog, NumberFieldsRefuseWhatIsNoNumberWithOneBeep) {
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
     // Letters and a minus sign never enter; the setting stays.
-    gui::Click(w->updatesTimeout);
-    gui::KeyClick(w->updatesTimeout, Qt::Key_End);
-    gui::Type(w->updatesTimeout, "a-");
-    EXPECT_EQ(w->updatesTimeout->text(), "30");
+    gui::Click(w->Control<QLineEdit>("updatesTimeout"));
+    gui::KeyClick(w->Control<QLineEdit>("updatesTimeout"), Qt::Key_End);
+    gui::Type(w->Control<QLineEdit>("updatesTimeout"), "a-");
+    EXPECT_EQ(w->Control<QLineEdit>("updatesTimeout")->text(), "30");
     // 2.9 seconds store 2.
-    gui::TypeInto(w->updatesTimeout, "2.9");
+    gui::TypeInto(w->Control<QLineEdit>("updatesTimeout"), "2.9");
     gui::Settle();
     EXPECT_EQ(gPrefs.updatesTimeout, 2);
     // Deleting the whole text beeps once and shows the stored value again.
     beeps = 0;
-    gui::Click(w->otherRBE);
-    gui::KeyClick(w->otherRBE, Qt::Key_A, Qt::ControlModifier);
-    gui::KeyClick(w->otherRBE, Qt::Key_Backspace);
+    gui::Click(w->Control<QLineEdit>("otherRBE"));
+    gui::KeyClick(w->Control<QLineEdit>("otherRBE"), Qt::Key_A, Qt::ControlModifier);
+    gui::KeyClick(w->Control<QLineEdit>("otherRBE"), Qt::Key_Backspace);
     gui::Settle();
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(w->otherRBE->text(), "1.00");
+    EXPECT_EQ(w->Control<QLineEdit>("otherRBE")->text(), "1.00");
     EXPECT_EQ(gPrefs.otherRBE, 1);
     // Pasting a negative number is refused whole.
     beeps = 0;
-    gui::Click(w->otherThalfText);
-    gui::KeyClick(w->otherThalfText, Qt::Key_A, Qt::ControlModifier);
-    gui::Paste(w->otherThalfText, "-1");
+    gui::Click(w->Control<QLineEdit>("otherThalfText"));
+    gui::KeyClick(w->Control<QLineEdit>("otherThalfText"), Qt::Key_A, Qt::ControlModifier);
+    gui::Paste(w->Control<QLineEdit>("otherThalfText"), "-1");
     gui::Settle();
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(w->otherThalfText->text(), "10.000");
+    EXPECT_EQ(w->Control<QLineEdit>("otherThalfText")->text(), "10.000");
     EXPECT_EQ(gPrefs.otherThalf, 10);
     // 2.5 enters all three characters.
-    gui::TypeInto(w->otherRBE, "2.5");
+    gui::TypeInto(w->Control<QLineEdit>("otherRBE"), "2.5");
     gui::Settle();
-    EXPECT_EQ(w->otherRBE->text(), "2.5");
+    EXPECT_EQ(w->Control<QLineEdit>("otherRBE")->text(), "2.5");
     EXPECT_EQ(gPrefs.otherRBE, 2.5);
     // A zero on its way to a fraction stores nothing and leaving the field shows the setting.
-    w->otherRBE->setFocus();
-    gui::TypeInto(w->otherRBE, "0");
+    w->Control<QLineEdit>("otherRBE")->setFocus();
+    gui::TypeInto(w->Control<QLineEdit>("otherRBE"), "0");
     gui::Settle();
     EXPECT_EQ(gPrefs.otherRBE, 2.5);
-    ASSERT_TRUE(w->otherRBE->hasFocus());
-    w->otherThalfText->setFocus();
+    ASSERT_TRUE(w->Control<QLineEdit>("otherRBE")->hasFocus());
+    w->Control<QLineEdit>("otherThalfText")->setFocus();
     gui::Settle();
-    EXPECT_EQ(w->otherRBE->text(), "2.50");
+    EXPECT_EQ(w->Control<QLineEdit>("otherRBE")->text(), "2.50");
     // A time-out of 0 seconds is no time-out.
-    gui::TypeInto(w->updatesTimeout, "0");
+    gui::TypeInto(w->Control<QLineEdit>("updatesTimeout"), "0");
     gui::Settle();
     EXPECT_EQ(gPrefs.updatesTimeout, 2);
 }
@@ -430,51 +482,51 @@ TEST_F(Dialog, StoredValuesOutOfRangeShowTheirDefaults) {
     gPrefs.TxDaysPerWk = 12;
     gPrefs.emailTime = 40;
     VelquinPrefsWndw1* w = Opened();
-    EXPECT_EQ(w->otherThalfText->text(), "10.000");
-    EXPECT_EQ(w->otherRBE->text(), "1.00");
-    EXPECT_EQ(w->updatesTimeout->text(), "30");
-    EXPECT_EQ(w->makeupThreshold->text(), "15.0");
-    EXPECT_EQ(w->TxDaysPerWkMenu->currentText(), "7");
-    EXPECT_EQ(w->EmailTimeMenu->currentText(), "23:00");
+    EXPECT_EQ(w->Control<QLineEdit>("otherThalfText")->text(), "10.000");
+    EXPECT_EQ(w->Control<QLineEdit>("otherRBE")->text(), "1.00");
+    EXPECT_EQ(w->Control<QLineEdit>("updatesTimeout")->text(), "30");
+    EXPECT_EQ(w->Control<QLineEdit>("makeupThreshold")->text(), "15.0");
+    EXPECT_EQ(w->Control<QComboBox>("TxDaysPerWkMenu")->currentText(), "7");
+    EXPECT_EQ(w->Control<QComboBox>("EmailTimeMenu")->currentText(), "23:00");
 }
 
 TEST_F(Dialog, ProgramWritesNeverStoreAndAClickFlipsOnce) {
     VelquinPrefsWndw1* w = Opened();
     // A click flips the setting once; the refill that follows does not flip it back.
-    gui::Click(w->autoDeleteCheckbox);
+    gui::Click(w->Control<QCheckBox>("autoDeleteCheckbox"));
     gui::Settle();
     EXPECT_TRUE(gPrefs.autoDelete);
-    EXPECT_TRUE(w->autoDeleteCheckbox->isChecked());
+    EXPECT_TRUE(w->Control<QCheckBox>("autoDeleteCheckbox")->isChecked());
     w->UpdatePrefsBtns();
     EXPECT_TRUE(gPrefs.autoDelete);
     // A popup opened and left without a choice leaves no flag for a later program write.
     ShowPage(w, 2);
-    gui::Press(w->EmailTimeMenu);
-    w->EmailTimeMenu->hidePopup();
+    gui::Press(w->Control<QComboBox>("EmailTimeMenu"));
+    w->Control<QComboBox>("EmailTimeMenu")->hidePopup();
     gui::Settle();
     EXPECT_FALSE(w->emailTimeMenuDirty);
-    w->EmailTimeMenu->setCurrentIndex(9);
+    w->Control<QComboBox>("EmailTimeMenu")->setCurrentIndex(9);
     gui::Settle();
     EXPECT_EQ(gPrefs.emailTime, 4);
     // The keyboard is input: Space toggles a box, arrow keys step a menu.
-    w->emailEnableBox->setFocus();
-    gui::KeyClick(w->emailEnableBox, Qt::Key_Space);
+    w->Control<QCheckBox>("emailEnableBox")->setFocus();
+    gui::KeyClick(w->Control<QCheckBox>("emailEnableBox"), Qt::Key_Space);
     gui::Settle();
     EXPECT_TRUE(gPrefs.emailEnable);
-    w->EmailDaysMenu->setFocus();
-    gui::KeyClick(w->EmailDaysMenu, Qt::Key_Down);
+    w->Control<QComboBox>("EmailDaysMenu")->setFocus();
+    gui::KeyClick(w->Control<QComboBox>("EmailDaysMenu"), Qt::Key_Down);
     gui::Settle();
     EXPECT_EQ(gPrefs.numDays, 8);
     // Program writes of the text fields and the file area store nothing.
-    w->databaseFile->setPlainText("/written/by/code.sqlite");
-    w->otherRBE->setText("3.00");
-    w->updatesTimeout->setText("99");
+    w->Control<QPlainTextEdit>("databaseFile")->setPlainText("/written/by/code.sqlite");
+    w->Control<QLineEdit>("otherRBE")->setText("3.00");
+    w->Control<QLineEdit>("updatesTimeout")->setText("99");
     gui::Settle();
     EXPECT_TRUE(gPrefs.databaseFile.empty());
     EXPECT_EQ(gPrefs.otherRBE, 1);
     EXPECT_EQ(gPrefs.updatesTimeout, 30);
     // The user's typing in the file area stores at once.
-    gui::TypeInto(w->databaseFile, "/typed.sqlite");
+    gui::TypeInto(w->Control<QPlainTextEdit>("databaseFile"), "/typed.sqlite");
     gui::Settle();
     EXPECT_EQ(gPrefs.databaseFile, "/typed.sqlite");
 }
@@ -484,8 +536,8 @@ TEST_F(Dialog, VersionLine) {
     for (const auto& [version, text] : cases) {
         gPrefs.version = version;
         VelquinPrefsWndw1* w = Opened();
-        EXPECT_EQ(w->VersionText->text(), text);
-        Press(w->CancelButton);
+        EXPECT_EQ(w->Control<QLabel>("VersionText")->text(), text);
+        Press(w->Control<QPushButton>("CancelButton"));
     }
 }
 
@@ -552,12 +604,12 @@ TEST_F(Dialog, DefaultsResetThePageOnViewOnly) {
         c.edit();
         gPrefsPage = c.page;
         VelquinPrefsWndw1* w = Opened();
-        Press(w->DefaultBtn);
+        Press(w->Control<QPushButton>("DefaultBtn"));
         c.check();
         // The controls show the defaults, and OK asks nothing.
-        EXPECT_EQ(w->databaseHost->text().toStdString(), gPrefs.databaseHost);
-        EXPECT_EQ(w->HolidaysText->text().toStdString(), gPrefs.holidays);
-        Press(w->OKButton);
+        EXPECT_EQ(w->Control<QLineEdit>("databaseHost")->text().toStdString(), gPrefs.databaseHost);
+        EXPECT_EQ(w->Control<QLabel>("HolidaysText")->text().toStdString(), gPrefs.holidays);
+        Press(w->Control<QPushButton>("OKButton"));
         c.check();
         EXPECT_TRUE(dialogs.asked.empty());
     }
@@ -567,18 +619,18 @@ TEST_F(Dialog, CancelRestoresEverySettingTheRadionuclideToo) {
     gPrefs.clinicName = "Before";
     const PrefsClass before = gPrefs;
     VelquinPrefsWndw1* w = Opened();
-    gui::Click(w->autoDeleteCheckbox);
+    gui::Click(w->Control<QCheckBox>("autoDeleteCheckbox"));
     ShowPage(w, 2);
-    gui::Click(w->emailEnableBox);
+    gui::Click(w->Control<QCheckBox>("emailEnableBox"));
     ShowPage(w, 6);
-    gui::TypeInto(w->clinicName, "Typed");
-    gui::ChoosePopupRow(w->HolidaysMenu, 0);
-    gui::Click(w->daybox[3]);
-    gui::TypeInto(w->otherThalfText, "3");
-    gui::TypeInto(w->otherRBE, "1.7");
+    gui::TypeInto(w->Control<QLineEdit>("clinicName"), "Typed");
+    gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"), 0);
+    gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(3)).c_str()));
+    gui::TypeInto(w->Control<QLineEdit>("otherThalfText"), "3");
+    gui::TypeInto(w->Control<QLineEdit>("otherRBE"), "1.7");
     gui::Settle();
     ASSERT_EQ(gPrefs.otherRBE, 1.7);
-    Press(w->CancelButton);
+    Press(w->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Preferences), nullptr);
     EXPECT_EQ(gPrefs.autoDelete, before.autoDelete);
     EXPECT_EQ(gPrefs.emailEnable, before.emailEnable);
@@ -600,19 +652,20 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
     // A new week alone, or the set already chosen chosen again, asks nothing.
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
-    gui::Click(w->daybox[0]);
-    gui::ChoosePopupRow(w->HolidaysMenu, w->HolidaysMenu->findText("USA"));
+    gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(0)).c_str()));
+    gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"),
+                        w->Control<QComboBox>("HolidaysMenu")->findText("USA"));
     EXPECT_FALSE(w->prefsDirty);
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     EXPECT_TRUE(dialogs.asked.empty());
 
     // "No" closes without writing.
     w = Opened();
-    gui::ChoosePopupRow(w->HolidaysMenu, 0);
+    gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"), 0);
     EXPECT_EQ(gPrefs.holidays, "none");
-    EXPECT_EQ(w->HolidaysText->text(), "none");
+    EXPECT_EQ(w->Control<QLabel>("HolidaysText")->text(), "none");
     dialogs.buttons.push_back(DialogButton::Alternate);
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     const MessageDialogRequest& asked = dialogs.asked[0];
     EXPECT_EQ(asked.icon, DialogIcon::Caution);
@@ -627,16 +680,16 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
 
     // "Yes" writes the file with the new set, the passwords in the secret store only.
     w = Opened();
-    gui::TypeInto(w->databasePassword, "db secret");
+    gui::TypeInto(w->Control<QLineEdit>("databasePassword"), "db secret");
     ShowPage(w, 1);
-    gui::TypeInto(w->smtpPassword, "mail secret");
+    gui::TypeInto(w->Control<QLineEdit>("smtpPassword"), "mail secret");
     ShowPage(w, 6);
-    const int spain = w->HolidaysMenu->findText("Canada");
+    const int spain = w->Control<QComboBox>("HolidaysMenu")->findText("Canada");
     ASSERT_GE(spain, 0) << "the shipped holiday sets include Canada";
-    gui::ChoosePopupRow(w->HolidaysMenu, spain);
+    gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"), spain);
     dialogs.buttons.push_back(DialogButton::Action);
     messages.clear();
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 2u);
     // The staff lists are saved with the settings.
     EXPECT_EQ(messages, (std::vector<std::string>{"Preferences saved.",
@@ -663,16 +716,16 @@ TEST_F(Dialog, SavePreferencesWritesTheFileAndCancelStillRestores) {
     ASSERT_FALSE(LoadPreferences());
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
-    gui::TypeInto(w->clinicName, "Saved Clinic");
+    gui::TypeInto(w->Control<QLineEdit>("clinicName"), "Saved Clinic");
     messages.clear();
-    Press(w->SaveButton);
+    Press(w->Control<QPushButton>("SaveButton"));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "Preferences saved.");
-    EXPECT_EQ(w->VersionText->text().toStdString(), std::to_string(AppVersionWord() / 100) + "." +
-                                                        std::to_string(AppVersionWord() / 10 % 10) +
-                                                        "." +
-                                                        std::to_string(AppVersionWord() % 10));
-    Press(w->CancelButton);
+    EXPECT_EQ(w->Control<QLabel>("VersionText")->text().toStdString(),
+              std::to_string(AppVersionWord() / 100) + "." +
+                  std::to_string(AppVersionWord() / 10 % 10) + "." +
+                  std::to_string(AppVersionWord() % 10));
+    Press(w->Control<QPushButton>("CancelButton"));
     // The running program is back at the settings of the opening; the file keeps the save.
     EXPECT_EQ(gPrefs.clinicName, "");
     ASSERT_TRUE(LoadPreferences());
@@ -683,13 +736,13 @@ TEST_F(Dialog, AFailedSaveIsReportedAndOKAsksAgain) {
     // No preferences file to replace: the save fails.
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
-    gui::ChoosePopupRow(w->HolidaysMenu, 0);
+    gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"), 0);
     messages.clear();
-    Press(w->SaveButton);
+    Press(w->Control<QPushButton>("SaveButton"));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "An error ocurred while saving Preferences.");
     EXPECT_TRUE(w->prefsDirty);
-    Press(w->OKButton);
+    Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
@@ -708,8 +761,8 @@ protected:
     }
     QStringList Rows(VelquinPrefsWndw1* w) {
         QStringList rows;
-        for (int i = 0; i < w->HolidaysMenu->count(); ++i) {
-            rows << w->HolidaysMenu->itemText(i);
+        for (int i = 0; i < w->Control<QComboBox>("HolidaysMenu")->count(); ++i) {
+            rows << w->Control<QComboBox>("HolidaysMenu")->itemText(i);
         }
         return rows;
     }
@@ -717,7 +770,7 @@ protected:
 };
 
 TEST_F(HolidayFolder, MenuListsTheSetsAfterNoneAndSelectsTheStoredOne) {
-    EXPECT_EQ(VelquinPrefsWndw1(nullptr).HolidaysMenu->count(), 0);
+    EXPECT_EQ(VelquinPrefsWndw1(nullptr).Control<QComboBox>("HolidaysMenu")->count(), 0);
     const std::pair<const char*, const char*> cases[] = {
         {"spain", "Spain"}, {"CHILE", "Chile"}, {"Gone", "none"}, {"none", "none"}};
     for (const auto& [stored, selected] : cases) {
@@ -725,10 +778,10 @@ TEST_F(HolidayFolder, MenuListsTheSetsAfterNoneAndSelectsTheStoredOne) {
         gPrefs.holidays = stored;
         VelquinPrefsWndw1* w = Opened();
         EXPECT_EQ(Rows(w), QStringList({"none", "Chile", "Spain"}));
-        EXPECT_EQ(w->HolidaysMenu->currentText(), selected);
+        EXPECT_EQ(w->Control<QComboBox>("HolidaysMenu")->currentText(), selected);
         // The label shows the stored name even when no file has it.
-        EXPECT_EQ(w->HolidaysText->text(), stored);
-        Press(w->CancelButton);
+        EXPECT_EQ(w->Control<QLabel>("HolidaysText")->text(), stored);
+        Press(w->Control<QPushButton>("CancelButton"));
         EXPECT_EQ(gPrefs.holidays, stored);
     }
     // No holidays folder: the row "none" alone.
@@ -742,18 +795,20 @@ TEST_F(HolidayFolder, TheWeekKeepsOneDayAndTheDaysPerWeekStandAlone) {
     gPrefs.TxDaysPerWk = 5;
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
-    gui::Click(w->daybox[3]);
+    gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(3)).c_str()));
     gui::Settle();
     const std::array<bool, 7> mondayToFriday{false, true, true, true, true, true, false};
     EXPECT_EQ(gPrefs.dayEnabled, mondayToFriday);
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(w->daybox[k]->isChecked(), mondayToFriday[std::size_t(k)]) << k;
+        EXPECT_EQ(w->Control<QCheckBox>(("daybox" + std::to_string(k)).c_str())->isChecked(),
+                  mondayToFriday[std::size_t(k)])
+            << k;
     }
-    gui::Click(w->daybox[1]);
+    gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(1)).c_str()));
     gui::Settle();
     EXPECT_FALSE(gPrefs.dayEnabled[1]);
     // Seven days a week with four weekdays: accepted as it is.
-    gui::ChoosePopupRow(w->TxDaysPerWkMenu, 6);
+    gui::ChoosePopupRow(w->Control<QComboBox>("TxDaysPerWkMenu"), 6);
     EXPECT_EQ(gPrefs.TxDaysPerWk, 7);
     EXPECT_EQ(gPrefs.CalcEnabledDays(), 4);
     EXPECT_FALSE(w->prefsDirty);
@@ -767,9 +822,10 @@ namespace {
 // Each page list row shows its picture above its name, in the row's own 64 pixels.
 TEST_F(Dialog, PageRowsShowTheirPictureAndName) {
     VelquinPrefsWndw1* w = Opened();
-    const QImage image = w->ListBox1->viewport()->grab().toImage();
+    const QImage image = w->Control<QListWidget>("ListBox1")->viewport()->grab().toImage();
     for (int row = 0; row < 7; ++row) {
-        const QRect r = w->ListBox1->visualItemRect(w->ListBox1->item(row));
+        const QRect r = w->Control<QListWidget>("ListBox1")
+                            ->visualItemRect(w->Control<QListWidget>("ListBox1")->item(row));
         EXPECT_EQ(r.height(), 64) << row;
         // Something darker than the background in the picture's band and in the text's band.
         const auto inked = [&](int top, int bottom) {

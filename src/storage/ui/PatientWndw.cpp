@@ -5,13 +5,13 @@
 #include "storage/ui/PlainTextFields.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -27,24 +27,38 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
+using controls::Kind;
+using controls::Row;
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& tooltip, int left) {
-    QPushButton* button = Place(new QPushButton(caption, parent), name, left, 258, 80, 20);
-    button->setToolTip(tooltip);
-    // Enter presses no button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
+constexpr int kInherit = controls::kPlatformFont;
+
+// clang-format off
+constexpr std::array kRows = {
+    Row{"GroupBox1", Kind::GroupBox, "", 20, 87, 485, 152, "Email Settings for this Patient", "", kInherit},
+    Row{"StaticText5", Kind::Label, "GroupBox1", 20, 54, 334, 20,
+        "When emailing the doctor, send cc notifications to:", "", kInherit},
+    Row{"EmailCC", Kind::Custom, "GroupBox1", 20, 78, 445, 52, "",
+        "Other persons to cc when email regarding this patient is sent to their doctor.", kInherit},
+    Row{"emailOK", Kind::CheckBox, "GroupBox1", 20, 26, 445, 20,
+        "Allow email regarding this patient to be sent to doctors and planners",
+        "When checked, doctors and planners will receive email regarding this patient's treatment "
+        "progress and upcoming course changes. Patient email is enabled by default.", kInherit},
+    // Push buttons made from the table never answer Enter.
+    Row{"OKBtn", Kind::PushButton, "", 425, 258, 80, 20, "&OK", "Keeps changes and exits.", kInherit},
+    Row{"CancelBtn", Kind::PushButton, "", 333, 258, 80, 20, "&Cancel", "Undoes changes and exits.", kInherit},
+    Row{"DefaultBtn", Kind::PushButton, "", 20, 258, 80, 20, "&Default", "Clears all the fields.", kInherit},
+    Row{"StaticText1", Kind::Label, "", 20, 14, 100, 20, "Disease stage:", "", kInherit},
+    Row{"StaticText3", Kind::Label, "", 20, 46, 100, 20, "Tx protocol:", "", kInherit},
+    Row{"Stage", Kind::TextField, "", 130, 13, 375, 22, "", "Disease stage.", kInherit},
+    Row{"Protocol", Kind::TextField, "", 130, 45, 375, 22, "", "Treatment protocol.", kInherit},
+};
+// clang-format on
 
 } // namespace
+
+std::span<const controls::Row> PatientWndw::LayoutRows() {
+    return kRows;
+}
 
 void PatientWndw::ShowModal(QWidget* parent) {
     PatientWndw dialog(parent);
@@ -61,6 +75,7 @@ void PatientWndw::SetClosedHandler(std::function<void()> handler) {
 
 PatientWndw::PatientWndw(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      NamedControls("The patient information window"),
       input_(new FieldInput(this, "The patient information window")) {
     setObjectName(QStringLiteral("PatientWndw"));
     setWindowTitle(QStringLiteral("Velquin Patient Info"));
@@ -71,66 +86,33 @@ PatientWndw::PatientWndw(QWidget* parent)
     font.setPixelSize(12);
     setFont(font);
 
-    // Group children are placed in window coordinates less the group's corner (20, 87).
-    GroupBox1 = Place(new QGroupBox(QStringLiteral("Email Settings for this Patient"), this),
-                      "GroupBox1", 20, 87, 485, 152);
-    StaticText5 =
-        Place(new QLabel(QStringLiteral("When emailing the doctor, send cc notifications to:"),
-                         GroupBox1),
-              "StaticText5", 40 - 20, 141 - 87, 334, 20);
-    EmailCC = Place(new PlainTextArea(GroupBox1), "EmailCC", 40 - 20, 165 - 87, 445, 52);
-    EmailCC->setToolTip(QStringLiteral(
-        "Other persons to cc when email regarding this patient is sent to their doctor."));
-    EmailCC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EmailCC->setTabChangesFocus(true);
-    emailOK = Place(new QCheckBox(QStringLiteral("Allow email regarding this patient to be sent to "
-                                                 "doctors and planners"),
-                                  GroupBox1),
-                    "emailOK", 40 - 20, 113 - 87, 445, 20);
-    emailOK->setToolTip(QStringLiteral(
-        "When checked, doctors and planners will receive email regarding this patient's "
-        "treatment progress and upcoming course changes. Patient email is enabled by default."));
-
-    OKBtn = Button(this, "OKBtn", QStringLiteral("OK"), QStringLiteral("Keeps changes and exits."),
-                   425);
-    CancelBtn = Button(this, "CancelBtn", QStringLiteral("Cancel"),
-                       QStringLiteral("Undoes changes and exits."), 333);
-    DefaultBtn = Button(this, "DefaultBtn", QStringLiteral("Default"),
-                        QStringLiteral("Clears all the fields."), 20);
-    StaticText1 =
-        Place(new QLabel(QStringLiteral("Disease stage:"), this), "StaticText1", 20, 14, 100, 20);
-    StaticText3 =
-        Place(new QLabel(QStringLiteral("Tx protocol:"), this), "StaticText3", 20, 46, 100, 20);
-    Stage = Place(new QLineEdit(this), "Stage", 130, 13, 375, 22);
-    Stage->setToolTip(QStringLiteral("Disease stage."));
-    Protocol = Place(new QLineEdit(this), "Protocol", 130, 45, 375, 22);
-    Protocol->setToolTip(QStringLiteral("Treatment protocol."));
-    AcceptPlainTextOnly(Stage);
-    AcceptPlainTextOnly(Protocol);
-    for (QLabel* label : {StaticText5, StaticText1, StaticText3}) {
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-
-    setTabOrder(EmailCC, emailOK);
-    setTabOrder(emailOK, OKBtn);
-    setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, DefaultBtn);
-    setTabOrder(DefaultBtn, Stage);
-    setTabOrder(Stage, Protocol);
+    BuildControls(this, kRows, [](const controls::Row&, QWidget* parent) {
+        // The one custom row: the cc addresses, a plain text area.
+        auto* area = new PlainTextArea(parent);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setTabChangesFocus(true);
+        return area;
+    });
+    auto* stage = Get<QLineEdit>("Stage");
+    auto* protocol = Get<QLineEdit>("Protocol");
+    auto* emailCC = Get<QPlainTextEdit>("EmailCC");
+    auto* emailOK = Get<QCheckBox>("emailOK");
+    AcceptPlainTextOnly(stage);
+    AcceptPlainTextOnly(protocol);
 
     // A press or a key in a field is the user's; the button's click is its whole input.
     const auto press = &FieldInput::Marks;
     const auto key = [](bool& flag) { return FieldInput::MarksKey(flag); };
-    input_->TextField(Stage, &stageDirty, press(stageDirty), key(stageDirty),
+    input_->TextField(stage, &stageDirty, press(stageDirty), key(stageDirty),
                       [this] { Stage_TextChange(); });
-    input_->TextField(Protocol, &protocolDirty, press(protocolDirty), key(protocolDirty),
+    input_->TextField(protocol, &protocolDirty, press(protocolDirty), key(protocolDirty),
                       [this] { Protocol_TextChange(); });
-    input_->TextArea(EmailCC, &emailccDirty, {}, {}, [this] { EmailCC_TextChange(); });
+    input_->TextArea(emailCC, &emailccDirty, {}, {}, [this] { EmailCC_TextChange(); });
     // The space bar toggles the box as a click does.
     input_->Button(emailOK, &emailOKDirty, press(emailOKDirty), [this] { emailOK_Action(); });
-    input_->Button(OKBtn, nullptr, {}, [this] { OKBtn_Action(); });
-    input_->Button(CancelBtn, nullptr, {}, [this] { CancelBtn_Action(); });
-    input_->Button(DefaultBtn, nullptr, {}, [this] { DefaultBtn_Action(); });
+    input_->Button(Get<QPushButton>("OKBtn"), nullptr, {}, [this] { OKBtn_Action(); });
+    input_->Button(Get<QPushButton>("CancelBtn"), nullptr, {}, [this] { CancelBtn_Action(); });
+    input_->Button(Get<QPushButton>("DefaultBtn"), nullptr, {}, [this] { DefaultBtn_Action(); });
 
     gOpenDialog = this;
     Open();
@@ -167,14 +149,14 @@ void PatientWndw::UpdateFields() {
     stageDirty = false;
     protocolDirty = false;
     emailccDirty = false;
-    Stage->setText(FromStd(gPatient.stage));
-    Protocol->setText(FromStd(gPatient.protocol));
-    EmailCC->setPlainText(FromStd(gPatient.emailcc));
+    Get<QLineEdit>("Stage")->setText(FromStd(gPatient.stage));
+    Get<QLineEdit>("Protocol")->setText(FromStd(gPatient.protocol));
+    Get<QPlainTextEdit>("EmailCC")->setPlainText(FromStd(gPatient.emailcc));
 }
 
 void PatientWndw::UpdateBtns() {
     emailOKDirty = false;
-    emailOK->setChecked(gPatient.emailOK);
+    Get<QCheckBox>("emailOK")->setChecked(gPatient.emailOK);
 }
 
 void PatientWndw::PushPatient() {
@@ -194,21 +176,21 @@ void PatientWndw::PopPatient() {
 void PatientWndw::Stage_TextChange() {
     if (stageDirty) {
         stageDirty = false;
-        gPatient.stage = Stage->text().toStdString();
+        gPatient.stage = Get<QLineEdit>("Stage")->text().toStdString();
     }
 }
 
 void PatientWndw::Protocol_TextChange() {
     if (protocolDirty) {
         protocolDirty = false;
-        gPatient.protocol = Protocol->text().toStdString();
+        gPatient.protocol = Get<QLineEdit>("Protocol")->text().toStdString();
     }
 }
 
 void PatientWndw::EmailCC_TextChange() {
     if (emailccDirty) {
         emailccDirty = false;
-        gPatient.emailcc = EmailCC->toPlainText().toStdString();
+        gPatient.emailcc = Get<QPlainTextEdit>("EmailCC")->toPlainText().toStdString();
     }
 }
 

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "app/NamedControls.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <span>
 #include <string>
 
 class FieldInput;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // "Velquin Patient Info": the modal dialog in which the user edits the patient's disease stage,
 // treatment protocol and e-mail settings. It edits gPatient in place as the user types; OK keeps
-// the edits, Cancel (or Escape) puts back the four values the record held when it opened.
-class PatientWndw : public QDialog {
+// the edits, Cancel (or Escape, or the window manager's close) puts back the four values the record held when
+// it opened. Its controls are made from its layout table (LayoutRows()) and reached by their
+// names: "Stage", "Protocol", "EmailCC", "emailOK", "OKBtn", "CancelBtn", "DefaultBtn".
+class PatientWndw : public QDialog, public NamedControls {
     Q_OBJECT
 
 public:
@@ -30,12 +29,25 @@ public:
     // with the patient database window as the source of the change.
     static void SetClosedHandler(std::function<void()> handler);
 
+    // One row per control in creation order; a control in the group box "GroupBox1" is placed
+    // relative to the box's corner (20, 87).
+    static std::span<const controls::Row> LayoutRows();
+
     explicit PatientWndw(QWidget* parent = nullptr);
     ~PatientWndw() override;
 
+    // Shows the record's texts in the fields; a program write is never taken as an edit.
+    void UpdateFields();
+
+    // Escape, and any other way of closing but OK, presses Cancel.
+    void reject() override;
+    // Every close ends here: the closed handler runs once the dialog is gone from the screen.
+    void done(int result) override;
+
+private:
+    void Open();
     void Init();
     void UpdateWindow();
-    void UpdateFields();
     void UpdateBtns();
     void PushPatient();
     void PopPatient();
@@ -50,32 +62,12 @@ public:
 
     bool stageDirty = false;
     bool protocolDirty = false;
+    bool emailccDirty = false;
+    bool emailOKDirty = false;
     std::string saveProtocol;
     std::string saveStage;
-    bool emailccDirty = false;
     std::string saveEmailCC;
-    bool emailOKDirty = false;
     bool saveemailOK = true;
-
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* StaticText5 = nullptr;
-    QPlainTextEdit* EmailCC = nullptr;
-    QCheckBox* emailOK = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* DefaultBtn = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText3 = nullptr;
-    QLineEdit* Stage = nullptr;
-    QLineEdit* Protocol = nullptr;
-
-    // Escape, and any other way of closing but OK, presses Cancel.
-    void reject() override;
-    // Every close ends here: the closed handler runs once the dialog is gone from the screen.
-    void done(int result) override;
-
-private:
-    void Open();
 
     // Wires the fields and buttons; owned by the dialog.
     FieldInput* input_ = nullptr;

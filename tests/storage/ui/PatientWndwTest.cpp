@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,9 +97,9 @@ TEST_F(PatientInfoWindow, LayoutCaptionsAndTooltips) {
          "Allow email regarding this patient to be sent to doctors and planners",
          "When checked, doctors and planners will receive email regarding this patient's "
          "treatment progress and upcoming course changes. Patient email is enabled by default."},
-        {"OKBtn", {425, 258, 80, 20}, "OK", "Keeps changes and exits."},
-        {"CancelBtn", {333, 258, 80, 20}, "Cancel", "Undoes changes and exits."},
-        {"DefaultBtn", {20, 258, 80, 20}, "Default", "Clears all the fields."},
+        {"OKBtn", {425, 258, 80, 20}, "&OK", "Keeps changes and exits."},
+        {"CancelBtn", {333, 258, 80, 20}, "&Cancel", "Undoes changes and exits."},
+        {"DefaultBtn", {20, 258, 80, 20}, "&Default", "Clears all the fields."},
         {"StaticText1", {20, 14, 100, 20}, "Disease stage:", ""},
         {"StaticText3", {20, 46, 100, 20}, "Tx protocol:", ""},
         {"Stage", {130, 13, 375, 22}, "", "Disease stage."},
@@ -120,29 +121,39 @@ TEST_F(PatientInfoWindow, LayoutCaptionsAndTooltips) {
         }
         EXPECT_EQ(caption.toStdString(), c.caption) << c.name;
     }
-    EXPECT_EQ(w.StaticText5->parentWidget(), w.GroupBox1);
-    EXPECT_EQ(w.EmailCC->parentWidget(), w.GroupBox1);
-    EXPECT_EQ(w.emailOK->parentWidget(), w.GroupBox1);
-    for (QPushButton* button : {w.OKBtn, w.CancelBtn, w.DefaultBtn}) {
+    EXPECT_EQ(w.Control<QLabel>("StaticText5")->parentWidget(), w.Control<QGroupBox>("GroupBox1"));
+    EXPECT_EQ(w.Control<QPlainTextEdit>("EmailCC")->parentWidget(),
+              w.Control<QGroupBox>("GroupBox1"));
+    EXPECT_EQ(w.Control<QCheckBox>("emailOK")->parentWidget(), w.Control<QGroupBox>("GroupBox1"));
+    for (QPushButton* button :
+         {w.Control<QPushButton>("OKBtn"), w.Control<QPushButton>("CancelBtn"),
+          w.Control<QPushButton>("DefaultBtn")}) {
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
     }
-    EXPECT_TRUE(w.EmailCC->tabChangesFocus());
+    EXPECT_TRUE(w.Control<QPlainTextEdit>("EmailCC")->tabChangesFocus());
     // Every caption fits its control.
-    for (QLabel* label : {w.StaticText1, w.StaticText3, w.StaticText5}) {
+    for (QLabel* label : {w.Control<QLabel>("StaticText1"), w.Control<QLabel>("StaticText3"),
+                          w.Control<QLabel>("StaticText5")}) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
     }
-    EXPECT_LE(w.emailOK->sizeHint().width(), w.emailOK->width());
-    for (QPushButton* button : {w.OKBtn, w.CancelBtn, w.DefaultBtn}) {
+    EXPECT_LE(w.Control<QCheckBox>("emailOK")->sizeHint().width(),
+              w.Control<QCheckBox>("emailOK")->width());
+    for (QPushButton* button :
+         {w.Control<QPushButton>("OKBtn"), w.Control<QPushButton>("CancelBtn"),
+          w.Control<QPushButton>("DefaultBtn")}) {
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width());
         EXPECT_LE(button->fontMetrics().height(), button->height());
     }
 
-    // Tab visits the controls in the dialog's order.
+    // Tab visits the controls in reading order: the two fields, the e-mail box, the buttons.
     w.activateWindow();
-    w.EmailCC->setFocus(Qt::TabFocusReason);
-    const QWidget* order[] = {w.emailOK, w.OKBtn,    w.CancelBtn, w.DefaultBtn,
-                              w.Stage,   w.Protocol, w.EmailCC};
+    w.Control<QPlainTextEdit>("EmailCC")->setFocus(Qt::TabFocusReason);
+    const QWidget* order[] = {
+        w.Control<QPushButton>("DefaultBtn"), w.Control<QPushButton>("CancelBtn"),
+        w.Control<QPushButton>("OKBtn"),      w.Control<QLineEdit>("Stage"),
+        w.Control<QLineEdit>("Protocol"),     w.Control<QCheckBox>("emailOK"),
+        w.Control<QPlainTextEdit>("EmailCC")};
     for (const QWidget* next : order) {
         const QString from = w.focusWidget() ? w.focusWidget()->objectName() : QString();
         gui::KeyClick(w.focusWidget(), Qt::Key_Tab);
@@ -155,18 +166,18 @@ TEST_F(PatientInfoWindow, LayoutCaptionsAndTooltips) {
 
 TEST_F(PatientInfoWindow, OpensOnTheRecord) {
     PatientWndw& fresh = Open();
-    EXPECT_EQ(fresh.Stage->text(), "");
-    EXPECT_EQ(fresh.Protocol->text(), "");
-    EXPECT_EQ(fresh.EmailCC->toPlainText(), "");
-    EXPECT_TRUE(fresh.emailOK->isChecked());
-    fresh.OKBtn->click();
+    EXPECT_EQ(fresh.Control<QLineEdit>("Stage")->text(), "");
+    EXPECT_EQ(fresh.Control<QLineEdit>("Protocol")->text(), "");
+    EXPECT_EQ(fresh.Control<QPlainTextEdit>("EmailCC")->toPlainText(), "");
+    EXPECT_TRUE(fresh.Control<QCheckBox>("emailOK")->isChecked());
+    fresh.Control<QPushButton>("OKBtn")->click();
 
     SetRecord();
     PatientWndw& w = Open();
-    EXPECT_EQ(w.Stage->text(), "T1");
-    EXPECT_EQ(w.Protocol->text(), "P-7");
-    EXPECT_EQ(w.EmailCC->toPlainText(), "cc@example.org");
-    EXPECT_FALSE(w.emailOK->isChecked());
+    EXPECT_EQ(w.Control<QLineEdit>("Stage")->text(), "T1");
+    EXPECT_EQ(w.Control<QLineEdit>("Protocol")->text(), "P-7");
+    EXPECT_EQ(w.Control<QPlainTextEdit>("EmailCC")->toPlainText(), "cc@example.org");
+    EXPECT_FALSE(w.Control<QCheckBox>("emailOK")->isChecked());
     // Showing the record wrote nothing back.
     ExpectRecord("T1", "P-7", "cc@example.org", false);
 }
@@ -174,14 +185,14 @@ TEST_F(PatientInfoWindow, OpensOnTheRecord) {
 TEST_F(PatientInfoWindow, EditsReachTheRecordAndOkKeepsThem) {
     SetRecord();
     PatientWndw& w = Open();
-    gui::TypeInto(w.Stage, "T2N1");
-    gui::TypeInto(w.Protocol, "RTOG 9413");
-    gui::TypeInto(w.EmailCC, "a@x.org\nb@y.org");
-    gui::Click(w.emailOK, {8, 10});
+    gui::TypeInto(w.Control<QLineEdit>("Stage"), "T2N1");
+    gui::TypeInto(w.Control<QLineEdit>("Protocol"), "RTOG 9413");
+    gui::TypeInto(w.Control<QPlainTextEdit>("EmailCC"), "a@x.org\nb@y.org");
+    gui::Click(w.Control<QCheckBox>("emailOK"), {8, 10});
     ExpectRecord("T2N1", "RTOG 9413", "a@x.org\nb@y.org", true);
-    EXPECT_TRUE(w.emailOK->isChecked());
+    EXPECT_TRUE(w.Control<QCheckBox>("emailOK")->isChecked());
 
-    w.OKBtn->click();
+    w.Control<QPushButton>("OKBtn")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(closings, 1);
     ExpectRecord("T2N1", "RTOG 9413", "a@x.org\nb@y.org", true);
@@ -190,15 +201,15 @@ TEST_F(PatientInfoWindow, EditsReachTheRecordAndOkKeepsThem) {
 TEST_F(PatientInfoWindow, CancelPutsBackTheRecordAsItWasOnOpening) {
     SetRecord();
     PatientWndw& w = Open();
-    gui::TypeInto(w.Stage, "changed");
-    gui::Click(w.emailOK, {8, 10});
-    w.DefaultBtn->click();
+    gui::TypeInto(w.Control<QLineEdit>("Stage"), "changed");
+    gui::Click(w.Control<QCheckBox>("emailOK"), {8, 10});
+    w.Control<QPushButton>("DefaultBtn")->click();
     ExpectRecord("", "", "", true);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Stage->text(), "");
-    EXPECT_TRUE(w.emailOK->isChecked());
+    EXPECT_EQ(w.Control<QLineEdit>("Stage")->text(), "");
+    EXPECT_TRUE(w.Control<QCheckBox>("emailOK")->isChecked());
 
-    w.CancelBtn->click();
+    w.Control<QPushButton>("CancelBtn")->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(closings, 1);
     ExpectRecord("T1", "P-7", "cc@example.org", false);
@@ -207,21 +218,62 @@ TEST_F(PatientInfoWindow, CancelPutsBackTheRecordAsItWasOnOpening) {
 TEST_F(PatientInfoWindow, DefaultThenOkLeavesTheClearedRecord) {
     SetRecord();
     PatientWndw& w = Open();
-    w.DefaultBtn->click();
-    w.OKBtn->click();
+    w.Control<QPushButton>("DefaultBtn")->click();
+    w.Control<QPushButton>("OKBtn")->click();
     ExpectRecord("", "", "", true);
 }
 
 TEST_F(PatientInfoWindow, EscapeCancelsAndEnterDoesNotClose) {
     SetRecord();
     PatientWndw& w = Open();
-    gui::TypeInto(w.Stage, "typed");
-    gui::KeyClick(w.Stage, Qt::Key_Return, Qt::NoModifier, "\r");
-    gui::KeyClick(w.Protocol, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    gui::TypeInto(w.Control<QLineEdit>("Stage"), "typed");
+    gui::KeyClick(w.Control<QLineEdit>("Stage"), Qt::Key_Return, Qt::NoModifier, "\r");
+    gui::KeyClick(w.Control<QLineEdit>("Protocol"), Qt::Key_Enter, Qt::KeypadModifier, "\r");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(gPatient.stage, "typed");
 
-    gui::KeyClick(w.Stage, Qt::Key_Escape);
+    gui::KeyClick(w.Control<QLineEdit>("Stage"), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(closings, 1);
+    ExpectRecord("T1", "P-7", "cc@example.org", false);
+}
+
+// Each button answers its access key from any field: Alt+O keeps the edit, Alt+C puts the record
+// back, Alt+D clears the fields and leaves the dialog open.
+TEST_F(PatientInfoWindow, AccessKeysPressTheButtons) {
+    const struct {
+        Qt::Key key;
+        bool stillOpen;
+        const char* stage;
+    } cases[] = {
+        {Qt::Key_O, false, "typed"},
+        {Qt::Key_C, false, "T1"},
+        {Qt::Key_D, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        SetRecord();
+        closings = 0;
+        PatientWndw& w = Open();
+        gui::TypeInto(w.Control<QLineEdit>("Stage"), "typed");
+        // Through the window system's shortcut map, as a typed access key goes.
+        QTest::keyClick(w.Control<QLineEdit>("Protocol"), c.key, Qt::AltModifier);
+        // An access key presses its button as a click drawn out for a moment.
+        gui::Wait(300);
+        EXPECT_EQ(w.isVisible(), c.stillOpen);
+        EXPECT_EQ(closings, c.stillOpen ? 0 : 1);
+        EXPECT_EQ(gPatient.stage, c.stage);
+    }
+}
+
+// The window manager's close ends the dialog as Cancel does.
+TEST_F(PatientInfoWindow, TheWindowManagersCloseCancels) {
+    SetRecord();
+    PatientWndw& w = Open();
+    gui::TypeInto(w.Control<QLineEdit>("Stage"), "typed");
+    gui::Click(w.Control<QCheckBox>("emailOK"), {8, 10});
+    w.close();
+    gui::Settle();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(closings, 1);
     ExpectRecord("T1", "P-7", "cc@example.org", false);
@@ -229,31 +281,31 @@ TEST_F(PatientInfoWindow, EscapeCancelsAndEnterDoesNotClose) {
 
 TEST_F(PatientInfoWindow, SpaceBarTogglesTheConsentLikeAClick) {
     PatientWndw& w = Open();
-    w.emailOK->setFocus();
-    gui::KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
-    EXPECT_FALSE(w.emailOK->isChecked());
+    w.Control<QCheckBox>("emailOK")->setFocus();
+    gui::KeyClick(w.Control<QCheckBox>("emailOK"), Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_FALSE(w.Control<QCheckBox>("emailOK")->isChecked());
     EXPECT_FALSE(gPatient.emailOK);
-    gui::KeyClick(w.emailOK, Qt::Key_Space, Qt::NoModifier, " ");
+    gui::KeyClick(w.Control<QCheckBox>("emailOK"), Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_TRUE(gPatient.emailOK);
 }
 
 TEST_F(PatientInfoWindow, ProgramWritesAreNotTakenAsEdits) {
     SetRecord();
     PatientWndw& w = Open();
-    w.Stage->setText("program text");
-    w.Protocol->setText("program text");
-    w.EmailCC->setPlainText("program text");
-    w.emailOK->setChecked(true);
+    w.Control<QLineEdit>("Stage")->setText("program text");
+    w.Control<QLineEdit>("Protocol")->setText("program text");
+    w.Control<QPlainTextEdit>("EmailCC")->setPlainText("program text");
+    w.Control<QCheckBox>("emailOK")->setChecked(true);
     ExpectRecord("T1", "P-7", "cc@example.org", false);
 
     // A click that changed nothing leaves no armed flag behind for the next refresh.
-    gui::Click(w.Stage);
-    gui::Click(w.EmailCC->viewport());
+    gui::Click(w.Control<QLineEdit>("Stage"));
+    gui::Click(w.Control<QPlainTextEdit>("EmailCC")->viewport());
     gPatient.stage = "set elsewhere";
     gPatient.emailcc = "also elsewhere";
     w.UpdateFields();
-    w.Stage->setText("after refresh");
-    w.EmailCC->setPlainText("after refresh");
+    w.Control<QLineEdit>("Stage")->setText("after refresh");
+    w.Control<QPlainTextEdit>("EmailCC")->setPlainText("after refresh");
     EXPECT_EQ(gPatient.stage, "set elsewhere");
     EXPECT_EQ(gPatient.emailcc, "also elsewhere");
 }
@@ -265,14 +317,14 @@ TEST_F(PatientInfoWindow, ShownModallyAndEndedOnClosing) {
     bool sawDialog = false;
     gui::ModalOptions info;
     info.find = [] { return PatientWndw::Instance(); };
-    EXPECT_TRUE(gui::AnswerModal<PatientWndw>([&] { PatientWndw::ShowModal(&parent); },
-                                              [&](PatientWndw& w) {
-                                                  sawDialog = w.isModal() && w.isVisible() &&
-                                                              w.parentWidget() == &parent;
-                                                  gui::TypeInto(w.Stage, "modal edit");
-                                                  w.OKBtn->click();
-                                              },
-                                              info));
+    EXPECT_TRUE(gui::AnswerModal<PatientWndw>(
+        [&] { PatientWndw::ShowModal(&parent); },
+        [&](PatientWndw& w) {
+            sawDialog = w.isModal() && w.isVisible() && w.parentWidget() == &parent;
+            gui::TypeInto(w.Control<QLineEdit>("Stage"), "modal edit");
+            w.Control<QPushButton>("OKBtn")->click();
+        },
+        info));
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(PatientWndw::Instance(), nullptr);
     EXPECT_EQ(gPatient.stage, "modal edit");

@@ -1,0 +1,28 @@
+#include "menus/StandardMenuBar.h"
+
+void StandardMenuBar::Untitled0() {
+    using Kind = MenuItem::Kind;
+    AddTopMenu("FileMenu", "&File");
+    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
+                            {"FilePrint", items_.printCaption, "Ctrl+P"},
+                            Separator(items_.fileSeparators[0]),
+                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            Separator(items_.fileSeparators[1]),
+                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
+}
+
+void StandardMenuBar::Untitled1() {
+    BuildStandardEditMenu(items_.clearCaption);
+    for (const Entry& entry : items_.editAfterClear) {
+        AddEntry("EditMenu", entry);
+    }
+}
+
+void StandardMenuBar::Untitled2() {
+    BuildWindowMenu();
+}
+
+void StandardMenuBar::Untitled3() {
+    BuildHelpMenu(items_.helpSeparators[0], items_.helpSeparators[1]);
+}
