@@ -1082,8 +1082,10 @@ TEST_F(GuideDatabase, Troubleshooting) {
     ASSERT_TRUE(field("databasePort") && field("databaseHost"));
     v["trouble.port"] = field("databasePort")->text();
     v["trouble.local"] = label("Connection");
-    v["trouble.connect"] =
-        gui::Find<QPushButton>(QStringLiteral("DatabaseConnectBtn"), prefs)->text();
+    // The caption as the button shows it: its access key's mark is drawn as an underline.
+    v["trouble.connect"] = gui::Find<QPushButton>(QStringLiteral("DatabaseConnectBtn"), prefs)
+                               ->text()
+                               .remove(QRegularExpression(QStringLiteral("&(?!&)")));
     gui::TypeInto(field("databaseHost"), QStringLiteral("127.0.0.1"));
     gui::TypeInto(field("databaseTimeout"), QStringLiteral("5"));
     auto* server = gui::Find<QComboBox>(QStringLiteral("DatabaseMenu"), prefs);
