@@ -996,7 +996,7 @@ void ESCWndw::AltTime_TextChange() {
 void ESCWndw::AltRBE_TextChange() {
     NumericTextChange(
         AltRBE_, altRBEDirty, false, false, [this] { UpdateAltRBE(); },
-        [](double v) { gESCCourse.RBE = v; }, true, kRBE);
+        [](double v) { ApplyCourseQuantity(Quantity::RBE, gESCCourse, v); }, true, kRBE);
 }
 
 void ESCWndw::AltTargetBED_TextChange() {
@@ -1054,7 +1054,10 @@ void ESCWndw::AltTimeArrows_Step(bool up) {
 }
 
 void ESCWndw::AltRBEArrows_Step(bool up) {
-    ArrowStep(up, 0.1, 0.5, 0, 9999, gESCCourse.RBE, altRBEDirty, AltRBE_,
+    const QuantityDeclaration& rbe = Declared(Quantity::RBE);
+    const QuantityView& shown = *rbe.ViewIn(EditingWindow::ESC);
+    ArrowStep(up, shown.step, shown.controlStep, rbe.bounds.smallest, rbe.bounds.largest,
+              gESCCourse.RBE, altRBEDirty, AltRBE_,
               [this](double v) { AltRBE_->setText(Fmt(v, "##.00")); });
 }
 
