@@ -49,6 +49,8 @@ const char* WindowName(EditingWindow window) {
 class QuantityRoutesTest : public RecalcWindowTest {
 protected:
     void SetUp() override {
+        // InitGlobals leaves the active course of an earlier test; the window opens on course 1.
+        gCourseIndex = 0;
         RecalcWindowTest::SetUp();
         PlotWndw::InstallFactory();
         ToleranceWndw::InstallFactory();
