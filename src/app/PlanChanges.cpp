@@ -115,3 +115,79 @@ void ActiveCourseReplaced() {
     }
     RunPlanChange(plan);
 }
+
+unsigned TissueShownFor(Quantity edited, unsigned changed, EditingWindow from,
+                        QuantityInput input) {
+    // The plan window's field typed into keeps the user's text.
+    const bool typedInPlan = input == QuantityInput::Typed && from == EditingWindow::Plan;
+    const auto shows = [&](Quantity quantity) {
+        return (changed & QuantityChange::Of(quantity)) != 0 &&
+               !(typedInPlan && quantity == edited);
+    };
+    unsigned shown = TissueShown::None;
+    if (changed & QuantityChange::Of(Quantity::AlphaBeta)) {
+        shown |= TissueShown::CheckAlphaBeta;
+    }
+    if (shows(Quantity::AlphaBeta)) {
+        shown |= TissueShown::AlphaBeta;
+    }
+    if (shows(Quantity::TransitionDose)) {
+        shown |= TissueShown::Repair;
+    }
+    if (shows(Quantity::RBE)) {
+        shown |= TissueShown::RBE;
+    }
+    return shown;
+}
+
+namespace {
+
+// A rule's result: when it took the value, plan (if any) rewrites shown and the hub runs.
+unsigned FinishQuantityEdit(PlanView* plan, unsigned changed, unsigned shown) {
+    if (changed & QuantityChange::Refused) {
+        return changed;
+    }
+    if (plan) {
+        plan->ShowTissueParameters(shown);
+    }
+    RunPlanChange(plan);
+    return changed;
+}
+
+unsigned EditTissue(PlanView* plan, Quantity quantity, bool acute, double value, EditingWindow from,
+                    QuantityInput input) {
+    const unsigned changed = ApplyTissueQuantity(quantity, acute, value, input);
+    // The plan window shows one side: the other side's values reach it through the hub alone.
+    return FinishQuantityEdit(
+        plan, changed, acute == gAcute ? TissueShownFor(quantity, changed, from, input) : 0u);
+}
+
+unsigned EditCourse(PlanView* plan, Quantity quantity, RegimenClass& course, double value,
+                    EditingWindow from, QuantityInput input) {
+    const unsigned changed = ApplyCourseQuantity(quantity, course, value, input);
+    return FinishQuantityEdit(
+        plan, changed,
+        &course == &ActiveCourse() ? TissueShownFor(quantity, changed, from, input) : 0u);
+}
+
+} // namespace
+
+unsigned TissueQuantityEdited(Quantity quantity, bool acute, double value, EditingWindow from,
+                              QuantityInput input) {
+    return EditTissue(ExistingPlanView(), quantity, acute, value, from, input);
+}
+
+unsigned CourseQuantityEdited(Quantity quantity, RegimenClass& course, double value,
+                              EditingWindow from, QuantityInput input) {
+    return EditCourse(ExistingPlanView(), quantity, course, value, from, input);
+}
+
+unsigned TissueQuantityEditedIn(PlanView& plan, Quantity quantity, bool acute, double value,
+                                QuantityInput input) {
+    return EditTissue(&plan, quantity, acute, value, EditingWindow::Plan, input);
+}
+
+unsigned CourseQuantityEditedIn(PlanView& plan, Quantity quantity, RegimenClass& course,
+                                double value, QuantityInput input) {
+    return EditCourse(&plan, quantity, course, value, EditingWindow::Plan, input);
+}

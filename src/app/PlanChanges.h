@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ClinicalQuantities.h"
+
 #include <cstdint>
 
 class PlanView;
@@ -52,6 +54,24 @@ struct TissueShown {
 // Tissue parameters changed in another window (the graph settings): the existing plan window
 // rewrites the fields named by shown, then the hub.
 void TissueParametersChanged(unsigned shown);
+// A clinical quantity typed or stepped in window from, the one route of every window that edits
+// it: the quantity's rule (ApplyTissueQuantity, ApplyCourseQuantity), then the existing plan
+// window rewrites what the rule changed (alpha/beta checked against the tissue library first),
+// but not the field typed into when from is the plan window, then the hub. Returns the rule's
+// QuantityChange bits; with QuantityChange::Refused nothing changed and nothing ran.
+unsigned TissueQuantityEdited(Quantity quantity, bool acute, double value, EditingWindow from,
+                              QuantityInput input = QuantityInput::Typed);
+unsigned CourseQuantityEdited(Quantity quantity, RegimenClass& course, double value,
+                              EditingWindow from, QuantityInput input = QuantityInput::Typed);
+// The same route, run by the plan window itself (PlanChangedIn).
+unsigned TissueQuantityEditedIn(PlanView& plan, Quantity quantity, bool acute, double value,
+                                QuantityInput input);
+unsigned CourseQuantityEditedIn(PlanView& plan, Quantity quantity, RegimenClass& course,
+                                double value, QuantityInput input);
+// What the plan window rewrites, as TissueShown bits, after the rule of edited changed the
+// quantities changed (QuantityChange bits).
+unsigned TissueShownFor(Quantity edited, unsigned changed, EditingWindow from, QuantityInput input);
+
 // Values of the plan that its window shows were changed in another window (the preferences'
 // radionuclide): the hub, then the existing plan window rewrites every field from the model.
 void PlanValuesChanged();

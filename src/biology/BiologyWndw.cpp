@@ -4,6 +4,8 @@
 
 #include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
+#include "engine/ClinicalQuantities.h"
+#include "engine/CourseRules.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
@@ -42,13 +44,21 @@ QFont PixelFont(const QFont& base, int pixels) {
     return font;
 }
 
-// One numeric field: where its value lives and whether it takes a sign.
-struct NumberField {
-    const char* name;
-    std::function<double()> get;
-    std::function<void(double)> set;
-    bool isSigned;
-};
+// This editor's view of a quantity: its field and mask.
+const QuantityView& EditorView(Quantity quantity) {
+    return *Declared(quantity).ViewIn(EditingWindow::ParameterEditor);
+}
+
+// Whether the quantity of the editor's field named field refuses value.
+bool Refuses(const QString& field, double value) {
+    for (const QuantityDeclaration& declared : AllQuantities()) {
+        const QuantityView* view = declared.ViewIn(EditingWindow::ParameterEditor);
+        if (view && field == QLatin1String(view->field)) {
+            return !declared.bounds.Accepts(value);
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -96,7 +106,7 @@ void BiologyEditor::CreateControls() {
         input_.NumericField(f, kind, std::numeric_limits<double>::max());
         input_.Connect(f, &QLineEdit::editingFinished, "EditingFinished", [this, f] {
             double value = 0;
-            if (!ParseDouble(f->text().toStdString(), value)) {
+            if (!ParseDouble(f->text().toStdString(), value) || Refuses(f->objectName(), value)) {
                 UpdateAll();
             }
         });
@@ -277,23 +287,28 @@ void BiologyEditor::UpdateAll() {
     UpdateTDFTNPower();
 }
 
-#define VELQUIN_FORMATTER(Name, Field, Member, Pattern)                                            \
+// Each field shows its quantity in the editor's mask: the bound course's, and for DTk the
+// tissue's that the plan window shows; a field is empty without a course.
+#define VELQUIN_FORMATTER(Name, Q)                                                                 \
     void BiologyEditor::Name() {                                                                   \
-        Get<QLineEdit>(Field)->setText(pCourse ? Fmt(pCourse->Member, Pattern) : QString());       \
+        const QuantityView& view = EditorView(Q);                                                  \
+        Get<QLineEdit>(view.field)                                                                 \
+            ->setText(pCourse ? Fmt(CourseValue(Q, *pCourse), view.mask) : QString());             \
     }
-VELQUIN_FORMATTER(UpdateAlpha, "LQAlphaField", Alpha, "##.000")
-VELQUIN_FORMATTER(UpdateTpot, "LQTpotField", Tpot, "###.000")
-VELQUIN_FORMATTER(UpdateThalf, "LQThalfField", Thalf, "##.000")
-VELQUIN_FORMATTER(Updatek, "LQkField", k, "##.000")
-VELQUIN_FORMATTER(UpdateTk, "LQTkField", Tk, "##.00")
-VELQUIN_FORMATTER(UpdateTgap, "LQTgapField", Tgap, "###.00")
-VELQUIN_FORMATTER(UpdateLateRepair, "LQLateRepairField", LateRepair, "#.000")
-VELQUIN_FORMATTER(UpdateTDFdPower, "TDFdPower", TDFdPower, "-##.000")
-VELQUIN_FORMATTER(UpdateTDFTNPower, "TDFTNPower", TDFTNPower, "-##.000")
+VELQUIN_FORMATTER(UpdateAlpha, Quantity::Alpha)
+VELQUIN_FORMATTER(UpdateTpot, Quantity::Tpot)
+VELQUIN_FORMATTER(UpdateThalf, Quantity::Thalf)
+VELQUIN_FORMATTER(Updatek, Quantity::K)
+VELQUIN_FORMATTER(UpdateTk, Quantity::Tk)
+VELQUIN_FORMATTER(UpdateTgap, Quantity::Tgap)
+VELQUIN_FORMATTER(UpdateLateRepair, Quantity::LateRepair)
+VELQUIN_FORMATTER(UpdateTDFdPower, Quantity::TDFdPower)
+VELQUIN_FORMATTER(UpdateTDFTNPower, Quantity::TDFTNPower)
 #undef VELQUIN_FORMATTER
 
 void BiologyEditor::UpdateDTk() {
-    Get<QLineEdit>("DTkField")->setText(Fmt(GetDTk(gAcute), "#.000"));
+    const QuantityView& view = EditorView(Quantity::DTk);
+    Get<QLineEdit>(view.field)->setText(Fmt(TissueValue(Quantity::DTk, gAcute), view.mask));
 }
 
 void BiologyEditor::UpdateTx() {
@@ -324,22 +339,9 @@ void BiologyEditor::NumberEdited(QLineEdit* field) {
     if (!pCourse) {
         return;
     }
-    RegimenClass& c = *pCourse;
-    const NumberField fields[] = {
-        {"LQAlphaField", [&] { return c.Alpha; }, [&](double v) { c.Alpha = v; }, false},
-        {"LQTpotField", [&] { return c.Tpot; }, [&](double v) { c.Tpot = v; }, false},
-        {"LQThalfField", [&] { return c.Thalf; }, [&](double v) { c.Thalf = v; }, false},
-        {"LQkField", [&] { return c.k; }, [&](double v) { c.k = v; }, false},
-        {"LQTkField", [&] { return c.Tk; }, [&](double v) { c.Tk = v; }, false},
-        {"LQTgapField", [&] { return c.Tgap; }, [&](double v) { c.Tgap = v; }, false},
-        {"LQLateRepairField", [&] { return c.LateRepair; }, [&](double v) { c.LateRepair = v; },
-         false},
-        {"DTkField", [] { return GetDTk(gAcute); }, [](double v) { SetDTk(v, gAcute); }, false},
-        {"TDFdPower", [&] { return c.TDFdPower; }, [&](double v) { c.TDFdPower = v; }, true},
-        {"TDFTNPower", [&] { return c.TDFTNPower; }, [&](double v) { c.TDFTNPower = v; }, true},
-    };
-    for (const NumberField& f : fields) {
-        if (field->objectName() != QLatin1String(f.name)) {
+    for (const QuantityDeclaration& declared : AllQuantities()) {
+        const QuantityView* view = declared.ViewIn(EditingWindow::ParameterEditor);
+        if (!view || field->objectName() != QLatin1String(view->field)) {
             continue;
         }
         double value = 0;
@@ -349,20 +351,23 @@ void BiologyEditor::NumberEdited(QLineEdit* field) {
         if (text.empty() || text == "-" || text == "." || text == "-.") {
             return;
         }
-        const bool ok = f.isSigned ? ParseDouble(text, value) : ParseNonNegativeDouble(text, value);
+        const bool isSigned = declared.bounds.least < 0;
+        const bool ok = isSigned ? ParseDouble(text, value) : ParseNonNegativeDouble(text, value);
         if (!ok) {
             // The stored value stays exactly as it was; the field shows it again.
             Beep();
             UpdateAll();
             return;
         }
-        // A DTk of 0 or less would make the late BED meaningless; the typed text stays, so
-        // that "0.5" can still be typed key by key.
-        if (field->objectName() == QLatin1String("DTkField") && !(value > 0)) {
+        // The quantity's rule stores it into the course (DTk: the tissue shown); the plan is
+        // computed again when the editor closes. A value the rule refuses (a DTk or alpha of
+        // 0) beeps and its text stays, so that "0.5" can still be typed key by key.
+        const unsigned changed = declared.holder == QuantityHolder::Tissue
+                                     ? ApplyTissueQuantity(declared.id, gAcute, value)
+                                     : ApplyCourseQuantity(declared.id, *pCourse, value);
+        if (changed & QuantityChange::Refused) {
             Beep();
-            return;
         }
-        f.set(value);
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/NumericGuards.h"
+#include "engine/TissuePairs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,4 +345,63 @@ bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue) {
            course.useK == tissue.useK && course.TDFdPower == tissue.TDFdPower &&
            course.TDFTNPower == tissue.TDFTNPower && course.LateRepair == tissue.LateRepair &&
            course.useLateRepair == tissue.useLateRepair && course.useTminus1 == tissue.useTminus1;
+}
+
+namespace {
+
+bool Takes(const QuantityBounds& bounds, double value, QuantityInput input) {
+    return input == QuantityInput::Stepped ? bounds.AcceptsStep(value) : bounds.Accepts(value);
+}
+
+} // namespace
+
+unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value, QuantityInput input) {
+    const QuantityDeclaration& declared = Declared(quantity);
+    double* stored = TissueStore(quantity, acute);
+    if (!stored) {
+        return QuantityChange::Refused;
+    }
+    const unsigned gammaAlpha =
+        GetAutoGammaAlpha(acute) ? QuantityChange::Of(Quantity::GammaAlpha) : 0u;
+    if (quantity == Quantity::TransitionDose && GetAutoDT(acute)) {
+        const double before = *stored;
+        SetDT(value, acute);
+        return *stored == before ? QuantityChange::None
+                                 : QuantityChange::Of(Quantity::TransitionDose);
+    }
+    if (!Takes(declared.bounds, value, input)) {
+        return QuantityChange::Refused;
+    }
+    switch (quantity) {
+    case Quantity::AlphaBeta: {
+        SetABRatio(value, acute);
+        unsigned changed = QuantityChange::Of(Quantity::AlphaBeta) | gammaAlpha;
+        if (GetAutoDT(acute)) {
+            SetDT(GetDT(acute), acute);
+            changed |= QuantityChange::Of(Quantity::TransitionDose);
+        }
+        return changed;
+    }
+    case Quantity::TransitionDose:
+        SetDT(value, acute);
+        return QuantityChange::Of(Quantity::TransitionDose) | gammaAlpha;
+    case Quantity::DTk:
+        SetDTk(value, acute);
+        return QuantityChange::Of(Quantity::DTk) | gammaAlpha;
+    case Quantity::GammaAlpha:
+        SetGammaAlpha(value, acute);
+        return QuantityChange::Of(Quantity::GammaAlpha);
+    default:
+        return QuantityChange::Refused;
+    }
+}
+
+unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double value,
+                             QuantityInput input) {
+    const QuantityDeclaration& declared = Declared(quantity);
+    if (!declared.member || !Takes(declared.bounds, value, input)) {
+        return QuantityChange::Refused;
+    }
+    course.*declared.member = value;
+    return QuantityChange::Of(quantity);
 }

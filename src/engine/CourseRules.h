@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ClinicalQuantities.h"
 #include "engine/RegimenClass.h"
 #include "engine/VelquinClass.h"
 
@@ -114,3 +115,28 @@ unsigned ApplyIsotope(RegimenClass& course, int64_t isotope);
 // course holds.
 void InstallTissueSet(RegimenClass& course, const VelquinClass& tissue);
 bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue);
+
+// The rules of the clinical quantities (engine/ClinicalQuantities.h), the one way every window
+// writes them. Each returns the quantities it changed as QuantityChange bits, or
+// QuantityChange::Refused when the quantity's bounds refuse the value, which then changes
+// nothing.
+struct QuantityChange {
+    enum : unsigned { None = 0, Refused = 1u << 31 };
+    static constexpr unsigned Of(Quantity quantity) {
+        return 1u << static_cast<unsigned>(quantity);
+    }
+};
+// A tissue quantity of one side (acute true, late false).
+// - alpha/beta: while the side's DT follows 2 x alpha/beta the stored DT follows too, so that
+//   unticking the box keeps the DT the BED was computed with; the gamma/alpha in force follows.
+// - DT: while the side's DT follows 2 x alpha/beta the value is not taken (SetDT stores
+//   2 x alpha/beta) and nothing is refused; the gamma/alpha in force follows.
+// - DTk: the gamma/alpha in force follows.
+// - gamma/alpha: becomes the side's fixed gamma/alpha.
+// A typed value must lie within the quantity's bounds (Accepts), a stepped one be a value an
+// arrow gives (AcceptsStep).
+unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value,
+                             QuantityInput input = QuantityInput::Typed);
+// A course quantity of course: stored into its field.
+unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double value,
+                             QuantityInput input = QuantityInput::Typed);

@@ -842,7 +842,7 @@ void ESCWndw::AltTime_TextChange() {
 void ESCWndw::AltRBE_TextChange() {
     NumericTextChange(
         Get<QLineEdit>("AltRBE"), armed_.rbe, false, false, [this] { UpdateAltRBE(); },
-        [](double v) { gESCCourse.RBE = v; }, true, kRBE);
+        [](double v) { ApplyCourseQuantity(Quantity::RBE, gESCCourse, v); }, true, kRBE);
 }
 
 void ESCWndw::AltTargetBED_TextChange() {
@@ -903,7 +903,10 @@ void ESCWndw::AltTimeArrows_Step(bool up) {
 }
 
 void ESCWndw::AltRBEArrows_Step(bool up) {
-    ArrowStep(up, 0.1, 0.5, 0, 9999, gESCCourse.RBE, armed_.rbe, Get<QLineEdit>("AltRBE"),
+    const QuantityDeclaration& rbe = Declared(Quantity::RBE);
+    const QuantityView& shown = *rbe.ViewIn(EditingWindow::ESC);
+    ArrowStep(up, shown.step, shown.controlStep, rbe.bounds.smallest, rbe.bounds.largest,
+              gESCCourse.RBE, armed_.rbe, Get<QLineEdit>("AltRBE"),
               [this](double v) { Get<QLineEdit>("AltRBE")->setText(Fmt(v, "##.00")); });
 }
 

@@ -2,6 +2,7 @@
 // settings transaction its OK, Cancel and Defaults buttons work on.
 #include "graphs/PlotSettingsTables.h"
 
+#include "engine/ClinicalQuantities.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
@@ -343,6 +344,31 @@ int32_t ToInt32(double value) {
 }
 
 using NK = NumericKeyKind;
+
+// A field of a plan quantity: mask, steps and arrow ends are the quantity's in this dialog. get
+// and set reach its stored value.
+FieldRow QuantityRow(Quantity quantity, const char* arrows, const char* flag, const char* setting,
+                     Chain chain, double (*get)(), void (*set)(double)) {
+    const QuantityDeclaration& declared = Declared(quantity);
+    const QuantityView& view = *declared.ViewIn(EditingWindow::PlotSettings);
+    return {view.field,
+            arrows,
+            flag,
+            setting,
+            NumericKeyKind::Decimal,
+            Parser::NonNegativeDouble,
+            Domain::Positive,
+            view.mask,
+            view.step,
+            view.controlStep,
+            declared.bounds.smallest,
+            declared.bounds.largest,
+            false,
+            Redraw::Plots,
+            chain,
+            get,
+            set};
+}
 using P = Parser;
 using D = Domain;
 using W = Redraw;
@@ -385,19 +411,18 @@ std::vector<FieldRow> MakeFields() {
         {"NumYLogs", "NumYLogsArrows", "numYLogsDirty", "gNumYLogs", NK::Integer,
          P::NonNegativeInteger, D::AtLeastOne, "##", 1, 5, 1, 99, false, W::Plots, C::None,
          PS_INT(gNumYLogs)},
-        {"AlphaField", "AlphaArrows", "alphaDirty", "Alpha", NK::Decimal, P::NonNegativeDouble,
-         D::Positive, "##.00000", 0.01, 0.001, 0.001, 99, false, W::Plots, C::Alpha,
-         [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }},
-        {"DTField", "DTArrows", "DTDirty", "DT", NK::Decimal, P::NonNegativeDouble, D::Positive,
-         "##.000", 0.1, 0.5, kTransitionDoseBounds.smallest, kTransitionDoseBounds.largest, false,
-         W::Plots, C::DT, [] { return GetDT(gAcute); }, [](double v) { SetDT(v, gAcute); }},
-        {"AlphaBetaField", "AlphaBetaArrows", "abDirty", "alpha/beta", NK::Decimal,
-         P::NonNegativeDouble, D::Positive, "##.00000", 0.01, 0.001, kAlphaBetaBounds.smallest,
-         kAlphaBetaBounds.largest, false, W::Plots, C::AlphaBeta, [] { return GetABRatio(gAcute); },
-         [](double v) { SetABRatio(v, gAcute); }},
-        {"DTkField", "DTkArrows", "DTkDirty", "DTk", NK::Decimal, P::NonNegativeDouble, D::Positive,
-         "#.000", 0.01, 0.05, 0.01, 5, false, W::Plots, C::DTk, [] { return GetDTk(gAcute); },
-         [](double v) { SetDTk(v, gAcute); }},
+        QuantityRow(
+            Quantity::Alpha, "AlphaArrows", "alphaDirty", "Alpha", C::Alpha,
+            [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }),
+        QuantityRow(
+            Quantity::TransitionDose, "DTArrows", "DTDirty", "DT", C::DT,
+            [] { return GetDT(gAcute); }, [](double v) { SetDT(v, gAcute); }),
+        QuantityRow(
+            Quantity::AlphaBeta, "AlphaBetaArrows", "abDirty", "alpha/beta", C::AlphaBeta,
+            [] { return GetABRatio(gAcute); }, [](double v) { SetABRatio(v, gAcute); }),
+        QuantityRow(
+            Quantity::DTk, "DTkArrows", "DTkDirty", "DTk", C::DTk, [] { return GetDTk(gAcute); },
+            [](double v) { SetDTk(v, gAcute); }),
         {"NumF", "NumFArrows", "NFDirty", "gNumF", NK::Integer, P::NonNegativeInteger,
          D::AtLeastOne, "###", 1, 5, 1, 100, false, W::Plots, C::None, PS_INT(gNumF)},
         {"FirstF", "FirstFArrows", "firstFDirty", "gFirstF", NK::Integer, P::NonNegativeInteger,
@@ -437,18 +462,20 @@ int FieldIndex(const char* name) {
     return -1;
 }
 
-const TissueBounds* PlanBounds(const FieldRow& row) {
+std::optional<Quantity> PlanQuantity(const FieldRow& row) {
     switch (row.chain) {
-    case Chain::AlphaBeta:
-        return &kAlphaBetaBounds;
-    case Chain::DT:
-        return &kTransitionDoseBounds;
-    case Chain::None:
     case Chain::Alpha:
+        return Quantity::Alpha;
+    case Chain::AlphaBeta:
+        return Quantity::AlphaBeta;
+    case Chain::DT:
+        return Quantity::TransitionDose;
     case Chain::DTk:
+        return Quantity::DTk;
+    case Chain::None:
         break;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 const std::vector<CheckRow>& CheckBoxes() {

@@ -13,11 +13,12 @@
 // Settings are reached through plain accessors of the program-wide state, so a table row says
 // all there is to know about a control.
 #include "app/NumericKeyFilters.h"
+#include "engine/ClinicalQuantities.h"
 #include "engine/Color.h"
-#include "engine/TissueBounds.h"
 #include "state/GraphFiles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,12 +114,12 @@ struct FieldRow {
     void (*set)(double);
 };
 
-// The 23 fields in declaration order of the dialog.
+// The 23 fields in declaration order of the dialog. The rows of the plan's quantities (alpha,
+// alpha/beta, DT, DTk) take their mask, steps and arrow ends from the quantity's declaration.
 const std::vector<FieldRow>& Fields();
-// The plan window's bounds of a field that edits the alpha/beta or DT of the plan's tissue: the
-// largest value typed, and the arrows' ends (the row's lower and upper repeat them). nullptr
-// for the other fields.
-const TissueBounds* PlanBounds(const FieldRow& row);
+// The plan's clinical quantity a field edits (its value is written through the quantity's route),
+// or none for the graph's own settings.
+std::optional<Quantity> PlanQuantity(const FieldRow& row);
 int FieldIndex(const char* name); // -1 when none
 
 enum class BoxRole : uint8_t {

@@ -12,6 +12,8 @@
 #include "app/RefreshOperations.h"
 #include "app/SymbolPainter.h"
 #include "app/WindowRegistry.h"
+#include "engine/ClinicalQuantities.h"
+#include "engine/CourseRules.h"
 #include "engine/IsoEffectClass.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
@@ -369,7 +371,8 @@ void PlotSettingsWndw::WireControls() {
         input_.TextField(edit, flag, FieldInput::Marks(*flag), FieldInput::MarksKey(*flag, keys),
                          [this, index] { Field_TextChange(index); });
         input_.NumericField(edit, keys,
-                            PlanBounds(f) ? PlanBounds(f)->largest
+                            PlanQuantity(f) && Declared(*PlanQuantity(f)).bounds.most < kNoLimit
+                                ? Declared(*PlanQuantity(f)).bounds.most
                             : f.parser == Parser::NonNegativeInteger ||
                                     f.parser == Parser::SignedInteger
                                 ? kLargestWhole
@@ -503,8 +506,8 @@ void PlotSettingsWndw::PopSettings() {
     if (!RestoreSettings(saved_)) {
         return;
     }
-    TissueParametersChanged(TissueShown::TissueMenu | TissueShown::AlphaBeta |
-                            TissueShown::Repair | TissueShown::RBE);
+    TissueParametersChanged(TissueShown::TissueMenu | TissueShown::AlphaBeta | TissueShown::Repair |
+                            TissueShown::RBE);
 }
 
 void PlotSettingsWndw::UpdateAll() {
@@ -584,17 +587,6 @@ void PlotSettingsWndw::RedrawPlots() {
     }
 }
 
-void PlotSettingsWndw::RefreshPlan(bool alphaBetaChanged, bool dtChanged) {
-    unsigned shown = TissueShown::None;
-    if (alphaBetaChanged) {
-        shown |= TissueShown::CheckAlphaBeta | TissueShown::AlphaBeta;
-    }
-    if (dtChanged) {
-        shown |= TissueShown::Repair;
-    }
-    TissueParametersChanged(shown);
-}
-
 void PlotSettingsWndw::OKButton_Action() {
     closing_ = true;
     accept();
@@ -643,7 +635,7 @@ void PlotSettingsWndw::Field_TextChange(int index) {
     if (!InDomain(f.domain, value)) {
         return;
     }
-    Apply(index, value);
+    Apply(index, value, QuantityInput::Typed);
 }
 
 void PlotSettingsWndw::Field_Left(int index) {
@@ -657,44 +649,32 @@ void PlotSettingsWndw::Field_Left(int index) {
     }
 }
 
-void PlotSettingsWndw::Apply(int index, double value) {
+void PlotSettingsWndw::Apply(int index, double value, QuantityInput input) {
     const FieldRow& f = Fields()[std::size_t(index)];
-    f.set(value);
-    switch (f.chain) {
-    case Chain::None:
-        if (f.redraw == Redraw::BEDGraph) {
-            UpdateBEDGraph();
-        } else {
-            RedrawPlots();
+    if (const std::optional<Quantity> quantity = PlanQuantity(f)) {
+        // The plan's quantity takes its route: its rule, the plan window and the hub.
+        const unsigned changed = *quantity == Quantity::Alpha
+                                     ? CourseQuantityEdited(*quantity, SelectedCourse(), value,
+                                                            EditingWindow::PlotSettings, input)
+                                     : TissueQuantityEdited(*quantity, gAcute, value,
+                                                            EditingWindow::PlotSettings, input);
+        if (changed & QuantityChange::Refused) {
+            return;
         }
-        break;
-    case Chain::Alpha:
-        // The course's alpha also sets its repopulation rate: the plan is recomputed.
-        UpdateGamma();
-        RedrawPlots();
-        RefreshPlan(false, false);
-        break;
-    case Chain::AlphaBeta: {
-        const bool autoDT = GetAutoDT(gAcute);
-        if (autoDT) {
-            SetDT(GetDT(gAcute), gAcute);
+        // A DT that follows 2 x alpha/beta is shown again.
+        if (*quantity != Quantity::TransitionDose &&
+            (changed & QuantityChange::Of(Quantity::TransitionDose))) {
             UpdateField("DTField");
         }
         UpdateGamma();
         RedrawPlots();
-        RefreshPlan(true, autoDT);
-        break;
+        return;
     }
-    case Chain::DT:
-        UpdateGamma();
+    f.set(value);
+    if (f.redraw == Redraw::BEDGraph) {
+        UpdateBEDGraph();
+    } else {
         RedrawPlots();
-        RefreshPlan(false, true);
-        break;
-    case Chain::DTk:
-        UpdateGamma();
-        RedrawPlots();
-        RefreshPlan(false, false);
-        break;
     }
 }
 
@@ -719,12 +699,17 @@ void PlotSettingsWndw::Arrows_Step(int index, bool up, bool control) {
     if (!up && value < f.lower) {
         value = f.lower;
     }
-    f.set(value);
-    UpdateField(index);
+    if (PlanQuantity(f)) {
+        // Stored only through the quantity's route, below.
+        FieldAt(index)->setText(QString::fromStdString(FormatNumber(value, f.mask)));
+    } else {
+        f.set(value);
+        UpdateField(index);
+    }
     // The value stored is the one the field shows, read back through its mask.
     double shown = 0;
     if (ParseField(f.parser, FieldAt(index)->text(), shown)) {
-        Apply(index, shown);
+        Apply(index, shown, QuantityInput::Stepped);
     }
     UpdateWindow();
 }
@@ -856,17 +841,26 @@ bool PlotSettingsWndw::RecoverPlotData() {
         return false;
     }
     const IsoEffectClass& c = gIsoCurves[std::size_t(slot)];
-    if (!(c.abRatio > 0) || !AllFinite({c.alpha, c.abRatio, c.DT, c.DTk, c.RBE})) {
+    // The curve's values become the plan's through the quantities' rules, all or none: a curve
+    // from a graph file may hold any.
+    const bool takesDT = !GetAutoDT(gAcute);
+    const bool usable = AllFinite({c.alpha, c.abRatio, c.DT, c.DTk, c.RBE}) &&
+                        Declared(Quantity::AlphaBeta).bounds.Accepts(c.abRatio) &&
+                        (!takesDT || Declared(Quantity::TransitionDose).bounds.Accepts(c.DT)) &&
+                        Declared(Quantity::DTk).bounds.Accepts(c.DTk) &&
+                        Declared(Quantity::Alpha).bounds.Accepts(c.alpha) &&
+                        Declared(Quantity::RBE).bounds.Accepts(c.RBE);
+    if (!usable) {
         ShowMessage("Curve " + std::to_string(slot) +
                     " holds no usable alpha/beta, DT, k and alpha: nothing was recovered.");
         return false;
     }
     RegimenClass& course = SelectedCourse();
-    course.Alpha = c.alpha;
-    SetABRatio(c.abRatio, gAcute);
-    SetDT(c.DT, gAcute);
-    SetDTk(c.DTk, gAcute);
-    course.RBE = c.RBE;
+    ApplyCourseQuantity(Quantity::Alpha, course, c.alpha);
+    ApplyTissueQuantity(Quantity::AlphaBeta, gAcute, c.abRatio);
+    ApplyTissueQuantity(Quantity::TransitionDose, gAcute, c.DT);
+    ApplyTissueQuantity(Quantity::DTk, gAcute, c.DTk);
+    ApplyCourseQuantity(Quantity::RBE, course, c.RBE);
     gAcuteColor = c.acuteColor;
     gLateColor = c.lateColor;
     gAcute2Color = c.acute2Color;

@@ -106,9 +106,8 @@ private:
     void WireControls();
     QLineEdit* FieldAt(int index) const;
     bool& Flag(const char* name);
-    void Apply(int index, double value);
+    void Apply(int index, double value, QuantityInput input);
     void RedrawPlots();
-    void RefreshPlan(bool alphaBetaChanged, bool dtChanged);
 
     FieldInput input_{this, "The graph settings dialog"};
     // Node-based, so that the addresses FieldInput holds stay valid.

@@ -798,10 +798,8 @@ private:
     // name of its own (the lock buttons, the fields whose label is a symbol).
     void NameInputControls();
 
-    // The biology panel's shared steps: showing the acute or late side, and what follows a
-    // new alpha/beta, typed or stepped.
+    // The biology panel's shared step: showing the acute or late side.
     void ShowSide(bool acute);
-    void AlphaBetaChanged();
 
     // Runs a handler; a failure is shown as a message naming the handler.
     template <class F> auto Guarded(const char* handler, F&& run) -> decltype(run());

@@ -4,6 +4,8 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/ModelValues.h"
+#include "app/PlanChanges.h"
+#include "engine/ClinicalQuantities.h"
 #include "plan/CourseEditing.h"
 
 #include "app/NumericKeyFilters.h"
@@ -109,6 +111,15 @@ void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
             Pictures::Symbol(QString::fromLatin1(symbol), canvas->isEnabled())) {
         g.drawPixmap(0, 0, *picture);
     }
+}
+
+// An arrow of a tissue quantity of the side shown: its step in the plan window from the value in
+// force, within the quantity's arrow ends, as its two-decimal text shows it, through its route.
+void StepTissueQuantity(VelquinWndw& window, Quantity quantity, bool up) {
+    const double value = ToHundredths(
+        SteppedIn(EditingWindow::Plan, quantity, TissueValue(quantity, gAcute), up, ControlHeld()));
+    TissueQuantityEditedIn(window, quantity, gAcute, value, QuantityInput::Stepped);
+    window.update();
 }
 
 } // namespace
@@ -287,33 +298,16 @@ void VelquinWndw::GARatioField_TextChange(QLineEdit* sender) {
         return;
     }
     gaRatioDirty = false;
-    SetGammaAlpha(value, gAcute);
-    HandleTRChanged();
+    TissueQuantityEditedIn(*this, Quantity::GammaAlpha, gAcute, value, QuantityInput::Typed);
     update();
 }
 
 void VelquinWndw::GARatioArrows_Down(UpDownArrows*) {
-    const double step = ControlHeld() ? 0.05 : 0.01;
-    double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute) - step;
-    if (value < 0.01) {
-        value = 0.01;
-    }
-    SetGammaAlpha(ToHundredths(value), gAcute);
-    UpdateGARatio();
-    HandleTRChanged();
-    update();
+    StepTissueQuantity(*this, Quantity::GammaAlpha, false);
 }
 
 void VelquinWndw::GARatioArrows_Up(UpDownArrows*) {
-    const double step = ControlHeld() ? 0.05 : 0.01;
-    double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute) + step;
-    if (value > 10.0) {
-        value = 10.0;
-    }
-    SetGammaAlpha(ToHundredths(value), gAcute);
-    UpdateGARatio();
-    HandleTRChanged();
-    update();
+    StepTissueQuantity(*this, Quantity::GammaAlpha, true);
 }
 
 void VelquinWndw::Use2ABCanvas_Paint(PlanCanvas* sender, QPainter& g) {
@@ -491,7 +485,7 @@ void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
     double value = 0;
     // Every formula divides by alpha/beta, so 0 is refused like text that is not a number.
     if (!ParseNonNegativeDouble(sender->text().toStdString(), value) ||
-        !kAlphaBetaBounds.Accepts(value)) {
+        !Declared(Quantity::AlphaBeta).bounds.Accepts(value)) {
         Beep();
         UpdateAB();
         return;
@@ -500,41 +494,16 @@ void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
         return;
     }
     abRatioDirty = false;
-    SetABRatio(value, gAcute);
-    AlphaBetaChanged();
-}
-
-void VelquinWndw::AlphaBetaChanged() {
-    ValidateABRatio();
-    // While DT is 2 x alpha/beta the stored DT follows too, as a typed DT would be stored, so
-    // that unticking the box keeps the DT the BED was computed with.
-    if (GetAutoDT(gAcute)) {
-        SetDT(GetDT(gAcute), gAcute);
-        UpdateDT();
-    }
-    UpdateGARatio();
-    HandleTRChanged();
+    TissueQuantityEditedIn(*this, Quantity::AlphaBeta, gAcute, value, QuantityInput::Typed);
     update();
 }
 
 void VelquinWndw::AlphaBetaArrows_Down(UpDownArrows*) {
-    double value = GetABRatio(gAcute) - (ControlHeld() ? 0.5 : 0.1);
-    if (value < kAlphaBetaBounds.smallest) {
-        value = kAlphaBetaBounds.smallest;
-    }
-    SetABRatio(ToHundredths(value), gAcute);
-    UpdateAB();
-    AlphaBetaChanged();
+    StepTissueQuantity(*this, Quantity::AlphaBeta, false);
 }
 
 void VelquinWndw::AlphaBetaArrows_Up(UpDownArrows*) {
-    double value = GetABRatio(gAcute) + (ControlHeld() ? 0.5 : 0.1);
-    if (value > kAlphaBetaBounds.largest) {
-        value = kAlphaBetaBounds.largest;
-    }
-    SetABRatio(ToHundredths(value), gAcute);
-    UpdateAB();
-    AlphaBetaChanged();
+    StepTissueQuantity(*this, Quantity::AlphaBeta, true);
 }
 
 void VelquinWndw::AlphaBetaCanvas_Paint(PlanCanvas* sender, QPainter& g) {
@@ -621,7 +590,7 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
     }
     // A transition dose of 0 names no LQ-L branch and makes the high-dose BED meaningless: it
     // beeps and is not stored, and the text stays so that "0.5" can still be typed.
-    if (!kTransitionDoseBounds.Accepts(value)) {
+    if (!Declared(Quantity::TransitionDose).bounds.Accepts(value)) {
         if (DTDirty) {
             Beep();
         }
@@ -631,34 +600,16 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
         return;
     }
     DTDirty = false;
-    SetDT(value, gAcute);
-    UpdateGARatio();
-    HandleTRChanged();
+    TissueQuantityEditedIn(*this, Quantity::TransitionDose, gAcute, value, QuantityInput::Typed);
     update();
 }
 
 void VelquinWndw::DTArrows_Down(UpDownArrows*) {
-    double value = GetDT(gAcute) - (ControlHeld() ? 0.5 : 0.1);
-    if (value < kTransitionDoseBounds.smallest) {
-        value = kTransitionDoseBounds.smallest;
-    }
-    SetDT(ToHundredths(value), gAcute);
-    UpdateDT();
-    UpdateGARatio();
-    HandleTRChanged();
-    update();
+    StepTissueQuantity(*this, Quantity::TransitionDose, false);
 }
 
 void VelquinWndw::DTArrows_Up(UpDownArrows*) {
-    double value = GetDT(gAcute) + (ControlHeld() ? 0.5 : 0.1);
-    if (value > kTransitionDoseBounds.largest) {
-        value = kTransitionDoseBounds.largest;
-    }
-    SetDT(ToHundredths(value), gAcute);
-    UpdateDT();
-    UpdateGARatio();
-    HandleTRChanged();
-    update();
+    StepTissueQuantity(*this, Quantity::TransitionDose, true);
 }
 
 bool VelquinWndw::ProlifCheckBox_MouseDown(QCheckBox*, int, int) {

@@ -41,7 +41,6 @@ constexpr ArrowSteps kDosePerFractionSteps{1, 5, 0, 9999.9};
 constexpr ArrowSteps kTimeSteps{1, 5, 0, 999};
 constexpr ArrowSteps kDoseRateSteps{1, 5, 0, 9999};
 constexpr ArrowSteps kPermDoseRateSteps{0.1, 0.5, 0, 9999};
-constexpr ArrowSteps kRBESteps{0.1, 0.5, 0, 999};
 constexpr ArrowSteps kIsodoseSteps{1, 5, 1, 200};
 
 double Stepped(double value, bool up, const ArrowSteps& steps) {
@@ -192,13 +191,15 @@ void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
 
 void VelquinWndw::CourseRBEArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
-    course.RBE = Stepped(course.RBE, true, kRBESteps);
+    course.RBE = SteppedIn(EditingWindow::Plan, Quantity::RBE, course.RBE, true,
+                           VelquinWndw::ControlKeyDown());
     WriteAsEdit(courseRBEDirty, [this] { UpdateRBE(); });
 }
 
 void VelquinWndw::CourseRBEArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
-    course.RBE = Stepped(course.RBE, false, kRBESteps);
+    course.RBE = SteppedIn(EditingWindow::Plan, Quantity::RBE, course.RBE, false,
+                           VelquinWndw::ControlKeyDown());
     WriteAsEdit(courseRBEDirty, [this] { UpdateRBE(); });
 }
 
@@ -416,11 +417,11 @@ bool VelquinWndw::_EditClearCourse_Action() {
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;
         const std::string label = "Course #" + std::to_string(ActiveCourseSlot() + 1);
-        question.message = "Clear " + label +
-                           (course.name.empty() || course.name == label
-                                ? std::string()
-                                : " (" + course.name + ")") +
-                           "?";
+        question.message =
+            "Clear " + label +
+            (course.name.empty() || course.name == label ? std::string()
+                                                         : " (" + course.name + ")") +
+            "?";
         question.explanation =
             "Its " + std::to_string(course.numFractions) +
             (course.numFractions == 1 ? " fraction leaves" : " fractions leave") +

@@ -10,6 +10,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "app/NumericKeyFilters.h"
+#include "app/PlanChanges.h"
 #include "app/RefreshOperations.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -296,8 +297,7 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
             field, courseRBEDirty, [this] { UpdateRBE(); }, value)) {
         return;
     }
-    ActiveCourse().RBE = value;
-    HandleTRChanged();
+    CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
 }
 
 bool VelquinWndw::CourseDoseRxPct_KeyDown(QLineEdit*, const QKeyEvent& key) {

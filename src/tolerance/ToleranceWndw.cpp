@@ -14,7 +14,7 @@
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/RegimenClass.h"
-#include "engine/TissueBounds.h"
+#include "engine/TissuePairs.h"
 #include "engine/ToleranceClass.h"
 #include "engine/ToleranceEstimate.h"
 #include "plan/PlanCanvas.h"
@@ -59,6 +59,31 @@ constexpr int kNTCPRows = 20;
 ToleranceWndw::SaveFileChooser& Chooser() {
     static ToleranceWndw::SaveFileChooser chooser;
     return chooser;
+}
+
+// A quantity's value as this window's field shows it.
+QString FieldText(Quantity quantity, double value) {
+    return Fmt(value, Declared(quantity).ViewIn(EditingWindow::Tolerance)->mask);
+}
+
+// The entry's tissue values that the plan's late tissue refuses (a tolerance file may hold any),
+// named for the message; empty when the plan takes them all. The DT is not taken while the late
+// DT follows 2 x alpha/beta.
+std::string RefusedLateTissue(const ToleranceClass& e) {
+    std::string refused;
+    const auto check = [&](Quantity quantity, double value, const char* shown) {
+        const QuantityDeclaration& d = Declared(quantity);
+        if (!d.bounds.Accepts(value)) {
+            refused += std::string(refused.empty() ? "" : ", ") + "the " + d.name + " of " +
+                       FormatNumber(value, shown) + (*d.unit ? std::string(" ") + d.unit : "");
+        }
+    };
+    check(Quantity::AlphaBeta, e.abRatio, "###.00");
+    if (!GetAutoDT(false)) {
+        check(Quantity::TransitionDose, e.DT, "###.00");
+    }
+    check(Quantity::DTk, e.DTk, "#.000");
+    return refused;
 }
 
 bool ControlHeld() {
@@ -315,7 +340,7 @@ void ToleranceWndw::CreateControls() {
     input_.Connect(alpha_, &QLineEdit::editingFinished, "alpha_EditingFinished",
                    [this] { UpdateAlpha(); });
     // A refused alpha/beta or DT left in its field beeps and gives way to the entry's value.
-    auto restoreRefused = [this](QLineEdit* field, const TissueBounds& bounds,
+    auto restoreRefused = [this](QLineEdit* field, const QuantityBounds& bounds,
                                  void (ToleranceWndw::*writer)()) {
         input_.Connect(
             field, &QLineEdit::editingFinished, "EditingFinished", [this, field, &bounds, writer] {
@@ -327,8 +352,8 @@ void ToleranceWndw::CreateControls() {
                 }
             });
     };
-    restoreRefused(abRatio_, kAlphaBetaBounds, &ToleranceWndw::UpdateAB);
-    restoreRefused(DT_, kTransitionDoseBounds, &ToleranceWndw::UpdateDT);
+    restoreRefused(abRatio_, Declared(Quantity::AlphaBeta).bounds, &ToleranceWndw::UpdateAB);
+    restoreRefused(DT_, Declared(Quantity::TransitionDose).bounds, &ToleranceWndw::UpdateDT);
     auto wireArrows = [this](const char* name, void (ToleranceWndw::*step)(bool)) {
         auto* a = Get<UpDownArrows>(name);
         input_.Connect(a, &UpDownArrows::Up, "Up", [this, step] { (this->*step)(true); });
@@ -477,17 +502,17 @@ void ToleranceWndw::UpdateAlpha() {
 
 void ToleranceWndw::UpdateAB() {
     const ToleranceClass* e = ChosenEntry();
-    abRatio_->setText(e ? Fmt(e->abRatio, "###.00") : QStringLiteral("0"));
+    abRatio_->setText(e ? FieldText(Quantity::AlphaBeta, e->abRatio) : QStringLiteral("0"));
 }
 
 void ToleranceWndw::UpdateDT() {
     const ToleranceClass* e = ChosenEntry();
-    DT_->setText(e ? Fmt(e->DT, "###.00") : QStringLiteral("0"));
+    DT_->setText(e ? FieldText(Quantity::TransitionDose, e->DT) : QStringLiteral("0"));
 }
 
 void ToleranceWndw::UpdateLateRepair() {
     const ToleranceClass* e = ChosenEntry();
-    lateRepair_->setText(e ? Fmt(e->LateRepair, "#.00") : QStringLiteral("0"));
+    lateRepair_->setText(e ? FieldText(Quantity::LateRepair, e->LateRepair) : QStringLiteral("0"));
 }
 
 void ToleranceWndw::UpdateToleranceList(int index) {
@@ -599,13 +624,18 @@ bool ToleranceWndw::UpdateCourse() {
     if (!e || gToleranceColumn < 5 || gToleranceColumn > 10) {
         return true;
     }
+    if (!RefusedLateTissue(*e).empty()) {
+        return false;
+    }
     RegimenClass& course = ActiveCourse();
     if (!MakeToleranceCourse(course, *e, gToleranceColumn, gToleranceDpF)) {
         return false;
     }
-    gLateABRatio = e->abRatio;
-    gLateDT = e->DT;
-    gLateDTk = e->DTk;
+    // The entry's tissue becomes the plan's late tissue through the quantities' rules; the hub
+    // follows (ActiveCourseReplaced).
+    ApplyTissueQuantity(Quantity::AlphaBeta, false, e->abRatio);
+    ApplyTissueQuantity(Quantity::TransitionDose, false, e->DT);
+    ApplyTissueQuantity(Quantity::DTk, false, e->DTk);
     gLateTissueName = "none";
     // Without the plan window the course stays as the entry made it, so that OK on it again
     // finds nothing to lose.
@@ -664,7 +694,7 @@ void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
 
 void ToleranceWndw::EntryTextChange(QLineEdit* field, const std::function<void(double)>& store,
                                     const std::function<void()>& writer,
-                                    const TissueBounds* bounds) {
+                                    const QuantityBounds* bounds) {
     double value = 0;
     if (!ParseNonNegativeDouble(field->text().toStdString(), value)) {
         Beep();
@@ -675,7 +705,7 @@ void ToleranceWndw::EntryTextChange(QLineEdit* field, const std::function<void(d
     if (bounds && ChosenEntry() && !bounds->Accepts(value)) {
         // Not stored. Above the largest it beeps and the entry's value is shown again; a 0 may
         // be the start of "0.5": it is judged when the field is left.
-        if (value > bounds->largest) {
+        if (value > bounds->most) {
             Beep();
             writer();
         }
@@ -704,13 +734,13 @@ void ToleranceWndw::TDDpF_TextChange() {
 void ToleranceWndw::abRatio_TextChange() {
     EntryTextChange(
         abRatio_, [](double v) { ChosenEntry()->abRatio = v; }, [this] { UpdateAB(); },
-        &kAlphaBetaBounds);
+        &Declared(Quantity::AlphaBeta).bounds);
 }
 
 void ToleranceWndw::DT_TextChange() {
     EntryTextChange(
         DT_, [](double v) { ChosenEntry()->DT = v; }, [this] { UpdateDT(); },
-        &kTransitionDoseBounds);
+        &Declared(Quantity::TransitionDose).bounds);
 }
 
 void ToleranceWndw::lateRepair_TextChange() {
@@ -724,13 +754,11 @@ void ToleranceWndw::alpha_TextChange() {
         alpha_, [](double v) { SetToleranceValue(ChosenEntry(), v); }, [this] { UpdateAlpha(); });
 }
 
-void ToleranceWndw::EntryStep(bool up, double step, double bigStep,
-                              const std::function<double*()>& value,
+void ToleranceWndw::EntryStep(bool up, Quantity quantity, const std::function<double*()>& value,
                               const std::function<void()>& writer,
-                              const std::function<void()>& textChange, double lower, double upper) {
+                              const std::function<void()>& textChange) {
     if (double* v = value()) {
-        const double s = ControlHeld() ? bigStep : step;
-        *v = up ? std::min(*v + s, upper) : std::max(*v - s, lower);
+        *v = SteppedIn(EditingWindow::Tolerance, quantity, *v, up, ControlHeld());
     }
     writer();
     // The stepped value is stored as the field shows it.
@@ -746,21 +774,20 @@ void ToleranceWndw::TDNumFArrows_Step(bool up) {
 
 void ToleranceWndw::AlphaBetaArrows_Step(bool up) {
     EntryStep(
-        up, 0.01, 0.05, [] { return ChosenEntry() ? &ChosenEntry()->abRatio : nullptr; },
-        [this] { UpdateAB(); }, [this] { abRatio_TextChange(); }, kAlphaBetaBounds.smallest,
-        kAlphaBetaBounds.largest);
+        up, Quantity::AlphaBeta, [] { return ChosenEntry() ? &ChosenEntry()->abRatio : nullptr; },
+        [this] { UpdateAB(); }, [this] { abRatio_TextChange(); });
 }
 
 void ToleranceWndw::DTArrows_Step(bool up) {
     EntryStep(
-        up, 0.01, 0.05, [] { return ChosenEntry() ? &ChosenEntry()->DT : nullptr; },
-        [this] { UpdateDT(); }, [this] { DT_TextChange(); }, kTransitionDoseBounds.smallest,
-        kTransitionDoseBounds.largest);
+        up, Quantity::TransitionDose, [] { return ChosenEntry() ? &ChosenEntry()->DT : nullptr; },
+        [this] { UpdateDT(); }, [this] { DT_TextChange(); });
 }
 
 void ToleranceWndw::lateRepairArrows_Step(bool up) {
     EntryStep(
-        up, 0.01, 0.05, [] { return ChosenEntry() ? &ChosenEntry()->LateRepair : nullptr; },
+        up, Quantity::LateRepair,
+        [] { return ChosenEntry() ? &ChosenEntry()->LateRepair : nullptr; },
         [this] { UpdateLateRepair(); }, [this] { lateRepair_TextChange(); });
 }
 
@@ -880,6 +907,14 @@ bool ToleranceWndw::MayReplacePlanValues() {
 }
 
 void ToleranceWndw::OKButton_Action() {
+    if (const ToleranceClass* e = ChosenEntry()) {
+        const std::string refused = RefusedLateTissue(*e);
+        if (!refused.empty()) {
+            ShowMessage("No tolerance course was made: the plan's late tissue cannot take " +
+                        refused + " of " + e->organ + ".");
+            return;
+        }
+    }
     if (!MayReplacePlanValues()) {
         return;
     }

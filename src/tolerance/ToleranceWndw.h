@@ -12,6 +12,7 @@
 #include "app/FieldInput.h"
 #include "app/NamedControls.h"
 #include "app/OpenEventHandler.h"
+#include "engine/ClinicalQuantities.h"
 #include "engine/ToleranceClass.h"
 
 #include <QDialog>
@@ -24,7 +25,6 @@
 class QLineEdit;
 class QTableWidget;
 struct NTCPEstimate;
-struct TissueBounds;
 
 class ToleranceWndw : public QDialog, public NamedControls, public OpenEventHandler {
     Q_OBJECT
@@ -113,10 +113,11 @@ private:
     // One entry field's text change: parse, store into the chosen entry, refresh.
     // bounds, for the values OK writes into the plan's tissue: what the plan refuses is refused.
     void EntryTextChange(QLineEdit* field, const std::function<void(double)>& store,
-                         const std::function<void()>& writer, const TissueBounds* bounds = nullptr);
-    void EntryStep(bool up, double step, double bigStep, const std::function<double*()>& value,
-                   const std::function<void()>& writer, const std::function<void()>& textChange,
-                   double lower = 0, double upper = 100);
+                         const std::function<void()>& writer,
+                         const QuantityBounds* bounds = nullptr);
+    // An arrow of an entry field: the quantity's step in this window, within its arrow ends.
+    void EntryStep(bool up, Quantity quantity, const std::function<double*()>& value,
+                   const std::function<void()>& writer, const std::function<void()>& textChange);
     // Asks before OK replaces a course that holds fractions or the plan's late tissue; true to
     // go on.
     bool MayReplacePlanValues();

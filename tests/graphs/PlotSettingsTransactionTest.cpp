@@ -291,6 +291,42 @@ TEST_F(TransactionTest, RecoverRefusesASlotWithoutUsableParameters) {
     EXPECT_EQ(gAcuteABRatio, 10.0);
 }
 
+// A curve's values become the plan's through the quantities' rules, all or none: a curve from a
+// graph file whose alpha/beta is above 30 Gy, or whose DT is 0 where the DT is taken, recovers
+// nothing. While the DT follows 2 x alpha/beta the curve's DT is not taken: 2 x 3 = 6 Gy.
+TEST_F(TransactionTest, RecoverRefusesACurveWhoseTissueThePlanCannotTake) {
+    IsoEffectClass& c = gIsoCurves[9];
+    c.abRatio = 40;
+    c.DT = 9;
+    c.DTk = 1;
+    c.alpha = 0.25;
+    c.RBE = 1;
+    gIsoCurveIndex = 9;
+    gAcute = false;
+    gLateAutoDT = false;
+    OpenDialog();
+    Click("DataIndexRecover");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(gLateABRatio, 3.0);
+    EXPECT_EQ(gCourses[0].Alpha, 0.3);
+
+    messages.clear();
+    c.abRatio = 4;
+    c.DT = 0;
+    Click("DataIndexRecover");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(gLateABRatio, 3.0);
+    EXPECT_EQ(gLateDT, 6.0);
+
+    messages.clear();
+    gLateAutoDT = true;
+    Click("DataIndexRecover");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(gLateABRatio, 4.0);
+    EXPECT_EQ(gLateDT, 8.0);
+    EXPECT_EQ(gCourses[0].Alpha, 0.25);
+}
+
 TEST_F(TransactionTest, TheMenuDrawAndClearActOnTheSelectedSlot) {
     gIsoCurves[6].enable = true;
     gIsoCurves[6].BED = 55;

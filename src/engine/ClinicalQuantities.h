@@ -1,0 +1,125 @@
+#pragma once
+
+// The clinical quantities that windows edit, each declared once: its name and unit, the values
+// it may take, its default, the stored field, and how every window that edits it shows and
+// steps it. A window reads its field's mask and arrow steps from here and writes a value only
+// through the quantity's route: the rule (ApplyTissueQuantity or ApplyCourseQuantity,
+// engine/CourseRules.h), then the change hub (TissueQuantityEdited or CourseQuantityEdited,
+// app/PlanChanges.h), which recomputes the plan and refreshes every window that shows it.
+//
+// Tissue quantities are program-wide, one value for the acute and one for the late tissue;
+// course quantities are fields of a course (RegimenClass).
+
+#include "engine/RegimenClass.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+// The windows that edit a clinical quantity.
+enum class EditingWindow : uint8_t {
+    Plan,            // the plan window's biology and course panels
+    PlotSettings,    // "Plot Settings"
+    Tolerance,       // "Tolerance Doses": its fields edit the chosen entry, OK installs it
+    ParameterEditor, // "LQ and TDF Parameters", of a plan course or the equivalent course
+    ESC,             // the equivalent single course window
+};
+inline constexpr std::size_t kEditingWindowCount = 5;
+
+enum class Quantity : uint8_t {
+    // Tissue quantities, acute and late.
+    AlphaBeta,      // alpha/beta ratio, Gy
+    TransitionDose, // DT of the LQ-L model, Gy
+    DTk,            // the factor k of the LQ-L tangent rule
+    GammaAlpha,     // the fixed gamma/alpha of the LQ-L model
+    // Course quantities.
+    Alpha,      // 1/Gy
+    Tpot,       // days
+    Thalf,      // repair half-time, hours
+    K,          // repopulation, Gy per day
+    Tk,         // kick-off time, days
+    Tgap,       // rest between brachytherapy fractions, days
+    LateRepair, // fraction per year
+    TDFdPower,  // TDF exponent of the dose per fraction
+    TDFTNPower, // TDF exponent of the time per fraction
+    RBE,
+};
+inline constexpr std::size_t kQuantityCount = 14;
+
+// The values a quantity may take. Typed or pasted text is applied when least <= value <= most
+// (and, for a divisor, not 0); the arrows stop at smallest and largest.
+struct QuantityBounds {
+    double smallest; // where a Down arrow stops
+    double largest;  // where an Up arrow stops
+    double least;    // a typed value below it is refused
+    double most;     // a typed value above it is refused
+    bool zeroRefused;
+
+    constexpr bool Accepts(double value) const {
+        // NaN fails both comparisons.
+        return value >= least && value <= most && !(zeroRefused && value == 0);
+    }
+    // What an arrow gives (Stepped) is taken from any value the quantity holds: Down from a value
+    // above largest (a plan made elsewhere) steps down from it.
+    constexpr bool AcceptsStep(double value) const {
+        return value == value && !(zeroRefused && value == 0);
+    }
+    // An arrow's step from value, held within the arrows' ends.
+    constexpr double Stepped(double value, double step, bool up) const {
+        const double next = up ? value + step : value - step;
+        return up ? (next > largest ? largest : next) : (next < smallest ? smallest : next);
+    }
+};
+inline constexpr double kNoLimit = std::numeric_limits<double>::max();
+
+// How a value reached a quantity's rule: typed or pasted (and installed from a table entry), or
+// given by an arrow.
+enum class QuantityInput : uint8_t { Typed, Stepped };
+
+// How one window shows and steps a quantity. A window without arrows for it has steps of 0.
+struct QuantityView {
+    EditingWindow window;
+    const char* field; // the control's name in that window
+    const char* mask;  // its display format (state/NumberFormat.h)
+    double step;
+    double controlStep; // with the Control key held at the click
+    // The plan is recomputed when the window closes with OK (a modal editor of the course
+    // handed to it), not at each edit.
+    bool hubAtClose;
+};
+
+enum class QuantityHolder : uint8_t { Tissue, Course };
+
+struct QuantityDeclaration {
+    Quantity id;
+    const char* name;
+    const char* unit; // "" for a pure number
+    QuantityHolder holder;
+    QuantityBounds bounds;
+    double acuteDefault; // a tissue quantity's for a new plan; a course quantity's for a new course
+    double lateDefault;  // the same as acuteDefault for a course quantity
+    // The stored field: a course quantity's member; for a tissue quantity the program-wide
+    // variables (TissueStore).
+    double RegimenClass::*member;
+    std::span<const QuantityView> views;
+
+    // The view of window, or nullptr when that window does not edit the quantity.
+    const QuantityView* ViewIn(EditingWindow window) const;
+};
+
+const QuantityDeclaration& Declared(Quantity quantity);
+// One arrow click on a quantity in window: value moved by the window's step (controlStep while
+// Control is held) and held within the quantity's arrow ends. value itself when window has no
+// arrows for it.
+double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control);
+std::span<const QuantityDeclaration> AllQuantities();
+
+// The program-wide variable that stores a tissue quantity of one side (for the DT the stored
+// value, which GetDT replaces by 2 x alpha/beta while the side's DT is automatic); nullptr for
+// a course quantity.
+double* TissueStore(Quantity quantity, bool acute);
+// The value in effect: a tissue quantity's of one side (GetDT, and the gamma/alpha in force), a
+// course quantity's of course.
+double TissueValue(Quantity quantity, bool acute);
+double CourseValue(Quantity quantity, const RegimenClass& course);
