@@ -2,17 +2,17 @@
 
 #include "app/WindowFonts.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -160,8 +160,7 @@ QLabel* LabelOf(const QWidget* control) {
                 beside = label;
             }
         } else if (at.bottom() <= place.top() + 2 && place.top() - at.bottom() <= 24 &&
-                   at.left() < place.left() + place.width() / 2 &&
-                   at.right() > place.left()) {
+                   at.left() < place.left() + place.width() / 2 && at.right() > place.left()) {
             if (!above || at.bottom() > above->geometry().bottom()) {
                 above = label;
             }
@@ -308,8 +307,8 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
         if (*row.parent != '\0') {
             parent = Control(QString::fromLatin1(row.parent));
             if (!parent) {
-                throw std::logic_error(std::string(owner_) + ": the parent " + row.parent +
-                                       " of " + row.name + " is not made before it");
+                throw std::logic_error(std::string(owner_) + ": the parent " + row.parent + " of " +
+                                       row.name + " is not made before it");
             }
         }
         QWidget* control = nullptr;
@@ -332,6 +331,9 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
         if (row.fontPoints != controls::kPlatformFont) {
             control->setFont(FontOf(row, parent));
         }
+        if (*row.accessibleName != '\0') {
+            control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        }
         Register(control);
     }
     controls::ChainInReadingOrder(content);
@@ -341,8 +343,8 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
 void NamedControls::Register(QWidget* control) {
     const QString name = control->objectName();
     if (name.isEmpty() || byName_.contains(name)) {
-        throw std::logic_error(std::string(owner_) + ": the control name \"" +
-                               name.toStdString() + "\" is empty or taken");
+        throw std::logic_error(std::string(owner_) + ": the control name \"" + name.toStdString() +
+                               "\" is empty or taken");
     }
     byName_.insert(name, control);
     order_.push_back(control);

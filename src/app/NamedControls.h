@@ -31,7 +31,7 @@ enum class Kind : uint8_t {
     CheckBox,
     RadioButton,
     Separator, // a sunken line: across the row when it is wider than tall, else upright
-    Custom, // made by the window's factory
+    Custom,    // made by the window's factory
 };
 
 enum class Align : uint8_t { Left, Centre, Right };
@@ -62,6 +62,9 @@ struct Row {
     bool bold = false;
     Face face = Face::General;
     bool wrap = false; // a label's text wraps at its width and starts at the top
+    // The control's name for screen readers, where neither a label beside it nor its tooltip
+    // says what it is (a list); "" leaves it to NameByLabels.
+    const char* accessibleName = "";
 };
 
 // The row of name in rows, or nullptr.

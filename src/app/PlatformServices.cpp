@@ -1,5 +1,6 @@
 #include "app/PlatformServices.h"
 
+#include "app/AccessKeys.h"
 #include "app/FileTypeRegistry.h"
 #include "app/InstalledFonts.h"
 #include "app/KeychainSecretStore.h"
@@ -36,13 +37,6 @@ QWidget* MessageParent() {
     return launch && launch->isVisible() ? launch : nullptr;
 }
 
-void ShowMessageBox(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velquin"), QString::fromStdString(text),
-                    QMessageBox::Ok, MessageParent());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
 std::optional<QString> ChooseSaveFile(const PlanFileHooks::SaveFileRequest& request) {
     QString initial = request.initialFolder;
     if (!request.suggestedName.isEmpty()) {
@@ -65,6 +59,18 @@ std::optional<QString> ChooseSaveFile(const PlanFileHooks::SaveFileRequest& requ
     return dialog.selectedFiles().first();
 }
 
+} // namespace
+
+void ShowMessageBox(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velquin"), QString::fromStdString(text),
+                    QMessageBox::NoButton, MessageParent());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
 DialogButton AskMessageDialog(const MessageDialogRequest& request) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Information, QMessageBox::Warning,
                                                    QMessageBox::Critical, QMessageBox::Question};
@@ -73,22 +79,33 @@ DialogButton AskMessageDialog(const MessageDialogRequest& request) {
                     MessageParent());
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(QString::fromStdString(request.explanation));
-    QPushButton* action =
-        box.addButton(QString::fromStdString(request.actionCaption), QMessageBox::AcceptRole);
-    QPushButton* cancel = nullptr;
+    // Each button's caption with an access key of its own: Alt+letter presses it.
+    const QString cancelCaption = request.cancelCaption.empty()
+                                      ? QStringLiteral("Cancel")
+                                      : QString::fromStdString(request.cancelCaption);
+    QStringList captions = {QString::fromStdString(request.actionCaption)};
     if (request.cancelVisible) {
-        cancel = request.cancelCaption.empty()
-                     ? box.addButton(QMessageBox::Cancel)
-                     : box.addButton(QString::fromStdString(request.cancelCaption),
-                                     QMessageBox::RejectRole);
+        captions << cancelCaption;
     }
-    QPushButton* alternate = nullptr;
     if (request.alternateVisible) {
-        alternate = box.addButton(QString::fromStdString(request.alternateCaption),
-                                  QMessageBox::DestructiveRole);
+        captions << QString::fromStdString(request.alternateCaption);
     }
+    captions = MarkAccessKeys(captions);
+    qsizetype next = 0;
+    QPushButton* action = box.addButton(captions[next++], QMessageBox::AcceptRole);
+    QPushButton* cancel =
+        request.cancelVisible ? box.addButton(captions[next++], QMessageBox::RejectRole) : nullptr;
+    QPushButton* alternate = request.alternateVisible
+                                 ? box.addButton(captions[next++], QMessageBox::DestructiveRole)
+                                 : nullptr;
     box.setDefaultButton(action);
-    if (cancel) {
+    // Escape and the close box answer Cancel. A box that shows no Cancel button gets a hidden
+    // one for them: a message box without an escape button ignores both.
+    if (!cancel) {
+        QPushButton* hidden = box.addButton(QString(), QMessageBox::RejectRole);
+        hidden->hide();
+        box.setEscapeButton(hidden);
+    } else {
         box.setEscapeButton(cancel);
     }
     box.exec();
@@ -100,6 +117,8 @@ DialogButton AskMessageDialog(const MessageDialogRequest& request) {
     }
     return DialogButton::Cancel;
 }
+
+namespace {
 
 std::optional<QString> ChooseOpenFile(const PlanFileHooks::OpenFileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder,

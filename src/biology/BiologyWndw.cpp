@@ -2,6 +2,7 @@
 // ESC-course classes. See BiologyWndw.h.
 #include "biology/BiologyWndw.h"
 
+#include "app/AccessKeys.h"
 #include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
 #include "engine/ClinicalQuantities.h"
@@ -85,10 +86,7 @@ void BiologyEditor::CreateControls() {
     }
     Get<QLineEdit>("courseName")->setReadOnly(true);
     Get<QLabel>("LQTxLabel")->setAutoFillBackground(true);
-    const std::span<const char* const> order = TabOrder();
-    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-        setTabOrder(Get<QWidget>(order[i]), Get<QWidget>(order[i + 1]));
-    }
+    GiveButtonsAccessKeys(this);
 
     // The fields act on the user's own edits; the two TDF powers may be negative. The fields
     // refuse only what is no number at all: NumberEdited judges the values.

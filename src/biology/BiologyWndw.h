@@ -34,11 +34,9 @@ public:
 
     RegimenClass* Course() const { return pCourse; }
 
-    // The editor's controls, one row each in the order they are made (BiologyWndwLayout.cpp),
-    // and the order of the keyboard focus by control name: the window and its tests reach a
-    // control by its row's name.
+    // The editor's controls, one row each in the order they are made (BiologyWndwLayout.cpp):
+    // the window and its tests reach a control by its row's name. Tab follows reading order.
     static std::span<const controls::Row> ControlRows();
-    static std::span<const char* const> TabOrder();
 
     void Init();
     void ValidateCourse();

@@ -149,20 +149,10 @@ constexpr std::array kRows = {
         .fontPoints = 10, .face = Face::Pixels, .wrap = true},
 };
 
-constexpr std::array<const char*, 18> kTabOrder = {
-    "PushButton1", "PushButton2", "DefaultBtn", "LQUseKCheckBox", "LQAlphaField", "LQTpotField",
-    "LQThalfField", "LQkField", "LQTkField", "LQTgapField", "LQLateRepairField",
-    "LQUseLateRepairCheckBox", "LQUseTminus1CheckBox", "TDFdPower", "TDFTNPower", "courseName",
-    "CopyToAllBtn", "DTkField",
-};
 // clang-format on
 
 } // namespace
 
 std::span<const controls::Row> BiologyEditor::ControlRows() {
     return kRows;
-}
-
-std::span<const char* const> BiologyEditor::TabOrder() {
-    return kTabOrder;
 }

@@ -210,9 +210,4 @@ void CalendarWndw::ConnectMonthAreaControls() {
         yearDirty = true;
         YearField_TextChange();
     });
-
-    const std::span<const char* const> order = CalendarWndwTabOrder();
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(Get<QWidget>(order[i - 1]), Get<QWidget>(order[i]));
-    }
 }

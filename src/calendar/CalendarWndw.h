@@ -25,8 +25,6 @@ class RegimenClass;
 
 // The calendar's layout table, one row per control in creation order (CalendarWndwLayout.cpp).
 std::span<const controls::Row> CalendarWndwLayout();
-// The names of the controls in the order Tab reaches them after the course panel's.
-std::span<const char* const> CalendarWndwTabOrder();
 
 // "Velquin Course Calendar": four consecutive months with every shown course's treatment days in
 // the course's colour, the clinic's holidays and the plan's skip days, over a course panel that

@@ -1,5 +1,5 @@
 // The course calendar's layout table: one row per control in creation order, which is also the
-// order the controls stack in and the keyboard focus follows before the window's own tab order.
+// order the controls stack in. Tab follows reading order (the shared builder chains it).
 // A row's place is in its parent's pixels: the course panel GroupBox1 stands at (20, 316) and the
 // navigation strip GroupBox2 at (20, 8) of the content area, so a control in either is given
 // relative to that corner. The canvases, arrows, the course list, the separator and the two bevel
@@ -50,7 +50,7 @@ constexpr std::array kRows = {
     Row{"CourseSimCheckBox", Kind::CheckBox, "GroupBox1", 188, 237, 95, 20, "Simulation",
         "When a course is marked as a simulation it is included in scheduling functions but is not "
         "included in the calculation of total BED.", 12, L, false, S},
-    Row{"CourseListBox", Kind::Custom, "GroupBox1", 15, 32, 934, 142, "", "", 10, L, false, S},
+    Row{"CourseListBox", Kind::Custom, "GroupBox1", 15, 32, 934, 142, "", "", 10, L, false, S, false, "Courses"},
     Row{"CourseTxDaysPerWkMenu", Kind::PopupMenu, "GroupBox1", 594, 237, 50, 20, "1\n2\n3\n4\n5\n6\n7",
         "Select the number of treatment days per week.", 12, L, false, S},
     Row{"CourseTxDaysLabel", Kind::Label, "GroupBox1", 492, 237, 95, 20, "Tx days/week:", "", 12, R, false, S},
@@ -59,13 +59,13 @@ constexpr std::array kRows = {
     Row{"CourseSequence", Kind::Label, "GroupBox1", 93, 237, 90, 20, "Concomitant", "", 12, L, false, S},
     Row{"StaticText5", Kind::Label, "GroupBox1", 650, 238, 60, 18, "Tx days:", "", 12, R, false, S},
     // The treatment week, Sunday to Saturday, and the initials over it.
-    Row{"daybox0", Kind::CheckBox, "GroupBox1", 714, 237, 20, 20, "", "", 12, L, false, S},
-    Row{"daybox1", Kind::CheckBox, "GroupBox1", 734, 237, 20, 20, "", "", 12, L, false, S},
-    Row{"daybox2", Kind::CheckBox, "GroupBox1", 754, 237, 20, 20, "", "", 12, L, false, S},
-    Row{"daybox3", Kind::CheckBox, "GroupBox1", 774, 237, 20, 20, "", "", 12, L, false, S},
-    Row{"daybox4", Kind::CheckBox, "GroupBox1", 794, 237, 20, 20, "", "", 12, L, false, S},
-    Row{"daybox5", Kind::CheckBox, "GroupBox1", 814, 237, 20, 20, "", "", 12, L, false, S},
-    Row{"daybox6", Kind::CheckBox, "GroupBox1", 834, 237, 20, 20, "", "", 12, L, false, S},
+    Row{"daybox0", Kind::CheckBox, "GroupBox1", 714, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Sunday"},
+    Row{"daybox1", Kind::CheckBox, "GroupBox1", 734, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Monday"},
+    Row{"daybox2", Kind::CheckBox, "GroupBox1", 754, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Tuesday"},
+    Row{"daybox3", Kind::CheckBox, "GroupBox1", 774, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Wednesday"},
+    Row{"daybox4", Kind::CheckBox, "GroupBox1", 794, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Thursday"},
+    Row{"daybox5", Kind::CheckBox, "GroupBox1", 814, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Friday"},
+    Row{"daybox6", Kind::CheckBox, "GroupBox1", 834, 237, 20, 20, "", "", 12, L, false, S, false, "Treat on Saturday"},
     Row{"StaticText6", Kind::Label, "GroupBox1", 714, 218, 20, 18, "S", "", 10, C, false, S},
     Row{"StaticText7", Kind::Label, "GroupBox1", 734, 218, 20, 18, "M", "", 10, C, false, S},
     Row{"StaticText8", Kind::Label, "GroupBox1", 754, 218, 20, 18, "T", "", 10, C, false, S},
@@ -119,19 +119,8 @@ constexpr std::array kRows = {
 };
 // clang-format on
 
-// Keyboard focus: the course panel first (its controls are made first), then the navigation
-// strip, then the bottom row.
-constexpr std::array kTabOrder = {
-    "MonthBack",  "MonthFwd", "CurrentMonthBtn", "ClearHolidaysBtn", "HolidaysMenu", "YearField",
-    "AutoFitBtn", "OKButton", "PrintTRBtn",      "AutoCalcBtn",      "SaveBtn",
-};
-
 } // namespace
 
 std::span<const controls::Row> CalendarWndwLayout() {
     return kRows;
-}
-
-std::span<const char* const> CalendarWndwTabOrder() {
-    return kTabOrder;
 }

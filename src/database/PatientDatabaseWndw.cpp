@@ -293,12 +293,6 @@ void PatientDatabaseWndw::CreateControls() {
                       [this, action] { (this->*action)(); });
     }
     input_.Button(Get<QPushButton>("SendEmailBtn"), nullptr, {}, [this] { DoSendDBPatient(); });
-
-    // Keyboard focus in the order of the layout's creation numbers.
-    const std::span<const char* const> order = TabOrder();
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(Get<QWidget>(order[i - 1]), Get<QWidget>(order[i]));
-    }
 }
 
 QByteArray PatientDatabaseWndw::DayListName(int list) {

@@ -163,7 +163,6 @@ public:
     // window and its tests reach a control by its row's name. The outlook's day lists are
     // "Day0ListBox" (today, or the first day chosen) to "Day13ListBox".
     static std::span<const controls::Row> ControlRows();
-    static std::span<const char* const> TabOrder();
     static QByteArray DayListName(int list);
     // The mail center's status line (shown as plain text, in full in its tooltip) and its
     // progress bar.

@@ -23,37 +23,51 @@ constexpr const char* kLookAhead = "All Days\nEnter Manually\n"
 constexpr std::array kRows = {
     // The patient list.
     Row{.name = "PatientDBListBox", .kind = Kind::Custom, .left = 20, .top = 278, .width = 960,
-        .height = 235, .fontPoints = 10, .face = Face::System},
+        .height = 235, .fontPoints = 10, .face = Face::System, .accessibleName = "Patients"},
 
     // The outlook: a fortnight of course starts, a week a row.
     Row{.name = "Day0ListBox", .kind = Kind::Custom, .left = 20, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 1"},
     Row{.name = "Day1ListBox", .kind = Kind::Custom, .left = 157, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 2"},
     Row{.name = "Day2ListBox", .kind = Kind::Custom, .left = 294, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 3"},
     Row{.name = "Day3ListBox", .kind = Kind::Custom, .left = 431, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 4"},
     Row{.name = "Day4ListBox", .kind = Kind::Custom, .left = 568, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 5"},
     Row{.name = "Day5ListBox", .kind = Kind::Custom, .left = 705, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 6"},
     Row{.name = "Day6ListBox", .kind = Kind::Custom, .left = 842, .top = 14, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 7"},
     Row{.name = "Day7ListBox", .kind = Kind::Custom, .left = 20, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 8"},
     Row{.name = "Day8ListBox", .kind = Kind::Custom, .left = 157, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 9"},
     Row{.name = "Day9ListBox", .kind = Kind::Custom, .left = 294, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 10"},
     Row{.name = "Day10ListBox", .kind = Kind::Custom, .left = 431, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 11"},
     Row{.name = "Day11ListBox", .kind = Kind::Custom, .left = 568, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 12"},
     Row{.name = "Day12ListBox", .kind = Kind::Custom, .left = 705, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 13"},
     Row{.name = "Day13ListBox", .kind = Kind::Custom, .left = 842, .top = 135, .width = 136,
-        .height = 120, .fontPoints = 10, .face = Face::System},
+        .height = 120, .fontPoints = 10, .face = Face::System,
+        .accessibleName = "Outlook day 14"},
 
     // The connection and next-mail lines.
     Row{.name = "DatabaseID", .kind = Kind::Label, .left = 23, .top = 259, .width = 407,
@@ -167,20 +181,10 @@ constexpr std::array kRows = {
         .face = Face::System},
 };
 
-constexpr std::array<const char*, 20> kTabOrder = {
-    "PatientDBListBox", "DoctorsMenu", "LastDayMenu", "FirstDayMenu", "ListBtn", "OpenPatientBtn",
-    "DeleteBtn", "PrintBtn", "DoctorField", "FirstDayField", "LastDayField", "OKButton",
-    "PlannersMenu", "PlannerField", "ResidentsMenu", "ResidentField", "EmailDoctorBtn",
-    "EmailResidentBtn", "EmailPlannerBtn", "SendEmailBtn",
-};
 // clang-format on
 
 } // namespace
 
 std::span<const controls::Row> PatientDatabaseWndw::ControlRows() {
     return kRows;
-}
-
-std::span<const char* const> PatientDatabaseWndw::TabOrder() {
-    return kTabOrder;
 }

@@ -19,7 +19,7 @@ namespace plotsettings {
 namespace {
 
 LayoutRow R(const char* name, Kind kind, const char* parent, int left, int top, int width,
-            int height, const char* text = "", const char* tooltip = "", int tab = kRowOrder) {
+            int height, const char* text = "", const char* tooltip = "") {
     LayoutRow row;
     row.name = name;
     row.kind = kind;
@@ -30,7 +30,6 @@ LayoutRow R(const char* name, Kind kind, const char* parent, int left, int top, 
     row.height = height;
     row.text = text;
     row.tooltip = tooltip;
-    row.tab = tab;
     return row;
 }
 
@@ -69,94 +68,88 @@ std::vector<LayoutRow> MakeLayout() {
 
     // "Multiple Isoeffect plots"
     const char* g = "GroupBox3";
-    add(Font(R(g, K::GroupBox, "", 548, 185, 233, 424, "Multiple Isoeffect plots", "", 21),
-             kPlatformFont));
-    add(R("XAxisLabel15", K::Label, g, 560, 215, 60, 20, "Curve #:", "", 1));
+    add(Font(R(g, K::GroupBox, "", 548, 185, 233, 424, "Multiple Isoeffect plots"), kPlatformFont));
+    add(R("XAxisLabel15", K::Label, g, 560, 215, 60, 20, "Curve #:"));
     add(Font(R("DataIndexMenu", K::PopupMenu, g, 630, 215, 62, 20, "",
-               "Permits multiple isoeffect curves to be stored.", 1),
+               "Permits multiple isoeffect curves to be stored."),
              kPlatformFont));
     add(Font(R("DataIndexCopy", K::PushButton, g, 560, 245, 212, 22, "Copy Settings to Curve",
                "Copies all current plot settings to the selected curve # and enables for multi "
-               "curve plotting.",
-               1),
+               "curve plotting."),
              kPlatformFont));
     add(R("YaxisTDmax", K::TextField, g, 632, 487, 50, 20, "",
-          "The top of the total dose axis of the isoeffect plots (Gy).", 1));
-    add(R("XAxisLabel141", K::Label, g, 560, 488, 58, 20, "TD max:", "", 1));
+          "The top of the total dose axis of the isoeffect plots (Gy)."));
+    add(R("XAxisLabel141", K::Label, g, 560, 488, 58, 20, "TD max:"));
     add(R("XaxisDpFmax", K::TextField, g, 631, 517, 50, 20, "",
-          "The top of the dose per fraction axis of the isoeffect plots (Gy).", 1));
-    add(R("XAxisLabel14", K::Label, g, 560, 517, 63, 20, "DpF max:", "", 1));
-    add(R("NumXLogs", K::TextField, g, 630, 547, 50, 20, "", "The number of logs to plot.", 1));
-    add(R("XlogsLabel", K::Label, g, 560, 547, 64, 20, "# logs:", "", 1));
-    add(Font(
-        R("DataIndexReset", K::PushButton, g, 560, 305, 212, 22, "Clear and Reset All", "", 11),
-        kPlatformFont));
-    add(Font(R("DataIndexRecover", K::PushButton, g, 560, 275, 212, 22,
-               "Recover Settings from Curve", "", 12),
+          "The top of the dose per fraction axis of the isoeffect plots (Gy)."));
+    add(R("XAxisLabel14", K::Label, g, 560, 517, 63, 20, "DpF max:"));
+    add(R("NumXLogs", K::TextField, g, 630, 547, 50, 20, "", "The number of logs to plot."));
+    add(R("XlogsLabel", K::Label, g, 560, 547, 64, 20, "# logs:"));
+    add(Font(R("DataIndexReset", K::PushButton, g, 560, 305, 212, 22, "Clear and Reset All"),
              kPlatformFont));
-    add(R("NumXLogsArrows", K::UpDownArrows, g, 687, 546, 13, 23, "", "", 0));
+    add(Font(R("DataIndexRecover", K::PushButton, g, 560, 275, 212, 22,
+               "Recover Settings from Curve", ""),
+             kPlatformFont));
+    add(R("NumXLogsArrows", K::UpDownArrows, g, 687, 546, 13, 23, ""));
     add(R("DataIndexEnableCheckBox", K::CheckBox, g, 704, 215, 68, 20, "Draw",
-          "Draws the selected curve in the dose-response and isoeffect plots.", 13));
+          "Draws the selected curve in the dose-response and isoeffect plots."));
 
     // "Background picture"
     g = "GroupBox2";
-    add(R(g, K::GroupBox, "", 20, 444, 510, 165, "Background picture", "", 0));
+    add(R(g, K::GroupBox, "", 20, 444, 510, 165, "Background picture"));
     add(R("picCheckBox", K::CheckBox, g, 33, 547, 102, 20, "Show picture",
-          "Draw the background picture.", 0));
+          "Draw the background picture."));
     add(R("PictureButton", K::PushButton, g, 33, 579, 120, 20, "Open Picture...",
           "Open a background picture for the dose-response plot. Use to compare Velquin "
-          "dose-response curves with published dose-response and survival curves.",
-          1));
-    add(Tint(R("SrcLeft", K::TextField, g, 152, 487, 50, 20, "",
-               "Copy from source image left pixel.", 2),
-             kSourceInk, kSourcePaper));
-    add(R("XAxisLabel13", K::Label, g, 32, 487, 116, 20, "Left,Top:", "", 4));
+          "dose-response curves with published dose-response and survival curves."));
     add(Tint(
-        R("SrcTop", K::TextField, g, 232, 487, 50, 20, "", "Copy from source image top pixel.", 5),
+        R("SrcLeft", K::TextField, g, 152, 487, 50, 20, "", "Copy from source image left pixel."),
+        kSourceInk, kSourcePaper));
+    add(R("XAxisLabel13", K::Label, g, 32, 487, 116, 20, "Left,Top:"));
+    add(Tint(
+        R("SrcTop", K::TextField, g, 232, 487, 50, 20, "", "Copy from source image top pixel."),
         kSourceInk, kSourcePaper));
     add(Tint(R("SrcWidth", K::TextField, g, 152, 517, 50, 20, "",
-               "Copy from source image width pixels.", 7),
+               "Copy from source image width pixels."),
              kSourceInk, kSourcePaper));
     add(Tint(R("SrcHeight", K::TextField, g, 232, 517, 50, 20, "",
-               "Copy from source image height pixels.", 9),
+               "Copy from source image height pixels."),
              kSourceInk, kSourcePaper));
-    add(R("XAxisLabel131", K::Label, g, 32, 517, 116, 20, "Width,Height:", "", 11));
+    add(R("XAxisLabel131", K::Label, g, 32, 517, 116, 20, "Width,Height:"));
     add(Tint(R("DestLeft", K::TextField, g, 368, 487, 50, 20, "",
-               "Destination left offset as a fraction of plot width.", 12),
+               "Destination left offset as a fraction of plot width."),
              kDestInk, kDestPaper));
     add(Tint(R("DestTop", K::TextField, g, 448, 487, 50, 20, "",
-               "Destination top offset as a fraction of plot height.", 14),
+               "Destination top offset as a fraction of plot height."),
              kDestInk, kDestPaper));
     add(Tint(R("DestWidth", K::TextField, g, 368, 517, 50, 20, "",
-               "Destination width as a fraction of plot width.", 16),
+               "Destination width as a fraction of plot width."),
              kDestInk, kDestPaper));
     add(Tint(R("DestHeight", K::TextField, g, 448, 517, 50, 20, "",
-               "Destination height as a fraction of plot height.", 18),
+               "Destination height as a fraction of plot height."),
              kDestInk, kDestPaper));
-    add(Aligned(Font(R("StaticText1", K::Label, g, 152, 465, 147, 15, "Source", "", 20), 10),
-                A::Centre));
-    add(Aligned(Font(R("StaticText2", K::Label, g, 368, 465, 147, 15, "Destination", "", 21), 10),
+    add(Aligned(Font(R("StaticText1", K::Label, g, 152, 465, 147, 15, "Source"), 10), A::Centre));
+    add(Aligned(Font(R("StaticText2", K::Label, g, 368, 465, 147, 15, "Destination"), 10),
                 A::Centre));
     add(R("InitPictureBtn", K::PushButton, g, 440, 579, 80, 20, "Reset",
           "Reset the source to the true picture size and the destination to the current plot "
-          "size.",
-          22));
+          "size."));
     add(R("PictureSaveSettings", K::PushButton, g, 169, 579, 120, 20, "Save Settings...",
-          "Saves the picture's source and destination to a settings file.", 1));
+          "Saves the picture's source and destination to a settings file."));
     add(R("PictureLoadSettings", K::PushButton, g, 304, 579, 120, 20, "Load Settings...",
-          "Reads the picture's source and destination from a settings file.", 1));
-    add(R("SrcLeftArrows", K::UpDownArrows, g, 208, 486, 13, 23, "", "", 0));
-    add(R("SrcTopArrows", K::UpDownArrows, g, 288, 486, 13, 23, "", "", 0));
-    add(R("SrcWidthArrows", K::UpDownArrows, g, 208, 516, 13, 23, "", "", 0));
-    add(R("SrcHeightArrows", K::UpDownArrows, g, 288, 516, 13, 23, "", "", 0));
-    add(R("DestLeftArrows", K::UpDownArrows, g, 424, 486, 13, 23, "", "", 0));
-    add(R("DestTopArrows", K::UpDownArrows, g, 504, 486, 13, 23, "", "", 0));
-    add(R("DestWidthArrows", K::UpDownArrows, g, 424, 516, 13, 23, "", "", 0));
-    add(R("DestHeightArrows", K::UpDownArrows, g, 504, 516, 13, 23, "", "", 0));
+          "Reads the picture's source and destination from a settings file."));
+    add(R("SrcLeftArrows", K::UpDownArrows, g, 208, 486, 13, 23, ""));
+    add(R("SrcTopArrows", K::UpDownArrows, g, 288, 486, 13, 23, ""));
+    add(R("SrcWidthArrows", K::UpDownArrows, g, 208, 516, 13, 23, ""));
+    add(R("SrcHeightArrows", K::UpDownArrows, g, 288, 516, 13, 23, ""));
+    add(R("DestLeftArrows", K::UpDownArrows, g, 424, 486, 13, 23, ""));
+    add(R("DestTopArrows", K::UpDownArrows, g, 504, 486, 13, 23, ""));
+    add(R("DestWidthArrows", K::UpDownArrows, g, 424, 516, 13, 23, ""));
+    add(R("DestHeightArrows", K::UpDownArrows, g, 504, 516, 13, 23, ""));
 
     // "Dose-Response"
     g = "GroupBoxTop1111";
-    add(R(g, K::GroupBox, "", 20, 294, 510, 147, "Dose-Response", "", 1));
+    add(R(g, K::GroupBox, "", 20, 294, 510, 147, "Dose-Response"));
     add(R("NumYLogs", K::TextField, g, 151, 412, 64, 20, "", "The number of logs to plot."));
     add(R("YlogsLabel", K::Label, g, 32, 412, 111, 20, "Number of logs:"));
     add(R("AlphaCheckBox", K::CheckBox, g, 250, 353, 75, 20, "Alpha", "Plot alpha term."));
@@ -191,7 +184,7 @@ std::vector<LayoutRow> MakeLayout() {
 
     // "Plot"
     g = "GroupBox1";
-    add(R(g, K::GroupBox, "", 548, 7, 233, 86, "Plot", "", 2));
+    add(R(g, K::GroupBox, "", 548, 7, 233, 86, "Plot"));
     add(R("AcuteCheckBox", K::CheckBox, g, 560, 32, 60, 20, "Acute",
           "Plot BED only for acute reactions."));
     add(R("LateCheckBox", K::CheckBox, g, 630, 32, 55, 20, "Late",
@@ -202,7 +195,7 @@ std::vector<LayoutRow> MakeLayout() {
 
     // "X axis"
     g = "GroupBoxTop1";
-    add(R(g, K::GroupBox, "", 20, 7, 510, 86, "X axis", "", 3));
+    add(R(g, K::GroupBox, "", 20, 7, 510, 86, "X axis"));
     add(R("NumF", K::TextField, g, 276, 62, 50, 20, "", "The last fraction to plot."));
     add(Aligned(R("NumFLabel1", K::Label, g, 126, 62, 35, 20, "From"), A::Right));
     add(R("FirstF", K::TextField, g, 170, 62, 50, 20, "", "The 1st fraction to plot."));
@@ -223,7 +216,7 @@ std::vector<LayoutRow> MakeLayout() {
 
     // "Misc."
     g = "GroupBoxTop111";
-    add(R(g, K::GroupBox, "", 548, 96, 233, 86, "Misc.", "", 4));
+    add(R(g, K::GroupBox, "", 548, 96, 233, 86, "Misc."));
     add(R("LateF", K::TextField, g, 708, 121, 40, 20, "",
           "The fractional amount that dose to normal tissues is reduced (e.g by IMRT delivery) "
           "compared to the dose prescribed to the planned target volume."));
@@ -235,7 +228,7 @@ std::vector<LayoutRow> MakeLayout() {
 
     // "Y axis"
     g = "GroupBoxTop11";
-    add(R(g, K::GroupBox, "", 20, 96, 510, 86, "Y axis", "", 5));
+    add(R(g, K::GroupBox, "", 20, 96, 510, 86, "Y axis"));
     add(R("YRangeAuto", K::RadioButton, g, 32, 121, 90, 20, "Automatic"));
     add(R("YRangeManual", K::RadioButton, g, 32, 151, 75, 20, "Manual:"));
     add(R("HiBED", K::TextField, g, 276, 151, 50, 20, "", "The upper BED range to plot."));
@@ -255,7 +248,7 @@ std::vector<LayoutRow> MakeLayout() {
 
     // "Colors"
     g = "GroupBoxTop";
-    add(R(g, K::GroupBox, "", 20, 185, 510, 106, "Colors", "", 6));
+    add(R(g, K::GroupBox, "", 20, 185, 510, 106, "Colors"));
     auto swatch = [&](const char* name, int left) {
         add(R(name, K::Rectangle, g, left, 215, 18, 18));
     };
@@ -306,9 +299,9 @@ std::vector<LayoutRow> MakeLayout() {
     }
 
     // On the dialog itself.
-    add(R("OKButton", K::PushButton, "", 701, 621, 80, 20, "OK", "", 7));
-    add(R("CancelButton", K::PushButton, "", 608, 621, 80, 20, "Cancel", "", 8));
-    add(R("DefaultButton", K::PushButton, "", 20, 621, 80, 20, "Defaults", "", 9));
+    add(R("OKButton", K::PushButton, "", 701, 621, 80, 20, "OK"));
+    add(R("CancelButton", K::PushButton, "", 608, 621, 80, 20, "Cancel"));
+    add(R("DefaultButton", K::PushButton, "", 20, 621, 80, 20, "Defaults"));
     return rows;
 }
 

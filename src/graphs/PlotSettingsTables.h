@@ -40,8 +40,6 @@ enum class Kind : uint8_t {
 
 enum class Align : uint8_t { Left, Centre, Right };
 
-// Tab position meaning "in the order of the rows of its group".
-inline constexpr int kRowOrder = -1;
 // Font size meaning "the platform's default font".
 inline constexpr int kPlatformFont = 0;
 
@@ -55,7 +53,6 @@ struct LayoutRow {
     int height = 0;
     const char* text = "";
     const char* tooltip = "";
-    int tab = kRowOrder; // position in the tab order among its parent's children
     int fontPixels = 12; // kPlatformFont: the platform's default
     Align align = Align::Left;
     bool bold = false;

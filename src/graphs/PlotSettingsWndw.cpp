@@ -4,6 +4,7 @@
 // the copies Cancel writes back.
 #include "graphs/PlotSettingsWndw.h"
 
+#include "app/AccessKeys.h"
 #include "app/AppWindow.h"
 #include "app/ModelValues.h"
 #include "app/Pictures.h"
@@ -326,38 +327,11 @@ void PlotSettingsWndw::CreateControls() {
         Control(QString::fromLatin1(row.swatch))->setProperty("fill", ToQColor(*row.setting));
     }
 
-    // The tab order: the dialog's groups and buttons by their tab positions, each group's
-    // controls by theirs (rows of one position in row order), focusable controls only.
-    auto ordered = [](const char* parent) {
-        std::vector<std::pair<int, const LayoutRow*>> rows;
-        int index = 0;
-        for (const LayoutRow& row : Layout()) {
-            if (std::strcmp(row.parent, parent) == 0) {
-                rows.emplace_back(row.tab == kRowOrder ? index : row.tab, &row);
-                ++index;
-            }
-        }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        return rows;
-    };
-    std::vector<QWidget*> chain;
-    for (const auto& [tab, top] : ordered("")) {
-        QWidget* w = Control(QString::fromLatin1(top->name));
-        if (top->kind != Kind::GroupBox) {
-            chain.push_back(w);
-            continue;
-        }
-        for (const auto& [childTab, child] : ordered(top->name)) {
-            QWidget* c = Control(QString::fromLatin1(child->name));
-            if (c->focusPolicy() != Qt::NoFocus) {
-                chain.push_back(c);
-            }
-        }
-    }
-    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
-        setTabOrder(chain[i], chain[i + 1]);
-    }
+    // Tab goes through the dialog in reading order, each group's controls at the group's place;
+    // a field is named for screen readers by the label beside it.
+    controls::ChainInReadingOrder(this);
+    controls::NameByLabels(this);
+    GiveButtonsAccessKeys(this);
 }
 
 void PlotSettingsWndw::WireControls() {

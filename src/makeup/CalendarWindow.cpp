@@ -1,5 +1,6 @@
 #include "makeup/CalendarWindow.h"
 
+#include "app/AccessKeys.h"
 #include "app/FieldInput.h"
 #include "schedule/NoonDates.h"
 
@@ -105,12 +106,22 @@ void CalendarWindow::CreateControls() {
     monthLabel_->setAlignment(Qt::AlignCenter);
     monthLabel_->setFont(Sized(font(), 11, true));
 
+    // Names for screen readers: the popups have no label, the month buttons only a sign.
+    MonthPopup_->setAccessibleName(QStringLiteral("Month"));
+    YearPopup_->setAccessibleName(QStringLiteral("Year"));
+    PreviousMonthButton_->setAccessibleName(QStringLiteral("Previous month"));
+    CurrentMonthButton_->setAccessibleName(QStringLiteral("Current month"));
+    NextMonthButton_->setAccessibleName(QStringLiteral("Next month"));
+
+    // Tab goes through the popups, then the month buttons in the order they are made, then
+    // Cancel and OK.
     setTabOrder(MonthPopup_, YearPopup_);
     setTabOrder(YearPopup_, NextMonthButton_);
     setTabOrder(NextMonthButton_, PreviousMonthButton_);
     setTabOrder(PreviousMonthButton_, CurrentMonthButton_);
     setTabOrder(CurrentMonthButton_, CancelButton_);
     setTabOrder(CancelButton_, OKButton_);
+    GiveButtonsAccessKeys(this);
 
     input_->PopupMenu(MonthPopup_, &monthDirty_, {}, [this] { MonthPopup_Change(); });
     input_->PopupMenu(YearPopup_, &yearDirty_, {}, [this] { YearPopup_Change(); });

@@ -1,6 +1,8 @@
 #include "makeup/MakeupWndw.h"
 
+#include "app/AccessKeys.h"
 #include "app/FieldInput.h"
+#include "app/NamedControls.h"
 #include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
 #include "engine/FractionatedBED.h"
@@ -314,17 +316,20 @@ void MakeupWndw::CreateControls() {
         "the originally intended regimen dose per fraction warn by changing the background color "
         "of the result field."));
 
-    // Focus order: the steps from the top, then the threshold and the buttons.
-    setTabOrder(AcuteBtn_, LateBtn_);
-    setTabOrder(LateBtn_, IntendedCourseMenu_);
-    setTabOrder(IntendedCourseMenu_, ChooseDateButton_);
-    setTabOrder(ChooseDateButton_, MakeupCourseMenu_);
-    setTabOrder(MakeupCourseMenu_, NumFractions_);
-    setTabOrder(NumFractions_, makeupThresholdField_);
-    setTabOrder(makeupThresholdField_, OKBtn_);
-    setTabOrder(OKBtn_, CancelBtn_);
-    setTabOrder(CancelBtn_, DefaultBtn_);
-    setTabOrder(DefaultBtn_, TextArea1_);
+    // Tab goes through the window in reading order. Each step's control is named for screen
+    // readers by its group's caption, the label the window shows for it.
+    controls::ChainInReadingOrder(this);
+    GiveButtonsAccessKeys(this);
+    const std::pair<QWidget*, QGroupBox*> steps[] = {
+        {IntendedCourseMenu_, GroupBox2_},
+        {MakeupCourseMenu_, GroupBox3_},
+        {NumFractions_, GroupBox5_},
+        {makeupThresholdField_, GroupBox7_},
+    };
+    for (const auto& [control, caption] : steps) {
+        control->setAccessibleName(caption->title());
+    }
+    TextArea1_->setAccessibleName(QStringLiteral("How to use the makeup calculator"));
 }
 
 void MakeupWndw::WireControls() {

@@ -1,6 +1,7 @@
 #include "preview/PreviewWndw.h"
 
 #include "app/AppWindow.h"
+#include "app/NamedControls.h"
 #include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
 #include "preview/PageFrame.h"
@@ -220,11 +221,9 @@ void PreviewWndw::CreateControls() {
         button->setDefault(false);
     }
 
-    QWidget::setTabOrder(PageMenu, DocumentMenu);
-    QWidget::setTabOrder(DocumentMenu, ScrollBarV);
-    QWidget::setTabOrder(ScrollBarV, ScrollBarH);
-    QWidget::setTabOrder(ScrollBarH, PrintBtn);
-    QWidget::setTabOrder(PrintBtn, PageSetupBtn);
+    // Tab in reading order; the two popups are named by their labels.
+    controls::ChainInReadingOrder(content_);
+    controls::NameByLabels(content_);
 
     // activated comes only from the user's choice, never from a selection made in code: the
     // user-action flag is set and used within the one choice.

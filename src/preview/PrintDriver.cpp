@@ -94,8 +94,8 @@ public:
     bool PagePrinted() {
         ++printed_;
         if (!dialog_ && clock_.elapsed() >= gProgressDelay.count() && printed_ < pages_) {
-            dialog_ = std::make_unique<QProgressDialog>(
-                QString(), QStringLiteral("Cancel"), 0, pages_, over_ ? over_->window() : nullptr);
+            dialog_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("&Cancel"), 0,
+                                                        pages_, over_ ? over_->window() : nullptr);
             dialog_->setWindowTitle(QStringLiteral("Printing"));
             dialog_->setWindowModality(Qt::ApplicationModal);
             dialog_->setMinimumDuration(0);

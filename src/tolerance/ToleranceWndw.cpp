@@ -3,6 +3,7 @@
 // engine/ToleranceEstimate; this file shows it and keeps the program-wide tolerance state.
 #include "tolerance/ToleranceWndw.h"
 
+#include "app/AccessKeys.h"
 #include "app/App.h"
 #include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
@@ -310,17 +311,10 @@ void ToleranceWndw::CreateControls() {
     alpha_ = Get<QLineEdit>("alpha");
     ToleranceList_ = Get<QTableWidget>("ToleranceList");
     NTCPList_ = Get<QTableWidget>("NTCPList");
+    GiveButtonsAccessKeys(this); // Alt+O, Alt+C, Alt+S
     auto* sentence = Get<QLabel>("NTCP");
     sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     sentence->setWordWrap(true);
-
-    // Tab order: the fields and the check box in the group, then the buttons and the lists.
-    const char* chain[] = {"TDDpF",         "abRatio",      "DT",          "lateRepair",
-                           "alpha",         "XBEDCheckBox", "OKButton",    "CancelButton",
-                           "ToleranceList", "NTCPList",     "BEDCheckBox", "SaveButton"};
-    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
-        setTabOrder(Get<QWidget>(chain[i]), Get<QWidget>(chain[i + 1]));
-    }
 
     // The fields act on the user's own edits. Their handlers judge the values; the fields refuse
     // only what is no number at all. The dose per fraction takes whole cGy from the keyboard but

@@ -17,9 +17,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,13 +35,13 @@ namespace {
 struct WindowCase {
     const char* name;
     std::function<QWidget*()> open; // the window, made and not yet shown
-    // False where the window still sets an order of its own after its layout (its table's tab
-    // positions): Tab then meets each control once in that order, not in reading order.
+    // False where the window keeps the focus order it is given instead of reading order: Tab
+    // then meets each control once in that order. The date picker's months step ">", "<", "-".
     bool readingOrder = true;
-    // False where some input controls still have no name: the lists that have neither a label
-    // nor a tooltip (the calendar's course list, the patient database's lists, the tolerance
-    // tables), and the makeup window, which is not laid out from a table yet.
+    // False where some input controls have no name a screen reader can read.
     bool named = true;
+    // A dialog: each of its push buttons has an access key of its own.
+    bool dialog = false;
 };
 
 std::vector<WindowCase> Windows() {
@@ -48,20 +51,21 @@ std::vector<WindowCase> Windows() {
     return {
         {"plan", registered(AppWindow::Plan)},
         {"equivalent single course", registered(AppWindow::ESC)},
-        {"course calendar", registered(AppWindow::Calendar), false, false},
-        {"patient database", registered(AppWindow::PatientDatabase), false, false},
+        {"course calendar", registered(AppWindow::Calendar)},
+        {"patient database", registered(AppWindow::PatientDatabase)},
         {"graphs", registered(AppWindow::Plot)},
         {"preferences", registered(AppWindow::Preferences)},
         {"about", registered(AppWindow::About)},
         {"read me", registered(AppWindow::ReadMe)},
         {"maker", registered(AppWindow::Maker)},
-        {"tolerance", registered(AppWindow::Tolerance), false, false},
-        {"makeup", registered(AppWindow::Makeup), false, false},
-        {"graph settings", [] { return new PlotSettingsWndw(); }, false},
-        {"parameter editor", [] { return BiologyWndw::Instance(); }, false},
-        {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, false},
-        {"patient information", [] { return new PatientWndw(); }},
-        {"date picker", [] { return new CalendarWindow(); }, false},
+        {"tolerance", registered(AppWindow::Tolerance), true, true, true},
+        {"makeup", registered(AppWindow::Makeup), true, true, true},
+        {"graph settings", [] { return new PlotSettingsWndw(); }, true, true, true},
+        {"parameter editor", [] { return BiologyWndw::Instance(); }, true, true, true},
+        {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, true,
+         true, true},
+        {"patient information", [] { return new PatientWndw(); }, true, true, true},
+        {"date picker", [] { return new CalendarWindow(); }, false, true, true},
     };
 }
 
@@ -77,6 +81,8 @@ protected:
         window_->show();
         ASSERT_TRUE(gui::WaitExposed(window_));
         window_->activateWindow();
+        // A dialog's access keys reach it only while it is the active window.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         gui::Settle();
     }
     void TearDown() override {
@@ -142,6 +148,51 @@ TEST_P(EveryWindow, EveryInputControlHasAName) {
     walk(QAccessible::queryAccessibleInterface(window_), 0);
     EXPECT_TRUE(unnamed.isEmpty())
         << GetParam().name << ": " << unnamed.join(QLatin1Char(' ')).toStdString();
+}
+
+// Each push button of a dialog has its own access key, and Alt with the key of the Cancel
+// button ends the dialog as Escape does.
+TEST_P(EveryWindow, EveryDialogButtonHasAnAccessKeyOfItsOwn) {
+    if (!GetParam().dialog) {
+        GTEST_SKIP() << GetParam().name << " is not a dialog";
+    }
+    QStringList unmarked;
+    QStringList keys;
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->text().contains(QRegularExpression("[A-Za-z]"))) {
+            continue;
+        }
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        if (key.isEmpty()) {
+            unmarked << button->text();
+        } else {
+            keys << key.toString();
+        }
+        if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel")) {
+            cancel = button;
+        }
+    }
+    EXPECT_TRUE(unmarked.isEmpty()) << GetParam().name << ": " << unmarked.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size())
+        << GetParam().name << ": " << keys.join(' ').toStdString();
+    ASSERT_NE(cancel, nullptr) << GetParam().name;
+    QWidget* focus = window_->focusWidget() ? window_->focusWidget() : window_.data();
+    const QKeySequence key = QKeySequence::mnemonic(cancel->text());
+    gui::KeyClick(focus, key[0].key(), Qt::AltModifier);
+    gui::Wait(250); // the key clicks the button as a mouse does, pressed for a moment
+    gui::Settle();
+    EXPECT_TRUE(!window_ || !window_->isVisible()) << GetParam().name << " still shown";
+}
+
+TEST_P(EveryWindow, EscapeEndsADialog) {
+    if (!GetParam().dialog) {
+        GTEST_SKIP() << GetParam().name << " is not a dialog";
+    }
+    QWidget* focus = window_->focusWidget() ? window_->focusWidget() : window_.data();
+    gui::KeyClick(focus, Qt::Key_Escape);
+    gui::Settle();
+    EXPECT_TRUE(!window_ || !window_->isVisible()) << GetParam().name << " still shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(Windows()),

@@ -270,9 +270,27 @@ TEST_F(BiologyEditorTest, BothClassesShowTheSameControls) {
 }
 
 // Both editors are their table: every row's control in its place with its caption and tooltip,
-// and the keyboard focus in the table's order.
+// and the keyboard focus in reading order: the title, the three groups row by row, the buttons
+// from the left.
 TEST_F(BiologyEditorTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
-    const auto order = BiologyEditor::TabOrder();
+    const std::vector<const char*> order = {"courseName",
+                                            "LQAlphaField",
+                                            "LQTpotField",
+                                            "LQThalfField",
+                                            "LQkField",
+                                            "LQUseKCheckBox",
+                                            "LQTkField",
+                                            "LQUseTminus1CheckBox",
+                                            "LQTgapField",
+                                            "LQLateRepairField",
+                                            "LQUseLateRepairCheckBox",
+                                            "DTkField",
+                                            "TDFdPower",
+                                            "TDFTNPower",
+                                            "DefaultBtn",
+                                            "CopyToAllBtn",
+                                            "PushButton2",
+                                            "PushButton1"};
     const std::vector<std::string> expected(order.begin(), order.end());
     for (BiologyEditor* w : {static_cast<BiologyEditor*>(BiologyWndw::Instance()),
                              static_cast<BiologyEditor*>(AltBiologyWndw::Instance())}) {

@@ -24,6 +24,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,8 +111,8 @@ TEST_F(CalendarLayout, EveryRowOfTheLayoutTableIsTheWindowsControl) {
     // the machine's font would cut them, are the window's.
     gui::ExpectControlsOfRows(*w, w->Content(), CalendarWndwLayout(),
                               {"PatientNameText", "CourseNumF", "CourseSequence", "Month1Holidays",
-                               "Month2Holidays", "Month3Holidays", "Month4Holidays",
-                               "HolidaysMenu", "YearField", "StaticText2", "StaticText3"});
+                               "Month2Holidays", "Month3Holidays", "Month4Holidays", "HolidaysMenu",
+                               "YearField", "StaticText2", "StaticText3"});
     std::set<const QWidget*> tabled;
     for (const controls::Row& row : CalendarWndwLayout()) {
         QWidget* control = w->Control(QString::fromLatin1(row.name));
@@ -156,16 +157,22 @@ TEST_F(CalendarLayout, WindowIsFixedHiddenAndRegistered) {
 
 TEST_F(CalendarLayout, TheKeyboardFocusSkipsCanvasesArrowsAndBevelButtons) {
     CalendarWndw* w = CalendarWndw::Instance();
-    const char* order[] = {"MonthBack",    "MonthFwd",    "CurrentMonthBtn", "ClearHolidaysBtn",
-                           "HolidaysMenu", "YearField",   "AutoFitBtn",      "OKButton",
-                           "PrintTRBtn",   "AutoCalcBtn", "SaveBtn"};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        // The next control that Tab reaches.
-        QWidget* next = w->findChild<QWidget*>(order[i - 1])->nextInFocusChain();
-        while (!(next->focusPolicy() & Qt::TabFocus)) {
-            next = next->nextInFocusChain();
+    // Reading order: the navigation strip left to right, the course panel below the months, then
+    // the bottom row left to right.
+    const std::vector<std::vector<const char*>> lines = {
+        {"MonthBack", "CurrentMonthBtn", "AutoFitBtn", "MonthFwd", "YearField", "ClearHolidaysBtn",
+         "HolidaysMenu", "TRButton"},
+        {"PrintTRBtn", "AutoCalcBtn", "SaveBtn", "OKButton"},
+    };
+    for (const auto& order : lines) {
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            // The next control that Tab reaches.
+            QWidget* next = w->findChild<QWidget*>(order[i - 1])->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus)) {
+                next = next->nextInFocusChain();
+            }
+            EXPECT_EQ(next->objectName().toStdString(), order[i]) << order[i - 1];
         }
-        EXPECT_EQ(next->objectName().toStdString(), order[i]) << order[i - 1];
     }
     for (const char* name : {"Calendar1", "Calendar4", "VelquinWndwBtn", "PreviewBtn"}) {
         EXPECT_EQ(w->findChild<QWidget*>(name)->focusPolicy(), Qt::NoFocus) << name;

@@ -129,20 +129,27 @@ TEST_F(DatabaseWindowTest, CreatedHiddenOnceAndAfreshAfterItIsClosed) {
 }
 
 // The window is its table: every row's control in its place with its caption and tooltip, and the
-// keyboard focus in the table's order.
+// keyboard focus in reading order.
 TEST_F(DatabaseWindowTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     const auto rows = PatientDatabaseWndw::ControlRows();
-    gui::ExpectControlsOfRows(
-        *window, gui::Find<QWidget>("PatientDatabaseContent", window), rows,
-        {"DatabaseID", "DailyMail", "emailStatus", "LastDayText", "StaticText4", "DoctorField",
-         "ResidentField", "PlannerField", "FirstDayField", "LastDayField", "DoctorsMenu",
-         "ResidentsMenu", "PlannersMenu"});
+    gui::ExpectControlsOfRows(*window, gui::Find<QWidget>("PatientDatabaseContent", window), rows,
+                              {"DatabaseID", "DailyMail", "emailStatus", "LastDayText",
+                               "StaticText4", "DoctorField", "ResidentField", "PlannerField",
+                               "FirstDayField", "LastDayField", "DoctorsMenu", "ResidentsMenu",
+                               "PlannersMenu"});
     EXPECT_EQ(static_cast<std::size_t>(window->ControlCount()), rows.size());
     for (int day = 0; day < kOutlookDays; ++day) {
         EXPECT_NE(DayList(window, day), nullptr) << day;
     }
-    const auto order = PatientDatabaseWndw::TabOrder();
+    // Tab in reading order: the patient list, the staff and date fields, their menus and mail
+    // buttons row by row, then the bottom row from the left.
+    const std::vector<const char*> order = {
+        "PatientDBListBox", "DoctorField",     "ResidentField",  "PlannerField",
+        "FirstDayField",    "LastDayField",    "DoctorsMenu",    "ResidentsMenu",
+        "PlannersMenu",     "FirstDayMenu",    "LastDayMenu",    "EmailDoctorBtn",
+        "EmailResidentBtn", "EmailPlannerBtn", "PrintBtn",       "ListBtn",
+        "DeleteBtn",        "SendEmailBtn",    "OpenPatientBtn", "OKButton"};
     EXPECT_EQ(gui::FocusOrder(window, order), std::vector<std::string>(order.begin(), order.end()));
 }
 
@@ -558,7 +565,7 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
     Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2023-11-01");
     Store("Older", {{"Skin", "2023-10-01"}}, "Ames", true, "2023-10-01");
     gPrefs.autoDelete = true;
-    gPrefs.autoDeleteDays = 0; // read as 30
+    gPrefs.autoDeleteDays = 0;        // read as 30
     answer = DialogButton::Alternate; // "Delete"
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
@@ -622,7 +629,8 @@ TEST_F(DatabaseWindowTest, TheDeletionQuestionKeepsByDefaultAndNamesItsDay) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].actionCaption, "Keep");
     EXPECT_EQ(requests[0].alternateCaption, "Delete");
-    EXPECT_EQ(requests[0].message, "Automatic deletion would delete 2 of the 3 stored plans at once.");
+    EXPECT_EQ(requests[0].message,
+              "Automatic deletion would delete 2 of the 3 stored plans at once.");
     EXPECT_EQ(requests[0].explanation,
               "Their last fractions were from 2023-10-02 to 2023-11-01, more than 30 days before "
               "2024-02-26, today by the clock of this computer. If that date is wrong, choose Keep "

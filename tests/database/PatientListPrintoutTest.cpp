@@ -13,8 +13,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -167,8 +167,7 @@ QSizeF PdfPageSize(const QString& pdf) {
     if (!process.waitForFinished(30000) || process.exitCode() != 0) {
         return {};
     }
-    static const QRegularExpression size(
-        QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
     const QRegularExpressionMatch match =
         size.match(QString::fromUtf8(process.readAllStandardOutput()));
     return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
@@ -206,7 +205,8 @@ TEST_F(PatientListPrintoutTest, ThePaperChosenInThePrintDialogLaysTheListOut) {
         const int printed = PdfPages(answers.pdfFile);
         // The pages are the dialog's paper: A5 is 419.5 x 595.3 points, letter landscape 792 x 612.
         const QSizeF points = c.paper.size(QPageSize::Point);
-        const QSizeF expected = c.orientation == QPageLayout::Landscape ? points.transposed() : points;
+        const QSizeF expected =
+            c.orientation == QPageLayout::Landscape ? points.transposed() : points;
         const QSizeF size = PdfPageSize(answers.pdfFile);
         EXPECT_NEAR(size.width(), expected.width(), 1.0);
         EXPECT_NEAR(size.height(), expected.height(), 1.0);
@@ -354,7 +354,7 @@ TEST_F(LongPrintTest, CancelPrintsNothingAndLeavesTheFileAsItWas) {
             }
             QPushButton* cancel = progress->findChild<QPushButton*>();
             ASSERT_NE(cancel, nullptr);
-            EXPECT_EQ(cancel->text(), "Cancel");
+            EXPECT_EQ(cancel->text(), "&Cancel");
             gui::Click(cancel);
         });
         PrintDocument(window);
@@ -416,7 +416,8 @@ TEST_F(LongPrintTest, AListReadAgainIsLaidOutAgain) {
     EXPECT_EQ(PdfPages(answers.pdfFile), fewer);
     ASSERT_TRUE(database->MySQLExecute("begin transaction"));
     for (int i = 0; i < 270; ++i) {
-        Store(QStringLiteral("Later %1").arg(i, 3, 10, QLatin1Char('0')), {{"Brain", "2024-03-20"}});
+        Store(QStringLiteral("Later %1").arg(i, 3, 10, QLatin1Char('0')),
+              {{"Brain", "2024-03-20"}});
     }
     ASSERT_TRUE(database->MySQLCommit());
     window->Control<QPushButton>("ListBtn")->click();

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -90,7 +91,10 @@ QString TextOf(const QWidget* w) {
         return l->text();
     }
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        return b->text();
+        // The caption as shown: a button's access-key mark is no part of it.
+        QString shown = b->text();
+        shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        return shown;
     }
     if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         return g->title();
@@ -226,27 +230,30 @@ std::vector<std::string> TabChain(QWidget* first, int count) {
     return names;
 }
 
+// Tab reads the dialog as it is laid out: the groups line by line, each group's controls line by
+// line from the left, the tall stored-curves group after the groups its top and middle stand
+// beside, the buttons last.
 TEST_F(LayoutTest, TabFollowsTheGroupsAndTheirRows) {
-    EXPECT_EQ(TabChain(Field("SrcLeft"), 8),
-              (std::vector<std::string>{"SrcLeft", "SrcTop", "SrcWidth", "SrcHeight", "DestLeft",
-                                        "DestTop", "DestWidth", "DestHeight"}));
-    EXPECT_EQ(TabChain(Field("NumYLogs"), 13),
-              (std::vector<std::string>{"NumYLogs", "AlphaCheckBox", "BetaCheckBox", "LQCheckBox",
-                                        "LQLCheckBox", "DataCheckBox", "DataButton", "AlphaField",
-                                        "DTField", "AlphaBetaField", "LQLXCheckBox", "nCheckBox",
-                                        "DTkField"}));
-    EXPECT_EQ(TabChain(Field("NumF"), 7),
-              (std::vector<std::string>{"NumF", "FirstF", "xmajorCheckBox", "xminorCheckBox",
-                                        "xmajorIncr", "XRangeAuto", "XRangeManual"}));
-    EXPECT_EQ(TabChain(dialog->Control("YRangeAuto"), 7),
-              (std::vector<std::string>{"YRangeAuto", "YRangeManual", "HiBED", "LowBED",
-                                        "PlotDivisions", "ymajorCheckBox", "yminorCheckBox"}));
-    EXPECT_EQ(TabChain(Field("LateF"), 3),
-              (std::vector<std::string>{"LateF", "DRFCheckBox", "XBEDCheckBox"}));
-    // The groups follow one another: the picture group first, the stored curves last.
-    const std::vector<std::string> tail = TabChain(dialog->Control("OKButton"), 4);
-    EXPECT_EQ(tail, (std::vector<std::string>{"OKButton", "CancelButton", "DefaultButton",
-                                              "DataIndexMenu"}));
+    EXPECT_EQ(TabChain(Field("FirstF"), 4),
+              (std::vector<std::string>{"FirstF", "NumF", "xmajorIncr", "AcuteCheckBox"}));
+    EXPECT_EQ(
+        TabChain(Field("LowBED"), 5),
+        (std::vector<std::string>{"LowBED", "HiBED", "PlotDivisions", "DRFCheckBox", "LateF"}));
+    EXPECT_EQ(TabChain(Field("AlphaField"), 14),
+              (std::vector<std::string>{"AlphaField", "DTkField", "AlphaBetaField", "AlphaCheckBox",
+                                        "BetaCheckBox", "nCheckBox", "DTField", "LQCheckBox",
+                                        "LQLCheckBox", "LQLXCheckBox", "NumYLogs", "DataCheckBox",
+                                        "DataButton", "SrcLeft"}));
+    EXPECT_EQ(TabChain(Field("SrcLeft"), 14),
+              (std::vector<std::string>{"SrcLeft", "SrcTop", "DestLeft", "DestTop", "SrcWidth",
+                                        "SrcHeight", "DestWidth", "DestHeight", "picCheckBox",
+                                        "PictureButton", "PictureSaveSettings",
+                                        "PictureLoadSettings", "InitPictureBtn", "DataIndexMenu"}));
+    EXPECT_EQ(
+        TabChain(dialog->Control("DataIndexMenu"), 11),
+        (std::vector<std::string>{"DataIndexMenu", "DataIndexEnableCheckBox", "DataIndexCopy",
+                                  "DataIndexRecover", "DataIndexReset", "YaxisTDmax", "XaxisDpFmax",
+                                  "NumXLogs", "DefaultButton", "CancelButton", "OKButton"}));
 }
 
 // Writes the dialog's picture into VELQUIN_SCREENSHOT_DIR when it is set, for review.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <span>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace gui {
 
@@ -39,7 +40,10 @@ inline QString CaptionOf(const QWidget* control) {
         return field->text();
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text();
+        // The caption as shown: a dialog button's access-key mark is no part of it.
+        QString shown = button->text();
+        shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        return shown;
     }
     if (const auto* box = qobject_cast<const QGroupBox*>(control)) {
         return box->title();
@@ -107,9 +111,9 @@ inline void ExpectControlsOfRows(const NamedControls& window, const QWidget* con
             return std::strcmp(name, row.name) == 0;
         });
         // A popup without rows and a field without text in the table are filled by the window.
-        const bool filled = (row.kind == controls::Kind::PopupMenu ||
-                             row.kind == controls::Kind::TextField) &&
-                            *row.text == '\0';
+        const bool filled =
+            (row.kind == controls::Kind::PopupMenu || row.kind == controls::Kind::TextField) &&
+            *row.text == '\0';
         const bool captioned = row.kind != controls::Kind::Custom && !filled;
         if (shown && captioned) {
             EXPECT_EQ(CaptionOf(control), QString::fromUtf8(row.text));

@@ -467,18 +467,15 @@ TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
 
 TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
     ToleranceWndw* w = Shown();
-    QWidget* expected[] = {w->Control<QLineEdit>("TDDpF"),
-                           w->Control<QLineEdit>("abRatio"),
-                           w->Control<QLineEdit>("DT"),
-                           w->Control<QLineEdit>("lateRepair"),
-                           w->Control<QLineEdit>("alpha"),
-                           w->Control<QCheckBox>("XBEDCheckBox"),
-                           w->Control<QPushButton>("OKButton"),
-                           w->Control<QPushButton>("CancelButton"),
-                           w->Control<QTableWidget>("ToleranceList"),
-                           w->Control<QTableWidget>("NTCPList"),
-                           w->Control<QCheckBox>("BEDCheckBox"),
-                           w->Control<QPushButton>("SaveButton")};
+    // Reading order: the check box over the tolerance list, the list, the NTCP list and beside
+    // it the parameter group line by line, then the buttons from the left.
+    QWidget* expected[] = {
+        w->Control<QCheckBox>("BEDCheckBox"),    w->Control<QTableWidget>("ToleranceList"),
+        w->Control<QTableWidget>("NTCPList"),    w->Control<QLineEdit>("TDDpF"),
+        w->Control<QLineEdit>("abRatio"),        w->Control<QLineEdit>("alpha"),
+        w->Control<QCheckBox>("XBEDCheckBox"),   w->Control<QLineEdit>("DT"),
+        w->Control<QLineEdit>("lateRepair"),     w->Control<QPushButton>("SaveButton"),
+        w->Control<QPushButton>("CancelButton"), w->Control<QPushButton>("OKButton")};
     QWidget* at = expected[0];
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         at = at->nextInFocusChain();
