@@ -1,6 +1,7 @@
 // The printed patient list of 10,000 and 100,000 stored plans, as Print in the patient database
 // window makes it: the page count, the layout of every row and every page written into a PDF
 // file on US Letter. The list is read from the local SQLite file before each timed print.
+// VELQUIN_BENCH_KEEP_PDF names a folder that keeps the last PDF of each list length.
 
 #include "BenchApp.h"
 #include "PatientTableBench.h"
@@ -103,6 +104,12 @@ void BM_PatientListPrintPdf(benchmark::State& state) {
         pages = window.CountPages();
         if (!QFile::exists(pdf)) {
             state.SkipWithError("no PDF was written");
+        } else if (const QString keep = qEnvironmentVariable("VELQUIN_BENCH_KEEP_PDF");
+                   !keep.isEmpty()) {
+            // Kept for comparing the printout of one build with another's.
+            const QString copy = QStringLiteral("%1/patient-list-%2.pdf").arg(keep).arg(count);
+            QFile::remove(copy);
+            QFile::copy(pdf, copy);
         }
         state.ResumeTiming();
     });

@@ -6,6 +6,7 @@
 #include "state/Globals.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -124,7 +125,8 @@ uint64_t Generation(const PatientListModel& model) {
 // break, no control character, nothing beyond Latin-1 that another font might have to supply.
 bool PlainLine(const QString& text) {
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() > 0xFF || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
+        if (c.unicode() < 0x20 || c.unicode() > 0xFF ||
+            (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
             return false;
         }
     }
@@ -161,6 +163,23 @@ void KeepWidestWords(ColumnTexts& column, const QFontMetricsF& metrics, const QS
             }
         }
     }
+}
+
+// The one-line width of text, measured once for the texts that recur in a column (a doctor, a
+// site, a course's day and title); a column of texts that hardly recur (names, IDs) stops
+// keeping them once it holds kTextsKept.
+constexpr qsizetype kTextsKept = 4096;
+
+double Advance(QHash<QString, double>& measured, const QFontMetricsF& metrics,
+               const QString& text) {
+    if (const auto known = measured.constFind(text); known != measured.constEnd()) {
+        return known.value();
+    }
+    const double advance = metrics.horizontalAdvance(text);
+    if (measured.size() < kTextsKept) {
+        measured.insert(text, advance);
+    }
+    return advance;
 }
 
 int64_t CellWidth(double textWidth) {
@@ -232,8 +251,8 @@ std::vector<int64_t> ColumnWidths(const std::vector<int64_t>& least,
 
 // Lays the whole list out for pages of width × height dots at dotsPerInch: every text is
 // measured once, and only a cell that may wrap is laid out as wrapped text.
-std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t width,
-                                       int64_t height, int dotsPerInch) {
+std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t width, int64_t height,
+                                       int dotsPerInch) {
     auto layout = std::make_unique<ListLayout>();
     layout->model = &model;
     layout->rows = model.RowCount();
@@ -261,11 +280,13 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
     std::vector<ColumnTexts> columns(static_cast<std::size_t>(columnCount));
     {
         const QFontMetricsF metrics(font, &scratch);
+        std::vector<QHash<QString, double>> measured(static_cast<std::size_t>(columnCount));
         std::size_t cell = 0;
         for (int row = -1; row < rows; ++row) {
             for (int k = 0; k < columnCount; ++k, ++cell) {
                 const QString text = Text(model, row, k);
-                const double advance = metrics.horizontalAdvance(text);
+                const double advance =
+                    Advance(measured[static_cast<std::size_t>(k)], metrics, text);
                 widths[cell] = static_cast<float>(advance);
                 kinds[cell] = text.isEmpty() ? kEmpty : PlainLine(text) ? kPlain : kOther;
                 ColumnTexts& column = columns[static_cast<std::size_t>(k)];
@@ -313,9 +334,8 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
             if (kinds[cell] == kEmpty) {
                 cellHeight = empty;
             } else {
-                const double advance =
-                    sameSize ? static_cast<double>(widths[cell])
-                             : metrics.horizontalAdvance(Text(model, row, k));
+                const double advance = sameSize ? static_cast<double>(widths[cell])
+                                                : metrics.horizontalAdvance(Text(model, row, k));
                 // A dot to spare: what fits with it is one line for any line breaker.
                 if (k < kMarkedColumns && kinds[cell] == kPlain &&
                     advance <= static_cast<double>(room - 1)) {
@@ -362,8 +382,8 @@ const ListLayout& LayoutFor(const PatientListModel& model, int64_t width, int64_
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         const ListLayout& layout = **it;
         if (layout.model == &model && layout.generation == generation &&
-            layout.rows == model.RowCount() && layout.width == width &&
-            layout.height == height && layout.dotsPerInch == dotsPerInch) {
+            layout.rows == model.RowCount() && layout.width == width && layout.height == height &&
+            layout.dotsPerInch == dotsPerInch) {
             // Most recently used first.
             std::rotate(kept.begin(), it, it + 1);
             return *kept.front();

@@ -30,6 +30,10 @@
 #include <string>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Far more pages than any document has; keeps a broken count from running a job for ever.
@@ -122,6 +126,36 @@ private:
     int printed_ = 0;
     QElapsedTimer clock_;
     std::unique_ptr<QProgressDialog> dialog_;
+};
+
+// For the length of a print job, the C library keeps the large blocks it is given back instead of
+// returning them to the system at once. The PDF writer takes two buffers of megabytes for every
+// page it finishes and frees them again; returned each time, every page cost the system a fresh
+// mapping of them and more time than drawing the page. At the end of the job the library's
+// usual limits hold again and the blocks kept are returned.
+class KeepLargeBlocksDuringJob {
+public:
+    KeepLargeBlocksDuringJob() {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, kLargest);
+        mallopt(M_TRIM_THRESHOLD, 2 * kLargest);
+#endif
+    }
+    ~KeepLargeBlocksDuringJob() {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, kUsualLimit);
+        mallopt(M_TRIM_THRESHOLD, kUsualLimit);
+        malloc_trim(0);
+#endif
+    }
+    KeepLargeBlocksDuringJob(const KeepLargeBlocksDuringJob&) = delete;
+    KeepLargeBlocksDuringJob& operator=(const KeepLargeBlocksDuringJob&) = delete;
+
+private:
+    // The largest block the library will take from its heap rather than map on its own (its
+    // ceiling on 64-bit systems), and its usual limit for both.
+    static constexpr int kLargest = 32 * 1024 * 1024;
+    static constexpr int kUsualLimit = 128 * 1024;
 };
 
 } // namespace
@@ -294,6 +328,7 @@ void PrintDocument(QWidget* w) {
         printer.setPrintRange(QPrinter::AllPages);
     };
 
+    const KeepLargeBlocksDuringJob keepBlocks;
     QPainter g;
     if (!g.begin(&printer)) {
         endJob();
