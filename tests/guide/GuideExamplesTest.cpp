@@ -1,8 +1,8 @@
 // The user guide's examples built in the real windows. Each test makes one page's example as the
 // page tells it, takes the page's pictures from the windows and compares every number the page
 // quotes with what the windows show. The radiobiology is worked by hand beside each example.
-#include "support/MemorySecrets.h"
 #include "GuideSupport.h"
+#include "support/MemorySecrets.h"
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
@@ -41,10 +41,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -159,11 +159,13 @@ protected:
     }
 
     QString CourseCell(int row, int column) const {
-        const QTableWidgetItem* cell = plan_->CourseListBox()->item(row, column);
+        const QTableWidgetItem* cell =
+            plan_->Control<PlanListBox>("CourseListBox")->item(row, column);
         return cell ? cell->text().trimmed() : QString();
     }
     QString TotalsCell(int column) const {
-        const QTableWidgetItem* cell = plan_->TotalsListBox()->item(0, column);
+        const QTableWidgetItem* cell =
+            plan_->Control<PlanListBox>("TotalsListBox")->item(0, column);
         return cell ? cell->text().trimmed() : QString();
     }
 
@@ -440,8 +442,8 @@ TEST_F(GuideDatabase, SavingToTheLocalDatabaseAndTheOutlook) {
     Course(1, "Primary boost", 10, 250, 5, 18);
     Refresh();
     Values v;
-    v["db.button"] = plan_->SaveBtn()->text();
-    gui::Click(plan_->SaveBtn());
+    v["db.button"] = plan_->Control<QPushButton>("SaveBtn")->text();
+    gui::Click(plan_->Control<QPushButton>("SaveBtn"));
     gui::Settle();
     ASSERT_EQ(alerts_.messages.size(), 1u);
     v["db.stored"] = QString::fromStdString(alerts_.messages[0]);
@@ -456,7 +458,7 @@ TEST_F(GuideDatabase, SavingToTheLocalDatabaseAndTheOutlook) {
     }
     Course(0, "Prostate", 20, 300, 5, 26);
     Refresh();
-    gui::Click(plan_->SaveBtn());
+    gui::Click(plan_->Control<QPushButton>("SaveBtn"));
     gui::Settle();
     ASSERT_EQ(alerts_.messages.size(), 2u);
     PatientDatabaseWndw* w = Show(PatientDatabaseWndw::Instance());
