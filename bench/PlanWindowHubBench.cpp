@@ -14,6 +14,7 @@
 #include "engine/RegimenClass.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
+#include "plan/PopupArrow.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
@@ -68,7 +69,7 @@ VelquinWndw* FreshWindow(int includedCourses, bool withDatabase = true) {
 // 1 to 9 in turn, so that every key changes the count. Timed with everything it paints in
 // every shown window.
 void TimeKeystrokes(benchmark::State& state, VelquinWndw* window) {
-    QLineEdit* field = window->CourseNumF();
+    QLineEdit* field = window->Control<QLineEdit>("CourseNumF");
     window->activateWindow();
     field->setFocus();
     bench::PaintPending();
@@ -203,7 +204,8 @@ void BM_RecentPatientsMenu(benchmark::State& state) {
     gPrefs.patientsFolder = patients.path().toStdString();
     for (auto _ : state) {
         QMenu menu;
-        window->PatientPopupArrow_ConstructContextualMenu(window->PatientPopupArrow(), menu, 0, 0);
+        window->PatientPopupArrow_ConstructContextualMenu(
+            window->Control<PopupArrow>("PatientPopupArrow"), menu, 0, 0);
         benchmark::DoNotOptimize(menu.actions().size());
     }
     WindowRegistry::Reset();

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
@@ -86,7 +87,7 @@ void VelquinWndw::SetOpenObserverForTests(std::function<void(VelquinWndw&)> obse
     OpenObserver() = std::move(observer);
 }
 
-VelquinWndw::VelquinWndw() {
+VelquinWndw::VelquinWndw() : NamedControls("The plan window") {
     setObjectName(QStringLiteral("VelquinWndw"));
     Layout();
     CreateControls();
@@ -161,9 +162,7 @@ std::vector<bool*> VelquinWndw::DirtyFlags() {
 
 void VelquinWndw::GuardNumericFields() {
     for (const NumericFieldLimit& limit : kNumericFields) {
-        if (auto* field = qobject_cast<QLineEdit*>(byName_.value(QLatin1String(limit.name)))) {
-            input_.NumericField(field, limit.kind, limit.largest);
-        }
+        input_.NumericField(Get<QLineEdit>(limit.name), limit.kind, limit.largest);
     }
 }
 
@@ -267,75 +266,59 @@ bool VelquinWndw::HandleMenuItem(const QString& itemName) {
 
 // --- Wiring ------------------------------------------------------------------------------------
 
-void VelquinWndw::WireTextField(QLineEdit* field, bool* flag,
-                                bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int),
-                                bool (VelquinWndw::*keyDown)(QLineEdit*, const QKeyEvent&),
-                                void (VelquinWndw::*textChange)(QLineEdit*)) {
-    input_.TextField(
-        field, flag,
-        [this, field, mouseDown](int x, int y) { return (this->*mouseDown)(field, x, y); },
-        [this, field, keyDown](const QKeyEvent& key) { return (this->*keyDown)(field, key); },
-        [this, field, textChange] { (this->*textChange)(field); });
+// A text field's press and key mark its flag as the user's input; a numeric field's key is also
+// refused, with one beep, when its kind of number cannot hold it. mouseDown, where given, takes
+// the press instead (a field its lock may keep fixed).
+void VelquinWndw::WireField(const char* name, bool& flag,
+                            void (VelquinWndw::*textChange)(QLineEdit*),
+                            bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int)) {
+    auto* field = Get<QLineEdit>(name);
+    FieldInput::KeyDown key = FieldInput::MarksKey(flag);
+    for (const NumericFieldLimit& limit : kNumericFields) {
+        if (std::strcmp(limit.name, name) == 0) {
+            key = FieldInput::MarksKey(flag, limit.kind);
+        }
+    }
+    FieldInput::MouseDown press = FieldInput::Marks(flag);
+    if (mouseDown) {
+        press = [this, field, mouseDown](int x, int y) { return (this->*mouseDown)(field, x, y); };
+    }
+    input_.TextField(field, &flag, std::move(press), std::move(key),
+                     [this, field, textChange] { (this->*textChange)(field); });
 }
 
 template <class T>
-void VelquinWndw::WireClickable(T* button, bool* flag, bool (VelquinWndw::*mouseDown)(T*, int, int),
-                                void (VelquinWndw::*action)(T*)) {
-    FieldInput::MouseDown press;
-    if (mouseDown) {
-        press = [this, button, mouseDown](int x, int y) {
-            return (this->*mouseDown)(button, x, y);
-        };
-    }
-    input_.Button(button, flag, std::move(press),
+void VelquinWndw::WireButton(const char* name, bool* flag, void (VelquinWndw::*action)(T*)) {
+    T* button = Get<T>(name);
+    input_.Button(button, flag, flag ? FieldInput::Marks(*flag) : FieldInput::MouseDown(),
                   [this, button, action] { (this->*action)(button); });
 }
 
-void VelquinWndw::WireButton(QPushButton* button, bool* flag,
-                             bool (VelquinWndw::*mouseDown)(QPushButton*, int, int),
-                             void (VelquinWndw::*action)(QPushButton*)) {
-    WireClickable(button, flag, mouseDown, action);
-}
+template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(QPushButton*));
+template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(QCheckBox*));
+template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(QRadioButton*));
 
-void VelquinWndw::WireButton(QCheckBox* box, bool* flag,
-                             bool (VelquinWndw::*mouseDown)(QCheckBox*, int, int),
-                             void (VelquinWndw::*action)(QCheckBox*)) {
-    WireClickable(box, flag, mouseDown, action);
-}
-
-void VelquinWndw::WireButton(QRadioButton* button, bool* flag,
-                             bool (VelquinWndw::*mouseDown)(QRadioButton*, int, int),
-                             void (VelquinWndw::*action)(QRadioButton*)) {
-    WireClickable(button, flag, mouseDown, action);
-}
-
-void VelquinWndw::WirePushAction(QPushButton* button, void (VelquinWndw::*action)(QPushButton*)) {
-    WireClickable<QPushButton>(button, nullptr, nullptr, action);
-}
-
-void VelquinWndw::WireBevelButton(QToolButton* button, void (VelquinWndw::*action)(QToolButton*)) {
+void VelquinWndw::WireBevelButton(const char* name, void (VelquinWndw::*action)(QToolButton*)) {
+    auto* button = Get<QToolButton>(name);
     input_.Connect(button, &QToolButton::clicked, "Action",
                    [this, button, action] { (this->*action)(button); });
 }
 
-void VelquinWndw::WirePopupMenu(QComboBox* menu, bool* flag,
-                                bool (VelquinWndw::*mouseDown)(QComboBox*, int, int),
-                                void (VelquinWndw::*change)(QComboBox*)) {
-    input_.PopupMenu(
-        menu, flag,
-        [this, menu, mouseDown](int x, int y) { return (this->*mouseDown)(menu, x, y); },
-        [this, menu, change] { (this->*change)(menu); });
+void VelquinWndw::WirePopupMenu(const char* name, bool& flag,
+                                void (VelquinWndw::*change)(QComboBox*),
+                                FieldInput::MouseDown press) {
+    auto* menu = Get<QComboBox>(name);
+    input_.PopupMenu(menu, &flag, press ? std::move(press) : FieldInput::Marks(flag),
+                     [this, menu, change] { (this->*change)(menu); });
 }
 
-void VelquinWndw::WirePopupArrow(PopupArrow* arrow, bool* flag,
+void VelquinWndw::WirePopupArrow(const char* name, bool& flag,
                                  bool (VelquinWndw::*construct)(PopupArrow*, QMenu&, int, int),
-                                 bool (VelquinWndw::*menuAction)(PopupArrow*, QAction*),
-                                 bool (VelquinWndw::*mouseDown)(PopupArrow*, int, int)) {
+                                 bool (VelquinWndw::*menuAction)(PopupArrow*, QAction*)) {
+    auto* arrow = Get<PopupArrow>(name);
     // The arrow runs its own press and menu, and says when both are done.
-    input_.Watch(arrow, {flag}, {}, nullptr, false);
-    arrow->mouseDown = [this, arrow, mouseDown](int x, int y) {
-        return Guarded("MouseDown", [&] { return (this->*mouseDown)(arrow, x, y); });
-    };
+    input_.Watch(arrow, {&flag}, {}, nullptr, false);
+    arrow->mouseDown = FieldInput::Marks(flag);
     arrow->constructMenu = [this, arrow, construct](QMenu& menu, int x, int y) {
         return Guarded("ConstructContextualMenu",
                        [&] { return (this->*construct)(arrow, menu, x, y); });
@@ -346,26 +329,24 @@ void VelquinWndw::WirePopupArrow(PopupArrow* arrow, bool* flag,
     arrow->pressDone = [this, arrow] { input_.ClearFlagsAfterInput(arrow); };
 }
 
-void VelquinWndw::WireArrows(UpDownArrows* arrows, void (VelquinWndw::*up)(UpDownArrows*),
+void VelquinWndw::WireArrows(const char* name, void (VelquinWndw::*up)(UpDownArrows*),
                              void (VelquinWndw::*down)(UpDownArrows*)) {
+    auto* arrows = Get<UpDownArrows>(name);
     input_.Connect(arrows, &UpDownArrows::Up, "Up", [this, arrows, up] { (this->*up)(arrows); });
     input_.Connect(arrows, &UpDownArrows::Down, "Down",
                    [this, arrows, down] { (this->*down)(arrows); });
 }
 
-void VelquinWndw::WireCanvas(PlanCanvas* canvas,
-                             void (VelquinWndw::*paint)(PlanCanvas*, QPainter&)) {
+void VelquinWndw::WireCanvas(const char* name, void (VelquinWndw::*paint)(PlanCanvas*, QPainter&)) {
+    auto* canvas = Get<PlanCanvas>(name);
     canvas->paint = [this, canvas, paint](QPainter& g) {
         Guarded("Paint", [&] { (this->*paint)(canvas, g); });
     };
 }
 
 void VelquinWndw::WireCourseListBox() {
-    PlanListBox* list = CourseListBox();
-    input_.Watch(
-        list, {&courseListDirty},
-        [this, list](int x, int y) { return CourseListBox_MouseDown(list, x, y); },
-        list->viewport());
+    auto* list = Get<PlanListBox>("CourseListBox");
+    input_.Watch(list, {&courseListDirty}, FieldInput::Marks(courseListDirty), list->viewport());
     list->Delegate()->backgroundPaint = [this, list](QPainter& g, int row, int column) {
         return Guarded("CellBackgroundPaint",
                        [&] { return CourseListBox_CellBackgroundPaint(list, g, row, column); });
@@ -399,7 +380,7 @@ void VelquinWndw::WireCourseListBox() {
 }
 
 void VelquinWndw::WireTotalsListBox() {
-    PlanListBox* list = TotalsListBox();
+    auto* list = Get<PlanListBox>("TotalsListBox");
     list->Delegate()->backgroundPaint = [this, list](QPainter& g, int row, int column) {
         return Guarded("CellBackgroundPaint",
                        [&] { return TotalsListBox_CellBackgroundPaint(list, g, row, column); });

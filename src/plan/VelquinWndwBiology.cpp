@@ -138,7 +138,8 @@ void VelquinWndw::SetBioModel(int model) {
 }
 
 void VelquinWndw::UpdateBioModel() {
-    SetRow(BioModelMenu(), gBioModel >= 0 && gBioModel < BioModelMenu()->count() ? gBioModel : -1);
+    SetRow(Get<QComboBox>("BioModelMenu"),
+           gBioModel >= 0 && gBioModel < Get<QComboBox>("BioModelMenu")->count() ? gBioModel : -1);
 }
 
 void VelquinWndw::SetLQMode(int mode) {
@@ -154,69 +155,65 @@ void VelquinWndw::SetLQMode(int mode) {
 
 void VelquinWndw::UpdateLQMode() {
     if (gBioModel == BioModel::BED) {
-        LQModeMenu()->setEnabled(true);
+        Get<QComboBox>("LQModeMenu")->setEnabled(true);
     } else if (gBioModel == BioModel::TDF) {
-        LQModeMenu()->setEnabled(false);
+        Get<QComboBox>("LQModeMenu")->setEnabled(false);
     }
     const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
-    SetRow(LQModeMenu(), mode >= 0 && mode < LQModeMenu()->count() ? mode : -1);
+    SetRow(Get<QComboBox>("LQModeMenu"),
+           mode >= 0 && mode < Get<QComboBox>("LQModeMenu")->count() ? mode : -1);
 }
 
 void VelquinWndw::UpdateABState() {
     const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
     const auto setAlphaBeta = [this](bool on) {
-        AlphaBetaCanvas()->setEnabled(on);
-        AlphaBetaLabel()->setEnabled(on);
-        AlphaBetaField()->setEnabled(on);
-        AlphaBetaArrows()->setEnabled(on);
+        Get<PlanCanvas>("AlphaBetaCanvas")->setEnabled(on);
+        Get<QLabel>("AlphaBetaLabel")->setEnabled(on);
+        Get<QLineEdit>("AlphaBetaField")->setEnabled(on);
+        Get<UpDownArrows>("AlphaBetaArrows")->setEnabled(on);
     };
     const auto setDT = [this](bool on) {
-        DTCanvas()->setEnabled(on);
-        DTField()->setEnabled(on);
-        DTArrows()->setEnabled(on);
+        Get<PlanCanvas>("DTCanvas")->setEnabled(on);
+        Get<QLineEdit>("DTField")->setEnabled(on);
+        Get<UpDownArrows>("DTArrows")->setEnabled(on);
     };
     const auto setGammaAlpha = [this](bool on) {
-        GARatioCanvas()->setEnabled(on);
-        GARatioField()->setEnabled(on);
-        GARatioArrows()->setEnabled(on);
+        Get<PlanCanvas>("GARatioCanvas")->setEnabled(on);
+        Get<QLineEdit>("GARatioField")->setEnabled(on);
+        Get<UpDownArrows>("GARatioArrows")->setEnabled(on);
     };
     if (gBioModel == BioModel::BED) {
         setAlphaBeta(true);
         if (mode == 0 || mode == 1) {
             const bool lql = mode == 1;
-            Use2ABCheckBox()->setEnabled(lql);
-            Use2ABCanvas()->setEnabled(lql);
-            UseTangentCheckBox()->setEnabled(lql);
+            Get<QCheckBox>("Use2ABCheckBox")->setEnabled(lql);
+            Get<PlanCanvas>("Use2ABCanvas")->setEnabled(lql);
+            Get<QCheckBox>("UseTangentCheckBox")->setEnabled(lql);
             setDT(lql && !GetAutoDT(gAcute));
             setGammaAlpha(lql && !GetAutoGammaAlpha(gAcute));
         }
     } else if (gBioModel == BioModel::TDF) {
         // The TDF model uses none of these, so they are all disabled.
         setAlphaBeta(false);
-        Use2ABCheckBox()->setEnabled(false);
-        Use2ABCanvas()->setEnabled(false);
-        UseTangentCheckBox()->setEnabled(false);
+        Get<QCheckBox>("Use2ABCheckBox")->setEnabled(false);
+        Get<PlanCanvas>("Use2ABCanvas")->setEnabled(false);
+        Get<QCheckBox>("UseTangentCheckBox")->setEnabled(false);
         setDT(false);
         setGammaAlpha(false);
     }
 }
 
 void VelquinWndw::UpdateUse2ABBtn() {
-    SetChecked(Use2ABCheckBox(), GetAutoDT(gAcute));
+    SetChecked(Get<QCheckBox>("Use2ABCheckBox"), GetAutoDT(gAcute));
 }
 
 void VelquinWndw::UpdateUseTangentBtn() {
-    SetChecked(UseTangentCheckBox(), GetAutoGammaAlpha(gAcute));
+    SetChecked(Get<QCheckBox>("UseTangentCheckBox"), GetAutoGammaAlpha(gAcute));
 }
 
 void VelquinWndw::UpdateGARatio() {
     const double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute);
-    WriteField(GARatioField(), gaRatioDirty, Fmt(value, "##.00"));
-}
-
-bool VelquinWndw::BioModelMenu_MouseDown(QComboBox*, int, int) {
-    bioModelDirty = true;
-    return false;
+    WriteField(Get<QLineEdit>("GARatioField"), gaRatioDirty, Fmt(value, "##.00"));
 }
 
 void VelquinWndw::BioModelMenu_Change(QComboBox* sender) {
@@ -227,22 +224,12 @@ void VelquinWndw::BioModelMenu_Change(QComboBox* sender) {
     SetBioModel(sender->currentIndex());
 }
 
-bool VelquinWndw::LQModeMenu_MouseDown(QComboBox*, int, int) {
-    lqModelDirty = true;
-    return false;
-}
-
 void VelquinWndw::LQModeMenu_Change(QComboBox* sender) {
     if (!lqModelDirty) {
         return;
     }
     lqModelDirty = false;
     SetLQMode(sender->currentIndex());
-}
-
-bool VelquinWndw::Use2ABCheckBox_MouseDown(QCheckBox*, int, int) {
-    use2abDirty = true;
-    return false;
 }
 
 void VelquinWndw::Use2ABCheckBox_Action(QCheckBox* sender) {
@@ -260,11 +247,6 @@ void VelquinWndw::Use2ABCheckBox_Action(QCheckBox* sender) {
     update();
 }
 
-bool VelquinWndw::UseTangentCheckBox_MouseDown(QCheckBox*, int, int) {
-    useTangentDirty = true;
-    return false;
-}
-
 void VelquinWndw::UseTangentCheckBox_Action(QCheckBox* sender) {
     if (!useTangentDirty) {
         return;
@@ -275,16 +257,6 @@ void VelquinWndw::UseTangentCheckBox_Action(QCheckBox* sender) {
     UpdateABState();
     HandleTRChanged();
     update();
-}
-
-bool VelquinWndw::GARatioField_MouseDown(QLineEdit*, int, int) {
-    gaRatioDirty = true;
-    return false;
-}
-
-bool VelquinWndw::GARatioField_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    gaRatioDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
 void VelquinWndw::GARatioField_TextChange(QLineEdit* sender) {
@@ -330,11 +302,11 @@ void VelquinWndw::UpdateABMenu() {
     if (!abMenuDirty) {
         namedDataDirty = false;
     }
-    QComboBox* menu = ABMenu();
+    QComboBox* menu = Get<QComboBox>("ABMenu");
     const bool enabled = gBioModel == BioModel::BED;
     if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
         menu->setEnabled(enabled);
-        ABMenuTitle()->setEnabled(enabled);
+        Get<QLabel>("ABMenuTitle")->setEnabled(enabled);
     }
     std::string& name = gAcute ? gAcuteTissueName : gLateTissueName;
     QStringList rows{QStringLiteral("none")};
@@ -437,18 +409,12 @@ void VelquinWndw::ValidateABRatio() {
     if (ratio < low || ratio > high) {
         SetName(QStringLiteral("none"), gAcute);
         abMenuDirty = false;
-        SetRow(ABMenu(), 0);
+        SetRow(Get<QComboBox>("ABMenu"), 0);
     }
 }
 
 void VelquinWndw::UpdateAB() {
-    WriteField(AlphaBetaField(), abRatioDirty, Fmt(GetABRatio(gAcute), "##.00"));
-}
-
-bool VelquinWndw::ABMenu_MouseDown(QComboBox*, int, int) {
-    abMenuDirty = true;
-    namedDataDirty = true;
-    return false;
+    WriteField(Get<QLineEdit>("AlphaBetaField"), abRatioDirty, Fmt(GetABRatio(gAcute), "##.00"));
 }
 
 void VelquinWndw::ABMenu_Change(QComboBox* sender) {
@@ -469,16 +435,6 @@ void VelquinWndw::ABMenu_Change(QComboBox* sender) {
     UpdateAllTreatment();
     HandleTRChanged();
     update();
-}
-
-bool VelquinWndw::AlphaBetaField_MouseDown(QLineEdit*, int, int) {
-    abRatioDirty = true;
-    return false;
-}
-
-bool VelquinWndw::AlphaBetaField_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    abRatioDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
 void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
@@ -514,23 +470,23 @@ void VelquinWndw::AlphaBetaCanvas_Paint(PlanCanvas* sender, QPainter& g) {
 
 void VelquinWndw::UpdateAcuteBtns() {
     if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
-        AcuteBtn()->setEnabled(gBioModel == BioModel::BED);
-        LateBtn()->setEnabled(gBioModel == BioModel::BED);
+        Get<QRadioButton>("AcuteBtn")->setEnabled(gBioModel == BioModel::BED);
+        Get<QRadioButton>("LateBtn")->setEnabled(gBioModel == BioModel::BED);
     }
-    SetChecked(gAcute ? AcuteBtn() : LateBtn(), true);
+    SetChecked(gAcute ? Get<QRadioButton>("AcuteBtn") : Get<QRadioButton>("LateBtn"), true);
 }
 
 void VelquinWndw::UpdateDT() {
-    WriteField(DTField(), DTDirty, Fmt(GetDT(gAcute), "##.00"));
+    WriteField(Get<QLineEdit>("DTField"), DTDirty, Fmt(GetDT(gAcute), "##.00"));
 }
 
 void VelquinWndw::UpdateRepopBtns() {
     if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
-        ProlifCheckBox()->setEnabled(gBioModel == BioModel::BED);
-        GenericBtn()->setEnabled(gBioModel == BioModel::BED);
+        Get<QCheckBox>("ProlifCheckBox")->setEnabled(gBioModel == BioModel::BED);
+        Get<QCheckBox>("GenericBtn")->setEnabled(gBioModel == BioModel::BED);
     }
-    SetChecked(ProlifCheckBox(), gIncludeRepopulation);
-    SetChecked(GenericBtn(), gUseK);
+    SetChecked(Get<QCheckBox>("ProlifCheckBox"), gIncludeRepopulation);
+    SetChecked(Get<QCheckBox>("GenericBtn"), gUseK);
 }
 
 void VelquinWndw::ShowSide(bool acute) {
@@ -545,11 +501,6 @@ void VelquinWndw::ShowSide(bool acute) {
     update();
 }
 
-bool VelquinWndw::AcuteBtn_MouseDown(QRadioButton*, int, int) {
-    acuteDirty = true;
-    return false;
-}
-
 void VelquinWndw::AcuteBtn_Action(QRadioButton*) {
     if (!acuteDirty) {
         return;
@@ -558,27 +509,12 @@ void VelquinWndw::AcuteBtn_Action(QRadioButton*) {
     ShowSide(true);
 }
 
-bool VelquinWndw::LateBtn_MouseDown(QRadioButton*, int, int) {
-    lateDirty = true;
-    return false;
-}
-
 void VelquinWndw::LateBtn_Action(QRadioButton*) {
     if (!lateDirty) {
         return;
     }
     lateDirty = false;
     ShowSide(false);
-}
-
-bool VelquinWndw::DTField_MouseDown(QLineEdit*, int, int) {
-    DTDirty = true;
-    return false;
-}
-
-bool VelquinWndw::DTField_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    DTDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
 }
 
 void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
@@ -612,11 +548,6 @@ void VelquinWndw::DTArrows_Up(UpDownArrows*) {
     StepTissueQuantity(*this, Quantity::TransitionDose, true);
 }
 
-bool VelquinWndw::ProlifCheckBox_MouseDown(QCheckBox*, int, int) {
-    proliferationDirty = true;
-    return false;
-}
-
 void VelquinWndw::ProlifCheckBox_Action(QCheckBox* sender) {
     if (!proliferationDirty) {
         return;
@@ -625,11 +556,6 @@ void VelquinWndw::ProlifCheckBox_Action(QCheckBox* sender) {
     gIncludeRepopulation = sender->isChecked();
     HandleTRChanged();
     update();
-}
-
-bool VelquinWndw::GenericBtn_MouseDown(QCheckBox*, int, int) {
-    genericDirty = true;
-    return false;
 }
 
 void VelquinWndw::GenericBtn_Action(QCheckBox* sender) {

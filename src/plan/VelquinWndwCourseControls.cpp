@@ -117,35 +117,39 @@ void VelquinWndw::ClearCourseEditFlags() {
 void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.totalDose = Stepped(course.totalDose, true, kTotalDoseSteps);
-    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Fmt(course.totalDose, "#####.0")); });
+    WriteAsEdit(courseTDDirty,
+                [&] { Get<QLineEdit>("CourseTD")->setText(Fmt(course.totalDose, "#####.0")); });
 }
 
 void VelquinWndw::CourseTDArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.totalDose = Stepped(course.totalDose, false, kTotalDoseSteps);
-    WriteAsEdit(courseTDDirty, [&] { CourseTD()->setText(Fmt(course.totalDose, "#####.0")); });
+    WriteAsEdit(courseTDDirty,
+                [&] { Get<QLineEdit>("CourseTD")->setText(Fmt(course.totalDose, "#####.0")); });
 }
 
 void VelquinWndw::CourseNumFArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     SetNumFractions(course,
                     static_cast<int32_t>(Stepped(GetNumFractions(course), true, kFractionSteps)));
-    WriteAsEdit(courseNFDirty,
-                [&] { CourseNumF()->setText(QString::number(GetNumFractions(course))); });
+    WriteAsEdit(courseNFDirty, [&] {
+        Get<QLineEdit>("CourseNumF")->setText(QString::number(GetNumFractions(course)));
+    });
 }
 
 void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     SetNumFractions(course,
                     static_cast<int32_t>(Stepped(GetNumFractions(course), false, kFractionSteps)));
-    WriteAsEdit(courseNFDirty,
-                [&] { CourseNumF()->setText(QString::number(GetNumFractions(course))); });
+    WriteAsEdit(courseNFDirty, [&] {
+        Get<QLineEdit>("CourseNumF")->setText(QString::number(GetNumFractions(course)));
+    });
 }
 
 void VelquinWndw::ApplyFractionCount(int numFractions) {
-    ShowCourseFields(::ApplyFractionCount(ActiveCourse(), numFractions,
-                                          FractionCountRule::PlanCourse) |
-                     CourseFields::Fractions);
+    ShowCourseFields(
+        ::ApplyFractionCount(ActiveCourse(), numFractions, FractionCountRule::PlanCourse) |
+        CourseFields::Fractions);
     HandleTRChanged();
 }
 
@@ -206,63 +210,47 @@ void VelquinWndw::CourseRBEArrows_Down(UpDownArrows*) {
 void VelquinWndw::CourseDoseRxPctArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRxPct = Stepped(course.doseRxPct, true, kIsodoseSteps);
-    WriteAsEdit(courseDoseRxPctDirty,
-                [&] { CourseDoseRxPct()->setText(Fmt(course.doseRxPct, "###.0")); });
+    WriteAsEdit(courseDoseRxPctDirty, [&] {
+        Get<QLineEdit>("CourseDoseRxPct")->setText(Fmt(course.doseRxPct, "###.0"));
+    });
 }
 
 void VelquinWndw::CourseDoseRxPctArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRxPct = Stepped(course.doseRxPct, false, kIsodoseSteps);
-    WriteAsEdit(courseDoseRxPctDirty,
-                [&] { CourseDoseRxPct()->setText(Fmt(course.doseRxPct, "###.0")); });
+    WriteAsEdit(courseDoseRxPctDirty, [&] {
+        Get<QLineEdit>("CourseDoseRxPct")->setText(Fmt(course.doseRxPct, "###.0"));
+    });
 }
 
 void VelquinWndw::CourseDoseTxPctArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseTxPct = Stepped(course.doseTxPct, true, kIsodoseSteps);
-    WriteAsEdit(courseDoseTxPctDirty,
-                [&] { CourseDoseTxPct()->setText(Fmt(course.doseTxPct, "###.0")); });
+    WriteAsEdit(courseDoseTxPctDirty, [&] {
+        Get<QLineEdit>("CourseDoseTxPct")->setText(Fmt(course.doseTxPct, "###.0"));
+    });
 }
 
 void VelquinWndw::CourseDoseTxPctArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseTxPct = Stepped(course.doseTxPct, false, kIsodoseSteps);
-    WriteAsEdit(courseDoseTxPctDirty,
-                [&] { CourseDoseTxPct()->setText(Fmt(course.doseTxPct, "###.0")); });
+    WriteAsEdit(courseDoseTxPctDirty, [&] {
+        Get<QLineEdit>("CourseDoseTxPct")->setText(Fmt(course.doseTxPct, "###.0"));
+    });
 }
 
 // --- Course buttons -----------------------------------------------------------------------------
 
-#define VELQUIN_COURSE_BUTTON(k)                                                                   \
-    bool VelquinWndw::BevelButton##k##_MouseDown(QPushButton*, int, int) {                         \
-        course##k##BtnDirty = true;                                                                \
-        return false;                                                                              \
-    }                                                                                              \
-    void VelquinWndw::BevelButton##k##_Action(QPushButton*) {                                      \
-        if (!course##k##BtnDirty) {                                                                \
-            return;                                                                                \
-        }                                                                                          \
-        course##k##BtnDirty = false;                                                               \
-        SetActiveCourse(k);                                                                        \
+// A course button acts only on the user's own click: the window's own writes never choose a course.
+void VelquinWndw::CourseButton_Action(bool& flag, int course) {
+    if (!flag) {
+        return;
     }
-
-VELQUIN_COURSE_BUTTON(0)
-VELQUIN_COURSE_BUTTON(1)
-VELQUIN_COURSE_BUTTON(2)
-VELQUIN_COURSE_BUTTON(3)
-VELQUIN_COURSE_BUTTON(4)
-VELQUIN_COURSE_BUTTON(5)
-VELQUIN_COURSE_BUTTON(6)
-VELQUIN_COURSE_BUTTON(7)
-
-#undef VELQUIN_COURSE_BUTTON
+    flag = false;
+    SetActiveCourse(course);
+}
 
 // --- Modality, radionuclide, inclusion, simulation, treatment week ------------------------------
-
-bool VelquinWndw::CourseTypeMenu_MouseDown(QComboBox*, int, int) {
-    courseTypeDirty = true;
-    return false;
-}
 
 void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
     if (!courseTypeDirty) {
@@ -285,11 +273,6 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseIsotopeMenu_MouseDown(QComboBox*, int, int) {
-    courseIsotopeDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
     if (!courseIsotopeDirty) {
         return;
@@ -303,11 +286,6 @@ void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseIncludeCheckBox_MouseDown(QCheckBox*, int, int) {
-    courseIncludeDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
     if (!courseIncludeDirty) {
         return;
@@ -317,11 +295,6 @@ void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseSimCheckBox_MouseDown(QCheckBox*, int, int) {
-    courseSimDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseSimCheckBox_Action(QCheckBox* box) {
     if (!courseSimDirty) {
         return;
@@ -329,11 +302,6 @@ void VelquinWndw::CourseSimCheckBox_Action(QCheckBox* box) {
     courseSimDirty = false;
     SetSimulation(ActiveCourse(), box->isChecked());
     update();
-}
-
-bool VelquinWndw::CourseTxDaysPerWkMenu_MouseDown(QComboBox*, int, int) {
-    courseTxDaysPerWkDirty = true;
-    return false;
 }
 
 void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
@@ -355,11 +323,6 @@ void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
 
 // --- Standard course titles ---------------------------------------------------------------------
 
-bool VelquinWndw::CourseTitlePopupArrow_MouseDown(PopupArrow*, int, int) {
-    courseTitleDisclosureDirty = true;
-    return false;
-}
-
 bool VelquinWndw::CourseTitlePopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int,
                                                                 int) {
     for (const TitleGroup& group : StandardTitles()) {
@@ -379,7 +342,7 @@ bool VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction(PopupArrow*, QActio
     if (!hitItem || hitItem->menu()) {
         return false;
     }
-    WriteAsEdit(courseTitleDirty, [&] { CourseTitle()->setText(hitItem->text()); });
+    WriteAsEdit(courseTitleDirty, [&] { Get<QLineEdit>("CourseTitle")->setText(hitItem->text()); });
     update();
     return false;
 }

@@ -110,12 +110,12 @@ bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
         bool implant; // one of the implant's three quantities, else the fractionated course's
     };
     const Lockable lockables[] = {
-        {CourseTD(), CourseTDLock(), "Total dose", false},
-        {CourseNumF(), CourseNumFLock(), "# Fractions", false},
-        {CourseRxF(), CourseRxFLock(), "Rx fraction", false},
-        {CourseRxF(), CourseRxFLock(), "Rx fraction", true},
-        {CourseDoseRate(), CourseDRLock(), "Dose rate", true},
-        {CourseTime(), CourseTimeLock(), "Time/fraction", true},
+        {Get<QLineEdit>("CourseTD"), Get<QRadioButton>("CourseTDLock"), "Total dose", false},
+        {Get<QLineEdit>("CourseNumF"), Get<QRadioButton>("CourseNumFLock"), "# Fractions", false},
+        {Get<QLineEdit>("CourseRxF"), Get<QRadioButton>("CourseRxFLock"), "Rx fraction", false},
+        {Get<QLineEdit>("CourseRxF"), Get<QRadioButton>("CourseRxFLock"), "Rx fraction", true},
+        {Get<QLineEdit>("CourseDoseRate"), Get<QRadioButton>("CourseDRLock"), "Dose rate", true},
+        {Get<QLineEdit>("CourseTime"), Get<QRadioButton>("CourseTimeLock"), "Time/fraction", true},
     };
     if (field->isEnabled()) {
         return false;
@@ -144,8 +144,8 @@ bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
         hint += QStringLiteral(" To type it, first click the Lock beside ") +
                 others.join(QStringLiteral(" or ")) + QStringLiteral(".");
     }
-    if (InclText()->toPlainText() != hint) {
-        InclText()->setPlainText(hint);
+    if (Get<QTextEdit>("InclText")->toPlainText() != hint) {
+        Get<QTextEdit>("InclText")->setPlainText(hint);
     }
     if (QWidget* focus = focusWidget()) {
         focus->clearFocus();
@@ -154,11 +154,6 @@ bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
 }
 
 // --- Total dose, number of fractions, dose per fraction ----------------------------------------
-
-bool VelquinWndw::CourseTD_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseTDDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
 
 bool VelquinWndw::CourseTD_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
@@ -176,11 +171,6 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     }
     ShowChanged(*this, ApplyTotalDoseEdit(ActiveCourse(), value));
     HandleTRChanged();
-}
-
-bool VelquinWndw::CourseNumF_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseNFDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Integer);
 }
 
 bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
@@ -206,11 +196,6 @@ void VelquinWndw::CourseNumF_TextChange(QLineEdit* field) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseRxF_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    CourseRxFDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
-
 bool VelquinWndw::CourseRxF_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
@@ -230,11 +215,6 @@ void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
 }
 
 // --- Implant fields, RBE, Rx isodose, title, "RTP complete" ------------------------------------
-
-bool VelquinWndw::CourseDoseRate_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseDRDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
 
 bool VelquinWndw::CourseDoseRate_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
@@ -258,11 +238,6 @@ void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseTime_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseTimeDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
-
 bool VelquinWndw::CourseTime_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
@@ -281,16 +256,6 @@ void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseRBE_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseRBEDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
-
-bool VelquinWndw::CourseRBE_MouseDown(QLineEdit*, int, int) {
-    courseRBEDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
@@ -298,16 +263,6 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
         return;
     }
     CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
-}
-
-bool VelquinWndw::CourseDoseRxPct_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseDoseRxPctDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
-
-bool VelquinWndw::CourseDoseRxPct_MouseDown(QLineEdit*, int, int) {
-    courseDoseRxPctDirty = true;
-    return false;
 }
 
 void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
@@ -326,16 +281,6 @@ void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
     HandleTRChanged();
 }
 
-bool VelquinWndw::CourseTitle_KeyDown(QLineEdit*, const QKeyEvent&) {
-    courseTitleDirty = true;
-    return false;
-}
-
-bool VelquinWndw::CourseTitle_MouseDown(QLineEdit*, int, int) {
-    courseTitleDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     if (!courseTitleDirty) {
         return;
@@ -352,11 +297,6 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     update();
 }
 
-bool VelquinWndw::CoursePlanCheckBox_MouseDown(QCheckBox*, int, int) {
-    coursePlanDirty = true;
-    return false;
-}
-
 void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
     if (!coursePlanDirty) {
         return;
@@ -368,11 +308,6 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
 
 // --- Lock buttons, treated isodose, BID ---------------------------------------------------------
 
-bool VelquinWndw::CourseTDLock_MouseDown(QRadioButton*, int, int) {
-    courseTDLockDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
     if (!courseTDLockDirty) {
         return;
@@ -380,11 +315,6 @@ void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
     courseTDLockDirty = false;
     ApplyLock(ActiveCourse(), LockedField::TotalDose);
     UpdateLockBtns();
-}
-
-bool VelquinWndw::CourseNumFLock_MouseDown(QRadioButton*, int, int) {
-    courseNFLockDirty = true;
-    return false;
 }
 
 void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
@@ -396,11 +326,6 @@ void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
     UpdateLockBtns();
 }
 
-bool VelquinWndw::CourseRxFLock_MouseDown(QRadioButton*, int, int) {
-    CourseRxFLockDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
     if (!CourseRxFLockDirty) {
         return;
@@ -408,11 +333,6 @@ void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
     CourseRxFLockDirty = false;
     ApplyLock(ActiveCourse(), LockedField::DosePerFraction);
     UpdateLockBtns();
-}
-
-bool VelquinWndw::CourseTimeLock_MouseDown(QRadioButton*, int, int) {
-    courseTimeLockDirty = true;
-    return false;
 }
 
 void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
@@ -424,11 +344,6 @@ void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
     UpdateLockBtns();
 }
 
-bool VelquinWndw::CourseDRLock_MouseDown(QRadioButton*, int, int) {
-    courseDRLockDirty = true;
-    return false;
-}
-
 void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
     if (!courseDRLockDirty) {
         return;
@@ -436,16 +351,6 @@ void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
     courseDRLockDirty = false;
     ApplyLock(ActiveCourse(), LockedField::DoseRate);
     UpdateLockBtns();
-}
-
-bool VelquinWndw::CourseDoseTxPct_KeyDown(QLineEdit*, const QKeyEvent& key) {
-    courseDoseTxPctDirty = true;
-    return NumericKeyRefused(key, NumericKeyKind::Decimal);
-}
-
-bool VelquinWndw::CourseDoseTxPct_MouseDown(QLineEdit*, int, int) {
-    courseDoseTxPctDirty = true;
-    return false;
 }
 
 void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
@@ -461,11 +366,6 @@ void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
     field->update();
     ShowChanged(*this, ApplyTreatedIsodoseEdit(ActiveCourse(), value) & CourseFields::TotalDose);
     HandleTRChanged();
-}
-
-bool VelquinWndw::CourseBIDCheckBox_MouseDown(QCheckBox*, int, int) {
-    courseBIDDirty = true;
-    return false;
 }
 
 void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {

@@ -85,11 +85,11 @@ int ActiveCourseSlot() {
 // --- Writers ------------------------------------------------------------------------------------
 
 void VelquinWndw::UpdateTD() {
-    WriteText(CourseTD(), Fmt(ActiveCourse().totalDose, "#####.0"));
+    WriteText(Get<QLineEdit>("CourseTD"), Fmt(ActiveCourse().totalDose, "#####.0"));
 }
 
 void VelquinWndw::UpdateNF() {
-    WriteText(CourseNumF(), QString::number(GetNumFractions(ActiveCourse())));
+    WriteText(Get<QLineEdit>("CourseNumF"), QString::number(GetNumFractions(ActiveCourse())));
 }
 
 QColor VelquinWndw::DpFTextColor() const {
@@ -112,38 +112,39 @@ QColor VelquinWndw::DpFTextColor() const {
 }
 
 void VelquinWndw::UpdateDpF() {
-    SetTextColor(CourseRxF(), DpFTextColor());
-    WriteText(CourseRxF(), Fmt(ActiveCourse().RxFrac, "####.0"));
+    SetTextColor(Get<QLineEdit>("CourseRxF"), DpFTextColor());
+    WriteText(Get<QLineEdit>("CourseRxF"), Fmt(ActiveCourse().RxFrac, "####.0"));
     UpdateDpF2();
 }
 
 void VelquinWndw::UpdateDpF2() {
-    CourseRxF2Label()->setText(QStringLiteral("Dose/frac = ") +
-                               Fmt(GetTxDpF(ActiveCourse()), "####.0") + QStringLiteral(" cGy"));
+    Get<QLabel>("CourseRxF2Label")
+        ->setText(QStringLiteral("Dose/frac = ") + Fmt(GetTxDpF(ActiveCourse()), "####.0") +
+                  QStringLiteral(" cGy"));
 }
 
 void VelquinWndw::UpdateTime() {
-    WriteText(CourseTime(), Fmt(ActiveCourse().time, "###.00"));
+    WriteText(Get<QLineEdit>("CourseTime"), Fmt(ActiveCourse().time, "###.00"));
 }
 
 void VelquinWndw::UpdateDoseRate() {
-    WriteText(CourseDoseRate(), Fmt(ActiveCourse().doseRate, "###.00"));
+    WriteText(Get<QLineEdit>("CourseDoseRate"), Fmt(ActiveCourse().doseRate, "###.00"));
 }
 
 void VelquinWndw::UpdateRBE() {
-    WriteText(CourseRBE(), Fmt(ActiveCourse().RBE, "##.00"));
+    WriteText(Get<QLineEdit>("CourseRBE"), Fmt(ActiveCourse().RBE, "##.00"));
 }
 
 void VelquinWndw::UpdateCourseTitle() {
-    WriteText(CourseTitle(), QString::fromStdString(ActiveCourse().name));
+    WriteText(Get<QLineEdit>("CourseTitle"), QString::fromStdString(ActiveCourse().name));
 }
 
 void VelquinWndw::UpdateDoseRxPct() {
-    WriteText(CourseDoseRxPct(), Fmt(ActiveCourse().doseRxPct, "###.0"));
+    WriteText(Get<QLineEdit>("CourseDoseRxPct"), Fmt(ActiveCourse().doseRxPct, "###.0"));
 }
 
 void VelquinWndw::UpdateDoseTxPct() {
-    WriteText(CourseDoseTxPct(), Fmt(ActiveCourse().doseTxPct, "###.0"));
+    WriteText(Get<QLineEdit>("CourseDoseTxPct"), Fmt(ActiveCourse().doseTxPct, "###.0"));
 }
 
 QString HalfLifeText(double hours) {
@@ -162,7 +163,8 @@ QString HalfLifeText(double hours) {
 }
 
 void VelquinWndw::UpdateThalf() {
-    CourseThalfLabel()->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(ActiveCourse()))));
+    Get<QLabel>("CourseThalfLabel")
+        ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(ActiveCourse()))));
 }
 
 // The three total-dose writers store the total that follows from the course's other values
@@ -228,8 +230,10 @@ void VelquinWndw::UpdateCourseBtns() {
     const RegimenClass& course = ActiveCourse();
     const int slot = ActiveCourseSlot();
     const std::array<QPushButton*, kPlanCourseSlots> buttons = {
-        BevelButton0(), BevelButton1(), BevelButton2(), BevelButton3(),
-        BevelButton4(), BevelButton5(), BevelButton6(), BevelButton7()};
+        Get<QPushButton>("BevelButton0"), Get<QPushButton>("BevelButton1"),
+        Get<QPushButton>("BevelButton2"), Get<QPushButton>("BevelButton3"),
+        Get<QPushButton>("BevelButton4"), Get<QPushButton>("BevelButton5"),
+        Get<QPushButton>("BevelButton6"), Get<QPushButton>("BevelButton7")};
     for (int k = 0; k < kPlanCourseSlots; ++k) {
         SetSelectedButtonBold(buttons[static_cast<std::size_t>(k)], k);
     }
@@ -249,42 +253,49 @@ void VelquinWndw::UpdateCourseBtns() {
                                            "calculation of total BED. To include this course "
                                            "click the 'include' checkbox.");
     }
-    if (InclText()->toPlainText() != inclusion) {
-        InclText()->setPlainText(inclusion);
+    if (Get<QTextEdit>("InclText")->toPlainText() != inclusion) {
+        Get<QTextEdit>("InclText")->setPlainText(inclusion);
     }
 
     const QColor background = ToQColor(gCourseColors[static_cast<std::size_t>(slot)]);
-    const std::array<QWidget*, 8> fields = {CourseTD(),        CourseRxF(),      CourseDoseRate(),
-                                            CourseTime(),      CourseRBE(),      CourseTitle(),
-                                            CourseDoseRxPct(), CourseDoseTxPct()};
+    const std::array<QWidget*, 8> fields = {
+        Get<QLineEdit>("CourseTD"),        Get<QLineEdit>("CourseRxF"),
+        Get<QLineEdit>("CourseDoseRate"),  Get<QLineEdit>("CourseTime"),
+        Get<QLineEdit>("CourseRBE"),       Get<QLineEdit>("CourseTitle"),
+        Get<QLineEdit>("CourseDoseRxPct"), Get<QLineEdit>("CourseDoseTxPct")};
     for (QWidget* field : fields) {
         // The dose-per-fraction warning must outlive the refresh that follows every edit.
-        SetTextColor(field, field == CourseRxF() ? DpFTextColor() : ToQColor(gNearBlack));
+        SetTextColor(field,
+                     field == Get<QLineEdit>("CourseRxF") ? DpFTextColor() : ToQColor(gNearBlack));
     }
     for (QWidget* field : fields) {
         SetBackgroundColor(field, background);
     }
-    SetBackgroundColor(InclText(), background);
+    SetBackgroundColor(Get<QTextEdit>("InclText"), background);
 
     const bool knownType =
         course.type >= 0 && course.type < static_cast<int>(gMenuRowOfCourseType.size());
-    CourseTypeMenu()->setCurrentIndex(
-        knownType ? static_cast<int>(gMenuRowOfCourseType[static_cast<std::size_t>(course.type)])
-                  : 0);
+    Get<QComboBox>("CourseTypeMenu")
+        ->setCurrentIndex(
+            knownType
+                ? static_cast<int>(gMenuRowOfCourseType[static_cast<std::size_t>(course.type)])
+                : 0);
     const bool codeFits = course.isotope >= INT32_MIN && course.isotope <= INT32_MAX;
-    CourseIsotopeMenu()->setCurrentIndex(
-        GetIsotopeMenuIndex(codeFits ? static_cast<int>(course.isotope) : 0));
-    CourseBIDCheckBox()->setChecked(course.BID);
+    Get<QComboBox>("CourseIsotopeMenu")
+        ->setCurrentIndex(GetIsotopeMenuIndex(codeFits ? static_cast<int>(course.isotope) : 0));
+    Get<QCheckBox>("CourseBIDCheckBox")->setChecked(course.BID);
 
-    CourseSequence()->setText(QString::fromStdString(GetSequenceName(course.sequence)));
-    SetTextColor(CourseSequence(), ToQColor(GetSequenceColor(course.sequence)));
+    Get<QLabel>("CourseSequence")
+        ->setText(QString::fromStdString(GetSequenceName(course.sequence)));
+    SetTextColor(Get<QLabel>("CourseSequence"), ToQColor(GetSequenceColor(course.sequence)));
 
-    CourseSimCheckBox()->setChecked(course.simulation);
-    CourseIncludeCheckBox()->setChecked(course.include);
-    CoursePlanCheckBox()->setChecked(course.planComplete);
+    Get<QCheckBox>("CourseSimCheckBox")->setChecked(course.simulation);
+    Get<QCheckBox>("CourseIncludeCheckBox")->setChecked(course.include);
+    Get<QCheckBox>("CoursePlanCheckBox")->setChecked(course.planComplete);
     // A week outside 1 to 7 (from a document) selects no row rather than a wrong one.
     const bool weekFits = course.TxDaysPerWk >= 1 && course.TxDaysPerWk <= 7;
-    CourseTxDaysPerWkMenu()->setCurrentIndex(weekFits ? course.TxDaysPerWk - 1 : -1);
+    Get<QComboBox>("CourseTxDaysPerWkMenu")
+        ->setCurrentIndex(weekFits ? course.TxDaysPerWk - 1 : -1);
 
     UpdateThalf();
     UpdateCourseTitle();
@@ -294,39 +305,39 @@ void VelquinWndw::UpdateCourseBtns() {
 // --- Availability of the dose fields ------------------------------------------------------------
 
 void VelquinWndw::EnableCourseTD(StagedControls& staged, bool enable) {
-    staged.SetReadOnly(CourseTD(), !enable);
-    staged.SetEnabled(CourseTD(), enable);
-    SetEnabledAndVisible(staged, CourseTDArrows(), enable);
-    SetEnabledAndVisible(staged, CourseTDLock(), enable);
+    staged.SetReadOnly(Get<QLineEdit>("CourseTD"), !enable);
+    staged.SetEnabled(Get<QLineEdit>("CourseTD"), enable);
+    SetEnabledAndVisible(staged, Get<UpDownArrows>("CourseTDArrows"), enable);
+    SetEnabledAndVisible(staged, Get<QRadioButton>("CourseTDLock"), enable);
 }
 
 void VelquinWndw::EnableCourseNumF(StagedControls& staged, bool show, bool enable, bool enableBID) {
-    staged.SetVisible(CourseNumFLabel(), show);
-    SetEnabledAndVisible(staged, CourseNumF(), show);
-    SetEnabledAndVisible(staged, CourseNumFArrows(), show);
-    SetEnabledAndVisible(staged, CourseNumFLock(), enable);
-    SetEnabledAndVisible(staged, CourseBIDCheckBox(), enableBID);
+    staged.SetVisible(Get<QLabel>("CourseNumFLabel"), show);
+    SetEnabledAndVisible(staged, Get<QLineEdit>("CourseNumF"), show);
+    SetEnabledAndVisible(staged, Get<UpDownArrows>("CourseNumFArrows"), show);
+    SetEnabledAndVisible(staged, Get<QRadioButton>("CourseNumFLock"), enable);
+    SetEnabledAndVisible(staged, Get<QCheckBox>("CourseBIDCheckBox"), enableBID);
 }
 
 void VelquinWndw::EnableCourseRxF(StagedControls& staged, bool enable) {
-    staged.SetVisible(CourseRxFLabel(), enable);
-    SetEnabledAndVisible(staged, CourseRxF(), enable);
-    SetEnabledAndVisible(staged, CourseRxFArrows(), enable);
-    SetEnabledAndVisible(staged, CourseRxFLock(), enable);
+    staged.SetVisible(Get<QLabel>("CourseRxFLabel"), enable);
+    SetEnabledAndVisible(staged, Get<QLineEdit>("CourseRxF"), enable);
+    SetEnabledAndVisible(staged, Get<UpDownArrows>("CourseRxFArrows"), enable);
+    SetEnabledAndVisible(staged, Get<QRadioButton>("CourseRxFLock"), enable);
 }
 
 void VelquinWndw::EnableCourseDoseRate(StagedControls& staged, bool show, bool enable) {
-    staged.SetVisible(CourseDRLabel(), show);
-    SetEnabledAndVisible(staged, CourseDoseRate(), show);
-    SetEnabledAndVisible(staged, CourseDRArrows(), show);
-    SetEnabledAndVisible(staged, CourseDRLock(), enable);
+    staged.SetVisible(Get<QLabel>("CourseDRLabel"), show);
+    SetEnabledAndVisible(staged, Get<QLineEdit>("CourseDoseRate"), show);
+    SetEnabledAndVisible(staged, Get<UpDownArrows>("CourseDRArrows"), show);
+    SetEnabledAndVisible(staged, Get<QRadioButton>("CourseDRLock"), enable);
 }
 
 void VelquinWndw::EnableCourseTime(StagedControls& staged, bool enable) {
-    staged.SetVisible(CourseTimeLabel(), enable);
-    SetEnabledAndVisible(staged, CourseTime(), enable);
-    SetEnabledAndVisible(staged, CourseTimeArrows(), enable);
-    SetEnabledAndVisible(staged, CourseTimeLock(), enable);
+    staged.SetVisible(Get<QLabel>("CourseTimeLabel"), enable);
+    SetEnabledAndVisible(staged, Get<QLineEdit>("CourseTime"), enable);
+    SetEnabledAndVisible(staged, Get<UpDownArrows>("CourseTimeArrows"), enable);
+    SetEnabledAndVisible(staged, Get<QRadioButton>("CourseTimeLock"), enable);
 }
 
 void VelquinWndw::UpdateLockBtns() {
@@ -342,12 +353,13 @@ void VelquinWndw::UpdateLockBtns() {
     // once it keeps its state, and its pixels, through every keystroke in the course.
     StagedControls staged;
     // Only the lock step below makes a field read-only; the total dose is set by its Enable.
-    for (QLineEdit* field : {CourseNumF(), CourseRxF(), CourseDoseRate(), CourseTime()}) {
+    for (QLineEdit* field : {Get<QLineEdit>("CourseNumF"), Get<QLineEdit>("CourseRxF"),
+                             Get<QLineEdit>("CourseDoseRate"), Get<QLineEdit>("CourseTime")}) {
         staged.SetReadOnly(field, false);
     }
-    for (QWidget* control :
-         {static_cast<QWidget*>(CourseRadionuclideLabel()),
-          static_cast<QWidget*>(CourseIsotopeMenu()), static_cast<QWidget*>(CourseThalfLabel())}) {
+    for (QWidget* control : {static_cast<QWidget*>(Get<QLabel>("CourseRadionuclideLabel")),
+                             static_cast<QWidget*>(Get<QComboBox>("CourseIsotopeMenu")),
+                             static_cast<QWidget*>(Get<QLabel>("CourseThalfLabel"))}) {
         control->setVisible(brachy);
     }
 
@@ -359,38 +371,44 @@ void VelquinWndw::UpdateLockBtns() {
     EnableCourseDoseRate(staged, ldr || perm, ldr);
     EnableCourseTime(staged, ldr);
 
-    CourseTxDaysLabel()->setVisible(fractionated);
-    CourseTxDaysPerWkMenu()->setVisible(fractionated);
+    Get<QLabel>("CourseTxDaysLabel")->setVisible(fractionated);
+    Get<QComboBox>("CourseTxDaysPerWkMenu")->setVisible(fractionated);
 
     const QColor courseColor =
         ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
     const bool stereotactic = type == CourseType::SRS || type == CourseType::SBRT;
     if (stereotactic && course.numFractions > 5) {
-        SetTextColor(CourseNumF(), ToQColor(gWhite));
-        SetBackgroundColor(CourseNumF(), ToQColor(gLightRed));
+        SetTextColor(Get<QLineEdit>("CourseNumF"), ToQColor(gWhite));
+        SetBackgroundColor(Get<QLineEdit>("CourseNumF"), ToQColor(gLightRed));
     } else {
-        SetTextColor(CourseNumF(), ToQColor(type == CourseType::EBRT ? gNearBlack : gBlack));
-        SetBackgroundColor(CourseNumF(), courseColor);
+        SetTextColor(Get<QLineEdit>("CourseNumF"),
+                     ToQColor(type == CourseType::EBRT ? gNearBlack : gBlack));
+        SetBackgroundColor(Get<QLineEdit>("CourseNumF"), courseColor);
     }
 
     if (fractionated) {
         const int lock = course.EBRTLockedField;
         if (lock >= LockedField::TotalDose && lock <= LockedField::DosePerFraction) {
-            SetLockedState(staged, CourseTDLock(), CourseTD(), CourseTDArrows(),
-                           lock == LockedField::TotalDose);
-            SetLockedState(staged, CourseNumFLock(), CourseNumF(), CourseNumFArrows(),
+            SetLockedState(staged, Get<QRadioButton>("CourseTDLock"), Get<QLineEdit>("CourseTD"),
+                           Get<UpDownArrows>("CourseTDArrows"), lock == LockedField::TotalDose);
+            SetLockedState(staged, Get<QRadioButton>("CourseNumFLock"),
+                           Get<QLineEdit>("CourseNumF"), Get<UpDownArrows>("CourseNumFArrows"),
                            lock == LockedField::Fractions);
-            SetLockedState(staged, CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
+            SetLockedState(staged, Get<QRadioButton>("CourseRxFLock"), Get<QLineEdit>("CourseRxF"),
+                           Get<UpDownArrows>("CourseRxFArrows"),
                            lock == LockedField::DosePerFraction);
         }
     } else if (ldr) {
         const int lock = course.LDRLockedField;
         if (lock >= LockedField::DosePerFraction && lock <= LockedField::Time) {
-            SetLockedState(staged, CourseRxFLock(), CourseRxF(), CourseRxFArrows(),
+            SetLockedState(staged, Get<QRadioButton>("CourseRxFLock"), Get<QLineEdit>("CourseRxF"),
+                           Get<UpDownArrows>("CourseRxFArrows"),
                            lock == LockedField::DosePerFraction);
-            SetLockedState(staged, CourseDRLock(), CourseDoseRate(), CourseDRArrows(),
+            SetLockedState(staged, Get<QRadioButton>("CourseDRLock"),
+                           Get<QLineEdit>("CourseDoseRate"), Get<UpDownArrows>("CourseDRArrows"),
                            lock == LockedField::DoseRate);
-            SetLockedState(staged, CourseTimeLock(), CourseTime(), CourseTimeArrows(),
+            SetLockedState(staged, Get<QRadioButton>("CourseTimeLock"),
+                           Get<QLineEdit>("CourseTime"), Get<UpDownArrows>("CourseTimeArrows"),
                            lock == LockedField::Time);
         }
     }

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 
 #include <exception>
 #include <optional>
@@ -96,7 +97,7 @@ void VelquinWndw::Close() {
 // File > New asks before it discards the plan, as the "New Patient" button does: a plan that
 // was not saved must not be lost to one menu command.
 bool VelquinWndw::_FileNew_Action() {
-    Guarded("New", [this] { ResetBtn_Action(ResetBtn()); });
+    Guarded("New", [this] { ResetBtn_Action(Get<QPushButton>("ResetBtn")); });
     return true;
 }
 

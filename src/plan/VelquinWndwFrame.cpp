@@ -1,4 +1,4 @@
-// The frame of the plan window and the building of its controls from their layout records.
+// The frame of the plan window and the building of its controls from its layout table.
 #include "plan/VelquinWndw.h"
 
 #include "app/NamedControls.h"
@@ -25,27 +25,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <stdexcept>
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
 constexpr int kContentWidth = 1000;
 constexpr int kContentHeight = 680;
-// Tooltips longer than this wrap to the tooltip's width instead of one long line.
-constexpr int kLongTooltip = 60;
-
-void SetTooltip(QWidget* control, const QString& tooltip) {
-    if (tooltip.isEmpty()) {
-        return;
-    }
-    if (tooltip.size() > kLongTooltip) {
-        control->setToolTip(QStringLiteral("<qt>") + tooltip.toHtmlEscaped() +
-                            QStringLiteral("</qt>"));
-    } else {
-        control->setToolTip(tooltip);
-    }
-}
-
 // The colours of an enabled field; a disabled one keeps the desktop's disabled look.
 void SetFieldColors(QWidget* field) {
     QPalette colors = field->palette();
@@ -82,16 +69,151 @@ void VelquinWndw::Layout() {
 }
 
 void VelquinWndw::CreateControls() {
-    _CreateControls0();
-    _CreateControls1();
-    _CreateControls2();
-    _CreateControls3();
-    _CreateControls4();
+    BuildControls(content_, VelquinWndwLayout(), [](const controls::Row& row, QWidget* parent) {
+        return MakeControl(row, parent);
+    });
+    DressControls();
+    WireHeader();
+    WireBiologyPanel();
+    WireCoursePanel();
+    WireButtons();
     // The lists' own open events, before the window's.
-    Guarded("CourseListBox_Open", [this] { CourseListBox_Open(CourseListBox()); });
-    Guarded("TotalsListBox_Open", [this] { TotalsListBox_Open(TotalsListBox()); });
+    Guarded("CourseListBox_Open",
+            [this] { CourseListBox_Open(Get<PlanListBox>("CourseListBox")); });
+    Guarded("TotalsListBox_Open",
+            [this] { TotalsListBox_Open(Get<PlanListBox>("TotalsListBox")); });
     controls::ChainInReadingOrder(content_);
     NameInputControls();
+}
+
+namespace {
+
+// The pictures of the canvases and bevel buttons that show one.
+struct ControlPicture {
+    const char* control;
+    const char* picture;
+};
+constexpr ControlPicture kPictures[] = {
+    {"BEDCanvas", "BeveledBlue426x84.tif"},
+    {"AlphaBetaCanvas", "alphaBeta.tif"},
+    {"Use2ABCanvas", "twoAlphaBeta.tif"},
+    {"DTCanvas", "DT.tif"},
+    {"GARatioCanvas", "gammaAlpha.tif"},
+    {"ESCBtn", "CalculatorIcon_16x16.tif"},
+    {"GraphBtn", "PlotIcon_16x16.tif"},
+    {"MakeupBtn", "CalculatorIcon_16x16.tif"},
+    {"CalendarBtn", "ICal logo_16x16.tif"},
+    {"PreviewBtn", "PageIcon_16x16.tif"},
+    {"PatientDatabaseBtn", "DatabaseIcon_16x16.tif"},
+};
+
+QString PictureOf(const char* control) {
+    for (const ControlPicture& entry : kPictures) {
+        if (std::strcmp(entry.control, control) == 0) {
+            return QString::fromLatin1(entry.picture);
+        }
+    }
+    return {};
+}
+
+bool IsOneOf(const char* name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [name](const char* other) { return std::strcmp(name, other) == 0; });
+}
+
+// A read-only, borderless text area for styled text.
+QTextEdit* MakeTextArea(QWidget* parent) {
+    auto* area = new QTextEdit(parent);
+    area->setReadOnly(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setAcceptRichText(true);
+    area->setTabChangesFocus(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->document()->setDocumentMargin(2);
+    SetFieldColors(area);
+    return area;
+}
+
+// A button with a picture beside its caption (or its caption alone), which takes no keyboard
+// focus.
+QToolButton* MakeBevelButton(const controls::Row& row, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    const QString picture = PictureOf(row.name);
+    if (!picture.isEmpty()) {
+        button->setIcon(Pictures::Icon(picture));
+        button->setIconSize(QSize(16, 16));
+    }
+    button->setText(QString::fromUtf8(row.text));
+    button->setToolButtonStyle(picture.isEmpty() ? Qt::ToolButtonTextOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(false);
+    return button;
+}
+
+} // namespace
+
+QWidget* VelquinWndw::MakeControl(const controls::Row& row, QWidget* parent) {
+    const char* name = row.name;
+    if (IsOneOf(name, {"PatientPopupArrow", "PatientSitePopup", "DoctorPopupArrow",
+                       "UserPopupArrow", "ResidentPopupArrow", "CourseTitlePopupArrow"})) {
+        return new PopupArrow(parent);
+    }
+    if (IsOneOf(name, {"CourseListBox", "TotalsListBox"})) {
+        auto* list = new PlanListBox(14, parent);
+        list->setFont(PlanFont(10));
+        // The course list is a Tab stop; the totals under it are not. Said before the table's
+        // build chains Tab through the window.
+        list->setFocusPolicy(std::strcmp(name, "CourseListBox") == 0 ? Qt::StrongFocus
+                                                                     : Qt::NoFocus);
+        return list;
+    }
+    if (std::strcmp(name, "InclText") == 0) {
+        return MakeTextArea(parent);
+    }
+    if (std::strstr(name, "Arrows") != nullptr) {
+        return new UpDownArrows(parent);
+    }
+    if (std::strstr(name, "Canvas") != nullptr || std::strcmp(name, "StdFormula") == 0) {
+        auto* canvas = new PlanCanvas(parent);
+        const QString picture = PictureOf(name);
+        if (!picture.isEmpty()) {
+            canvas->SetBackdrop(Pictures::Get(picture));
+        }
+        return canvas;
+    }
+    if (std::strstr(name, "Btn") != nullptr) {
+        return MakeBevelButton(row, parent);
+    }
+    return nullptr;
+}
+
+void VelquinWndw::DressControls() {
+    for (const controls::Row& row : VelquinWndwLayout()) {
+        QWidget* control = Control(QString::fromLatin1(row.name));
+        // Every control takes the window's font from its parent; the small ones are a step
+        // smaller.
+        if (IsOneOf(row.name, {"CourseListBox", "TotalsListBox", "InclText", "CourseThalfLabel",
+                               "CourseRxF2Label"})) {
+            control->setFont(PlanFont(10));
+        } else {
+            GiveFont(control, PlanFont(12));
+        }
+        if (row.kind == controls::Kind::TextField) {
+            SetFieldColors(control);
+            // The layout's heights are small for the style's frame; a thin margin keeps the text
+            // whole.
+            static_cast<QLineEdit*>(control)->setTextMargins(0, 0, 0, 0);
+        }
+    }
+    Get<QCheckBox>("Use2ABCheckBox")->setAutoFillBackground(true);
+    auto* halfLife = Get<QLabel>("CourseThalfLabel");
+    halfLife->setAlignment(Qt::AlignVCenter);
+    halfLife->setAutoFillBackground(true);
+    halfLife->hide();
+    SetUpLists();
 }
 
 void VelquinWndw::NameInputControls() {
@@ -112,177 +234,19 @@ void VelquinWndw::NameInputControls() {
         {"TotalsListBox", "Totals"},
         {"InclText", "Course inclusion"},
     };
-    for (const auto& entry : kNames) {
-        if (QWidget* control = byName_.value(QLatin1String(entry.control))) {
-            control->setAccessibleName(QString::fromUtf8(entry.name));
+    // The table's build named the controls by their labels before the controls above had names
+    // of their own; that naming is undone and made again once they have them, so that no label
+    // goes to a control that has its own name.
+    for (QLabel* label : content_->findChildren<QLabel*>()) {
+        label->setBuddy(nullptr);
+    }
+    for (QWidget* control : Controls()) {
+        if (!control->toolTip().isEmpty() && control->accessibleName() == control->toolTip()) {
+            control->setAccessibleName(QString());
         }
     }
+    for (const auto& entry : kNames) {
+        Get<QWidget>(entry.control)->setAccessibleName(QString::fromUtf8(entry.name));
+    }
     controls::NameByLabels(content_);
-}
-
-QGroupBox* VelquinWndw::Group(const char* name) const {
-    return qobject_cast<QGroupBox*>(byName_.value(QLatin1String(name)));
-}
-
-template <class T>
-T* VelquinWndw::Add(const char* name, QWidget* parent, int left, int top, int width, int height) {
-    const QString key = QLatin1String(name);
-    if (byName_.contains(key)) {
-        throw std::logic_error(std::string("The plan window has two controls named ") + name);
-    }
-    QWidget* holder = parent ? parent : content_;
-    // Layout positions are window coordinates, also inside group boxes.
-    const QPoint origin = holder->mapTo(content_, QPoint(0, 0));
-    auto* control = new T(holder);
-    control->setObjectName(key);
-    control->setGeometry(left - origin.x(), top - origin.y(), width, height);
-    GiveFont(control, PlanFont(12));
-    controls_.push_back(control);
-    byName_.insert(key, control);
-    return control;
-}
-
-QLabel* VelquinWndw::AddLabel(const char* name, QWidget* parent, int left, int top, int width,
-                              int height, const QString& text, Qt::Alignment alignment) {
-    auto* label = Add<QLabel>(name, parent, left, top, width, height);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setFocusPolicy(Qt::NoFocus);
-    return label;
-}
-
-QLineEdit* VelquinWndw::AddField(const char* name, QWidget* parent, int left, int top, int width,
-                                 int height, const QString& tooltip) {
-    auto* field = Add<QLineEdit>(name, parent, left, top, width, height);
-    SetFieldColors(field);
-    // The layout's heights are small for the style's frame; a thin margin keeps the text whole.
-    field->setTextMargins(0, 0, 0, 0);
-    SetTooltip(field, tooltip);
-    return field;
-}
-
-QCheckBox* VelquinWndw::AddCheckBox(const char* name, QWidget* parent, int left, int top, int width,
-                                    int height, const QString& caption, const QString& tooltip) {
-    auto* box = Add<QCheckBox>(name, parent, left, top, width, height);
-    box->setText(caption);
-    SetTooltip(box, tooltip);
-    return box;
-}
-
-QRadioButton* VelquinWndw::AddRadio(const char* name, QWidget* parent, int left, int top, int width,
-                                    int height, const QString& caption, const QString& tooltip) {
-    auto* button = Add<QRadioButton>(name, parent, left, top, width, height);
-    button->setText(caption);
-    // Radio buttons of one parent form one set of alternatives.
-    button->setAutoExclusive(true);
-    SetTooltip(button, tooltip);
-    return button;
-}
-
-QPushButton* VelquinWndw::AddPushButton(const char* name, QWidget* parent, int left, int top,
-                                        int width, int height, const QString& caption,
-                                        const QString& tooltip) {
-    auto* button = Add<QPushButton>(name, parent, left, top, width, height);
-    button->setText(caption);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    SetTooltip(button, tooltip);
-    return button;
-}
-
-QToolButton* VelquinWndw::AddBevelButton(const char* name, QWidget* parent, int left, int top,
-                                         int width, int height, const QString& caption,
-                                         const QString& tooltip, const QString& picture) {
-    auto* button = Add<QToolButton>(name, parent, left, top, width, height);
-    if (!picture.isEmpty()) {
-        button->setIcon(Pictures::Icon(picture));
-        button->setIconSize(QSize(16, 16));
-    }
-    button->setText(caption);
-    button->setToolButtonStyle(picture.isEmpty() ? Qt::ToolButtonTextOnly
-                                                 : Qt::ToolButtonTextBesideIcon);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(false);
-    SetTooltip(button, tooltip);
-    return button;
-}
-
-QComboBox* VelquinWndw::AddPopupMenu(const char* name, QWidget* parent, int left, int top,
-                                     int width, int height, const QStringList& rows,
-                                     const QString& tooltip) {
-    auto* menu = Add<QComboBox>(name, parent, left, top, width, height);
-    menu->addItems(rows);
-    menu->setCurrentIndex(rows.isEmpty() ? -1 : 0);
-    SetTooltip(menu, tooltip);
-    return menu;
-}
-
-PopupArrow* VelquinWndw::AddPopupArrow(const char* name, QWidget* parent, int left, int top,
-                                       const QString& tooltip) {
-    auto* arrow = Add<PopupArrow>(name, parent, left, top, 10, 10);
-    SetTooltip(arrow, tooltip);
-    return arrow;
-}
-
-UpDownArrows* VelquinWndw::AddArrows(const char* name, QWidget* parent, int left, int top) {
-    return Add<UpDownArrows>(name, parent, left, top, 13, 23);
-}
-
-PlanCanvas* VelquinWndw::AddCanvas(const char* name, QWidget* parent, int left, int top, int width,
-                                   int height, const QString& picture) {
-    auto* canvas = Add<PlanCanvas>(name, parent, left, top, width, height);
-    if (!picture.isEmpty()) {
-        canvas->SetBackdrop(Pictures::Get(picture));
-    }
-    return canvas;
-}
-
-QGroupBox* VelquinWndw::AddGroupBox(const char* name, QWidget* parent, int left, int top, int width,
-                                    int height, const QString& caption) {
-    auto* group = Add<QGroupBox>(name, parent, left, top, width, height);
-    group->setTitle(caption);
-    group->setFocusPolicy(Qt::NoFocus);
-    return group;
-}
-
-QFrame* VelquinWndw::AddSeparator(const char* name, QWidget* parent, int left, int top, int width,
-                                  int height) {
-    auto* line = Add<QFrame>(name, parent, left, top, width, height);
-    line->setFrameShape(width >= height ? QFrame::HLine : QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-PlanListBox* VelquinWndw::AddListBox(const char* name, QWidget* parent, int left, int top,
-                                     int width, int height) {
-    const QString key = QLatin1String(name);
-    if (byName_.contains(key)) {
-        throw std::logic_error(std::string("The plan window has two controls named ") + name);
-    }
-    QWidget* holder = parent ? parent : content_;
-    const QPoint origin = holder->mapTo(content_, QPoint(0, 0));
-    auto* list = new PlanListBox(14, holder);
-    list->setObjectName(key);
-    list->setGeometry(left - origin.x(), top - origin.y(), width, height);
-    list->setFont(PlanFont(10));
-    controls_.push_back(list);
-    byName_.insert(key, list);
-    return list;
-}
-
-QTextEdit* VelquinWndw::AddTextArea(const char* name, QWidget* parent, int left, int top, int width,
-                                    int height) {
-    auto* area = Add<QTextEdit>(name, parent, left, top, width, height);
-    area->setReadOnly(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setAcceptRichText(true);
-    area->setTabChangesFocus(true);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setFont(PlanFont(10));
-    area->document()->setDocumentMargin(2);
-    SetFieldColors(area);
-    return area;
 }

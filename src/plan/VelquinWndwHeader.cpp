@@ -28,113 +28,37 @@
 #include <string>
 #include <vector>
 
-void VelquinWndw::_CreateControls0() {
-    BuildPatientAndStaffHeader();
-    BuildBiologyPanelStart();
-}
-
-void VelquinWndw::BuildPatientAndStaffHeader() {
-    const auto right = Qt::AlignRight;
-    QGroupBox* patient = AddGroupBox("GroupBox10", nullptr, 20, 8, 670, 100, QString());
-    AddLabel("StaticText26", patient, 32, 19, 110, 20, QStringLiteral("Patient name:"));
-    PopupArrow* patientArrow = AddPopupArrow(
-        "PatientPopupArrow", patient, 355, 25,
-        QStringLiteral("Select a name from the list of recent patients or enter manually in the "
-                       "edit field."));
-    WirePopupArrow(patientArrow, &patientDisclosureDirty,
+void VelquinWndw::WireHeader() {
+    WirePopupArrow("PatientPopupArrow", patientDisclosureDirty,
                    &VelquinWndw::PatientPopupArrow_ConstructContextualMenu,
-                   &VelquinWndw::PatientPopupArrow_ContextualMenuAction,
-                   &VelquinWndw::PatientPopupArrow_MouseDown);
-    AddLabel("StaticText42", patient, 382, 19, 89, 20, QStringLiteral("Patient ID:"), right);
-    WirePushAction(AddPushButton("PatientInfoBtn", patient, 603, 79, 75, 20,
-                                 QStringLiteral("More..."), QString()),
-                   &VelquinWndw::PatientInfoBtn_Action);
-    PopupArrow* siteArrow = AddPopupArrow(
-        "PatientSitePopup", patient, 355, 54,
-        QStringLiteral("Select a treatment site from this list or enter manually in the field on "
-                       "the left."));
-    WirePopupArrow(siteArrow, &sitePopupDirty,
+                   &VelquinWndw::PatientPopupArrow_ContextualMenuAction);
+    WireButton("PatientInfoBtn", nullptr, &VelquinWndw::PatientInfoBtn_Action);
+    WirePopupArrow("PatientSitePopup", sitePopupDirty,
                    &VelquinWndw::PatientSitePopup_ConstructContextualMenu,
-                   &VelquinWndw::PatientSitePopup_ContextualMenuAction,
-                   &VelquinWndw::PatientSitePopup_MouseDown);
-    AddLabel("StaticText1", patient, 32, 49, 110, 20, QStringLiteral("Treatment site:"));
-    WireButton(
-        AddRadio("PatientMaleBtn", patient, 148, 79, 75, 20, QStringLiteral("Male"), QString()),
-        &maleDirty, &VelquinWndw::PatientMaleBtn_MouseDown, &VelquinWndw::PatientMaleBtn_Action);
-    AddLabel("StaticText2", patient, 32, 79, 75, 20, QStringLiteral("Gender:"));
-    WireButton(
-        AddRadio("PatientFemaleBtn", patient, 231, 79, 75, 20, QStringLiteral("Female"), QString()),
-        &femaleDirty, &VelquinWndw::PatientFemaleBtn_MouseDown,
-        &VelquinWndw::PatientFemaleBtn_Action);
-    AddLabel("StaticText43", patient, 382, 79, 89, 20, QStringLiteral("Version:"), right);
-    AddLabel("StaticText63", patient, 382, 49, 89, 20, QStringLiteral("Misc:"), right);
-    WireTextField(AddField("PatientName", patient, 148, 19, 200, 20,
-                           QStringLiteral("Enter the patient name here.")),
-                  &nameDirty, &VelquinWndw::PatientName_MouseDown,
-                  &VelquinWndw::PatientName_KeyDown, &VelquinWndw::PatientName_TextChange);
-    WireTextField(AddField("PatientID", patient, 478, 19, 200, 20,
-                           QStringLiteral("Enter the patient identifier here.")),
-                  &idDirty, &VelquinWndw::PatientID_MouseDown, &VelquinWndw::PatientID_KeyDown,
-                  &VelquinWndw::PatientID_TextChange);
-    WireTextField(
-        AddField("PatientSite", patient, 148, 49, 200, 20, QStringLiteral("The treatment site.")),
-        &patientSiteDirty, &VelquinWndw::PatientSite_MouseDown, &VelquinWndw::PatientSite_KeyDown,
-        &VelquinWndw::PatientSite_TextChange);
-    WireTextField(AddField("PatientMisc", patient, 478, 49, 200, 20,
-                           QStringLiteral("Enter any additional patient related information "
-                                          "here.")),
-                  &miscDirty, &VelquinWndw::PatientMisc_MouseDown,
-                  &VelquinWndw::PatientMisc_KeyDown, &VelquinWndw::PatientMisc_TextChange);
-    WireTextField(
-        AddField("PatientRevision", patient, 478, 79, 100, 20,
-                 QStringLiteral(
-                     "Enter an optional version identifier (e.g. 1,2,2a,3b, etc...) for the plan "
-                     "here. The version identifier is incorporated into the patient filename so "
-                     "changing the version will result in a new file and new entry in the "
-                     "patient database. Note that previous versions of the patient must be "
-                     "manually deleted from the Patients folder and SQL database.")),
-        &revisionDirty, &VelquinWndw::PatientRevision_MouseDown,
-        &VelquinWndw::PatientRevision_KeyDown, &VelquinWndw::PatientRevision_TextChange);
-
-    QGroupBox* staff = AddGroupBox("GroupBox1", nullptr, 710, 8, 270, 100, QString());
-    AddLabel("StaticText41", staff, 727, 79, 65, 20, QStringLiteral("Plan by:"));
-    AddLabel("StaticText27", staff, 727, 19, 65, 20, QStringLiteral("Doctor:"));
-    WirePopupArrow(AddPopupArrow("DoctorPopupArrow", staff, 953, 24,
-                                 QStringLiteral("Select a doctor name or enter manually in the "
-                                                "edit field.")),
-                   &doctorDisclosureDirty, &VelquinWndw::DoctorPopupArrow_ConstructContextualMenu,
-                   &VelquinWndw::DoctorPopupArrow_ContextualMenuAction,
-                   &VelquinWndw::DoctorPopupArrow_MouseDown);
-    WirePopupArrow(AddPopupArrow("UserPopupArrow", staff, 953, 84,
-                                 QStringLiteral("Select a planner name or enter manually in the "
-                                                "edit field.")),
-                   &plannerDisclosureDirty, &VelquinWndw::UserPopupArrow_ConstructContextualMenu,
-                   &VelquinWndw::UserPopupArrow_ContextualMenuAction,
-                   &VelquinWndw::UserPopupArrow_MouseDown);
-    AddLabel("StaticText28", staff, 727, 49, 65, 20, QStringLiteral("Resident:"));
-    WirePopupArrow(AddPopupArrow("ResidentPopupArrow", staff, 953, 54,
-                                 QStringLiteral("Select a resident name or enter manually in the "
-                                                "edit field.")),
-                   &residentDisclosureDirty,
+                   &VelquinWndw::PatientSitePopup_ContextualMenuAction);
+    WireButton("PatientMaleBtn", &maleDirty, &VelquinWndw::PatientMaleBtn_Action);
+    WireButton("PatientFemaleBtn", &femaleDirty, &VelquinWndw::PatientFemaleBtn_Action);
+    WireField("PatientName", nameDirty, &VelquinWndw::PatientName_TextChange);
+    WireField("PatientID", idDirty, &VelquinWndw::PatientID_TextChange);
+    WireField("PatientSite", patientSiteDirty, &VelquinWndw::PatientSite_TextChange);
+    WireField("PatientMisc", miscDirty, &VelquinWndw::PatientMisc_TextChange);
+    WireField("PatientRevision", revisionDirty, &VelquinWndw::PatientRevision_TextChange);
+    WirePopupArrow("DoctorPopupArrow", doctorDisclosureDirty,
+                   &VelquinWndw::DoctorPopupArrow_ConstructContextualMenu,
+                   &VelquinWndw::DoctorPopupArrow_ContextualMenuAction);
+    WirePopupArrow("UserPopupArrow", plannerDisclosureDirty,
+                   &VelquinWndw::UserPopupArrow_ConstructContextualMenu,
+                   &VelquinWndw::UserPopupArrow_ContextualMenuAction);
+    WirePopupArrow("ResidentPopupArrow", residentDisclosureDirty,
                    &VelquinWndw::ResidentPopupArrow_ConstructContextualMenu,
-                   &VelquinWndw::ResidentPopupArrow_ContextualMenuAction,
-                   &VelquinWndw::ResidentPopupArrow_MouseDown);
-    WireTextField(AddField("DoctorName", staff, 797, 19, 150, 20,
-                           QStringLiteral("Enter the doctor name here.")),
-                  &doctorDirty, &VelquinWndw::DoctorName_MouseDown,
-                  &VelquinWndw::DoctorName_KeyDown, &VelquinWndw::DoctorName_TextChange);
-    WireTextField(AddField("ResidentName", staff, 797, 49, 150, 20,
-                           QStringLiteral("Enter the resident or another doctor name here.")),
-                  &residentDirty, &VelquinWndw::ResidentName_MouseDown,
-                  &VelquinWndw::ResidentName_KeyDown, &VelquinWndw::ResidentName_TextChange);
-    WireTextField(AddField("PlannerName", staff, 797, 79, 150, 20,
-                           QStringLiteral("Enter the planner's name here.")),
-                  &plannerNameDirty, &VelquinWndw::PlannerName_MouseDown,
-                  &VelquinWndw::PlannerName_KeyDown, &VelquinWndw::PlannerName_TextChange);
+                   &VelquinWndw::ResidentPopupArrow_ContextualMenuAction);
+    WireField("DoctorName", doctorDirty, &VelquinWndw::DoctorName_TextChange);
+    WireField("ResidentName", residentDirty, &VelquinWndw::ResidentName_TextChange);
+    WireField("PlannerName", plannerNameDirty, &VelquinWndw::PlannerName_TextChange);
     // Names and patient texts go into file names and the patient database: plain text only.
     for (const char* name : {"PatientName", "PatientID", "PatientSite", "PatientMisc",
                              "PatientRevision", "DoctorName", "ResidentName", "PlannerName"}) {
-        AcceptPlainTextOnly(findChild<QLineEdit*>(QLatin1String(name)));
+        AcceptPlainTextOnly(Get<QLineEdit>(name));
     }
 }
 
@@ -310,28 +234,28 @@ void VelquinWndw::ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* f
 // --- The header writers -------------------------------------------------------------------------
 
 void VelquinWndw::UpdateName() {
-    PatientName()->setText(QString::fromStdString(gPatient.name));
+    Get<QLineEdit>("PatientName")->setText(QString::fromStdString(gPatient.name));
 }
 void VelquinWndw::UpdateID() {
-    PatientID()->setText(QString::fromStdString(gPatient.ID));
+    Get<QLineEdit>("PatientID")->setText(QString::fromStdString(gPatient.ID));
 }
 void VelquinWndw::UpdateSite() {
-    PatientSite()->setText(QString::fromStdString(gPatient.site));
+    Get<QLineEdit>("PatientSite")->setText(QString::fromStdString(gPatient.site));
 }
 void VelquinWndw::UpdateMisc() {
-    PatientMisc()->setText(QString::fromStdString(gPatient.misc));
+    Get<QLineEdit>("PatientMisc")->setText(QString::fromStdString(gPatient.misc));
 }
 void VelquinWndw::UpdateRevision() {
-    PatientRevision()->setText(QString::fromStdString(gPatient.revision));
+    Get<QLineEdit>("PatientRevision")->setText(QString::fromStdString(gPatient.revision));
 }
 void VelquinWndw::UpdateDoctorName() {
-    DoctorName()->setText(QString::fromStdString(gDoctorName));
+    Get<QLineEdit>("DoctorName")->setText(QString::fromStdString(gDoctorName));
 }
 void VelquinWndw::UpdateResidentName() {
-    ResidentName()->setText(QString::fromStdString(gResidentName));
+    Get<QLineEdit>("ResidentName")->setText(QString::fromStdString(gResidentName));
 }
 void VelquinWndw::UpdatePlannerName() {
-    PlannerName()->setText(QString::fromStdString(gPlannerName));
+    Get<QLineEdit>("PlannerName")->setText(QString::fromStdString(gPlannerName));
 }
 
 // Male only for a text starting with "M" or "m"; anything else, the empty text too, is female,
@@ -339,8 +263,8 @@ void VelquinWndw::UpdatePlannerName() {
 void VelquinWndw::UpdateGender() {
     const bool male =
         !gPatient.gender.empty() && (gPatient.gender[0] == 'M' || gPatient.gender[0] == 'm');
-    PatientMaleBtn()->setChecked(male);
-    PatientFemaleBtn()->setChecked(!male);
+    Get<QRadioButton>("PatientMaleBtn")->setChecked(male);
+    Get<QRadioButton>("PatientFemaleBtn")->setChecked(!male);
 }
 
 void VelquinWndw::UpdateCalendarPatientInfo() {
@@ -375,11 +299,6 @@ bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* h
     return false;
 }
 
-bool VelquinWndw::PatientPopupArrow_MouseDown(PopupArrow*, int, int) {
-    patientDisclosureDirty = true;
-    return false;
-}
-
 void VelquinWndw::PatientInfoBtn_Action(QPushButton*) {
     PatientWndw::ShowModal(this);
 }
@@ -408,19 +327,9 @@ bool VelquinWndw::PatientSitePopup_ContextualMenuAction(PopupArrow*, QAction* hi
     if (!hitItem || hitItem->menu()) {
         return false;
     }
-    WriteChosenText(patientSiteDirty, PatientSite(), hitItem->text(),
+    WriteChosenText(patientSiteDirty, Get<QLineEdit>("PatientSite"), hitItem->text(),
                     &VelquinWndw::PatientSite_TextChange);
     update();
-    return false;
-}
-
-bool VelquinWndw::PatientSitePopup_MouseDown(PopupArrow*, int, int) {
-    sitePopupDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PatientMaleBtn_MouseDown(QRadioButton*, int, int) {
-    maleDirty = true;
     return false;
 }
 
@@ -430,11 +339,6 @@ void VelquinWndw::PatientMaleBtn_Action(QRadioButton*) {
     }
     maleDirty = false;
     StoreGender("M");
-}
-
-bool VelquinWndw::PatientFemaleBtn_MouseDown(QRadioButton*, int, int) {
-    femaleDirty = true;
-    return false;
 }
 
 void VelquinWndw::PatientFemaleBtn_Action(QRadioButton*) {
@@ -454,70 +358,20 @@ void VelquinWndw::StoreGender(const char* gender) {
     update();
 }
 
-bool VelquinWndw::PatientName_MouseDown(QLineEdit*, int, int) {
-    nameDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PatientName_KeyDown(QLineEdit*, const QKeyEvent&) {
-    nameDirty = true;
-    return false;
-}
-
 void VelquinWndw::PatientName_TextChange(QLineEdit* field) {
     StoreHeaderText(nameDirty, field, gPatient.name, HeaderCalendarLine::WhenShown, true);
-}
-
-bool VelquinWndw::PatientID_MouseDown(QLineEdit*, int, int) {
-    idDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PatientID_KeyDown(QLineEdit*, const QKeyEvent&) {
-    idDirty = true;
-    return false;
 }
 
 void VelquinWndw::PatientID_TextChange(QLineEdit* field) {
     StoreHeaderText(idDirty, field, gPatient.ID, HeaderCalendarLine::WhenShown, true);
 }
 
-bool VelquinWndw::PatientSite_MouseDown(QLineEdit*, int, int) {
-    patientSiteDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PatientSite_KeyDown(QLineEdit*, const QKeyEvent&) {
-    patientSiteDirty = true;
-    return false;
-}
-
 void VelquinWndw::PatientSite_TextChange(QLineEdit* field) {
     StoreHeaderText(patientSiteDirty, field, gPatient.site, HeaderCalendarLine::WhenShown, true);
 }
 
-bool VelquinWndw::PatientMisc_MouseDown(QLineEdit*, int, int) {
-    miscDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PatientMisc_KeyDown(QLineEdit*, const QKeyEvent&) {
-    miscDirty = true;
-    return false;
-}
-
 void VelquinWndw::PatientMisc_TextChange(QLineEdit* field) {
     StoreHeaderText(miscDirty, field, gPatient.misc, HeaderCalendarLine::None, false);
-}
-
-bool VelquinWndw::PatientRevision_MouseDown(QLineEdit*, int, int) {
-    revisionDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PatientRevision_KeyDown(QLineEdit*, const QKeyEvent&) {
-    revisionDirty = true;
-    return false;
 }
 
 void VelquinWndw::PatientRevision_TextChange(QLineEdit* field) {
@@ -526,51 +380,16 @@ void VelquinWndw::PatientRevision_TextChange(QLineEdit* field) {
 
 // --- Staff group --------------------------------------------------------------------------------
 
-bool VelquinWndw::DoctorName_MouseDown(QLineEdit*, int, int) {
-    doctorDirty = true;
-    return false;
-}
-
-bool VelquinWndw::DoctorName_KeyDown(QLineEdit*, const QKeyEvent&) {
-    doctorDirty = true;
-    return false;
-}
-
 void VelquinWndw::DoctorName_TextChange(QLineEdit* field) {
     StoreHeaderText(doctorDirty, field, gDoctorName, HeaderCalendarLine::WhenShown, false);
-}
-
-bool VelquinWndw::ResidentName_MouseDown(QLineEdit*, int, int) {
-    residentDirty = true;
-    return false;
-}
-
-bool VelquinWndw::ResidentName_KeyDown(QLineEdit*, const QKeyEvent&) {
-    residentDirty = true;
-    return false;
 }
 
 void VelquinWndw::ResidentName_TextChange(QLineEdit* field) {
     StoreHeaderText(residentDirty, field, gResidentName, HeaderCalendarLine::Always, false);
 }
 
-bool VelquinWndw::PlannerName_MouseDown(QLineEdit*, int, int) {
-    plannerNameDirty = true;
-    return false;
-}
-
-bool VelquinWndw::PlannerName_KeyDown(QLineEdit*, const QKeyEvent&) {
-    plannerNameDirty = true;
-    return false;
-}
-
 void VelquinWndw::PlannerName_TextChange(QLineEdit* field) {
     StoreHeaderText(plannerNameDirty, field, gPlannerName, HeaderCalendarLine::Always, false);
-}
-
-bool VelquinWndw::DoctorPopupArrow_MouseDown(PopupArrow*, int, int) {
-    doctorDisclosureDirty = true;
-    return false;
 }
 
 bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
@@ -579,13 +398,8 @@ bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& b
 }
 
 bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(doctorDisclosureDirty, doctorDirty, DoctorName(), hitItem,
+    ChooseStaffName(doctorDisclosureDirty, doctorDirty, Get<QLineEdit>("DoctorName"), hitItem,
                     &VelquinWndw::DoctorName_TextChange);
-    return false;
-}
-
-bool VelquinWndw::ResidentPopupArrow_MouseDown(PopupArrow*, int, int) {
-    residentDisclosureDirty = true;
     return false;
 }
 
@@ -595,13 +409,8 @@ bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&
 }
 
 bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(residentDisclosureDirty, residentDirty, ResidentName(), hitItem,
+    ChooseStaffName(residentDisclosureDirty, residentDirty, Get<QLineEdit>("ResidentName"), hitItem,
                     &VelquinWndw::ResidentName_TextChange);
-    return false;
-}
-
-bool VelquinWndw::UserPopupArrow_MouseDown(PopupArrow*, int, int) {
-    plannerDisclosureDirty = true;
     return false;
 }
 
@@ -611,7 +420,7 @@ bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& bas
 }
 
 bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(plannerDisclosureDirty, plannerNameDirty, PlannerName(), hitItem,
-                    &VelquinWndw::PlannerName_TextChange);
+    ChooseStaffName(plannerDisclosureDirty, plannerNameDirty, Get<QLineEdit>("PlannerName"),
+                    hitItem, &VelquinWndw::PlannerName_TextChange);
     return false;
 }

@@ -70,7 +70,7 @@ void VelquinWndw::ShowReplacedCourse() {
     UpdateDT();
     // The tissue shown is no set of the library any more: the menu shows "none".
     abMenuDirty = false;
-    if (QComboBox* menu = ABMenu(); menu && menu->count() > 0) {
+    if (QComboBox* menu = Get<QComboBox>("ABMenu"); menu && menu->count() > 0) {
         const QSignalBlocker blocker(menu);
         menu->setCurrentIndex(0);
     }
@@ -78,12 +78,6 @@ void VelquinWndw::ShowReplacedCourse() {
     UpdateNF();
     UpdateDpF();
     UpdateLockBtns();
-}
-
-void VelquinWndw::CalcTreatmentBED() {
-    RecalculatePlanCourses();
-    gTreatmentEnd = GetNoonOf(CalcMaxEndDay(-1));
-    gTargetAcuteBED = gTotalAcuteBED;
 }
 
 void VelquinWndw::UpdateBtns() {

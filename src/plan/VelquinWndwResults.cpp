@@ -59,22 +59,21 @@ int CourseOfRow(const PlanListBox* list, int row) {
 // --- Course results list ---------------------------------------------------------------------
 
 void VelquinWndw::InitCourseList() {
-    PlanListBox* list = CourseListBox();
+    PlanListBox* list = Get<PlanListBox>("CourseListBox");
     list->setSortingEnabled(false);
     list->horizontalHeader()->setSortIndicatorShown(false);
     // The time columns say over their headers how the plan counts them; rich text, so it wraps.
     const std::pair<int, const char*> hints[] = {{12, kPlanCorrectionHint}, {13, kPlanGapHint}};
     for (const auto& [column, hint] : hints) {
         if (QTableWidgetItem* header = list->horizontalHeaderItem(column)) {
-            header->setToolTip(QStringLiteral("<qt>") +
-                               QString::fromLatin1(hint).toHtmlEscaped() +
+            header->setToolTip(QStringLiteral("<qt>") + QString::fromLatin1(hint).toHtmlEscaped() +
                                QStringLiteral("</qt>"));
         }
     }
 }
 
 void VelquinWndw::BuildCourseList() {
-    PlanListBox* list = CourseListBox();
+    PlanListBox* list = Get<PlanListBox>("CourseListBox");
     list->checkColumn = kIncludeColumn;
     if (gBioModel == BioModel::BED) {
         list->SetHeaderText(10, QStringLiteral("A BEDn"));
@@ -144,11 +143,6 @@ void VelquinWndw::BuildCourseList() {
 
 void VelquinWndw::CourseListBox_Open(PlanListBox*) {
     BuildCourseList();
-}
-
-bool VelquinWndw::CourseListBox_MouseDown(PlanListBox*, int, int) {
-    courseListDirty = true;
-    return false;
 }
 
 namespace {
@@ -352,7 +346,7 @@ bool VelquinWndw::CourseListBox_CompareRows(PlanListBox* sender, int row1, int r
 // --- Plan totals row -------------------------------------------------------------------------
 
 void VelquinWndw::BuildCourseTotals() {
-    PlanListBox* list = TotalsListBox();
+    PlanListBox* list = Get<PlanListBox>("TotalsListBox");
     if (list->rowCount() != 1) {
         list->setRowCount(1);
     }
@@ -395,13 +389,8 @@ bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, in
 
 // --- BED display, formula line, absolute dose --------------------------------------------------
 
-void VelquinWndw::UpdateBED() {
-    CalcPlanDoseTotals();
-    ShowPlanTotals();
-}
-
 void VelquinWndw::ShowPlanTotals() {
-    BEDCanvas()->update();
+    Get<PlanCanvas>("BEDCanvas")->update();
     UpdateFormula();
     BuildCourseList();
     QString text = Fmt(gPlanDose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlanDays, "###") +
@@ -409,8 +398,8 @@ void VelquinWndw::ShowPlanTotals() {
     if (gPlanDays > 1) {
         text += QStringLiteral("s");
     }
-    if (AbsDoseInNumDays()->text() != text) {
-        AbsDoseInNumDays()->setText(text);
+    if (Get<QLabel>("AbsDoseInNumDays")->text() != text) {
+        Get<QLabel>("AbsDoseInNumDays")->setText(text);
     }
 }
 
@@ -602,12 +591,12 @@ void VelquinWndw::DrawFormula(QPainter& g) {
     g.setFont(font);
     // The line stands on the window's own background: it takes the palette's text colour, so
     // that it reads on a dark desktop as on a light one.
-    g.setPen(StdFormula()->palette().color(QPalette::WindowText));
+    g.setPen(Get<PlanCanvas>("StdFormula")->palette().color(QPalette::WindowText));
     const QFontMetricsF metrics(font, device);
     const int width = device->width() - 1;
     g.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(formula, Qt::ElideRight, width));
 }
 
 void VelquinWndw::UpdateFormula() {
-    StdFormula()->update();
+    Get<PlanCanvas>("StdFormula")->update();
 }

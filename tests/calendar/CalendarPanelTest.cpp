@@ -271,7 +271,7 @@ TEST_F(CalendarPanelTest, FractionArrowsApplyTheCountThroughThePlanField) {
     gui::Click(arrows->UpButton());
     gui::Settle();
     EXPECT_EQ(gCourses[0].numFractions, 6);
-    EXPECT_EQ(plan_->CourseNumF()->text(), "6");
+    EXPECT_EQ(plan_->Control<QLineEdit>("CourseNumF")->text(), "6");
     EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "6");
     bool control = true;
     VelquinWndw::SetControlKeyProbeForTests([&] { return control; });
@@ -555,11 +555,11 @@ TEST_F(CalendarPanelTest, EscModeArrowsApplyTheCountToTheEquivalentCourseItself)
 // window has it enabled, nor the equivalent course window's field, is what it reads.
 TEST_F(CalendarPanelTest, TheCountAndItsArrowsFollowTheCourseNotAnotherWindowsFields) {
     {
-        const QSignalBlocker quiet(plan_->CourseNumF());
-        plan_->CourseNumF()->setText(QStringLiteral("77"));
+        const QSignalBlocker quiet(plan_->Control<QLineEdit>("CourseNumF"));
+        plan_->Control<QLineEdit>("CourseNumF")->setText(QStringLiteral("77"));
     }
-    plan_->CourseNumF()->setEnabled(false);
-    plan_->CourseNumFArrows()->setEnabled(false);
+    plan_->Control<QLineEdit>("CourseNumF")->setEnabled(false);
+    plan_->Control<UpDownArrows>("CourseNumFArrows")->setEnabled(false);
     calendar_->UpdateControls();
     auto* label = Find<QLabel>("CourseNumF");
     auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
@@ -613,7 +613,7 @@ TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     EXPECT_DOUBLE_EQ(course.RxFrac, byCalendar.RxFrac);
     EXPECT_DOUBLE_EQ(course.totalDose, byCalendar.totalDose);
     EXPECT_DOUBLE_EQ(gTotalAcuteBED, totalByCalendar);
-    EXPECT_EQ(plan_->CourseNumF()->text(), "6");
+    EXPECT_EQ(plan_->Control<QLineEdit>("CourseNumF")->text(), "6");
     EXPECT_FALSE(plan_->courseNFDirty);
 }
 
@@ -702,7 +702,7 @@ TEST_F(CalendarPanelTest, FractionControlsFollowThePlanFieldsEnabledState) {
     plan_->UpdateAllTreatment();
     plan_->HandleTRChanged();
     gui::Settle();
-    ASSERT_FALSE(plan_->CourseNumF()->isEnabled());
+    ASSERT_FALSE(plan_->Control<QLineEdit>("CourseNumF")->isEnabled());
     EXPECT_FALSE(Find<QWidget>("CourseNumF")->isEnabled());
     EXPECT_FALSE(Find<QWidget>("CourseNumFArrows")->isEnabled());
     Click("ERButton");

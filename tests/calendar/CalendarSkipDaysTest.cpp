@@ -142,7 +142,8 @@ protected:
     }
 
     QString CourseCell(int row, int column) const {
-        const QTableWidgetItem* cell = plan->CourseListBox()->item(row, column);
+        const QTableWidgetItem* cell =
+            plan->Control<PlanListBox>("CourseListBox")->item(row, column);
         return cell ? cell->text().trimmed() : QString();
     }
 

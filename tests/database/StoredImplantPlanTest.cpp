@@ -150,11 +150,12 @@ protected:
     }
 
     QString CourseCell(int row, int column) const {
-        const QTableWidgetItem* cell = plan->CourseListBox()->item(row, column);
+        const QTableWidgetItem* cell =
+            plan->Control<PlanListBox>("CourseListBox")->item(row, column);
         return cell ? cell->text().trimmed() : QString();
     }
     QString TotalsCell(int column) const {
-        const QTableWidgetItem* cell = plan->TotalsListBox()->item(0, column);
+        const QTableWidgetItem* cell = plan->Control<PlanListBox>("TotalsListBox")->item(0, column);
         return cell ? cell->text().trimmed() : QString();
     }
 
@@ -253,8 +254,8 @@ TEST_F(StoredImplantPlan, TheCalendarShowsTheImplantsOwnDaysOnScreenAndOnPaper) 
                 const std::vector<int>& expected = c.days[static_cast<std::size_t>(month - 1)];
                 EXPECT_EQ(DaysIn(screen, QPointF(0, 0), 1, cells, implant), expected)
                     << "on screen";
-                EXPECT_EQ(DaysIn(page, placed.months[static_cast<std::size_t>(slot)],
-                                 placed.scale, cells, implant),
+                EXPECT_EQ(DaysIn(page, placed.months[static_cast<std::size_t>(slot)], placed.scale,
+                                 cells, implant),
                           expected)
                     << "on paper";
             }

@@ -135,7 +135,7 @@ TEST_F(ESCPlanTest, AnEquivalentCoursePastedIntoThePlanArrivesExcluded) {
     ShowWindow(esc);
     ASSERT_TRUE(gESCCourse.include);
     ASSERT_TRUE(esc->HandleMenuItem(QStringLiteral("EditCopyCourse")));
-    gui::Click(window_->BevelButton1());
+    gui::Click(window_->Control<QPushButton>("BevelButton1"));
     gui::Settle();
     ASSERT_EQ(gCourseIndex, 1);
     ASSERT_TRUE(window_->HandleMenuItem(QStringLiteral("EditPasteCourse")));
@@ -143,8 +143,8 @@ TEST_F(ESCPlanTest, AnEquivalentCoursePastedIntoThePlanArrivesExcluded) {
     const RegimenClass& pasted = gCourses[1];
     EXPECT_EQ(pasted.name, "copy of Equivalent regimen");
     EXPECT_FALSE(pasted.include);
-    EXPECT_FALSE(window_->CourseIncludeCheckBox()->isChecked());
-    EXPECT_EQ(window_->InclText()->toPlainText(),
+    EXPECT_FALSE(window_->Control<QCheckBox>("CourseIncludeCheckBox")->isChecked());
+    EXPECT_EQ(window_->Control<QTextEdit>("InclText")->toPlainText(),
               QStringLiteral("Course 2 is currently NOT included in scheduling or the calculation "
                              "of total BED. To include this course click the 'include' "
                              "checkbox."));

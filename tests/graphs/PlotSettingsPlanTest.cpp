@@ -51,14 +51,14 @@ TEST_F(PlotSettingsPlanTest, TheTissueFieldRecomputesThePlanAndCancelPutsItBack)
         gui::TypeInto(ab, QStringLiteral("3"));
         gui::Settle();
         EXPECT_EQ(TotalsCell(10), "100.00");
-        EXPECT_EQ(window_->AlphaBetaField()->text(), "3.00");
+        EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "3.00");
         // DT follows 2 x a/b in the plan window too.
-        EXPECT_EQ(window_->DTField()->text(), "6.00");
+        EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "6.00");
         gui::Click(d.Control<QPushButton>("CancelButton"));
     });
     EXPECT_EQ(gAcuteABRatio, 10.0);
     EXPECT_EQ(TotalsCell(10), "72.00");
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
 }
 
 // The dialog's alpha/beta and DT are the plan's: what the plan window refuses, it refuses. SBRT
@@ -84,7 +84,7 @@ TEST_F(PlotSettingsPlanTest, TissueValuesThePlanRefusesAreRefusedHere) {
         gui::Settle();
         EXPECT_EQ(gLateDT, 6.0);
         EXPECT_NEAR(Course(0).LateBED, 114, 1e-9);
-        EXPECT_EQ(window_->DTField()->text(), "6.00");
+        EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "6.00");
         const int before = beeps_;
         dt->selectAll();
         gui::Paste(dt, QStringLiteral("150"));
@@ -106,7 +106,7 @@ TEST_F(PlotSettingsPlanTest, TissueValuesThePlanRefusesAreRefusedHere) {
         gui::Settle();
         EXPECT_EQ(gLateDT, 5.0);
         EXPECT_NEAR(Course(0).LateBED, 105, 1e-9);
-        EXPECT_EQ(window_->DTField()->text(), "5.00");
+        EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "5.00");
         gui::Click(d.Control<QPushButton>("OKButton"));
     });
     EXPECT_EQ(gLateDT, 5.0);

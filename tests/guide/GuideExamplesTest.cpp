@@ -180,11 +180,13 @@ protected:
     }
 
     QString CourseCell(int row, int column) const {
-        const QTableWidgetItem* cell = plan_->CourseListBox()->item(row, column);
+        const QTableWidgetItem* cell =
+            plan_->Control<PlanListBox>("CourseListBox")->item(row, column);
         return cell ? cell->text().trimmed() : QString();
     }
     QString TotalsCell(int column) const {
-        const QTableWidgetItem* cell = plan_->TotalsListBox()->item(0, column);
+        const QTableWidgetItem* cell =
+            plan_->Control<PlanListBox>("TotalsListBox")->item(0, column);
         return cell ? cell->text().trimmed() : QString();
     }
 
@@ -944,8 +946,8 @@ TEST_F(GuideDatabase, SavingToTheLocalDatabaseAndTheOutlook) {
     Course(1, "Primary boost", 10, 250, 5, 18);
     Refresh();
     Values v;
-    v["db.button"] = plan_->SaveBtn()->text();
-    gui::Click(plan_->SaveBtn());
+    v["db.button"] = plan_->Control<QPushButton>("SaveBtn")->text();
+    gui::Click(plan_->Control<QPushButton>("SaveBtn"));
     gui::Settle();
     ASSERT_EQ(alerts_.messages.size(), 1u);
     v["db.stored"] = QString::fromStdString(alerts_.messages[0]);
@@ -960,7 +962,7 @@ TEST_F(GuideDatabase, SavingToTheLocalDatabaseAndTheOutlook) {
     }
     Course(0, "Prostate", 20, 300, 5, 26);
     Refresh();
-    gui::Click(plan_->SaveBtn());
+    gui::Click(plan_->Control<QPushButton>("SaveBtn"));
     gui::Settle();
     ASSERT_EQ(alerts_.messages.size(), 2u);
     PatientDatabaseWndw* w = Show(PatientDatabaseWndw::Instance());

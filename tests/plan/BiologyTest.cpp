@@ -70,20 +70,20 @@ protected:
 // 3 * (6 * (1 + 6/3) + 5 * (10 - 6)) = 3 * (18 + 20) = 114. Fixed g/a 2: 3 * (18 + 8) = 78.
 TEST_F(BiologyPanelTest, LQLWithAndWithoutTheTangentRule) {
     EXPECT_EQ(TotalsCell(11), "130.00");
-    EXPECT_FALSE(window_->UseTangentCheckBox()->isEnabled());
-    Choose(window_->LQModeMenu(), 1);
+    EXPECT_FALSE(window_->Control<QCheckBox>("UseTangentCheckBox")->isEnabled());
+    Choose(window_->Control<QComboBox>("LQModeMenu"), 1);
     EXPECT_EQ(gLateBEDModel, 1);
     EXPECT_EQ(gAcuteBEDModel, 0);
     EXPECT_EQ(TotalsCell(11), "114.00");
     EXPECT_EQ(CourseCell(0, 11), "114.00  LQ-L");
-    EXPECT_EQ(window_->GARatioField()->text(), "5.00");
-    EXPECT_FALSE(window_->GARatioField()->isEnabled());
-    EXPECT_TRUE(window_->UseTangentCheckBox()->isEnabled());
+    EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "5.00");
+    EXPECT_FALSE(window_->Control<QLineEdit>("GARatioField")->isEnabled());
+    EXPECT_TRUE(window_->Control<QCheckBox>("UseTangentCheckBox")->isEnabled());
 
-    Tick(window_->UseTangentCheckBox());
+    Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
     EXPECT_FALSE(gLateAutoGammaAlpha);
-    EXPECT_TRUE(window_->GARatioField()->isEnabled());
-    TypeInto(window_->GARatioField(), "2");
+    EXPECT_TRUE(window_->Control<QLineEdit>("GARatioField")->isEnabled());
+    TypeInto(window_->Control<QLineEdit>("GARatioField"), "2");
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
     EXPECT_EQ(TotalsCell(11), "78.00");
     EXPECT_TRUE(window_->GetFormula(Course(0)).startsWith("LQ-L: "));
@@ -96,21 +96,21 @@ TEST_F(BiologyPanelTest, StaleFieldFlagNeverTakesTheTangentValue) {
     gLateAutoGammaAlpha = false;
     gLateGammaAlpha = 2;
     Refresh();
-    gui::Click(window_->GARatioField());
+    gui::Click(window_->Control<QLineEdit>("GARatioField"));
     Settle();
-    Tick(window_->UseTangentCheckBox());
+    Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
     EXPECT_TRUE(gLateAutoGammaAlpha);
-    EXPECT_EQ(window_->GARatioField()->text(), "5.00");
-    Tick(window_->UseTangentCheckBox());
+    EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "5.00");
+    Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
-    EXPECT_EQ(window_->GARatioField()->text(), "2.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "2.00");
     for (bool* flag : window_->DirtyFlags()) {
         EXPECT_FALSE(*flag);
     }
 }
 
 TEST_F(BiologyPanelTest, KeyboardToggleOfACheckBoxActs) {
-    QCheckBox* include = window_->ProlifCheckBox();
+    QCheckBox* include = window_->Control<QCheckBox>("ProlifCheckBox");
     include->setFocus();
     gui::KeyClick(include, Qt::Key_Space);
     Settle();
@@ -122,19 +122,19 @@ TEST_F(BiologyPanelTest, KeyboardToggleOfACheckBoxActs) {
 }
 
 TEST_F(BiologyPanelTest, AlphaBetaRefusesZeroAndText) {
-    TypeInto(window_->AlphaBetaField(), "10");
+    TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "10");
     // 3 * 10 * (1 + 10/10) = 60.
     EXPECT_DOUBLE_EQ(gLateABRatio, 10);
     EXPECT_EQ(TotalsCell(11), "60.00");
     const int before = beeps_;
-    TypeInto(window_->AlphaBetaField(), "0");
+    TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "0");
     EXPECT_GT(beeps_, before);
     EXPECT_DOUBLE_EQ(gLateABRatio, 10);
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
-    window_->AlphaBetaField()->selectAll();
-    gui::KeyClick(window_->AlphaBetaField(), Qt::Key_Backspace);
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
+    window_->Control<QLineEdit>("AlphaBetaField")->selectAll();
+    gui::KeyClick(window_->Control<QLineEdit>("AlphaBetaField"), Qt::Key_Backspace);
     Settle();
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
     EXPECT_DOUBLE_EQ(gLateABRatio, 10);
     EXPECT_FALSE(TotalsCell(11).contains("nan"));
 }
@@ -142,56 +142,58 @@ TEST_F(BiologyPanelTest, AlphaBetaRefusesZeroAndText) {
 TEST_F(BiologyPanelTest, ArrowsStepAndStopAtTheirBounds) {
     gLateABRatio = 0.15;
     Refresh();
-    gui::Click(window_->AlphaBetaArrows()->DownButton());
+    gui::Click(window_->Control<UpDownArrows>("AlphaBetaArrows")->DownButton());
     EXPECT_DOUBLE_EQ(gLateABRatio, 0.1);
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "0.10");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "0.10");
     gLateABRatio = 29.95;
     Refresh();
-    gui::Click(window_->AlphaBetaArrows()->UpButton());
+    gui::Click(window_->Control<UpDownArrows>("AlphaBetaArrows")->UpButton());
     EXPECT_DOUBLE_EQ(gLateABRatio, 30);
 
     gLateBEDModel = 1;
     gLateAutoGammaAlpha = false;
     gLateGammaAlpha = 0.02;
     Refresh();
-    gui::Click(window_->GARatioArrows()->DownButton());
+    gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
-    gui::Click(window_->GARatioArrows()->DownButton());
+    gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
     gLateGammaAlpha = 12;
     Refresh();
-    gui::Click(window_->GARatioArrows()->DownButton());
+    gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 11.99);
 }
 
 TEST_F(BiologyPanelTest, AcuteAndLateSwitchTheSideShownOnly) {
-    gui::Click(window_->AcuteBtn());
+    gui::Click(window_->Control<QRadioButton>("AcuteBtn"));
     Settle();
     EXPECT_TRUE(gAcute);
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "10.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
     EXPECT_EQ(BEDTexts()[1], "Acute BED = 60.00 Gy"); // 3 * 10 * (1 + 10/10)
-    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repop.");
-    gui::Click(window_->LateBtn());
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(12)->text(),
+              "Repop.");
+    gui::Click(window_->Control<QRadioButton>("LateBtn"));
     Settle();
     EXPECT_FALSE(gAcute);
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "3.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "3.00");
     EXPECT_DOUBLE_EQ(gAcuteABRatio, 10);
     EXPECT_DOUBLE_EQ(gLateABRatio, 3);
-    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repair");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(12)->text(),
+              "Repair");
 }
 
 TEST_F(BiologyPanelTest, TDFModelDisablesTheLQControls) {
-    Choose(window_->BioModelMenu(), 1);
+    Choose(window_->Control<QComboBox>("BioModelMenu"), 1);
     EXPECT_EQ(gBioModel, 1);
-    EXPECT_FALSE(window_->LQModeMenu()->isEnabled());
-    EXPECT_FALSE(window_->AlphaBetaField()->isEnabled());
-    EXPECT_FALSE(window_->AcuteBtn()->isEnabled());
-    EXPECT_FALSE(window_->ProlifCheckBox()->isEnabled());
-    EXPECT_FALSE(window_->ABMenu()->isEnabled());
+    EXPECT_FALSE(window_->Control<QComboBox>("LQModeMenu")->isEnabled());
+    EXPECT_FALSE(window_->Control<QLineEdit>("AlphaBetaField")->isEnabled());
+    EXPECT_FALSE(window_->Control<QRadioButton>("AcuteBtn")->isEnabled());
+    EXPECT_FALSE(window_->Control<QCheckBox>("ProlifCheckBox")->isEnabled());
+    EXPECT_FALSE(window_->Control<QComboBox>("ABMenu")->isEnabled());
     EXPECT_TRUE(BEDShows("Time Dose Factor"));
-    Choose(window_->BioModelMenu(), 0);
-    EXPECT_TRUE(window_->LQModeMenu()->isEnabled());
-    EXPECT_TRUE(window_->AlphaBetaField()->isEnabled());
+    Choose(window_->Control<QComboBox>("BioModelMenu"), 0);
+    EXPECT_TRUE(window_->Control<QComboBox>("LQModeMenu")->isEnabled());
+    EXPECT_TRUE(window_->Control<QLineEdit>("AlphaBetaField")->isEnabled());
     EXPECT_EQ(TotalsCell(11), "130.00");
 }
 
@@ -199,40 +201,40 @@ TEST_F(BiologyPanelTest, TDFModelDisablesTheLQControls) {
 // 3 * (8 * (1 + 8/4) + 5 * (10 - 8)) = 3 * 34 = 102. The stored DT must be 8 too, so that
 // unticking the box keeps 8 and 102 (a stale 6 gave g/a 4 and 3 * (6 * 2.5 + 4 * 4) = 93).
 TEST_F(BiologyPanelTest, StoredDTFollowsAlphaBetaWhileTwiceAlphaBetaIsTicked) {
-    Choose(window_->LQModeMenu(), 1);
+    Choose(window_->Control<QComboBox>("LQModeMenu"), 1);
     ASSERT_TRUE(gLateAutoDT);
-    TypeInto(window_->AlphaBetaField(), "4");
-    EXPECT_EQ(window_->DTField()->text(), "8.00");
+    TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "4");
+    EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "8.00");
     EXPECT_EQ(TotalsCell(11), "102.00");
-    Tick(window_->Use2ABCheckBox());
+    Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
     ASSERT_FALSE(gLateAutoDT);
-    EXPECT_EQ(window_->DTField()->text(), "8.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "8.00");
     EXPECT_DOUBLE_EQ(gLateDT, 8);
     EXPECT_EQ(TotalsCell(11), "102.00");
 
     // The arrows too: 4 + 0.1 = 4.1 with the box ticked again stores DT 8.2.
-    Tick(window_->Use2ABCheckBox());
-    emit window_->AlphaBetaArrows()->Up();
+    Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
+    emit window_->Control<UpDownArrows>("AlphaBetaArrows")->Up();
     Settle();
-    Tick(window_->Use2ABCheckBox());
-    EXPECT_EQ(window_->DTField()->text(), "8.20");
+    Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
+    EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "8.20");
     EXPECT_DOUBLE_EQ(gLateDT, 8.2);
 }
 
 // A DT of 0 would make the LQ-L branch meaningless: it beeps and is not stored, and the text
 // stays so that a DT below 1 can still be typed.
 TEST_F(BiologyPanelTest, DTRefusesZero) {
-    Choose(window_->LQModeMenu(), 1);
-    Tick(window_->Use2ABCheckBox());
+    Choose(window_->Control<QComboBox>("LQModeMenu"), 1);
+    Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
     ASSERT_FALSE(gLateAutoDT);
     ASSERT_DOUBLE_EQ(gLateDT, 6);
     const int before = beeps_;
-    TypeInto(window_->DTField(), "0");
+    TypeInto(window_->Control<QLineEdit>("DTField"), "0");
     EXPECT_EQ(beeps_, before + 1);
     EXPECT_DOUBLE_EQ(gLateDT, 6);
-    EXPECT_EQ(window_->DTField()->text(), "0");
+    EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "0");
     EXPECT_EQ(TotalsCell(11), "114.00"); // the BED of DT 6, g/a 5
-    gui::Type(window_->DTField(), ".5");
+    gui::Type(window_->Control<QLineEdit>("DTField"), ".5");
     Settle();
     EXPECT_DOUBLE_EQ(gLateDT, 0.5);
     EXPECT_EQ(beeps_, before + 2); // "0." is still 0
@@ -250,7 +252,7 @@ protected:
 };
 
 TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
-    QComboBox* menu = window_->ABMenu();
+    QComboBox* menu = window_->Control<QComboBox>("ABMenu");
     ASSERT_EQ(menu->count(), 3);
     EXPECT_EQ(menu->itemText(0), "none");
     gUseK = false;
@@ -268,9 +270,9 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
     EXPECT_EQ(TotalsCell(11), "180.00");
 
     // Inside the set's range the name stays; beyond it the name goes.
-    TypeInto(window_->AlphaBetaField(), "2.5");
+    TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "2.5");
     EXPECT_EQ(gLateTissueName, "Spinal cord");
-    TypeInto(window_->AlphaBetaField(), "2.51");
+    TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "2.51");
     EXPECT_EQ(gLateTissueName, "none");
     EXPECT_EQ(menu->currentText(), "none");
 }
@@ -278,13 +280,13 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
 // The menu opened and dismissed without a choice, then an alpha/beta typed: the set is not
 // installed again over the typed value.
 TEST_F(BiologyLibraryTest, DismissedMenuNeverReinstallsASet) {
-    Choose(window_->ABMenu(), 2);
+    Choose(window_->Control<QComboBox>("ABMenu"), 2);
     EXPECT_DOUBLE_EQ(gLateABRatio, 4);
-    gui::Click(window_->ABMenu());
-    window_->ABMenu()->hidePopup();
+    gui::Click(window_->Control<QComboBox>("ABMenu"));
+    window_->Control<QComboBox>("ABMenu")->hidePopup();
     Settle();
     EXPECT_FALSE(window_->abMenuDirty);
-    TypeInto(window_->AlphaBetaField(), "3.5");
+    TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "3.5");
     EXPECT_DOUBLE_EQ(gLateABRatio, 3.5);
     EXPECT_FALSE(window_->namedDataDirty);
     EXPECT_EQ(gLateTissueName, "Lung");
@@ -294,7 +296,7 @@ TEST_F(BiologyLibraryTest, NameTheLibraryLacksIsKeptAndShown) {
     gLateTissueName = "Brachial plexus";
     window_->HandleTRChanged();
     EXPECT_EQ(gLateTissueName, "Brachial plexus");
-    EXPECT_EQ(window_->ABMenu()->currentText(), "Brachial plexus");
+    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Brachial plexus");
     // A set the courses hold is found by its name in any case.
     for (int slot = 0; slot < 8; ++slot) {
         InstallTissueSet(Course(slot), gLateTissues[1]);
@@ -302,30 +304,30 @@ TEST_F(BiologyLibraryTest, NameTheLibraryLacksIsKeptAndShown) {
     gLateTissueName = "lung";
     window_->HandleTRChanged();
     EXPECT_EQ(gLateTissueName, "Lung");
-    EXPECT_EQ(window_->ABMenu()->count(), 3);
+    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->count(), 3);
 }
 
 // Clearing a course gives it the default tissue values: the popup names the set only while the
 // active course holds its values, so two identical courses never show one set with two BEDs.
 TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
-    Choose(window_->ABMenu(), 2); // Lung, installed into every course
-    ASSERT_EQ(window_->ABMenu()->currentText(), "Lung");
+    Choose(window_->Control<QComboBox>("ABMenu"), 2); // Lung, installed into every course
+    ASSERT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
     window_->SetActiveCourse(1);
     ASSERT_TRUE(window_->_EditClearCourse_Action());
     Settle();
-    EXPECT_EQ(window_->ABMenu()->currentText(), "none");
+    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "none");
     window_->SetActiveCourse(0);
     Settle();
-    EXPECT_EQ(window_->ABMenu()->currentText(), "Lung");
+    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
     // The acute side installs into the same course fields: the late name stays shown while the
     // course holds the acute set installed after it.
     gAcuteTissues = {Tissue("Skin", 10, 8, 12, true)};
     gNumAcuteTissues = 1;
     gAcute = true;
     Refresh();
-    Choose(window_->ABMenu(), 1);
-    ASSERT_EQ(window_->ABMenu()->currentText(), "Skin");
+    Choose(window_->Control<QComboBox>("ABMenu"), 1);
+    ASSERT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Skin");
     gAcute = false;
     Refresh();
-    EXPECT_EQ(window_->ABMenu()->currentText(), "Lung");
+    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
 }

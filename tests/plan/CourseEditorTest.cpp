@@ -88,77 +88,79 @@ TEST_F(CourseEditorTest, TotalDoseLockedDividesTheLockedTotalAndShowsFractionsTi
     Course().include = true;
     ShowCourse();
     ASSERT_EQ(Course().EBRTLockedField, 0);
-    EXPECT_EQ(window_->CourseTD()->text(), "6000.0");
-    EXPECT_FALSE(window_->CourseTD()->isEnabled());
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "6000.0");
+    EXPECT_FALSE(window_->Control<QLineEdit>("CourseTD")->isEnabled());
 
-    TypeInto(window_->CourseNumF(), "25"); // 6000 / 25 = 240
-    EXPECT_EQ(window_->CourseRxF()->text(), "240.0");
+    TypeInto(window_->Control<QLineEdit>("CourseNumF"), "25"); // 6000 / 25 = 240
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), "240.0");
     EXPECT_DOUBLE_EQ(Course().RxFrac, 240);
     EXPECT_DOUBLE_EQ(Course().totalDose, 6000);
 
     // Typed key by key: "1" gives 999 fractions, "18" 6000 / 18 = 333, "180" 6000 / 180 = 33.3,
     // truncated: each divides the locked 6000, never the total an earlier key left.
-    TypeInto(window_->CourseRxF(), "180");
-    EXPECT_EQ(window_->CourseNumF()->text(), "33");
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "180");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "33");
     EXPECT_EQ(Course().numFractions, 33);
     // The total shown, listed and summed is the dose behind the BED: 33 x 180 = 5940.
     EXPECT_DOUBLE_EQ(Course().totalDose, 5940);
-    EXPECT_EQ(window_->CourseTD()->text(), "5940.0");
-    EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "5940.0");
-    EXPECT_EQ(window_->TotalsListBox()->item(0, 4)->text(), "5940.0");
-    EXPECT_TRUE(window_->AbsDoseInNumDays()->text().startsWith("5940 cGy in "));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5940.0");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), "5940.0");
+    EXPECT_EQ(window_->Control<PlanListBox>("TotalsListBox")->item(0, 4)->text(), "5940.0");
+    EXPECT_TRUE(window_->Control<QLabel>("AbsDoseInNumDays")->text().startsWith("5940 cGy in "));
     // Shown again, the course keeps both the shown total and the locked one.
     ShowCourse();
-    EXPECT_EQ(window_->CourseTD()->text(), "5940.0");
-    TypeInto(window_->CourseRxF(), "200"); // 6000 / 200 = 30
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5940.0");
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "200"); // 6000 / 200 = 30
     EXPECT_EQ(Course().numFractions, 30);
-    EXPECT_EQ(window_->CourseTD()->text(), "6000.0");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "6000.0");
 
-    TypeInto(window_->CourseNumF(), "0");
+    TypeInto(window_->Control<QLineEdit>("CourseNumF"), "0");
     EXPECT_DOUBLE_EQ(Course().RxFrac, 0);
-    TypeInto(window_->CourseNumF(), "30");
-    TypeInto(window_->CourseRxF(), "0");
+    TypeInto(window_->Control<QLineEdit>("CourseNumF"), "30");
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "0");
     EXPECT_EQ(Course().numFractions, 0);
     EXPECT_EQ(beeps_, 0);
 }
 
 TEST_F(CourseEditorTest, FractionsOrDosePerFractionLockedRecomputeTheOther) {
-    Click(window_->CourseNumFLock());
+    Click(window_->Control<QRadioButton>("CourseNumFLock"));
     ASSERT_EQ(Course().EBRTLockedField, 1);
-    TypeInto(window_->CourseRxF(), "180"); // 30 x 180
-    EXPECT_EQ(window_->CourseTD()->text(), "5400.0");
-    TypeInto(window_->CourseTD(), "6600"); // 6600 / 30
-    EXPECT_EQ(window_->CourseRxF()->text(), "220.0");
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "180"); // 30 x 180
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5400.0");
+    TypeInto(window_->Control<QLineEdit>("CourseTD"), "6600"); // 6600 / 30
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), "220.0");
     EXPECT_EQ(Course().numFractions, 30);
 
-    Click(window_->CourseRxFLock());
+    Click(window_->Control<QRadioButton>("CourseRxFLock"));
     ASSERT_EQ(Course().EBRTLockedField, 2);
-    TypeInto(window_->CourseRxF(), "200"); // locked: the field is disabled, nothing changes
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"),
+             "200"); // locked: the field is disabled, nothing changes
     EXPECT_DOUBLE_EQ(Course().RxFrac, 220);
     Course().RxFrac = 200;
     ShowCourse();
-    TypeInto(window_->CourseTD(), "5100"); // 5100 / 200 = 25.5, truncated: 25 x 200
-    EXPECT_EQ(window_->CourseNumF()->text(), "25");
+    TypeInto(window_->Control<QLineEdit>("CourseTD"),
+             "5100"); // 5100 / 200 = 25.5, truncated: 25 x 200
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
     EXPECT_DOUBLE_EQ(Course().totalDose, 5000);
-    TypeInto(window_->CourseNumF(), "28"); // 28 x 200
-    EXPECT_EQ(window_->CourseTD()->text(), "5600.0");
+    TypeInto(window_->Control<QLineEdit>("CourseNumF"), "28"); // 28 x 200
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5600.0");
 }
 
 TEST_F(CourseEditorTest, PrescriptionIsodoseScalesTheDosePerFraction) {
-    TypeInto(window_->CourseDoseRxPct(), "80");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseRxPct"), "80");
     ASSERT_DOUBLE_EQ(Course().doseRxPct, 80);
     // Treated dose per fraction = 1.25 x Rx dose; 6000 / 30 = 200 treated -> 160 at the Rx.
-    TypeInto(window_->CourseNumF(), "30");
-    EXPECT_EQ(window_->CourseRxF()->text(), "160.0");
-    EXPECT_EQ(window_->CourseRxF2Label()->text(), "Dose/frac = 200.0 cGy");
-    Click(window_->CourseNumFLock());
-    TypeInto(window_->CourseRxF(), "160"); // 30 x 160 x 100 / 80
+    TypeInto(window_->Control<QLineEdit>("CourseNumF"), "30");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), "160.0");
+    EXPECT_EQ(window_->Control<QLabel>("CourseRxF2Label")->text(), "Dose/frac = 200.0 cGy");
+    Click(window_->Control<QRadioButton>("CourseNumFLock"));
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "160"); // 30 x 160 x 100 / 80
     EXPECT_NEAR(Course().totalDose, 6000, 1e-9);
     // 5400 / (180 x 1.25 = 225) = 24 exactly, not 23 by a rounding hair.
-    Click(window_->CourseRxFLock());
+    Click(window_->Control<QRadioButton>("CourseRxFLock"));
     Course().RxFrac = 180;
     ShowCourse();
-    TypeInto(window_->CourseTD(), "5400");
+    TypeInto(window_->Control<QLineEdit>("CourseTD"), "5400");
     EXPECT_EQ(Course().numFractions, 24);
 }
 
@@ -207,14 +209,14 @@ TEST_F(CourseEditorTest, IsodosesRefuseZeroAndKeepTheTypedText) {
     }
     EXPECT_DOUBLE_EQ(Course().doseRxPct, 100);
     EXPECT_DOUBLE_EQ(Course().doseTxPct, 100);
-    EXPECT_EQ(window_->CourseRxF2Label()->text(), "Dose/frac = 200.0 cGy");
+    EXPECT_EQ(window_->Control<QLabel>("CourseRxF2Label")->text(), "Dose/frac = 200.0 cGy");
 }
 
 TEST_F(CourseEditorTest, ARefusedKeyMarksTheFieldOnlyForItsOwnInput) {
-    gui::KeyPress(window_->CourseNumF(), Qt::Key_A, {}, "a");
+    gui::KeyPress(window_->Control<QLineEdit>("CourseNumF"), Qt::Key_A, {}, "a");
     EXPECT_TRUE(window_->courseNFDirty);
-    EXPECT_EQ(window_->CourseNumF()->text(), "30");
-    gui::KeyRelease(window_->CourseNumF(), Qt::Key_A, {}, "a");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "30");
+    gui::KeyRelease(window_->Control<QLineEdit>("CourseNumF"), Qt::Key_A, {}, "a");
     Settle();
     EXPECT_FALSE(window_->courseNFDirty);
     // The refused key is heard.
@@ -225,11 +227,12 @@ TEST_F(CourseEditorTest, TreatedIsodoseRescalesTheTotalDose) {
     Course().numFractions = 25;
     Course().totalDose = 5000;
     ShowCourse();
-    TypeInto(window_->CourseDoseTxPct(), "105"); // 25 x 200 x 1.05
-    EXPECT_EQ(window_->CourseTD()->text(), "5250.0");
-    TypeInto(window_->CourseDoseTxPct(), "100");
-    EXPECT_EQ(window_->CourseTD()->text(), "5000.0");
-    TypeInto(window_->CourseDoseTxPct(), "250"); // stored unbounded: 25 x 200 x 2.5
+    TypeInto(window_->Control<QLineEdit>("CourseDoseTxPct"), "105"); // 25 x 200 x 1.05
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5250.0");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseTxPct"), "100");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5000.0");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseTxPct"),
+             "250"); // stored unbounded: 25 x 200 x 2.5
     EXPECT_DOUBLE_EQ(Course().doseTxPct, 250);
     EXPECT_DOUBLE_EQ(Course().totalDose, 12500);
 }
@@ -242,12 +245,12 @@ TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCours
     second.numFractions = 26;
     second.RxFrac = 230; // not 6000 / 26: an edit of its fractions would change it
     second.EBRTLockedField = 0;
-    gui::Press(window_->CourseNumF());
-    gui::Release(window_->CourseNumF());
-    gui::Click(window_->BevelButton1());
+    gui::Press(window_->Control<QLineEdit>("CourseNumF"));
+    gui::Release(window_->Control<QLineEdit>("CourseNumF"));
+    gui::Click(window_->Control<QPushButton>("BevelButton1"));
     Settle();
     ASSERT_EQ(gCourseIndex, 1);
-    EXPECT_EQ(window_->CourseNumF()->text(), "26");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "26");
     EXPECT_DOUBLE_EQ(second.RxFrac, 230);
     EXPECT_EQ(second.numFractions, 26);
     EXPECT_DOUBLE_EQ(Course(0).RxFrac, 200);
@@ -255,71 +258,74 @@ TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCours
 }
 
 TEST_F(CourseEditorTest, ATypedTotalIsShownAsFractionsTimesDoseOnceTheCourseIsShownAgain) {
-    Click(window_->CourseRxFLock());
-    TypeInto(window_->CourseTD(), "5100"); // 25 fractions of 200: the course's total is 5000
+    Click(window_->Control<QRadioButton>("CourseRxFLock"));
+    TypeInto(window_->Control<QLineEdit>("CourseTD"),
+             "5100"); // 25 fractions of 200: the course's total is 5000
     EXPECT_DOUBLE_EQ(Course(0).totalDose, 5000);
-    EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "5000.0");
-    gui::Click(window_->BevelButton2());
-    gui::Click(window_->BevelButton0());
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), "5000.0");
+    gui::Click(window_->Control<QPushButton>("BevelButton2"));
+    gui::Click(window_->Control<QPushButton>("BevelButton0"));
     Settle();
     EXPECT_DOUBLE_EQ(Course(0).totalDose, 5000);
-    EXPECT_EQ(window_->CourseTD()->text(), "5000.0");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5000.0");
 }
 
 // --- Implant fields
 // -------------------------------------------------------------------------------
 
 TEST_F(CourseEditorTest, LowDoseRateImplantFollowsItsLock) {
-    Choose(window_->CourseTypeMenu(), 4); // LDR
+    Choose(window_->Control<QComboBox>("CourseTypeMenu"), 4); // LDR
     ASSERT_EQ(Course().type, 3);
     ASSERT_EQ(Course().LDRLockedField, 2);
-    TypeInto(window_->CourseDoseRate(), "50"); // time = 200 / 50
-    EXPECT_EQ(window_->CourseTime()->text(), "4.00");
-    TypeInto(window_->CourseNumF(), "2"); // total = 2 x 200
-    EXPECT_EQ(window_->CourseTD()->text(), "400.0");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseRate"), "50"); // time = 200 / 50
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTime")->text(), "4.00");
+    TypeInto(window_->Control<QLineEdit>("CourseNumF"), "2"); // total = 2 x 200
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "400.0");
 
-    Click(window_->CourseDRLock());
-    TypeInto(window_->CourseRxF(), "200"); // time = 200 / 50
+    Click(window_->Control<QRadioButton>("CourseDRLock"));
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "200"); // time = 200 / 50
     EXPECT_DOUBLE_EQ(Course().time, 4);
-    TypeInto(window_->CourseTime(), "5"); // Rx dose = 5 x 50
-    EXPECT_EQ(window_->CourseRxF()->text(), "250.0");
-    EXPECT_EQ(window_->CourseTD()->text(), "500.0");
+    TypeInto(window_->Control<QLineEdit>("CourseTime"), "5"); // Rx dose = 5 x 50
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), "250.0");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "500.0");
 
-    Click(window_->CourseTimeLock());
-    TypeInto(window_->CourseRxF(), "240"); // rate = 240 / 5
-    EXPECT_EQ(window_->CourseDoseRate()->text(), "48.00");
-    TypeInto(window_->CourseDoseRate(), "60"); // Rx dose = 5 x 60
+    Click(window_->Control<QRadioButton>("CourseTimeLock"));
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "240"); // rate = 240 / 5
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseDoseRate")->text(), "48.00");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseRate"), "60"); // Rx dose = 5 x 60
     EXPECT_DOUBLE_EQ(Course().RxFrac, 300);
     EXPECT_DOUBLE_EQ(Course().totalDose, 600);
 }
 
 TEST_F(CourseEditorTest, PermanentImplantTotalFollowsDoseRateAndSource) {
-    Choose(window_->CourseTypeMenu(), 5); // Perm, with I-125 (half-life 1425.6 h)
+    Choose(window_->Control<QComboBox>("CourseTypeMenu"),
+           5); // Perm, with I-125 (half-life 1425.6 h)
     ASSERT_EQ(Course().type, 4);
     // The modality change gives the implant its total at once: 1.44 x 50 x 1425.6 = 102643.2.
     EXPECT_NEAR(Course().totalDose, 102643.2, 1e-6);
-    TypeInto(window_->CourseDoseRate(), "5"); // 1.44 x 5 x 1425.6 = 10264.32
-    EXPECT_EQ(window_->CourseTD()->text(), "10264.3");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseRate"), "5"); // 1.44 x 5 x 1425.6 = 10264.32
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "10264.3");
     EXPECT_DOUBLE_EQ(Course().RBE, 1.4);
-    Choose(window_->CourseIsotopeMenu(), 1); // Pd-103: 17.0 days = 408 h -> 1.44 x 5 x 408
+    Choose(window_->Control<QComboBox>("CourseIsotopeMenu"),
+           1); // Pd-103: 17.0 days = 408 h -> 1.44 x 5 x 408
     EXPECT_EQ(Course().isotope, 103);
     EXPECT_DOUBLE_EQ(Course().RBE, 1.9);
     EXPECT_DOUBLE_EQ(Course().doseRate, 5);
-    EXPECT_EQ(window_->CourseThalfLabel()->text(), "17.0 days");
+    EXPECT_EQ(window_->Control<QLabel>("CourseThalfLabel")->text(), "17.0 days");
 }
 
 // A permanent implant calculated at 90 % of its prescription: its total and its BED are both of
 // the dose there, as for every other modality.
 TEST_F(CourseEditorTest, PermanentImplantTotalAndBEDAreOfTheCalculationPoint) {
     Course().include = true;
-    Choose(window_->CourseTypeMenu(), 5); // Perm, I-125, RBE 1.4
-    TypeInto(window_->CourseDoseRate(), "7");
-    TypeInto(window_->CourseDoseTxPct(), "90");
+    Choose(window_->Control<QComboBox>("CourseTypeMenu"), 5); // Perm, I-125, RBE 1.4
+    TypeInto(window_->Control<QLineEdit>("CourseDoseRate"), "7");
+    TypeInto(window_->Control<QLineEdit>("CourseDoseTxPct"), "90");
     // 6.3 cGy/h at the calculation point: 1.44 x 6.3 x 1425.6 = 12933.0432 cGy; acute BED
     // (alpha/beta 10, repair half-time 1.5 h) 129.6 x (1.4 + 0.063 / 4.62486111) = 183.21 Gy.
-    EXPECT_EQ(window_->CourseTD()->text(), "12933.0");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "12933.0");
     EXPECT_NEAR(Course().AcuteBED, 183.20541517763294, 1e-9);
-    EXPECT_EQ(window_->TotalsListBox()->item(0, 10)->text(), "183.21");
+    EXPECT_EQ(window_->Control<PlanListBox>("TotalsListBox")->item(0, 10)->text(), "183.21");
 }
 
 // Each choice made on a new course (I-125, 6000 cGy in 30 x 200, 50 cGy/h over 0 h).
@@ -348,15 +354,15 @@ TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
         Course().Init(0);
         Course().include = true;
         ShowCourse();
-        Choose(window_->CourseTypeMenu(), c.row);
+        Choose(window_->Control<QComboBox>("CourseTypeMenu"), c.row);
         EXPECT_EQ(Course().type, c.type);
         EXPECT_EQ(Course().isotope, c.isotope);
         EXPECT_DOUBLE_EQ(Course().RBE, c.rbe);
-        EXPECT_EQ(window_->CourseRBE()->text(), QString::number(c.rbe, 'f', 2));
-        EXPECT_EQ(window_->CourseTypeMenu()->currentIndex(), c.row);
-        EXPECT_EQ(window_->CourseTD()->text(), c.total);
-        EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), c.total);
-        EXPECT_EQ(window_->CourseTime()->text(), c.time);
+        EXPECT_EQ(window_->Control<QLineEdit>("CourseRBE")->text(), QString::number(c.rbe, 'f', 2));
+        EXPECT_EQ(window_->Control<QComboBox>("CourseTypeMenu")->currentIndex(), c.row);
+        EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), c.total);
+        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), c.total);
+        EXPECT_EQ(window_->Control<QLineEdit>("CourseTime")->text(), c.time);
     }
 }
 
@@ -368,15 +374,15 @@ TEST_F(CourseEditorTest, PermanentImplantMadeHDRTakesTheTotalOfItsFractions) {
     Course().numFractions = 8;
     Course().doseRate = 17860.2 / (1.44 * 1425.6);
     ShowCourse();
-    ASSERT_EQ(window_->CourseTD()->text(), "17860.2");
-    Choose(window_->CourseTypeMenu(), 3);
+    ASSERT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "17860.2");
+    Choose(window_->Control<QComboBox>("CourseTypeMenu"), 3);
     EXPECT_EQ(Course().type, 2);
     EXPECT_DOUBLE_EQ(Course().totalDose, 1600);
-    EXPECT_EQ(window_->CourseTD()->text(), "1600.0");
-    EXPECT_EQ(window_->CourseListBox()->item(0, 4)->text(), "1600.0");
-    EXPECT_TRUE(window_->AbsDoseInNumDays()->text().startsWith("1600 cGy in "));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "1600.0");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), "1600.0");
+    EXPECT_TRUE(window_->Control<QLabel>("AbsDoseInNumDays")->text().startsWith("1600 cGy in "));
     EXPECT_EQ(Course().isotope, 192);
-    EXPECT_EQ(window_->CourseIsotopeMenu()->currentText(), "Ir-192");
+    EXPECT_EQ(window_->Control<QComboBox>("CourseIsotopeMenu")->currentText(), "Ir-192");
 }
 
 // A boost of 2 x 500 cGy made HDR on a course that held I-125: it is computed with Ir-192 and
@@ -386,13 +392,13 @@ TEST_F(CourseEditorTest, HDRBoostIsComputedWithItsIridiumSource) {
     Course().numFractions = 2;
     Course().RxFrac = 500;
     ShowCourse();
-    Choose(window_->CourseTypeMenu(), 3);
+    Choose(window_->Control<QComboBox>("CourseTypeMenu"), 3);
     EXPECT_EQ(Course().isotope, 192);
-    EXPECT_EQ(window_->CourseRBE()->text(), "1.00");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRBE")->text(), "1.00");
     EXPECT_NEAR(Course().LateBED, 26.6667, 1e-4);
-    EXPECT_EQ(window_->CourseListBox()->item(0, 11)->text(), "26.67  LQ");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 11)->text(), "26.67  LQ");
     // Choosing I-125 for the HDR course by hand is the user's to make.
-    Choose(window_->CourseIsotopeMenu(), 3);
+    Choose(window_->Control<QComboBox>("CourseIsotopeMenu"), 3);
     EXPECT_EQ(Course().isotope, 125);
     EXPECT_DOUBLE_EQ(Course().RBE, 1.4);
 }
@@ -444,35 +450,37 @@ TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
         expectState("CourseRxF", "CourseRxFArrows", c.rxf);
         expectState("CourseDoseRate", "CourseDRArrows", c.dr);
         expectState("CourseTime", "CourseTimeArrows", c.time);
-        EXPECT_FALSE(window_->CourseTD()->isHidden());
+        EXPECT_FALSE(window_->Control<QLineEdit>("CourseTD")->isHidden());
         // A locked field is read-only too, so no input reaches it while locked.
-        EXPECT_EQ(window_->CourseTD()->isReadOnly(), c.td != Shown);
+        EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->isReadOnly(), c.td != Shown);
         for (const char* name : {"CourseNumF", "CourseRxF", "CourseDoseRate", "CourseTime"}) {
             SCOPED_TRACE(name);
             auto* field = Find<QLineEdit>(name);
-            EXPECT_EQ(field->isReadOnly(), field == window_->CourseNumF()       ? c.nf == Locked
-                                           : field == window_->CourseRxF()      ? c.rxf == Locked
-                                           : field == window_->CourseDoseRate() ? c.dr == Locked
-                                                                                : c.time == Locked);
+            EXPECT_EQ(field->isReadOnly(),
+                      field == window_->Control<QLineEdit>("CourseNumF")       ? c.nf == Locked
+                      : field == window_->Control<QLineEdit>("CourseRxF")      ? c.rxf == Locked
+                      : field == window_->Control<QLineEdit>("CourseDoseRate") ? c.dr == Locked
+                                                                               : c.time == Locked);
         }
-        EXPECT_EQ(window_->CourseBIDCheckBox()->isHidden(), !c.bid);
-        EXPECT_EQ(window_->CourseIsotopeMenu()->isHidden(), !c.isotope);
-        EXPECT_EQ(window_->CourseThalfLabel()->isHidden(), !c.isotope);
-        EXPECT_EQ(window_->CourseTxDaysPerWkMenu()->isHidden(), !c.week);
+        EXPECT_EQ(window_->Control<QCheckBox>("CourseBIDCheckBox")->isHidden(), !c.bid);
+        EXPECT_EQ(window_->Control<QComboBox>("CourseIsotopeMenu")->isHidden(), !c.isotope);
+        EXPECT_EQ(window_->Control<QLabel>("CourseThalfLabel")->isHidden(), !c.isotope);
+        EXPECT_EQ(window_->Control<QComboBox>("CourseTxDaysPerWkMenu")->isHidden(), !c.week);
         // The checked lock button names the course's lock.
         if (c.type == 3) {
-            EXPECT_TRUE((c.ldrLock == 2   ? window_->CourseRxFLock()
-                         : c.ldrLock == 3 ? window_->CourseDRLock()
-                                          : window_->CourseTimeLock())
+            EXPECT_TRUE((c.ldrLock == 2   ? window_->Control<QRadioButton>("CourseRxFLock")
+                         : c.ldrLock == 3 ? window_->Control<QRadioButton>("CourseDRLock")
+                                          : window_->Control<QRadioButton>("CourseTimeLock"))
                             ->isChecked());
         } else if (c.type != 4) {
-            EXPECT_TRUE((c.ebrtLock == 0   ? window_->CourseTDLock()
-                         : c.ebrtLock == 1 ? window_->CourseNumFLock()
-                                           : window_->CourseRxFLock())
+            EXPECT_TRUE((c.ebrtLock == 0   ? window_->Control<QRadioButton>("CourseTDLock")
+                         : c.ebrtLock == 1 ? window_->Control<QRadioButton>("CourseNumFLock")
+                                           : window_->Control<QRadioButton>("CourseRxFLock"))
                             ->isChecked());
         }
-        EXPECT_EQ(window_->CourseNumFLock()->isHidden(), c.type == 3 || c.type == 4);
-        EXPECT_EQ(window_->CourseDRLock()->isHidden(), c.type != 3);
+        EXPECT_EQ(window_->Control<QRadioButton>("CourseNumFLock")->isHidden(),
+                  c.type == 3 || c.type == 4);
+        EXPECT_EQ(window_->Control<QRadioButton>("CourseDRLock")->isHidden(), c.type != 3);
     }
 }
 
@@ -480,74 +488,79 @@ TEST_F(CourseEditorTest, StereotacticCourseOfManyFractionsIsMarked) {
     Course().type = 1;
     Course().numFractions = 5;
     window_->UpdateLockBtns();
-    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Base),
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
               QColor(gCourseColors[0].r, gCourseColors[0].g, gCourseColors[0].b));
     Course().numFractions = 6;
     window_->UpdateLockBtns();
-    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Base), QColor(255, 128, 128));
-    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Text), QColor(255, 255, 255));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
+              QColor(255, 128, 128));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Text),
+              QColor(255, 255, 255));
     Course().type = 0;
     window_->UpdateLockBtns();
-    EXPECT_EQ(window_->CourseNumF()->palette().color(QPalette::Text), QColor(4, 4, 4));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Text),
+              QColor(4, 4, 4));
 }
 
 TEST_F(CourseEditorTest, DosePerFractionWarningOutlivesTheRefresh) {
     // Acute alpha/beta 10 with the automatic DT: 2 x 10 = 20 Gy, so the limit is 2000 cGy.
-    Click(window_->CourseNumFLock());
-    TypeInto(window_->CourseRxF(), "2000");
-    EXPECT_EQ(window_->CourseRxF()->palette().color(QPalette::Text), QColor(0xC0, 0x40, 0x40));
-    TypeInto(window_->CourseRxF(), "1999.9");
-    EXPECT_EQ(window_->CourseRxF()->palette().color(QPalette::Text), QColor(4, 4, 4));
+    Click(window_->Control<QRadioButton>("CourseNumFLock"));
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "2000");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->palette().color(QPalette::Text),
+              QColor(0xC0, 0x40, 0x40));
+    TypeInto(window_->Control<QLineEdit>("CourseRxF"), "1999.9");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->palette().color(QPalette::Text),
+              QColor(4, 4, 4));
 }
 
 // --- Arrows
 // ---------------------------------------------------------------------------------------
 
 TEST_F(CourseEditorTest, ArrowsStepWithinTheirBounds) {
-    Click(window_->CourseNumFLock()); // total dose free
+    Click(window_->Control<QRadioButton>("CourseNumFLock")); // total dose free
     bool control = false;
     VelquinWndw::SetControlKeyProbeForTests([&control] { return control; });
 
     Course().totalDose = 10;
-    emit window_->CourseTDArrows()->Down();
+    emit window_->Control<UpDownArrows>("CourseTDArrows")->Down();
     EXPECT_DOUBLE_EQ(Course().totalDose, 0);
-    EXPECT_EQ(window_->CourseTD()->text(), "0.0");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "0.0");
     control = true;
     Course().totalDose = 150;
-    emit window_->CourseTDArrows()->Down();
+    emit window_->Control<UpDownArrows>("CourseTDArrows")->Down();
     EXPECT_DOUBLE_EQ(Course().totalDose, 50);
     EXPECT_DOUBLE_EQ(Course().RxFrac, 50.0 / 30); // the field's rule ran: 50 cGy / 30
     control = false;
     Course().totalDose = 99990;
-    emit window_->CourseTDArrows()->Up();
-    emit window_->CourseTDArrows()->Up();
+    emit window_->Control<UpDownArrows>("CourseTDArrows")->Up();
+    emit window_->Control<UpDownArrows>("CourseTDArrows")->Up();
     EXPECT_DOUBLE_EQ(Course().totalDose, 99999.9);
     EXPECT_FALSE(window_->courseTDDirty);
 
-    Click(window_->CourseTDLock());
+    Click(window_->Control<QRadioButton>("CourseTDLock"));
     control = true;
     Course().numFractions = 3;
-    emit window_->CourseNumFArrows()->Down();
+    emit window_->Control<UpDownArrows>("CourseNumFArrows")->Down();
     EXPECT_EQ(Course().numFractions, 0);
     Course().numFractions = 997;
-    emit window_->CourseNumFArrows()->Up();
+    emit window_->Control<UpDownArrows>("CourseNumFArrows")->Up();
     EXPECT_EQ(Course().numFractions, 999);
-    EXPECT_EQ(window_->CourseNumF()->text(), "999");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "999");
 
     Course().RBE = 998.8;
-    emit window_->CourseRBEArrows()->Up();
+    emit window_->Control<UpDownArrows>("CourseRBEArrows")->Up();
     EXPECT_DOUBLE_EQ(Course().RBE, 999);
     control = false;
     Course().RBE = 0.05;
-    emit window_->CourseRBEArrows()->Down();
+    emit window_->Control<UpDownArrows>("CourseRBEArrows")->Down();
     EXPECT_DOUBLE_EQ(Course().RBE, 0);
 
     control = true;
     Course().doseRxPct = 3;
-    emit window_->CourseDoseRxPctArrows()->Down();
+    emit window_->Control<UpDownArrows>("CourseDoseRxPctArrows")->Down();
     EXPECT_DOUBLE_EQ(Course().doseRxPct, 1);
     Course().doseTxPct = 198;
-    emit window_->CourseDoseTxPctArrows()->Up();
+    emit window_->Control<UpDownArrows>("CourseDoseTxPctArrows")->Up();
     EXPECT_DOUBLE_EQ(Course().doseTxPct, 200);
 }
 
@@ -567,7 +580,7 @@ TEST_F(CourseEditorTest, DoseRateStepsByTheTenthForAPermanentImplant) {
         VelquinWndw::SetControlKeyProbeForTests([&c] { return c.control; });
         Course().type = c.type;
         Course().doseRate = 50;
-        emit window_->CourseDRArrows()->Up();
+        emit window_->Control<UpDownArrows>("CourseDRArrows")->Up();
         EXPECT_NEAR(Course().doseRate, c.after, 1e-12);
     }
 }
@@ -578,74 +591,78 @@ TEST_F(CourseEditorTest, DoseRateStepsByTheTenthForAPermanentImplant) {
 TEST_F(CourseEditorTest, LockButtonsSetOnlyTheirOwnLockField) {
     Course().type = 4;
     window_->UpdateLockBtns();
-    window_->CourseRxFLock_MouseDown(nullptr, 0, 0);
+    window_->CourseRxFLockDirty = true; // the press on the button
     window_->CourseRxFLock_Action(nullptr);
     EXPECT_EQ(Course().EBRTLockedField, 0);
     EXPECT_EQ(Course().LDRLockedField, 2);
-    window_->CourseTimeLock_MouseDown(nullptr, 0, 0);
+    window_->courseTimeLockDirty = true;
     window_->CourseTimeLock_Action(nullptr);
     EXPECT_EQ(Course().LDRLockedField, 4);
     EXPECT_EQ(Course().EBRTLockedField, 0);
     // A refresh that checks a lock button changes no lock.
-    window_->CourseDRLock()->setChecked(true);
-    window_->CourseDRLock_Action(window_->CourseDRLock());
+    window_->Control<QRadioButton>("CourseDRLock")->setChecked(true);
+    window_->CourseDRLock_Action(window_->Control<QRadioButton>("CourseDRLock"));
     EXPECT_EQ(Course().LDRLockedField, 4);
 }
 
 TEST_F(CourseEditorTest, BoxesTakeTheirNewStateAndRefreshesChangeNothing) {
-    Click(window_->CourseBIDCheckBox());
+    Click(window_->Control<QCheckBox>("CourseBIDCheckBox"));
     EXPECT_TRUE(Course().BID);
     const int bidDays = Course().numDays;
-    Click(window_->CourseBIDCheckBox());
+    Click(window_->Control<QCheckBox>("CourseBIDCheckBox"));
     EXPECT_FALSE(Course().BID);
     EXPECT_NE(Course().numDays, bidDays); // 30 fractions: 15 treatment days BID, 30 once daily
 
-    Click(window_->CourseIncludeCheckBox());
+    Click(window_->Control<QCheckBox>("CourseIncludeCheckBox"));
     EXPECT_TRUE(Course().include);
-    EXPECT_TRUE(window_->InclText()->toPlainText().startsWith("BEDn from Course 1 will be"));
-    Click(window_->CourseSimCheckBox());
+    EXPECT_TRUE(window_->Control<QTextEdit>("InclText")
+                    ->toPlainText()
+                    .startsWith("BEDn from Course 1 will be"));
+    Click(window_->Control<QCheckBox>("CourseSimCheckBox"));
     EXPECT_TRUE(Course().simulation);
-    EXPECT_TRUE(
-        window_->InclText()->toPlainText().startsWith("Course 1 is included as a simulation"));
-    Click(window_->CoursePlanCheckBox());
+    EXPECT_TRUE(window_->Control<QTextEdit>("InclText")
+                    ->toPlainText()
+                    .startsWith("Course 1 is included as a simulation"));
+    Click(window_->Control<QCheckBox>("CoursePlanCheckBox"));
     EXPECT_TRUE(Course().planComplete);
 
     // The keyboard's space bar counts like a click.
-    window_->CourseIncludeCheckBox()->setFocus();
-    gui::KeyClick(window_->CourseIncludeCheckBox(), Qt::Key_Space, {}, " ");
+    window_->Control<QCheckBox>("CourseIncludeCheckBox")->setFocus();
+    gui::KeyClick(window_->Control<QCheckBox>("CourseIncludeCheckBox"), Qt::Key_Space, {}, " ");
     Settle();
     EXPECT_FALSE(Course().include);
 
-    window_->CourseBIDCheckBox()->setChecked(true);
-    window_->CourseIncludeCheckBox()->setChecked(true);
+    window_->Control<QCheckBox>("CourseBIDCheckBox")->setChecked(true);
+    window_->Control<QCheckBox>("CourseIncludeCheckBox")->setChecked(true);
     Settle();
     EXPECT_FALSE(Course().BID);
     EXPECT_FALSE(Course().include);
 }
 
 TEST_F(CourseEditorTest, CourseButtonsMakeTheirCourseActiveAndBold) {
-    EXPECT_TRUE(window_->BevelButton0()->font().bold());
+    EXPECT_TRUE(window_->Control<QPushButton>("BevelButton0")->font().bold());
     Course(4).include = true;
-    Click(window_->BevelButton4());
+    Click(window_->Control<QPushButton>("BevelButton4"));
     EXPECT_EQ(gCourseIndex, 4);
-    EXPECT_TRUE(window_->BevelButton4()->font().bold());
-    EXPECT_FALSE(window_->BevelButton0()->font().bold());
-    EXPECT_EQ(window_->CourseTitle()->text(), "Course #5");
-    EXPECT_EQ(window_->InclText()->toPlainText(),
+    EXPECT_TRUE(window_->Control<QPushButton>("BevelButton4")->font().bold());
+    EXPECT_FALSE(window_->Control<QPushButton>("BevelButton0")->font().bold());
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "Course #5");
+    EXPECT_EQ(window_->Control<QTextEdit>("InclText")->toPlainText(),
               "BEDn from Course 5 will be summed with BEDn from other included courses in the "
               "calculation of total BED.");
-    Click(window_->BevelButton7());
-    EXPECT_TRUE(window_->InclText()->toPlainText().startsWith(
-        "Course 8 is currently NOT included in scheduling"));
+    Click(window_->Control<QPushButton>("BevelButton7"));
+    EXPECT_TRUE(window_->Control<QTextEdit>("InclText")
+                    ->toPlainText()
+                    .startsWith("Course 8 is currently NOT included in scheduling"));
 }
 
 TEST_F(CourseEditorTest, TreatmentWeekLaysTheFractionsAgain) {
     const int fiveDays = Course().numDays; // 30 fractions in six weeks: about 40 days
-    Choose(window_->CourseTxDaysPerWkMenu(), 2);
+    Choose(window_->Control<QComboBox>("CourseTxDaysPerWkMenu"), 2);
     EXPECT_EQ(Course().TxDaysPerWk, 3);
     // On three days a week the same 30 fractions take ten weeks, four more than before.
     EXPECT_GE(Course().numDays, fiveDays + 4 * 7 - 3);
-    EXPECT_EQ(window_->CourseTxDaysPerWkMenu()->currentIndex(), 2);
+    EXPECT_EQ(window_->Control<QComboBox>("CourseTxDaysPerWkMenu")->currentIndex(), 2);
 }
 
 TEST_F(CourseEditorTest, PanelShowsDocumentValuesOutsideTheMenusWithoutFailing) {
@@ -654,10 +671,10 @@ TEST_F(CourseEditorTest, PanelShowsDocumentValuesOutsideTheMenusWithoutFailing) 
     Course().isotope = 1LL << 40;
     Course().sequence = 7;
     EXPECT_NO_THROW(window_->UpdateCourseBtns());
-    EXPECT_EQ(window_->CourseTypeMenu()->currentIndex(), 0);
-    EXPECT_EQ(window_->CourseIsotopeMenu()->currentIndex(), 10);
-    EXPECT_EQ(window_->CourseTxDaysPerWkMenu()->currentIndex(), -1);
-    EXPECT_EQ(window_->CourseSequence()->text(), "?");
+    EXPECT_EQ(window_->Control<QComboBox>("CourseTypeMenu")->currentIndex(), 0);
+    EXPECT_EQ(window_->Control<QComboBox>("CourseIsotopeMenu")->currentIndex(), 10);
+    EXPECT_EQ(window_->Control<QComboBox>("CourseTxDaysPerWkMenu")->currentIndex(), -1);
+    EXPECT_EQ(window_->Control<QLabel>("CourseSequence")->text(), "?");
 }
 
 TEST_F(CourseEditorTest, HalfLifeTexts) {
@@ -674,7 +691,7 @@ TEST_F(CourseEditorTest, HalfLifeTexts) {
                                            {226, "1600 years"}}) {
         Course().isotope = c.code;
         window_->UpdateThalf();
-        EXPECT_EQ(window_->CourseThalfLabel()->text(), c.text) << c.code;
+        EXPECT_EQ(window_->Control<QLabel>("CourseThalfLabel")->text(), c.text) << c.code;
     }
 }
 
@@ -698,7 +715,7 @@ TEST_F(CourseEditorTest, CalcNumFractionsReachesTheTarget) {
 // --------------------------------------------------------------------------------
 
 TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
-    PopupArrow* arrow = window_->CourseTitlePopupArrow();
+    PopupArrow* arrow = window_->Control<PopupArrow>("CourseTitlePopupArrow");
     QStringList heads;
     QString pick = "Boost 1";
     arrow->runMenu = [&](QMenu& menu, const QPoint&) -> QAction* {
@@ -719,7 +736,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
     EXPECT_EQ(heads, QStringList({"Course #", "External Beam", "Boosts", "Radiosurgery",
                                   "Brachytherapy", "Planning", "Misc"}));
     EXPECT_EQ(Course().name, "Boost 1");
-    EXPECT_EQ(window_->CourseTitle()->text(), "Boost 1");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "Boost 1");
     EXPECT_DOUBLE_EQ(Course().AcuteBED, bed);
     EXPECT_FALSE(window_->courseTitleDirty);
 
@@ -752,7 +769,7 @@ TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
     Course(0).RxFrac = 240;
     EXPECT_TRUE(window_->_EditCopyCourse_Action());
     EXPECT_EQ(gCourseClipboard.name, "Primary");
-    Click(window_->BevelButton1());
+    Click(window_->Control<QPushButton>("BevelButton1"));
     EXPECT_TRUE(window_->_EditPasteCourse_Action());
     Settle();
     EXPECT_EQ(Course(1).name, "copy of Primary");
@@ -761,13 +778,13 @@ TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
     EXPECT_TRUE(Course(1).include);
     EXPECT_EQ(Course(1).courseNum, 1);
     EXPECT_EQ(Course(1).bColor, gCourseColors[1]);
-    EXPECT_EQ(window_->CourseNumF()->text(), "25");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
     EXPECT_TRUE(window_->_EditPasteCourse_Action());
     EXPECT_EQ(Course(1).name, "copy of Primary");
 }
 
 TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
-    Click(window_->BevelButton2());
+    Click(window_->Control<QPushButton>("BevelButton2"));
     Course(2).name = "Boost";
     Course(2).include = true;
     Course(2).numFractions = 8;

@@ -46,13 +46,13 @@ TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
     const double intended = gCourses[0].AcuteBED;
     const bool acute = gAcute;
     bool sawWindow = false;
-    EXPECT_TRUE(gui::AnswerModal<MakeupWndw>([&] { gui::Click(window_->MakeupBtn()); },
-                                             [&](MakeupWndw& makeup) {
-                                                 sawWindow = makeup.isVisible() &&
-                                                             makeup.parentWidget() == window_;
-                                                 gui::Click(makeup.OKBtn());
-                                             },
-                                             MakeupWindow()));
+    EXPECT_TRUE(gui::AnswerModal<MakeupWndw>(
+        [&] { gui::Click(window_->Control<QToolButton>("MakeupBtn")); },
+        [&](MakeupWndw& makeup) {
+            sawWindow = makeup.isVisible() && makeup.parentWidget() == window_;
+            gui::Click(makeup.OKBtn());
+        },
+        MakeupWindow()));
     gui::Settle();
     EXPECT_TRUE(sawWindow);
     const int slot = gCourseIndex;
@@ -69,12 +69,13 @@ TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
 
 TEST_F(MakeupButton, CancelChangesNothing) {
     const bool acute = gAcute;
-    EXPECT_TRUE(gui::AnswerModal<MakeupWndw>([&] { gui::Click(window_->MakeupBtn()); },
-                                             [](MakeupWndw& makeup) {
-                                                 gui::Click(makeup.LateBtn());
-                                                 gui::Click(makeup.CancelBtn());
-                                             },
-                                             MakeupWindow()));
+    EXPECT_TRUE(gui::AnswerModal<MakeupWndw>(
+        [&] { gui::Click(window_->Control<QToolButton>("MakeupBtn")); },
+        [](MakeupWndw& makeup) {
+            gui::Click(makeup.LateBtn());
+            gui::Click(makeup.CancelBtn());
+        },
+        MakeupWindow()));
     gui::Settle();
     EXPECT_EQ(gAcute, acute);
     for (int slot = 2; slot < 8; ++slot) {
@@ -95,17 +96,16 @@ struct RoundTrip {
     bool lateRepair;
     bool acute;
     int32_t model;
-    int delivered;   // fractions delivered from 3 March in course 2
-    int startMonth;  // makeup start, 2025
+    int delivered;  // fractions delivered from 3 March in course 2
+    int startMonth; // makeup start, 2025
     int startDay;
-    int fractions;   // makeup fractions
-    double dose;     // cGy worked out by hand
+    int fractions; // makeup fractions
+    double dose;   // cGy worked out by hand
 };
 const RoundTrip kRoundTrips[] = {
     // Nothing missed: 5 fractions 3-7 March, 25 from Monday 10 March to 11 April; the plan is the
     // intended course itself, whatever the correction.
-    {"uninterrupted, repopulation off", false, true, false, true, BioModel::BED, 5, 3, 10, 25,
-     200},
+    {"uninterrupted, repopulation off", false, true, false, true, BioModel::BED, 5, 3, 10, 25, 200},
     {"uninterrupted, k", true, true, false, true, BioModel::BED, 5, 3, 10, 25, 200},
     {"uninterrupted, Tpot", true, false, false, true, BioModel::BED, 5, 3, 10, 25, 200},
     // 10 fractions 3-14 March (T 11, no share), a break of 15-23 March (9 days, before the
@@ -126,8 +126,7 @@ const RoundTrip kRoundTrips[] = {
     // B = 100 - (100 / 3)(1 - 30 / 365.25) = 69.4045175 = 20 d (1 + d / 3):
     // d^2 + 3 d - 0.15 B = 0, d = (-3 + sqrt(9 + 0.6 B)) / 2 = 2.05818460 Gy.
     {"late, late recovery off", true, true, false, false, BioModel::BED, 10, 4, 14, 20, 200},
-    {"late, late recovery on", true, true, true, false, BioModel::BED, 10, 4, 14, 20,
-     205.818460},
+    {"late, late recovery on", true, true, true, false, BioModel::BED, 10, 4, 14, 20, 205.818460},
     // TDF = 1e-3 n d^1.538 (T / n)^-0.169, T = days + the gap before the course. Intended
     // T 40, n 30; delivered 10 fractions over 12 days; makeup 20 fractions 24 March - 18 April
     // (26 days) after a gap of 9: T 35. d = ((TDF_I - TDF_d) / (0.02 (35/20)^-0.169))^(1/1.538)
@@ -165,7 +164,7 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
         const double start = MakeDate(2025, c.startMonth, c.startDay).SecondsFrom1970();
         MakeupWndw::SetDateChooser([start](double, QWidget*) { return start; });
         EXPECT_TRUE(gui::AnswerModal<MakeupWndw>(
-            [&] { gui::Click(window_->MakeupBtn()); },
+            [&] { gui::Click(window_->Control<QToolButton>("MakeupBtn")); },
             [&](MakeupWndw& makeup) {
                 gui::Click(c.acute ? makeup.AcuteBtn() : makeup.LateBtn());
                 gui::Click(makeup.ChooseDateButton());
@@ -184,12 +183,11 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
         EXPECT_NEAR(S.RxFrac, c.dose, 1e-5);
         const double total = c.acute ? gTotalAcuteBED : gTotalLateBED;
         EXPECT_NEAR(total, intended, 1e-6 * intended);
-        const double expectedIntended =
-            c.model == BioModel::TDF ? 0.0
-            : !c.acute               ? 100.0
-            : !c.repopulation        ? 72.0
-            : c.useK                 ? 62.1
-                                     : 63.53;
+        const double expectedIntended = c.model == BioModel::TDF ? 0.0
+                                        : !c.acute               ? 100.0
+                                        : !c.repopulation        ? 72.0
+                                        : c.useK                 ? 62.1
+                                                                 : 63.53;
         if (c.model == BioModel::BED) {
             EXPECT_NEAR(intended, expectedIntended, 1e-9);
         }

@@ -102,7 +102,7 @@ TEST_F(NumericFieldsTest, AHugeTotalDoseIsRefusedAndTheResultsStayFinite) {
     Course().EBRTLockedField = 1;
     window_->SetActiveCourse(0);
     gui::Settle();
-    auto* field = window_->CourseTD();
+    auto* field = window_->Control<QLineEdit>("CourseTD");
     ASSERT_TRUE(field->isEnabled());
     const double acuteBED = Course().AcuteBED;
     ASSERT_GT(acuteBED, 0);

@@ -46,7 +46,7 @@ protected:
 
     // The last digit of the fraction count typed over.
     void TypeLastDigit(const QString& digit) {
-        QLineEdit* field = window_->CourseNumF();
+        QLineEdit* field = window_->Control<QLineEdit>("CourseNumF");
         field->setFocus();
         field->setSelection(static_cast<int>(field->text().size()) - 1, 1);
         gui::Type(field, digit);
@@ -59,7 +59,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsOnceTheEventLoopRuns) {
     gui::Settle();
     gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("7"));
-    EXPECT_EQ(window_->CourseNumF()->text(), QStringLiteral("27"));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), QStringLiteral("27"));
     EXPECT_EQ(gCourses[0].numFractions, 27);
     // Nothing painted inside the handler...
     EXPECT_EQ(counter.paints, 0);
@@ -84,7 +84,7 @@ TEST_F(PlanWindowPaints, AHiddenWindowPaintsNothing) {
 // what the screen then shows is what a full repaint would show.
 TEST_F(PlanWindowPaints, AKeystrokeRepaintsOnlyTheEditedCoursesRowOfTheCourseList) {
     ShowAndSettle();
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     gui::PaintedRegion painted(list->viewport());
     TypeLastDigit(QStringLiteral("7"));
     gui::Settle();
@@ -98,7 +98,7 @@ TEST_F(PlanWindowPaints, AKeystrokeRepaintsOnlyTheEditedCoursesRowOfTheCourseLis
 
 TEST_F(PlanWindowPaints, TheActiveCoursesBoldRowMovesWithItsButton) {
     ShowAndSettle();
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     const QImage before = gui::Shown(list->viewport());
     gui::PaintedRegion painted(list->viewport());
     gui::Click(Find<QPushButton>("BevelButton3"));
@@ -122,7 +122,7 @@ TEST_F(PlanWindowPaints, ARowChangedBehindTheHiddenWindowShowsWhenItReturns) {
     window_->HandleTRChanged();
     gui::Settle();
     ShowAndSettle();
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
     // And back, with the window shown: the row repaints in its colour again.
     gCourses[5].include = true;
@@ -141,13 +141,13 @@ TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
         window_->UpdateAllTreatment();
         window_->HandleTRChanged();
         ShowAndSettle();
-        QLineEdit* total = window_->CourseTD();
-        QLineEdit* perFraction = window_->CourseRxF();
+        QLineEdit* total = window_->Control<QLineEdit>("CourseTD");
+        QLineEdit* perFraction = window_->Control<QLineEdit>("CourseRxF");
         const bool totalLocked = lock == LockedField::TotalDose;
         ASSERT_EQ(total->isEnabled(), !totalLocked);
         ASSERT_EQ(perFraction->isEnabled(), totalLocked);
         // The focus in the fraction field first, so that no field repaints for losing it.
-        window_->CourseNumF()->setFocus();
+        window_->Control<QLineEdit>("CourseNumF")->setFocus();
         gui::Settle();
 
         struct StateChanges : QObject {

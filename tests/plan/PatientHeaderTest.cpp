@@ -216,15 +216,15 @@ TEST_F(PatientHeaderTest, TheWholeHeaderIsRewrittenFromThePlanWithoutStoringOrRe
     gPlannerName = "K. Moss";
     ShowCalendar();
     window_->UpdateAllTreatment();
-    EXPECT_EQ(window_->PatientName()->text(), "Smith, Anne");
-    EXPECT_EQ(window_->PatientID()->text(), "MRN-0042");
-    EXPECT_EQ(window_->PatientSite()->text(), "Prostate");
-    EXPECT_EQ(window_->PatientMisc()->text(), "re-irradiation");
-    EXPECT_EQ(window_->PatientRevision()->text(), "v2");
-    EXPECT_EQ(window_->DoctorName()->text(), "Dr. Ward");
-    EXPECT_EQ(window_->ResidentName()->text(), "Dr. Lee");
-    EXPECT_EQ(window_->PlannerName()->text(), "K. Moss");
-    EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), "Smith, Anne");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientID")->text(), "MRN-0042");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientSite")->text(), "Prostate");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientMisc")->text(), "re-irradiation");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientRevision")->text(), "v2");
+    EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "Dr. Ward");
+    EXPECT_EQ(window_->Control<QLineEdit>("ResidentName")->text(), "Dr. Lee");
+    EXPECT_EQ(window_->Control<QLineEdit>("PlannerName")->text(), "K. Moss");
+    EXPECT_TRUE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
     EXPECT_EQ(calls_.calendarLine, 0);
     EXPECT_EQ(calls_.preview, 0);
     EXPECT_EQ(calls_.graphs, 0);
@@ -236,8 +236,8 @@ TEST_F(PatientHeaderTest, AHeaderEditNeverCreatesTheCalendarWindow) {
         return new FakeCalendar(calls_);
     });
     delete WindowRegistry::Existing(AppWindow::Calendar);
-    gui::Type(window_->PatientName(), QStringLiteral("Doe"));
-    gui::Click(window_->PatientFemaleBtn());
+    gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Doe"));
+    gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn"));
     SettleEvents();
     EXPECT_EQ(gPatient.name, "Doe");
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Calendar), nullptr);
@@ -256,34 +256,34 @@ TEST_F(PatientHeaderTest, OnlyATextStartingWithMShowsMale) {
         SCOPED_TRACE(c.gender);
         gPatient.gender = c.gender;
         window_->UpdateGender();
-        EXPECT_EQ(window_->PatientMaleBtn()->isChecked(), c.male);
-        EXPECT_EQ(window_->PatientFemaleBtn()->isChecked(), !c.male);
+        EXPECT_EQ(window_->Control<QRadioButton>("PatientMaleBtn")->isChecked(), c.male);
+        EXPECT_EQ(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked(), !c.male);
         EXPECT_EQ(gPatient.gender, c.gender); // showing it stores nothing
     }
     gPatient.Init();
     window_->UpdateGender();
-    EXPECT_TRUE(window_->PatientMaleBtn()->isChecked());
-    EXPECT_FALSE(window_->PatientFemaleBtn()->isChecked());
+    EXPECT_TRUE(window_->Control<QRadioButton>("PatientMaleBtn")->isChecked());
+    EXPECT_FALSE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
 }
 
 TEST_F(PatientHeaderTest, ClickingAGenderStoresItAndRefreshesTheCalendarLineAndThePreview) {
     // The calendar is hidden: its patient line is rebuilt all the same.
     gPatient.gender = "male";
     window_->UpdateGender();
-    gui::Click(window_->PatientFemaleBtn());
+    gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn"));
     SettleEvents();
     EXPECT_EQ(gPatient.gender, "F");
-    EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
-    EXPECT_FALSE(window_->PatientMaleBtn()->isChecked());
+    EXPECT_TRUE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
+    EXPECT_FALSE(window_->Control<QRadioButton>("PatientMaleBtn")->isChecked());
     EXPECT_EQ(calls_.calendarLine, 1);
     EXPECT_EQ(calls_.preview, 1);
     EXPECT_EQ(calls_.graphs, 0);
 
-    gui::Click(window_->PatientMaleBtn());
+    gui::Click(window_->Control<QRadioButton>("PatientMaleBtn"));
     SettleEvents();
     EXPECT_EQ(gPatient.gender, "M");
-    EXPECT_TRUE(window_->PatientMaleBtn()->isChecked());
-    EXPECT_FALSE(window_->PatientFemaleBtn()->isChecked());
+    EXPECT_TRUE(window_->Control<QRadioButton>("PatientMaleBtn")->isChecked());
+    EXPECT_FALSE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
 }
 
 // --- Staff menus -------------------------------------------------------------------------------
@@ -339,29 +339,31 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
     gDoctors = Staff({});
     gDoctorName = "Dr. Ward";
     window_->UpdateDoctorName();
-    ChooseFromArrow(window_->DoctorPopupArrow(),
+    ChooseFromArrow(window_->Control<PopupArrow>("DoctorPopupArrow"),
                     [](QMenu& menu) { return menu.actions().value(0); });
     EXPECT_TRUE(built_.isEmpty());
     EXPECT_EQ(gDoctorName, "Dr. Ward");
 
     // A member without a name empties the field and the plan's value.
     gDoctors = Staff({"", "Dr. Ward"});
-    ChooseFromArrow(window_->DoctorPopupArrow(),
+    ChooseFromArrow(window_->Control<PopupArrow>("DoctorPopupArrow"),
                     [](QMenu& menu) { return menu.actions().value(0); });
-    EXPECT_EQ(window_->DoctorName()->text(), "");
+    EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "");
     EXPECT_EQ(gDoctorName, "");
 
     // A choice that arrives without a press on the arrow is ignored.
     QAction stray(QStringLiteral("Dr. Stray"));
     window_->doctorDisclosureDirty = false;
-    window_->DoctorPopupArrow_ContextualMenuAction(window_->DoctorPopupArrow(), &stray);
-    EXPECT_EQ(window_->DoctorName()->text(), "");
+    window_->DoctorPopupArrow_ContextualMenuAction(window_->Control<PopupArrow>("DoctorPopupArrow"),
+                                                   &stray);
+    EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "");
     EXPECT_EQ(gDoctorName, "");
     EXPECT_FALSE(window_->doctorDirty);
 
     // The list is read at every press, so a changed list shows at once.
     gDoctors = Staff({"Dr. New"});
-    ChooseFromArrow(window_->DoctorPopupArrow(), [](QMenu&) { return nullptr; });
+    ChooseFromArrow(window_->Control<PopupArrow>("DoctorPopupArrow"),
+                    [](QMenu&) { return nullptr; });
     EXPECT_EQ(built_, QStringList({"Dr. New"}));
 }
 
@@ -369,8 +371,8 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
 
 TEST_F(PatientHeaderTest, SiteMenuOffersTheSitesByBodySystem) {
     QMenu menu;
-    ASSERT_TRUE(
-        window_->PatientSitePopup_ConstructContextualMenu(window_->PatientSitePopup(), menu, 0, 0));
+    ASSERT_TRUE(window_->PatientSitePopup_ConstructContextualMenu(
+        window_->Control<PopupArrow>("PatientSitePopup"), menu, 0, 0));
     QStringList heads;
     int sites = 0;
     int choosable = 0;
@@ -398,35 +400,36 @@ TEST_F(PatientHeaderTest, SiteMenuOffersTheSitesByBodySystem) {
 
 TEST_F(PatientHeaderTest, ChoosingASiteReplacesTheFieldAndStoresIt) {
     ShowCalendar();
-    gui::Type(window_->PatientSite(), QStringLiteral("typed"));
+    gui::Type(window_->Control<QLineEdit>("PatientSite"), QStringLiteral("typed"));
     SettleEvents();
     calls_ = {};
-    ChooseFromArrow(window_->PatientSitePopup(), [](QMenu& menu) {
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientSitePopup"), [](QMenu& menu) {
         return Named(*menu.actions()[10]->menu(), QStringLiteral("Hodgkin's Disease"));
     });
-    EXPECT_EQ(window_->PatientSite()->text(), "Hodgkin's Disease");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientSite")->text(), "Hodgkin's Disease");
     EXPECT_EQ(gPatient.site, "Hodgkin's Disease");
     EXPECT_EQ(calls_.calendarLine, 1);
     EXPECT_EQ(calls_.preview, 1);
     EXPECT_EQ(calls_.graphs, 1);
 
-    ChooseFromArrow(window_->PatientSitePopup(),
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientSitePopup"),
                     [](QMenu& menu) { return Named(menu, QStringLiteral("Breast")); });
     EXPECT_EQ(gPatient.site, "Breast");
 
     // A body system with sites under it is no choice.
-    ChooseFromArrow(window_->PatientSitePopup(),
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientSitePopup"),
                     [](QMenu& menu) { return Named(menu, QStringLiteral("Head+Neck")); });
     EXPECT_EQ(gPatient.site, "Breast");
-    EXPECT_EQ(window_->PatientSite()->text(), "Breast");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientSite")->text(), "Breast");
 }
 
 TEST_F(PatientHeaderTest, ASiteChoiceWithoutAPressOnTheArrowWritesNothing) {
     QAction stray(QStringLiteral("Lung"));
     window_->sitePopupDirty = false;
     window_->patientSiteDirty = false;
-    window_->PatientSitePopup_ContextualMenuAction(window_->PatientSitePopup(), &stray);
-    EXPECT_EQ(window_->PatientSite()->text(), "");
+    window_->PatientSitePopup_ContextualMenuAction(window_->Control<PopupArrow>("PatientSitePopup"),
+                                                   &stray);
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientSite")->text(), "");
     EXPECT_EQ(gPatient.site, "");
     EXPECT_FALSE(window_->patientSiteDirty);
 }
@@ -462,8 +465,8 @@ protected:
 
     QStringList Offered() {
         QMenu menu;
-        EXPECT_TRUE(window_->PatientPopupArrow_ConstructContextualMenu(window_->PatientPopupArrow(),
-                                                                       menu, 0, 0));
+        EXPECT_TRUE(window_->PatientPopupArrow_ConstructContextualMenu(
+            window_->Control<PopupArrow>("PatientPopupArrow"), menu, 0, 0));
         QStringList names;
         for (QAction* action : menu.actions()) {
             EXPECT_EQ(action->menu(), nullptr);
@@ -518,16 +521,16 @@ TEST_F(RecentPatientsTest, ChoosingAnEntryOpensExactlyThatPlan) {
     gPrefs.patientsFolder = patients_.toStdString();
     window_->UpdateAllTreatment();
 
-    ChooseFromArrow(window_->PatientPopupArrow(),
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientPopupArrow"),
                     [](QMenu& menu) { return Named(menu, QStringLiteral("Older.vqn")); });
     EXPECT_EQ(built_.size(), 2);
     EXPECT_EQ(gPatient.name, "Older");
-    EXPECT_EQ(window_->PatientName()->text(), "Older");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), "Older");
     EXPECT_EQ(gDocumentPath, "Older.vqn");
     EXPECT_FALSE(window_->patientDisclosureDirty);
 
     // A file deleted after the menu was built leaves the plan as it is, without a word.
-    ChooseFromArrow(window_->PatientPopupArrow(), [this](QMenu& menu) {
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientPopupArrow"), [this](QMenu& menu) {
         QFile::remove(QDir(patients_).filePath("Newer.vqn"));
         return Named(menu, QStringLiteral("Newer.vqn"));
     });
@@ -549,11 +552,11 @@ TEST_F(RecentPatientsTest, AChoiceOverUnsavedEditsAsksFirst) {
         asked.push_back(request);
         return answer;
     });
-    gui::Type(window_->PatientName(), QStringLiteral("Typed"));
+    gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Typed"));
     ASSERT_EQ(gPatient.name, "Typed");
 
     auto choose = [this] {
-        ChooseFromArrow(window_->PatientPopupArrow(),
+        ChooseFromArrow(window_->Control<PopupArrow>("PatientPopupArrow"),
                         [](QMenu& menu) { return Named(menu, QStringLiteral("Other.vqn")); });
     };
     choose(); // Cancel keeps the edit
@@ -561,7 +564,7 @@ TEST_F(RecentPatientsTest, AChoiceOverUnsavedEditsAsksFirst) {
     EXPECT_EQ(asked[0].actionCaption, "Save");
     EXPECT_EQ(asked[0].alternateCaption, "Discard");
     EXPECT_EQ(gPatient.name, "Typed");
-    EXPECT_EQ(window_->PatientName()->text(), "Typed");
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), "Typed");
 
     answer = DialogButton::Alternate; // Discard opens the plan chosen
     choose();
@@ -580,7 +583,8 @@ TEST_F(RecentPatientsTest, AChoiceWithoutAPressOnTheArrowOpensNothing) {
     gPatient.name = "Current";
     QAction entry(QStringLiteral("Other.vqn"));
     window_->patientDisclosureDirty = false;
-    window_->PatientPopupArrow_ContextualMenuAction(window_->PatientPopupArrow(), &entry);
+    window_->PatientPopupArrow_ContextualMenuAction(
+        window_->Control<PopupArrow>("PatientPopupArrow"), &entry);
     EXPECT_EQ(gPatient.name, "Current");
 }
 
@@ -594,7 +598,7 @@ TEST_F(PatientHeaderTest, MoreShowsThePatientInformationModalOverThePlanWindow) 
     gui::ModalOptions info;
     info.find = [] { return PatientWndw::Instance(); };
     EXPECT_TRUE(gui::AnswerModal<PatientWndw>(
-        [&] { window_->PatientInfoBtn()->click(); },
+        [&] { window_->Control<QPushButton>("PatientInfoBtn")->click(); },
         [&](PatientWndw& shown) {
             EXPECT_TRUE(shown.isModal());
             EXPECT_EQ(shown.parentWidget(), window_);

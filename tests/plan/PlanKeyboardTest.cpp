@@ -100,7 +100,7 @@ QPalette DarkPalette() {
 TEST_F(PlanKeyboardTest, TabWalksEveryControlInReadingOrderAndLeavesTheCourseList) {
     ShowActive();
     window_->grab().save(ShotPath("plan-light.png"));
-    window_->CourseListBox()->setFocus();
+    window_->Control<PlanListBox>("CourseListBox")->setFocus();
     QStringList problems;
     const std::vector<QWidget*> chain = gui::WalkFocusChain(window_, problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -109,8 +109,8 @@ TEST_F(PlanKeyboardTest, TabWalksEveryControlInReadingOrderAndLeavesTheCourseLis
     EXPECT_EQ(names.front(), "CourseListBox");
     ASSERT_GT(names.size(), 4);
     // Straight below the list: the course buttons, then the editor's first line.
-    EXPECT_EQ(names.mid(1, 4), QStringList({"BevelButton0", "BevelButton1", "BevelButton2",
-                                            "BevelButton3"}));
+    EXPECT_EQ(names.mid(1, 4),
+              QStringList({"BevelButton0", "BevelButton1", "BevelButton2", "BevelButton3"}));
     // The total dose is locked; the other two are met after the title line, in their lines.
     EXPECT_FALSE(names.contains("CourseTD"));
     const auto at = [&](const char* name) { return names.indexOf(QLatin1String(name)); };
@@ -129,7 +129,7 @@ TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
     Course().EBRTLockedField = 1;
     window_->UpdateLockBtns();
     gui::Settle();
-    window_->PatientInfoBtn()->setFocus();
+    window_->Control<QPushButton>("PatientInfoBtn")->setFocus();
     QStringList problems;
     const QStringList names = gui::NamesOf(gui::WalkFocusChain(window_, problems));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -144,36 +144,39 @@ TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
 // typed next lands nowhere, and the hint line says why.
 TEST_F(PlanKeyboardTest, AClickOnALockedFieldTellsWhyAndTypedKeysGoNowhere) {
     ShowActive();
-    ASSERT_FALSE(window_->CourseTD()->isEnabled()) << "the total dose is locked by default";
-    const QString td = window_->CourseTD()->text();
-    const QString nf = window_->CourseNumF()->text();
-    const QString rxf = window_->CourseRxF()->text();
+    ASSERT_FALSE(window_->Control<QLineEdit>("CourseTD")->isEnabled())
+        << "the total dose is locked by default";
+    const QString td = window_->Control<QLineEdit>("CourseTD")->text();
+    const QString nf = window_->Control<QLineEdit>("CourseNumF")->text();
+    const QString rxf = window_->Control<QLineEdit>("CourseRxF")->text();
     const double totalDose = Course().totalDose;
     const int fractions = Course().numFractions;
 
     // The focus is in the dose per fraction, reached by Tab.
-    for (int press = 0; press < 80 && window_->focusWidget() != window_->CourseRxF(); ++press) {
+    for (int press = 0;
+         press < 80 && window_->focusWidget() != window_->Control<QLineEdit>("CourseRxF");
+         ++press) {
         gui::KeyClick(window_->focusWidget() ? window_->focusWidget() : window_, Qt::Key_Tab);
     }
-    ASSERT_EQ(window_->focusWidget(), window_->CourseRxF());
-    gui::Click(window_->CourseTD());
+    ASSERT_EQ(window_->focusWidget(), window_->Control<QLineEdit>("CourseRxF"));
+    gui::Click(window_->Control<QLineEdit>("CourseTD"));
     QWidget* focus = window_->focusWidget();
     gui::Type(focus ? focus : window_, QStringLiteral("10"));
     gui::Settle();
 
-    EXPECT_NE(window_->focusWidget(), window_->CourseRxF());
-    EXPECT_EQ(window_->CourseTD()->text(), td);
-    EXPECT_EQ(window_->CourseNumF()->text(), nf);
-    EXPECT_EQ(window_->CourseRxF()->text(), rxf);
+    EXPECT_NE(window_->focusWidget(), window_->Control<QLineEdit>("CourseRxF"));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), td);
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), nf);
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), rxf);
     EXPECT_EQ(Course().totalDose, totalDose);
     EXPECT_EQ(Course().numFractions, fractions);
-    const QString hint = window_->InclText()->toPlainText();
+    const QString hint = window_->Control<QTextEdit>("InclText")->toPlainText();
     EXPECT_TRUE(hint.startsWith("Total dose is locked")) << hint.toStdString();
     EXPECT_TRUE(hint.contains("# Fractions or Rx fraction")) << hint.toStdString();
     window_->grab().save(ShotPath("plan-locked-hint.png"));
 
     // A field that is not locked takes the click and the keys as before.
-    gui::TypeInto(window_->CourseNumF(), QStringLiteral("20"));
+    gui::TypeInto(window_->Control<QLineEdit>("CourseNumF"), QStringLiteral("20"));
     gui::Settle();
     EXPECT_EQ(Course().numFractions, 20);
 }
@@ -182,8 +185,8 @@ TEST_F(PlanKeyboardTest, AClickOnALockedFieldTellsWhyAndTypedKeysGoNowhere) {
 // fields taking input show.
 TEST_F(PlanKeyboardTest, ALockedFieldIsDrawnDisabled) {
     ShowActive();
-    const QLineEdit* locked = window_->CourseTD();
-    const QLineEdit* open = window_->CourseRxF();
+    const QLineEdit* locked = window_->Control<QLineEdit>("CourseTD");
+    const QLineEdit* open = window_->Control<QLineEdit>("CourseRxF");
     ASSERT_FALSE(locked->isEnabled());
     ASSERT_TRUE(open->isEnabled());
     const QColor courseColor = open->palette().color(QPalette::Base);
@@ -198,10 +201,10 @@ TEST_F(PlanKeyboardTest, ALockedFieldIsDrawnDisabled) {
 // have their own.
 TEST_F(PlanKeyboardTest, EveryInputControlHasItsOwnNameForScreenReaders) {
     ShowActive();
-    const QSet<QAccessible::Role> inputs = {
-        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
-        QAccessible::RadioButton,  QAccessible::Button,   QAccessible::SpinBox,
-        QAccessible::List,         QAccessible::Table};
+    const QSet<QAccessible::Role> inputs = {QAccessible::EditableText, QAccessible::ComboBox,
+                                            QAccessible::CheckBox,     QAccessible::RadioButton,
+                                            QAccessible::Button,       QAccessible::SpinBox,
+                                            QAccessible::List,         QAccessible::Table};
     QStringList unnamed;
     for (QWidget* control : window_->findChildren<QWidget*>()) {
         QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
@@ -215,12 +218,20 @@ TEST_F(PlanKeyboardTest, EveryInputControlHasItsOwnNameForScreenReaders) {
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
 
     QStringList names;
-    const std::vector<QWidget*> fields = {
-        window_->CourseTitle(),    window_->CourseTD(),       window_->CourseNumF(),
-        window_->CourseRxF(),      window_->CourseDoseRate(), window_->CourseTime(),
-        window_->CourseRBE(),      window_->CourseDoseRxPct(), window_->CourseDoseTxPct(),
-        window_->CourseTDLock(),   window_->CourseNumFLock(), window_->CourseRxFLock(),
-        window_->CourseTimeLock(), window_->CourseDRLock()};
+    const std::vector<QWidget*> fields = {window_->Control<QLineEdit>("CourseTitle"),
+                                          window_->Control<QLineEdit>("CourseTD"),
+                                          window_->Control<QLineEdit>("CourseNumF"),
+                                          window_->Control<QLineEdit>("CourseRxF"),
+                                          window_->Control<QLineEdit>("CourseDoseRate"),
+                                          window_->Control<QLineEdit>("CourseTime"),
+                                          window_->Control<QLineEdit>("CourseRBE"),
+                                          window_->Control<QLineEdit>("CourseDoseRxPct"),
+                                          window_->Control<QLineEdit>("CourseDoseTxPct"),
+                                          window_->Control<QRadioButton>("CourseTDLock"),
+                                          window_->Control<QRadioButton>("CourseNumFLock"),
+                                          window_->Control<QRadioButton>("CourseRxFLock"),
+                                          window_->Control<QRadioButton>("CourseTimeLock"),
+                                          window_->Control<QRadioButton>("CourseDRLock")};
     for (QWidget* field : fields) {
         names << QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
     }

@@ -177,7 +177,7 @@ TEST_F(PlanNeighboursTest, AModalWindowThatIsNoDialogStillHoldsTheButtonUntilHid
     bool seen = false;
     gui::ModalOptions registered;
     registered.find = [] { return WindowRegistry::Existing(AppWindow::Makeup); };
-    EXPECT_TRUE(gui::AnswerModal([&] { window_->MakeupBtn()->click(); },
+    EXPECT_TRUE(gui::AnswerModal([&] { window_->Control<QToolButton>("MakeupBtn")->click(); },
                                  [&](QWidget& makeup) {
                                      seen = makeup.isVisible() && makeup.isModal();
                                      makeup.hide();

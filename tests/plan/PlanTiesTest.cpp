@@ -20,7 +20,7 @@ namespace {
 struct Spec {
     int type;
     int fractions;
-    double dose; // cGy
+    double dose;    // cGy
     int month, day; // of 2025, Monday to Friday from then
     double k = 0.9;
     double Tk = 21;
@@ -79,22 +79,24 @@ TEST_F(PlanTiesTest, EveryCourseThatEndsBeforeABreakRecoversOverIt) {
     };
     const Case cases[] = {
         {"boost ending with the EBRT",
-         {{CourseType::EBRT, 25, 200, 1, 6}, {CourseType::EBRT, 10, 200, 1, 27},
+         {{CourseType::EBRT, 25, 200, 1, 6},
+          {CourseType::EBRT, 10, 200, 1, 27},
           {CourseType::HDR, 3, 700, 2, 21}},
          "182.51"},
         {"identical dates",
-         {{CourseType::EBRT, 25, 200, 1, 6}, {CourseType::EBRT, 25, 50, 1, 6},
+         {{CourseType::EBRT, 25, 200, 1, 6},
+          {CourseType::EBRT, 25, 50, 1, 6},
           {CourseType::HDR, 3, 700, 2, 21}},
          "164.43"},
     };
     const std::vector<std::vector<int>> layouts = {{0, 1, 2}, {1, 0, 2}, {6, 3, 0}};
-    gui::Click(window_->LateBtn());
+    gui::Click(window_->Control<QRadioButton>("LateBtn"));
     Settle();
     ASSERT_FALSE(gAcute);
     for (const Case& c : cases) {
         for (const std::vector<int>& at : layouts) {
-            SCOPED_TRACE(::testing::Message() << c.what << ", at " << at[0] + 1 << " "
-                                              << at[1] + 1 << " " << at[2] + 1);
+            SCOPED_TRACE(::testing::Message()
+                         << c.what << ", at " << at[0] + 1 << " " << at[1] + 1 << " " << at[2] + 1);
             Lay(c.courses, at);
             EXPECT_EQ(CourseCell(at[0], 12), "0.036");
             EXPECT_EQ(CourseCell(at[1], 12), "0.036");
@@ -114,18 +116,18 @@ TEST_F(PlanTiesTest, EveryCourseThatEndsBeforeABreakRecoversOverIt) {
 // later slot took gap 0).
 TEST_F(PlanTiesTest, CoursesThatStartTogetherAfterABreakBothShowItsGap) {
     const std::vector<Spec> courses = {{CourseType::EBRT, 10, 200, 1, 6},
-                                         {CourseType::EBRT, 10, 200, 2, 3},
-                                         {CourseType::HDR, 3, 700, 2, 3}};
+                                       {CourseType::EBRT, 10, 200, 2, 3},
+                                       {CourseType::HDR, 3, 700, 2, 3}};
     const std::vector<std::vector<int>> layouts = {{0, 1, 2}, {0, 2, 1}, {2, 1, 0}};
     for (const std::vector<int>& at : layouts) {
-        SCOPED_TRACE(::testing::Message() << "at " << at[0] + 1 << " " << at[1] + 1
-                                          << " " << at[2] + 1);
-        gui::ChoosePopupRow(window_->BioModelMenu(), 0);
+        SCOPED_TRACE(::testing::Message()
+                     << "at " << at[0] + 1 << " " << at[1] + 1 << " " << at[2] + 1);
+        gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 0);
         Lay(courses, at);
         EXPECT_EQ(CourseCell(at[0], 13), "0");
         EXPECT_EQ(CourseCell(at[1], 13), "16");
         EXPECT_EQ(CourseCell(at[2], 13), "16");
-        gui::ChoosePopupRow(window_->BioModelMenu(), 1);
+        gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 1);
         Settle();
         ASSERT_EQ(gBioModel, BioModel::TDF);
         EXPECT_EQ(CourseCell(at[1], 10), "29.07  ");
@@ -140,7 +142,7 @@ TEST_F(PlanTiesTest, CoursesThatStartTogetherAfterABreakBothShowItsGap) {
 // 0.1 x 11 = 1.1 or 0.9 x 11 + 0.1 x 7 = 10.6. Acute 72 + 60 - 16.2 = 115.80.
 TEST_F(PlanTiesTest, CoursesThatStartTogetherAreChargedAtOneRate) {
     const std::vector<Spec> courses = {{CourseType::EBRT, 30, 200, 1, 6, 0.1, 28},
-                                         {CourseType::EBRT, 25, 200, 1, 6, 0.9, 21}};
+                                       {CourseType::EBRT, 25, 200, 1, 6, 0.9, 21}};
     for (const std::vector<int>& at : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
         SCOPED_TRACE(::testing::Message() << "at " << at[0] + 1 << " " << at[1] + 1);
         Lay(courses, at);
@@ -150,10 +152,12 @@ TEST_F(PlanTiesTest, CoursesThatStartTogetherAreChargedAtOneRate) {
         EXPECT_EQ(TotalsCell(10), "115.80");
     }
     // The list says which rate it charges, over the Repop. column, and how it counts the gap.
-    const QString repop = window_->CourseListBox()->horizontalHeaderItem(12)->toolTip();
+    const QString repop =
+        window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(12)->toolTip();
     EXPECT_TRUE(repop.contains(QStringLiteral("largest k among them, from the earliest kick-off")))
         << repop.toStdString();
-    const QString gap = window_->CourseListBox()->horizontalHeaderItem(13)->toolTip();
+    const QString gap =
+        window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(13)->toolTip();
     EXPECT_TRUE(gap.contains(QStringLiteral("courses that start before this course")))
         << gap.toStdString();
 }

@@ -45,11 +45,13 @@ protected:
     static void Settle() { QCoreApplication::processEvents(); }
 
     QString CourseCell(int row, int column) const {
-        const QTableWidgetItem* cell = window_->CourseListBox()->item(row, column);
+        const QTableWidgetItem* cell =
+            window_->Control<PlanListBox>("CourseListBox")->item(row, column);
         return cell ? cell->text() : QStringLiteral("<none>");
     }
     QString TotalsCell(int column) const {
-        const QTableWidgetItem* cell = window_->TotalsListBox()->item(0, column);
+        const QTableWidgetItem* cell =
+            window_->Control<PlanListBox>("TotalsListBox")->item(0, column);
         return cell ? cell->text() : QStringLiteral("<none>");
     }
 

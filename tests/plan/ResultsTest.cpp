@@ -14,7 +14,7 @@ using ResultsListTest = RecalcWindowTest;
 
 // 6000 cGy in 30 fractions of 200 cGy: acute BED 60 * (1 + 2/10) = 72, late 60 * (1 + 2/3) = 100.
 TEST_F(ResultsListTest, CourseRowAndTotalsShowTheComputedPlan) {
-    EXPECT_EQ(window_->CourseListBox()->rowCount(), 8);
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->rowCount(), 8);
     EXPECT_EQ(CourseCell(0, 0), "1");
     EXPECT_EQ(CourseCell(0, 1), "Course #1");
     EXPECT_EQ(CourseCell(0, 3), "EBRT");
@@ -24,24 +24,28 @@ TEST_F(ResultsListTest, CourseRowAndTotalsShowTheComputedPlan) {
     EXPECT_EQ(CourseCell(0, 10), "72.00  LQ");
     EXPECT_EQ(CourseCell(0, 11), "100.00  LQ");
     EXPECT_EQ(CourseCell(0, 12), "");
-    EXPECT_EQ(window_->CourseListBox()->item(0, 2)->checkState(), Qt::Checked);
-    EXPECT_EQ(window_->CourseListBox()->item(1, 2)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(10)->text(), "A BEDn");
-    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(12)->text(), "Repop.");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 2)->checkState(),
+              Qt::Checked);
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(1, 2)->checkState(),
+              Qt::Unchecked);
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(10)->text(),
+              "A BEDn");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(12)->text(),
+              "Repop.");
 
-    EXPECT_EQ(window_->TotalsListBox()->rowCount(), 1);
+    EXPECT_EQ(window_->Control<PlanListBox>("TotalsListBox")->rowCount(), 1);
     EXPECT_EQ(TotalsCell(1), "Total");
     EXPECT_EQ(TotalsCell(4), "6000.0");
     EXPECT_EQ(TotalsCell(5), "30");
     EXPECT_EQ(TotalsCell(10), "72.00");
     EXPECT_EQ(TotalsCell(11), "100.00");
-    EXPECT_TRUE(window_->AbsDoseInNumDays()->text().startsWith("6000 cGy in "));
+    EXPECT_TRUE(window_->Control<QLabel>("AbsDoseInNumDays")->text().startsWith("6000 cGy in "));
 
     // Repeated rebuilds write the same rows in place.
-    QTableWidgetItem* before = window_->CourseListBox()->item(0, 10);
+    QTableWidgetItem* before = window_->Control<PlanListBox>("CourseListBox")->item(0, 10);
     window_->HandleTRChanged();
-    EXPECT_EQ(window_->CourseListBox()->item(0, 10), before);
-    EXPECT_EQ(window_->TotalsListBox()->rowCount(), 1);
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 10), before);
+    EXPECT_EQ(window_->Control<PlanListBox>("TotalsListBox")->rowCount(), 1);
 }
 
 TEST_F(ResultsListTest, InclusionAndSimulationDecideTheTotals) {
@@ -100,8 +104,10 @@ TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
     Course(0).totalDose = 200;
     gBioModel = 1;
     window_->HandleTRChanged();
-    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(10)->text(), "TDFn");
-    EXPECT_EQ(window_->CourseListBox()->horizontalHeaderItem(11)->text(), "na");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(10)->text(),
+              "TDFn");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(11)->text(),
+              "na");
     EXPECT_EQ(CourseCell(0, 10), "3.46  ");
     EXPECT_EQ(TotalsCell(10), "3.46");
     EXPECT_TRUE(BEDShows("Time Dose Factor"));
@@ -145,7 +151,7 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
     }
     Refresh();
     ASSERT_EQ(CourseCell(0, 9).left(4), "358(");
-    const PlanListBox* list = window_->CourseListBox();
+    const PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     QFont bold = list->font(); // the active course's row is drawn bold
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -166,8 +172,9 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
             }
         }
     }
-    for (int column = 0; column < window_->TotalsListBox()->columnCount(); ++column) {
-        check(window_->TotalsListBox(), 0, column);
+    for (int column = 0; column < window_->Control<PlanListBox>("TotalsListBox")->columnCount();
+         ++column) {
+        check(window_->Control<PlanListBox>("TotalsListBox"), 0, column);
     }
     // The header captions are not cut either.
     const QFontMetrics header(list->horizontalHeader()->font());
@@ -183,7 +190,7 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
 }
 
 TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     const QRect cell = list->visualRect(list->model()->index(3, 1));
     gui::Click(list->viewport(), cell.center());
     Settle();
@@ -193,7 +200,7 @@ TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
 }
 
 TEST_F(ResultsListTest, ClickOnIncludeBoxIncludesTheCourse) {
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     QStyleOptionViewItem option;
     option.initFrom(list);
     option.rect = list->visualRect(list->model()->index(2, 2));
@@ -208,7 +215,7 @@ TEST_F(ResultsListTest, ClickOnIncludeBoxIncludesTheCourse) {
 }
 
 TEST_F(ResultsListTest, ClickOnABEDCellMovesTheIntendedMark) {
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     auto clickCell = [&](int row, int column) {
         const QRect cell = list->visualRect(list->model()->index(row, column));
         gui::Click(list->viewport(), cell.center());
@@ -259,11 +266,11 @@ TEST_F(ResultsDisplayTest, FormulaFollowsModalityModelAndRepopulation) {
 TEST_F(ResultsDisplayTest, AbsoluteDoseCountsDays) {
     Course(0).startDate = MakeDate(2024, 1, 8);
     window_->HandleTRChanged();
-    EXPECT_EQ(window_->AbsDoseInNumDays()->text(), "6000 cGy in 40 days");
+    EXPECT_EQ(window_->Control<QLabel>("AbsDoseInNumDays")->text(), "6000 cGy in 40 days");
     Course(0).numFractions = 1;
     Course(0).totalDose = 200;
     window_->HandleTRChanged();
-    EXPECT_EQ(window_->AbsDoseInNumDays()->text(), "200 cGy in 1 day");
+    EXPECT_EQ(window_->Control<QLabel>("AbsDoseInNumDays")->text(), "200 cGy in 1 day");
 }
 
 // For looking at: the plan window with eight courses of every modality.

@@ -120,7 +120,7 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         saveRequests_.clear();
         saveAnswer_ = c.fileAnswered ? std::optional<QString>(file) : std::nullopt;
 
-        QPushButton* button = window_->SaveBtn();
+        QPushButton* button = window_->Control<QPushButton>("SaveBtn");
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), "Save to Database");
         gui::Click(button);
@@ -167,7 +167,7 @@ TEST_F(SaveToDatabaseTest, APlanFileSavedUnderATypedNameNamesTheDocument) {
     SetPlan();
     const QString typed = QDir(Patients()).filePath("Doe second opinion.vqn");
     saveAnswer_ = typed;
-    gui::Click(window_->SaveBtn());
+    gui::Click(window_->Control<QPushButton>("SaveBtn"));
     ASSERT_EQ(saveRequests_.size(), 1u);
     EXPECT_EQ(saveRequests_[0].suggestedName, "Doe_123_Prostate.vqn");
     EXPECT_TRUE(QFileInfo::exists(typed));

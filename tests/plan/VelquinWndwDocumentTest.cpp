@@ -302,7 +302,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         if (c.via == Via::Menu) {
             EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
         } else {
-            gui::Click(window_->ResetBtn());
+            gui::Click(window_->Control<QPushButton>("ResetBtn"));
         }
         ASSERT_EQ(dialogs_.size(), 1u);
         EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
@@ -599,7 +599,7 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     ASSERT_TRUE(window_->OpenFile(path));
     EXPECT_FALSE(window_->namedDataDirty);
     EXPECT_FALSE(gAcute);
-    EXPECT_EQ(window_->ABMenu()->currentText(), "Spinal cord");
+    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Spinal cord");
     EXPECT_DOUBLE_EQ(gLateABRatio, 2.4);
     EXPECT_DOUBLE_EQ(gLateDT, 6);
 }
@@ -722,7 +722,7 @@ TEST_F(PlanDocumentWindowTest, OpenOverUnsavedEditsAsksToSaveDiscardOrCancel) {
         window_->DoNew(); // a new plan, then an edit typed into it
         MarkPlanUnchanged();
         ASSERT_FALSE(PlanChangedSinceMarked());
-        gui::Type(window_->PatientName(), QStringLiteral("Typed"));
+        gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Typed"));
         ASSERT_EQ(gPatient.name, "Typed");
         ASSERT_TRUE(PlanChangedSinceMarked());
 
@@ -775,7 +775,7 @@ TEST_F(PlanDocumentWindowTest, NewOverUnsavedEditsAsksToSaveDiscardOrCancel) {
             SCOPED_TRACE(std::string(c.name) + (via == Via::Menu ? " (menu)" : " (button)"));
             QFile::remove(kept);
             window_->DoNew();
-            gui::Type(window_->PatientName(), QStringLiteral("Typed"));
+            gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Typed"));
             ASSERT_TRUE(PlanChangedSinceMarked());
             dialogs_.clear();
             answer_ = c.answer;
@@ -783,7 +783,7 @@ TEST_F(PlanDocumentWindowTest, NewOverUnsavedEditsAsksToSaveDiscardOrCancel) {
             if (via == Via::Menu) {
                 EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
             } else {
-                gui::Click(window_->ResetBtn());
+                gui::Click(window_->Control<QPushButton>("ResetBtn"));
             }
             ASSERT_EQ(dialogs_.size(), 1u);
             EXPECT_EQ(dialogs_[0].message, "This plan has changes that have not been saved. Save "
@@ -793,7 +793,7 @@ TEST_F(PlanDocumentWindowTest, NewOverUnsavedEditsAsksToSaveDiscardOrCancel) {
             EXPECT_TRUE(dialogs_[0].alternateVisible);
             EXPECT_TRUE(dialogs_[0].cancelVisible);
             EXPECT_EQ(gPatient.name, c.reset ? "" : "Typed");
-            EXPECT_EQ(window_->PatientName()->text(), c.reset ? "" : "Typed");
+            EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), c.reset ? "" : "Typed");
             EXPECT_EQ(PlanChangedSinceMarked(), !c.reset);
             EXPECT_EQ(QFileInfo::exists(kept), c.saved);
             if (c.saved) {
@@ -819,12 +819,11 @@ TEST_F(PlanDocumentWindowTest, ClearingACourseInThePlanAsksFirst) {
         DialogButton answer;
         bool asks;
         bool clears;
-    } cases[] = {{"in the plan, cancelled", "EditClearCourse", true, DialogButton::Cancel, true,
-                  false},
-                 {"in the plan, cleared", "EditClearCourse", true, DialogButton::Action, true,
-                  true},
-                 {"outside the plan", "EditClearCourse", false, DialogButton::Cancel, false, true},
-                 {"cut", "EditCutCourse", true, DialogButton::Cancel, false, true}};
+    } cases[] = {
+        {"in the plan, cancelled", "EditClearCourse", true, DialogButton::Cancel, true, false},
+        {"in the plan, cleared", "EditClearCourse", true, DialogButton::Action, true, true},
+        {"outside the plan", "EditClearCourse", false, DialogButton::Cancel, false, true},
+        {"cut", "EditCutCourse", true, DialogButton::Cancel, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window_->DoNew();
@@ -866,12 +865,12 @@ TEST_F(PlanDocumentWindowTest, TheMarkFollowsEditsNotRefreshes) {
     window_->HandleTRChanged();
     window_->UpdateAllTreatment();
     EXPECT_FALSE(PlanChangedSinceMarked());
-    gui::Type(window_->PatientName(), QStringLiteral("X"));
+    gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("X"));
     EXPECT_TRUE(PlanChangedSinceMarked());
     saveAnswer_ = QDir(patients_).filePath("X.vqn");
     EXPECT_TRUE(window_->_FileSave_Action());
     EXPECT_FALSE(PlanChangedSinceMarked());
-    gui::Type(window_->PatientName(), QStringLiteral("Y"));
+    gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Y"));
     EXPECT_TRUE(PlanChangedSinceMarked());
     // New keeps its own question and leaves a plan without edits.
     answer_ = DialogButton::Action;

@@ -71,10 +71,10 @@ TEST_F(ConstructedPlanWindowTest, TabVisitsTheControlsInReadingOrder) {
         "CourseListBox", "BevelButton0", "BevelButton1", "BevelButton2", "BevelButton3",
         "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7", "CourseTitle",
         "CourseTypeMenu", "CourseIncludeCheckBox", "CourseSimCheckBox", "CoursePlanCheckBox",
-        "CourseTxDaysPerWkMenu", "CourseIsotopeMenu", "CourseDoseRate", "CourseDRLock",
-        "CourseTD", "CourseTDLock", "CourseTime", "CourseTimeLock", "CourseBIDCheckBox",
-        "CourseNumF", "CourseNumFLock", "CourseRBE", "CourseRxF", "CourseRxFLock",
-        "CourseDoseTxPct", "CourseDoseRxPct",
+        "CourseTxDaysPerWkMenu", "CourseIsotopeMenu", "CourseDoseRate", "CourseDRLock", "CourseTD",
+        "CourseTDLock", "CourseTime", "CourseTimeLock", "CourseBIDCheckBox", "CourseNumF",
+        "CourseNumFLock", "CourseRBE", "CourseRxF", "CourseRxFLock", "CourseDoseTxPct",
+        "CourseDoseRxPct",
         // bottom row, left to right: bevel buttons take no focus
         "PrintBtn", "HelpBtn", "SaveBtn", "ResetBtn"};
     EXPECT_EQ(TabOrder(window_), expected) << TabOrder(window_).join(' ').toStdString();
@@ -83,8 +83,8 @@ TEST_F(ConstructedPlanWindowTest, TabVisitsTheControlsInReadingOrder) {
 TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
     window_->activateWindow();
     SettleEvents();
-    window_->AlphaBetaField()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), window_->AlphaBetaField());
+    window_->Control<QLineEdit>("AlphaBetaField")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window_->Control<QLineEdit>("AlphaBetaField"));
     const char* expected[] = {"ABMenu", "DTField", "Use2ABCheckBox", "AcuteBtn"};
     for (const char* name : expected) {
         gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -100,21 +100,21 @@ TEST_F(PlanWindowTest, ArrowsCanvasesAndBevelButtonsNeverTakeTheFocus) {
     }
     // An external beam course with the fractions locked: the total dose and its arrows are enabled.
     ShowActiveCourse(window_, 0, 1, 2);
-    ASSERT_TRUE(window_->CourseTD()->isEnabled());
-    ASSERT_TRUE(window_->CourseTDArrows()->isEnabled());
-    window_->CourseTD()->setFocus();
-    gui::Click(window_->CourseTDArrows()->childAt(5, 5));
-    EXPECT_EQ(window_->focusWidget(), window_->CourseTD());
+    ASSERT_TRUE(window_->Control<QLineEdit>("CourseTD")->isEnabled());
+    ASSERT_TRUE(window_->Control<UpDownArrows>("CourseTDArrows")->isEnabled());
+    window_->Control<QLineEdit>("CourseTD")->setFocus();
+    gui::Click(window_->Control<UpDownArrows>("CourseTDArrows")->childAt(5, 5));
+    EXPECT_EQ(window_->focusWidget(), window_->Control<QLineEdit>("CourseTD"));
 }
 
 TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
-    QRadioButton* male = window_->PatientMaleBtn();
-    QRadioButton* female = window_->PatientFemaleBtn();
-    QRadioButton* acute = window_->AcuteBtn();
-    QRadioButton* late = window_->LateBtn();
-    QRadioButton* rxfLock = window_->CourseRxFLock();
-    QRadioButton* timeLock = window_->CourseTimeLock();
-    QRadioButton* drLock = window_->CourseDRLock();
+    QRadioButton* male = window_->Control<QRadioButton>("PatientMaleBtn");
+    QRadioButton* female = window_->Control<QRadioButton>("PatientFemaleBtn");
+    QRadioButton* acute = window_->Control<QRadioButton>("AcuteBtn");
+    QRadioButton* late = window_->Control<QRadioButton>("LateBtn");
+    QRadioButton* rxfLock = window_->Control<QRadioButton>("CourseRxFLock");
+    QRadioButton* timeLock = window_->Control<QRadioButton>("CourseTimeLock");
+    QRadioButton* drLock = window_->Control<QRadioButton>("CourseDRLock");
 
     // An LDR course offers locks in both columns of the editor: the dose per fraction on the
     // left, the time and the dose rate on the right.
@@ -148,63 +148,65 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
 
     // The set holds even for a lock this modality hides, which no lock handler writes: checking
     // it from the plan takes the check off the chosen lock in the other column.
-    window_->CourseTDLock()->setChecked(true);
+    window_->Control<QRadioButton>("CourseTDLock")->setChecked(true);
     EXPECT_FALSE(rxfLock->isChecked());
-    window_->CourseDRLock()->setChecked(true);
-    EXPECT_FALSE(window_->CourseTDLock()->isChecked());
+    window_->Control<QRadioButton>("CourseDRLock")->setChecked(true);
+    EXPECT_FALSE(window_->Control<QRadioButton>("CourseTDLock")->isChecked());
 }
 
 TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
     // An LDR course, whose time, dose rate and dose per fraction locks are offered.
     ShowActiveCourse(window_, 3, 0, 2);
-    gui::Click(window_->CourseTimeLock());
-    ASSERT_TRUE(window_->CourseTimeLock()->isChecked());
-    gui::Click(window_->PatientFemaleBtn());
-    VelquinWndw::ClearRadioSet(window_->CourseTDLock());
-    for (QRadioButton* lock :
-         {window_->CourseTDLock(), window_->CourseNumFLock(), window_->CourseRxFLock(),
-          window_->CourseTimeLock(), window_->CourseDRLock()}) {
+    gui::Click(window_->Control<QRadioButton>("CourseTimeLock"));
+    ASSERT_TRUE(window_->Control<QRadioButton>("CourseTimeLock")->isChecked());
+    gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn"));
+    VelquinWndw::ClearRadioSet(window_->Control<QRadioButton>("CourseTDLock"));
+    for (QRadioButton* lock : {window_->Control<QRadioButton>("CourseTDLock"),
+                               window_->Control<QRadioButton>("CourseNumFLock"),
+                               window_->Control<QRadioButton>("CourseRxFLock"),
+                               window_->Control<QRadioButton>("CourseTimeLock"),
+                               window_->Control<QRadioButton>("CourseDRLock")}) {
         EXPECT_FALSE(lock->isChecked());
     }
-    EXPECT_TRUE(window_->PatientFemaleBtn()->isChecked());
+    EXPECT_TRUE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
     // Still one set afterwards, also for a check written from the plan, which no lock handler
     // follows.
-    gui::Click(window_->CourseRxFLock());
-    EXPECT_TRUE(window_->CourseRxFLock()->isChecked());
-    window_->CourseDRLock()->setChecked(true);
-    EXPECT_FALSE(window_->CourseRxFLock()->isChecked());
+    gui::Click(window_->Control<QRadioButton>("CourseRxFLock"));
+    EXPECT_TRUE(window_->Control<QRadioButton>("CourseRxFLock")->isChecked());
+    window_->Control<QRadioButton>("CourseDRLock")->setChecked(true);
+    EXPECT_FALSE(window_->Control<QRadioButton>("CourseRxFLock")->isChecked());
 }
 
 TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
     // An external beam course with the dose per fraction locked: total dose and fractions are
     // both open to typing.
     ShowActiveCourse(window_, 0, 2, 2);
-    ASSERT_TRUE(window_->CourseTD()->isEnabled());
-    ASSERT_TRUE(window_->CourseNumF()->isEnabled());
-    TypeOver(window_->CourseTD(), QStringLiteral("12a3.5"));
-    EXPECT_EQ(window_->CourseTD()->text(), "123.5");
-    TypeOver(window_->CourseNumF(), QStringLiteral("2.5x"));
-    EXPECT_EQ(window_->CourseNumF()->text(), "25");
-    TypeOver(window_->AlphaBetaField(), QStringLiteral("-3"));
-    EXPECT_EQ(window_->AlphaBetaField()->text(), "3");
-    TypeOver(window_->PatientName(), QStringLiteral("Doe, J."));
-    EXPECT_EQ(window_->PatientName()->text(), "Doe, J.");
-    TypeOver(window_->PatientRevision(), QStringLiteral("2a"));
-    EXPECT_EQ(window_->PatientRevision()->text(), "2a");
+    ASSERT_TRUE(window_->Control<QLineEdit>("CourseTD")->isEnabled());
+    ASSERT_TRUE(window_->Control<QLineEdit>("CourseNumF")->isEnabled());
+    TypeOver(window_->Control<QLineEdit>("CourseTD"), QStringLiteral("12a3.5"));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "123.5");
+    TypeOver(window_->Control<QLineEdit>("CourseNumF"), QStringLiteral("2.5x"));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
+    TypeOver(window_->Control<QLineEdit>("AlphaBetaField"), QStringLiteral("-3"));
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "3");
+    TypeOver(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Doe, J."));
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), "Doe, J.");
+    TypeOver(window_->Control<QLineEdit>("PatientRevision"), QStringLiteral("2a"));
+    EXPECT_EQ(window_->Control<QLineEdit>("PatientRevision")->text(), "2a");
 }
 
 TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
     // A key sets the field's flag; its text change consumes it at once.
-    gui::KeyClick(window_->CourseTD(), Qt::Key_5, {}, QStringLiteral("5"));
+    gui::KeyClick(window_->Control<QLineEdit>("CourseTD"), Qt::Key_5, {}, QStringLiteral("5"));
     EXPECT_FALSE(window_->courseTDDirty);
 
     // Input that changes nothing (a click, a refused key, Tab) leaves no flag behind.
-    gui::Click(window_->CourseRxF());
-    gui::KeyClick(window_->CourseRBE(), Qt::Key_Q, {}, QStringLiteral("q"));
-    gui::KeyClick(window_->CourseTime(), Qt::Key_Tab);
-    gui::Click(window_->BevelButton2());
-    gui::Click(window_->CourseSimCheckBox());
-    gui::Click(window_->CourseListBox()->viewport());
+    gui::Click(window_->Control<QLineEdit>("CourseRxF"));
+    gui::KeyClick(window_->Control<QLineEdit>("CourseRBE"), Qt::Key_Q, {}, QStringLiteral("q"));
+    gui::KeyClick(window_->Control<QLineEdit>("CourseTime"), Qt::Key_Tab);
+    gui::Click(window_->Control<QPushButton>("BevelButton2"));
+    gui::Click(window_->Control<QCheckBox>("CourseSimCheckBox"));
+    gui::Click(window_->Control<PlanListBox>("CourseListBox")->viewport());
     SettleEvents();
     for (const bool* flag : window_->DirtyFlags()) {
         if (flag != &window_->namedDataDirty) {
@@ -213,24 +215,24 @@ TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
     }
 
     // So a later write from the plan is never taken for typing.
-    window_->CourseRxF()->setText(QStringLiteral("180"));
+    window_->Control<QLineEdit>("CourseRxF")->setText(QStringLiteral("180"));
     EXPECT_FALSE(window_->CourseRxFDirty);
 
     // Another window that sets the flag first has its write applied as input.
     window_->courseNFDirty = true;
-    window_->CourseNumF()->setText(QStringLiteral("28"));
+    window_->Control<QLineEdit>("CourseNumF")->setText(QStringLiteral("28"));
     EXPECT_FALSE(window_->courseNFDirty);
 }
 
 TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
     // A refused key: the flag is up while the key is handled, then cleared.
-    gui::KeyPress(window_->CourseRBE(), Qt::Key_Q, {}, QStringLiteral("q"));
+    gui::KeyPress(window_->Control<QLineEdit>("CourseRBE"), Qt::Key_Q, {}, QStringLiteral("q"));
     EXPECT_TRUE(window_->courseRBEDirty);
     SettleEvents();
     EXPECT_FALSE(window_->courseRBEDirty);
 
     // A key on a popup menu counts as input as much as a click.
-    QComboBox* days = window_->CourseTxDaysPerWkMenu();
+    QComboBox* days = window_->Control<QComboBox>("CourseTxDaysPerWkMenu");
     days->setFocus();
     gui::KeyPress(days, Qt::Key_Home);
     EXPECT_TRUE(window_->courseTxDaysPerWkDirty);
@@ -238,15 +240,15 @@ TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsA
     EXPECT_FALSE(window_->courseTxDaysPerWkDirty);
 
     // A press on a course button holds its flag until the click is done.
-    gui::Press(window_->BevelButton6());
+    gui::Press(window_->Control<QPushButton>("BevelButton6"));
     EXPECT_TRUE(window_->course6BtnDirty);
-    gui::Release(window_->BevelButton6());
+    gui::Release(window_->Control<QPushButton>("BevelButton6"));
     SettleEvents();
     EXPECT_FALSE(window_->course6BtnDirty);
 
     // The list's press flag lives until the release. A press on a row selects its course, which
     // acts at once; a press on the row already selected changes nothing.
-    PlanListBox* list = window_->CourseListBox();
+    PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     ASSERT_GT(list->rowCount(), 0);
     list->setCurrentCell(0, 6);
     ASSERT_FALSE(window_->courseListDirty);
@@ -261,26 +263,26 @@ TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsA
 TEST_F(PlanWindowTest, PastingIntoAFieldCountsAsInput) {
     bool dirtyWhileEdited = false;
     // Connected after the window's own connections, so it sees the flag they set.
-    QObject::connect(window_->PatientSite(), &QLineEdit::textEdited, window_,
+    QObject::connect(window_->Control<QLineEdit>("PatientSite"), &QLineEdit::textEdited, window_,
                      [&] { dirtyWhileEdited = window_->patientSiteDirty; });
-    window_->PatientSite()->insert(QStringLiteral("Prostate"));
+    window_->Control<QLineEdit>("PatientSite")->insert(QStringLiteral("Prostate"));
     EXPECT_TRUE(dirtyWhileEdited);
     // The text-change handler consumed it.
     EXPECT_FALSE(window_->patientSiteDirty);
 }
 
 TEST_F(PlanWindowTest, WritingFromThePlanSetsNoFlag) {
-    window_->BioModelMenu()->setCurrentIndex(1);
-    window_->CourseIncludeCheckBox()->setChecked(true);
-    window_->CourseNumFLock()->setChecked(true);
-    window_->PatientName()->setText(QStringLiteral("Doe"));
+    window_->Control<QComboBox>("BioModelMenu")->setCurrentIndex(1);
+    window_->Control<QCheckBox>("CourseIncludeCheckBox")->setChecked(true);
+    window_->Control<QRadioButton>("CourseNumFLock")->setChecked(true);
+    window_->Control<QLineEdit>("PatientName")->setText(QStringLiteral("Doe"));
     for (const bool* flag : window_->DirtyFlags()) {
         EXPECT_FALSE(*flag);
     }
 }
 
 TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
-    PopupArrow* arrow = window_->CourseTitlePopupArrow();
+    PopupArrow* arrow = window_->Control<PopupArrow>("CourseTitlePopupArrow");
     bool menuShown = false;
     arrow->runMenu = [&](QMenu& menu, const QPoint&) {
         menuShown = true;
@@ -295,14 +297,15 @@ TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
 }
 
 TEST_F(PlanWindowTest, TotalsListTakesNoClick) {
-    window_->TotalsListBox()->setRowCount(1);
-    window_->TotalsListBox()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("T")));
-    gui::Click(window_->TotalsListBox()->viewport(), QPoint(10, 7));
-    EXPECT_TRUE(window_->TotalsListBox()->selectedItems().isEmpty());
+    window_->Control<PlanListBox>("TotalsListBox")->setRowCount(1);
+    window_->Control<PlanListBox>("TotalsListBox")
+        ->setItem(0, 0, new QTableWidgetItem(QStringLiteral("T")));
+    gui::Click(window_->Control<PlanListBox>("TotalsListBox")->viewport(), QPoint(10, 7));
+    EXPECT_TRUE(window_->Control<PlanListBox>("TotalsListBox")->selectedItems().isEmpty());
 }
 
 TEST_F(PlanWindowTest, InclusionTextIsReadOnly) {
-    window_->InclText()->setPlainText(QStringLiteral("Included"));
-    gui::Type(window_->InclText(), QStringLiteral("xyz"));
-    EXPECT_EQ(window_->InclText()->toPlainText(), "Included");
+    window_->Control<QTextEdit>("InclText")->setPlainText(QStringLiteral("Included"));
+    gui::Type(window_->Control<QTextEdit>("InclText"), QStringLiteral("xyz"));
+    EXPECT_EQ(window_->Control<QTextEdit>("InclText")->toPlainText(), "Included");
 }

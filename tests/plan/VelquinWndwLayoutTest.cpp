@@ -2,6 +2,8 @@
 // order of construction, and initial captions, rows and states.
 #include "PlanWindowFixture.h"
 
+#include "LayoutRows.h"
+
 #include "plan/PlanCanvas.h"
 #include "plan/PlanListBox.h"
 #include "plan/PopupArrow.h"
@@ -177,14 +179,23 @@ TEST_F(PlanWindowTest, EveryControlHasItsNameKindParentAndPlace) {
 
 TEST_F(PlanWindowTest, KindsAreTheAccessorsKinds) {
     // The accessor of a control returns the one object construction registered, typed.
-    EXPECT_EQ(window_->BevelButton5(), Find<QPushButton>("BevelButton5"));
-    EXPECT_EQ(window_->BevelButton5()->text(), "Course 6");
-    EXPECT_EQ(window_->ESCBtn(), Find<QToolButton>("ESCBtn"));
-    EXPECT_EQ(window_->CourseNumF(), window_->CourseNumF());
-    EXPECT_EQ(window_->GenericBtn(), Find<QCheckBox>("GenericBtn"));
-    EXPECT_EQ(window_->PatientSitePopup(), Find<PopupArrow>("PatientSitePopup"));
-    EXPECT_EQ(window_->InclText()->parentWidget(), window_->GroupBox11());
-    EXPECT_EQ(window_->GroupBox11()->parentWidget(), window_->IMRGroupBox());
+    EXPECT_EQ(window_->Control<QPushButton>("BevelButton5"), Find<QPushButton>("BevelButton5"));
+    EXPECT_EQ(window_->Control<QPushButton>("BevelButton5")->text(), "Course 6");
+    EXPECT_EQ(window_->Control<QToolButton>("ESCBtn"), Find<QToolButton>("ESCBtn"));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF"), window_->Control<QLineEdit>("CourseNumF"));
+    EXPECT_EQ(window_->Control<QCheckBox>("GenericBtn"), Find<QCheckBox>("GenericBtn"));
+    EXPECT_EQ(window_->Control<PopupArrow>("PatientSitePopup"),
+              Find<PopupArrow>("PatientSitePopup"));
+    EXPECT_EQ(window_->Control<QTextEdit>("InclText")->parentWidget(),
+              window_->Control<QGroupBox>("GroupBox11"));
+    EXPECT_EQ(window_->Control<QGroupBox>("GroupBox11")->parentWidget(),
+              window_->Control<QGroupBox>("IMRGroupBox"));
+}
+
+// The window is made from its layout table: each row's control under its name, in its parent and
+// place, with the row's caption, tooltip and kind, in the table's order.
+TEST_F(ConstructedPlanWindowTest, ControlsAreTheRowsOfTheLayoutTable) {
+    gui::ExpectControlsOfRows(*window_, window_->Content(), VelquinWndwLayout());
 }
 
 TEST_F(PlanWindowTest, ChildrenLieInsideTheirParents) {
@@ -208,7 +219,7 @@ TEST_F(PlanWindowTest, FrameIsAFixedWindowWithItsTitle) {
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_NE(window_->menuBar(), nullptr);
-    EXPECT_EQ(window_->IMRGroupBox()->title() + " Calendar",
+    EXPECT_EQ(window_->Control<QGroupBox>("IMRGroupBox")->title() + " Calendar",
               "Integrated Multicourse Regimen (IMR) Calendar");
 }
 
@@ -333,7 +344,8 @@ TEST_F(PlanWindowTest, TooltipsCarryTheirWordsAndLongOnesWrap) {
             EXPECT_EQ(tip, expected);
         }
     }
-    EXPECT_TRUE(window_->HelpBtn()->toolTip().endsWith(QLatin1String("Help menu. </qt>")));
+    EXPECT_TRUE(window_->Control<QPushButton>("HelpBtn")->toolTip().endsWith(
+        QLatin1String("Help menu. </qt>")));
     for (const char* name : {"StaticText26", "CourseTDArrows", "TotalsListBox", "InclText",
                              "GroupBox6", "BEDCanvas", "PatientInfoBtn", "StdBiologyBtn"}) {
         EXPECT_TRUE(Find<QWidget>(name)->toolTip().isEmpty()) << name;
@@ -384,14 +396,15 @@ TEST_F(ConstructedPlanWindowTest, InitialStatesBeforeTheFirstRefresh) {
         EXPECT_EQ(control->isHidden(), name == "CourseThalfLabel") << name.toStdString();
         EXPECT_EQ(control->isEnabled(), name != "TotalsListBox") << name.toStdString();
     }
-    EXPECT_TRUE(window_->InclText()->isReadOnly());
-    EXPECT_TRUE(window_->InclText()->toPlainText().isEmpty());
-    EXPECT_EQ(window_->InclText()->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_FALSE(window_->ESCBtn()->icon().isNull());
-    EXPECT_FALSE(window_->GraphBtn()->icon().isNull());
-    EXPECT_TRUE(window_->ToleranceBtn()->icon().isNull());
-    EXPECT_FALSE(window_->BEDCanvas()->Backdrop().isNull());
-    EXPECT_TRUE(window_->StdFormula()->Backdrop().isNull());
+    EXPECT_TRUE(window_->Control<QTextEdit>("InclText")->isReadOnly());
+    EXPECT_TRUE(window_->Control<QTextEdit>("InclText")->toPlainText().isEmpty());
+    EXPECT_EQ(window_->Control<QTextEdit>("InclText")->palette().color(QPalette::Base),
+              QColor(Qt::white));
+    EXPECT_FALSE(window_->Control<QToolButton>("ESCBtn")->icon().isNull());
+    EXPECT_FALSE(window_->Control<QToolButton>("GraphBtn")->icon().isNull());
+    EXPECT_TRUE(window_->Control<QToolButton>("ToleranceBtn")->icon().isNull());
+    EXPECT_FALSE(window_->Control<PlanCanvas>("BEDCanvas")->Backdrop().isNull());
+    EXPECT_TRUE(window_->Control<PlanCanvas>("StdFormula")->Backdrop().isNull());
 }
 
 TEST_F(PlanWindowTest, CourseListColumnsFillItsWidthAndShowEightRows) {
@@ -405,8 +418,8 @@ TEST_F(PlanWindowTest, CourseListColumnsFillItsWidthAndShowEightRows) {
     const QStringList headers = {"#",       "Course Title", "Incl.",      "Modality", "Total Dose",
                                  "# Frac.", "Rx Frac.",     "Start Date", "End Date", "# Days",
                                  "A BEDn",  "L BEDn",       "Repop.",     "Gap"};
-    PlanListBox* courses = window_->CourseListBox();
-    PlanListBox* totals = window_->TotalsListBox();
+    PlanListBox* courses = window_->Control<PlanListBox>("CourseListBox");
+    PlanListBox* totals = window_->Control<PlanListBox>("TotalsListBox");
     ASSERT_EQ(courses->columnCount(), 14);
     ASSERT_EQ(totals->columnCount(), 14);
     // One row for each course slot, and the plan's totals.

@@ -81,7 +81,7 @@ TEST_F(PlanWindowTest, EveryTextFitsItsControl) {
 }
 
 TEST_F(PlanWindowTest, ListHeadersAndCellsAreReadable) {
-    PlanListBox* courses = window_->CourseListBox();
+    PlanListBox* courses = window_->Control<PlanListBox>("CourseListBox");
     QHeaderView* header = courses->horizontalHeader();
     const QFontMetrics headerMetrics(header->font());
     for (int column = 0; column < courses->columnCount(); ++column) {
@@ -134,8 +134,9 @@ TEST_F(PlanWindowTest, Screenshot) {
 
     // The header's menus as they open: the site list with one body system open, a staff list.
     QMenu sites;
-    window_->PatientSitePopup_ConstructContextualMenu(window_->PatientSitePopup(), sites, 0, 0);
-    sites.popup(window_->PatientSitePopup()->mapToGlobal(QPoint(0, 10)));
+    window_->PatientSitePopup_ConstructContextualMenu(
+        window_->Control<PopupArrow>("PatientSitePopup"), sites, 0, 0);
+    sites.popup(window_->Control<PopupArrow>("PatientSitePopup")->mapToGlobal(QPoint(0, 10)));
     QMenu* digestive = sites.actions()[1]->menu();
     digestive->popup(sites.mapToGlobal(QPoint(sites.width(), 0)));
     QCoreApplication::processEvents();

@@ -2,30 +2,40 @@
 #include "PlanWindowFixture.h"
 
 #include "menus/MenuItem.h"
+#include "menus/VelquinMenuBar.h"
+
+namespace {
+
+// An item of the plan window's menu bar by its name.
+MenuItem* Item(const char* name) {
+    return VelquinMenuBar::Instance().Item(QLatin1String(name));
+}
+
+} // namespace
 
 TEST_F(PlanWindowTest, MenuItemAccessorsFindEveryItemOfTheBar) {
     using Kind = MenuItem::Kind;
-    ASSERT_NE(window_->FileNew(), nullptr);
-    EXPECT_EQ(window_->FileNew()->Name(), "FileNew");
-    EXPECT_EQ(window_->FileQuit()->ItemKind(), Kind::QuitMenuItem);
-    EXPECT_EQ(window_->FilePreferences()->ItemKind(), Kind::PrefsMenuItem);
-    EXPECT_EQ(window_->FileAbout()->ItemKind(), Kind::AppleMenuItem);
-    EXPECT_EQ(window_->FileAboutDravik()->ItemKind(), Kind::AppleMenuItem);
-    EXPECT_EQ(window_->EditPasteCourse()->ItemKind(), Kind::MenuItem);
-    for (MenuItem* separator : {window_->UntitledMenu0(), window_->UntitledMenu1(),
-                                window_->UntitledSeparator(), window_->UntitledSeparator0(),
-                                window_->UntitledSeparator1(), window_->UntitledSeparator2(),
-                                window_->UntitledSeparator3(), window_->UntitledSeparator4(),
-                                window_->UntitledSeparator5(), window_->UntitledSeparator6()}) {
+    ASSERT_NE(Item("FileNew"), nullptr);
+    EXPECT_EQ(Item("FileNew")->Name(), "FileNew");
+    EXPECT_EQ(Item("FileQuit")->ItemKind(), Kind::QuitMenuItem);
+    EXPECT_EQ(Item("FilePreferences")->ItemKind(), Kind::PrefsMenuItem);
+    EXPECT_EQ(Item("FileAbout")->ItemKind(), Kind::AppleMenuItem);
+    EXPECT_EQ(Item("FileAboutDravik")->ItemKind(), Kind::AppleMenuItem);
+    EXPECT_EQ(Item("EditPasteCourse")->ItemKind(), Kind::MenuItem);
+    for (MenuItem* separator :
+         {Item("UntitledMenu0"), Item("UntitledMenu1"), Item("UntitledSeparator"),
+          Item("UntitledSeparator0"), Item("UntitledSeparator1"), Item("UntitledSeparator2"),
+          Item("UntitledSeparator3"), Item("UntitledSeparator4"), Item("UntitledSeparator5"),
+          Item("UntitledSeparator6")}) {
         ASSERT_NE(separator, nullptr);
         EXPECT_TRUE(separator->IsSeparator()) << separator->Name().toStdString();
     }
-    EXPECT_EQ(window_->HelpReadMe()->ParentItem(), window_->HelpMenu());
-    EXPECT_EQ(window_->HelpMenu()->Child(QStringLiteral("HelpUpdates")), window_->HelpUpdates());
+    EXPECT_EQ(Item("HelpReadMe")->ParentItem(), Item("HelpMenu"));
+    EXPECT_EQ(Item("HelpMenu")->Child(QStringLiteral("HelpUpdates")), Item("HelpUpdates"));
 
     // The same item on every call: a text set through one call is read through the next.
-    window_->EditCopyCourse()->SetText(QStringLiteral("Copy Course 3"));
-    EXPECT_EQ(window_->EditCopyCourse()->Text(), "Copy Course 3");
+    Item("EditCopyCourse")->SetText(QStringLiteral("Copy Course 3"));
+    EXPECT_EQ(Item("EditCopyCourse")->Text(), "Copy Course 3");
 }
 
 TEST_F(PlanWindowTest, CourseClipboardCommands) {

@@ -672,7 +672,8 @@ TEST_F(StaffPagesTest, ThePlanWindowsStaffArrowsOfferTheEditedLists) {
     Press(window->Control<QPushButton>("OKButton"));
 
     QMenu menu;
-    plan->DoctorPopupArrow_ConstructContextualMenu(plan->DoctorPopupArrow(), menu, 0, 0);
+    plan->DoctorPopupArrow_ConstructContextualMenu(plan->Control<PopupArrow>("DoctorPopupArrow"),
+                                                   menu, 0, 0);
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions()[0]->text(), "Dr. New");
 }

@@ -43,7 +43,7 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
     const RegimenClass& c = gCourses[0];
     EXPECT_EQ(c.name, "TD 5%/5yr to 1/3 of Lung");
     EXPECT_EQ(c.numFractions, 25);
-    EXPECT_EQ(window_->CourseTitle()->text(), "TD 5%/5yr to 1/3 of Lung");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "TD 5%/5yr to 1/3 of Lung");
     EXPECT_EQ(gLateABRatio, 4.0);
     EXPECT_NEAR(c.LateBED, 65.25, 1e-9);
 }
