@@ -711,7 +711,7 @@ void ESCWndw::UpdateAltCourseBtns() {
     const RegimenClass& c = gESCCourse;
     WriteField(AltTitle_, QString::fromStdString(c.name));
     // A code outside the table (from a document) selects no row rather than a wrong one.
-    const bool knownType = c.type >= CourseType::EBRT && c.type <= CourseType::SBRT;
+    const bool knownType = IsKnownCourseType(c.type);
     AltCourseTypemenu_->setCurrentIndex(
         knownType ? static_cast<int>(gMenuRowOfCourseType[std::size_t(c.type)]) : -1);
     int isotopeRow = 10;
@@ -794,9 +794,7 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
             result += QLatin1Char('?');
         }
     }
-    const bool fewFractions =
-        (c.type == CourseType::EBRT || c.type == CourseType::SBRT || c.type == CourseType::SRS) &&
-        c.numFractions < 5;
+    const bool fewFractions = IsExternalBeamType(c.type) && c.numFractions < 5;
     const QColor resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
     const int W = AltBEDCanvas_->width();
     const int H2 = AltBEDCanvas_->height() / 2;

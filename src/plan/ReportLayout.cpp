@@ -79,16 +79,6 @@ const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
     return course && course->include && course->totalDose > 0 ? course : nullptr;
 }
 
-bool IsExternal(int32_t type) {
-    return type == CourseType::EBRT || type == CourseType::SBRT || type == CourseType::SRS;
-}
-bool IsBrachy(int32_t type) {
-    return IsBrachytherapyType(type);
-}
-bool IsFractionated(int32_t type) {
-    return IsExternal(type) || type == CourseType::HDR || type == CourseType::LDR;
-}
-
 QString ThalfText(int32_t isotope, bool maskYears) {
     const double days = GetIsotopeHalfLife(isotope) / 24.0;
     if (days < 365.25) {

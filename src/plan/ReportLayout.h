@@ -61,10 +61,6 @@ const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column);
 // A course that gets cells: included and with a dose.
 const RegimenClass* ShownCourse(const std::vector<int>& columns, int column);
 
-bool IsExternal(int32_t type);
-bool IsBrachy(int32_t type);
-bool IsFractionated(int32_t type);
-
 // The radionuclide's half-life in days, or in years from a year on; from ten years whole years
 // when maskYears is set, else every digit.
 QString ThalfText(int32_t isotope, bool maskYears);

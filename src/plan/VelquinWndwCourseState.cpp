@@ -332,7 +332,7 @@ void VelquinWndw::EnableCourseTime(StagedControls& staged, bool enable) {
 void VelquinWndw::UpdateLockBtns() {
     const RegimenClass& course = ActiveCourse();
     const int type = course.type;
-    if (type < CourseType::EBRT || type > CourseType::SBRT) {
+    if (!IsKnownCourseType(type)) {
         return;
     }
     const bool fractionated = IsFractionatedType(type);
@@ -364,8 +364,7 @@ void VelquinWndw::UpdateLockBtns() {
 
     const QColor courseColor =
         ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
-    const bool stereotactic = type == CourseType::SRS || type == CourseType::SBRT;
-    if (stereotactic && course.numFractions > 5) {
+    if (IsStereotacticType(type) && course.numFractions > 5) {
         SetTextColor(CourseNumF(), ToQColor(gWhite));
         SetBackgroundColor(CourseNumF(), ToQColor(gLightRed));
     } else {
