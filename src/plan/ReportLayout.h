@@ -67,8 +67,6 @@ QString ThalfText(int32_t isotope, bool maskYears);
 // "72.0 Gy<sub>10</sub>  LQ": the BED, its alpha/beta as subscript and the model name.
 QString BEDCellText(const RegimenClass& course, bool acute);
 
-int32_t ToInt32(int64_t value);
-
 // Where the content of a page may go: from top (a baseline below the patient lines) to
 // bottom (the top of the footer or the page box's bottom).
 struct FrameLimits {
