@@ -27,12 +27,6 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A name from data never leads out of its folder.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 QByteArray ToBytes(const BinaryStream& stream) {
     const std::vector<std::uint8_t>& bytes = stream.Bytes();
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
