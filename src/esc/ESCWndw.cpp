@@ -4,6 +4,7 @@
 
 #include "esc/ESCWndw.h"
 
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "app/NamedControls.h"
 #include "app/Pictures.h"
@@ -42,7 +43,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,10 +61,6 @@ namespace {
 
 constexpr QRgb kDarkRed = 0xC04040;
 constexpr double kLargestTyped = 9999;
-
-bool ControlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
 
 // Colours are written only when they change: a new palette restyles and repaints the control.
 void SetTextColor(QWidget* control, const QColor& color) {
@@ -1025,7 +1021,7 @@ void ESCWndw::AltDoseRxPct_TextChange() {
 
 void ESCWndw::ArrowStep(bool up, double step, double bigStep, double low, double high, double value,
                         bool& flag, QLineEdit* field, const std::function<void(double)>& write) {
-    value += (up ? 1 : -1) * (ControlHeld() ? bigStep : step);
+    value += (up ? 1 : -1) * (ControlKeyHeld() ? bigStep : step);
     if (!up && value < low) {
         value = low;
     }

@@ -1,5 +1,6 @@
 #include "makeup/MakeupWndw.h"
 
+#include "app/ControlKey.h"
 #include "app/FieldInput.h"
 #include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
@@ -19,7 +20,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -596,7 +596,7 @@ void MakeupWndw::NumFractions_TextChange() {
 }
 
 void MakeupWndw::NumFracArrows_Step(bool up) {
-    const int step = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier) ? 5 : 1;
+    const int step = ControlKeyHeld() ? 5 : 1;
     choices_.makeupFractions =
         ClampMakeupFractions(static_cast<int64_t>(choices_.makeupFractions) + (up ? step : -step));
     // The field's own change handler recomputes; a count held at its bound recomputes too.

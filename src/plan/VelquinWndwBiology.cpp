@@ -3,6 +3,7 @@
 // the change hub.
 #include "plan/VelquinWndw.h"
 
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "plan/CourseEditing.h"
 
@@ -26,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,10 +39,6 @@
 namespace {
 
 constexpr int kPlanSlots = 8;
-
-bool ControlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
 
 // The value a field shows after the arrows: what reading its two-decimal text back gives.
 double ToHundredths(double value) {
@@ -293,7 +289,7 @@ void VelquinWndw::GARatioField_TextChange(QLineEdit* sender) {
 }
 
 void VelquinWndw::GARatioArrows_Down(UpDownArrows*) {
-    const double step = ControlHeld() ? 0.05 : 0.01;
+    const double step = ControlKeyHeld() ? 0.05 : 0.01;
     double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute) - step;
     if (value < 0.01) {
         value = 0.01;
@@ -305,7 +301,7 @@ void VelquinWndw::GARatioArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::GARatioArrows_Up(UpDownArrows*) {
-    const double step = ControlHeld() ? 0.05 : 0.01;
+    const double step = ControlKeyHeld() ? 0.05 : 0.01;
     double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute) + step;
     if (value > 10.0) {
         value = 10.0;
@@ -518,7 +514,7 @@ void VelquinWndw::AlphaBetaChanged() {
 }
 
 void VelquinWndw::AlphaBetaArrows_Down(UpDownArrows*) {
-    double value = GetABRatio(gAcute) - (ControlHeld() ? 0.5 : 0.1);
+    double value = GetABRatio(gAcute) - (ControlKeyHeld() ? 0.5 : 0.1);
     if (value < kAlphaBetaBounds.smallest) {
         value = kAlphaBetaBounds.smallest;
     }
@@ -528,7 +524,7 @@ void VelquinWndw::AlphaBetaArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::AlphaBetaArrows_Up(UpDownArrows*) {
-    double value = GetABRatio(gAcute) + (ControlHeld() ? 0.5 : 0.1);
+    double value = GetABRatio(gAcute) + (ControlKeyHeld() ? 0.5 : 0.1);
     if (value > kAlphaBetaBounds.largest) {
         value = kAlphaBetaBounds.largest;
     }
@@ -638,7 +634,7 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
 }
 
 void VelquinWndw::DTArrows_Down(UpDownArrows*) {
-    double value = GetDT(gAcute) - (ControlHeld() ? 0.5 : 0.1);
+    double value = GetDT(gAcute) - (ControlKeyHeld() ? 0.5 : 0.1);
     if (value < kTransitionDoseBounds.smallest) {
         value = kTransitionDoseBounds.smallest;
     }
@@ -650,7 +646,7 @@ void VelquinWndw::DTArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::DTArrows_Up(UpDownArrows*) {
-    double value = GetDT(gAcute) + (ControlHeld() ? 0.5 : 0.1);
+    double value = GetDT(gAcute) + (ControlKeyHeld() ? 0.5 : 0.1);
     if (value > kTransitionDoseBounds.largest) {
         value = kTransitionDoseBounds.largest;
     }

@@ -4,6 +4,7 @@
 #include "tolerance/ToleranceWndw.h"
 
 #include "app/App.h"
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
@@ -31,7 +32,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,10 +59,6 @@ constexpr int kNTCPRows = 20;
 ToleranceWndw::SaveFileChooser& Chooser() {
     static ToleranceWndw::SaveFileChooser chooser;
     return chooser;
-}
-
-bool ControlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 ToleranceClass* ChosenEntry() {
@@ -729,7 +725,7 @@ void ToleranceWndw::EntryStep(bool up, double step, double bigStep,
                               const std::function<void()>& writer,
                               const std::function<void()>& textChange, double lower, double upper) {
     if (double* v = value()) {
-        const double s = ControlHeld() ? bigStep : step;
+        const double s = ControlKeyHeld() ? bigStep : step;
         *v = up ? std::min(*v + s, upper) : std::max(*v - s, lower);
     }
     writer();
@@ -738,7 +734,7 @@ void ToleranceWndw::EntryStep(bool up, double step, double bigStep,
 }
 
 void ToleranceWndw::TDNumFArrows_Step(bool up) {
-    const double s = ControlHeld() ? 5 : 1;
+    const double s = ControlKeyHeld() ? 5 : 1;
     gToleranceDpF = up ? std::min(gToleranceDpF + s, 999.0) : std::max(gToleranceDpF - s, 1.0);
     UpdateTDDpF();
     TDDpF_TextChange();
@@ -766,7 +762,7 @@ void ToleranceWndw::lateRepairArrows_Step(bool up) {
 
 void ToleranceWndw::AlphaArrows_Step(bool up) {
     if (ToleranceClass* e = ChosenEntry()) {
-        const double s = ControlHeld() ? 0.0005 : 0.0001;
+        const double s = ControlKeyHeld() ? 0.0005 : 0.0001;
         SetToleranceValue(e, GetToleranceValue(e) + (up ? s : -s));
     }
     UpdateAlpha();
