@@ -2,6 +2,7 @@
 
 #include "app/ControlKey.h"
 #include "app/FieldInput.h"
+#include "app/ModelValues.h"
 #include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
 #include "engine/FractionatedBED.h"
@@ -44,10 +45,6 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QColor Rgb(uint32_t rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
 // Font sizes of the layout, in points of a 72 dpi design, as pixels.
 QFont Sized(const QFont& base, int points, bool bold = false) {
     QFont font = base;
@@ -71,7 +68,7 @@ Widget* Place(Widget* widget, QWidget* window, const char* name, int left, int t
 
 void Fill(QWidget* control, uint32_t rgb, QPalette::ColorRole role = QPalette::Window) {
     QPalette palette = control->palette();
-    palette.setColor(role, Rgb(rgb));
+    palette.setColor(role, ToQColor(rgb));
     control->setPalette(palette);
 }
 
