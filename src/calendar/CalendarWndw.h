@@ -96,10 +96,6 @@ public:
     void BuildCalendarCourseList() override;
     void UpdateControls() override;
     void UpdateMenus() override;
-    QWidget* Calendar1() override;
-    QWidget* Calendar2() override;
-    QWidget* Calendar3() override;
-    QWidget* Calendar4() override;
     void UpdateWindow() override;
     void UpdatePatientInfo() override;
 

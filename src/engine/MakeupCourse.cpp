@@ -354,16 +354,6 @@ int64_t CalendarDaysBetween(double from, double to) {
     return LocalDayNumber(to) - LocalDayNumber(from);
 }
 
-double MakeupBEDToGive(const MakeupChoices& choices) {
-    if (!IsSlot(choices.intendedCourseNum)) {
-        return 0;
-    }
-    const RegimenClass& I = Slot(choices.intendedCourseNum);
-    const double left =
-        choices.makeupAcute ? I.AcuteBED - gTotalAcuteBED : I.LateBED - gTotalLateBED;
-    return std::isfinite(left) && left > 0 ? left : 0;
-}
-
 uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercent) {
     const double tolerance = thresholdPercent * intended / 100;
     if (dose < intended - tolerance) {

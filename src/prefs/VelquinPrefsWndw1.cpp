@@ -268,11 +268,6 @@ VelquinPrefsWndw1::~VelquinPrefsWndw1() {
     }
 }
 
-const VelquinPrefsWndw1::ControlDescription*
-VelquinPrefsWndw1::DescriptionOf(const QString& name) const {
-    return descriptions_.value(name, nullptr);
-}
-
 // --- Construction ------------------------------------------------------------------------------
 
 QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
@@ -374,7 +369,6 @@ QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
         w->setFocusPolicy(Qt::NoFocus);
     }
     Register(w); // refuses a second control of one name
-    descriptions_.insert(w->objectName(), &d);
     return w;
 }
 

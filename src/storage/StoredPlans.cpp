@@ -43,14 +43,6 @@ std::string DatabaseDateText(double secondsFrom1970) {
     return text;
 }
 
-bool WritePlanImageFile(const std::string& fileName) {
-    if (!IsPlainFileName(fileName)) {
-        return false;
-    }
-    const fs::path file = GetDataFolder() / fileName;
-    return WritePlanDocumentFile(QString::fromStdString(file.string()));
-}
-
 bool AddPatientToDatabase() {
     AppDatabase* database = AppDatabase::Instance();
     if (database == nullptr) {
