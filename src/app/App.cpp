@@ -358,15 +358,6 @@ bool App::HandleMenuItem(const QString& itemName, int index) {
     return false;
 }
 
-bool App::HasMenuHandler(const QString& itemName) const {
-    for (const auto& entry : menuHandlers) {
-        if (entry.first == itemName) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<QString> App::MenuHandlerNames() const {
     std::vector<QString> names;
     names.reserve(menuHandlers.size());

@@ -32,7 +32,6 @@ public:
     int32_t MajorVersion() const { return majorVersion; }
     int32_t MinorVersion() const { return minorVersion; }
     int32_t BugVersion() const { return bugVersion; }
-    int32_t NonReleaseVersion() const { return nonReleaseVersion; }
     // 3: final release.
     int32_t StageCode() const { return stageCode; }
     QString ShortVersion() const { return shortVersion; }
@@ -65,7 +64,6 @@ public:
     void AddMenuHandler(const QString& itemName, MenuAction action);
     // Runs the handler of that item; false when none is registered.
     bool HandleMenuItem(const QString& itemName, int index = 0);
-    bool HasMenuHandler(const QString& itemName) const;
     std::vector<QString> MenuHandlerNames() const;
 
     // The 18 application menu handlers; each returns true.
@@ -102,7 +100,6 @@ private:
     const int32_t majorVersion;
     const int32_t minorVersion;
     const int32_t bugVersion;
-    const int32_t nonReleaseVersion = 0;
     const int32_t stageCode = 3;
     const QString shortVersion;
     const QString packageCode = QStringLiteral("APPLVQN");

@@ -14,6 +14,9 @@ enum class AppWindow {
     Maker,           // DravikWndw
     Tolerance,       // ToleranceWndw, shown modal within the plan window
     Makeup,          // MakeupWndw, shown modal within the plan window
+    // Not a window: the number of windows above it. A new window goes before it, so that the
+    // registry's table grows with the enumeration.
+    Count,
 };
 
-inline constexpr int kAppWindowCount = 12;
+inline constexpr int kAppWindowCount = static_cast<int>(AppWindow::Count);

@@ -1,7 +1,5 @@
 #pragma once
 
-class QWidget;
-
 // What the refresh operations ask of the course calendar window.
 class CalendarView {
 public:
@@ -10,11 +8,6 @@ public:
     virtual void BuildCalendarCourseList() = 0;
     virtual void UpdateControls() = 0;
     virtual void UpdateMenus() = 0;
-    // The four month canvases, first to fourth month.
-    virtual QWidget* Calendar1() = 0;
-    virtual QWidget* Calendar2() = 0;
-    virtual QWidget* Calendar3() = 0;
-    virtual QWidget* Calendar4() = 0;
     // Marks for painting what the window draws itself and the plan changed: the months' days
     // and the course name strip. They paint when the event loop next runs.
     virtual void UpdateWindow() = 0;

@@ -9,11 +9,17 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
+
 // The model's colours, numbers and dates as the windows show them: one conversion each, so that
 // every window, list and page writes a colour or a masked number alike.
 
 inline QColor ToQColor(const Color& color) {
     return QColor(color.r, color.g, color.b);
+}
+// A colour the windows write as 0xRRGGBB; the bits above the 24 of the colour are ignored.
+inline QColor ToQColor(uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 // The value written with a display mask of FormatNumber ("###.00", "-#.000", ...).

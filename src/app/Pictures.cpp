@@ -213,26 +213,13 @@ const QPixmap* Pictures::ICalLogo16x16() { return Get(QStringLiteral("ICal logo_
 const QPixmap* Pictures::DatabaseIcon16x16() { return Get(QStringLiteral("DatabaseIcon_16x16.tif")); }
 const QPixmap* Pictures::PageIcon16x16() { return Get(QStringLiteral("PageIcon_16x16.tif")); }
 const QPixmap* Pictures::PlotIcon16x16() { return Get(QStringLiteral("PlotIcon_16x16.tif")); }
-const QPixmap* Pictures::BeveledBlue426x84() { return Get(QStringLiteral("BeveledBlue426x84.tif")); }
 const QPixmap* Pictures::alphaBeta() { return Get(QStringLiteral("alphaBeta.tif")); }
 const QPixmap* Pictures::alphaBetaGray() { return Get(QStringLiteral("alphaBetaGray.tif")); }
 const QPixmap* Pictures::alphaBetaDark() { return Get(QStringLiteral("alphaBeta_Dark.png")); }
-const QPixmap* Pictures::alphaBetaGrayDark() { return Get(QStringLiteral("alphaBetaGray_Dark.png")); }
-const QPixmap* Pictures::twoAlphaBeta() { return Get(QStringLiteral("twoAlphaBeta.tif")); }
-const QPixmap* Pictures::twoAlphaBetaGray() { return Get(QStringLiteral("twoAlphaBetaGray.tif")); }
-const QPixmap* Pictures::twoAlphaBetaDark() { return Get(QStringLiteral("twoAlphaBeta_Dark.png")); }
 const QPixmap* Pictures::twoAlphaBetaGrayDark() { return Get(QStringLiteral("twoAlphaBetaGray_Dark.png")); }
 const QPixmap* Pictures::DT() { return Get(QStringLiteral("DT.tif")); }
-const QPixmap* Pictures::DTGray() { return Get(QStringLiteral("DTGray.tif")); }
-const QPixmap* Pictures::DTDark() { return Get(QStringLiteral("DT_Dark.png")); }
-const QPixmap* Pictures::DTGrayDark() { return Get(QStringLiteral("DTGray_Dark.png")); }
-const QPixmap* Pictures::gammaAlpha() { return Get(QStringLiteral("gammaAlpha.tif")); }
-const QPixmap* Pictures::gammaAlphaGray() { return Get(QStringLiteral("gammaAlphaGray.tif")); }
 const QPixmap* Pictures::gammaAlphaDark() { return Get(QStringLiteral("gammaAlpha_Dark.png")); }
-const QPixmap* Pictures::gammaAlphaGrayDark() { return Get(QStringLiteral("gammaAlphaGray_Dark.png")); }
 const QPixmap* Pictures::VelquinServer() { return Get(QStringLiteral("VelquinServer.png")); }
 const QPixmap* Pictures::Network() { return Get(QStringLiteral("Network.png")); }
 const QPixmap* Pictures::VelquinAmpersand() { return Get(QStringLiteral("VelquinAmpersand.png")); }
-const QPixmap* Pictures::VelquinStaff() { return Get(QStringLiteral("VelquinStaff.png")); }
-const QPixmap* Pictures::VelquinLocalization() { return Get(QStringLiteral("VelquinLocalization.png")); }
 // clang-format on

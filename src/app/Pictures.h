@@ -35,7 +35,7 @@ public:
     // artwork) and empties every slot.
     static void SetLoaderForTests(Loader loader);
 
-    // One accessor per picture.
+    // The pictures the windows show by name; the parameter symbols are reached through Symbol.
     static const QPixmap* clock4();
     static const QPixmap* alpha();
     static const QPixmap* Beta();
@@ -49,28 +49,15 @@ public:
     static const QPixmap* DatabaseIcon16x16();
     static const QPixmap* PageIcon16x16();
     static const QPixmap* PlotIcon16x16();
-    static const QPixmap* BeveledBlue426x84();
     static const QPixmap* alphaBeta();
     static const QPixmap* alphaBetaGray();
     static const QPixmap* alphaBetaDark();
-    static const QPixmap* alphaBetaGrayDark();
-    static const QPixmap* twoAlphaBeta();
-    static const QPixmap* twoAlphaBetaGray();
-    static const QPixmap* twoAlphaBetaDark();
     static const QPixmap* twoAlphaBetaGrayDark();
     static const QPixmap* DT();
-    static const QPixmap* DTGray();
-    static const QPixmap* DTDark();
-    static const QPixmap* DTGrayDark();
-    static const QPixmap* gammaAlpha();
-    static const QPixmap* gammaAlphaGray();
     static const QPixmap* gammaAlphaDark();
-    static const QPixmap* gammaAlphaGrayDark();
     static const QPixmap* VelquinServer();
     static const QPixmap* Network();
     static const QPixmap* VelquinAmpersand();
-    static const QPixmap* VelquinStaff();
-    static const QPixmap* VelquinLocalization();
 
     // The symbol picture of a parameter canvas for the current appearance and enabled state:
     // symbol is "alphaBeta", "twoAlphaBeta", "DT" or "gammaAlpha". With grayWhenDisabled false

@@ -159,10 +159,6 @@ void OpenDefaultWindow() {
     WindowRegistry::Get(AppWindow::Plan);
 }
 
-QStringList DocumentsOnCommandLine(const QStringList& arguments) {
-    return ReadCommandLine(arguments).documents;
-}
-
 std::optional<int> HandToRunningCopy(const QStringList& documents) {
     const std::optional<std::filesystem::path> folder = GetUserDataFolder();
     if (!folder) {

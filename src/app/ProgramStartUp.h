@@ -26,8 +26,6 @@ void AddAppMenuHandlers(App& app);
 // The default-window callback: reaches the plan window, which start-up has normally made
 // already; nothing else.
 void OpenDefaultWindow();
-// The plan documents named on the command line (its arguments other than options).
-QStringList DocumentsOnCommandLine(const QStringList& arguments);
 // One running copy per data folder (RunningCopy.h): when a copy already runs with the user's
 // data folder, the documents of this start (plan files, made absolute here) are handed to it and
 // this start ends. nullopt: this start is the running copy, or runs alone where no lock can be

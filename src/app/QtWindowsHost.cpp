@@ -42,9 +42,18 @@ std::optional<MainWindow> MainWindowOf(AppWindow kind) {
         return MainWindow::Preview;
     case AppWindow::Plot:
         return MainWindow::Plot;
-    default:
+    // The windows without a remembered place; every window is named, so that a new one is
+    // placed here or not by choice.
+    case AppWindow::Preferences:
+    case AppWindow::About:
+    case AppWindow::ReadMe:
+    case AppWindow::Maker:
+    case AppWindow::Tolerance:
+    case AppWindow::Makeup:
+    case AppWindow::Count:
         return std::nullopt;
     }
+    return std::nullopt;
 }
 
 } // namespace

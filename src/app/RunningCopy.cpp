@@ -191,10 +191,6 @@ RunningCopy::~RunningCopy() {
     lock_.unlock();
 }
 
-QString RunningCopy::LockPath() const {
-    return QDir(folder_).filePath(QLatin1String(kLockName));
-}
-
 RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
     if (folder_.isEmpty()) {
         return Claim::NoLock;

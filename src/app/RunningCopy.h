@@ -45,8 +45,6 @@ public:
 
     // The number of the process holding the lock, when the last claim found one.
     qint64 HolderProcess() const { return holder_; }
-    QString LockPath() const;
-    QString SocketPath() const { return socketPath_; }
 
     // How long a later start waits for the running copy to take its documents.
     static constexpr int kAnswerMs = 20000;

@@ -92,19 +92,6 @@ MonthCanvas* CalendarWndw::MonthCanvasOf(int slot) const {
     return slot >= 0 && slot < 4 ? months_[static_cast<std::size_t>(slot)] : nullptr;
 }
 
-QWidget* CalendarWndw::Calendar1() {
-    return months_[0];
-}
-QWidget* CalendarWndw::Calendar2() {
-    return months_[1];
-}
-QWidget* CalendarWndw::Calendar3() {
-    return months_[2];
-}
-QWidget* CalendarWndw::Calendar4() {
-    return months_[3];
-}
-
 // What the window draws itself is marked for painting, and painted once when the event loop next
 // runs, however many refreshes a keystroke brings; the toolkit's controls repaint themselves
 // where their text or state changed. A hidden window paints nothing.

@@ -94,10 +94,6 @@ public:
     void BuildCalendarCourseList() override;
     void UpdateControls() override;
     void UpdateMenus() override;
-    QWidget* Calendar1() override;
-    QWidget* Calendar2() override;
-    QWidget* Calendar3() override;
-    QWidget* Calendar4() override;
     void UpdateWindow() override;
     void UpdatePatientInfo() override;
 
@@ -205,8 +201,6 @@ public:
     // The name strip's text: "k. title", "k. not included", or the equivalent course's title.
     QString CourseNameText() const;
     QFont CourseNameFont() const;
-    // Whether Control is held at an arrow's click (ControlKeyHeld, whose probe tests set).
-    static bool ControlKeyDown();
     // One shown month (block 0 to 3) into the page's 225-point square, in the given mode.
     void PrintMonth(QPainter& g, int block, bool imr) const;
     // The installed fonts the Font menu lists, in its order after "System".

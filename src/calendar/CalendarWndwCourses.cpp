@@ -246,13 +246,9 @@ void CalendarWndw::CourseSimCheckBox_Action() {
     update();
 }
 
-bool CalendarWndw::ControlKeyDown() {
-    return ControlKeyHeld();
-}
-
 void CalendarWndw::CourseNumFArrows_Step(bool up) {
     ValidateCourse();
-    const int32_t count = SteppedFractionCount(GetNumFractions(*pCourse), up, ControlKeyDown());
+    const int32_t count = SteppedFractionCount(GetNumFractions(*pCourse), up, ControlKeyHeld());
     Get<QLabel>("CourseNumF")->setText(CourseNumberText(count));
     // The model takes the count under the bound course's rules, the step the plan and the
     // equivalent course windows' own ApplyFractionCount take too; no window is created for it.

@@ -1,5 +1,6 @@
 #include "calendar/MonthDrawing.h"
 
+#include "app/ModelValues.h"
 #include "schedule/CalendarFont.h"
 #include "schedule/HolidayClass.h"
 #include "schedule/LocalDay.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-QColor Q(const Color& c) {
-    return QColor(c.r, c.g, c.b);
-}
-
 bool DarkDesktop() {
     if (QGuiApplication::instance() == nullptr) {
         return false;
@@ -31,24 +28,24 @@ bool DarkDesktop() {
 }
 
 void FillRect(QPainter& g, double x, double y, double w, double h, const Color& c) {
-    g.fillRect(QRectF(x, y, w, h), Q(c));
+    g.fillRect(QRectF(x, y, w, h), ToQColor(c));
 }
 
 void Line(QPainter& g, double x1, double y1, double x2, double y2, const Color& c) {
-    g.setPen(QPen(Q(c), 0));
+    g.setPen(QPen(ToQColor(c), 0));
     g.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 // A rectangle's outline on the pixels of its edges (the right and bottom edges inside it).
 void Outline(QPainter& g, double x, double y, double w, double h, const Color& c) {
-    g.setPen(QPen(Q(c), 0));
+    g.setPen(QPen(ToQColor(c), 0));
     g.setBrush(Qt::NoBrush);
     g.drawRect(QRectF(x, y, w - 1, h - 1));
 }
 
 void Triangle(QPainter& g, QPointF a, QPointF b, QPointF c, const Color& color) {
     g.setPen(Qt::NoPen);
-    g.setBrush(Q(color));
+    g.setBrush(ToQColor(color));
     g.drawPolygon(QPolygonF({a, b, c}));
     g.setBrush(Qt::NoBrush);
 }
@@ -177,7 +174,7 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
     const double ascent = std::floor(metrics.ascent());
     const double descent = std::floor(metrics.height()) - ascent;
 
-    g.setPen(Q(heading));
+    g.setPen(ToQColor(heading));
     const QString title = MonthTitle(month, year);
     const double titleWidth = std::floor(metrics.horizontalAdvance(title));
     g.drawText(QPointF(left + std::floor(areaWidth * 0.5) - titleWidth * 0.5, top + ascent + 1),
@@ -213,7 +210,7 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
         const NumberStyle style = DayNumberStyle(cell);
         font.setBold(style.bold);
         g.setFont(font);
-        g.setPen(Q(style.color));
+        g.setPen(ToQColor(style.color));
         g.drawText(QPointF(cx + 2, cy + ascent + 2), QString::number(day.day));
         if (style.bold) {
             font.setBold(false);

@@ -43,9 +43,24 @@ bool HoldsPermanentSeed(const RegimenClass& course) {
 
 } // namespace
 
+bool IsKnownCourseType(int32_t type) {
+    return type >= CourseType::EBRT && type <= CourseType::SBRT;
+}
+
+bool IsExternalBeamType(int32_t type) {
+    return type == CourseType::EBRT || IsStereotacticType(type);
+}
+
+bool IsStereotacticType(int32_t type) {
+    return type == CourseType::SRS || type == CourseType::SBRT;
+}
+
 bool IsFractionatedType(int32_t type) {
-    return type == CourseType::EBRT || type == CourseType::SRS || type == CourseType::HDR ||
-           type == CourseType::SBRT;
+    return IsExternalBeamType(type) || type == CourseType::HDR;
+}
+
+bool IsGivenInFractionsType(int32_t type) {
+    return IsFractionatedType(type) || type == CourseType::LDR;
 }
 
 bool IsBrachytherapyType(int32_t type) {
@@ -57,7 +72,7 @@ bool IsImplantType(int32_t type) {
 }
 
 bool IsTissueModelType(int32_t type) {
-    return type == CourseType::SRS || type == CourseType::HDR || type == CourseType::SBRT;
+    return IsStereotacticType(type) || type == CourseType::HDR;
 }
 
 double FractionatedTotalDose(const RegimenClass& course) {
@@ -75,7 +90,7 @@ void UpdateTotalDose(RegimenClass& course) {
     const bool lockHeld = course.totalDose == course.lockedTotalFor &&
                           IsFractionatedType(course.type) &&
                           course.EBRTLockedField == LockedField::TotalDose;
-    if (IsFractionatedType(course.type) || course.type == CourseType::LDR) {
+    if (IsGivenInFractionsType(course.type)) {
         course.totalDose = FractionatedTotalDose(course);
     } else if (course.type == CourseType::Perm) {
         course.totalDose = PermTotalDose(course);

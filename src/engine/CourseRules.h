@@ -24,8 +24,19 @@ inline constexpr int32_t kMaxFractions = 999;
 static_assert(RegimenClass::kFractionDateSlots == kMaxFractions + 2,
               "every fraction of a course has a date slot");
 
-// EBRT, SRS, HDR and SBRT: the modalities of total dose, fractions and dose per fraction.
+// EBRT, SRS, HDR, LDR, Perm and SBRT: the codes a course's type may hold; a document may carry
+// another, which belongs to no group below.
+bool IsKnownCourseType(int32_t type);
+// EBRT, SRS and SBRT: external beam.
+bool IsExternalBeamType(int32_t type);
+// SRS and SBRT: the stereotactic modalities, meant for a few fractions.
+bool IsStereotacticType(int32_t type);
+// EBRT, SRS, HDR and SBRT: the modalities of total dose, fractions and dose per fraction, whose
+// lock group is EBRTLockedField.
 bool IsFractionatedType(int32_t type);
+// The fractionated modalities and LDR: the courses given as a number of fractions (an LDR
+// course's implants) of a dose per fraction, whose total dose is their product.
+bool IsGivenInFractionsType(int32_t type);
 // HDR, LDR and Perm: brachytherapy, the modalities of a radionuclide.
 bool IsBrachytherapyType(int32_t type);
 // LDR and Perm: the implants, irradiating continuously at a dose rate.

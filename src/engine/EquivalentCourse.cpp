@@ -63,10 +63,6 @@ bool SolveByType(RegimenClass& c, double target, double correction, double alpha
     }
 }
 
-bool IsKnownType(int32_t type) {
-    return type >= CourseType::EBRT && type <= CourseType::SBRT;
-}
-
 } // namespace
 
 double EquivalentCourseTarget() {
@@ -88,7 +84,7 @@ void CalcAltRegimen() {
     if (c.autoStart) {
         c.startDate = GetNoonOf(GetEarliestStart(-1));
     }
-    if (!IsKnownType(c.type)) {
+    if (!IsKnownCourseType(c.type)) {
         return;
     }
     UpdateNumDays(c);

@@ -70,10 +70,6 @@ std::string Digits(int64_t value) {
     return std::to_string(value);
 }
 
-bool KnownModality(int32_t type) {
-    return type >= CourseType::EBRT && type <= CourseType::SBRT;
-}
-
 // The makeup's dose into a course: the dose per fraction (per implant for LDR, with the dose
 // rate that goes with it), or the initial dose rate of a permanent implant.
 void SetMakeupDose(RegimenClass& S, double dose) {
@@ -358,16 +354,6 @@ int64_t CalendarDaysBetween(double from, double to) {
     return LocalDayNumber(to) - LocalDayNumber(from);
 }
 
-double MakeupBEDToGive(const MakeupChoices& choices) {
-    if (!IsSlot(choices.intendedCourseNum)) {
-        return 0;
-    }
-    const RegimenClass& I = Slot(choices.intendedCourseNum);
-    const double left =
-        choices.makeupAcute ? I.AcuteBED - gTotalAcuteBED : I.LateBED - gTotalLateBED;
-    return std::isfinite(left) && left > 0 ? left : 0;
-}
-
 uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercent) {
     const double tolerance = thresholdPercent * intended / 100;
     if (dose < intended - tolerance) {
@@ -421,7 +407,7 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
         const DeliveredEnd latest = LatestDeliveredEnd(intended);
         result.lastIncludedCourse = latest.slot;
         double solved = 0;
-        if (KnownModality(M.type) && IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
+        if (IsKnownCourseType(M.type) && IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
             // By the plan's own rules, with the course installed where Accept puts it.
             UpdateNumDays(M);
             double beyond = 0;
@@ -441,13 +427,13 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
             M.doseRate = FiniteOrZero(solved);
             result.doseRate = M.doseRate;
             result.totalDose = PermTotalDose(M);
-        } else if (KnownModality(M.type)) {
+        } else if (IsKnownCourseType(M.type)) {
             M.RxFrac = FiniteOrZero(solved);
             if (M.type == CourseType::LDR) {
                 M.doseRate = M.time > 0 ? M.RxFrac / M.time : 0;
             }
         }
-        if (!KnownModality(M.type)) {
+        if (!IsKnownCourseType(M.type)) {
             result.refusal = MakeupRefusal::kNoModality;
         } else if (!(result.makeupBED > 0)) {
             result.refusal = MakeupRefusal::kNothingToMake;

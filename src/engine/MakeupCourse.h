@@ -97,9 +97,6 @@ int32_t ClampMakeupFractions(int64_t fractions);
 // earlier), counted on local days so a daylight-saving change does not shorten a day.
 int64_t CalendarDaysBetween(double from, double to);
 
-// Intended minus delivered BED of the reactions, never below 0.
-double MakeupBEDToGive(const MakeupChoices& choices);
-
 // Builds gMakeupCourse from the intended course and the choices, solves it and describes the
 // proposal. The dose solved is the one at which the plan, once the course is installed in the
 // receiving slot with its dates, gives the intended course's BED (TDF) of the reactions as its

@@ -321,23 +321,11 @@ double LateRecoveryIn(const PlanDays& days, int32_t slot, double treatmentStart)
 
 } // namespace
 
-int32_t PlanGapOf(int32_t slot) {
-    return GapIn(DaysOfPlan(), slot);
-}
-
 void UpdatePlanGaps() {
     const PlanDays days = DaysOfPlan();
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
         gCourses[static_cast<size_t>(slot)].gap = GapIn(days, slot);
     }
-}
-
-double PlanRepopulationShare(int32_t slot, double treatmentStart) {
-    return RepopulationShareIn(DaysOfPlan(), slot, treatmentStart);
-}
-
-double PlanLateRecovery(int32_t slot, double treatmentStart) {
-    return LateRecoveryIn(DaysOfPlan(), slot, treatmentStart);
 }
 
 void UpdatePlanCorrections(double treatmentStart) {

@@ -25,32 +25,32 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 // another, none before the other. Slots make no difference to any total: the same courses in
 // other slots give the same totals, ties of start or end included.
 
-// Whole days without treatment between the end of the treatment that precedes the slot's course
-// in time (the latest start + numDays of the courses that start before it) and its start; 0 for
-// a course of the first treatment day and for a course left out.
-int32_t PlanGapOf(int32_t slot);
-// Sets the gap of every plan course from PlanGapOf.
+// Sets the gap of every plan course: the whole days without treatment between the end of the
+// treatment that precedes the course in time (the latest start + numDays of the courses that
+// start before it) and its start; 0 for a course of the first treatment day and for a course
+// left out.
 void UpdatePlanGaps();
-// The slot's share (Gy) of the plan's repopulation correction. The plan's overall time runs from
-// its first treatment day to the end of the latest course (start + T of GetElapsedDays); each
-// day of it beyond the kick-off (the plan's first
-// treatment day + Tk; nothing counts without a treatment start above 0) is charged once, at the rate of the course
-// whose stretch it falls in: a course's stretch runs from the end of the courses before it (its
-// own start for the first) to its own end. Courses that start on the same day share one stretch,
-// to the last of their ends: it is charged at the largest rate among them (k, or 0.693 /
-// (Alpha x Tpot) without gUseK) from the earliest kick-off among them (the smallest Tk), and
-// it is the share of the one that ends last (then of the larger rate, the smaller Tk, the lower
+// Sets AcutePC and LateRC of every plan course.
+//
+// An included course's AcutePC is its share (Gy) of the plan's repopulation correction. The
+// plan's overall time runs from its first treatment day to the end of the latest course (start
+// + T of GetElapsedDays); each day of it beyond the kick-off (the plan's first treatment day +
+// Tk; nothing counts without a treatment start above 0) is charged once, at the rate of the
+// course whose stretch it falls in: a course's stretch runs from the end of the courses before it
+// (its own start for the first) to its own end. Courses that start on the same day share one
+// stretch, to the last of their ends: it is charged at the largest rate among them (k, or 0.693
+// / (Alpha x Tpot) without gUseK) from the earliest kick-off among them (the smallest Tk), and it
+// is the share of the one that ends last (then of the larger rate, the smaller Tk, the lower
 // slot). The shares of the counting courses sum to the plan's correction; a course that ends
 // within an earlier one, or within one that starts on its day, has none. A plan of one course
 // gets the correction of CalcRepopulation.
-double PlanRepopulationShare(int32_t slot, double treatmentStart);
-// Share (0 to 1) of the slot's late BED recovered in the break after it: the gap of the first
-// course that starts after a break and whose preceding treatment ends with the slot's course.
-// Every course that ends on the day the break begins recovers over it; 0 when another course runs
-// on past its end, when it is the last, or when its late repair is off.
-double PlanLateRecovery(int32_t slot, double treatmentStart);
-// Sets AcutePC and LateRC of every plan course: included ones by the plan's rules above, a course
-// left out of the plan as a course of its own from its own start (repopulation by
+//
+// Its LateRC is the share (0 to 1) of its late BED recovered in the break after it: the gap of
+// the first course that starts after a break and whose preceding treatment ends with the course.
+// Every course that ends on the day the break begins recovers over it; 0 when another course
+// runs on past its end, when it is the last, or when its late repair is off.
+//
+// A course left out of the plan is a course of its own from its own start (repopulation by
 // CalcRepopulation, no late recovery, since no other course follows it).
 void UpdatePlanCorrections(double treatmentStart);
 

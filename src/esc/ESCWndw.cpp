@@ -4,6 +4,7 @@
 
 #include "esc/ESCWndw.h"
 
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "app/NamedControls.h"
 #include "app/Pictures.h"
@@ -42,7 +43,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,10 +61,6 @@ namespace {
 
 constexpr QRgb kDarkRed = 0xC04040;
 constexpr double kLargestTyped = 9999;
-
-bool ControlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
 
 // Colours are written only when they change: a new palette restyles and repaints the control.
 void SetTextColor(QWidget* control, const QColor& color) {
@@ -555,7 +551,7 @@ void ESCWndw::UpdateAltCourseBtns() {
     const RegimenClass& c = gESCCourse;
     WriteField(Get<QLineEdit>("AltTitle"), QString::fromStdString(c.name));
     // A code outside the table (from a document) selects no row rather than a wrong one.
-    const bool knownType = c.type >= CourseType::EBRT && c.type <= CourseType::SBRT;
+    const bool knownType = IsKnownCourseType(c.type);
     Get<QComboBox>("AltCourseTypemenu")
         ->setCurrentIndex(knownType ? static_cast<int>(gMenuRowOfCourseType[std::size_t(c.type)])
                                     : -1);
@@ -639,9 +635,7 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
             result += QLatin1Char('?');
         }
     }
-    const bool fewFractions =
-        (c.type == CourseType::EBRT || c.type == CourseType::SBRT || c.type == CourseType::SRS) &&
-        c.numFractions < 5;
+    const bool fewFractions = IsExternalBeamType(c.type) && c.numFractions < 5;
     const QColor resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
     const int W = Get<PlanCanvas>("AltBEDCanvas")->width();
     const int H2 = Get<PlanCanvas>("AltBEDCanvas")->height() / 2;
@@ -874,7 +868,7 @@ void ESCWndw::AltDoseRxPct_TextChange() {
 
 void ESCWndw::ArrowStep(bool up, double step, double bigStep, double low, double high, double value,
                         bool& flag, QLineEdit* field, const std::function<void(double)>& write) {
-    value += (up ? 1 : -1) * (ControlHeld() ? bigStep : step);
+    value += (up ? 1 : -1) * (ControlKeyHeld() ? bigStep : step);
     if (!up && value < low) {
         value = low;
     }

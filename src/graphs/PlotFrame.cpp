@@ -30,10 +30,6 @@ int TitleSize() {
     return PlotTitleSize(gPlotFontSize);
 }
 
-int SubscriptSize() {
-    return PlotSubscriptSize(gPlotFontSize);
-}
-
 void DrawDashedLine(PlotSurface& g, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                     int32_t& phase) {
     for (const DashStep& s : DashedLineSteps(x1, y1, x2, y2, phase)) {

@@ -95,7 +95,6 @@ private:
 QString GetPlotFont();
 int LabelSize();
 int TitleSize();
-int SubscriptSize();
 
 // The dashed line of whole-pixel ends on g, 10 steps on and 10 off; phase carried.
 void DrawDashedLine(PlotSurface& g, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t& phase);

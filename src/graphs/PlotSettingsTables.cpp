@@ -3,6 +3,7 @@
 #include "graphs/PlotSettingsTables.h"
 
 #include "engine/ClinicalQuantities.h"
+#include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
@@ -327,15 +328,6 @@ RegimenClass& SelectedCourse() {
     return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
 }
 
-int32_t ToInt32(double value) {
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(std::trunc(value),
-                                           double(std::numeric_limits<int32_t>::min()),
-                                           double(std::numeric_limits<int32_t>::max())));
-}
-
 using NK = NumericKeyKind;
 
 // A field of a plan quantity: mask, steps and arrow ends are the quantity's in this dialog. get
@@ -367,7 +359,7 @@ using D = Domain;
 using W = Redraw;
 using C = Chain;
 
-#define PS_INT(var) [] { return double(var); }, [](double v) { var = ToInt32(v); }
+#define PS_INT(var) [] { return double(var); }, [](double v) { var = TruncateToInt32(v); }
 #define PS_DBL(var) [] { return double(var); }, [](double v) { var = v; }
 
 std::vector<FieldRow> MakeFields() {

@@ -6,6 +6,7 @@
 
 #include "app/AccessKeys.h"
 #include "app/AppWindow.h"
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "app/Pictures.h"
 #include "app/PlanChanges.h"
@@ -36,11 +37,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -355,14 +354,10 @@ void PlotSettingsWndw::WireControls() {
         edit->installEventFilter(this);
         if (f.arrows) {
             auto* arrows = Control<UpDownArrows>(f.arrows);
-            for (QToolButton* b : {arrows->UpButton(), arrows->DownButton()}) {
-                arrowButtonOf_.insert(b, index);
-                b->installEventFilter(this);
-            }
             input_.Connect(arrows, &UpDownArrows::Up, "Up",
-                           [this, index] { Arrows_Step(index, true, arrowControl_); });
+                           [this, index] { Arrows_Step(index, true, ControlKeyHeld()); });
             input_.Connect(arrows, &UpDownArrows::Down, "Down",
-                           [this, index] { Arrows_Step(index, false, arrowControl_); });
+                           [this, index] { Arrows_Step(index, false, ControlKeyHeld()); });
         }
     }
 
@@ -422,10 +417,7 @@ void PlotSettingsWndw::WireControls() {
 }
 
 bool PlotSettingsWndw::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && arrowButtonOf_.contains(watched)) {
-        const auto* press = static_cast<const QMouseEvent*>(event);
-        arrowControl_ = press->modifiers().testFlag(Qt::ControlModifier);
-    } else if (event->type() == QEvent::FocusOut && fieldOf_.contains(watched)) {
+    if (event->type() == QEvent::FocusOut && fieldOf_.contains(watched)) {
         const int index = fieldOf_.value(watched);
         input_.Guarded("FocusOut", [this, index] { Field_Left(index); });
     }

@@ -113,10 +113,7 @@ private:
     // Node-based, so that the addresses FieldInput holds stay valid.
     std::map<std::string, bool> flags_;
     plotsettings::SavedSettings saved_;
-    // Line edits by field index, and the step buttons of every pair of arrows.
+    // Line edits by field index.
     QHash<const QObject*, int> fieldOf_;
-    QHash<const QObject*, int> arrowButtonOf_;
-    // Whether Control was held at the last press on a step button.
-    bool arrowControl_ = false;
     bool closing_ = false;
 };

@@ -21,7 +21,6 @@ public:
     // family "System" stands for the system's default font.
     virtual void SetFont(const QString& family, int points, bool bold, bool italic) = 0;
     void SetBold(bool bold) { SetFont(family_, points_, bold, italic_); }
-    void SetPoints(int points) { SetFont(family_, points, bold_, italic_); }
 
     virtual int TextHeight() = 0;
     virtual int TextAscent() = 0;

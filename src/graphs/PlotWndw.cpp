@@ -6,6 +6,7 @@
 #include "app/WindowFonts.h"
 #include "app/WindowFrame.h"
 #include "app/WindowRegistry.h"
+#include "engine/NumericGuards.h"
 #include "engine/PlotMath.h"
 #include "graphs/Graphs.h"
 #include "graphs/PlotCanvas.h"
@@ -32,15 +33,6 @@
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-int32_t ToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-} // namespace
 
 const QStringList& PlotWndw::PlotTypeRows() {
     static const QStringList rows = {
@@ -189,7 +181,7 @@ void PlotWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
     SetPrintMargins(x, y, width, height);
     const int64_t boxLeft = gPageLeft;
     const int64_t boxWidth = int64_t{gPageRight} - gPageLeft;
-    const int64_t boxTop = DrawPatientHeader(g, gPageLeft, gPageTop, ToInt32(boxWidth));
+    const int64_t boxTop = DrawPatientHeader(g, gPageLeft, gPageTop, ClampToInt32(boxWidth));
     const int64_t boxBottom = DrawPageHeaderFooter(g, 1, 1);
     const PlotBox box =
         FitToPage(gPlotWidth, gPlotHeight, boxLeft, boxTop, boxWidth, boxBottom - boxTop);

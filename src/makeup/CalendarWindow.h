@@ -60,15 +60,11 @@ public:
     DayOfWeekLabel* DayLabel(int index) const;
     QPushButton* NextMonthButton() const { return NextMonthButton_; }
     QPushButton* PreviousMonthButton() const { return PreviousMonthButton_; }
-    QPushButton* CurrentMonthButton() const { return CurrentMonthButton_; }
     QPushButton* CancelButton() const { return CancelButton_; }
     QPushButton* OKButton() const { return OKButton_; }
-    QLabel* monthLabel() const { return monthLabel_; }
 
     // The day being edited.
     const DatePickerState& State() const { return state_; }
-    // The answer after the picker closed.
-    const DateTime& SelectedDate() const { return mSelectedDate; }
 
     // Handlers.
     void MonthPopup_Change();

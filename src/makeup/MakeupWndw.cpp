@@ -1,7 +1,9 @@
 #include "makeup/MakeupWndw.h"
 
 #include "app/AccessKeys.h"
+#include "app/ControlKey.h"
 #include "app/FieldInput.h"
+#include "app/ModelValues.h"
 #include "app/NamedControls.h"
 #include "app/PlanChanges.h"
 #include "app/WindowRegistry.h"
@@ -21,7 +23,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,10 +45,6 @@ MakeupWndw::DateChooser& Chooser() {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QColor Rgb(uint32_t rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 // Font sizes of the layout, in points of a 72 dpi design, as pixels.
@@ -73,7 +70,7 @@ Widget* Place(Widget* widget, QWidget* window, const char* name, int left, int t
 
 void Fill(QWidget* control, uint32_t rgb, QPalette::ColorRole role = QPalette::Window) {
     QPalette palette = control->palette();
-    palette.setColor(role, Rgb(rgb));
+    palette.setColor(role, ToQColor(rgb));
     control->setPalette(palette);
 }
 
@@ -601,7 +598,7 @@ void MakeupWndw::NumFractions_TextChange() {
 }
 
 void MakeupWndw::NumFracArrows_Step(bool up) {
-    const int step = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier) ? 5 : 1;
+    const int step = ControlKeyHeld() ? 5 : 1;
     choices_.makeupFractions =
         ClampMakeupFractions(static_cast<int64_t>(choices_.makeupFractions) + (up ? step : -step));
     // The field's own change handler recomputes; a count held at its bound recomputes too.

@@ -45,7 +45,6 @@ public:
     QPushButton* OKBtn() const { return OKBtn_; }
     QPushButton* CancelBtn() const { return CancelBtn_; }
     QPushButton* DefaultBtn() const { return DefaultBtn_; }
-    QPlainTextEdit* TextArea1() const { return TextArea1_; }
     QRadioButton* AcuteBtn() const { return AcuteBtn_; }
     QRadioButton* LateBtn() const { return LateBtn_; }
     QComboBox* IntendedCourseMenu() const { return IntendedCourseMenu_; }

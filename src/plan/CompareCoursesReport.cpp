@@ -48,26 +48,26 @@ std::vector<CCRow> Rows() {
             return CCCell{text(c), black, false};
         };
     };
-    const auto only = [black](std::initializer_list<int32_t> types,
+    const auto only = [black](std::function<bool(int32_t)> types,
                               std::function<QString(const RegimenClass&)> text) {
-        std::vector<int32_t> kinds(types);
-        return
-            [black, kinds, text = std::move(text)](const RegimenClass& c) -> std::optional<CCCell> {
-                if (std::find(kinds.begin(), kinds.end(), c.type) == kinds.end()) {
-                    return std::nullopt;
-                }
-                return CCCell{text(c), black, false};
-            };
+        return [black, types = std::move(types),
+                text = std::move(text)](const RegimenClass& c) -> std::optional<CCCell> {
+            if (!types(c.type)) {
+                return std::nullopt;
+            }
+            return CCCell{text(c), black, false};
+        };
     };
     using T = CourseType;
-    const std::initializer_list<int32_t> fractionated = {T::EBRT, T::SRS, T::HDR, T::LDR, T::SBRT};
+    const auto ldr = [](int32_t type) { return type == T::LDR; };
+    const auto fractionated = IsGivenInFractionsType;
 
     std::vector<CCRow> rows;
     rows.push_back({"IMR Plan:", false, true, {}, true});
     rows.push_back(
         {"Title", false, false, all([](const RegimenClass& c) { return Text(c.name); })});
     rows.push_back({"Modality", false, false, all([](const RegimenClass& c) -> QString {
-                        const bool known = c.type >= 0 && c.type <= T::SBRT;
+                        const bool known = IsKnownCourseType(c.type);
                         return known ? Text(gCourseTypeNames[static_cast<std::size_t>(c.type)])
                                      : QStringLiteral("?");
                     })});
@@ -92,29 +92,29 @@ std::vector<CCRow> Rows() {
     }
     rows.push_back({"Brachytherapy:", true, true, {}});
     rows.push_back(
-        {"Radionuclide", false, false, only({T::HDR, T::LDR, T::Perm}, [](const RegimenClass& c) {
+        {"Radionuclide", false, false, only(IsBrachytherapyType, [](const RegimenClass& c) {
              return Text(GetIsotopeName(IsotopeCodeOf(c)));
          })});
-    rows.push_back({"Thalf", false, false,
-                    only({T::HDR, T::LDR, T::Perm},
-                         [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c), true); })});
+    rows.push_back({"Thalf", false, false, only(IsBrachytherapyType, [](const RegimenClass& c) {
+                        return ThalfText(IsotopeCodeOf(c), true);
+                    })});
     rows.push_back(
-        {"Initial dose rate", false, false, only({T::LDR, T::Perm}, [](const RegimenClass& c) {
+        {"Initial dose rate", false, false, only(IsImplantType, [](const RegimenClass& c) {
              return Fmt(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
          })});
-    rows.push_back({"LDR duration", false, false, only({T::LDR}, [](const RegimenClass& c) {
+    rows.push_back({"LDR duration", false, false, only(ldr, [](const RegimenClass& c) {
                         return Fmt(c.time, "####.00") + QStringLiteral(" hr");
                     })});
     rows.push_back(
         {"Repair Thalf (hr)", false, false,
-         only({T::LDR, T::Perm}, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
+         only(IsImplantType, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
     rows.push_back({"# fractions", true, false, only(fractionated, [](const RegimenClass& c) {
                         return Fmt(GetNumFractions(c), "###");
                     })});
     const double DT = GetDT(gAcute);
     rows.push_back({"Rx dose/fraction", false, false,
                     [black, DT](const RegimenClass& c) -> std::optional<CCCell> {
-                        if (!IsFractionated(c.type)) {
+                        if (!IsGivenInFractionsType(c.type)) {
                             return std::nullopt;
                         }
                         const bool warn = c.type != T::LDR && c.RxFrac >= 100 * DT;

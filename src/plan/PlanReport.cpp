@@ -118,13 +118,14 @@ std::vector<RowSpec> TableRows(double DT) {
              all([](const RegimenClass& c) { return Fmt(-c.GetPC(gAcute), "-#####.00"); })});
     }
     rows.push_back({"Brachytherapy:", LabelMode::kWidth, true, true, {}});
-    rows.push_back(
-        {"Radionuclide", LabelMode::kWidth, false, false, only(IsBrachy, [](const RegimenClass& c) {
-             return Text(GetIsotopeName(IsotopeCodeOf(c)));
-         })});
-    rows.push_back(
-        {"Thalf", LabelMode::kWidth, false, false,
-         only(IsBrachy, [](const RegimenClass& c) { return ThalfText(IsotopeCodeOf(c), false); })});
+    rows.push_back({"Radionuclide", LabelMode::kWidth, false, false,
+                    only(IsBrachytherapyType, [](const RegimenClass& c) {
+                        return Text(GetIsotopeName(IsotopeCodeOf(c)));
+                    })});
+    rows.push_back({"Thalf", LabelMode::kWidth, false, false,
+                    only(IsBrachytherapyType, [](const RegimenClass& c) {
+                        return ThalfText(IsotopeCodeOf(c), false);
+                    })});
     const auto implants = [](int32_t type) { return IsImplantType(type); };
     rows.push_back({"Initial dose rate", LabelMode::kWidth, false, false,
                     only(implants, [](const RegimenClass& c) {
@@ -138,12 +139,12 @@ std::vector<RowSpec> TableRows(double DT) {
     rows.push_back({"Repair Thalf (hr)", LabelMode::kWidth, false, false,
                     only(implants, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
     rows.push_back({"# fractions", LabelMode::kWidth, true, false,
-                    only(IsFractionated, [](const RegimenClass& c) {
+                    only(IsGivenInFractionsType, [](const RegimenClass& c) {
                         return QString::number(GetNumFractions(c));
                     })});
     rows.push_back({"Rx fraction", LabelMode::kWidth, false, false,
                     [plain, DT](const RegimenClass& c) -> std::optional<Cell> {
-                        if (!IsFractionated(c.type)) {
+                        if (!IsGivenInFractionsType(c.type)) {
                             return std::nullopt;
                         }
                         const QColor color = c.RxFrac >= 100 * DT ? kWarningColor : plain(c);
@@ -159,7 +160,7 @@ std::vector<RowSpec> TableRows(double DT) {
              return Fmt(c.doseTxPct, "###.0") + QStringLiteral(" %");
          })});
     rows.push_back({"Dose/fraction", LabelMode::kWidth, false, false,
-                    only(IsFractionated, [](const RegimenClass& c) {
+                    only(IsGivenInFractionsType, [](const RegimenClass& c) {
                         return Fmt(GetTxDpF(c), "####.0") + QStringLiteral(" cGy");
                     })});
     rows.push_back({"Total dose", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
@@ -179,11 +180,11 @@ std::vector<RowSpec> TableRows(double DT) {
              if (c.type == CourseType::Perm) {
                  return QStringLiteral("NA");
              }
-             return IsFractionated(c.type) ? Text(GetSequenceName(c.sequence)) : QString();
+             return IsGivenInFractionsType(c.type) ? Text(GetSequenceName(c.sequence)) : QString();
          })});
-    rows.push_back(
-        {"Course days", LabelMode::kWidth, false, false,
-         only(IsFractionated, [](const RegimenClass& c) { return Fmt(c.numDays, "###"); })});
+    rows.push_back({"Course days", LabelMode::kWidth, false, false,
+                    only(IsGivenInFractionsType,
+                         [](const RegimenClass& c) { return Fmt(c.numDays, "###"); })});
     rows.push_back({"Gap days", LabelMode::kWidth, false, false,
                     [plain](const RegimenClass& c) -> std::optional<Cell> {
                         if (c.gap < 0) {

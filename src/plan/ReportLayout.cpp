@@ -4,6 +4,7 @@
 #include "app/ModelValues.h"
 #include "engine/CourseRules.h"
 #include "engine/Implants.h"
+#include "engine/NumericGuards.h"
 #include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "preview/PageFrame.h"
@@ -79,16 +80,6 @@ const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
     return course && course->include && course->totalDose > 0 ? course : nullptr;
 }
 
-bool IsExternal(int32_t type) {
-    return type == CourseType::EBRT || type == CourseType::SBRT || type == CourseType::SRS;
-}
-bool IsBrachy(int32_t type) {
-    return IsBrachytherapyType(type);
-}
-bool IsFractionated(int32_t type) {
-    return IsExternal(type) || type == CourseType::HDR || type == CourseType::LDR;
-}
-
 QString ThalfText(int32_t isotope, bool maskYears) {
     const double days = GetIsotopeHalfLife(isotope) / 24.0;
     if (days < 365.25) {
@@ -108,17 +99,14 @@ QString BEDCellText(const RegimenClass& course, bool acute) {
            QStringLiteral("</sub>  ") + Text(GetBEDModelName(acute, course.type));
 }
 
-int32_t ToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
-}
-
 FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
                       int64_t page, int64_t pageCount) {
     g.fillRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                      static_cast<int>(height)),
                ToQColor(gWhite));
     SetPrintMargins(left, top, width, height);
-    const int64_t footer = DrawPageHeaderFooter(g, ToInt32(page), ToInt32(pageCount));
+    const int64_t footer =
+        DrawPageHeaderFooter(g, ClampToCountInt32(page), ClampToCountInt32(pageCount));
     const int32_t below =
         DrawPatientHeader(g, gPageLeft, gPageTop, std::max(1, gPageRight - gPageLeft));
     // One empty 12-point line below the patient lines on every sheet.

@@ -61,17 +61,11 @@ const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column);
 // A course that gets cells: included and with a dose.
 const RegimenClass* ShownCourse(const std::vector<int>& columns, int column);
 
-bool IsExternal(int32_t type);
-bool IsBrachy(int32_t type);
-bool IsFractionated(int32_t type);
-
 // The radionuclide's half-life in days, or in years from a year on; from ten years whole years
 // when maskYears is set, else every digit.
 QString ThalfText(int32_t isotope, bool maskYears);
 // "72.0 Gy<sub>10</sub>  LQ": the BED, its alpha/beta as subscript and the model name.
 QString BEDCellText(const RegimenClass& course, bool acute);
-
-int32_t ToInt32(int64_t value);
 
 // Where the content of a page may go: from top (a baseline below the patient lines) to
 // bottom (the top of the footer or the page box's bottom).

@@ -3,6 +3,7 @@
 // the change hub.
 #include "plan/VelquinWndw.h"
 
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "app/PlanChanges.h"
 #include "engine/ClinicalQuantities.h"
@@ -28,7 +29,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,10 +41,6 @@
 namespace {
 
 constexpr int kPlanSlots = 8;
-
-bool ControlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-}
 
 // The value a field shows after the arrows: what reading its two-decimal text back gives.
 double ToHundredths(double value) {
@@ -117,7 +113,7 @@ void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
 // force, within the quantity's arrow ends, as its two-decimal text shows it, through its route.
 void StepTissueQuantity(VelquinWndw& window, Quantity quantity, bool up) {
     const double value = ToHundredths(
-        SteppedIn(EditingWindow::Plan, quantity, TissueValue(quantity, gAcute), up, ControlHeld()));
+        SteppedIn(EditingWindow::Plan, quantity, TissueValue(quantity, gAcute), up, ControlKeyHeld()));
     TissueQuantityEditedIn(window, quantity, gAcute, value, QuantityInput::Stepped);
     window.update();
 }

@@ -343,7 +343,7 @@ void VelquinWndw::EnableCourseTime(StagedControls& staged, bool enable) {
 void VelquinWndw::UpdateLockBtns() {
     const RegimenClass& course = ActiveCourse();
     const int type = course.type;
-    if (type < CourseType::EBRT || type > CourseType::SBRT) {
+    if (!IsKnownCourseType(type)) {
         return;
     }
     const bool fractionated = IsFractionatedType(type);
@@ -376,8 +376,7 @@ void VelquinWndw::UpdateLockBtns() {
 
     const QColor courseColor =
         ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
-    const bool stereotactic = type == CourseType::SRS || type == CourseType::SBRT;
-    if (stereotactic && course.numFractions > 5) {
+    if (IsStereotacticType(type) && course.numFractions > 5) {
         SetTextColor(Get<QLineEdit>("CourseNumF"), ToQColor(gWhite));
         SetBackgroundColor(Get<QLineEdit>("CourseNumF"), ToQColor(gLightRed));
     } else {

@@ -35,10 +35,6 @@ constexpr int kAcuteColumn = 10;
 constexpr int kLateColumn = 11;
 constexpr int kTagRole = PlanListBox::kTagRole;
 
-QColor Rgb(unsigned rgb) {
-    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
 bool IsSlot(int index) {
     return index >= 0 && index < kPlanSlots;
 }
@@ -276,13 +272,13 @@ bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, 
     if (IsSlot(k)) {
         const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
         const bool counts = c.include && !c.simulation;
-        QColor color = Rgb(counts ? 0x000000 : 0x808080);
+        QColor color = ToQColor(counts ? 0x000000 : 0x808080);
         if (column == 0) {
-            color = Rgb(0x000000);
+            color = ToQColor(0x000000);
         } else if (column == kAcuteColumn || column == kLateColumn) {
             const bool intended = column == kAcuteColumn ? c.AcuteIntended : c.LateIntended;
             if (intended && !(c.include && c.simulation)) {
-                color = Rgb(0xC00000);
+                color = ToQColor(0xC00000);
             }
         }
         g.setPen(color);
@@ -383,7 +379,7 @@ bool VelquinWndw::TotalsListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
 }
 
 bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, int, int, int) {
-    g.setPen(Rgb(0x000000));
+    g.setPen(ToQColor(0x000000));
     return false;
 }
 
@@ -444,10 +440,10 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     QColor mainColor = ToQColor(gBlack);
     if (gIncludeRepopulation) {
         if (GetTotalPC(gAcute) > GetTotalBED(gAcute)) {
-            mainColor = Rgb(0xFF4040);
+            mainColor = ToQColor(0xFF4040);
         }
     } else if (GetTotalBED(gAcute) < 0) {
-        mainColor = Rgb(0x802020);
+        mainColor = ToQColor(0x802020);
     }
 
     const QPaintDevice* device = g.device();
@@ -508,7 +504,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         const QFont small = PlanLayoutFont(9, false);
         const QFontMetricsF m9(small, device);
         g.setFont(small);
-        g.setPen(Rgb(0xC00000));
+        g.setPen(ToQColor(0xC00000));
         const int Wc = static_cast<int>(m9.horizontalAdvance(capped));
         g.drawText((W - Wc) / 2, static_cast<int>(titleBottom + m9.ascent()), capped);
     }

@@ -273,11 +273,6 @@ VelquinPrefsWndw1::~VelquinPrefsWndw1() {
     }
 }
 
-const VelquinPrefsWndw1::ControlDescription*
-VelquinPrefsWndw1::DescriptionOf(const QString& name) const {
-    return descriptions_.value(name, nullptr);
-}
-
 // --- Construction ------------------------------------------------------------------------------
 
 QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
@@ -380,7 +375,6 @@ QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
         w->setFocusPolicy(Qt::NoFocus);
     }
     Register(w); // refuses a second control of one name
-    descriptions_.insert(w->objectName(), &d);
     return w;
 }
 

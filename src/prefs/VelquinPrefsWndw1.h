@@ -79,9 +79,6 @@ public:
     // The single instance, created (hidden, opening sequence run) when none exists.
     static VelquinPrefsWndw1* Instance();
 
-    // The description of the control of that name; nullptr when there is none.
-    const ControlDescription* DescriptionOf(const QString& name) const;
-
     void Open() override; // the window's Open event
 
     // The controls are reached by their names (NamedControls' Control): the frame's "ListBox1"
@@ -238,7 +235,6 @@ public:
     void DoCopyDoctors();
     void DoCopyResidents();
     void DoCopyPlanners();
-    void DoCopyAllStaff();
     // Deletes the row of name from a staff table in a transaction of its own; true when done.
     bool DoDeleteDBPerson(const std::string& table, const std::string& name);
     // The staff pages' part of UpdatePrefsBtns (the Delete buttons).
@@ -324,6 +320,5 @@ private:
                                             double largest, void (VelquinPrefsWndw1::*restore)());
 
     FieldInput* input_ = nullptr;
-    QHash<QString, const ControlDescription*> descriptions_;
     bool closing_ = false;
 };

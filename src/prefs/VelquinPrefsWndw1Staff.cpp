@@ -709,17 +709,6 @@ void VelquinPrefsWndw1::DoCopyPlanners() {
     }
 }
 
-void VelquinPrefsWndw1::DoCopyAllStaff() {
-    UpdateNameLists();
-    bool all = true;
-    for (int page = 0; page < 3; ++page) {
-        all = CopyStaffList(page) && all;
-    }
-    ShowMessage(all ? "The Doctors, Residents and Planners SQL name tables have been sucessfully "
-                      "updated."
-                    : "An error ocurred while updating the name lists.");
-}
-
 // --- Handlers ----------------------------------------------------------------------------------
 
 void VelquinPrefsWndw1::doctorsList_CellClick(int row, int column) {

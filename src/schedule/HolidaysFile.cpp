@@ -23,13 +23,10 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
            EqualsIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
-// A set name comes from plan documents too: it must not lead out of the holidays folder.
-bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '/' || c == '\\' || c == '\0'; });
+// A set name comes from plan documents too: a plain file name, and more strictly than other
+// names from data, one with no ".." anywhere in it.
+bool IsHolidaySetName(std::string_view name) {
+    return IsPlainFileName(name) && name.find("..") == std::string_view::npos;
 }
 
 } // namespace
@@ -64,7 +61,7 @@ bool ReadHolidaySet(const std::string& name, HolidayClass& rules) {
         rules = std::move(staged);
         return true;
     }
-    if (EndsWithIgnoringCase(name, ".txt") || !IsPlainFileName(name)) {
+    if (EndsWithIgnoringCase(name, ".txt") || !IsHolidaySetName(name)) {
         return false;
     }
     const std::string fileName = name + ".txt";

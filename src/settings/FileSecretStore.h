@@ -21,8 +21,6 @@ public:
     bool Store(const std::string& entry, const std::string& secret) override;
     std::optional<std::string> Fetch(const std::string& entry) override;
 
-    const std::filesystem::path& Path() const { return path_; }
-
 private:
     // The entries of the file; an absent file gives none, a file that cannot be read or parsed
     // gives nullopt (and is never overwritten).

@@ -93,12 +93,6 @@ bool IsStaffTable(const std::string& table) {
     return table == "Doctors" || table == "Residents" || table == "Planners";
 }
 
-// A plain file name: nothing in it can lead out of the staff folder.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 std::optional<fs::path> StaffFolder() {
     const fs::path dataFolder = GetDataFolder();
     std::error_code error;

@@ -212,6 +212,11 @@ std::optional<fs::path> WriteUniqueFile(const fs::path& folder, std::string_view
     return std::nullopt;
 }
 
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 bool IsAtomicWriteTemporaryName(std::string_view name) {
     const std::size_t mark = name.rfind(kTemporaryMark);
     if (mark == std::string_view::npos || mark == 0) {

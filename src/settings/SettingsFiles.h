@@ -62,6 +62,11 @@ std::optional<std::filesystem::path> WriteUniqueFile(const std::filesystem::path
 constexpr std::filesystem::perms kOwnerOnlyFile =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
+// Whether a name from data (a staff list, a holiday set, a plan image) is a plain file name, one
+// that cannot lead out of the folder it is joined to: not empty, not "." or "..", and without a
+// slash, a backslash or a NUL.
+bool IsPlainFileName(std::string_view name);
+
 // Whether name is what WriteFileAtomically calls a temporary file ("<name>.tmp-" and 16 hex
 // digits).
 bool IsAtomicWriteTemporaryName(std::string_view name);

@@ -1,6 +1,7 @@
 #include "settings/WindowsStateClass.h"
 
 #include "engine/BinaryStream.h"
+#include "engine/NumericGuards.h"
 #include "settings/SettingsFiles.h"
 #include "settings/WindowsHost.h"
 #include "state/AppVersion.h"
@@ -17,14 +18,10 @@ namespace {
 
 constexpr const char* kHeader = "Velquin Window States";
 
-int32_t ToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 // (a) / 2 + b in floating point, truncated toward zero.
 int32_t HalfPlus(int64_t a, int64_t b) {
-    return ToInt32(static_cast<int64_t>(static_cast<double>(a) / 2.0 + static_cast<double>(b)));
+    return ClampToInt32(
+        static_cast<int64_t>(static_cast<double>(a) / 2.0 + static_cast<double>(b)));
 }
 
 } // namespace
@@ -37,15 +34,15 @@ void WindowsStateClass::MeasureMainScreen() {
     mainScreenAvailWidth = screen.availWidth;
     mainScreenAvailTop = screen.availTop;
     mainScreenAvailLeft = screen.availLeft;
-    mainScreenRight = ToInt32(int64_t{mainScreenAvailLeft} + mainScreenAvailWidth);
-    mainScreenBottom = ToInt32(int64_t{mainScreenAvailTop} + mainScreenAvailHeight);
+    mainScreenRight = ClampToInt32(int64_t{mainScreenAvailLeft} + mainScreenAvailWidth);
+    mainScreenBottom = ClampToInt32(int64_t{mainScreenAvailTop} + mainScreenAvailHeight);
 }
 
 void WindowsStateClass::KeepOnScreen(int32_t& top, int32_t& left, int32_t outerWidth,
                                      int32_t outerHeight) const {
     // Right and bottom first, so that a window larger than the area still shows its title bar.
-    left = ToInt32(std::min<int64_t>(left, int64_t{mainScreenRight} - outerWidth));
-    top = ToInt32(std::min<int64_t>(top, int64_t{mainScreenBottom} - outerHeight));
+    left = ClampToInt32(std::min<int64_t>(left, int64_t{mainScreenRight} - outerWidth));
+    top = ClampToInt32(std::min<int64_t>(top, int64_t{mainScreenBottom} - outerHeight));
     left = std::max(left, mainScreenAvailLeft);
     top = std::max(top, mainScreenAvailTop);
 }
@@ -67,24 +64,24 @@ void WindowsStateClass::Init() {
     const int32_t escWidth = esc.ContentWidth();
     VelquinWndwLeft =
         HalfPlus(int64_t{mainScreenAvailWidth} - planWidth - escWidth - 8, mainScreenAvailLeft);
-    VelquinWndwLeft = std::max(VelquinWndwLeft, ToInt32(int64_t{mainScreenAvailLeft} + 8));
+    VelquinWndwLeft = std::max(VelquinWndwLeft, ClampToInt32(int64_t{mainScreenAvailLeft} + 8));
     const WindowRect planBounds = plan.OuterBounds();
     KeepOnScreen(VelquinWndwTop, VelquinWndwLeft, planBounds.width, planBounds.height);
 
-    CalendarWndwTop = ToInt32(int64_t{VelquinWndwTop} + 40);
-    CalendarWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 40);
-    DatabaseWndwTop = ToInt32(int64_t{VelquinWndwTop} + 60);
-    DatabaseWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 60);
-    PreviewWndwTop = ToInt32(int64_t{mainScreenAvailTop} + 60);
-    PreviewWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 20);
+    CalendarWndwTop = ClampToInt32(int64_t{VelquinWndwTop} + 40);
+    CalendarWndwLeft = ClampToInt32(int64_t{VelquinWndwLeft} + 40);
+    DatabaseWndwTop = ClampToInt32(int64_t{VelquinWndwTop} + 60);
+    DatabaseWndwLeft = ClampToInt32(int64_t{VelquinWndwLeft} + 60);
+    PreviewWndwTop = ClampToInt32(int64_t{mainScreenAvailTop} + 60);
+    PreviewWndwLeft = ClampToInt32(int64_t{VelquinWndwLeft} + 20);
     PlotWndwWidth = 490;
     PlotWndwHeight = 560;
-    PlotWndwTop = ToInt32(int64_t{VelquinWndwTop} + 80);
-    PlotWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + 80);
+    PlotWndwTop = ClampToInt32(int64_t{VelquinWndwTop} + 80);
+    PlotWndwLeft = ClampToInt32(int64_t{VelquinWndwLeft} + 80);
     ESCWndwTop = VelquinWndwTop;
-    ESCWndwLeft = ToInt32(int64_t{VelquinWndwLeft} + planWidth + 8);
+    ESCWndwLeft = ClampToInt32(int64_t{VelquinWndwLeft} + planWidth + 8);
     if (int64_t{mainScreenRight} - 8 < int64_t{ESCWndwLeft} + escWidth) {
-        ESCWndwLeft = ToInt32(int64_t{mainScreenRight} - 8 - escWidth);
+        ESCWndwLeft = ClampToInt32(int64_t{mainScreenRight} - 8 - escWidth);
     }
 
     laidOut_ = true;
@@ -111,7 +108,7 @@ void WindowsStateClass::PlacePreview(StateWindow& preview) {
     const int64_t excess = int64_t{PreviewWndwTop} + preview.ContentTop() - bounds.top +
                            bounds.height - mainScreenBottom;
     if (excess > 0) {
-        bounds.height = ToInt32(std::max<int64_t>(1, bounds.height - excess));
+        bounds.height = ClampToInt32(std::max<int64_t>(1, bounds.height - excess));
     }
     KeepOnScreen(PreviewWndwTop, PreviewWndwLeft, bounds.width, bounds.height);
     bounds.top = PreviewWndwTop;
@@ -189,8 +186,8 @@ void WindowsStateClass::ValidateTopLeft(const StateWindow& window, int32_t& top,
         std::max<int64_t>(minLeft, int64_t{mainScreenRight} - window.ContentWidth() - 1);
     const int64_t maxTop =
         std::max<int64_t>(minTop, int64_t{mainScreenBottom} - window.ContentHeight() - 1);
-    top = ToInt32(std::clamp<int64_t>(top, minTop, maxTop));
-    left = ToInt32(std::clamp<int64_t>(left, minLeft, maxLeft));
+    top = ClampToInt32(std::clamp<int64_t>(top, minTop, maxTop));
+    left = ClampToInt32(std::clamp<int64_t>(left, minLeft, maxLeft));
 }
 
 void WindowsStateClass::ValidateAll() {

@@ -3,6 +3,7 @@
 #include "engine/BinaryStream.h"
 #include "engine/CourseRules.h"
 #include "engine/IsoEffectClass.h"
+#include "engine/NumericGuards.h"
 #include "engine/ParseColor.h"
 #include "schedule/DateTime.h"
 #include "schedule/FractionDates.h"
@@ -79,16 +80,6 @@ double ReadFinite(BinaryStream& stream) {
         throw DamagedDocument();
     }
     return value;
-}
-
-int32_t ClampToInt32(int64_t value) {
-    if (value < std::numeric_limits<int32_t>::min()) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    if (value > std::numeric_limits<int32_t>::max()) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    return static_cast<int32_t>(value);
 }
 
 // A selector of the windows outside its range falls back to its first choice.

@@ -844,30 +844,6 @@ bool AppDatabase::CreateRemoteTable(const QString& table, QSqlError* failure) {
     return ExecOn(*myRemoteDB, sql, failure);
 }
 
-bool AppDatabase::CreateRemoteDatabaseTable() {
-    if (!myRemoteDB) {
-        return false;
-    }
-    QSqlError failure;
-    if (!CreateRemoteTable(kPatients, &failure)) {
-        DisplayRemoteDatabaseError(QStringLiteral("CreateRemoteDatabaseTable"), failure, false);
-        return false;
-    }
-    return true;
-}
-
-bool AppDatabase::CreateRemoteNamesTable(const QString& table) {
-    if (!myRemoteDB || !IsStaffTable(table)) {
-        return false;
-    }
-    QSqlError failure;
-    if (!CreateRemoteTable(table, &failure)) {
-        DisplayRemoteDatabaseError(QStringLiteral("CreateRemoteNamesTable"), failure, false);
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
 // The port the client library connects to when the settings name none.

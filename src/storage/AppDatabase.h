@@ -79,8 +79,6 @@ public:
     bool CreateLocalDatabaseFile();
     // table: "Doctors", "Residents" or "Planners".
     bool CreateLocalNamesTable(const QString& table);
-    bool CreateRemoteDatabaseTable();
-    bool CreateRemoteNamesTable(const QString& table);
     static QString CreateSQLPatientsTableMessage(const QString& table,
                                                  Dialect dialect = Dialect::SQLite);
     static QString CreateSQLNamesTableMessage(const QString& table,

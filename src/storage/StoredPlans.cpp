@@ -27,12 +27,6 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A name from data never leads out of its folder.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 QByteArray ToBytes(const BinaryStream& stream) {
     const std::vector<std::uint8_t>& bytes = stream.Bytes();
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -47,14 +41,6 @@ std::string DatabaseDateText(double secondsFrom1970) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.Year()),
                   static_cast<int>(date.Month()), static_cast<int>(date.Day()));
     return text;
-}
-
-bool WritePlanImageFile(const std::string& fileName) {
-    if (!IsPlainFileName(fileName)) {
-        return false;
-    }
-    const fs::path file = GetDataFolder() / fileName;
-    return WritePlanDocumentFile(QString::fromStdString(file.string()));
 }
 
 bool AddPatientToDatabase() {

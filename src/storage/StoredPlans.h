@@ -13,10 +13,6 @@
 // True when the row was stored.
 bool AddPatientToDatabase();
 
-// Writes the open plan as a plan document into the file of that name in the data folder; true
-// when the whole document was written. The name is a plain file name.
-bool WritePlanImageFile(const std::string& fileName);
-
 // Writes the stored document of the row with that key into a new file of this run's private
 // fetch folder (FetchedImageFolder: "VelquinTempFileImage-<unique>.vqn", mode 0600) and returns
 // its path; "unknown.vqn" when nothing was written. Opening the file removes it.

@@ -5,6 +5,7 @@
 
 #include "app/AccessKeys.h"
 #include "app/App.h"
+#include "app/ControlKey.h"
 #include "app/ModelValues.h"
 #include "app/NumericKeyFilters.h"
 #include "app/Pictures.h"
@@ -32,7 +33,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,10 +85,6 @@ std::string RefusedLateTissue(const ToleranceClass& e) {
     }
     check(Quantity::DTk, e.DTk, "#.000");
     return refused;
-}
-
-bool ControlHeld() {
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 ToleranceClass* ChosenEntry() {
@@ -752,7 +748,7 @@ void ToleranceWndw::EntryStep(bool up, Quantity quantity, const std::function<do
                               const std::function<void()>& writer,
                               const std::function<void()>& textChange) {
     if (double* v = value()) {
-        *v = SteppedIn(EditingWindow::Tolerance, quantity, *v, up, ControlHeld());
+        *v = SteppedIn(EditingWindow::Tolerance, quantity, *v, up, ControlKeyHeld());
     }
     writer();
     // The stepped value is stored as the field shows it.
@@ -760,7 +756,7 @@ void ToleranceWndw::EntryStep(bool up, Quantity quantity, const std::function<do
 }
 
 void ToleranceWndw::TDNumFArrows_Step(bool up) {
-    const double s = ControlHeld() ? 5 : 1;
+    const double s = ControlKeyHeld() ? 5 : 1;
     gToleranceDpF = up ? std::min(gToleranceDpF + s, 999.0) : std::max(gToleranceDpF - s, 1.0);
     UpdateTDDpF();
     TDDpF_TextChange();
@@ -787,7 +783,7 @@ void ToleranceWndw::lateRepairArrows_Step(bool up) {
 
 void ToleranceWndw::AlphaArrows_Step(bool up) {
     if (ToleranceClass* e = ChosenEntry()) {
-        const double s = ControlHeld() ? 0.0005 : 0.0001;
+        const double s = ControlKeyHeld() ? 0.0005 : 0.0001;
         SetToleranceValue(e, GetToleranceValue(e) + (up ? s : -s));
     }
     UpdateAlpha();

@@ -32,24 +32,14 @@ public:
 
 class FakeCalendar : public QWidget, public CalendarView {
 public:
-    FakeCalendar() {
-        for (QWidget*& month : months) {
-            month = new QWidget(this);
-        }
-    }
     void BuildCalendarCourseList() override {
         gCalls.push_back(gCalendarCoursesChanged ? "Build(changed)" : "Build(unchanged)");
         gCalendarCoursesChanged = false;
     }
     void UpdateControls() override { gCalls.push_back("UpdateControls"); }
     void UpdateMenus() override { gCalls.push_back("UpdateMenus"); }
-    QWidget* Calendar1() override { return months[0]; }
-    QWidget* Calendar2() override { return months[1]; }
-    QWidget* Calendar3() override { return months[2]; }
-    QWidget* Calendar4() override { return months[3]; }
     void UpdateWindow() override { gCalls.push_back("UpdateWindow"); }
     void UpdatePatientInfo() override { gCalls.push_back("UpdatePatientInfo"); }
-    QWidget* months[4] = {};
 };
 
 class Refresh : public ::testing::Test {

@@ -518,21 +518,28 @@ namespace {
 TEST(ModalityGroupsTest, EachModalityBelongsToItsGroups) {
     struct Case {
         int32_t type;
-        bool fractionated, brachytherapy, implant, tissueModel;
+        bool known, externalBeam, stereotactic, fractionated, givenInFractions, brachytherapy,
+            implant, tissueModel;
     };
+    // An LDR course is given in fractions (its implants) but is not fractionated: its lock group
+    // is the dose rate's, and the reports list its fractions and dose per fraction.
     const Case cases[] = {
-        {CourseType::EBRT, true, false, false, false},
-        {CourseType::SRS, true, false, false, true},
-        {CourseType::HDR, true, true, false, true},
-        {CourseType::LDR, false, true, true, false},
-        {CourseType::Perm, false, true, true, false},
-        {CourseType::SBRT, true, false, false, true},
-        {-1, false, false, false, false},
-        {6, false, false, false, false},
+        {CourseType::EBRT, true, true, false, true, true, false, false, false},
+        {CourseType::SRS, true, true, true, true, true, false, false, true},
+        {CourseType::HDR, true, false, false, true, true, true, false, true},
+        {CourseType::LDR, true, false, false, false, true, true, true, false},
+        {CourseType::Perm, true, false, false, false, false, true, true, false},
+        {CourseType::SBRT, true, true, true, true, true, false, false, true},
+        {-1, false, false, false, false, false, false, false, false},
+        {6, false, false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
+        EXPECT_EQ(IsKnownCourseType(c.type), c.known);
+        EXPECT_EQ(IsExternalBeamType(c.type), c.externalBeam);
+        EXPECT_EQ(IsStereotacticType(c.type), c.stereotactic);
         EXPECT_EQ(IsFractionatedType(c.type), c.fractionated);
+        EXPECT_EQ(IsGivenInFractionsType(c.type), c.givenInFractions);
         EXPECT_EQ(IsBrachytherapyType(c.type), c.brachytherapy);
         EXPECT_EQ(IsImplantType(c.type), c.implant);
         EXPECT_EQ(IsTissueModelType(c.type), c.tissueModel);

@@ -1,6 +1,7 @@
 #include "GuiInput.h"
 #include "RecalcTestSupport.h"
 
+#include "app/ControlKey.h"
 #include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
 #include "plan/UpDownArrows.h"
@@ -162,6 +163,26 @@ TEST_F(BiologyPanelTest, ArrowsStepAndStopAtTheirBounds) {
     Refresh();
     gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 11.99);
+}
+
+// The panel's arrows take their larger step while Control is held, as every window's arrows do:
+// they ask ControlKeyHeld, whose probe stands for the keyboard here. 3 + 0.1 = 3.1, then
+// 3.1 + 0.5 = 3.6.
+TEST_F(BiologyPanelTest, ArrowsTakeTheControlStepWhileControlIsHeld) {
+    struct ProbeReset {
+        ~ProbeReset() { SetControlKeyProbe({}); }
+    } reset;
+    bool control = false;
+    SetControlKeyProbe([&control] { return control; });
+    gLateABRatio = 3;
+    Refresh();
+    auto* arrows = window_->findChild<UpDownArrows*>(QStringLiteral("AlphaBetaArrows"));
+    ASSERT_NE(arrows, nullptr);
+    gui::Click(arrows->UpButton());
+    EXPECT_DOUBLE_EQ(gLateABRatio, 3.1);
+    control = true;
+    gui::Click(arrows->UpButton());
+    EXPECT_DOUBLE_EQ(gLateABRatio, 3.6);
 }
 
 TEST_F(BiologyPanelTest, AcuteAndLateSwitchTheSideShownOnly) {

@@ -52,10 +52,6 @@ public:
     void BuildCalendarCourseList() override {}
     void UpdateControls() override {}
     void UpdateMenus() override {}
-    QWidget* Calendar1() override { return nullptr; }
-    QWidget* Calendar2() override { return nullptr; }
-    QWidget* Calendar3() override { return nullptr; }
-    QWidget* Calendar4() override { return nullptr; }
     void UpdateWindow() override {}
     void UpdatePatientInfo() override { ++calls_.calendarLine; }
 

@@ -97,6 +97,8 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     EXPECT_EQ(Text(*page, "Repair Thalf (hr)", 2), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Repair Thalf (hr)", 3), QStringLiteral("1.50"));
     EXPECT_EQ(Text(*page, "# fractions", 2), QStringLiteral("5"));
+    // An LDR course's implants are its fractions; a permanent implant has none.
+    EXPECT_EQ(Text(*page, "# fractions", 3), QStringLiteral("2"));
     EXPECT_EQ(Text(*page, "# fractions", 4), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Rx fraction", 3), QStringLiteral("200.0 cGy"));
     EXPECT_EQ(Text(*page, "Rx fraction", 4), QStringLiteral("<none>"));

@@ -285,6 +285,19 @@ TEST_F(LoadHolidaysTest, NoneAndNamesThatLoadNothing) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A holiday set's name comes from plan documents: beyond a plain file name, one with two dots
+// anywhere in it loads nothing, even with its file there.
+TEST_F(LoadHolidaysTest, ASetNameWithTwoDotsLoadsNothing) {
+    WriteFile(Holidays("Clinic..Old.txt"), "Velquin Holidays\r\n0\t2\t14\t0\t1\tClosed\t\r\n");
+    WriteFile(Holidays("Clinic.Old.txt"), "Velquin Holidays\r\n0\t2\t14\t0\t1\tClosed\t\r\n");
+    gHolidays.dateList.push_back(Entry(0, 1, 1, 0, 1));
+    EXPECT_FALSE(LoadHolidays("Clinic..Old"));
+    EXPECT_TRUE(gHolidays.dateList.empty());
+    EXPECT_TRUE(LoadHolidays("Clinic.Old"));
+    EXPECT_EQ(gHolidays.dateList.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(LoadHolidaysTest, MissingHolidaysFolder) {
     fs::remove(folder.path() / "VelquinHolidays");
     EXPECT_FALSE(LoadHolidays("Clinic"));

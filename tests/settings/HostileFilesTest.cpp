@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -290,6 +291,33 @@ TEST_F(HostileFilesTest, LeftoverTemporariesOfAKilledRunAreRemovedOthersKept) {
     for (const char* name : {".tmp-0123456789abcdef", "a.tmp-0123456789abcde",
                              "a.tmp-0123456789abcdefa", "a.tmp-0123456789ABCDEF", "a.tmp"}) {
         EXPECT_FALSE(IsAtomicWriteTemporaryName(name)) << name;
+    }
+}
+
+// A name from data joined to a folder stays in it: no folder part, no parent, no NUL. Two dots
+// inside a name are an ordinary name here (the holiday sets alone refuse them).
+TEST(PlainFileNameTest, ANameFromDataNamesAFileOfItsFolder) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view name;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"Doctors.txt"sv, true},
+        {"Clinic..Old"sv, true},
+        {"...", true},
+        {".hidden"sv, true},
+        {""sv, false},
+        {"."sv, false},
+        {".."sv, false},
+        {"../Outside"sv, false},
+        {"sub/Inner"sv, false},
+        {"sub\\Inner"sv, false},
+        {"/etc/passwd"sv, false},
+        {"Doctors\0.txt"sv, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
     }
 }
 

@@ -81,12 +81,3 @@ const CurlLibrary* Curl() {
 std::string CurlLibraryFailure() {
     return Library().failure;
 }
-
-bool CurlLibraryLoaded() {
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) {
-        return false;
-    }
-    dlclose(handle);
-    return true;
-}

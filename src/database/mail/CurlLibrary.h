@@ -30,5 +30,3 @@ struct CurlLibrary {
 // with the reason in CurlLibraryFailure().
 const CurlLibrary* Curl();
 std::string CurlLibraryFailure();
-// Whether the library is in the process yet (for the tests of start-up).
-bool CurlLibraryLoaded();
