@@ -4,16 +4,16 @@
 
 #include "BenchApp.h"
 
-#include "app/WindowRegistry.h"
 #include "calendar/CalendarWndw.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
-#include "engine/RegimenClass.h"
+#include "engine/FractionDates.h"
+#include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/CalendarMonth.h"
-#include "schedule/FractionDates.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QImage>

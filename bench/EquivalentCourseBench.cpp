@@ -3,9 +3,9 @@
 
 #include "engine/EquivalentCourse.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <benchmark/benchmark.h>
 

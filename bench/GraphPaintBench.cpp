@@ -3,10 +3,10 @@
 
 #include "BenchApp.h"
 
-#include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
 #include "graphs/PlotSurface.h"
 #include "state/Globals.h"
+#include "state/ToleranceClass.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,12 +6,12 @@
 
 #include "BenchApp.h"
 
-#include "app/WindowRegistry.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
+#include "hub/WindowRegistry.h"
 #include "makeup/MakeupWndw.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,12 +4,12 @@
 
 #include "BenchApp.h"
 
-#include "app/WindowRegistry.h"
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
+#include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
-#include "schedule/DateTime.h"
-#include "schedule/HolidayClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/PlanDocument.h"
 
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "BenchApp.h"
 #include "PatientTableBench.h"
 
-#include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
+#include "hub/WindowRegistry.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "storage/AppDatabase.h"

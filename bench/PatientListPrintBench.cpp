@@ -6,9 +6,9 @@
 #include "BenchApp.h"
 #include "PatientTableBench.h"
 
-#include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
+#include "hub/WindowRegistry.h"
 #include "preview/PageFrame.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrintDriver.h"

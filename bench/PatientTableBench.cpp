@@ -2,9 +2,9 @@
 
 #include "BenchApp.h"
 
-#include "app/WindowRegistry.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
+#include "hub/WindowRegistry.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "storage/AppDatabase.h"

@@ -5,9 +5,9 @@
 
 #include "BenchApp.h"
 
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "storage/AppDatabase.h"
 #include "storage/LaunchProgress.h"
 

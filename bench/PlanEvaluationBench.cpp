@@ -2,12 +2,12 @@
 // days, corrections and BEDs, then the plan totals.
 
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/HolidaysFile.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/HolidaysFile.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <benchmark/benchmark.h>
 

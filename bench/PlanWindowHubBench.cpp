@@ -7,18 +7,18 @@
 
 #include "BenchApp.h"
 
-#include "app/WindowRegistry.h"
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
 #include "engine/EquivalentCourse.h"
-#include "engine/RegimenClass.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
-#include "plan/PopupArrow.h"
+#include "hub/WindowRegistry.h"
+#include "kit/PopupArrow.h"
 #include "plan/VelquinWndw.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,12 +4,12 @@
 
 #include "BenchApp.h"
 
-#include "app/WindowRegistry.h"
-#include "engine/RegimenClass.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotWndw.h"
+#include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QKeyEvent>

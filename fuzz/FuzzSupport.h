@@ -3,8 +3,8 @@
 // Shared by the fuzz targets: the program-wide state at its start-up values with every message
 // and beep swallowed, and a private scratch folder for readers that only read files.
 
+#include "base/UserAlerts.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 
 #include <cstddef>
 #include <cstdint>

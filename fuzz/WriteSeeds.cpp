@@ -5,15 +5,15 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/DateTime.h"
-#include "schedule/HolidayClass.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
 #include "settings/FileSecretStore.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/GraphFiles.h"
+#include "state/HolidayClass.h"
 #include "state/PlanDocument.h"
 
 #include <cstdio>

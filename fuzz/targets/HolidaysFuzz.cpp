@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "schedule/HolidayClass.h"
+#include "state/HolidayClass.h"
 
 #include <sstream>
 

@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
-#include "schedule/NoonDates.h"
+#include "state/NoonDates.h"
 #include "state/PlanDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "settings/WindowsStateClass.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,33 +2,33 @@
 
 #include "app/LaunchWndw.h"
 #include "app/MinuteTimer.h"
-#include "app/PlanView.h"
-#include "app/RestoreImageKeeper.h"
 #include "app/ShellServices.h"
-#include "app/WindowRegistry.h"
+#include "base/AppVersion.h"
+#include "base/UserAlerts.h"
 #include "database/mail/MailCenter.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/HolidaysFile.h"
+#include "hub/PlanView.h"
+#include "hub/RestoreImageKeeper.h"
+#include "hub/WindowRegistry.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "settings/StaffLists.h"
 #include "settings/WindowsStateClass.h"
-#include "state/AppVersion.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/HolidaysFile.h"
 #include "state/LoadAltPresets.h"
 #include "state/LoadBiology.h"
-#include "state/UserAlerts.h"
 #include "storage/LaunchProgress.h"
 #include "storage/PlanFiles.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 

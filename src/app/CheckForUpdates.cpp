@@ -4,8 +4,8 @@
 #include "app/UpdateServer.h"
 #include "app/VersionInfoRequest.h"
 #include "app/WaitCursor.h"
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
-#include "state/UserAlerts.h"
 #include "state/VersionReply.h"
 
 #include <optional>

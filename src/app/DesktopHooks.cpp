@@ -1,7 +1,7 @@
 #include "app/DesktopHooks.h"
 
 #include "app/NetworkInterfaces.h"
-#include "state/UserAlerts.h"
+#include "base/UserAlerts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

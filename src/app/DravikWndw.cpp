@@ -1,8 +1,8 @@
 #include "app/DravikWndw.h"
 
 #include "app/DesktopHooks.h"
-#include "app/Pictures.h"
 #include "app/UpdateServer.h"
+#include "kit/Pictures.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

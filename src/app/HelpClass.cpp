@@ -1,7 +1,7 @@
 #include "app/HelpClass.h"
 
+#include "base/UserAlerts.h"
 #include "settings/ProgramFolders.h"
-#include "state/UserAlerts.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "app/HelpClass.h"
 #include "app/UserGuides.h"
+#include "base/UserAlerts.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>

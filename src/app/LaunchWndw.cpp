@@ -1,6 +1,6 @@
 #include "app/LaunchWndw.h"
 
-#include "app/Pictures.h"
+#include "kit/Pictures.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "app/MenuDispatcher.h"
 
 #include "app/App.h"
-#include "app/MenuHandler.h"
-#include "state/UserAlerts.h"
+#include "base/UserAlerts.h"
+#include "hub/MenuHandler.h"
 
 #include <QAction>
 #include <QApplication>

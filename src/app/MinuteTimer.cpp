@@ -1,8 +1,8 @@
 #include "app/MinuteTimer.h"
 
-#include "app/WindowRegistry.h"
-#include "schedule/DateTime.h"
-#include "state/UserAlerts.h"
+#include "base/DateTime.h"
+#include "base/UserAlerts.h"
+#include "hub/WindowRegistry.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/UserAlerts.h"
+#include "base/UserAlerts.h"
 
 #include <optional>
 #include <string>

@@ -9,9 +9,9 @@
 #include "app/RunningCopy.h"
 #include "app/SessionBus.h"
 #include "app/WindowBuffers.h"
-#include "app/WindowRegistry.h"
+#include "base/UserAlerts.h"
+#include "hub/WindowRegistry.h"
 #include "settings/ProgramFolders.h"
-#include "state/UserAlerts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,10 +24,10 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 

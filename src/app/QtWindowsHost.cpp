@@ -1,6 +1,6 @@
 #include "app/QtWindowsHost.h"
 
-#include "app/WindowRegistry.h"
+#include "hub/WindowRegistry.h"
 #include "settings/WindowsStateClass.h"
 
 #include <QGuiApplication>

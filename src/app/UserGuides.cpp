@@ -3,8 +3,8 @@
 #include "app/DesktopHooks.h"
 #include "app/HelpWndw.h"
 #include "app/UpdateServer.h"
+#include "base/UserAlerts.h"
 #include "settings/ProgramFolders.h"
-#include "state/UserAlerts.h"
 
 #include <QString>
 #include <QUrl>

@@ -2,19 +2,19 @@
 
 #include "app/ClockGeometry.h"
 #include "app/DesktopHooks.h"
-#include "app/ModelValues.h"
-#include "app/Pictures.h"
 #include "app/UpdateServer.h"
 #include "app/VersionInfoRequest.h"
+#include "base/AppVersion.h"
+#include "base/UserAlerts.h"
+#include "kit/ModelValues.h"
+#include "kit/Pictures.h"
 #include "settings/PrefsClass.h"
-#include "state/AppVersion.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "state/VersionReply.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>

@@ -2,17 +2,17 @@
 // ESC-course classes. See BiologyWndw.h.
 #include "biology/BiologyWndw.h"
 
-#include "app/AccessKeys.h"
-#include "app/ModelValues.h"
-#include "app/NumericKeyFilters.h"
+#include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"
 #include "engine/CourseRules.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
+#include "kit/AccessKeys.h"
+#include "kit/ModelValues.h"
+#include "kit/NumericKeyFilters.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

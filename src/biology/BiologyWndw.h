@@ -8,10 +8,10 @@
 // gBiologyCourse, AltBiologyWndw the equivalent single course. One instance of each at a time;
 // closing ends it.
 
-#include "app/FieldInput.h"
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
-#include "engine/Color.h"
+#include "base/Color.h"
+#include "hub/OpenEventHandler.h"
+#include "kit/FieldInput.h"
+#include "kit/NamedControls.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "calendar/CalendarCourseList.h"
 
-#include "app/ModelValues.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
-#include "plan/PlanListDelegate.h"
+#include "kit/ModelValues.h"
+#include "kit/PlanListDelegate.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <QDate>
 #include <QHeaderView>

@@ -11,7 +11,7 @@
 // white and light grey background. In ESC mode every row is greyed on the alternating background.
 // The window decides what a click does; the list tells which course a row shows.
 
-#include "plan/PlanListBox.h"
+#include "kit/PlanListBox.h"
 
 #include <QColor>
 

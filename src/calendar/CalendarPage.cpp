@@ -1,12 +1,12 @@
 #include "calendar/CalendarPage.h"
 
-#include "app/ModelValues.h"
-#include "engine/Color.h"
-#include "engine/RegimenClass.h"
+#include "base/Color.h"
+#include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "schedule/CalendarFont.h"
-#include "schedule/DayStatus.h"
+#include "state/DayStatus.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -4,17 +4,17 @@
 // sets in CalendarWndwHolidays.cpp, the course panel in CalendarWndwCourses.cpp.
 #include "calendar/CalendarWndw.h"
 
-#include "app/AppWindow.h"
-#include "app/FieldInput.h"
-#include "app/NumericKeyFilter.h"
-#include "app/Pictures.h"
-#include "app/WindowFrame.h"
-#include "app/WindowRegistry.h"
 #include "calendar/CalendarCourseList.h"
 #include "calendar/MonthCanvas.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
+#include "kit/FieldInput.h"
+#include "kit/NumericKeyFilter.h"
+#include "kit/Pictures.h"
+#include "kit/PlanCanvas.h"
+#include "kit/UpDownArrows.h"
+#include "kit/WindowFrame.h"
 #include "menus/CalendarMenuBar.h"
-#include "plan/PlanCanvas.h"
-#include "plan/UpDownArrows.h"
 #include "settings/WindowsStateClass.h"
 
 #include <QAbstractButton>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/CalendarView.h"
-#include "app/MenuHandler.h"
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
+#include "base/DateTime.h"
+#include "hub/CalendarView.h"
+#include "hub/MenuHandler.h"
+#include "hub/OpenEventHandler.h"
+#include "kit/NamedControls.h"
 #include "preview/PrintableWindow.h"
 #include "schedule/CalendarMonth.h"
-#include "schedule/DateTime.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -4,14 +4,14 @@
 // and a set the plan names that is not there keeps its name and shows as missing.
 #include "calendar/CalendarWndw.h"
 
-#include "app/PlanChanges.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/HolidayRules.h"
-#include "schedule/HolidaysFile.h"
+#include "base/UserAlerts.h"
+#include "hub/PlanChanges.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/HolidayClass.h"
+#include "state/HolidayRules.h"
+#include "state/HolidaysFile.h"
 #include "storage/PlanFileHooks.h"
 
 #include <QComboBox>

@@ -1,17 +1,17 @@
 // The calendar's four shown months: navigation, the year field, painting and the clicks on days.
 #include "calendar/CalendarWndw.h"
 
-#include "app/PlanChanges.h"
+#include "base/UserAlerts.h"
 #include "calendar/CalendarClicks.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
-#include "engine/RegimenClass.h"
-#include "schedule/FractionDates.h"
-#include "schedule/NoonDates.h"
+#include "engine/FractionDates.h"
+#include "hub/PlanChanges.h"
 #include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
 #include "state/NumericParsers.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "calendar/MonthDrawing.h"
 
-#include "app/ModelValues.h"
+#include "kit/ModelValues.h"
 #include "schedule/CalendarFont.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/LocalDay.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/LocalDay.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "database/PatientListModel.h"
 
-#include "app/ModelValues.h"
-#include "schedule/NoonDates.h"
+#include "kit/ModelValues.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
 
 #include <QLocale>
 

@@ -10,7 +10,7 @@
 // Tissue quantities are program-wide, one value for the acute and one for the late tissue;
 // course quantities are fields of a course (RegimenClass).
 
-#include "engine/RegimenClass.h"
+#include "state/RegimenClass.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "engine/CourseEvaluation.h"
 
+#include "base/NumericGuards.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 

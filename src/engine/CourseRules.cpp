@@ -1,8 +1,8 @@
 #include "engine/CourseRules.h"
 
+#include "base/NumericGuards.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
 #include "engine/TissuePairs.h"
 
 #include <algorithm>

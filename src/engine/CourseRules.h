@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ClinicalQuantities.h"
-#include "engine/RegimenClass.h"
-#include "engine/VelquinClass.h"
+#include "state/RegimenClass.h"
+#include "state/VelquinClass.h"
 
 #include <cstdint>
 
@@ -17,12 +17,6 @@
 // fractions times the dose per fraction at the calculation point once a rule has run; while the
 // total dose is locked, the rules divide the total the user locked (LockedTotalDose), so that
 // typing a dose per fraction key by key never drifts from it.
-
-// The most fractions a course holds: the bound of the fields and arrows, well within what the
-// fraction scheduler lays on dates, so the course's days (and its repopulation) stay right.
-inline constexpr int32_t kMaxFractions = 999;
-static_assert(RegimenClass::kFractionDateSlots == kMaxFractions + 2,
-              "every fraction of a course has a date slot");
 
 // EBRT, SRS, HDR, LDR, Perm and SBRT: the codes a course's type may hold; a document may carry
 // another, which belongs to no group below.

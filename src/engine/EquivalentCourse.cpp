@@ -1,17 +1,17 @@
 #include "engine/EquivalentCourse.h"
 
+#include "base/NumericGuards.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
-#include "engine/PresetClass.h"
-#include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
-#include "schedule/FractionDates.h"
-#include "schedule/NoonDates.h"
 #include "state/DerivedCourses.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/PresetClass.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "engine/FractionatedBED.h"
 
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
+#include "base/NumericGuards.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "engine/Implants.h"
 
+#include "base/NumericGuards.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
-#include "schedule/FractionDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,21 +1,15 @@
 #pragma once
 
+#include "state/RegimenClass.h"
+
 #include <cstdint>
 #include <string>
-
-class RegimenClass;
 
 // Radionuclides and the formulas of temporary (LDR) and permanent implants. Half-lives and
 // repair half-times in hours, rates per hour, doses in cGy on the course and Gy in the LQ
 // formulas. Every evaluator and solver follows gBioModel (0 BED, 1 TDF, else 0) and never
 // returns NaN or infinity: a decay constant, implant time or RBE that the formula would divide
 // by, and that is not positive, gives 0.
-
-// Radionuclide codes that the program itself chooses or tests for; every code is the stored
-// value of RegimenClass::isotope.
-struct IsotopeCode {
-    enum : int32_t { Pd103 = 103, I125 = 125, Ir192 = 192, Other = 999 };
-};
 
 // Radionuclide table by code (the mass number; 0 "Other", 999 the user's own from the
 // preferences, any other code takes the I-125 half-life).

@@ -1,21 +1,21 @@
 #include "engine/MakeupCourse.h"
 
+#include "base/CivilDays.h"
+#include "base/NumericGuards.h"
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
-#include "schedule/CivilDays.h"
-#include "schedule/LocalDay.h"
-#include "schedule/NextTreatmentDay.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/LocalDay.h"
+#include "state/NextTreatmentDay.h"
+#include "state/NoonDates.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <array>

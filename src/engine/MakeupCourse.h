@@ -14,7 +14,7 @@
 // Doses in cGy at the course's prescription point, BED in Gy, dates as seconds since 1970 held
 // at local noon.
 
-#include "engine/Color.h"
+#include "base/Color.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,15 @@
 #include "engine/PlanEvaluation.h"
 
+#include "base/NumericGuards.h"
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
-#include "schedule/FractionDates.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <climits>

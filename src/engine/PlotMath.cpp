@@ -1,14 +1,14 @@
 #include "engine/PlotMath.h"
 
+#include "base/NumericGuards.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
-#include "engine/ToleranceClass.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/ToleranceClass.h"
 
 #include <algorithm>
 #include <array>

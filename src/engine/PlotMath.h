@@ -5,7 +5,7 @@
 // course-type dispatch of BED and dose-per-fraction solutions, and the series the fractionation
 // graphs plot. Every series works on a copy of a course and never writes the plan.
 
-#include "engine/RegimenClass.h"
+#include "state/RegimenClass.h"
 
 #include <cstdint>
 #include <string>

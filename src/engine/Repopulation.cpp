@@ -1,11 +1,11 @@
 #include "engine/Repopulation.h"
 
+#include "base/CivilDays.h"
+#include "base/NumericGuards.h"
 #include "engine/FractionatedBED.h"
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
-#include "schedule/CivilDays.h"
-#include "schedule/LocalDay.h"
 #include "state/Globals.h"
+#include "state/LocalDay.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,9 @@
 // the caption, the tolerance course and the tolerance file's text. See ToleranceEstimate.h.
 #include "engine/ToleranceEstimate.h"
 
+#include "base/NumericGuards.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 

@@ -7,8 +7,8 @@
 // hands out a NaN or an infinity, and nothing here writes a program-wide value.
 
 #include "engine/PlotMath.h" // CalcNTCP, NTCPCourseBED: the NTCP graph draws the same model
-#include "engine/RegimenClass.h"
-#include "engine/ToleranceClass.h"
+#include "state/RegimenClass.h"
+#include "state/ToleranceClass.h"
 
 #include <array>
 #include <cstdint>

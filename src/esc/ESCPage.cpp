@@ -1,18 +1,18 @@
 #include "esc/ESCPage.h"
 
-#include "app/DrawSubscriptText.h"
-#include "app/ModelValues.h"
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
+#include "kit/DrawSubscriptText.h"
+#include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -10,11 +10,11 @@
 // the close box ends it. Its controls are made from its layout table and reached by their names
 // (NamedControls' Control), the object names the table gives.
 
-#include "app/EscView.h"
-#include "app/FieldInput.h"
-#include "app/MenuHandler.h"
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
+#include "hub/EscView.h"
+#include "hub/MenuHandler.h"
+#include "hub/OpenEventHandler.h"
+#include "kit/FieldInput.h"
+#include "kit/NamedControls.h"
 #include "preview/PrintableWindow.h"
 
 #include <QMainWindow>

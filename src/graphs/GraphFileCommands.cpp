@@ -1,13 +1,13 @@
 #include "graphs/GraphFileCommands.h"
 
 #include "app/ImageFileTypes.h"
+#include "base/UserAlerts.h"
 #include "graphs/Picture.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/GraphFiles.h"
 #include "state/NumericParsers.h"
-#include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
 

@@ -1,9 +1,9 @@
-#include "engine/IsoEffectClass.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
 #include "graphs/Graphs.h"
 #include "graphs/PlotFrame.h"
 #include "state/Globals.h"
+#include "state/IsoEffectClass.h"
 
 #include <algorithm>
 #include <cmath>

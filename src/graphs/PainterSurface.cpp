@@ -1,6 +1,6 @@
 #include "graphs/PlotSurface.h"
 
-#include "app/DrawSubscriptText.h"
+#include "kit/DrawSubscriptText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

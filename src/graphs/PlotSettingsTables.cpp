@@ -2,12 +2,12 @@
 // settings transaction its OK, Cancel and Defaults buttons work on.
 #include "graphs/PlotSettingsTables.h"
 
+#include "base/NumericGuards.h"
 #include "engine/ClinicalQuantities.h"
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
 #include "state/ProgramDefaults.h"
+#include "state/RegimenClass.h"
 #include "state/WindowCodes.h"
 
 #include <algorithm>

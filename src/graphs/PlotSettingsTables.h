@@ -12,9 +12,9 @@
 //
 // Settings are reached through plain accessors of the program-wide state, so a table row says
 // all there is to know about a control.
-#include "app/NumericKeyFilters.h"
+#include "base/Color.h"
 #include "engine/ClinicalQuantities.h"
-#include "engine/Color.h"
+#include "kit/NumericKeyFilters.h"
 #include "state/GraphFiles.h"
 
 #include <cstdint>

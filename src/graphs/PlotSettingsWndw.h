@@ -13,9 +13,9 @@
 // control, one descriptor per numeric field. A new instance is made for each opening (the graph
 // window's "Settings..."), shown application-modal and destroyed when it closes. Its controls
 // are registered under their layout rows' names (`Control`, `Controls`).
-#include "app/FieldInput.h"
-#include "app/NamedControls.h"
 #include "graphs/PlotSettingsTables.h"
+#include "kit/FieldInput.h"
+#include "kit/NamedControls.h"
 
 #include <QDialog>
 #include <QHash>

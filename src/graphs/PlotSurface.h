@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color.h"
+#include "base/Color.h"
 
 #include <QImage>
 #include <QRectF>

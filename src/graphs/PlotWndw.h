@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/FieldInput.h"
-#include "app/MenuHandler.h"
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
-#include "app/PlotView.h"
+#include "hub/MenuHandler.h"
+#include "hub/OpenEventHandler.h"
+#include "hub/PlotView.h"
+#include "kit/FieldInput.h"
+#include "kit/NamedControls.h"
 #include "preview/PrintableWindow.h"
 
 #include <QMainWindow>

@@ -1,15 +1,15 @@
-#include "app/AppWindow.h"
-#include "app/WindowRegistry.h"
 #include "engine/CourseRules.h"
-#include "engine/IsoEffectClass.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
-#include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
 #include "graphs/Picture.h"
 #include "graphs/PlotFrame.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
+#include "state/IsoEffectClass.h"
 #include "state/NumberFormat.h"
+#include "state/ToleranceClass.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "makeup/CalendarWindow.h"
 
-#include "app/AccessKeys.h"
-#include "app/FieldInput.h"
-#include "schedule/NoonDates.h"
+#include "kit/AccessKeys.h"
+#include "kit/FieldInput.h"
+#include "state/NoonDates.h"
 
 #include <QComboBox>
 #include <QFont>

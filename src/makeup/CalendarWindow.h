@@ -6,8 +6,8 @@
 // answers the chosen day at 12:00 local time; Cancel, Escape or any other close answers the date
 // it was given. The calendar rules are in schedule/DatePicker.
 
+#include "base/DateTime.h"
 #include "schedule/DatePicker.h"
-#include "schedule/DateTime.h"
 
 #include <QDialog>
 #include <QLabel>

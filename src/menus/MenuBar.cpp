@@ -1,7 +1,7 @@
 #include "menus/MenuBar.h"
 
 #include "app/MenuDispatcher.h"
-#include "app/Pictures.h"
+#include "kit/Pictures.h"
 #include "menus/StandardEditCommands.h"
 #include "state/Globals.h"
 

@@ -1,13 +1,13 @@
 #include "plan/BEDTableExport.h"
 
+#include "base/UserAlerts.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QDir>

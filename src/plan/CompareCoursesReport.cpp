@@ -1,16 +1,16 @@
 #include "plan/CompareCoursesReport.h"
 
-#include "app/DrawSubscriptText.h"
-#include "app/ModelValues.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
+#include "kit/DrawSubscriptText.h"
+#include "kit/ModelValues.h"
 #include "plan/PlanReport.h"
 #include "plan/ReportLayout.h"
 #include "preview/PageFrame.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <QPainter>
 #include <QRect>

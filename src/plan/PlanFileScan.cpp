@@ -1,9 +1,9 @@
 #include "plan/PlanFileScan.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/HolidayClass.h"
+#include "base/BinaryStream.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/PlanState.h"
 
 #include <QFile>

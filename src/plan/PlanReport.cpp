@@ -1,19 +1,19 @@
 #include "plan/PlanReport.h"
 
-#include "app/ModelValues.h"
 #include "engine/CourseRules.h"
+#include "kit/ModelValues.h"
 #include "plan/ReportLayout.h"
 
-#include "app/DrawSubscriptText.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
+#include "kit/DrawSubscriptText.h"
 #include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <QColor>
 #include <QFontMetrics>

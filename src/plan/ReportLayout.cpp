@@ -1,15 +1,15 @@
 // The layout pieces shared by the printed plan report and the "Compare Courses" report.
 #include "plan/ReportLayout.h"
 
-#include "app/ModelValues.h"
+#include "base/NumericGuards.h"
 #include "engine/CourseRules.h"
 #include "engine/Implants.h"
-#include "engine/NumericGuards.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
+#include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

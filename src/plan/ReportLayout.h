@@ -5,7 +5,7 @@
 // drawn into, the five table columns of the page box, and the cell texts both reports show the
 // same way. Everything reads the program-wide plan state; nothing of the plan is changed.
 
-#include "app/ModelValues.h"
+#include "kit/ModelValues.h"
 
 #include <QColor>
 #include <QString>

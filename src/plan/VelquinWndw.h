@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/FieldInput.h"
-#include "app/MenuHandler.h"
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
-#include "app/PlanView.h"
+#include "base/UserAlerts.h"
+#include "hub/MenuHandler.h"
+#include "hub/OpenEventHandler.h"
+#include "hub/PlanView.h"
+#include "kit/FieldInput.h"
+#include "kit/NamedControls.h"
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PrintableWindow.h"
-#include "state/UserAlerts.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -2,9 +2,9 @@
 // gamma/alpha fields with their constraints, acute or late reactions, and the BED display.
 #include "plan/VelquinWndw.h"
 
-#include "app/NumericKeyFilters.h"
-#include "plan/PlanCanvas.h"
-#include "plan/UpDownArrows.h"
+#include "kit/NumericKeyFilters.h"
+#include "kit/PlanCanvas.h"
+#include "kit/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // store the plan in the patient database and show the course calendar.
 #include "plan/VelquinWndw.h"
 
-#include "app/AppWindow.h"
 #include "app/UserGuides.h"
-#include "app/WindowRegistry.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "state/Globals.h"

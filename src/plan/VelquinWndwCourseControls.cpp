@@ -3,17 +3,17 @@
 // boxes, the standard course titles and the course clipboard.
 #include "plan/VelquinWndw.h"
 
-#include "app/ControlKey.h"
-#include "app/ModelValues.h"
+#include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
-#include "engine/RegimenClass.h"
-#include "plan/CourseEditing.h"
-#include "plan/UpDownArrows.h"
-#include "schedule/FractionDates.h"
+#include "kit/ControlKey.h"
+#include "kit/CourseEditing.h"
+#include "kit/ModelValues.h"
+#include "kit/UpDownArrows.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 
 #include <QAction>
 #include <QCheckBox>

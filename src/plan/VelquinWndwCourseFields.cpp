@@ -9,16 +9,16 @@
 // the whole window.
 #include "plan/VelquinWndw.h"
 
-#include "app/NumericKeyFilters.h"
-#include "app/PlanChanges.h"
-#include "app/RefreshOperations.h"
+#include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
-#include "engine/RegimenClass.h"
-#include "plan/CourseEditing.h"
-#include "schedule/FractionDates.h"
+#include "hub/PlanChanges.h"
+#include "hub/RefreshOperations.h"
+#include "kit/CourseEditing.h"
+#include "kit/NumericKeyFilters.h"
 #include "state/NumericParsers.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -2,12 +2,12 @@
 // the active course, the panel's window buttons, and the row of window buttons below it.
 #include "plan/VelquinWndw.h"
 
-#include "app/NumericKeyFilters.h"
-#include "app/WindowRegistry.h"
-#include "plan/PlanFont.h"
-#include "plan/PlanListBox.h"
-#include "plan/PopupArrow.h"
-#include "plan/UpDownArrows.h"
+#include "hub/WindowRegistry.h"
+#include "kit/NumericKeyFilters.h"
+#include "kit/PlanFont.h"
+#include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
+#include "kit/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,19 +4,19 @@
 // fields by modality and lock.
 #include "plan/VelquinWndw.h"
 
-#include "app/ModelValues.h"
-#include "app/RefreshOperations.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
-#include "plan/CourseEditing.h"
+#include "hub/RefreshOperations.h"
+#include "kit/CourseEditing.h"
+#include "kit/ModelValues.h"
+#include "kit/UpDownArrows.h"
 #include "plan/StagedControls.h"
-#include "plan/UpDownArrows.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>

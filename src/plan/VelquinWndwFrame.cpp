@@ -1,15 +1,15 @@
 // The frame of the plan window and the building of its controls from its layout table.
 #include "plan/VelquinWndw.h"
 
-#include "app/NamedControls.h"
-#include "app/Pictures.h"
-#include "app/WindowFonts.h"
+#include "kit/NamedControls.h"
+#include "kit/Pictures.h"
+#include "kit/PlanCanvas.h"
+#include "kit/PlanFont.h"
+#include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
+#include "kit/UpDownArrows.h"
+#include "kit/WindowFonts.h"
 #include "menus/VelquinMenuBar.h"
-#include "plan/PlanCanvas.h"
-#include "plan/PlanFont.h"
-#include "plan/PlanListBox.h"
-#include "plan/PopupArrow.h"
-#include "plan/UpDownArrows.h"
 
 #include <QApplication>
 #include <QCheckBox>

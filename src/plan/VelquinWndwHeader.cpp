@@ -1,11 +1,11 @@
 // The patient and staff header: the patient group on the left, the plan's staff on the right.
 #include "plan/VelquinWndw.h"
 
-#include "app/CalendarView.h"
-#include "app/RefreshOperations.h"
-#include "app/RestoreImageKeeper.h"
-#include "app/WindowRegistry.h"
-#include "plan/PopupArrow.h"
+#include "hub/CalendarView.h"
+#include "hub/RefreshOperations.h"
+#include "hub/RestoreImageKeeper.h"
+#include "hub/WindowRegistry.h"
+#include "kit/PopupArrow.h"
 #include "settings/PersonsListClass.h"
 #include "state/Globals.h"
 #include "storage/PlanFiles.h"

@@ -2,11 +2,11 @@
 // commands and the reports give them their work; until then each leaves the window as it is.
 #include "plan/VelquinWndw.h"
 
-#include "engine/RegimenClass.h"
-#include "engine/VelquinClass.h"
+#include "kit/PlanCanvas.h"
 #include "menus/VelquinMenuBar.h"
-#include "plan/PlanCanvas.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
+#include "state/VelquinClass.h"
 
 #include <QComboBox>
 #include <QPainter>

@@ -3,13 +3,13 @@
 // result through the PlanView operations below; the model's steps are engine/PlanEvaluation's.
 #include "plan/VelquinWndw.h"
 
-#include "app/CalendarView.h"
-#include "app/PlanChanges.h"
-#include "app/WindowRegistry.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
-#include "schedule/NoonDates.h"
+#include "hub/CalendarView.h"
+#include "hub/PlanChanges.h"
+#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QComboBox>
 

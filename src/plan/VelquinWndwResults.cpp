@@ -2,16 +2,16 @@
 // under it, the BED display, the formula line and the absolute dose label.
 #include "plan/VelquinWndw.h"
 
-#include "app/ModelValues.h"
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
-#include "plan/PlanCanvas.h"
-#include "plan/PlanFont.h"
-#include "plan/PlanListBox.h"
+#include "kit/ModelValues.h"
+#include "kit/PlanCanvas.h"
+#include "kit/PlanFont.h"
+#include "kit/PlanListBox.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
+#include "state/RegimenClass.h"
 
 #include <QDate>
 #include <QFontMetricsF>

@@ -13,8 +13,8 @@
 // the user's press or key and consumed by its handler within that action, so a program write
 // never stores a setting.
 
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
+#include "hub/OpenEventHandler.h"
+#include "kit/NamedControls.h"
 #include "settings/PrefsClass.h"
 
 #include <QDialog>

@@ -5,11 +5,11 @@
 // folder or in its table of the patient database, as its setting of gPrefs says.
 #include "prefs/VelquinPrefsWndw1.h"
 
-#include "app/FieldInput.h"
+#include "base/UserAlerts.h"
+#include "kit/FieldInput.h"
 #include "prefs/StaffLists.h"
 #include "settings/PersonsListClass.h"
 #include "settings/StaffLists.h"
-#include "state/UserAlerts.h"
 
 #include <QCheckBox>
 #include <QLabel>

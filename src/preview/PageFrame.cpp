@@ -1,6 +1,6 @@
 #include "preview/PageFrame.h"
 
-#include "app/Pictures.h"
+#include "kit/Pictures.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrinterSetup.h"
 #include "settings/PrefsClass.h"

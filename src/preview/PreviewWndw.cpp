@@ -1,9 +1,10 @@
 #include "preview/PreviewWndw.h"
 
-#include "app/AppWindow.h"
-#include "app/NamedControls.h"
-#include "app/WindowFrame.h"
-#include "app/WindowRegistry.h"
+#include "base/UserAlerts.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
+#include "kit/NamedControls.h"
+#include "kit/WindowFrame.h"
 #include "preview/PageFrame.h"
 #include "preview/PreviewCanvas.h"
 #include "preview/PrintDriver.h"
@@ -11,7 +12,6 @@
 #include "preview/PrintingServices.h"
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "state/WindowCodes.h"
 
 #if __has_include("menus/PreviewMenuBar.h")

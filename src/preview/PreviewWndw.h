@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MenuHandler.h"
-#include "app/OpenEventHandler.h"
-#include "app/PreviewView.h"
+#include "hub/MenuHandler.h"
+#include "hub/OpenEventHandler.h"
+#include "hub/PreviewView.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -1,8 +1,9 @@
 #include "preview/PrintDriver.h"
 
-#include "app/AppWindow.h"
 #include "app/HelpWndw.h"
-#include "app/WindowRegistry.h"
+#include "base/UserAlerts.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PageFrame.h"
 #include "preview/PreviewWndw.h"
@@ -10,7 +11,6 @@
 #include "preview/PrintableWindow.h"
 #include "preview/PrinterSetup.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "state/WindowCodes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppWindow.h"
+#include "hub/AppWindow.h"
 
 #include <chrono>
 #include <cstdint>

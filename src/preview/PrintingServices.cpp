@@ -1,8 +1,8 @@
 #include "preview/PrintingServices.h"
 
-#include "app/AppWindow.h"
 #include "app/ShellServices.h"
-#include "app/WindowRegistry.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrintDriver.h"

@@ -1,6 +1,6 @@
 #include "schedule/CalendarDayClass.h"
 
-#include "schedule/NoonDates.h"
+#include "state/NoonDates.h"
 
 void CalendarDayClass::Init(int64_t cellNumber) {
     n = static_cast<int32_t>(cellNumber);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "schedule/DateTime.h"
+#include "base/Color.h"
+#include "base/DateTime.h"
 
 #include <array>
 #include <cstdint>

@@ -1,14 +1,14 @@
 #include "schedule/CalendarMonth.h"
 
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
-#include "engine/RegimenClass.h"
-#include "schedule/DayStatus.h"
-#include "schedule/FractionDates.h"
-#include "schedule/LocalDay.h"
-#include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
+#include "state/DayStatus.h"
 #include "state/Globals.h"
+#include "state/LocalDay.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <algorithm>
 #include <bitset>

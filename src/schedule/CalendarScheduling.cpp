@@ -3,10 +3,10 @@
 #include "schedule/CalendarScheduling.h"
 
 #include "engine/CourseRules.h"
-#include "schedule/DayStatus.h"
-#include "schedule/FractionDates.h"
-#include "schedule/NextTreatmentDay.h"
-#include "schedule/NoonDates.h"
+#include "engine/FractionDates.h"
+#include "state/DayStatus.h"
+#include "state/NextTreatmentDay.h"
+#include "state/NoonDates.h"
 
 #include <algorithm>
 

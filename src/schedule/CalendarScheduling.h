@@ -6,8 +6,8 @@
 // treatment day is bounded (kMaxTreatmentDaySearch days); when none is found the start date is
 // left as it was and the caller tells the user.
 
-#include "engine/RegimenClass.h"
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
+#include "state/RegimenClass.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "schedule/DatePicker.h"
 
-#include "schedule/CivilDays.h"
+#include "base/CivilDays.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "schedule/PlanHolidays.h"
 
-#include "schedule/HolidayClass.h"
-#include "schedule/LocalDay.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/LocalDay.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "settings/FileSecretStore.h"
 
+#include "base/UserAlerts.h"
 #include "settings/SettingsFiles.h"
-#include "state/UserAlerts.h"
 
 #include <sstream>
 #include <system_error>

@@ -1,9 +1,9 @@
 #include "settings/PersonsListClass.h"
 
+#include "base/UserAlerts.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "settings/StaffDatabase.h"
-#include "state/UserAlerts.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "settings/PreferencesFile.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/SettingsFiles.h"
-#include "state/UserAlerts.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "settings/PrefsClass.h"
 
+#include "base/AppVersion.h"
 #include "settings/SecretStore.h"
-#include "state/AppVersion.h"
 
 PrefsClass gPrefs;
 

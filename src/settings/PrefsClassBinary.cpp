@@ -1,9 +1,9 @@
-#include "engine/BinaryStream.h"
+#include "base/AppVersion.h"
+#include "base/BinaryStream.h"
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "settings/SettingsFiles.h"
-#include "state/AppVersion.h"
-#include "state/UserAlerts.h"
 
 #include <cmath>
 

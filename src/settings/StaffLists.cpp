@@ -1,9 +1,9 @@
 #include "settings/StaffLists.h"
 
+#include "base/UserAlerts.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/SettingsFiles.h"
-#include "state/UserAlerts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "settings/WindowsStateClass.h"
 
-#include "engine/BinaryStream.h"
-#include "engine/NumericGuards.h"
+#include "base/AppVersion.h"
+#include "base/BinaryStream.h"
+#include "base/NumericGuards.h"
+#include "base/UserAlerts.h"
 #include "settings/SettingsFiles.h"
 #include "settings/WindowsHost.h"
-#include "state/AppVersion.h"
-#include "state/UserAlerts.h"
 
 #include <algorithm>
 #include <array>

@@ -1,17 +1,17 @@
 #include "state/Globals.h"
 
-#include "engine/IsoEffectClass.h"
-#include "engine/ToleranceClass.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/HolidayRules.h"
-#include "schedule/NoonDates.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
+#include "state/HolidayClass.h"
+#include "state/HolidayRules.h"
+#include "state/IsoEffectClass.h"
+#include "state/NoonDates.h"
 #include "state/PlanChangeMark.h"
 #include "state/ProgramDefaults.h"
+#include "state/ToleranceClass.h"
 #include "state/WindowCodes.h"
 
 #include <utility>

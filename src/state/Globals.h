@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/PresetClass.h"
-#include "engine/RegimenClass.h"
-#include "engine/VelquinClass.h"
-#include "schedule/DateInterval.h"
-#include "schedule/DateTime.h"
+#include "base/Color.h"
+#include "base/DateInterval.h"
+#include "base/DateTime.h"
 #include "state/PatientClass.h"
+#include "state/PresetClass.h"
+#include "state/RegimenClass.h"
+#include "state/VelquinClass.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "state/KeyedDataFile.h"
 
+#include "base/UserAlerts.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 
 #include <algorithm>
 #include <charconv>

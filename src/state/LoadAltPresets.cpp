@@ -1,10 +1,10 @@
 #include "state/LoadAltPresets.h"
 
+#include "base/UserAlerts.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
 #include "state/KeyedLines.h"
-#include "state/UserAlerts.h"
 
 #include <string>
 #include <system_error>

@@ -1,12 +1,12 @@
 #include "state/LoadBiology.h"
 
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
 #include "state/KeyedLines.h"
 #include "state/ToleranceFileReader.h"
-#include "state/UserAlerts.h"
 
 #include <system_error>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "state/PlanChangeMark.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "state/PlanDocument.h"
 #include "state/PlanState.h"
 

@@ -1,7 +1,7 @@
 #include "state/PlanFileNames.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/DateTime.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
 #include "state/Globals.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/IsoEffectClass.h"
-#include "engine/RegimenClass.h"
-#include "schedule/HolidayClass.h"
+#include "base/Color.h"
+#include "state/HolidayClass.h"
+#include "state/IsoEffectClass.h"
 #include "state/PatientClass.h"
+#include "state/RegimenClass.h"
 
 #include <array>
 #include <cstdint>

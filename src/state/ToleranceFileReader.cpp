@@ -1,10 +1,10 @@
 #include "state/ToleranceFileReader.h"
 
-#include "engine/NumericGuards.h"
+#include "base/NumericGuards.h"
+#include "base/UserAlerts.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
 #include "state/KeyedLines.h"
-#include "state/UserAlerts.h"
 
 #include <system_error>
 

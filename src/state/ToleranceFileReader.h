@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ToleranceClass.h"
+#include "state/ToleranceClass.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "state/VersionReply.h"
 
-#include "state/AppVersion.h"
+#include "base/AppVersion.h"
 
 std::string ReplyField(std::string_view body, int n) {
     if (n < 1) {

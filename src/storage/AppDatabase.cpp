@@ -1,9 +1,9 @@
 #include "storage/AppDatabase.h"
 
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "storage/AnswerDeadline.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"

@@ -1,7 +1,7 @@
 #include "storage/PatientList.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/DateTime.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/PlanDocument.h"

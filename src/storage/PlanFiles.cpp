@@ -1,13 +1,13 @@
 #include "storage/PlanFiles.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanChangeMark.h"
 #include "state/PlanFileNames.h"
-#include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 
 #include <QDateTime>

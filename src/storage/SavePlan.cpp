@@ -1,10 +1,10 @@
 #include "storage/SavePlan.h"
 
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/PlanFileNames.h"
-#include "state/UserAlerts.h"
 #include "state/PlanChangeMark.h"
+#include "state/PlanFileNames.h"
 #include "storage/PlanFiles.h"
 #include "storage/StoredPlans.h"
 

@@ -1,6 +1,6 @@
 #include "storage/SqlStaffDatabase.h"
 
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
 #include "storage/AppDatabase.h"
 #include "storage/StoredYes.h"
 

@@ -1,13 +1,13 @@
 #include "storage/StoredPlans.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/DateTime.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
+#include "base/UserAlerts.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
-#include "state/UserAlerts.h"
 #include "storage/AppDatabase.h"
 #include "storage/PlanFiles.h"
 

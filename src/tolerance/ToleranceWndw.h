@@ -9,11 +9,11 @@
 // tissue; Cancel puts back the table's values as they were when the window opened. One instance
 // at a time, reached through the window registry; closing ends it.
 
-#include "app/FieldInput.h"
-#include "app/NamedControls.h"
-#include "app/OpenEventHandler.h"
 #include "engine/ClinicalQuantities.h"
-#include "engine/ToleranceClass.h"
+#include "hub/OpenEventHandler.h"
+#include "kit/FieldInput.h"
+#include "kit/NamedControls.h"
+#include "state/ToleranceClass.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // Alt+letter and by Escape alone.
 #include "GuiInput.h"
 
-#include "app/AccessKeys.h"
+#include "kit/AccessKeys.h"
 #include "app/PlatformServices.h"
 
 #include <QApplication>

@@ -4,22 +4,22 @@
 // copy of the shipped data, the message boxes and beeps recorded instead of shown, counting
 // fakes of the shell services, and fake windows registered for the window kinds a test needs.
 
-#include "support/MemorySecrets.h"
 #include "app/App.h"
 #include "app/LaunchWndw.h"
-#include "app/OpenEventHandler.h"
-#include "app/PlanView.h"
 #include "app/QtWindowsHost.h"
 #include "app/ShellServices.h"
-#include "app/WindowRegistry.h"
+#include "base/UserAlerts.h"
+#include "hub/OpenEventHandler.h"
+#include "hub/PlanView.h"
+#include "hub/WindowRegistry.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SecretStore.h"
 #include "settings/WindowsHost.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"
 #include "support/Alerts.h"
+#include "support/MemorySecrets.h"
 
 #include <QDir>
 #include <QMetaObject>

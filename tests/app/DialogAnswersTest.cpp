@@ -4,8 +4,8 @@
 #include "GuiInput.h"
 
 #include "app/PlatformServices.h"
+#include "base/UserAlerts.h"
 #include "settings/ProgramFolders.h"
-#include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/DrawSubscriptText.h"
+#include "kit/DrawSubscriptText.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -7,9 +7,9 @@
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
-#include "app/WindowRegistry.h"
 #include "biology/BiologyWndw.h"
 #include "graphs/PlotSettingsWndw.h"
+#include "hub/WindowRegistry.h"
 #include "makeup/CalendarWindow.h"
 #include "state/Globals.h"
 #include "storage/ui/PatientWndw.h"

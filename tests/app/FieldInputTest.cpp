@@ -4,7 +4,7 @@
 #include "AlertRecorder.h"
 #include "GuiInput.h"
 
-#include "app/FieldInput.h"
+#include "kit/FieldInput.h"
 
 #include <QAction>
 #include <QApplication>

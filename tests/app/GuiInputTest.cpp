@@ -1,7 +1,7 @@
 // The tests' own input layer: answering a modal window and recording the program's alerts.
 #include "GuiInput.h"
 
-#include "state/UserAlerts.h"
+#include "base/UserAlerts.h"
 
 #include <QApplication>
 #include <QCoreApplication>

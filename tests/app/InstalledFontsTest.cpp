@@ -1,4 +1,4 @@
-#include "app/InstalledFonts.h"
+#include "kit/InstalledFonts.h"
 
 #include "state/FontExists.h"
 

@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 
 #include "app/MenuDispatcher.h"
-#include "app/MenuHandler.h"
 #include "app/ProgramStartUp.h"
+#include "hub/MenuHandler.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "app/ModelValues.h"
+#include "kit/ModelValues.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // factory makes the kinds the table cannot; a faulty table is refused by name.
 #include "GuiInput.h"
 
-#include "app/NamedControls.h"
-#include "app/WindowFonts.h"
+#include "kit/NamedControls.h"
+#include "kit/WindowFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

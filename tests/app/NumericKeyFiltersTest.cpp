@@ -1,8 +1,8 @@
 #include "AlertRecorder.h"
 #include "GuiInput.h"
 
-#include "app/NumericKeyFilter.h"
-#include "app/NumericKeyFilters.h"
+#include "kit/NumericKeyFilter.h"
+#include "kit/NumericKeyFilters.h"
 #include "state/NumericParsers.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "app/RefreshOperations.h"
-#include "app/CalendarView.h"
-#include "app/PlotView.h"
-#include "app/PreviewView.h"
-#include "app/WindowRegistry.h"
+#include "hub/RefreshOperations.h"
+#include "hub/CalendarView.h"
+#include "hub/PlotView.h"
+#include "hub/PreviewView.h"
+#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
 
 #include <QPushButton>

@@ -3,9 +3,9 @@
 
 #include "app/CheckForUpdates.h"
 #include "app/DravikWndw.h"
-#include "app/Pictures.h"
 #include "app/UpdateServer.h"
 #include "app/VelquinAboutWndw.h"
+#include "kit/Pictures.h"
 #include "state/Globals.h"
 
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "AppTestSupport.h"
 
 #include "app/ProgramStartUp.h"
-#include "app/RefreshOperations.h"
+#include "hub/RefreshOperations.h"
 #include "settings/WindowsStateClass.h"
 
-#include "schedule/HolidayClass.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
+#include "state/HolidayClass.h"
 #include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
 #include "support/TestServers.h"

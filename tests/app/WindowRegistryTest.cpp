@@ -3,8 +3,8 @@
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
-#include "app/AppWindow.h"
-#include "app/WindowRegistry.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "../plan/PlanWindowFixture.h"
 #include "GuiInput.h"
 #include "LayoutRows.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "calendar/CalendarCourseList.h"
 
-#include "engine/RegimenClass.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

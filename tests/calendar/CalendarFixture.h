@@ -6,14 +6,14 @@
 #include "GuiInput.h"
 #include "TemporaryHome.h"
 
-#include "app/WindowRegistry.h"
+#include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
-#include "engine/RegimenClass.h"
+#include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
-#include "schedule/Clock.h"
-#include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

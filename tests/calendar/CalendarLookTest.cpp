@@ -3,17 +3,17 @@
 // whole window for review.
 #include "calendar/CalendarWndw.h"
 
-#include "app/WindowRegistry.h"
+#include "base/Clock.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
-#include "engine/RegimenClass.h"
+#include "engine/FractionDates.h"
+#include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
-#include "schedule/Clock.h"
-#include "schedule/FractionDates.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QDir>
 #include <QImage>

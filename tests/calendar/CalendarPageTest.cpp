@@ -1,10 +1,10 @@
 #include "calendar/CalendarPage.h"
 
-#include "engine/RegimenClass.h"
 #include "preview/PageFrame.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/MyDateClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/MyDateClass.h"
+#include "state/RegimenClass.h"
 
 #include <QFile>
 #include <QImage>

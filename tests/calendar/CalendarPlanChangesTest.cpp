@@ -3,17 +3,17 @@
 #include "CalendarFixture.h"
 #include "GuiInput.h"
 
-#include "app/AppWindow.h"
-#include "app/WindowRegistry.h"
+#include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
-#include "engine/RegimenClass.h"
-#include "plan/UpDownArrows.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
+#include "kit/UpDownArrows.h"
 #include "plan/VelquinWndw.h"
-#include "schedule/Clock.h"
-#include "schedule/NoonDates.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QCheckBox>
 #include <QLabel>

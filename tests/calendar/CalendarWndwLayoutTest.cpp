@@ -4,10 +4,10 @@
 
 #include "GuiInput.h"
 #include "LayoutRows.h"
-#include "app/WindowFonts.h"
-#include "app/WindowRegistry.h"
+#include "base/Clock.h"
 #include "calendar/MonthCanvas.h"
-#include "schedule/Clock.h"
+#include "hub/WindowRegistry.h"
+#include "kit/WindowFonts.h"
 #include "state/Globals.h"
 
 #include <QAbstractButton>

@@ -3,8 +3,8 @@
 
 #include "MailTestSupport.h"
 
+#include "base/Clock.h"
 #include "database/mail/ScheduledMail.h"
-#include "schedule/Clock.h"
 #include "settings/PersonsListClass.h"
 #include "storage/PatientDatabaseFixture.h"
 #include "support/StoredPatientRows.h"

@@ -6,6 +6,7 @@
 #include "MailTestSupport.h"
 #include "StallingSmtpServer.h"
 
+#include "base/UserAlerts.h"
 #include "database/mail/MailCenter.h"
 #include "database/mail/MailMessage.h"
 #include "database/mail/MailSender.h"
@@ -14,7 +15,6 @@
 #include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "support/Alerts.h"
 #include "support/TestServers.h"
 

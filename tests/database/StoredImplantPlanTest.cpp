@@ -5,11 +5,11 @@
 #include "DatabaseWindowFixture.h"
 #include "GuiInput.h"
 
-#include "app/ModelValues.h"
 #include "calendar/CalendarPage.h"
 #include "calendar/CalendarWndw.h"
 #include "engine/Implants.h"
-#include "plan/PlanListBox.h"
+#include "kit/ModelValues.h"
+#include "kit/PlanListBox.h"
 #include "plan/VelquinWndw.h"
 #include "storage/PlanFiles.h"
 

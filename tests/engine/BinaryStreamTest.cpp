@@ -1,4 +1,4 @@
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 
 #include <gtest/gtest.h>
 

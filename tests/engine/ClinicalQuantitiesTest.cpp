@@ -2,9 +2,9 @@
 // what follows from it, and the arrows' steps within the declared ends.
 #include "engine/ClinicalQuantities.h"
 #include "engine/CourseRules.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <gtest/gtest.h>
 

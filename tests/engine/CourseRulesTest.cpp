@@ -4,7 +4,7 @@
 // the comments beside them.
 #include "EngineTestSupport.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"

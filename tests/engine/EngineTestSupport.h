@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RegimenClass.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <gtest/gtest.h>
 

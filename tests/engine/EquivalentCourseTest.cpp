@@ -8,10 +8,10 @@
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "engine/PresetClass.h"
 #include "engine/Repopulation.h"
-#include "schedule/NoonDates.h"
 #include "state/DerivedCourses.h"
+#include "state/NoonDates.h"
+#include "state/PresetClass.h"
 
 #include <cmath>
 #include <limits>

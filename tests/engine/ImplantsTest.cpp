@@ -3,9 +3,9 @@
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
+#include "state/HolidayClass.h"
+#include "state/NoonDates.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "engine/IsoEffectClass.h"
-#include "engine/BinaryStream.h"
+#include "state/IsoEffectClass.h"
+#include "base/BinaryStream.h"
 
 #include <gtest/gtest.h>
 

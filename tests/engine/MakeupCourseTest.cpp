@@ -7,9 +7,9 @@
 #include "engine/MakeupCourse.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/Repopulation.h"
-#include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
 #include "settings/PrefsClass.h"
+#include "state/NoonDates.h"
 #include "state/NumberFormat.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/NumericGuards.h"
+#include "base/NumericGuards.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ParseColor.h"
+#include "base/ParseColor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
-#include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
+#include "state/NoonDates.h"
 
 #include <array>
 #include <cstdint>

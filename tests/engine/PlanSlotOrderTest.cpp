@@ -5,8 +5,8 @@
 #include "EngineTestSupport.h"
 
 #include "engine/PlanEvaluation.h"
-#include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
+#include "state/NoonDates.h"
 
 #include <algorithm>
 #include <cmath>

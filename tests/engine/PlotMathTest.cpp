@@ -6,7 +6,7 @@
 
 #include "engine/FractionatedBED.h"
 #include "engine/PlotMath.h"
-#include "engine/ToleranceClass.h"
+#include "state/ToleranceClass.h"
 
 #include <cmath>
 #include <limits>

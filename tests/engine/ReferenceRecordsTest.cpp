@@ -1,5 +1,5 @@
-#include "engine/PresetClass.h"
-#include "engine/VelquinClass.h"
+#include "state/PresetClass.h"
+#include "state/VelquinClass.h"
 
 #include <gtest/gtest.h>
 

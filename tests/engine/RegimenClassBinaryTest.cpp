@@ -1,8 +1,8 @@
-#include "engine/BinaryStream.h"
-#include "engine/RegimenClass.h"
-#include "schedule/DateTime.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
 #include "schedule/ScopedTimeZone.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/RegimenClass.h"
+#include "state/RegimenClass.h"
 #include "engine/CourseRules.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
 
 #include <gtest/gtest.h>
 

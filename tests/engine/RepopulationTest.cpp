@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "engine/Repopulation.h"
-#include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
+#include "state/NoonDates.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "engine/ToleranceClass.h"
-#include "engine/BinaryStream.h"
+#include "state/ToleranceClass.h"
+#include "base/BinaryStream.h"
 #include "state/Globals.h"
 
 #include <gtest/gtest.h>

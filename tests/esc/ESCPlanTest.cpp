@@ -9,9 +9,9 @@
 #include "biology/BiologyWndw.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
-#include "engine/RegimenClass.h"
 #include "engine/TissuePairs.h"
 #include "state/DerivedCourses.h"
+#include "state/RegimenClass.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

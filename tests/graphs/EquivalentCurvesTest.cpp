@@ -8,8 +8,8 @@
 #include "engine/PlanEvaluation.h"
 #include "engine/PlotMath.h"
 #include "graphs/Graphs.h"
-#include "schedule/NoonDates.h"
 #include "schedule/ScopedTimeZone.h"
+#include "state/NoonDates.h"
 
 #include <cmath>
 #include <vector>

@@ -3,12 +3,12 @@
 
 #include "GraphsTestSupport.h"
 
-#include "engine/IsoEffectClass.h"
-#include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
 #include "graphs/Picture.h"
 #include "graphs/PlotFrame.h"
 #include "state/FontExists.h"
+#include "state/IsoEffectClass.h"
+#include "state/ToleranceClass.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 
 #include "GraphsTestSupport.h"
 
-#include "app/AppWindow.h"
 #include "graphs/PlotCanvas.h"
 #include "graphs/PlotWndw.h"
+#include "hub/AppWindow.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PageFrame.h"
 #include "preview/PrintDriver.h"

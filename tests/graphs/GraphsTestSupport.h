@@ -2,9 +2,9 @@
 
 #include "RecordingSurface.h"
 
-#include "app/WindowRegistry.h"
+#include "base/UserAlerts.h"
+#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "support/Alerts.h"
 
 #include <gtest/gtest.h>

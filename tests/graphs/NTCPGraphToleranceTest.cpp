@@ -2,8 +2,8 @@
 // title names (the chosen entry's alpha and alpha/beta), whether the window is open or closed.
 #include "GraphsTestSupport.h"
 
-#include "engine/ToleranceClass.h"
 #include "graphs/Graphs.h"
+#include "state/ToleranceClass.h"
 #include "support/ToleranceEntries.h"
 #include "tolerance/ToleranceWndw.h"
 

@@ -2,9 +2,9 @@
 // and that nothing is cut off or stands outside its group.
 #include "PlotSettingsTestSupport.h"
 
-#include "app/Pictures.h"
 #include "graphs/PlotSettingsTables.h"
-#include "plan/PlanCanvas.h"
+#include "kit/Pictures.h"
+#include "kit/PlanCanvas.h"
 
 #include <QApplication>
 #include <QCheckBox>

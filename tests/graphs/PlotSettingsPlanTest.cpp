@@ -3,10 +3,10 @@
 // dialog each time and redraws after it.
 #include "../plan/RecalcTestSupport.h"
 
-#include "app/WindowRegistry.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotWndw.h"
-#include "plan/UpDownArrows.h"
+#include "hub/WindowRegistry.h"
+#include "kit/UpDownArrows.h"
 
 #include <QLineEdit>
 #include <QPushButton>

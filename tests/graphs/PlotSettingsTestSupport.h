@@ -3,9 +3,9 @@
 #include "GraphsTestSupport.h"
 #include "GuiInput.h"
 
-#include "app/PlotView.h"
 #include "graphs/PlotSettingsWndw.h"
-#include "plan/UpDownArrows.h"
+#include "hub/PlotView.h"
+#include "kit/UpDownArrows.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,11 +2,11 @@
 // the stored iso-effect curves and the background picture's settings files.
 #include "PlotSettingsTestSupport.h"
 
-#include "engine/IsoEffectClass.h"
 #include "engine/TissuePairs.h"
 #include "graphs/Picture.h"
 #include "graphs/PlotSettingsTables.h"
 #include "state/GraphFiles.h"
+#include "state/IsoEffectClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,14 +4,14 @@
 #include "GraphsTestSupport.h"
 #include "LayoutRows.h"
 
-#include "app/AppWindow.h"
-#include "app/RefreshOperations.h"
-#include "engine/ToleranceClass.h"
 #include "graphs/PlotCanvas.h"
 #include "graphs/PlotWndw.h"
+#include "hub/AppWindow.h"
+#include "hub/RefreshOperations.h"
 #include "menus/MenuItem.h"
 #include "menus/PlotMenuBar.h"
 #include "settings/WindowsStateClass.h"
+#include "state/ToleranceClass.h"
 
 #include <QApplication>
 #include <QComboBox>

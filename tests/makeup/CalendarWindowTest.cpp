@@ -4,11 +4,11 @@
 #include "makeup/CalendarWindow.h"
 
 #include "GuiInput.h"
-#include "app/WindowRegistry.h"
 #include "engine/PlanEvaluation.h"
+#include "hub/WindowRegistry.h"
 #include "makeup/MakeupWndw.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,11 +3,11 @@
 // build stops at such a call).
 #include "makeup/MakeupWndw.h"
 
-#include "app/WindowRegistry.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
-#include "schedule/NoonDates.h"
+#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QLineEdit>

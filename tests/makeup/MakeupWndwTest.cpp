@@ -4,13 +4,13 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
-#include "app/WindowRegistry.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
-#include "plan/UpDownArrows.h"
-#include "schedule/NoonDates.h"
+#include "hub/WindowRegistry.h"
+#include "kit/UpDownArrows.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QComboBox>
 #include <QFrame>

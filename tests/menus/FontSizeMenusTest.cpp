@@ -1,6 +1,6 @@
 // The Font and Size menus of the calendar and graphs bars: filled once per opening, marked.
 
-#include "app/MenuHandler.h"
+#include "hub/MenuHandler.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/PlotMenuBar.h"
 #include "state/Globals.h"

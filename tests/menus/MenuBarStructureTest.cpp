@@ -1,6 +1,6 @@
 // Every bar's menus item by item: names, captions, shortcuts, kinds, Indexes and order.
 
-#include "app/Pictures.h"
+#include "kit/Pictures.h"
 #include "menus/AppMenuBar.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/ESCMenuBar.h"

@@ -1,7 +1,8 @@
 // A chosen item reaches the window in front first, then the application object.
 
 #include "app/App.h"
-#include "app/MenuHandler.h"
+#include "base/UserAlerts.h"
+#include "hub/MenuHandler.h"
 #include "menus/AppMenuBar.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/ESCMenuBar.h"
@@ -10,7 +11,6 @@
 #include "menus/PreviewMenuBar.h"
 #include "menus/VelquinMenuBar.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "support/Alerts.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "GuiInput.h"
 #include "RecalcTestSupport.h"
 
-#include "app/ControlKey.h"
 #include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
-#include "plan/UpDownArrows.h"
+#include "kit/ControlKey.h"
+#include "kit/UpDownArrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>

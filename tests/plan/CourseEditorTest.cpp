@@ -3,12 +3,12 @@
 // buttons and menus, the standard titles and the course clipboard.
 #include "PlanWindowFixture.h"
 
-#include "engine/RegimenClass.h"
-#include "plan/PlanListBox.h"
-#include "plan/PopupArrow.h"
-#include "plan/UpDownArrows.h"
+#include "base/UserAlerts.h"
+#include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
+#include "kit/UpDownArrows.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 #include "support/Alerts.h"
 
 #include <QAction>

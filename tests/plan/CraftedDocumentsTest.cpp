@@ -3,12 +3,12 @@
 // never trips the sanitizers (signed overflow aborts the test build).
 #include "PlanWindowFixture.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/DateTime.h"
-#include "schedule/FractionDates.h"
-#include "schedule/HolidayClass.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
+#include "base/UserAlerts.h"
+#include "engine/FractionDates.h"
+#include "state/HolidayClass.h"
 #include "state/PlanDocument.h"
-#include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 #include "support/Alerts.h"
 

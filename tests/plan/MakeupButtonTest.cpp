@@ -6,7 +6,7 @@
 #include "engine/PlanEvaluation.h"
 #include "makeup/MakeupWndw.h"
 #include "preview/PrintDriver.h"
-#include "schedule/NoonDates.h"
+#include "state/NoonDates.h"
 #include "state/WindowCodes.h"
 
 #include <QLineEdit>

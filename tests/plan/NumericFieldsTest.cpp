@@ -4,9 +4,9 @@
 #include "GuiInput.h"
 #include "PlanWindowFixture.h"
 
-#include "engine/RegimenClass.h"
+#include "base/UserAlerts.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/RegimenClass.h"
 #include "support/Alerts.h"
 
 #include <QLineEdit>

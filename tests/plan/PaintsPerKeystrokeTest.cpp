@@ -5,10 +5,10 @@
 
 #include "GuiInput.h"
 #include "ScreenPixels.h"
-#include "engine/RegimenClass.h"
-#include "plan/PlanListBox.h"
-#include "plan/UpDownArrows.h"
+#include "kit/PlanListBox.h"
+#include "kit/UpDownArrows.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QEvent>

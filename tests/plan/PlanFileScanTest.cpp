@@ -1,8 +1,8 @@
 #include "plan/PlanFileScan.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/HolidayClass.h"
+#include "base/BinaryStream.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/PlanDocument.h"
 
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "FocusChain.h"
 #include "PlanWindowFixture.h"
 
-#include "engine/RegimenClass.h"
-#include "plan/PlanCanvas.h"
-#include "plan/PlanListBox.h"
+#include "kit/PlanCanvas.h"
+#include "kit/PlanListBox.h"
+#include "state/RegimenClass.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // the plan changes, is reset or is opened.
 #include "PlanWindowFixture.h"
 
-#include "app/EscView.h"
-#include "app/PatientDatabaseView.h"
+#include "base/UserAlerts.h"
+#include "hub/EscView.h"
+#include "hub/PatientDatabaseView.h"
 #include "settings/PrefsClass.h"
 #include "state/DerivedCourses.h"
-#include "state/UserAlerts.h"
 #include "storage/PlanFiles.h"
 
 #include <QDialog>

@@ -2,13 +2,13 @@
 
 #include "RecordingPaintDevice.h"
 
+#include "base/UserAlerts.h"
 #include "engine/PlanEvaluation.h"
-#include "engine/RegimenClass.h"
 #include "plan/PlanReport.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 #include "support/Alerts.h"
 
 #include <QPainter>

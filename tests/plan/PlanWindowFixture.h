@@ -3,7 +3,7 @@
 #include "GuiInput.h"
 #include "TemporaryHome.h"
 
-#include "app/WindowRegistry.h"
+#include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "state/Globals.h"
 

@@ -1,7 +1,7 @@
 #include "RecalcTestSupport.h"
 
 #include "engine/FractionatedBED.h"
-#include "schedule/NoonDates.h"
+#include "state/NoonDates.h"
 
 namespace {
 

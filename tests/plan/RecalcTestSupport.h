@@ -3,11 +3,11 @@
 #include "PlanWindowFixture.h"
 #include "RecordingPaintDevice.h"
 
-#include "engine/RegimenClass.h"
-#include "plan/PlanListBox.h"
-#include "schedule/NoonDates.h"
+#include "base/UserAlerts.h"
+#include "kit/PlanListBox.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 #include "support/Alerts.h"
 
 #include <QCoreApplication>

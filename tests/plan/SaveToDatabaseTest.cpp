@@ -2,9 +2,9 @@
 // is stored as its row and comes back whole through the database layer.
 #include "PlanWindowFixture.h"
 
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "state/PlanFileNames.h"
-#include "state/UserAlerts.h"
 #include "storage/AppDatabase.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"

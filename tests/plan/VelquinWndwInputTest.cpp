@@ -2,10 +2,10 @@
 // a dirty flag lasts only as long as the user input that set it.
 #include "PlanWindowFixture.h"
 
-#include "engine/RegimenClass.h"
-#include "plan/PlanListBox.h"
-#include "plan/PopupArrow.h"
-#include "plan/UpDownArrows.h"
+#include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
+#include "kit/UpDownArrows.h"
+#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The single plan window and its dirty flags.
 #include "PlanWindowFixture.h"
 
-#include "app/AppWindow.h"
+#include "hub/AppWindow.h"
 
 TEST(PlanWindowInstance, TwoAccessesGiveOneWindowAndOneOpening) {
     InitGlobals();

@@ -4,9 +4,9 @@
 
 #include "LayoutRows.h"
 
-#include "plan/PlanCanvas.h"
-#include "plan/PlanListBox.h"
-#include "plan/PopupArrow.h"
+#include "kit/PlanCanvas.h"
+#include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

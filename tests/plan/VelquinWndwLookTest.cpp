@@ -2,8 +2,8 @@
 // screenshot of the window for review.
 #include "PlanWindowFixture.h"
 
-#include "plan/PlanListBox.h"
-#include "plan/PopupArrow.h"
+#include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

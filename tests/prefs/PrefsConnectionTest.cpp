@@ -6,8 +6,8 @@
 
 #include "app/MinuteTimer.h"
 #include "engine/Implants.h"
-#include "engine/RegimenClass.h"
 #include "plan/VelquinWndw.h"
+#include "state/RegimenClass.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 
 #include "../storage/PatientDatabaseFixture.h"
 #include "GuiInput.h"
-#include "app/WindowRegistry.h"
+#include "hub/WindowRegistry.h"
 #include "prefs/VelquinPrefsWndw1.h"
 #include "settings/PreferencesFile.h"
 #include "settings/SecretStore.h"

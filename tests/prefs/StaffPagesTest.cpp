@@ -5,8 +5,8 @@
 #include "storage/PatientDatabaseFixture.h"
 
 #include "GuiInput.h"
-#include "app/WindowRegistry.h"
-#include "plan/PopupArrow.h"
+#include "hub/WindowRegistry.h"
+#include "kit/PopupArrow.h"
 #include "plan/VelquinWndw.h"
 #include "prefs/StaffLists.h"
 #include "prefs/VelquinPrefsWndw1.h"

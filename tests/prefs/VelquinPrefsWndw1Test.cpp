@@ -3,8 +3,8 @@
 // four buttons with the save question, and the localization page's menus, boxes and fields.
 #include "PrefsTestSupport.h"
 
-#include "schedule/HolidaysFile.h"
-#include "state/AppVersion.h"
+#include "base/AppVersion.h"
+#include "state/HolidaysFile.h"
 
 #include <QFile>
 #include <QFileInfo>

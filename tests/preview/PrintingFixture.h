@@ -3,13 +3,13 @@
 #include "FakePrintDialogs.h"
 #include "TestDocument.h"
 
-#include "app/AppWindow.h"
-#include "app/WindowRegistry.h"
+#include "base/UserAlerts.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrinterSetup.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "support/Alerts.h"
 
 #include <QMarginsF>

@@ -5,7 +5,7 @@
 
 #include "ScheduleTestSupport.h"
 #include "ScopedTimeZone.h"
-#include "schedule/FractionDates.h"
+#include "engine/FractionDates.h"
 #include "schedule/PlanHolidays.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 #include "ScopedTimeZone.h"
 
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "schedule/CalendarScheduling.h"
-#include "schedule/FractionDates.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 

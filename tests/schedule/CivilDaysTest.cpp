@@ -1,7 +1,7 @@
 // The one day count of the program: the gaps between courses (and so their repopulation), the
 // schedule's day arithmetic and the date picker's weekdays all rest on it. Every value below is
 // worked out by hand from the lengths of the years and months, not read from the code.
-#include "schedule/CivilDays.h"
+#include "base/CivilDays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ScopedTimeZone.h"
 
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ScheduleTestSupport.h"
 
-#include "schedule/DayStatus.h"
 #include "settings/PrefsClass.h"
+#include "state/DayStatus.h"
 
 #include <vector>
 

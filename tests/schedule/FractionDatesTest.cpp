@@ -3,12 +3,12 @@
 
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
-#include "schedule/FractionDates.h"
-#include "schedule/HolidaysFile.h"
-#include "schedule/NextTreatmentDay.h"
 #include "settings/PrefsClass.h"
+#include "state/HolidaysFile.h"
+#include "state/NextTreatmentDay.h"
 
 #include <string>
 #include <vector>

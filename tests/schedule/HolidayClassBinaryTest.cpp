@@ -1,6 +1,6 @@
 #include "ScheduleTestSupport.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 
 #include <cstdint>
 #include <string>

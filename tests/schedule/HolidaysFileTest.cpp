@@ -1,9 +1,9 @@
 #include "ScheduleTestSupport.h"
 
-#include "schedule/DayStatus.h"
-#include "schedule/HolidaysFile.h"
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
-#include "state/UserAlerts.h"
+#include "state/DayStatus.h"
+#include "state/HolidaysFile.h"
 #include "support/Alerts.h"
 
 #include <cstdlib>

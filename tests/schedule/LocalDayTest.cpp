@@ -1,8 +1,8 @@
 #include "ScheduleTestSupport.h"
 #include "ScopedTimeZone.h"
 
-#include "schedule/DayStatus.h"
-#include "schedule/LocalDay.h"
+#include "state/DayStatus.h"
+#include "state/LocalDay.h"
 
 #include <cmath>
 #include <cstdint>

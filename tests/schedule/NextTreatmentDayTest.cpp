@@ -1,7 +1,7 @@
 #include "ScheduleTestSupport.h"
 #include "ScopedTimeZone.h"
 
-#include "schedule/NextTreatmentDay.h"
+#include "state/NextTreatmentDay.h"
 
 #include <cmath>
 #include <limits>

@@ -1,8 +1,8 @@
 #include "ScopedTimeZone.h"
 
-#include "schedule/DateTime.h"
-#include "schedule/NoonDates.h"
+#include "base/DateTime.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
 
 #include <gtest/gtest.h>
 

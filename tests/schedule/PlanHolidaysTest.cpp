@@ -1,7 +1,7 @@
 #include "ScheduleTestSupport.h"
 
-#include "schedule/DayStatus.h"
 #include "schedule/PlanHolidays.h"
+#include "state/DayStatus.h"
 
 namespace {
 

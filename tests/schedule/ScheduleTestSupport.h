@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/RegimenClass.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/LocalDay.h"
-#include "schedule/MyDateClass.h"
-#include "schedule/NoonDates.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/LocalDay.h"
+#include "state/MyDateClass.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <gtest/gtest.h>
 

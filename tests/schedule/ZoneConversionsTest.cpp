@@ -6,11 +6,11 @@
 #include "ScheduleTestSupport.h"
 #include "ScopedTimeZone.h"
 
+#include "engine/FractionDates.h"
 #include "engine/PlanEvaluation.h"
-#include "schedule/DayStatus.h"
-#include "schedule/FractionDates.h"
-#include "schedule/HolidaysFile.h"
 #include "settings/PrefsClass.h"
+#include "state/DayStatus.h"
+#include "state/HolidaysFile.h"
 
 #include <dlfcn.h>
 

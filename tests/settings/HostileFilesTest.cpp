@@ -4,8 +4,7 @@
 
 #include "SettingsTestSupport.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/HolidaysFile.h"
+#include "base/BinaryStream.h"
 #include "settings/FileSecretStore.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PreferencesFile.h"
@@ -13,6 +12,7 @@
 #include "settings/RVPrefsClass.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
+#include "state/HolidaysFile.h"
 #include "state/LoadAltPresets.h"
 #include "state/ToleranceFileReader.h"
 

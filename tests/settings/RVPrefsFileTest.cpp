@@ -1,7 +1,7 @@
 #include "PrefsDescription.h"
 #include "SettingsTestSupport.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "settings/PreferencesFile.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/SettingsFiles.h"

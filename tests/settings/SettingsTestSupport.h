@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/UserAlerts.h"
 #include "settings/SecretStore.h"
-#include "state/UserAlerts.h"
 #include "support/Alerts.h"
 
 #include <gtest/gtest.h>

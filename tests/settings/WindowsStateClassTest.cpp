@@ -1,6 +1,6 @@
 #include "SettingsTestSupport.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "settings/WindowsHost.h"
 #include "settings/WindowsStateClass.h"
 

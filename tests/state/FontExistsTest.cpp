@@ -1,5 +1,5 @@
 #include "state/FontExists.h"
-#include "state/AppVersion.h"
+#include "base/AppVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "state/Globals.h"
-#include "engine/IsoEffectClass.h"
 #include "engine/TissuePairs.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/NoonDates.h"
 #include "settings/PrefsClass.h"
+#include "state/HolidayClass.h"
+#include "state/IsoEffectClass.h"
+#include "state/NoonDates.h"
 
 #include <gtest/gtest.h>
 

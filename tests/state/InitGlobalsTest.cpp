@@ -1,13 +1,13 @@
 #include "StateTestSupport.h"
 
-#include "engine/IsoEffectClass.h"
-#include "schedule/HolidayClass.h"
-#include "schedule/NoonDates.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
+#include "state/HolidayClass.h"
+#include "state/IsoEffectClass.h"
+#include "state/NoonDates.h"
 
 #include <gtest/gtest.h>
 

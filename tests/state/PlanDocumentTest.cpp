@@ -1,8 +1,8 @@
 #include "state/PlanDocument.h"
-#include "engine/BinaryStream.h"
-#include "engine/IsoEffectClass.h"
-#include "state/AppVersion.h"
+#include "base/AppVersion.h"
+#include "base/BinaryStream.h"
 #include "state/Globals.h"
+#include "state/IsoEffectClass.h"
 #include "state/PlanState.h"
 
 #include <gtest/gtest.h>

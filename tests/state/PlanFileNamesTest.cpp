@@ -1,5 +1,5 @@
 #include "state/PlanFileNames.h"
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
 #include "state/Globals.h"
 
 #include <gtest/gtest.h>

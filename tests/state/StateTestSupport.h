@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ToleranceClass.h"
+#include "base/UserAlerts.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/ToleranceClass.h"
 #include "support/Alerts.h"
 
 #include <gtest/gtest.h>

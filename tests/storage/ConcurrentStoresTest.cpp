@@ -3,7 +3,7 @@
 
 #include "PatientDatabaseFixture.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
 #include "storage/PlanFiles.h"

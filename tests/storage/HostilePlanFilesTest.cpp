@@ -4,7 +4,7 @@
 
 #include "PatientDatabaseFixture.h"
 
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
 #include "storage/PlanFiles.h"

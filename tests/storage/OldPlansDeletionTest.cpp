@@ -6,9 +6,9 @@
 
 #include "PatientDatabaseFixture.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/Clock.h"
-#include "schedule/NoonDates.h"
+#include "base/BinaryStream.h"
+#include "base/Clock.h"
+#include "state/NoonDates.h"
 #include "state/PlanDocument.h"
 #include "state/PlanState.h"
 #include "storage/PatientList.h"

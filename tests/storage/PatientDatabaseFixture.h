@@ -4,9 +4,9 @@
 // state at its defaults, the messages and launch lines the layer shows, and connections to the
 // throwaway PostgreSQL test server.
 
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 #include "storage/AppDatabase.h"
 #include "storage/LaunchProgress.h"
 #include "storage/NetworkInterfaces.h"

@@ -5,7 +5,7 @@
 
 #include "PatientDatabaseFixture.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "state/PlanDocument.h"
 #include "state/PlanState.h"
 #include "storage/PatientList.h"

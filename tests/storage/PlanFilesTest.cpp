@@ -1,11 +1,11 @@
 #include "storage/PlanFiles.h"
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
+#include "base/UserAlerts.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
-#include "state/UserAlerts.h"
 #include "storage/PlanFileHooks.h"
 #include "support/Alerts.h"
 

@@ -4,12 +4,12 @@
 
 #include "PatientDatabaseFixture.h"
 
-#include "engine/BinaryStream.h"
+#include "base/BinaryStream.h"
 #include "settings/PersonsListClass.h"
-#include "storage/SqlStaffDatabase.h"
 #include "state/PlanDocument.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/SavePlan.h"
+#include "storage/SqlStaffDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PatientDatabaseFixture.h"
 
-#include "schedule/DateTime.h"
+#include "base/DateTime.h"
 #include "settings/PersonsListClass.h"
 #include "settings/StaffDatabase.h"
 #include "storage/SqlStaffDatabase.h"

@@ -1,7 +1,7 @@
 #include "PatientDatabaseFixture.h"
 
-#include "engine/BinaryStream.h"
-#include "schedule/DateTime.h"
+#include "base/BinaryStream.h"
+#include "base/DateTime.h"
 #include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"

@@ -5,7 +5,7 @@
 // beep is recorded instead of reaching the screen or the speaker; the handlers installed before
 // it are back once it is gone, so a recorder inside a test that has one of its own fixture
 // records the test's alerts alone. Header only: it needs nothing but the model.
-#include "state/UserAlerts.h"
+#include "base/UserAlerts.h"
 
 #include <functional>
 #include <string>

@@ -11,8 +11,8 @@
 // are cleared there), call Settle. A window that runs modally (exec) is answered with
 // AnswerModal; the program's messages and beeps are recorded by an Alerts (Alerts.h).
 #include "Alerts.h"
-#include "engine/Color.h"
-#include "state/UserAlerts.h"
+#include "base/Color.h"
+#include "base/UserAlerts.h"
 
 #include <QPoint>
 #include <QString>

@@ -4,8 +4,8 @@
 // under its name, in its parent, at its place, with its caption, tooltip and font, registered in
 // table order; and the keyboard focus meets the controls in the order the window gives. Header
 // only; a window test calls it once its window is made and not yet resized.
-#include "app/NamedControls.h"
-#include "app/WindowFonts.h"
+#include "kit/NamedControls.h"
+#include "kit/WindowFonts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // third, two thirds and the whole organ (and the unused fourth), its alpha, TD5/5 and TD50/5 in
 // cGy, under the volume labels the file reader gives a row without a comment line.
 
-#include "engine/ToleranceClass.h"
+#include "state/ToleranceClass.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // the active course the tolerance course and the plan recomputes with the entry's late tissue.
 #include "../plan/PlanWindowFixture.h"
 
-#include "engine/ToleranceClass.h"
+#include "state/ToleranceClass.h"
 #include "support/ToleranceEntries.h"
 #include "tolerance/ToleranceWndw.h"
 

@@ -6,11 +6,11 @@
 
 #include "GuiInput.h"
 #include "LayoutRows.h"
-#include "app/WindowRegistry.h"
-#include "engine/RegimenClass.h"
-#include "engine/ToleranceClass.h"
-#include "plan/UpDownArrows.h"
+#include "hub/WindowRegistry.h"
+#include "kit/UpDownArrows.h"
 #include "state/Globals.h"
+#include "state/RegimenClass.h"
+#include "state/ToleranceClass.h"
 #include "state/ToleranceFileReader.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "database/mail/MailCenter.h"
 
+#include "base/DateTime.h"
+#include "base/UserAlerts.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/mail/MailSender.h"
 #include "database/mail/SmtpTransport.h"
-#include "schedule/DateTime.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "database/mail/ScheduledMail.h"
 
+#include "base/DateTime.h"
+#include "base/UserAlerts.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/mail/MailCenter.h"
-#include "schedule/DateTime.h"
-#include "schedule/NoonDates.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/UserAlerts.h"
+#include "state/NoonDates.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "storage/ui/PatientWndw.h"
 
-#include "app/FieldInput.h"
+#include "kit/FieldInput.h"
 #include "state/Globals.h"
 #include "storage/ui/PlainTextFields.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/NamedControls.h"
+#include "kit/NamedControls.h"
 
 #include <QDialog>
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "state/RegimenClass.h"
+
+#include <cstdint>
+
+// Lays the course's fractions on dates from its startDate onward (the start date is always the
+// first fraction date) into fractionDate slots 1 to kMaxFractions, two slots per date when BID, and
+// returns the calendar days from the first to the last fraction date, both counted. A
+// TxDaysPerWk below 1 is set to 5 first.
+// The plan's skip days (gPlanHolidays) count for an included course only: a course left out of the
+// plan keeps the dates its week and the clinic's holidays give it.
+// When no treatment day can be found for a fraction (the week and the holidays leave none open
+// within ten years) or the course would span more than kMaxCourseSpanDays, the course is left
+// unscheduled: every slot 0 to kMaxFractions holds 0 and the result is 1.
+// A course laid before from the same start, fractions, week, holidays and time zone gets the
+// dates it got then without laying them again.
+int32_t CalcFractionDates(RegimenClass& course);
+// Lays the days an implant (LDR or Perm) irradiates, from its startDate and its numDays, into
+// fractionDate slots 1 onward, one slot per day in date order, every other slot 0: a permanent
+// implant every day of its numDays from its start; an LDR course each day one of its implants is
+// in, implant i (from 0) put in i x (time / 24 + Tgap) days after the start and left in for
+// time / 24 days (its own day at least), within the course's numDays. A course of any other
+// modality is left as it is. At most kMaxFractions days are kept.
+void LayImplantDates(RegimenClass& course);
+// The last fractionDate slot that holds a date of the course: for an implant the days laid by
+// LayImplantDates, for every other modality its fraction count, 0 to kMaxFractions.
+int32_t LastDateSlot(const RegimenClass& course);
+
+// How many times fraction dates were laid rather than found laid, since the program started.
+int64_t FractionDateLayings();
+
+// Stores the number of treatment days per week unchanged.
+void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek);
+
+// Seconds since 1970 of 12:00 on the earliest startDate of the plan courses (gCourses slots 0
+// to 7, leaving out slot `index`; -1 leaves out none) that are included and neither a
+// simulation nor complete; when there is none, of the courses that are neither, included or
+// not; when there is none either, of today.
+double GetEarliestStart(int64_t index);

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "engine/Color.h"
-
-#include <string>
-
-// Decodes a stored colour text "&hRRGGBB" (spaces anywhere are ignored, "&h" in either case).
-// A missing pair gives 0; any text without the "&h" prefix gives black. Never fails.
-Color ParseColor(const std::string& text);

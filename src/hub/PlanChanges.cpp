@@ -1,0 +1,193 @@
+#include "hub/PlanChanges.h"
+
+#include "engine/CourseRules.h"
+#include "engine/EquivalentCourse.h"
+#include "engine/PlanEvaluation.h"
+#include "hub/AppWindow.h"
+#include "hub/EscView.h"
+#include "hub/PlanNeighbours.h"
+#include "hub/PlanView.h"
+#include "hub/RefreshOperations.h"
+#include "hub/RestoreImageKeeper.h"
+#include "hub/WindowRegistry.h"
+#include "state/Globals.h"
+#include "state/RegimenClass.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPlanSlots = 8;
+
+RegimenClass& ActiveCourse() {
+    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, kPlanSlots - 1))];
+}
+
+void RunPlanChange(PlanView* plan) {
+    RecalculatePlan();
+    if (plan) {
+        plan->ShowRecalculatedPlan();
+    }
+    // The equivalent single and makeup courses follow the new totals in the model, with or
+    // without their windows; an existing equivalent single course window then shows them.
+    MatchEquivalentCourse();
+    UpdateCalendarWndw();
+    UpdatePreviewFrom(dynamic_cast<QWidget*>(plan));
+    UpdateBEDGraph();
+    // The restore image follows a few seconds later, off this path.
+    PlanEditedSinceImage();
+}
+
+} // namespace
+
+PlanView* ExistingPlanView() {
+    return dynamic_cast<PlanView*>(WindowRegistry::Existing(AppWindow::Plan));
+}
+
+void PlanChanged() {
+    RunPlanChange(ExistingPlanView());
+}
+
+void PlanChangedIn(PlanView& plan) {
+    RunPlanChange(&plan);
+}
+
+void SelectActiveCourse(int slot) {
+    if (slot < 0 || slot >= kPlanSlots) {
+        return;
+    }
+    gCourseIndex = slot;
+    PlanView* plan = ExistingPlanView();
+    if (plan) {
+        plan->ShowActiveCourse();
+    }
+    RunPlanChange(plan);
+}
+
+void SetCourseSimulation(RegimenClass& course, bool simulation) {
+    course.simulation = simulation;
+    PlanChanged();
+}
+
+void ApplyActiveCourseFractionCount(int32_t numFractions) {
+    const unsigned changed =
+        ApplyFractionCount(ActiveCourse(), numFractions, FractionCountRule::PlanCourse);
+    PlanView* plan = ExistingPlanView();
+    if (plan) {
+        plan->ShowCourseFields(changed | CourseFields::Fractions);
+    }
+    RunPlanChange(plan);
+}
+
+void ApplyEquivalentFractionCount(int32_t numFractions) {
+    ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
+    CalcAltRegimen();
+    if (auto* esc = dynamic_cast<EscView*>(WindowRegistry::Existing(AppWindow::ESC))) {
+        esc->ShowFractionCountApplied();
+    }
+    UpdateCalendarWndw();
+    UpdatePreviewFrom(WindowRegistry::Existing(AppWindow::ESC));
+    UpdateBEDGraph();
+}
+
+void TissueParametersChanged(unsigned shown) {
+    PlanView* plan = ExistingPlanView();
+    if (plan) {
+        plan->ShowTissueParameters(shown);
+    }
+    RunPlanChange(plan);
+}
+
+void PlanValuesChanged() {
+    PlanView* plan = ExistingPlanView();
+    RunPlanChange(plan);
+    if (plan) {
+        plan->ShowPlanValues();
+    }
+}
+
+void ActiveCourseReplaced() {
+    PlanView* plan = ExistingPlanView();
+    if (plan) {
+        plan->ShowReplacedCourse();
+    }
+    RunPlanChange(plan);
+}
+
+unsigned TissueShownFor(Quantity edited, unsigned changed, EditingWindow from,
+                        QuantityInput input) {
+    // The plan window's field typed into keeps the user's text.
+    const bool typedInPlan = input == QuantityInput::Typed && from == EditingWindow::Plan;
+    const auto shows = [&](Quantity quantity) {
+        return (changed & QuantityChange::Of(quantity)) != 0 &&
+               !(typedInPlan && quantity == edited);
+    };
+    unsigned shown = TissueShown::None;
+    if (changed & QuantityChange::Of(Quantity::AlphaBeta)) {
+        shown |= TissueShown::CheckAlphaBeta;
+    }
+    if (shows(Quantity::AlphaBeta)) {
+        shown |= TissueShown::AlphaBeta;
+    }
+    if (shows(Quantity::TransitionDose)) {
+        shown |= TissueShown::Repair;
+    }
+    if (shows(Quantity::RBE)) {
+        shown |= TissueShown::RBE;
+    }
+    return shown;
+}
+
+namespace {
+
+// A rule's result: when it took the value, plan (if any) rewrites shown and the hub runs.
+unsigned FinishQuantityEdit(PlanView* plan, unsigned changed, unsigned shown) {
+    if (changed & QuantityChange::Refused) {
+        return changed;
+    }
+    if (plan) {
+        plan->ShowTissueParameters(shown);
+    }
+    RunPlanChange(plan);
+    return changed;
+}
+
+unsigned EditTissue(PlanView* plan, Quantity quantity, bool acute, double value, EditingWindow from,
+                    QuantityInput input) {
+    const unsigned changed = ApplyTissueQuantity(quantity, acute, value, input);
+    // The plan window shows one side: the other side's values reach it through the hub alone.
+    return FinishQuantityEdit(
+        plan, changed, acute == gAcute ? TissueShownFor(quantity, changed, from, input) : 0u);
+}
+
+unsigned EditCourse(PlanView* plan, Quantity quantity, RegimenClass& course, double value,
+                    EditingWindow from, QuantityInput input) {
+    const unsigned changed = ApplyCourseQuantity(quantity, course, value, input);
+    return FinishQuantityEdit(
+        plan, changed,
+        &course == &ActiveCourse() ? TissueShownFor(quantity, changed, from, input) : 0u);
+}
+
+} // namespace
+
+unsigned TissueQuantityEdited(Quantity quantity, bool acute, double value, EditingWindow from,
+                              QuantityInput input) {
+    return EditTissue(ExistingPlanView(), quantity, acute, value, from, input);
+}
+
+unsigned CourseQuantityEdited(Quantity quantity, RegimenClass& course, double value,
+                              EditingWindow from, QuantityInput input) {
+    return EditCourse(ExistingPlanView(), quantity, course, value, from, input);
+}
+
+unsigned TissueQuantityEditedIn(PlanView& plan, Quantity quantity, bool acute, double value,
+                                QuantityInput input) {
+    return EditTissue(&plan, quantity, acute, value, EditingWindow::Plan, input);
+}
+
+unsigned CourseQuantityEditedIn(PlanView& plan, Quantity quantity, RegimenClass& course,
+                                double value, QuantityInput input) {
+    return EditCourse(&plan, quantity, course, value, EditingWindow::Plan, input);
+}

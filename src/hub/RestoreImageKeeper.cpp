@@ -1,0 +1,112 @@
+#include "hub/RestoreImageKeeper.h"
+
+#include "storage/PlanFiles.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::array<int, 2> kEndSignals = {SIGTERM, SIGHUP};
+
+QPointer<QTimer>& ImageTimer() {
+    static QPointer<QTimer> timer;
+    return timer;
+}
+
+QPointer<QSocketNotifier>& SignalNotifier() {
+    static QPointer<QSocketNotifier> notifier;
+    return notifier;
+}
+
+// The self-pipe: the signal handler writes one byte, the event loop reads it.
+int gSignalPipe[2] = {-1, -1};
+// What the signals did before, put back when the keeping stops.
+std::array<struct sigaction, kEndSignals.size()> gFormerActions{};
+bool gHandlersInstalled = false;
+
+extern "C" void OnEndSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void InstallSignalHandlers(QObject* owner) {
+    if (gSignalPipe[0] < 0 && ::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        gSignalPipe[0] = gSignalPipe[1] = -1;
+        return;
+    }
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        WriteRestoreImageAndEnd();
+    });
+    SignalNotifier() = notifier;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+        ::sigaction(kEndSignals[i], &action, &gFormerActions[i]);
+    }
+    gHandlersInstalled = true;
+}
+
+} // namespace
+
+void KeepRestoreImageCurrent(QObject* owner) {
+    if (ImageTimer()) {
+        return;
+    }
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setInterval(kRestoreImageDelayMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [] { RefreshRestoreImage(); });
+    ImageTimer() = timer;
+    InstallSignalHandlers(owner);
+#if QT_CONFIG(sessionmanager)
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(application, &QGuiApplication::commitDataRequest, timer,
+                         [] { RefreshRestoreImage(); });
+    }
+#endif
+}
+
+void StopKeepingRestoreImage() {
+    if (gHandlersInstalled) {
+        for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+            ::sigaction(kEndSignals[i], &gFormerActions[i], nullptr);
+        }
+        gHandlersInstalled = false;
+    }
+    delete SignalNotifier().data();
+    delete ImageTimer().data();
+}
+
+void PlanEditedSinceImage() {
+    QTimer* timer = ImageTimer().data();
+    // A running timer writes this change as well: the image is never more than one delay behind.
+    if (timer && !timer->isActive()) {
+        timer->start();
+    }
+}
+
+void WriteRestoreImageAndEnd() {
+    RefreshRestoreImage();
+    // Every event loop ends, a modal question's as well; the windows are not asked to close, so
+    // nothing the user is asked can keep the program from ending.
+    QCoreApplication::exit(0);
+}

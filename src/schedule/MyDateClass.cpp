@@ -1,8 +1,0 @@
-#include "schedule/MyDateClass.h"
-
-void MyDateClass::Init() {
-    year = 0;
-    month = 0;
-    day = 0;
-    enabled = kClosed;
-}

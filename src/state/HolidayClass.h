@@ -1,0 +1,36 @@
+#pragma once
+
+#include "state/MyDateClass.h"
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class BinaryStream;
+
+// A holiday list: entries in the order they were added, and the names of the twelve months.
+// The program keeps three: gHolidays (the clinic's rules), gPlanHolidays (the plan's closed
+// dates) and gScanHolidays (closed dates of scanned plan files).
+class HolidayClass {
+public:
+    // Entries as last counted; every walk over the list uses dateList.size() instead.
+    int32_t numDays = 0;
+    std::vector<MyDateClass> dateList;
+    // Index n (1 to 12) names month n, index 0 holds "?" after Init; index 13 is never written.
+    std::array<std::string, 14> monthName;
+
+    // No entries, default month names.
+    void Init();
+
+    // Holidays text file. Read empties the entries and fills them and the month names; it
+    // returns false (after telling the user) when the header line is missing.
+    bool Read(std::istream& in);
+    void Write(std::ostream& out) const;
+
+    // The record of the list's closed dates (schedule 8) inside plan documents. ReadBinary
+    // appends the valid dates of one record; it neither empties the list nor touches numDays.
+    void WriteBinary(BinaryStream& out) const;
+    void ReadBinary(BinaryStream& in, int64_t version);
+};

@@ -1,0 +1,183 @@
+#include "state/RegimenClass.h"
+
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/NoonDates.h"
+
+#include <stdexcept>
+
+void RegimenClass::Init(int32_t n) {
+    if (n < 0 || n >= static_cast<int32_t>(gCourseColors.size())) {
+        throw std::out_of_range("course slot out of range");
+    }
+    courseNum = n;
+    bColor = gCourseColors[static_cast<size_t>(n)];
+    name = "Course #" + std::to_string(n + 1);
+    startDate = GetToday();
+    endDate = GetToday();
+    for (int i = 0; i < kFractionDateSlots - 1; ++i) {
+        fractionDate[static_cast<size_t>(i)] = 0;
+    }
+
+    EBRTLockedField = LockedField::TotalDose;
+    RxFrac = 200;
+    totalDose = 6000;
+    lockedTotalDose = 6000;
+    lockedTotalFor = 6000;
+    numFractions = 30;
+    doseRate = 50;
+    time = 0;
+    BID = false;
+    numDays = 40;
+    include = false;
+    type = CourseType::EBRT;
+    LDRLockedField = LockedField::DosePerFraction;
+    Thalf = 1.5;
+    isotope = IsotopeCode::I125;
+    RBE = 1.0;
+    k = 0.1;
+    Tgap = 14;
+    Tpot = 5;
+    Alpha = 0.3;
+    Beta = 3.0;
+    gap = 0;
+    TDFdPower = 1.538;
+    TDFTNPower = -0.169;
+    Tk = 28;
+    useK = true;
+    matchTR = true;
+    targetBED = 0;
+    sequence = 0;
+    simulation = false;
+    savenumFractions = 30;
+    savetotalDose = 6000;
+    savedosePerFrac = 200;
+    planComplete = false;
+    doseRxPct = 100;
+    AcuteBED = 0;
+    LateBED = 0;
+    AcutePC = 0;
+    LateRC = 0;
+    autoStart = true;
+    LateRepair = 0;
+    useLateRepair = false;
+    TDF = 0;
+    NTCP_N0 = 0;
+    NTCP = 0;
+    NTCP_comment.clear();
+    doseTxPct = 100;
+    AcuteIntended = false;
+    LateIntended = false;
+    useTminus1 = true;
+
+    InitTxDays();
+}
+
+void RegimenClass::Copy(RegimenClass& target, bool keepName) const {
+    if (&target == this) {
+        // Only the effects that differ from the fields themselves remain.
+        target.AcuteIntended = false;
+        target.LateIntended = false;
+        if (!keepName) {
+            target.name = "copy of " + name;
+        }
+        return;
+    }
+    const int32_t keptCourseNum = target.courseNum;
+    const Color keptColor = target.bColor;
+    const double keptPPPC = target.ppPC;
+    const std::array<double, kFractionDateSlots> keptFractionDates = target.fractionDate;
+    const bool keptUnusedDay = target.dayEnabled[kDayEnabledSlots - 1];
+
+    target = *this;
+
+    target.courseNum = keptCourseNum;
+    target.bColor = keptColor;
+    target.ppPC = keptPPPC;
+    target.AcuteIntended = false;
+    target.LateIntended = false;
+    target.name = keepName ? name : "copy of " + name;
+    // Only the date slots 0 to kMaxFractions and weekdays 0 to 6 are copied; the unused last slots
+    // stay the target's own.
+    target.fractionDate[kFractionDateSlots - 1] = keptFractionDates[kFractionDateSlots - 1];
+    target.dayEnabled[kDayEnabledSlots - 1] = keptUnusedDay;
+    target.numEnabledDays = target.CalcEnabledDays();
+}
+
+int32_t RegimenClass::CalcEnabledDays() const {
+    int32_t count = 0;
+    for (int day = 0; day < 7; ++day) {
+        count += dayEnabled[static_cast<size_t>(day)] ? 1 : 0;
+    }
+    return count;
+}
+
+void RegimenClass::SetDayEnabled(int64_t day, bool enabled) {
+    dayEnabled.at(static_cast<size_t>(day)) = enabled;
+    numEnabledDays = CalcEnabledDays();
+    if (numEnabledDays <= 0) {
+        for (size_t i = 0; i < 7; ++i) {
+            dayEnabled[i] = gPrefs.dayEnabled[i];
+        }
+        numEnabledDays = CalcEnabledDays();
+    }
+}
+
+int32_t RegimenClass::FirstDisabledDay() const {
+    for (int32_t day = 0; day < 7; ++day) {
+        if (!dayEnabled[static_cast<size_t>(day)]) {
+            return day;
+        }
+    }
+    return -1;
+}
+
+int32_t RegimenClass::FirstEnabledDay() const {
+    for (int32_t day = 0; day < 7; ++day) {
+        if (dayEnabled[static_cast<size_t>(day)]) {
+            return day;
+        }
+    }
+    return -1;
+}
+
+int32_t RegimenClass::LastEnabledDay() const {
+    for (int32_t day = 6; day >= 0; --day) {
+        if (dayEnabled[static_cast<size_t>(day)]) {
+            return day;
+        }
+    }
+    return -1;
+}
+
+void RegimenClass::InitTxDays() {
+    TxDaysPerWk = gPrefs.TxDaysPerWk;
+    for (size_t i = 0; i < 7; ++i) {
+        dayEnabled[i] = gPrefs.dayEnabled[i];
+    }
+    numEnabledDays = CalcEnabledDays();
+}
+
+std::string GetSequenceName(int32_t sequence) {
+    switch (sequence) {
+    case 0:
+        return "Sequential";
+    case 1:
+        return "Overlapping";
+    case 2:
+        return "Concomitant";
+    default:
+        return "?";
+    }
+}
+
+Color GetSequenceColor(int32_t sequence) {
+    switch (sequence) {
+    case 1:
+        return gDarkRed;
+    case 2:
+        return gRed;
+    default:
+        return gBlack;
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "base/Color.h"
+#include "base/DateTime.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class BinaryStream;
+
+// Modality codes of RegimenClass::type, as plan documents and the database store them.
+struct CourseType {
+    enum : int32_t { EBRT = 0, SRS = 1, HDR = 2, LDR = 3, Perm = 4, SBRT = 5 };
+};
+
+// Codes of the locked quantity: EBRTLockedField holds TotalDose, Fractions or DosePerFraction;
+// LDRLockedField holds DosePerFraction, DoseRate or Time. The values are the stored ones.
+struct LockedField {
+    enum : int32_t { TotalDose = 0, Fractions = 1, DosePerFraction = 2, DoseRate = 3, Time = 4 };
+};
+
+// One treatment course. Fields are public and unguarded; the operations keep the weekday mask
+// and its count consistent. Doses in cGy, dose rates in cGy per hour, times as commented.
+class RegimenClass {
+public:
+    // Slots of fractionDate and dayEnabled; no operation resizes them. fractionDate holds slot 0,
+    // a slot for each of the most fractions a course holds (kMaxFractions) and one never written.
+    static constexpr int kFractionDateSlots = 1001;
+    static constexpr int kDayEnabledSlots = 8;
+
+    int32_t EBRTLockedField = 0; // LockedField: TotalDose, Fractions or DosePerFraction
+    double RxFrac = 0;           // cGy, at the isodose doseRxPct
+    double totalDose = 0;        // cGy
+    int32_t numFractions = 0;    // for LDR: number of implants
+    double doseRate = 0;         // cGy per hour
+    double time = 0;             // hours per implant
+    bool BID = false;
+    int32_t numDays = 0; // overall treatment time, days
+    double ppPC = 0;     // unused; never set, copied, saved or read
+    bool include = false;
+    int32_t type = 0;           // CourseType: 0 EBRT, 1 SRS, 2 HDR, 3 LDR, 4 Perm, 5 SBRT
+    int32_t LDRLockedField = 0; // LockedField: DosePerFraction, DoseRate or Time
+    double Thalf = 0;           // hours
+    int64_t isotope = 0;        // radionuclide code
+    double RBE = 0;
+    double k = 0;     // Gy per day
+    double Tgap = 0;  // days
+    double Tpot = 0;  // days
+    double Alpha = 0; // 1/Gy
+    double Beta = 0;
+    int32_t gap = 0;       // days
+    int32_t courseNum = 0; // slot 0 to 7
+    double TDFdPower = 0;
+    double TDFTNPower = 0;
+    std::string name;
+    double Tk = 0; // days
+    bool useK = false;
+    int32_t TxDaysPerWk = 0;
+    bool matchTR = false;
+    double targetBED = 0;
+    int32_t sequence = 0; // 0 Sequential, 1 Overlapping, 2 Concomitant
+    DateTime startDate;   // held at 12:00 local time
+    Color bColor;
+    // Seconds since 1970 of fraction i in slot i (1 to kMaxFractions); 0 means no fraction.
+    std::array<double, kFractionDateSlots> fractionDate{};
+    DateTime endDate; // held at 12:00 local time
+    bool simulation = false;
+    int32_t savenumFractions = 0;
+    double savetotalDose = 0;
+    double savedosePerFrac = 0;
+    bool planComplete = false;
+    double doseRxPct = 0;
+    double AcuteBED = 0; // Gy, or the TDF value under the TDF model
+    double LateBED = 0;
+    double AcutePC = 0; // Gy
+    double LateRC = 0;  // fraction 0 to 1
+    bool autoStart = false;
+    // Treatment weekdays, 0 Sunday to 6 Saturday; slot 7 is never used.
+    std::array<bool, kDayEnabledSlots> dayEnabled{};
+    int32_t numEnabledDays = 0;
+    double LateRepair = 0; // per 365.25 days
+    bool useLateRepair = false;
+    double TDF = 0;
+    double NTCP_N0 = 0;
+    double NTCP = 0;
+    std::string NTCP_comment;
+    double doseTxPct = 0; // percent of the Rx dose
+    bool AcuteIntended = false;
+    bool LateIntended = false;
+    bool useTminus1 = false;
+
+    // Not stored. The total dose (cGy) that the total-dose lock divides: the total the user typed
+    // or locked, which fractions x dose per fraction can fall short of by a truncated fraction.
+    // It holds only while totalDose still equals lockedTotalFor, the total shown beside it; any
+    // other write of totalDose (a document, a preset, another window) makes totalDose the locked
+    // total again. See LockedTotalDose in engine/CourseRules.h.
+    double lockedTotalDose = 0;
+    double lockedTotalFor = 0;
+
+    // Binary form inside plan documents (RegimenClassBinary.cpp).
+    void Write(BinaryStream& stream) const;
+    void Read(BinaryStream& stream);
+
+    // The defaults of course slot n; n must be a slot of gCourseColors.
+    void Init(int32_t n);
+    // Makes target a copy of this course; target keeps its courseNum, bColor and ppPC, and is
+    // never marked as an intended course. keepName false titles it "copy of " + name.
+    void Copy(RegimenClass& target, bool keepName) const;
+
+    int32_t CalcEnabledDays() const;
+    // day 0 to 6. A week left empty becomes the preference week.
+    void SetDayEnabled(int64_t day, bool enabled);
+    // Weekday indexes 0 to 6, or -1 when there is none.
+    int32_t FirstDisabledDay() const;
+    int32_t FirstEnabledDay() const;
+    int32_t LastEnabledDay() const;
+    // Treatment days per week and weekday mask from the preferences.
+    void InitTxDays();
+
+    double GetPC(bool acute) const { return acute ? AcutePC : LateRC; }
+    double GetBED(bool acute) const { return acute ? AcuteBED : LateBED; }
+    void SetBED(double value, bool acute) { (acute ? AcuteBED : LateBED) = value; }
+    void SetPC(double value, bool acute) { (acute ? AcutePC : LateRC) = value; }
+};
+
+// The most fractions a course holds: the bound of the fields and arrows, well within what the
+// fraction scheduler lays on dates, so the course's days (and its repopulation) stay right.
+inline constexpr int32_t kMaxFractions = 999;
+static_assert(RegimenClass::kFractionDateSlots == kMaxFractions + 2,
+              "every fraction of a course has a date slot");
+
+// A course never spans more than a hundred years: fractions past that leave it unscheduled.
+inline constexpr int32_t kMaxCourseSpanDays = 36525;
+
+// Radionuclide codes that the program itself chooses or tests for; every code is the stored
+// value of RegimenClass::isotope.
+struct IsotopeCode {
+    enum : int32_t { Pd103 = 103, I125 = 125, Ir192 = 192, Other = 999 };
+};
+
+// Texts and colours of the course sequence codes.
+std::string GetSequenceName(int32_t sequence);
+Color GetSequenceColor(int32_t sequence);
