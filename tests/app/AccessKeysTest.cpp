@@ -2,8 +2,8 @@
 // Alt+letter and by Escape alone.
 #include "GuiInput.h"
 
-#include "kit/AccessKeys.h"
 #include "app/PlatformServices.h"
+#include "kit/AccessKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +79,7 @@ protected:
                 }
                 // Access keys reach the box while it is the active window.
                 box.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+                EXPECT_TRUE(gui::WaitActive(&box));
                 QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
                 gui::KeyClick(focus, key, modifiers);
                 gui::Wait(kClickMs);
@@ -148,7 +148,7 @@ TEST_F(MessageBoxKeys, AMessageIsClosedByItsOKKeyOrEscape) {
             },
             [&](QMessageBox& box) {
                 box.activateWindow();
-                EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+                EXPECT_TRUE(gui::WaitActive(&box));
                 QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
                 gui::KeyClick(focus, key, key == Qt::Key_Escape ? Qt::NoModifier : Qt::AltModifier);
                 gui::Wait(kClickMs);

@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(gui::WaitExposed(window_));
         window_->activateWindow();
         // A dialog's access keys reach it only while it is the active window.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        ASSERT_TRUE(gui::WaitActive(window_));
         gui::Settle();
     }
     void TearDown() override {

@@ -1,4 +1,5 @@
 #include "app/WindowBuffers.h"
+#include "GuiInput.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -48,7 +49,8 @@ double ResidentShare(const QImage& image) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(image.constBits());
     const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (begin + static_cast<std::uintptr_t>(image.sizeInBytes())) & ~(page - 1);
+    const std::uintptr_t end =
+        (begin + static_cast<std::uintptr_t>(image.sizeInBytes())) & ~(page - 1);
     if (end <= first) {
         return 0;
     }
@@ -81,7 +83,7 @@ protected:
 
 // What a shown window puts on its screen.
 QImage OnScreen(QWidget& window) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(gui::WaitExposed(&window));
     QCoreApplication::processEvents();
     return window.screen()->grabWindow(window.winId()).toImage();
 }
@@ -91,7 +93,7 @@ TEST(WindowBuffers, AShownWindowsBufferIsMadeAtItsSizeWithEveryPageInMemory) {
         GTEST_SKIP() << "this kernel does not make pages ahead";
     }
     Painted window;
-    window.winId();  // the native window and its buffer, not yet painted
+    window.winId(); // the native window and its buffer, not yet painted
     ASSERT_TRUE(MakeWindowBuffer(&window));
     EXPECT_EQ(window.backingStore()->size(), window.size());
     const QImage* image = BufferImage(window);
@@ -124,8 +126,8 @@ TEST(WindowBuffers, WidgetsWithoutABufferOfTheirOwnAreLeftAlone) {
     QWidget window;
     window.resize(200, 100);
     auto* child = new QWidget(&window);
-    EXPECT_FALSE(MakeWindowBuffer(child));  // a child paints into its window's buffer
-    EXPECT_FALSE(MakeWindowBuffer(&window));  // no native window yet, so no buffer
+    EXPECT_FALSE(MakeWindowBuffer(child));   // a child paints into its window's buffer
+    EXPECT_FALSE(MakeWindowBuffer(&window)); // no native window yet, so no buffer
     EXPECT_EQ(window.backingStore(), nullptr);
 }
 

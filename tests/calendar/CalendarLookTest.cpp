@@ -3,6 +3,7 @@
 // whole window for review.
 #include "calendar/CalendarWndw.h"
 
+#include "GuiInput.h"
 #include "base/Clock.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
@@ -201,7 +202,7 @@ TEST_F(CalendarLook, Screenshot) {
     SetUserHoliday(2025, 3, 20, true);
     CalendarWndw* w = CalendarWndw::Instance();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(gui::WaitExposed(w));
     w->UpdateCalendars();
     EXPECT_TRUE(w->grab().save(folder + "/calendar-window.png"));
 }

@@ -62,7 +62,7 @@ protected:
         plan = VelquinWndw::Instance();
         ASSERT_NE(plan, nullptr);
         plan->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+        ASSERT_TRUE(gui::WaitExposed(plan));
         gHolidaySet = "none";
         gHolidays.Init();
         FreshCourses();
@@ -121,7 +121,7 @@ protected:
     void MarkTheMissedWeek() {
         CalendarWndw* calendar = CalendarWndw::Instance();
         calendar->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
+        ASSERT_TRUE(gui::WaitExposed(calendar));
         calendar->month1 = 3;
         calendar->year1 = 2027;
         calendar->ValidateMonths();
@@ -130,8 +130,8 @@ protected:
         for (int day = 22; day <= 26; ++day) {
             for (const CalendarDayClass& cell : calendar->CellsOfSlot(0)) {
                 if (cell.enabled && cell.d->Day() == day) {
-                    QTest::mouseClick(calendar->Control("Calendar1"), Qt::LeftButton,
-                                      Qt::ShiftModifier, QPoint(cell.X + 16, cell.Y + 16));
+                    gui::DesktopClick(calendar->Control("Calendar1"), Qt::ShiftModifier,
+                                      QPoint(cell.X + 16, cell.Y + 16));
                 }
             }
         }
@@ -200,7 +200,7 @@ TEST_F(CalendarSkipDays, TheMakeupAfterAMissedWeekRestoresTheIntendedCourseAsPla
     auto* makeup = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
     ASSERT_NE(makeup, nullptr);
     makeup->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(makeup));
+    ASSERT_TRUE(gui::WaitExposed(makeup));
     gui::Click(makeup->ChooseDateButton());
     gui::Settle();
     EXPECT_EQ(makeup->IntendedBEDText()->text(), "60.60");

@@ -90,7 +90,7 @@ protected:
     CalendarWndw* Shown() {
         CalendarWndw* w = CalendarWndw::Instance();
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         return w;
     }
 
@@ -114,8 +114,7 @@ protected:
     }
 
     static void ClickDay(CalendarWndw& w, int slot, QPoint at, Qt::KeyboardModifiers keys = {}) {
-        QTest::mouseClick(w.Control(QStringLiteral("Calendar%1").arg(slot + 1)), Qt::LeftButton,
-                          keys, at);
+        gui::DesktopClick(w.Control(QStringLiteral("Calendar%1").arg(slot + 1)), keys, at);
     }
 
     static QComboBox* Holidays(const CalendarWndw& w) {

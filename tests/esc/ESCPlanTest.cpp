@@ -6,6 +6,7 @@
 
 #include "../app/AlertRecorder.h"
 #include "../plan/PlanWindowFixture.h"
+#include "GuiInput.h"
 #include "biology/BiologyWndw.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
@@ -58,7 +59,7 @@ protected:
         ESCWndw* esc = ESCWndw::Instance();
         ShowWindow(esc);
         EXPECT_TRUE(gui::AnswerModal<AltBiologyWndw>(
-            [&] { QTest::mouseClick(esc->Control<QPushButton>("AltBiologyBtn"), Qt::LeftButton); },
+            [&] { gui::DesktopClick(esc->Control<QPushButton>("AltBiologyBtn")); },
             [&](AltBiologyWndw& editor) { act(&editor); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(AltBiologyWndw::Existing(), nullptr);
@@ -75,9 +76,8 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
         ASSERT_NEAR(First().LateBED, 114, 1e-9) << ok;
         InEditor([ok](AltBiologyWndw* editor) {
             gui::TypeInto(editor->Control<QLineEdit>("DTkField"), QStringLiteral("2"));
-            QTest::mouseClick(ok ? editor->Control<QPushButton>("PushButton1")
-                                 : editor->Control<QPushButton>("PushButton2"),
-                              Qt::LeftButton);
+            gui::DesktopClick(ok ? editor->Control<QPushButton>("PushButton1")
+                                 : editor->Control<QPushButton>("PushButton2"));
         });
         // Cancel does not put the DTk back: the plan is computed with it in both cases.
         EXPECT_DOUBLE_EQ(GetDTk(false), 2) << ok;
@@ -103,8 +103,8 @@ TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
     InEditor([](AltBiologyWndw* editor) {
         gui::TypeInto(editor->Control<QLineEdit>("LQkField"), QStringLiteral("0.9"));
         gui::TypeInto(editor->Control<QLineEdit>("LQTkField"), QStringLiteral("7"));
-        QTest::mouseClick(editor->Control<QPushButton>("CopyToAllBtn"), Qt::LeftButton);
-        QTest::mouseClick(editor->Control<QPushButton>("PushButton2"), Qt::LeftButton);
+        gui::DesktopClick(editor->Control<QPushButton>("CopyToAllBtn"));
+        gui::DesktopClick(editor->Control<QPushButton>("PushButton2"));
     });
     ASSERT_EQ(alerts_.messages.size(), 1u);
     EXPECT_DOUBLE_EQ(First().k, 0.9);
@@ -119,7 +119,7 @@ TEST_F(ESCPlanTest, APlainCancelLeavesThePlanAlone) {
     SbrtLateLQL();
     First().LateBED = -1; // any computation writes the true BED here
     InEditor([](AltBiologyWndw* editor) {
-        QTest::mouseClick(editor->Control<QPushButton>("PushButton2"), Qt::LeftButton);
+        gui::DesktopClick(editor->Control<QPushButton>("PushButton2"));
     });
     EXPECT_EQ(First().LateBED, -1.0);
 }

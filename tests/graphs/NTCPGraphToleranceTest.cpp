@@ -2,6 +2,7 @@
 // title names (the chosen entry's alpha and alpha/beta), whether the window is open or closed.
 #include "GraphsTestSupport.h"
 
+#include "GuiInput.h"
 #include "graphs/Graphs.h"
 #include "state/ToleranceClass.h"
 #include "support/ToleranceEntries.h"
@@ -52,13 +53,13 @@ protected:
 TEST_F(NTCPGraphToleranceTest, ClosingTheToleranceWindowKeepsTheCurveItsTitleNames) {
     ToleranceWndw* w = ToleranceWndw::Instance();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(gui::WaitExposed(w));
     ASSERT_TRUE(WindowRegistry::IsVisible(AppWindow::Tolerance));
     const Drawn open = Draw();
     ASSERT_EQ(open.curve.size(), 100u);
     EXPECT_EQ(open.title, QStringLiteral("5 Yr Tolerance for Whole Parotid, a/b=3.00 Gy"));
 
-    QTest::mouseClick(w->Control<QPushButton>("CancelButton"), Qt::LeftButton);
+    gui::DesktopClick(w->Control<QPushButton>("CancelButton"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(WindowRegistry::IsVisible(AppWindow::Tolerance));
     const Drawn closed = Draw();

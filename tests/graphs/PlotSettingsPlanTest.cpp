@@ -3,6 +3,7 @@
 // dialog each time and redraws after it.
 #include "../plan/RecalcTestSupport.h"
 
+#include "GuiInput.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotWndw.h"
 #include "hub/WindowRegistry.h"
@@ -99,7 +100,7 @@ TEST_F(PlotSettingsPlanTest, TissueValuesThePlanRefusesAreRefusedHere) {
         // The arrows stop where the plan's do.
         gLateDT = 29.95;
         d.UpdateField("DTField");
-        QTest::mouseClick(d.Control<UpDownArrows>("DTArrows")->UpButton(), Qt::LeftButton);
+        gui::DesktopClick(d.Control<UpDownArrows>("DTArrows")->UpButton());
         gui::Settle();
         EXPECT_EQ(gLateDT, 30.0);
         gui::TypeInto(dt, QStringLiteral("5"));

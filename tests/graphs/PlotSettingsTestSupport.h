@@ -65,7 +65,7 @@ protected:
     void Arrow(const char* arrows, bool up, bool control = false) {
         auto* pair = dialog->Control<UpDownArrows>(arrows);
         ASSERT_NE(pair, nullptr) << arrows;
-        QTest::mouseClick(up ? pair->UpButton() : pair->DownButton(), Qt::LeftButton,
+        gui::DesktopClick(up ? pair->UpButton() : pair->DownButton(),
                           control ? Qt::ControlModifier : Qt::NoModifier);
         gui::Settle();
     }

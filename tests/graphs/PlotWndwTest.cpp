@@ -4,6 +4,7 @@
 #include "GraphsTestSupport.h"
 #include "LayoutRows.h"
 
+#include "GuiInput.h"
 #include "graphs/PlotCanvas.h"
 #include "graphs/PlotWndw.h"
 #include "hub/AppWindow.h"
@@ -34,7 +35,7 @@ protected:
         PlotWndw* w = PlotWndw::Instance();
         EXPECT_NE(w, nullptr);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         return w;
     }
 
@@ -43,10 +44,10 @@ protected:
         popup->setFocus();
         const int from = popup->currentIndex() < 0 ? 0 : popup->currentIndex();
         for (int i = from; i < row; ++i) {
-            QTest::keyClick(popup, Qt::Key_Down);
+            gui::DesktopKey(popup, Qt::Key_Down);
         }
         for (int i = from; i > row; --i) {
-            QTest::keyClick(popup, Qt::Key_Up);
+            gui::DesktopKey(popup, Qt::Key_Up);
         }
     }
 };
@@ -212,7 +213,7 @@ TEST_F(PlotWndwTest, AWindowShownAgainNamesTheGraphItDraws) {
     gPlotType = 8;
     UpdateBEDGraph();
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(gui::WaitExposed(w));
     EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 8);
     EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentText(),
               QStringLiteral("Reciprocal isoeffect"));

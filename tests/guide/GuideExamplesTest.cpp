@@ -117,7 +117,7 @@ protected:
         plan_ = VelquinWndw::Instance();
         ASSERT_NE(plan_, nullptr);
         plan_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(plan_));
+        ASSERT_TRUE(gui::WaitExposed(plan_));
     }
 
     void TearDown() override {
@@ -251,7 +251,7 @@ protected:
     template <class W> static W* Show(W* w) {
         EXPECT_NE(w, nullptr);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         gui::Settle();
         return w;
     }
@@ -830,8 +830,7 @@ TEST_F(GuideExample, TheCalendarWithHolidaysAndSkipDays) {
     // May 2026 begins on a Friday: the 29th is in row 4, column 5 of the second month.
     QWidget* may = w->Control("Calendar2");
     ASSERT_NE(may, nullptr);
-    QTest::mouseClick(may, Qt::LeftButton, Qt::ShiftModifier,
-                      QPoint(5 * 32 + 16, 32 + 4 * 32 + 16));
+    gui::DesktopClick(may, Qt::ShiftModifier, QPoint(5 * 32 + 16, 32 + 4 * 32 + 16));
     gui::Settle();
     EXPECT_TRUE(IsPlanHoliday(MakeDate(2026, 5, 29)));
     v["cal.c2.skipEnd"] = CourseCell(1, 8);
@@ -861,7 +860,7 @@ TEST_F(GuideExample, ToleranceDosesAndNTCP) {
     ASSERT_GE(parotid, 0);
     list->scrollToItem(list->item(parotid, 0));
     const QRect cell = list->visualRect(list->model()->index(parotid, 10));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    gui::DesktopClick(list->viewport(), {}, cell.center());
     gui::TypeInto(w->Control<QLineEdit>("TDDpF"), QStringLiteral("200"));
     gui::KeyClick(w->Control<QLineEdit>("TDDpF"), Qt::Key_Return);
     gui::Settle();

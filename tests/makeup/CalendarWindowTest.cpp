@@ -160,7 +160,7 @@ TEST_F(DatePicker, Screenshots) {
     MakeupWndw::InstallFactory();
     auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(gui::WaitExposed(w));
     EXPECT_TRUE(w->grab().save(folder + "/makeup-window.png"));
     w->reject();
     Run(MakeDate(2025, 3, 18),

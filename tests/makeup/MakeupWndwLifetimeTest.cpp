@@ -3,6 +3,7 @@
 // build stops at such a call).
 #include "makeup/MakeupWndw.h"
 
+#include "GuiInput.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "state/Globals.h"
@@ -34,7 +35,7 @@ TEST(MakeupWindowLifetime, DeletedWhileAFieldHasTheFocusRunsNoHandlerOnTheDeadWi
     ASSERT_TRUE(w);
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(gui::WaitExposed(w));
     QLineEdit* field = w->NumFractions();
     field->setFocus();
     QApplication::processEvents();

@@ -72,7 +72,7 @@ protected:
         auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
         EXPECT_NE(w, nullptr);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         return w;
     }
     static QStringList Rows(const QComboBox* menu) {
@@ -173,7 +173,7 @@ TEST_F(MakeupWindow, ArrowsStepWithinBounds) {
         QToolButton* arrow =
             c.up ? w->NumFracArrows()->UpButton() : w->NumFracArrows()->DownButton();
         if (c.control) {
-            QTest::mouseClick(arrow, Qt::LeftButton, Qt::ControlModifier);
+            gui::DesktopClick(arrow, Qt::ControlModifier);
         } else {
             gui::Click(arrow);
         }
@@ -401,8 +401,7 @@ protected:
     // Opens the window on the plan, with the makeup starting on `start`.
     MakeupWndw* ShownFrom(DateTime start) {
         RecalculatePlan();
-        MakeupWndw::SetDateChooser(
-            [start](double, QWidget*) { return start.SecondsFrom1970(); });
+        MakeupWndw::SetDateChooser([start](double, QWidget*) { return start.SecondsFrom1970(); });
         MakeupWndw* w = Shown();
         gui::Click(w->ChooseDateButton());
         gui::Settle();

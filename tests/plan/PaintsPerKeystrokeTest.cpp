@@ -35,7 +35,7 @@ protected:
 
     void ShowAndSettle() {
         window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        ASSERT_TRUE(gui::WaitExposed(window_));
         gui::Settle();
     }
 
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PlanWindowPaints, AKeystrokePaintsOnceTheEventLoopRuns) {
     window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+    ASSERT_TRUE(gui::WaitExposed(window_));
     gui::Settle();
     gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("7"));

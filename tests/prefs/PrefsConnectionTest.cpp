@@ -4,6 +4,7 @@
 // into the plan.
 #include "PrefsTestSupport.h"
 
+#include "GuiInput.h"
 #include "app/MinuteTimer.h"
 #include "engine/Implants.h"
 #include "plan/VelquinWndw.h"
@@ -80,7 +81,7 @@ TEST_F(Connection, LocalAndServerBackAndForthThroughTheMenu) {
     ASSERT_TRUE(sessions.next());
     // The server may take a moment to drop the backend of a closed connection.
     for (int i = 0; i < 50 && sessions.value(0).toInt() != 0; ++i) {
-        QTest::qWait(100);
+        gui::Wait(100);
         sessions.exec(QString("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
                           .arg(QString::fromStdString(firstId)));
         sessions.next();
@@ -110,7 +111,7 @@ TEST_F(Connection, TheResetEndsTheOwnSessionEvenWithoutItsId) {
         ASSERT_TRUE(sessions.next());
         count = sessions.value(0).toInt();
         if (count != 0) {
-            QTest::qWait(100);
+            gui::Wait(100);
         }
     }
     EXPECT_EQ(count, 0);
@@ -325,7 +326,7 @@ TEST_F(ServerChoice, AServerThatNeverAnswersShowsConnectingWithCancel) {
             w->grab().save(folder + "/prefs-database-pending.png");
         }
         const int before = ticks;
-        QTest::qWait(200);
+        gui::Wait(200);
         EXPECT_GT(ticks, before);
         clock.start();
         QPushButton* cancel = w->connecting->findChild<QPushButton*>();

@@ -51,9 +51,9 @@ protected:
         VelquinPrefsWndw1* w = VelquinPrefsWndw1::Instance();
         EXPECT_NE(w, nullptr);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(gui::WaitExposed(w));
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(gui::WaitActive(w));
         gui::Settle();
         return w;
     }

@@ -3,6 +3,7 @@
 // four buttons with the save question, and the localization page's menus, boxes and fields.
 #include "PrefsTestSupport.h"
 
+#include "GuiInput.h"
 #include "base/AppVersion.h"
 #include "state/HolidaysFile.h"
 
@@ -163,7 +164,7 @@ TEST_F(Dialog, ButtonsHaveAccessKeysAndAltCCancels) {
     ShowPage(w, 6);
     gui::TypeInto(w->Control<QLineEdit>("clinicName"), "Typed");
     // Through the window system's shortcut map, as a typed access key goes.
-    QTest::keyClick(w->Control<QLineEdit>("clinicName"), Qt::Key_C, Qt::AltModifier);
+    gui::DesktopKey(w->Control<QLineEdit>("clinicName"), Qt::Key_C, Qt::AltModifier);
     // An access key presses its button as a click drawn out for a moment.
     gui::Wait(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -66,6 +66,10 @@ bool WaitExposed(QWidget* window) {
     return QTest::qWaitForWindowExposed(window);
 }
 
+bool WaitActive(QWidget* window) {
+    return QTest::qWaitForWindowActive(window);
+}
+
 QWidget* FindWidget(const QString& name, const QWidget* root) {
     if (root) {
         if (root->objectName() == name) {
@@ -118,6 +122,11 @@ void KeyRelease(QWidget* target, int key, Qt::KeyboardModifiers modifiers, QStri
 void KeyClick(QWidget* target, int key, Qt::KeyboardModifiers modifiers, QString text) {
     KeyPress(target, key, modifiers, text);
     KeyRelease(target, key, modifiers, text);
+}
+
+void DesktopKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+    // Qt Test's key goes through the shortcut map before it reaches the target.
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
 }
 
 void Type(QWidget* target, const QString& text) {
@@ -177,12 +186,16 @@ void Click(QWidget* target, QPoint at, Qt::MouseButton button) {
     Release(target, at, button);
 }
 
-void ClickHolding(QWidget* target, Qt::KeyboardModifiers modifiers, QPoint at) {
+void DesktopClick(QWidget* target, Qt::KeyboardModifiers modifiers, QPoint at) {
     if (at.x() < 0) {
         at = target->rect().center();
     }
     // Qt Test's click passes as the desktop's own, whose modifiers the application records.
     QTest::mouseClick(target, Qt::LeftButton, modifiers, at);
+}
+
+void ClickHolding(QWidget* target, Qt::KeyboardModifiers modifiers, QPoint at) {
+    DesktopClick(target, modifiers, at);
 }
 
 bool Click(const QString& name, const QWidget* root) {

@@ -36,6 +36,9 @@ void Settle();
 void Wait(int ms);
 // Waits until a shown window is on the screen; false when it never is.
 bool WaitExposed(QWidget* window);
+// Waits until a shown window is the active one, which takes the keyboard and its access keys;
+// false when it never is.
+bool WaitActive(QWidget* window);
 
 // The widget named name below root, or among every window when root is null; nullptr when none.
 QWidget* FindWidget(const QString& name, const QWidget* root = nullptr);
@@ -54,6 +57,9 @@ void KeyRelease(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {},
                 QString text = QString());
 void KeyClick(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {},
               QString text = QString());
+// A key as the desktop delivers it: the application's shortcuts and the access keys (Alt with a
+// caption's underlined letter) are offered it first, then the target.
+void DesktopKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = {});
 // Types each character of text as its own key; "\n" and "\r" are Return.
 void Type(QWidget* target, const QString& text);
 // Replaces a field's text as a user does: a click into it (a text area's viewport), select all
@@ -75,8 +81,11 @@ std::vector<QWidget*> TabChain(QWidget* window, bool backward = false, int limit
 void Press(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void Release(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
 void Click(QWidget* target, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
-// A left click while modifiers are held, as the desktop reports them to the program (a
-// handler that asks whether Control is down sees it).
+// A left click as the desktop delivers it, with the modifiers held as the desktop reports them
+// to the program (a handler that asks whether Control is down sees it).
+void DesktopClick(QWidget* target, Qt::KeyboardModifiers modifiers = {},
+                  QPoint at = QPoint(-1, -1));
+// A left click while modifiers are held: DesktopClick.
 void ClickHolding(QWidget* target, Qt::KeyboardModifiers modifiers, QPoint at = QPoint(-1, -1));
 // Clicks the control named name below root (a text area or list on its viewport); false when
 // there is none.

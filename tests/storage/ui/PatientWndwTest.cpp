@@ -257,7 +257,7 @@ TEST_F(PatientInfoWindow, AccessKeysPressTheButtons) {
         PatientWndw& w = Open();
         gui::TypeInto(w.Control<QLineEdit>("Stage"), "typed");
         // Through the window system's shortcut map, as a typed access key goes.
-        QTest::keyClick(w.Control<QLineEdit>("Protocol"), c.key, Qt::AltModifier);
+        gui::DesktopKey(w.Control<QLineEdit>("Protocol"), c.key, Qt::AltModifier);
         // An access key presses its button as a click drawn out for a moment.
         gui::Wait(300);
         EXPECT_EQ(w.isVisible(), c.stillOpen);
