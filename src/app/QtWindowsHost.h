@@ -17,5 +17,5 @@ public:
     static void PlaceWindowsWhenCreated();
 
 private:
-    std::array<WidgetStateWindow, 6> windows_;
+    std::array<WidgetStateWindow, kMainWindowCount> windows_;
 };

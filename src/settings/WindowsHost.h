@@ -2,11 +2,14 @@
 
 #include "settings/StateWindow.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 // The six main windows, each reached through its single-instance accessor.
 enum class MainWindow { Plan, ESC, Calendar, Database, Preview, Plot };
+// The number of main windows (Plot is the last), which sizes every table kept per main window.
+inline constexpr std::size_t kMainWindowCount = static_cast<std::size_t>(MainWindow::Plot) + 1;
 
 // The main screen's full size and its available area (less task bars and docks).
 struct ScreenGeometry {

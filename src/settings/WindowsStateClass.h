@@ -67,7 +67,7 @@ private:
     void PlaceAt(StateWindow& window, int32_t& top, int32_t& left);
     void PlacePreview(StateWindow& preview);
     // Which windows have had their start-up place, by MainWindow.
-    std::array<bool, 6> placed_{};
+    std::array<bool, kMainWindowCount> placed_{};
     bool laidOut_ = false;
 
     void MeasureMainScreen();
