@@ -313,7 +313,7 @@ TEST_F(PrintDriverTest, AFailingPageEndsTheJobWithAMessage) {
     preview->pageNum = 2;
     preview->show();
     plan->calls.clear();
-    preview->Canvas1->grab();
-    preview->Canvas1->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
     EXPECT_EQ(plan->calls.size(), 1u) << "a failing page is not drawn again on every paint";
 }
