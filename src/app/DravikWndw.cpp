@@ -56,7 +56,8 @@ DravikWndw* DravikWndw::Instance() {
 
 DravikWndw::DravikWndw()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      NamedControls("The maker window") {
     setObjectName(QStringLiteral("DravikWndw"));
     setWindowTitle(QStringLiteral("Dravik"));
     setFixedSize(480, 252);
@@ -66,18 +67,20 @@ DravikWndw::DravikWndw()
     Canvas1->setGeometry(20, 14, 200, 200);
     Canvas1->setFocusPolicy(Qt::NoFocus);
     Canvas1->installEventFilter(this);
+    Register(Canvas1);
 
-    StaticText1 = MakeLabel(this, "StaticText1", kDistributedBy, 14);
-    StaticText2 = MakeLabel(this, "StaticText2", kServices, 108);
+    Register(MakeLabel(this, "StaticText1", kDistributedBy, 14));
+    Register(MakeLabel(this, "StaticText2", kServices, 108));
 
-    URLBtn = new QPushButton(MakerWebCaption(), this);
-    URLBtn->setObjectName(QStringLiteral("URLBtn"));
-    URLBtn->setGeometry(260, 208, 200, 20);
-    URLBtn->setToolTip(QStringLiteral("Click to connect to the Dravik web site."));
-    connect(URLBtn, &QPushButton::clicked, this, &DravikWndw::URLBtn_Action);
+    auto* button = new QPushButton(MakerWebCaption(), this);
+    button->setObjectName(QStringLiteral("URLBtn"));
+    button->setGeometry(260, 208, 200, 20);
+    button->setToolTip(QStringLiteral("Click to connect to the Dravik web site."));
+    connect(button, &QPushButton::clicked, this, &DravikWndw::URLBtn_Action);
     if (!HasUpdateServer()) {
-        URLBtn->hide();
+        button->hide();
     }
+    Register(button);
 }
 
 DravikWndw::~DravikWndw() {

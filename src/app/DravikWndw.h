@@ -1,13 +1,14 @@
 #pragma once
 
+#include "kit/NamedControls.h"
+
 #include <QWidget>
 
-class QLabel;
 class QPainter;
-class QPushButton;
 
 // "Dravik": who distributes the program, with the maker's logo and a button to its web site.
-class DravikWndw : public QWidget {
+// Its controls are reached by name: "Canvas1", "StaticText1", "StaticText2", "URLBtn".
+class DravikWndw : public QWidget, public NamedControls {
     Q_OBJECT
 public:
     // The window, created (hidden) when there is none.
@@ -17,11 +18,6 @@ public:
 
     void Canvas1_Paint(QPainter& g);
     void URLBtn_Action();
-
-    QWidget* Canvas1 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QPushButton* URLBtn = nullptr;
 
     ~DravikWndw() override;
 
@@ -33,4 +29,6 @@ protected:
 
 private:
     DravikWndw();
+
+    QWidget* Canvas1 = nullptr; // the logo, painted through eventFilter
 };

@@ -75,7 +75,7 @@ HelpWndw* HelpWndw::Instance() {
     return gHelpWindow;
 }
 
-HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window) {
+HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window), NamedControls("The read-me window") {
     setObjectName(QStringLiteral("HelpWndw"));
     setWindowTitle(QStringLiteral("Velquin Read Me"));
     resize(640, 480);
@@ -109,6 +109,9 @@ HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window) {
     OnlineBtn = new QPushButton(QStringLiteral("Online User Guide"), this);
     OnlineBtn->setObjectName(QStringLiteral("OnlineBtn"));
     OnlineBtn->setToolTip(QStringLiteral("Opens the user guide in your web browser."));
+    Register(HelpField);
+    Register(HelpBtn);
+    Register(OnlineBtn);
     for (QPushButton* button : {HelpBtn, OnlineBtn}) {
         // Sized in pixels so that the caption sits in the 22-pixel button.
         QFont font = button->font();

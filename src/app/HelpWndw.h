@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/NamedControls.h"
+
 #include <QWidget>
 
 class QPainter;
@@ -7,8 +9,9 @@ class QPushButton;
 class QTextEdit;
 
 // "Velquin Read Me": the read-me text loaded at start-up, with buttons that open the local and
-// the online user guide. It prints as one document of as many pages as the text needs.
-class HelpWndw : public QWidget {
+// the online user guide. It prints as one document of as many pages as the text needs. Its
+// controls are reached by name: "HelpField", "HelpBtn" and "OnlineBtn".
+class HelpWndw : public QWidget, public NamedControls {
     Q_OBJECT
 public:
     // The read-me window, created (hidden) when there is none.
@@ -25,10 +28,6 @@ public:
     int CountPages() const { return 1; }
     void DrawPage(QPainter* g, int left, int top, int width, int height);
 
-    QTextEdit* HelpField = nullptr;
-    QPushButton* HelpBtn = nullptr;
-    QPushButton* OnlineBtn = nullptr;
-
     ~HelpWndw() override;
 
 protected:
@@ -38,4 +37,9 @@ protected:
 private:
     HelpWndw();
     void Open();
+
+    // Filled once by the constructor.
+    QTextEdit* HelpField = nullptr;
+    QPushButton* HelpBtn = nullptr;
+    QPushButton* OnlineBtn = nullptr;
 };

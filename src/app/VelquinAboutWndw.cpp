@@ -84,7 +84,8 @@ VelquinAboutWndw* VelquinAboutWndw::Instance() {
 
 VelquinAboutWndw::VelquinAboutWndw()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      NamedControls("The About window") {
     setObjectName(QStringLiteral("VelquinAboutWndw"));
     setWindowTitle(QStringLiteral("About Velquin"));
     setFixedSize(550, 350);
@@ -95,28 +96,32 @@ VelquinAboutWndw::VelquinAboutWndw()
     ClockCanvas->setFocusPolicy(Qt::NoFocus);
     ClockCanvas->setToolTip(QStringLiteral("Click to show regimen calendar"));
     ClockCanvas->installEventFilter(this);
+    Register(ClockCanvas);
 
     Version = MakeLabel(this, "Version", QString(), QRect(179, 144, 329, 20), 12);
     Version->setWordWrap(false);
+    Register(Version);
     // A word joiner after the hyphen keeps "LQ-L" on one line; the margins keep the long text
     // off the window's edges.
     QString models = QString::fromLatin1(kModelsText);
     models.replace(QStringLiteral("LQ-L"),
                    QStringLiteral("LQ-") + QChar(0x2060) + QLatin1Char('L'));
-    StaticText2 = MakeLabel(this, "StaticText2", models, QRect(20, 173, 510, 40), 10);
-    StaticText2->setContentsMargins(kModelsTextMargin, 0, kModelsTextMargin, 0);
-    StaticText1 =
+    QLabel* modelsText = MakeLabel(this, "StaticText2", models, QRect(20, 173, 510, 40), 10);
+    modelsText->setContentsMargins(kModelsTextMargin, 0, kModelsTextMargin, 0);
+    QLabel* makerText =
         MakeLabel(this, "StaticText1", QLatin1String(kMakerText), QRect(57, 216, 436, 82), 12);
+    Register(modelsText);
+    Register(makerText);
 
     URLBtn3 = new QPushButton(QStringLiteral("Check for updates"), this);
     URLBtn3->setObjectName(QStringLiteral("URLBtn3"));
     URLBtn3->setGeometry(156, 310, 150, 24);
     URLBtn3->setToolTip(QStringLiteral("Click this button to connect to the Velquin web site to "
                                        "see if your version of Velquin is up to date."));
-    URLBtn = new QPushButton(MakerWebCaption(), this);
-    URLBtn->setObjectName(QStringLiteral("URLBtn"));
-    URLBtn->setGeometry(313, 310, 217, 24);
-    URLBtn->setToolTip(QStringLiteral("Click this button to connect to the Velquin web site."));
+    auto* web = new QPushButton(MakerWebCaption(), this);
+    web->setObjectName(QStringLiteral("URLBtn"));
+    web->setGeometry(313, 310, 217, 24);
+    web->setToolTip(QStringLiteral("Click this button to connect to the Velquin web site."));
 
     ProgressWheel1 = new QWidget(this);
     ProgressWheel1->setObjectName(QStringLiteral("ProgressWheel1"));
@@ -136,12 +141,15 @@ VelquinAboutWndw::VelquinAboutWndw()
     connect(Timer1, &QTimer::timeout, this, &VelquinAboutWndw::Timer1_Action);
 
     connect(URLBtn3, &QPushButton::clicked, this, &VelquinAboutWndw::URLBtn3_Action);
-    connect(URLBtn, &QPushButton::clicked, this, &VelquinAboutWndw::URLBtn_Action);
+    connect(web, &QPushButton::clicked, this, &VelquinAboutWndw::URLBtn_Action);
     // A build without an update server offers neither the check nor a page to visit.
     if (!HasUpdateServer()) {
         URLBtn3->hide();
-        URLBtn->hide();
+        web->hide();
     }
+    Register(URLBtn3);
+    Register(web);
+    Register(ProgressWheel1);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/NamedControls.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,8 +11,10 @@ class QTimer;
 class VersionInfoRequest;
 
 // "About Velquin": the maker, the running version and a clock that moves once a second over the
-// backdrop, with a button that asks the maker's web server for the current release.
-class VelquinAboutWndw : public QWidget {
+// backdrop, with a button that asks the maker's web server for the current release. Its controls
+// are reached by name: "ClockCanvas", "Version", "StaticText1", "StaticText2", "URLBtn3",
+// "URLBtn" and "ProgressWheel1"; the clock's one-second timer is its child "Timer1".
+class VelquinAboutWndw : public QWidget, public NamedControls {
     Q_OBJECT
 public:
     // The open About window, created (hidden) when there is none.
@@ -28,15 +32,6 @@ public:
     void URLBtn3_Action();
     void URLBtn_Action();
 
-    QWidget* ClockCanvas = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QPushButton* URLBtn3 = nullptr;
-    QPushButton* URLBtn = nullptr;
-    QWidget* ProgressWheel1 = nullptr;
-    QTimer* Timer1 = nullptr;
-
     ~VelquinAboutWndw() override;
 
 protected:
@@ -53,6 +48,13 @@ private:
     void Open();
     void Activate();
     void PaintWheel(QPainter& g);
+
+    // The controls the window's own code works on, filled once by the constructor.
+    QWidget* ClockCanvas = nullptr;
+    QLabel* Version = nullptr;
+    QPushButton* URLBtn3 = nullptr;
+    QWidget* ProgressWheel1 = nullptr;
+    QTimer* Timer1 = nullptr;
 
     VersionInfoRequest* request_ = nullptr; // the running check, if any
     bool released_ = false;                 // closed while a check was waiting

@@ -22,7 +22,7 @@ void PreviewCanvas::wheelEvent(QWheelEvent* event) {
     // Shift or a sideways wheel scrolls across; the plain wheel scrolls down the page.
     const QPoint delta = event->angleDelta();
     const bool across = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
-    QScrollBar* bar = across ? window_->ScrollBarH : window_->ScrollBarV;
+    QScrollBar* bar = window_->Control<QScrollBar>(across ? "ScrollBarH" : "ScrollBarV");
     if (!bar || !bar->isVisible()) {
         event->ignore();
         return;

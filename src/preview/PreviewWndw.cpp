@@ -130,7 +130,8 @@ QWidget* PreviewWndw::Create() {
     return new PreviewWndw();
 }
 
-PreviewWndw::PreviewWndw() : QMainWindow(nullptr, kMainWindowFlags) {
+PreviewWndw::PreviewWndw()
+    : QMainWindow(nullptr, kMainWindowFlags), NamedControls("The document preview") {
     setObjectName(QStringLiteral("PreviewWndw"));
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -152,9 +153,11 @@ void PreviewWndw::Layout() {
 }
 
 void PreviewWndw::CreateControls() {
-    auto place = [](QWidget* control, const char* name, int left, int top, int width, int height) {
+    auto place = [this](QWidget* control, const char* name, int left, int top, int width,
+                        int height) {
         control->setObjectName(QString::fromLatin1(name));
         control->setGeometry(left, top, width, height);
+        Register(control);
     };
 
     Canvas1 = new PreviewCanvas(this, content_);

@@ -3,6 +3,7 @@
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "hub/PreviewView.h"
+#include "kit/NamedControls.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -21,11 +22,14 @@ class QScrollBar;
 // resolution, with the document and page popups, scroll bars, Print and Page Setup. The page is
 // rendered once into an image and painted from it, so scrolling costs no redrawing of the
 // document; Validate, UpdateWindow and every change of page, document or page setup render it
-// again.
+// again. Its controls are reached by name: "Canvas1", "PageMenu", "StaticText1", "NumPagesText",
+// "DocumentMenu", "StaticText2", "ScrollBarV", "ScrollBarH", "PrintBtn", "PrintBtn1" and
+// "PageSetupBtn".
 class PreviewWndw : public QMainWindow,
                     public PreviewView,
                     public MenuHandler,
-                    public OpenEventHandler {
+                    public OpenEventHandler,
+                    public NamedControls {
     Q_OBJECT
 public:
     // The open preview window, created hidden when none is open.
@@ -45,18 +49,6 @@ public:
     bool previewWndwDirty = false;
     bool ScrollbarHDirty = false;
     bool ScrollbarVDirty = false;
-
-    PreviewCanvas* Canvas1 = nullptr;
-    QComboBox* PageMenu = nullptr;
-    QLabel* StaticText1 = nullptr;
-    QLabel* NumPagesText = nullptr;
-    QComboBox* DocumentMenu = nullptr;
-    QLabel* StaticText2 = nullptr;
-    QScrollBar* ScrollBarV = nullptr;
-    QScrollBar* ScrollBarH = nullptr;
-    QPushButton* PrintBtn = nullptr;
-    QPushButton* PrintBtn1 = nullptr;
-    QPushButton* PageSetupBtn = nullptr;
 
     void Init();
     void AdjustToPrinter();
@@ -108,6 +100,18 @@ private:
     const QImage& CurrentPage();
 
     QWidget* content_ = nullptr;
+    // The controls, made and registered once by CreateControls.
+    PreviewCanvas* Canvas1 = nullptr;
+    QComboBox* PageMenu = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* NumPagesText = nullptr;
+    QComboBox* DocumentMenu = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QScrollBar* ScrollBarV = nullptr;
+    QScrollBar* ScrollBarH = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QPushButton* PrintBtn1 = nullptr;
+    QPushButton* PageSetupBtn = nullptr;
     QImage page_;
     bool pageValid_ = false;
     bool pageFailed_ = false;

@@ -75,7 +75,8 @@ TEST_F(ReadMeTest, LoadsTheWholeTextOfTheDataFolder) {
     EXPECT_EQ(gHelp->text, "Velquin\nline two\n\xce\xb1/\xce\xb2 = 3\n");
     EXPECT_TRUE(alerts.messages.empty());
     HelpWndw* window = HelpWndw::Instance();
-    EXPECT_EQ(window->HelpField->toPlainText(), QString::fromUtf8("Velquin\nline two\nα/β = 3\n"));
+    EXPECT_EQ(window->Control<QTextEdit>("HelpField")->toPlainText(),
+              QString::fromUtf8("Velquin\nline two\nα/β = 3\n"));
 }
 
 // A read-me of a few kilobytes takes a few kilobytes: it is read at its size, not at the
@@ -97,7 +98,8 @@ TEST_F(ReadMeTest, AMissingFileIsReportedAndTheWindowNamesIt) {
     EXPECT_FALSE(gHelp->valid);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0], "The file ReadMe.txt does not exist.");
-    EXPECT_EQ(HelpWndw::Instance()->HelpField->toPlainText(), "ReadMe.txt not found.");
+    EXPECT_EQ(HelpWndw::Instance()->Control<QTextEdit>("HelpField")->toPlainText(),
+              "ReadMe.txt not found.");
 }
 
 TEST_F(ReadMeTest, AFolderInPlaceOfTheFileIsNotAText) {
@@ -112,7 +114,7 @@ TEST_F(ReadMeTest, AnEmptyFileLoads) {
     Write(data.filePath("ReadMe.txt"), "");
     LoadHelp();
     EXPECT_TRUE(gHelp->valid);
-    EXPECT_TRUE(HelpWndw::Instance()->HelpField->toPlainText().isEmpty());
+    EXPECT_TRUE(HelpWndw::Instance()->Control<QTextEdit>("HelpField")->toPlainText().isEmpty());
 }
 
 TEST_F(ReadMeTest, AMissingPreferredFolderFallsBackToTheProgramsFolder) {
@@ -143,8 +145,8 @@ TEST_F(ReadMeTest, TheWindowIsOneInstanceThatShowsTheSameTextAgainAfterClosing) 
     window->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     HelpWndw* again = HelpWndw::Instance();
-    EXPECT_EQ(again->HelpField->toPlainText(), "the text");
-    EXPECT_TRUE(again->HelpField->isReadOnly());
+    EXPECT_EQ(again->Control<QTextEdit>("HelpField")->toPlainText(), "the text");
+    EXPECT_TRUE(again->Control<QTextEdit>("HelpField")->isReadOnly());
 }
 
 TEST_F(ReadMeTest, ButtonsKeepTheirPlaceAboveTheBottomEdge) {
@@ -153,15 +155,18 @@ TEST_F(ReadMeTest, ButtonsKeepTheirPlaceAboveTheBottomEdge) {
     window->Show();
     EXPECT_EQ(window->height(), 480);
     EXPECT_GE(window->width(), 640);
-    EXPECT_EQ(window->HelpBtn->geometry(), QRect(20, 438, 150, 22));
-    EXPECT_EQ(window->OnlineBtn->geometry(), QRect(190, 438, 150, 22));
-    EXPECT_EQ(window->HelpField->geometry(), QRect(20, 20, window->width() - 40, 400));
+    EXPECT_EQ(window->Control<QPushButton>("HelpBtn")->geometry(), QRect(20, 438, 150, 22));
+    EXPECT_EQ(window->Control<QPushButton>("OnlineBtn")->geometry(), QRect(190, 438, 150, 22));
+    EXPECT_EQ(window->Control<QTextEdit>("HelpField")->geometry(),
+              QRect(20, 20, window->width() - 40, 400));
     for (const QSize size : {QSize(900, 700), QSize(300, 200)}) {
         window->resize(size);
         QApplication::processEvents();
-        EXPECT_EQ(window->HelpBtn->geometry(), QRect(20, size.height() - 42, 150, 22));
-        EXPECT_EQ(window->OnlineBtn->geometry(), QRect(190, size.height() - 42, 150, 22));
-        EXPECT_EQ(window->HelpField->geometry(),
+        EXPECT_EQ(window->Control<QPushButton>("HelpBtn")->geometry(),
+                  QRect(20, size.height() - 42, 150, 22));
+        EXPECT_EQ(window->Control<QPushButton>("OnlineBtn")->geometry(),
+                  QRect(190, size.height() - 42, 150, 22));
+        EXPECT_EQ(window->Control<QTextEdit>("HelpField")->geometry(),
                   QRect(20, 20, size.width() - 40, size.height() - 80));
     }
 }
@@ -177,11 +182,11 @@ TEST_F(ReadMeTest, TheShippedReadMeKeepsItsColumnsInAFixedPitchFont) {
     // What the reader sees: every character the read-me uses advances as far as every other.
     // (A font's fixed-pitch flag is not that: fontconfig's monospace may be a font that reports
     // itself proportional although all its glyphs have one advance.)
-    const QFontMetricsF metrics(window->HelpField->font());
+    const QFontMetricsF metrics(window->Control<QTextEdit>("HelpField")->font());
     const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
     ASSERT_GT(advance, 0.0);
     QSet<QChar> seen;
-    for (const QChar c : window->HelpField->toPlainText()) {
+    for (const QChar c : window->Control<QTextEdit>("HelpField")->toPlainText()) {
         if (c.isPrint() && !seen.contains(c)) {
             seen.insert(c);
             EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(c), advance)
@@ -190,7 +195,7 @@ TEST_F(ReadMeTest, TheShippedReadMeKeepsItsColumnsInAFixedPitchFont) {
     }
     // Every line of the shipped text is one line on the screen: none wraps at the window's
     // opening width, so indented formulas and underlines stay in their columns.
-    const QTextDocument* document = window->HelpField->document();
+    const QTextDocument* document = window->Control<QTextEdit>("HelpField")->document();
     int wrapped = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         if (block.layout() && block.layout()->lineCount() > 1) {
@@ -207,7 +212,7 @@ TEST_F(ReadMeTest, TheLocalGuideOpensItsStartPage) {
     Write(data.filePath("VelquinUserGuide/Index.htm"), "<html></html>");
     Write(data.filePath("ReadMe.txt"), "read me");
     LoadHelp();
-    gui::Click(HelpWndw::Instance()->HelpBtn);
+    gui::Click(HelpWndw::Instance()->Control<QPushButton>("HelpBtn"));
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0], QUrl::fromLocalFile(data.filePath("VelquinUserGuide/Index.htm")));
     EXPECT_TRUE(alerts.messages.empty());
@@ -234,14 +239,14 @@ TEST_F(ReadMeTest, AMissingGuideIsExplainedAndShowsTheReadMeWindowOnce) {
 TEST_F(ReadMeTest, TheOnlineGuideIsOnTheMakersServer) {
     qputenv("VELQUIN_UPDATE_URL", "http://127.0.0.1:9");
     LoadHelp();
-    gui::Click(HelpWndw::Instance()->OnlineBtn);
+    gui::Click(HelpWndw::Instance()->Control<QPushButton>("OnlineBtn"));
     qunsetenv("VELQUIN_UPDATE_URL");
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), "http://127.0.0.1:9/Velquin/Index.htm");
 
     // A build that names no server has no Internet guide, and says so.
     alerts.messages.clear();
-    gui::Click(HelpWndw::Instance()->OnlineBtn);
+    gui::Click(HelpWndw::Instance()->Control<QPushButton>("OnlineBtn"));
     EXPECT_EQ(alerts.opened.size(), 1u);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],

@@ -60,35 +60,39 @@ TEST_F(ShellWindowsTest, TheAboutWindowShowsTheVersionAndTheModels) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     EXPECT_EQ(VelquinAboutWndw::Instance(), about);
     EXPECT_FALSE(about->isVisible());
-    EXPECT_FALSE(about->Timer1->isActive());
+    EXPECT_FALSE(about->findChild<QTimer*>("Timer1")->isActive());
     about->Show();
-    EXPECT_TRUE(about->Timer1->isActive());
-    EXPECT_EQ(about->Timer1->interval(), 1000);
+    EXPECT_TRUE(about->findChild<QTimer*>("Timer1")->isActive());
+    EXPECT_EQ(about->findChild<QTimer*>("Timer1")->interval(), 1000);
     EXPECT_EQ(about->windowTitle(), "About Velquin");
     EXPECT_EQ(about->size(), QSize(550, 350));
-    EXPECT_EQ(about->Version->text(), "Velquin 1.9.0");
-    EXPECT_TRUE(about->StaticText2->text().startsWith("The biologically effective dose (BED)"));
-    EXPECT_EQ(about->ClockCanvas->geometry(), QRect(28, 34, 128, 128));
-    EXPECT_EQ(about->URLBtn3->text(), "Check for updates");
-    EXPECT_EQ(about->URLBtn->text(), UpdateServerHost());
-    EXPECT_FALSE(about->ProgressWheel1->isVisible());
-    for (const QLabel* label : {about->Version, about->StaticText1, about->StaticText2}) {
+    EXPECT_EQ(about->Control<QLabel>("Version")->text(), "Velquin 1.9.0");
+    EXPECT_TRUE(about->Control<QLabel>("StaticText2")
+                    ->text()
+                    .startsWith("The biologically effective dose (BED)"));
+    EXPECT_EQ(about->Control<QWidget>("ClockCanvas")->geometry(), QRect(28, 34, 128, 128));
+    EXPECT_EQ(about->Control<QPushButton>("URLBtn3")->text(), "Check for updates");
+    EXPECT_EQ(about->Control<QPushButton>("URLBtn")->text(), UpdateServerHost());
+    EXPECT_FALSE(about->Control<QWidget>("ProgressWheel1")->isVisible());
+    for (const QLabel* label :
+         {about->Control<QLabel>("Version"), about->Control<QLabel>("StaticText1"),
+          about->Control<QLabel>("StaticText2")}) {
         ExpectTextFits(label);
     }
     EXPECT_TRUE(about->grab().save(ShotPath("about.png")));
 
-    gui::Click(about->URLBtn);
+    gui::Click(about->Control<QPushButton>("URLBtn"));
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), MakerWebAddress());
     // A click on the clock does nothing.
-    gui::Click(about->ClockCanvas);
+    gui::Click(about->Control<QWidget>("ClockCanvas"));
     EXPECT_TRUE(alerts.messages.empty());
 
     about->close();
-    EXPECT_FALSE(about->Timer1->isActive());
+    EXPECT_FALSE(about->findChild<QTimer*>("Timer1")->isActive());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     VelquinAboutWndw* fresh = VelquinAboutWndw::Instance();
-    EXPECT_EQ(fresh->Version->text(), "Velquin 1.9.0");
+    EXPECT_EQ(fresh->Control<QLabel>("Version")->text(), "Velquin 1.9.0");
     delete fresh;
 }
 
@@ -96,7 +100,7 @@ TEST_F(ShellWindowsTest, TheAboutWindowShowsTheVersionAndTheModels) {
 // hyphenated words may break at their hyphen).
 TEST_F(ShellWindowsTest, TheModelsTextKeepsItsMarginsAndItsModelNamesWhole) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
-    const QLabel* label = about->StaticText2;
+    const QLabel* label = about->Control<QLabel>("StaticText2");
     const QRect text = label->contentsRect();
     EXPECT_GE(text.left(), 10);
     EXPECT_LE(text.right(), label->width() - 11);
@@ -143,12 +147,13 @@ TEST_F(ShellWindowsTest, TheMakerWindowIsOneInstanceWithItsLogo) {
     EXPECT_EQ(DravikWndw::Instance(), maker);
     EXPECT_EQ(maker->windowTitle(), "Dravik");
     EXPECT_EQ(maker->size(), QSize(480, 252));
-    EXPECT_EQ(maker->Canvas1->geometry(), QRect(20, 14, 200, 200));
-    for (const QLabel* label : {maker->StaticText1, maker->StaticText2}) {
+    EXPECT_EQ(maker->Control<QWidget>("Canvas1")->geometry(), QRect(20, 14, 200, 200));
+    for (const QLabel* label :
+         {maker->Control<QLabel>("StaticText1"), maker->Control<QLabel>("StaticText2")}) {
         ExpectTextFits(label);
     }
     EXPECT_TRUE(maker->grab().save(ShotPath("maker.png")));
-    gui::Click(maker->URLBtn);
+    gui::Click(maker->Control<QPushButton>("URLBtn"));
     ASSERT_EQ(alerts.opened.size(), 1u);
     EXPECT_EQ(alerts.opened[0].toString(), MakerWebAddress());
     EXPECT_TRUE(maker->isVisible());
@@ -165,15 +170,15 @@ TEST_F(ShellWindowsTest, EscapeClosesTheAboutAndTheMakerWindows) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     about->Show();
     ASSERT_TRUE(about->isVisible());
-    gui::KeyClick(about->URLBtn3, Qt::Key_Escape);
+    gui::KeyClick(about->Control<QPushButton>("URLBtn3"), Qt::Key_Escape);
     EXPECT_FALSE(about->isVisible());
-    EXPECT_FALSE(about->Timer1->isActive());
+    EXPECT_FALSE(about->findChild<QTimer*>("Timer1")->isActive());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     DravikWndw* maker = DravikWndw::Instance();
     maker->Show();
     ASSERT_TRUE(maker->isVisible());
-    gui::KeyClick(maker->URLBtn, Qt::Key_Escape);
+    gui::KeyClick(maker->Control<QPushButton>("URLBtn"), Qt::Key_Escape);
     EXPECT_FALSE(maker->isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete DravikWndw::Instance();
@@ -186,13 +191,13 @@ TEST_F(ShellWindowsTest, WithoutAnUpdateServerNothingOffersOrNamesOne) {
     EXPECT_TRUE(VersionInfoUrl().isEmpty());
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     about->Show();
-    EXPECT_FALSE(about->URLBtn3->isVisible());
-    EXPECT_FALSE(about->URLBtn->isVisible());
+    EXPECT_FALSE(about->Control<QPushButton>("URLBtn3")->isVisible());
+    EXPECT_FALSE(about->Control<QPushButton>("URLBtn")->isVisible());
     EXPECT_TRUE(about->grab().save(ShotPath("about-without-server.png")));
     delete about;
     DravikWndw* maker = DravikWndw::Instance();
     maker->Show();
-    EXPECT_FALSE(maker->URLBtn->isVisible());
+    EXPECT_FALSE(maker->Control<QPushButton>("URLBtn")->isVisible());
     delete maker;
 
     // The start-up check stays quiet; the menu's check says why it cannot run.
@@ -210,7 +215,7 @@ TEST_F(ShellWindowsTest, APageThatCannotBeOpenedIsNamedToTheUser) {
     alerts.browserWorks = false;
     DravikWndw* maker = DravikWndw::Instance();
     maker->Show();
-    gui::Click(maker->URLBtn);
+    gui::Click(maker->Control<QPushButton>("URLBtn"));
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],
               "Velquin could not open http://127.0.0.1:9/Velquin/. No web browser or program to "

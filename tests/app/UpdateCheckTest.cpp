@@ -210,7 +210,7 @@ TEST_F(UpdateCheckTest, TheAboutWindowReportsEveryOutcomeInItsOwnWords) {
     VelquinAboutWndw* about = VelquinAboutWndw::Instance();
     about->Show();
     Reply("191");
-    gui::Click(about->URLBtn3);
+    gui::Click(about->Control<QPushButton>("URLBtn3"));
     ASSERT_EQ(alerts.stopAlerts.size(), 1u);
     EXPECT_EQ(alerts.stopAlerts[0],
               "A newer version (191) of this application is available for download");
@@ -225,8 +225,8 @@ TEST_F(UpdateCheckTest, TheAboutWindowReportsEveryOutcomeInItsOwnWords) {
     EXPECT_EQ(alerts.messages[0], "Your version is up-to-date");
     EXPECT_EQ(alerts.messages[1], "Your version is prerelease, the current release is 185");
     EXPECT_EQ(alerts.messages[2], kAboutCouldNotConnect);
-    EXPECT_FALSE(about->ProgressWheel1->isVisible());
-    EXPECT_TRUE(about->URLBtn3->isEnabled());
+    EXPECT_FALSE(about->Control<QWidget>("ProgressWheel1")->isVisible());
+    EXPECT_TRUE(about->Control<QPushButton>("URLBtn3")->isEnabled());
     about->close();
     QApplication::processEvents();
 }
@@ -242,14 +242,14 @@ TEST_F(UpdateCheckTest, ClosingTheAboutWindowDuringACheckEndsItQuietly) {
     during.delayMs = 200;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(gui::AnswerModal<VelquinAboutWndw>([&] { about->CheckVersion(); },
-                                                   [](VelquinAboutWndw& shown) {
-                                                       EXPECT_TRUE(
-                                                           shown.ProgressWheel1->isVisible());
-                                                       EXPECT_FALSE(shown.URLBtn3->isEnabled());
-                                                       shown.close();
-                                                   },
-                                                   during));
+    EXPECT_TRUE(gui::AnswerModal<VelquinAboutWndw>(
+        [&] { about->CheckVersion(); },
+        [](VelquinAboutWndw& shown) {
+            EXPECT_TRUE(shown.Control<QWidget>("ProgressWheel1")->isVisible());
+            EXPECT_FALSE(shown.Control<QPushButton>("URLBtn3")->isEnabled());
+            shown.close();
+        },
+        during));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(alerts.messages.empty());
     EXPECT_TRUE(alerts.stopAlerts.empty());

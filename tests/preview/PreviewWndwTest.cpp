@@ -103,7 +103,7 @@ TEST_F(PreviewWndwTest, OneWindowCreatedHiddenAndANewOneAfterClosing) {
 
     Plan()->pageCount = 3;
     first->Validate();
-    Choose(first->PageMenu, 2);
+    Choose(first->Control<QComboBox>("PageMenu"), 2);
     EXPECT_EQ(first->pageNum, 3);
 
     QPointer<PreviewWndw> closed = first;
@@ -119,19 +119,19 @@ TEST_F(PreviewWndwTest, OneWindowCreatedHiddenAndANewOneAfterClosing) {
 
 TEST_F(PreviewWndwTest, ControlsStandWhereTheLayoutPutsThem) {
     PreviewWndw* preview = PreviewWndw::Instance();
-    EXPECT_EQ(Rows(preview->DocumentMenu),
+    EXPECT_EQ(Rows(preview->Control<QComboBox>("DocumentMenu")),
               (QStringList{"Velquin Plan", "ESC Calculator", "Course Calendar", "Patient Database",
                            "Graphs", "Compare Courses"}));
-    EXPECT_EQ(preview->PrintBtn->geometry(), QRect(117, 10, 80, 20));
-    EXPECT_EQ(preview->PageSetupBtn->geometry(), QRect(15, 10, 90, 20));
-    EXPECT_EQ(preview->DocumentMenu->geometry(), QRect(286, 10, 144, 20));
-    EXPECT_EQ(preview->PageMenu->geometry(), QRect(485, 10, 55, 20));
-    EXPECT_EQ(preview->StaticText1->text(), QStringLiteral("Page:"));
-    EXPECT_EQ(preview->StaticText2->text(), QStringLiteral("Document:"));
-    EXPECT_EQ(preview->PageMenu->toolTip(),
+    EXPECT_EQ(preview->Control<QPushButton>("PrintBtn")->geometry(), QRect(117, 10, 80, 20));
+    EXPECT_EQ(preview->Control<QPushButton>("PageSetupBtn")->geometry(), QRect(15, 10, 90, 20));
+    EXPECT_EQ(preview->Control<QComboBox>("DocumentMenu")->geometry(), QRect(286, 10, 144, 20));
+    EXPECT_EQ(preview->Control<QComboBox>("PageMenu")->geometry(), QRect(485, 10, 55, 20));
+    EXPECT_EQ(preview->Control<QLabel>("StaticText1")->text(), QStringLiteral("Page:"));
+    EXPECT_EQ(preview->Control<QLabel>("StaticText2")->text(), QStringLiteral("Document:"));
+    EXPECT_EQ(preview->Control<QComboBox>("PageMenu")->toolTip(),
               QStringLiteral("Selects the page to display for documents with more than one page."));
-    EXPECT_EQ(preview->Canvas1->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(preview->PrintBtn1->focusPolicy(), Qt::NoFocus)
+    EXPECT_EQ(preview->Control<QWidget>("Canvas1")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(preview->Control<QPushButton>("PrintBtn1")->focusPolicy(), Qt::NoFocus)
         << "a button outside the window takes no focus";
     EXPECT_GE(preview->ContentSize().width(), 590);
     EXPECT_GE(preview->ContentSize().height(), 200);
@@ -145,11 +145,11 @@ TEST_F(PreviewWndwTest, FitsTheWindowToASmallPageWithoutScrollBars) {
     EXPECT_EQ(page,
               QSize(qRound(500 * preview->PreviewScale()), qRound(300 * preview->PreviewScale())));
     EXPECT_EQ(preview->ContentSize(), QSize(std::max(590, page.width() + 15), page.height() + 55));
-    EXPECT_EQ(preview->Canvas1->geometry().top(), 40);
-    EXPECT_EQ(preview->Canvas1->height(), page.height());
-    EXPECT_FALSE(preview->ScrollBarH->isVisibleTo(preview));
-    EXPECT_FALSE(preview->ScrollBarV->isVisibleTo(preview));
-    EXPECT_EQ(preview->ScrollBarV->value(), 0);
+    EXPECT_EQ(preview->Control<QWidget>("Canvas1")->geometry().top(), 40);
+    EXPECT_EQ(preview->Control<QWidget>("Canvas1")->height(), page.height());
+    EXPECT_FALSE(preview->Control<QScrollBar>("ScrollBarH")->isVisibleTo(preview));
+    EXPECT_FALSE(preview->Control<QScrollBar>("ScrollBarV")->isVisibleTo(preview));
+    EXPECT_EQ(preview->Control<QScrollBar>("ScrollBarV")->value(), 0);
 }
 
 TEST_F(PreviewWndwTest, APageLargerThanTheScreenScrolls) {
@@ -159,17 +159,18 @@ TEST_F(PreviewWndwTest, APageLargerThanTheScreenScrolls) {
     const QSize page = preview->PagePixels();
     ASSERT_GT(page.height() + 55, available.height() - 64);
     EXPECT_LE(preview->height(), available.height() - 64);
-    ASSERT_TRUE(preview->ScrollBarV->isVisibleTo(preview));
-    EXPECT_TRUE(preview->ScrollBarV->isEnabled());
-    EXPECT_EQ(preview->ScrollBarV->maximum(), page.height() - preview->Canvas1->height());
+    ASSERT_TRUE(preview->Control<QScrollBar>("ScrollBarV")->isVisibleTo(preview));
+    EXPECT_TRUE(preview->Control<QScrollBar>("ScrollBarV")->isEnabled());
+    EXPECT_EQ(preview->Control<QScrollBar>("ScrollBarV")->maximum(),
+              page.height() - preview->Control<QWidget>("Canvas1")->height());
 
     // Enlarged beyond the page, the bar goes away and the page returns to the top.
-    preview->ScrollBarV->setValue(100);
+    preview->Control<QScrollBar>("ScrollBarV")->setValue(100);
     preview->resize(preview->width(), page.height() + 400);
     preview->HandleResize();
-    if (preview->Canvas1->height() >= page.height()) {
-        EXPECT_FALSE(preview->ScrollBarV->isVisibleTo(preview));
-        EXPECT_EQ(preview->ScrollBarV->value(), 0);
+    if (preview->Control<QWidget>("Canvas1")->height() >= page.height()) {
+        EXPECT_FALSE(preview->Control<QScrollBar>("ScrollBarV")->isVisibleTo(preview));
+        EXPECT_EQ(preview->Control<QScrollBar>("ScrollBarV")->value(), 0);
     }
 }
 
@@ -197,17 +198,18 @@ TEST_F(PreviewWndwTest, ShowsThePageThePrinterPrints) {
     // The window paints that rendering at its own scale, moved by the scroll bars.
     PreviewWndw* preview = PreviewWndw::Instance();
     preview->Validate();
-    Choose(preview->PageMenu, 1);
+    Choose(preview->Control<QComboBox>("PageMenu"), 1);
     preview->show();
-    const QImage screen = preview->Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = preview->Control<QWidget>("Canvas1")->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
     const QImage expected = PreviewWndw::RenderPage(0, 2, 2, preview->PreviewScale());
     const QRect visible = QRect(QPoint(0, 0), screen.size()).intersected(expected.rect());
     EXPECT_EQ(screen.copy(visible), expected.copy(visible));
 
-    ASSERT_TRUE(preview->ScrollBarV->isVisible());
-    preview->ScrollBarV->setValue(120);
-    const QImage scrolled =
-        preview->Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(preview->Control<QScrollBar>("ScrollBarV")->isVisible());
+    preview->Control<QScrollBar>("ScrollBarV")->setValue(120);
+    const QImage scrolled = preview->Control<QWidget>("Canvas1")->grab().toImage().convertToFormat(
+        QImage::Format_RGB32);
     const QRect below(0, 120, visible.width(), visible.height() - 120);
     EXPECT_EQ(scrolled.copy(0, 0, below.width(), below.height()), expected.copy(below));
 }
@@ -216,77 +218,78 @@ TEST_F(PreviewWndwTest, PageMenuFollowsTheDocumentAndOnlyTheUsersChoice) {
     Plan()->pageCount = 3;
     PreviewWndw* preview = PreviewWndw::Instance();
     preview->Validate();
-    EXPECT_EQ(Rows(preview->PageMenu), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(preview->NumPagesText->text(), QStringLiteral(" of 3"));
+    EXPECT_EQ(Rows(preview->Control<QComboBox>("PageMenu")), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(preview->Control<QLabel>("NumPagesText")->text(), QStringLiteral(" of 3"));
 
-    preview->PageMenu->setCurrentIndex(2); // the program's own selection changes nothing
+    preview->Control<QComboBox>("PageMenu")
+        ->setCurrentIndex(2); // the program's own selection changes nothing
     EXPECT_EQ(preview->pageNum, 1);
-    Choose(preview->PageMenu, 1);
+    Choose(preview->Control<QComboBox>("PageMenu"), 1);
     EXPECT_EQ(preview->pageNum, 2);
     EXPECT_FALSE(preview->pageNumDirty);
 
     plan->calls.clear();
     preview->show();
-    preview->Canvas1->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
     ASSERT_FALSE(plan->calls.empty());
     EXPECT_EQ(plan->calls.back().page, 2);
     EXPECT_EQ(plan->calls.back().pages, 3);
     // Scrolling repaints from the rendered page; the document is not drawn again.
     const size_t drawn = plan->calls.size();
-    preview->ScrollBarV->setValue(50);
-    preview->Canvas1->grab();
+    preview->Control<QScrollBar>("ScrollBarV")->setValue(50);
+    preview->Control<QWidget>("Canvas1")->grab();
     EXPECT_EQ(plan->calls.size(), drawn);
 
     // The report shrinks under the shown page.
     plan->pageCount = 1;
-    Choose(preview->PageMenu, 1);
+    Choose(preview->Control<QComboBox>("PageMenu"), 1);
     preview->Validate();
     EXPECT_EQ(preview->pageNum, 1);
-    EXPECT_EQ(Rows(preview->PageMenu), QStringList{"1"});
-    EXPECT_EQ(preview->NumPagesText->text(), QStringLiteral(" of 1"));
+    EXPECT_EQ(Rows(preview->Control<QComboBox>("PageMenu")), QStringList{"1"});
+    EXPECT_EQ(preview->Control<QLabel>("NumPagesText")->text(), QStringLiteral(" of 1"));
 }
 
 TEST_F(PreviewWndwTest, DocumentMenuSwitchesTheDocumentShown) {
     Plan()->pageCount = 3;
     PreviewWndw* preview = PreviewWndw::Instance();
     preview->Validate();
-    Choose(preview->PageMenu, 1);
+    Choose(preview->Control<QComboBox>("PageMenu"), 1);
     ASSERT_EQ(esc, nullptr);
 
     // Choosing a document builds its window, hidden, when it does not exist yet.
-    Choose(preview->DocumentMenu, 1);
+    Choose(preview->Control<QComboBox>("DocumentMenu"), 1);
     EXPECT_EQ(gPreviewSource, 1);
     ASSERT_NE(esc, nullptr);
     EXPECT_FALSE(esc->isVisible());
-    EXPECT_EQ(Rows(preview->PageMenu), QStringList{"1"});
+    EXPECT_EQ(Rows(preview->Control<QComboBox>("PageMenu")), QStringList{"1"});
     EXPECT_EQ(preview->pageNum, 1);
     preview->show();
-    preview->Canvas1->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
     ASSERT_FALSE(esc->calls.empty());
     EXPECT_EQ(esc->calls.back().page, 1);
 
-    Choose(preview->DocumentMenu, 5);
+    Choose(preview->Control<QComboBox>("DocumentMenu"), 5);
     EXPECT_EQ(gPreviewSource, 5);
-    EXPECT_EQ(Rows(preview->PageMenu), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(Rows(preview->Control<QComboBox>("PageMenu")), (QStringList{"1", "2", "3"}));
     plan->calls.clear();
-    preview->Canvas1->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
     ASSERT_FALSE(plan->calls.empty());
     EXPECT_TRUE(plan->calls.back().compareCourses);
 
     // A selection made in code changes neither the kind nor the page.
-    preview->DocumentMenu->setCurrentIndex(0);
+    preview->Control<QComboBox>("DocumentMenu")->setCurrentIndex(0);
     EXPECT_EQ(gPreviewSource, 5);
     preview->UpdateDocumentMenu();
-    EXPECT_EQ(preview->DocumentMenu->currentIndex(), 5);
+    EXPECT_EQ(preview->Control<QComboBox>("DocumentMenu")->currentIndex(), 5);
 
     // A kind from an old plan document: no row, counted and drawn as the plan report.
     gPreviewSource = 17;
     preview->Validate();
-    EXPECT_EQ(preview->DocumentMenu->currentIndex(), -1);
+    EXPECT_EQ(preview->Control<QComboBox>("DocumentMenu")->currentIndex(), -1);
     EXPECT_EQ(preview->numPages, 3);
 
     // A document whose window is missing shows no page and draws nothing.
-    Choose(preview->DocumentMenu, 3);
+    Choose(preview->Control<QComboBox>("DocumentMenu"), 3);
     EXPECT_EQ(gPreviewSource, 3);
     EXPECT_TRUE(PreviewWndw::RenderPage(3, 1, 1, 1.0).isNull());
 }
@@ -357,7 +360,7 @@ TEST_F(PreviewWndwTest, PrintButtonPrintsTheDocumentShown) {
     PreviewWndw* preview = PreviewWndw::Instance();
     gPreviewSource = 5;
     preview->Validate();
-    preview->PrintBtn->click();
+    preview->Control<QPushButton>("PrintBtn")->click();
     EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), 2);
     ASSERT_EQ(plan->calls.size(), 2u);
     EXPECT_TRUE(plan->calls[0].compareCourses);
@@ -400,7 +403,7 @@ TEST_F(PreviewWndwTest, ActivationRecountsThePages) {
     QApplication::setActiveWindow(preview);
     QCoreApplication::processEvents();
     ASSERT_TRUE(preview->isActiveWindow());
-    EXPECT_EQ(Rows(preview->PageMenu), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(Rows(preview->Control<QComboBox>("PageMenu")), (QStringList{"1", "2", "3", "4"}));
 }
 
 TEST_F(PreviewWndwTest, TheKeyboardReachesOnlyControlsTheUserCanSee) {
@@ -409,20 +412,20 @@ TEST_F(PreviewWndwTest, TheKeyboardReachesOnlyControlsTheUserCanSee) {
     preview->AdjustToPrinter();
     preview->show();
     QApplication::setActiveWindow(preview);
-    preview->PageSetupBtn->setFocus();
+    preview->Control<QPushButton>("PageSetupBtn")->setFocus();
     QSet<QWidget*> reached;
     for (int step = 0; step < 12; ++step) {
         reached.insert(QApplication::focusWidget());
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &tab);
     }
-    EXPECT_TRUE(reached.contains(preview->PrintBtn));
-    EXPECT_TRUE(reached.contains(preview->DocumentMenu));
-    EXPECT_TRUE(reached.contains(preview->PageMenu));
-    EXPECT_FALSE(reached.contains(preview->PrintBtn1));
-    EXPECT_FALSE(reached.contains(preview->ScrollBarV));
-    EXPECT_FALSE(reached.contains(preview->ScrollBarH));
-    EXPECT_FALSE(reached.contains(preview->Canvas1));
+    EXPECT_TRUE(reached.contains(preview->Control<QPushButton>("PrintBtn")));
+    EXPECT_TRUE(reached.contains(preview->Control<QComboBox>("DocumentMenu")));
+    EXPECT_TRUE(reached.contains(preview->Control<QComboBox>("PageMenu")));
+    EXPECT_FALSE(reached.contains(preview->Control<QPushButton>("PrintBtn1")));
+    EXPECT_FALSE(reached.contains(preview->Control<QScrollBar>("ScrollBarV")));
+    EXPECT_FALSE(reached.contains(preview->Control<QScrollBar>("ScrollBarH")));
+    EXPECT_FALSE(reached.contains(preview->Control<QWidget>("Canvas1")));
 }
 
 TEST_F(PreviewWndwTest, FileMenuCommandsReachThePrintingLayer) {

@@ -285,7 +285,7 @@ TEST_F(PrintDriverTest, TheReadMePrintsAllItsPagesInOneCallForEachCopy) {
     for (int line = 1; line <= 160; ++line) {
         text += QStringLiteral("Read-me line %1\n").arg(line);
     }
-    help->HelpField->setPlainText(text);
+    help->Control<QTextEdit>("HelpField")->setPlainText(text);
     EXPECT_EQ(CountPrintPages(help), 1);
     PrintDocument(help);
     const int onePass = PdfTools::PageCount(answers.pdfFile);
@@ -313,7 +313,7 @@ TEST_F(PrintDriverTest, AFailingPageEndsTheJobWithAMessage) {
     preview->pageNum = 2;
     preview->show();
     plan->calls.clear();
-    preview->Canvas1->grab();
-    preview->Canvas1->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
+    preview->Control<QWidget>("Canvas1")->grab();
     EXPECT_EQ(plan->calls.size(), 1u) << "a failing page is not drawn again on every paint";
 }
