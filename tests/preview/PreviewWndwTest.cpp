@@ -1,3 +1,5 @@
+#include "FocusChain.h"
+#include "GuiInput.h"
 #include "PdfTools.h"
 #include "PrintingFixture.h"
 
@@ -8,6 +10,7 @@
 #include "preview/PrintingServices.h"
 #include "settings/WindowsStateClass.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +22,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -426,6 +432,47 @@ TEST_F(PreviewWndwTest, TheKeyboardReachesOnlyControlsTheUserCanSee) {
     EXPECT_FALSE(reached.contains(preview->Control<QScrollBar>("ScrollBarV")));
     EXPECT_FALSE(reached.contains(preview->Control<QScrollBar>("ScrollBarH")));
     EXPECT_FALSE(reached.contains(preview->Control<QWidget>("Canvas1")));
+}
+
+// Tab walks the controls one sees once each, in reading order, and Shift+Tab walks back; every
+// input control the accessibility tree offers has a name a screen reader can say.
+TEST_F(PreviewWndwTest, TabFollowsReadingOrderAndEveryInputHasAName) {
+    SmallPage(300, 200);
+    PreviewWndw* preview = PreviewWndw::Instance();
+    preview->AdjustToPrinter();
+    preview->show();
+    ASSERT_TRUE(gui::WaitExposed(preview));
+    QApplication::setActiveWindow(preview);
+    QStringList problems;
+    const std::vector<QWidget*> chain = gui::WalkFocusChain(preview, problems);
+    EXPECT_FALSE(chain.empty());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString() << "\n"
+                                    << gui::NamesOf(chain).join(QLatin1Char(' ')).toStdString();
+
+    const QSet<QAccessible::Role> inputs = {QAccessible::EditableText, QAccessible::ComboBox,
+                                            QAccessible::CheckBox,     QAccessible::RadioButton,
+                                            QAccessible::Button,       QAccessible::SpinBox,
+                                            QAccessible::List,         QAccessible::Table};
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* item,
+                                                               int depth) {
+        if (!item || depth > 40) {
+            return;
+        }
+        auto* widget = qobject_cast<QWidget*>(item->object());
+        if (widget && widget->isVisible() && inputs.contains(item->role()) &&
+            item->text(QAccessible::Name).trimmed().isEmpty()) {
+            unnamed << widget->objectName();
+        }
+        if (item->role() == QAccessible::ComboBox || item->role() == QAccessible::List) {
+            return;
+        }
+        for (int i = 0; i < item->childCount(); ++i) {
+            walk(item->child(i), depth + 1);
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(preview), 0);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(PreviewWndwTest, FileMenuCommandsReachThePrintingLayer) {
