@@ -39,7 +39,7 @@ void FillPlan(int included) {
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
     gCourses[0].AcuteIntended = true;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
 }
 
 MakeupWndw* Open() {

@@ -42,7 +42,7 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
 
 void RunPlan(benchmark::State& state) {
     for (auto _ : state) {
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
         benchmark::DoNotOptimize(gTotalAcuteBED);
         benchmark::DoNotOptimize(gTotalLateBED);
     }
@@ -69,13 +69,13 @@ void BM_WorstCasePlan(benchmark::State& state) {
 void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
     const auto fractions = static_cast<int32_t>(state.range(0));
     SetUpPlan(fractions, static_cast<int32_t>(state.range(1)), 7);
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     int64_t step = 0;
     for (auto _ : state) {
         RegimenClass& edited = gCourses[static_cast<size_t>(step % 8)];
         edited.numFractions = fractions - static_cast<int32_t>((step / 8) % 50);
         ++step;
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
         benchmark::DoNotOptimize(gTotalAcuteBED);
     }
 }

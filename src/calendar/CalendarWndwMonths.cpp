@@ -118,7 +118,7 @@ void CalendarWndw::CurrentMonthBtn_Action() {
 }
 
 void CalendarWndw::AutoFitBtn_Action() {
-    const DateTime start = GetNoonOf(GetEarliestStart(-1));
+    const DateTime start = GetNoonOf(GetEarliestStart(gPlan, -1));
     month1 = start.Month();
     year1 = PinYear(start.Year());
     ValidateMonths();

@@ -82,7 +82,7 @@ void CalcAltRegimen() {
     c.planComplete = false;
     c.gap = 0;
     if (c.autoStart) {
-        c.startDate = GetNoonOf(GetEarliestStart(-1));
+        c.startDate = GetNoonOf(GetEarliestStart(gPlan, -1));
     }
     if (!IsKnownCourseType(c.type)) {
         return;

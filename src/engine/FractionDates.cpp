@@ -265,7 +265,7 @@ void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek) {
     course.TxDaysPerWk = daysPerWeek;
 }
 
-double GetEarliestStart(int64_t index) {
+double GetEarliestStart(const Plan& plan, int64_t index) {
     double earliest = DateTime::Now().SecondsFrom1970();
     bool found = false;
     for (int pass = 0; pass < 2 && !found; ++pass) {
@@ -273,7 +273,7 @@ double GetEarliestStart(int64_t index) {
             if (j == index) {
                 continue;
             }
-            const RegimenClass& course = gCourses[static_cast<std::size_t>(j)];
+            const RegimenClass& course = plan.courses[static_cast<std::size_t>(j)];
             if (!CountsForStart(course) || (pass == 0 && !course.include)) {
                 continue;
             }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Plan;
+
 // Lays the course's fractions on dates from its startDate onward (the start date is always the
 // first fraction date) into fractionDate slots 1 to kMaxFractions, two slots per date when BID, and
 // returns the calendar days from the first to the last fraction date, both counted. A
@@ -33,8 +35,8 @@ int64_t FractionDateLayings();
 // Stores the number of treatment days per week unchanged.
 void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek);
 
-// Seconds since 1970 of 12:00 on the earliest startDate of the plan courses (gCourses slots 0
-// to 7, leaving out slot `index`; -1 leaves out none) that are included and neither a
+// Seconds since 1970 of 12:00 on the earliest startDate of the plan's courses (slots 0 to 7,
+// leaving out slot `index`; -1 leaves out none) that are included and neither a
 // simulation nor complete; when there is none, of the courses that are neither, included or
 // not; when there is none either, of today.
-double GetEarliestStart(int64_t index);
+double GetEarliestStart(const Plan& plan, int64_t index);

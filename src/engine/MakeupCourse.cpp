@@ -143,30 +143,17 @@ double ContributionOf(const RegimenClass& S, bool acute) {
     return acute ? a - S.AcutePC : LateRecoveredBED(S, l);
 }
 
-// The plan as it stands, put back after a trial installation.
+// The plan as it stands, put back whole after a trial installation.
 class SavedPlan {
 public:
-    SavedPlan()
-        : courses_(gCourses), start_(gTreatmentStart), acute_(gTotalAcuteBED),
-          late_(gTotalLateBED), acutePC_(gTotalAcutePC), lateRC_(gTotalLateRC) {}
-    ~SavedPlan() {
-        gCourses = courses_;
-        gTreatmentStart = start_;
-        gTotalAcuteBED = acute_;
-        gTotalLateBED = late_;
-        gTotalAcutePC = acutePC_;
-        gTotalLateRC = lateRC_;
-    }
+    explicit SavedPlan(Plan& plan) : plan_(plan), saved_(plan) {}
+    ~SavedPlan() { plan_ = saved_; }
     SavedPlan(const SavedPlan&) = delete;
     SavedPlan& operator=(const SavedPlan&) = delete;
 
 private:
-    std::array<RegimenClass, 9> courses_;
-    DateTime start_;
-    double acute_;
-    double late_;
-    double acutePC_;
-    double lateRC_;
+    Plan& plan_;
+    const Plan saved_;
 };
 
 // Installs M in the receiving slot on trial, evaluates the plan by its own rules and finds the
@@ -181,14 +168,19 @@ double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass&
                    double& beyond) {
     beyond = 0;
     const bool acute = choices.makeupAcute;
-    const SavedPlan saved;
-    const auto planTotal = [acute] { return acute ? PlanAcuteBEDBeforeCap() : gTotalLateBED; };
-    RecalculatePlanCourses();
+    // The trial is installed in the program's plan itself, since the TDF of a course takes the
+    // gap of its slot there.
+    Plan& plan = gPlan;
+    const SavedPlan saved(plan);
+    const auto planTotal = [acute, &plan] {
+        return acute ? PlanAcuteBEDBeforeCap(plan) : plan.totalLateBED;
+    };
+    RecalculatePlanCourses(plan);
     // As the makeup BED was taken: from the total shown, which stops at 0.
-    const double before = acute ? gTotalAcuteBED : gTotalLateBED;
-    RegimenClass& S = Slot(choices.makeupCourseNum);
+    const double before = acute ? plan.totalAcuteBED : plan.totalLateBED;
+    RegimenClass& S = plan.courses[static_cast<std::size_t>(choices.makeupCourseNum)];
     WriteMakeupInto(S, M, choices.selectedDate, 0);
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(plan);
     M.gap = S.gap;
     M.AcutePC = S.AcutePC;
     M.LateRC = S.LateRC;

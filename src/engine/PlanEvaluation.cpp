@@ -9,6 +9,7 @@
 #include "engine/Repopulation.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
@@ -20,8 +21,12 @@ namespace {
 
 constexpr int kPlanSlots = 8;
 
-RegimenClass& Slot(int slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+RegimenClass& Slot(Plan& plan, int slot) {
+    return plan.courses[static_cast<std::size_t>(slot)];
+}
+
+const RegimenClass& Slot(const Plan& plan, int slot) {
+    return plan.courses[static_cast<std::size_t>(slot)];
 }
 
 // Whole days between two instants, rounded, so a daylight-saving hour between two noons does
@@ -42,35 +47,35 @@ double LastDayOf(const RegimenClass& course) {
 
 } // namespace
 
-void RecalculatePlan() {
-    gCalendarChanged = true;
+void RecalculatePlan(Plan& plan) {
+    plan.calendarChanged = true;
     // The gaps, sequence codes and plan end below rest on the course lengths, which the edit
     // that brought us here may just have changed: lay them first from noon of each start.
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        RegimenClass& course = Slot(slot);
+        RegimenClass& course = Slot(plan, slot);
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         UpdateNumDays(course);
     }
-    UpdatePlanDates();
-    RecalculatePlanCourses();
+    UpdatePlanDates(plan);
+    RecalculatePlanCourses(plan);
     // Taken after the course lengths are laid, so the plan end follows this very edit.
-    gTreatmentEnd = GetNoonOf(PlanLastTreatmentDay(-1));
-    gTargetAcuteBED = gTotalAcuteBED;
-    CalcPlanDoseTotals();
+    plan.treatmentEnd = GetNoonOf(PlanLastTreatmentDay(plan, -1));
+    plan.targetAcuteBED = plan.totalAcuteBED;
+    CalcPlanDoseTotals(plan);
 }
 
-void UpdatePlanDates() {
-    if (!gCalendarChanged) {
+void UpdatePlanDates(Plan& plan) {
+    if (!plan.calendarChanged) {
         return;
     }
-    gCalendarChanged = false;
+    plan.calendarChanged = false;
 
     // Gaps: days without treatment after the course that precedes each one in time, by the
     // plan's time rules that the evaluation uses too.
-    UpdatePlanGaps();
+    UpdatePlanGaps(plan);
 
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        RegimenClass& course = Slot(slot);
+        RegimenClass& course = Slot(plan, slot);
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         course.endDate = course.numDays > 0 ? DateTime(LastDayOf(course)) : course.startDate;
     }
@@ -78,7 +83,7 @@ void UpdatePlanDates() {
     // Sequence codes: a course inside another included course's span is concomitant, one that
     // only shares days with others overlapping; spans are closed.
     for (int i = 0; i < kPlanSlots; ++i) {
-        RegimenClass& course = Slot(i);
+        RegimenClass& course = Slot(plan, i);
         course.sequence = 0;
         if (!course.include) {
             continue;
@@ -87,7 +92,7 @@ void UpdatePlanDates() {
         const double end = course.endDate.SecondsFrom1970();
         int count = 0;
         for (int j = 0; j < kPlanSlots; ++j) {
-            const RegimenClass& other = Slot(j);
+            const RegimenClass& other = Slot(plan, j);
             if (j == i || !other.include) {
                 continue;
             }
@@ -107,11 +112,11 @@ void UpdatePlanDates() {
     }
 }
 
-double PlanLastTreatmentDay(int skip) {
+double PlanLastTreatmentDay(const Plan& plan, int skip) {
     bool found = false;
     double latest = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        const RegimenClass& c = Slot(slot);
+        const RegimenClass& c = Slot(plan, slot);
         if (slot == skip || !c.include || c.simulation) {
             continue;
         }
@@ -123,18 +128,18 @@ double PlanLastTreatmentDay(int skip) {
     }
     if (!found) {
         // A plan with no counted course has no span: it ends where it starts, never in 1970.
-        latest = gTreatmentStart.SecondsFrom1970();
+        latest = plan.treatmentStart.SecondsFrom1970();
     }
     return latest;
 }
 
-void CalcPlanDays() {
-    gPlanDays = 0;
+void CalcPlanDays(Plan& plan) {
+    plan.days = 0;
     bool found = false;
     double first = 0;
     double last = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        RegimenClass& course = Slot(slot);
+        RegimenClass& course = Slot(plan, slot);
         course.endDate = DateTime(LastDayOf(course));
         if (!course.include || course.simulation) {
             continue;
@@ -151,53 +156,53 @@ void CalcPlanDays() {
         }
     }
     if (found) {
-        gPlanDays = RoundedDays(last - first + gSecondsPerDay);
+        plan.days = RoundedDays(last - first + gSecondsPerDay);
     }
 }
 
-void CalcPlanDoseTotals() {
-    CalcPlanDays();
-    gPlanDose = 0.0;
-    gPlanAcutePC = 0.0;
-    gPlanLateRC = 0.0;
+void CalcPlanDoseTotals(Plan& plan) {
+    CalcPlanDays(plan);
+    plan.dose = 0.0;
+    plan.acutePC = 0.0;
+    plan.lateRC = 0.0;
     // Summed wide: no count of fractions can overflow the total.
     int64_t fractions = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        const RegimenClass& c = Slot(slot);
+        const RegimenClass& c = Slot(plan, slot);
         if (c.include && !c.simulation) {
-            gPlanDose += c.totalDose;
-            gPlanAcutePC += c.AcutePC;
-            gPlanLateRC += c.LateRC;
+            plan.dose += c.totalDose;
+            plan.acutePC += c.AcutePC;
+            plan.lateRC += c.LateRC;
             fractions += GetNumDeliveries(c);
         }
     }
-    gPlanFractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
+    plan.fractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
 }
 
-void RecalculatePlanCourses() {
+void RecalculatePlanCourses(Plan& plan) {
     // GetEarliestStart already gives 12:00 of the earliest start day.
-    gTreatmentStart = DateTime(GetEarliestStart(-1));
-    const double treatmentStart = gTreatmentStart.SecondsFrom1970();
+    plan.treatmentStart = DateTime(GetEarliestStart(plan, -1));
+    const double treatmentStart = plan.treatmentStart.SecondsFrom1970();
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        RegimenClass& course = Slot(plan, slot);
         // The total listed, summed and printed is the dose behind the BED, whatever a document
         // or an earlier modality left in the course.
         UpdateTotalDose(course);
         UpdateNumDays(course);
     }
     // The time rules look at every course's dates and length, so they follow all of them.
-    UpdatePlanGaps();
-    UpdatePlanCorrections(treatmentStart);
+    UpdatePlanGaps(plan);
+    UpdatePlanCorrections(plan, treatmentStart);
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        CalcCourseBEDs(gCourses[static_cast<size_t>(slot)]);
+        CalcCourseBEDs(Slot(plan, slot));
     }
-    CalcPlanTotals();
+    CalcPlanTotals(plan);
 }
 
-double PlanAcuteBEDBeforeCap() {
+double PlanAcuteBEDBeforeCap(const Plan& plan) {
     double total = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        const RegimenClass& course = Slot(plan, slot);
         if (!course.include || course.simulation) {
             continue;
         }
@@ -212,28 +217,28 @@ double PlanAcuteBEDBeforeCap() {
     return FiniteOrZero(total);
 }
 
-bool PlanCorrectionCapped() {
+bool PlanCorrectionCapped(const Plan& plan) {
     if (!CorrectionsApplied()) {
         return false;
     }
-    if (PlanAcuteBEDBeforeCap() < 0) {
+    if (PlanAcuteBEDBeforeCap(plan) < 0) {
         return true;
     }
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        if (AcuteCorrectionCapped(gCourses[static_cast<size_t>(slot)])) {
+        if (AcuteCorrectionCapped(Slot(plan, slot))) {
             return true;
         }
     }
     return false;
 }
 
-void CalcPlanTotals() {
+void CalcPlanTotals(Plan& plan) {
     double acuteBED = 0;
     double lateBED = 0;
     double acutePC = 0;
     double lateRC = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        const RegimenClass& course = Slot(plan, slot);
         if (!course.include || course.simulation) {
             continue;
         }
@@ -244,9 +249,9 @@ void CalcPlanTotals() {
     }
     // The plan's repopulation is charged once over its overall time, against the BED of every
     // course: a share larger than its own course's BED still counts in full here.
-    gTotalAcuteBED = CorrectionsApplied() ? std::max(0.0, PlanAcuteBEDBeforeCap())
-                                          : FiniteOrZero(acuteBED);
-    gTotalLateBED = FiniteOrZero(lateBED);
-    gTotalAcutePC = FiniteOrZero(acutePC);
-    gTotalLateRC = FiniteOrZero(lateRC);
+    plan.totalAcuteBED = CorrectionsApplied() ? std::max(0.0, PlanAcuteBEDBeforeCap(plan))
+                                              : FiniteOrZero(acuteBED);
+    plan.totalLateBED = FiniteOrZero(lateBED);
+    plan.totalAcutePC = FiniteOrZero(acutePC);
+    plan.totalLateRC = FiniteOrZero(lateRC);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+struct Plan;
+
 // What the results and the plan report say when PlanCorrectionCapped is true.
 inline constexpr const char* kRepopulationCappedText =
     "Repopulation correction capped: no BED is taken below 0 Gy";
@@ -16,43 +18,45 @@ inline constexpr const char* kPlanGapHint =
     "Gap: days without treatment between the end of the courses that start before this course "
     "and its start; courses that start on the same day share their gap.";
 
-// The plan recalculation that every change to the plan ends in. It sets gTreatmentStart to
-// 12:00 of the earliest start of the plan, then for each of the eight plan courses, included or
-// not, sets the total dose from the course's other quantities (UpdateTotalDose) and numDays;
-// then the gaps and the repopulation and late-recovery corrections by the plan's time rules
+// The evaluation of a plan (state/Plan.h), which every change to it ends in. It sets the plan's
+// treatmentStart to 12:00 of its earliest start, then for each of its eight courses, included or
+// not, the total dose from the course's other quantities (UpdateTotalDose) and numDays; then the
+// gaps and the repopulation and late-recovery corrections by the plan's time rules
 // (Repopulation.h: in date order, counted once over the plan's overall time), the acute and late
-// BED of every course, and finally the plan totals.
-void RecalculatePlanCourses();
+// BED of every course, and finally the plan's totals. The courses are evaluated under the
+// program's tissue parameters; the TDF of a course takes the gap of its slot in gPlan
+// (FractionatedBED.h), so a plan other than gPlan is evaluated once installed there.
+void RecalculatePlanCourses(Plan& plan);
 
-// The model part of every change to the plan, in this order: each course's start at 12:00 of its
+// The model part of every change to a plan, in this order: each course's start at 12:00 of its
 // day and its length (numDays) from its fractions; the plan's dates (UpdatePlanDates); the
-// evaluation (RecalculatePlanCourses) with gTreatmentEnd at 12:00 of the plan's last treatment
-// day and gTargetAcuteBED equal to the acute total; the plan's dose totals (CalcPlanDoseTotals).
+// evaluation (RecalculatePlanCourses) with treatmentEnd at 12:00 of the plan's last treatment
+// day and targetAcuteBED equal to the acute total; the plan's dose totals (CalcPlanDoseTotals).
 // Writes no view; the derived courses follow separately (state/DerivedCourses.h).
-void RecalculatePlan();
-// Gaps, end dates and sequence codes of the eight courses, once per change: only while
-// gCalendarChanged is set, which it clears.
-void UpdatePlanDates();
+void RecalculatePlan(Plan& plan);
+// Gaps, end dates and sequence codes of the eight courses, once per change: only while the
+// plan's calendarChanged is set, which it clears.
+void UpdatePlanDates(Plan& plan);
 // Noon of the last treatment day of the included, non-simulation courses other than slot skip
 // (-1: none), as seconds since 1970; the plan's start when no course counts.
-double PlanLastTreatmentDay(int skip);
-// Every course's end date from its start and length, and gPlanDays, the days from the first
-// start to the last end of the counting courses (0 when none counts).
-void CalcPlanDays();
-// CalcPlanDays, then gPlanDose, gPlanAcutePC, gPlanLateRC and gPlanFractions summed over the
-// included, non-simulation courses.
-void CalcPlanDoseTotals();
+double PlanLastTreatmentDay(const Plan& plan, int skip);
+// Every course's end date from its start and length, and the plan's days, from the first start
+// to the last end of the counting courses (0 when none counts).
+void CalcPlanDays(Plan& plan);
+// CalcPlanDays, then the plan's dose, acutePC, lateRC and fractions summed over the included,
+// non-simulation courses.
+void CalcPlanDoseTotals(Plan& plan);
 
-// Sums AcuteBED, LateBED, AcutePC and LateRC of the included, non-simulation plan courses into
-// gTotalAcuteBED, gTotalLateBED, gTotalAcutePC and gTotalLateRC. With the corrections applied
+// Sums AcuteBED, LateBED, AcutePC and LateRC of the included, non-simulation courses into the
+// plan's totalAcuteBED, totalLateBED, totalAcutePC and totalLateRC. With the corrections applied
 // (BED, repopulation included) the acute total is the courses' uncorrected acute BED less the
 // plan's whole repopulation correction, stopping at 0.
-void CalcPlanTotals();
+void CalcPlanTotals(Plan& plan);
 
 // The plan's acute BED before it is stopped at 0: the sum over the counting courses of their
 // uncorrected acute BED less their repopulation share while the corrections apply, of their
 // acute BED (TDF) otherwise.
-double PlanAcuteBEDBeforeCap();
+double PlanAcuteBEDBeforeCap(const Plan& plan);
 // Whether a repopulation correction exceeded what it corrects, so that a figure shown stopped at
-// 0: the plan's acute total, or the acute BED of any plan course.
-bool PlanCorrectionCapped();
+// 0: the plan's acute total, or the acute BED of any of its courses.
+bool PlanCorrectionCapped(const Plan& plan);

@@ -108,8 +108,7 @@ double DayNumber(double instant) {
     return (LocalNoonSeconds(instant) - 43200) / 86400;
 }
 
-TimelineEntry EntryOf(int32_t slot) {
-    const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+TimelineEntry EntryOf(const RegimenClass& course, int32_t slot) {
     TimelineEntry entry;
     entry.slot = slot;
     entry.startDay = DayNumber(course.startDate.SecondsFrom1970());
@@ -132,16 +131,16 @@ struct PlanDays {
     std::array<bool, kTimelineSlots> included{};
 };
 
-PlanDays DaysOfPlan() {
+PlanDays DaysOfPlan(const Plan& plan) {
     LocalDay::RefreshTimeZone();
     PlanDays days;
     for (int32_t s = 0; s < kTimelineSlots; ++s) {
-        const RegimenClass& course = gCourses[static_cast<size_t>(s)];
+        const RegimenClass& course = plan.courses[static_cast<size_t>(s)];
         const auto i = static_cast<size_t>(s);
         days.included[i] = course.include;
         days.counts[i] = CountsInPlan(course);
         if (course.include) {
-            days.entry[i] = EntryOf(s);
+            days.entry[i] = EntryOf(course, s);
         }
     }
     return days;
@@ -245,11 +244,12 @@ int32_t GapIn(const PlanDays& days, int32_t slot) {
     return i < line.size() ? GapOf(line, i) : 0;
 }
 
-double RepopulationShareIn(const PlanDays& days, int32_t slot, double treatmentStart) {
+double RepopulationShareIn(const Plan& plan, const PlanDays& days, int32_t slot,
+                           double treatmentStart) {
     if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
         return 0;
     }
-    const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+    const RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
     if (!course.include) {
         return 0;
     }
@@ -293,11 +293,12 @@ double RepopulationShareIn(const PlanDays& days, int32_t slot, double treatmentS
     return FiniteOrZero(rate * repopulating);
 }
 
-double LateRecoveryIn(const PlanDays& days, int32_t slot, double treatmentStart) {
+double LateRecoveryIn(const Plan& plan, const PlanDays& days, int32_t slot,
+                      double treatmentStart) {
     if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
         return 0;
     }
-    const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+    const RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
     if (!course.useLateRepair || !course.include) {
         return 0;
     }
@@ -321,20 +322,20 @@ double LateRecoveryIn(const PlanDays& days, int32_t slot, double treatmentStart)
 
 } // namespace
 
-void UpdatePlanGaps() {
-    const PlanDays days = DaysOfPlan();
+void UpdatePlanGaps(Plan& plan) {
+    const PlanDays days = DaysOfPlan(plan);
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
-        gCourses[static_cast<size_t>(slot)].gap = GapIn(days, slot);
+        plan.courses[static_cast<size_t>(slot)].gap = GapIn(days, slot);
     }
 }
 
-void UpdatePlanCorrections(double treatmentStart) {
-    const PlanDays days = DaysOfPlan();
+void UpdatePlanCorrections(Plan& plan, double treatmentStart) {
+    const PlanDays days = DaysOfPlan(plan);
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
-        RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
         if (course.include) {
-            course.AcutePC = RepopulationShareIn(days, slot, treatmentStart);
-            course.LateRC = LateRecoveryIn(days, slot, treatmentStart);
+            course.AcutePC = RepopulationShareIn(plan, days, slot, treatmentStart);
+            course.LateRC = LateRecoveryIn(plan, days, slot, treatmentStart);
         } else {
             // A course left out of the plan is a course of its own, from its own start.
             course.AcutePC = CalcRepopulation(course, course.startDate.SecondsFrom1970());

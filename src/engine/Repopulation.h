@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class RegimenClass;
+struct Plan;
 
 // Time corrections of a course. treatmentStart is the start of the plan's whole treatment in
 // seconds since 1970; a value that is not positive means there is none and both corrections
@@ -17,7 +18,7 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart);
 // (included, not a simulation: the plan's own rule).
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 
-// The plan's time rules, over the eight plan courses of gCourses. The courses that count in the
+// The plan's time rules, over the eight courses of a plan (state/Plan.h). The courses that count in the
 // plan (included, not simulations) are taken in date order, by first treatment day and then by
 // slot; an included simulation is placed among them as if it counted, without changing theirs.
 // The treatment that precedes a course in time is that of the courses that start strictly before
@@ -29,7 +30,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 // treatment that precedes the course in time (the latest start + numDays of the courses that
 // start before it) and its start; 0 for a course of the first treatment day and for a course
 // left out.
-void UpdatePlanGaps();
+void UpdatePlanGaps(Plan& plan);
 // Sets AcutePC and LateRC of every plan course.
 //
 // An included course's AcutePC is its share (Gy) of the plan's repopulation correction. The
@@ -52,7 +53,7 @@ void UpdatePlanGaps();
 //
 // A course left out of the plan is a course of its own from its own start (repopulation by
 // CalcRepopulation, no late recovery, since no other course follows it).
-void UpdatePlanCorrections(double treatmentStart);
+void UpdatePlanCorrections(Plan& plan, double treatmentStart);
 
 // What a solver is given so that the course it solves, once its time corrections are applied as
 // the plan applies them (CalcCourseBEDs), has `target` as its BED. The solvers add the

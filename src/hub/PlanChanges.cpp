@@ -26,7 +26,7 @@ RegimenClass& ActiveCourse() {
 }
 
 void RunPlanChange(PlanView* plan) {
-    RecalculatePlan();
+    RecalculatePlan(gPlan);
     if (plan) {
         plan->ShowRecalculatedPlan();
     }

@@ -456,7 +456,7 @@ private:
         if (gBioModel == BioModel::BED) {
             total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gAcuteABRatio, gAcute);
             total(QStringLiteral("Total late BED = "), gTotalLateBED, gLateABRatio, !gAcute);
-            if (PlanCorrectionCapped()) {
+            if (PlanCorrectionCapped(gPlan)) {
                 Line(QString::fromLatin1(kRepopulationCappedText), 10, false, false, geometry);
             }
         } else if (gBioModel == BioModel::TDF) {

@@ -135,15 +135,15 @@ void VelquinWndw::UpdateAllTreatment() {
 }
 
 void VelquinWndw::UpdateCalendar() {
-    UpdatePlanDates();
+    UpdatePlanDates(gPlan);
 }
 
 double VelquinWndw::CalcMaxEndDay(int course) {
-    return PlanLastTreatmentDay(course);
+    return PlanLastTreatmentDay(gPlan, course);
 }
 
 void VelquinWndw::CalcTotalDays() {
-    CalcPlanDays();
+    CalcPlanDays(gPlan);
 }
 
 void VelquinWndw::UpdateCalendarCourse() {

@@ -498,7 +498,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     g.setFont(second12);
     g.drawText(x2, static_cast<int>(Y2 + m12.ascent()), secondLine);
 
-    if (PlanCorrectionCapped()) {
+    if (PlanCorrectionCapped(gPlan)) {
         // Under the title: a BED shown stopped at 0 because its correction was larger.
         const QString capped = QString::fromLatin1(kRepopulationCappedText);
         const QFont small = PlanLayoutFont(9, false);

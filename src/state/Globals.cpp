@@ -16,7 +16,8 @@
 
 #include <utility>
 
-std::array<RegimenClass, 9> gCourses;
+Plan gPlan;
+std::array<RegimenClass, 9>& gCourses = gPlan.courses;
 RegimenClass gESCCourse;
 RegimenClass gMakeupCourse;
 RegimenClass gCourseClipboard;
@@ -48,11 +49,11 @@ int32_t gAcuteBEDModel = 0;
 int32_t gLateBEDModel = 0;
 std::array<std::string, 3> gBEDModelNames;
 
-double gTotalAcuteBED = 0;
-double gTotalLateBED = 0;
-double gTotalAcutePC = 0;
-double gTotalLateRC = 0;
-DateTime gTreatmentStart;
+double& gTotalAcuteBED = gPlan.totalAcuteBED;
+double& gTotalLateBED = gPlan.totalLateBED;
+double& gTotalAcutePC = gPlan.totalAcutePC;
+double& gTotalLateRC = gPlan.totalLateRC;
+DateTime& gTreatmentStart = gPlan.treatmentStart;
 
 std::string gAcuteTissueName;
 std::string gLateTissueName;
@@ -97,13 +98,13 @@ std::string gResidentName;
 bool gSaveOK = false;
 
 bool gAcute = false;
-double gTargetAcuteBED = 0;
-double gPlanAcutePC = 0;
-double gPlanLateRC = 0;
-int32_t gPlanFractions = 0;
-int32_t gPlanDays = 0;
-double gPlanDose = 0;
-DateTime gTreatmentEnd;
+double& gTargetAcuteBED = gPlan.targetAcuteBED;
+double& gPlanAcutePC = gPlan.acutePC;
+double& gPlanLateRC = gPlan.lateRC;
+int32_t& gPlanFractions = gPlan.fractions;
+int32_t& gPlanDays = gPlan.days;
+double& gPlanDose = gPlan.dose;
+DateTime& gTreatmentEnd = gPlan.treatmentEnd;
 
 bool gBiologyLoaded = false;
 bool gToleranceLoaded = false;
@@ -124,7 +125,7 @@ std::string gRemoteAddress;
 std::string gRemoteUsername;
 bool gScheduledEmailSent = false;
 
-bool gCalendarChanged = false;
+bool& gCalendarChanged = gPlan.calendarChanged;
 bool gCalendarPainted = false;
 bool gCalendarCoursesChanged = false;
 double gOutlookStart = 0;

@@ -4,6 +4,7 @@
 #include "base/DateInterval.h"
 #include "base/DateTime.h"
 #include "state/PatientClass.h"
+#include "state/Plan.h"
 #include "state/PresetClass.h"
 #include "state/RegimenClass.h"
 #include "state/VelquinClass.h"
@@ -27,8 +28,10 @@ class PrinterSetup;
 // Program-wide state. InitGlobals gives every variable its start-up value; tests call it to
 // reset the state.
 
-// The plan: slots 0 to 7 hold its courses (courseNum = slot); slot 8 holds no course.
-extern std::array<RegimenClass, 9> gCourses;
+// The plan (state/Plan.h). The names below stand for its members: gCourses for its courses
+// (slots 0 to 7, courseNum = slot; slot 8 holds no course).
+extern Plan gPlan;
+extern std::array<RegimenClass, 9>& gCourses;
 extern RegimenClass gESCCourse;
 extern RegimenClass gMakeupCourse;
 extern RegimenClass gCourseClipboard;
@@ -77,11 +80,11 @@ extern int32_t gLateBEDModel;
 extern std::array<std::string, 3> gBEDModelNames;
 
 // Plan totals over the included, non-simulation courses.
-extern double gTotalAcuteBED;
-extern double gTotalLateBED;
-extern double gTotalAcutePC;
-extern double gTotalLateRC;
-extern DateTime gTreatmentStart;
+extern double& gTotalAcuteBED;
+extern double& gTotalLateBED;
+extern double& gTotalAcutePC;
+extern double& gTotalLateRC;
+extern DateTime& gTreatmentStart;
 
 extern std::string gAcuteTissueName;
 extern std::string gLateTissueName;
@@ -133,13 +136,13 @@ extern bool gSaveOK;
 
 // --- Plan totals and dates -----------------------------------------------------------------------
 extern bool gAcute; // the plan window shows the acute (true) or the late tissue set
-extern double gTargetAcuteBED;
-extern double gPlanAcutePC;
-extern double gPlanLateRC;
-extern int32_t gPlanFractions;
-extern int32_t gPlanDays;
-extern double gPlanDose; // cGy
-extern DateTime gTreatmentEnd;
+extern double& gTargetAcuteBED;
+extern double& gPlanAcutePC;
+extern double& gPlanLateRC;
+extern int32_t& gPlanFractions;
+extern int32_t& gPlanDays;
+extern double& gPlanDose; // cGy
+extern DateTime& gTreatmentEnd;
 
 // --- Reference data ------------------------------------------------------------------------------
 extern bool gBiologyLoaded;
@@ -165,7 +168,7 @@ extern std::string gRemoteUsername;
 extern bool gScheduledEmailSent;
 
 // --- Calendar and outlook ------------------------------------------------------------------------
-extern bool gCalendarChanged;
+extern bool& gCalendarChanged;
 extern bool gCalendarPainted;
 extern bool gCalendarCoursesChanged;
 extern double gOutlookStart; // seconds since 1970

@@ -407,7 +407,7 @@ TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) 
     typed.totalDose = 5100;
     gCourses[2].type = 7;
     gCourses[2].totalDose = 123;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
     EXPECT_DOUBLE_EQ(gCourses[2].totalDose, 123);

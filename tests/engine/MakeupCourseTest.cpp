@@ -465,7 +465,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     C(3).doseRxPct = 90;
     C(0).BID = true;
     C(0).RBE = 1.0;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     ASSERT_NEAR(C(0).AcuteBED, 72, 1e-9);
     ASSERT_NEAR(gTotalAcuteBED, 24, 1e-9);
 
@@ -489,7 +489,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     EXPECT_EQ(S.name, "Makeup for Prostate");
     EXPECT_EQ(S.startDate.SecondsFrom1970(), Day(2025, 4, 14));
     EXPECT_EQ(S.endDate.SecondsFrom1970(), Day(2025, 5, 3)); // 19 calendar days on
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
 }
 
@@ -503,7 +503,7 @@ TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     EXPECT_NEAR(gMakeupCourse.RxFrac, 630.73, 0.01);
     ASSERT_TRUE(InstallMakeup(choices, result));
     EXPECT_DOUBLE_EQ(C(1).RxFrac, gMakeupCourse.RxFrac);
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_NEAR(gTotalAcuteBED, 72, 72e-9);
 }
 

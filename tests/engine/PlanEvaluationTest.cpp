@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
     MakePlan(MakeDate(2025, 6, 2));
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(gTreatmentStart.SecondsFrom1970(), MakeDate(2025, 6, 2).SecondsFrom1970());
     EXPECT_EQ(gCourses[0].numDays, 40);
     EXPECT_EQ(gCourses[1].numDays, 5);
@@ -64,7 +64,7 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     gIncludeRepopulation = true;
     gCourses[0].useLateRepair = true;
     gCourses[0].LateRepair = 0.5;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
     EXPECT_NEAR(gCourses[0].AcutePC, 1.1, 1e-9);
     // course 2 (days 49 to 53) follows a gap of days 40 to 48 (9); the plan's overall time
@@ -88,6 +88,35 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     EXPECT_NEAR(gTotalLateRC, lateRC, 1e-12);
 }
 
+// The recalculation works on the plan it is given: a copy of the plan with course 2 moved three
+// weeks later is evaluated by its own dates, and the program's plan keeps its figures.
+TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
+    MakePlan(MakeDate(2025, 6, 2));
+    gIncludeRepopulation = true;
+    RecalculatePlan(gPlan);
+    const Plan before = gPlan;
+    Plan later = gPlan;
+    later.courses[1].startDate = DateTime(later.courses[1].startDate.SecondsFrom1970() + 21 * 86400);
+    RecalculatePlan(later);
+    // Course 2 now starts on day 70 (11 August), after a gap of days 40 to 69 (30); the plan's
+    // overall time charges it from day 39 to day 74: 35 x 0.9 = 31.5. Course 1 keeps 11 x 0.1.
+    EXPECT_EQ(later.courses[1].gap, 30);
+    EXPECT_NEAR(later.courses[1].AcutePC, 31.5, 1e-9);
+    EXPECT_NEAR(later.totalAcuteBED, (72 - 1.1) + (19.5 - 31.5), 1e-9);
+    EXPECT_NEAR(later.totalAcutePC, 1.1 + 31.5, 1e-9);
+    // 35 fractions over 2 June to 15 August: 75 days; the simulation and the excluded course
+    // do not count.
+    EXPECT_EQ(later.days, 75);
+    EXPECT_EQ(later.fractions, 35);
+    EXPECT_NEAR(later.dose, 30 * 200 + 5 * 300, 1e-9);
+    // The program's plan is untouched: still the gap of 9 days and 12.6 Gy of the first test.
+    EXPECT_EQ(gCourses[1].gap, 9);
+    EXPECT_NEAR(gCourses[1].AcutePC, 12.6, 1e-9);
+    EXPECT_DOUBLE_EQ(gTotalAcuteBED, before.totalAcuteBED);
+    EXPECT_EQ(gPlanDays, before.days);
+    EXPECT_EQ(gTreatmentEnd.SecondsFrom1970(), before.treatmentEnd.SecondsFrom1970());
+}
+
 // The TDF inverse of a plan course solves over the overall time its forward adds the gap to.
 // Course 1: 2 x 200 cGy Mon 24-Tue 25 Feb 2025; course 2: 30 x 200 cGy from Mon 3 Mar to Fri
 // 11 Apr (40 days), after the 5 days 26 Feb-2 Mar. Forward T = 40 + 5: 200^1.538 x 0.03 x
@@ -106,7 +135,7 @@ TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
     for (int slot = 2; slot < 8; ++slot) {
         gCourses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
     }
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     ASSERT_EQ(second.numDays, 40);
     ASSERT_EQ(second.gap, 5);
     const double tdf = CalcFractionatedBED(second, 10);
@@ -130,7 +159,7 @@ PlanResult EvaluateAcrossSpring() {
     gIncludeRepopulation = true;
     gCourses[0].useLateRepair = true;
     gCourses[0].LateRepair = 0.5;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     PlanResult result;
     // The four courses of the plan; the other slots start on today's date, which is another
     // date in another zone for an hour or more of every day.

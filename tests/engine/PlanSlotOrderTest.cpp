@@ -83,7 +83,7 @@ protected:
         gIncludeRepopulation = true;
         gUseK = true;
         gBioModel = BioModel::BED;
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
         Figures f;
         f.acute = gTotalAcuteBED;
         f.late = gTotalLateBED;
@@ -94,7 +94,7 @@ protected:
             f.lateRC.push_back(c.LateRC);
         }
         gBioModel = BioModel::TDF;
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
         f.tdf = gTotalAcuteBED;
         return f;
     }

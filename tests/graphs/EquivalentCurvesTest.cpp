@@ -44,7 +44,7 @@ protected:
         gIncludeRepopulation = true;
         gUseK = true;
         gCourseIndex = 0;
-        RecalculatePlan();
+        RecalculatePlan(gPlan);
     }
 
     ScopedTimeZone zone_{"UTC"};

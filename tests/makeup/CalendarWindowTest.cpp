@@ -155,7 +155,7 @@ TEST_F(DatePicker, Screenshots) {
     gCourses[1].numFractions = 12;
     gCourses[1].endDate = MakeDate(2025, 3, 18);
     gIncludeRepopulation = true;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     WindowRegistry::Reset();
     MakeupWndw::InstallFactory();
     auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));

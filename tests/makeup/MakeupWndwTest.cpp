@@ -58,7 +58,7 @@ protected:
         delivered.numFractions = 10;
         delivered.RxFrac = 200;
         delivered.endDate = MakeDate(2025, 3, 14); // a Friday
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
         gAcute = true;
         gPrefs.makeupThreshold = 15;
     }
@@ -253,7 +253,7 @@ TEST_F(MakeupWindow, AcceptInstallsAndRecomputes) {
 
 TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
     gCourses[1].numFractions = 31;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupBEDText()->text(), QStringLiteral("0.00"));
     EXPECT_FALSE(w->OKBtn()->isEnabled());
@@ -270,7 +270,7 @@ TEST_F(MakeupWindow, NoFreeSlotSaysWhy) {
         gCourses[static_cast<std::size_t>(slot)].numFractions = 1;
         gCourses[static_cast<std::size_t>(slot)].RxFrac = 10;
     }
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupCourseMenu()->count(), 0);
     EXPECT_FALSE(w->OKBtn()->isEnabled());
@@ -348,7 +348,7 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), first);
     EXPECT_TRUE(gAcute);
     gCourses[0].numFractions = 25;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
 
     MakeupWndw* second = Shown();
     EXPECT_EQ(second, first);
@@ -400,7 +400,7 @@ protected:
     }
     // Opens the window on the plan, with the makeup starting on `start`.
     MakeupWndw* ShownFrom(DateTime start) {
-        RecalculatePlan();
+        RecalculatePlan(gPlan);
         MakeupWndw::SetDateChooser([start](double, QWidget*) { return start.SecondsFrom1970(); });
         MakeupWndw* w = Shown();
         gui::Click(w->ChooseDateButton());

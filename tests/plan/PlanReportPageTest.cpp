@@ -137,7 +137,7 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
         gCourses[static_cast<std::size_t>(slot)].TDF = 0; // what the recalculation leaves there
         CalcCourseBEDs(gCourses[static_cast<std::size_t>(slot)]);
     }
-    CalcPlanTotals();
+    CalcPlanTotals(gPlan);
     gTargetAcuteBED = gTotalAcuteBED; // 98.85 + 62.58 = 161.43
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = TDF")));

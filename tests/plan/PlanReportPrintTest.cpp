@@ -225,7 +225,7 @@ TEST_F(PlanReportPrint, TDFPlanPrintsTheComputedFactors) {
     gBioModel = 1;
     Include(0);
     CalcCourseBEDs(gCourses[0]);
-    CalcPlanTotals();
+    CalcPlanTotals(gPlan);
     gTargetAcuteBED = gTotalAcuteBED;
     const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("tdf.pdf"));
     gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);

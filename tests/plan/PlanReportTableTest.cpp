@@ -259,13 +259,13 @@ TEST_F(PlanReportTable, CappedCorrectionIsPrinted) {
     }
     c.numEnabledDays = 1;
     c.TxDaysPerWk = 1;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     ASSERT_EQ(c.numDays, 64);
     auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
     EXPECT_TRUE(page->Has(QStringLiteral("Total acute BED = 0.00 Gy")));
     gIncludeRepopulation = false;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     page = Record(1, 1);
     EXPECT_FALSE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
 }

@@ -362,15 +362,15 @@ TEST_F(EarliestStartTest, EarliestIncludedCourseAtNoon) {
     Set(3, 10, true);
     Set(5, 2, true);
     Set(6, 1, false);
-    EXPECT_EQ(GetEarliestStart(-1), Noon(2024, 3, 2));
+    EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 2));
     // Slot 5 left out.
-    EXPECT_EQ(GetEarliestStart(5), Noon(2024, 3, 10));
+    EXPECT_EQ(GetEarliestStart(gPlan, 5), Noon(2024, 3, 10));
     // A simulation or a completed course counts in neither pass.
     gCourses[5].simulation = true;
-    EXPECT_EQ(GetEarliestStart(-1), Noon(2024, 3, 10));
+    EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 10));
     gCourses[3].planComplete = true;
     // No included course qualifies: every course that is neither, included or not.
-    EXPECT_EQ(GetEarliestStart(-1), Noon(2024, 3, 1));
+    EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 1));
 }
 
 TEST_F(EarliestStartTest, TodayWhenNoCourseQualifies) {
@@ -380,7 +380,7 @@ TEST_F(EarliestStartTest, TodayWhenNoCourseQualifies) {
     gCourses[8].simulation = false; // slot 8 holds no course and is never read
     gCourses[8].startDate = MakeDate(2001, 1, 1);
     const double before = GetToday().SecondsFrom1970();
-    const double earliest = GetEarliestStart(-1);
+    const double earliest = GetEarliestStart(gPlan, -1);
     const double after = GetToday().SecondsFrom1970();
     EXPECT_TRUE(earliest == before || earliest == after);
 }

@@ -84,10 +84,10 @@ TEST_F(ZoneConversions, AnUnchangedPlanIsEvaluatedWithoutConvertingLocalTime) {
         course.numFractions = 30;
         course.startDate = DateTime(Noon(2025, 1, 6) + slot * 42 * 86400.0);
     }
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     const double acute = gTotalAcuteBED;
     gMktimeCalls = 0;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(gMktimeCalls, 0);
     EXPECT_EQ(gTotalAcuteBED, acute);
 }
@@ -135,18 +135,18 @@ protected:
             // Mondays a week apart from 2 December 2024.
             course.startDate = DateTime(Noon(2024, 12, 2) + slot * 7 * 86400.0);
         }
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
     }
     ScopedTimeZone zone{"America/New_York"};
 };
 
 TEST_F(LaidDatesTest, OnlyTheEditedCourseIsLaidAgain) {
     const int64_t before = FractionDateLayings();
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before);
 
     PlanCourse(3).numFractions = 7; // from Monday 23 December: 25 December is no holiday here
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 1);
     EXPECT_EQ(Dates(PlanCourse(3)),
               (std::vector<std::string>{"2024-12-23", "2024-12-24", "2024-12-25", "2024-12-26",
@@ -155,7 +155,7 @@ TEST_F(LaidDatesTest, OnlyTheEditedCourseIsLaidAgain) {
 
     // Back to what it was: its earlier dates, found again.
     PlanCourse(3).numFractions = 5;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 1);
     EXPECT_EQ(Dates(PlanCourse(3)).back(), "2024-12-27");
 }
@@ -163,7 +163,7 @@ TEST_F(LaidDatesTest, OnlyTheEditedCourseIsLaidAgain) {
 TEST_F(LaidDatesTest, ANewHolidayOrClosedDateLaysEveryCourseAgain) {
     const int64_t before = FractionDateLayings();
     gHolidays.dateList.push_back(Entry(0, 12, 25, MyDateClass::kFixedDate, MyDateClass::kClosed));
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 8);
     EXPECT_EQ(Dates(PlanCourse(3)), (std::vector<std::string>{"2024-12-23", "2024-12-24",
                                                               "2024-12-26", "2024-12-27",
@@ -171,13 +171,13 @@ TEST_F(LaidDatesTest, ANewHolidayOrClosedDateLaysEveryCourseAgain) {
 
     gPlanHolidays.dateList.push_back(
         Entry(2024, 12, 30, MyDateClass::kSpecificDate, MyDateClass::kClosed));
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 16);
     EXPECT_EQ(Dates(PlanCourse(3)).back(), "2024-12-31");
 
     // The same entry switched off is a change too.
     gHolidays.dateList.back().enabled = MyDateClass::kOff;
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 24);
     EXPECT_EQ(Dates(PlanCourse(3))[2], "2024-12-25");
 }
@@ -187,12 +187,12 @@ TEST_F(LaidDatesTest, AnotherTimeZoneLaysEveryCourseAgainInItsOwnDays) {
     const std::vector<std::string> dates = Dates(PlanCourse(2));
     {
         ScopedTimeZone tokyo("Asia/Tokyo");
-        RecalculatePlanCourses();
+        RecalculatePlanCourses(gPlan);
         EXPECT_EQ(FractionDateLayings(), before + 8);
         // Noon in New York is two in the morning of the next day in Tokyo.
         EXPECT_EQ(Dates(PlanCourse(2)).front(), "2024-12-17");
     }
-    RecalculatePlanCourses();
+    RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 16);
     EXPECT_EQ(Dates(PlanCourse(2)), dates);
 }
