@@ -17,7 +17,6 @@
 #include <utility>
 
 Plan gPlan;
-std::array<RegimenClass, 9>& gCourses = gPlan.courses;
 RegimenClass gESCCourse;
 RegimenClass gMakeupCourse;
 RegimenClass gCourseClipboard;
@@ -49,11 +48,6 @@ int32_t gAcuteBEDModel = 0;
 int32_t gLateBEDModel = 0;
 std::array<std::string, 3> gBEDModelNames;
 
-double& gTotalAcuteBED = gPlan.totalAcuteBED;
-double& gTotalLateBED = gPlan.totalLateBED;
-double& gTotalAcutePC = gPlan.totalAcutePC;
-double& gTotalLateRC = gPlan.totalLateRC;
-DateTime& gTreatmentStart = gPlan.treatmentStart;
 
 std::string gAcuteTissueName;
 std::string gLateTissueName;
@@ -98,13 +92,6 @@ std::string gResidentName;
 bool gSaveOK = false;
 
 bool gAcute = false;
-double& gTargetAcuteBED = gPlan.targetAcuteBED;
-double& gPlanAcutePC = gPlan.acutePC;
-double& gPlanLateRC = gPlan.lateRC;
-int32_t& gPlanFractions = gPlan.fractions;
-int32_t& gPlanDays = gPlan.days;
-double& gPlanDose = gPlan.dose;
-DateTime& gTreatmentEnd = gPlan.treatmentEnd;
 
 bool gBiologyLoaded = false;
 bool gToleranceLoaded = false;
@@ -125,7 +112,6 @@ std::string gRemoteAddress;
 std::string gRemoteUsername;
 bool gScheduledEmailSent = false;
 
-bool& gCalendarChanged = gPlan.calendarChanged;
 bool gCalendarPainted = false;
 bool gCalendarCoursesChanged = false;
 double gOutlookStart = 0;

@@ -31,7 +31,7 @@ class PrinterSetup;
 // The plan (state/Plan.h). The names below stand for its members: gCourses for its courses
 // (slots 0 to 7, courseNum = slot; slot 8 holds no course).
 extern Plan gPlan;
-extern std::array<RegimenClass, 9>& gCourses;
+inline std::array<RegimenClass, 9>& gCourses = gPlan.courses;
 extern RegimenClass gESCCourse;
 extern RegimenClass gMakeupCourse;
 extern RegimenClass gCourseClipboard;
@@ -80,11 +80,11 @@ extern int32_t gLateBEDModel;
 extern std::array<std::string, 3> gBEDModelNames;
 
 // Plan totals over the included, non-simulation courses.
-extern double& gTotalAcuteBED;
-extern double& gTotalLateBED;
-extern double& gTotalAcutePC;
-extern double& gTotalLateRC;
-extern DateTime& gTreatmentStart;
+inline double& gTotalAcuteBED = gPlan.totalAcuteBED;
+inline double& gTotalLateBED = gPlan.totalLateBED;
+inline double& gTotalAcutePC = gPlan.totalAcutePC;
+inline double& gTotalLateRC = gPlan.totalLateRC;
+inline DateTime& gTreatmentStart = gPlan.treatmentStart;
 
 extern std::string gAcuteTissueName;
 extern std::string gLateTissueName;
@@ -136,13 +136,13 @@ extern bool gSaveOK;
 
 // --- Plan totals and dates -----------------------------------------------------------------------
 extern bool gAcute; // the plan window shows the acute (true) or the late tissue set
-extern double& gTargetAcuteBED;
-extern double& gPlanAcutePC;
-extern double& gPlanLateRC;
-extern int32_t& gPlanFractions;
-extern int32_t& gPlanDays;
-extern double& gPlanDose; // cGy
-extern DateTime& gTreatmentEnd;
+inline double& gTargetAcuteBED = gPlan.targetAcuteBED;
+inline double& gPlanAcutePC = gPlan.acutePC;
+inline double& gPlanLateRC = gPlan.lateRC;
+inline int32_t& gPlanFractions = gPlan.fractions;
+inline int32_t& gPlanDays = gPlan.days;
+inline double& gPlanDose = gPlan.dose; // cGy
+inline DateTime& gTreatmentEnd = gPlan.treatmentEnd;
 
 // --- Reference data ------------------------------------------------------------------------------
 extern bool gBiologyLoaded;
@@ -168,7 +168,7 @@ extern std::string gRemoteUsername;
 extern bool gScheduledEmailSent;
 
 // --- Calendar and outlook ------------------------------------------------------------------------
-extern bool& gCalendarChanged;
+inline bool& gCalendarChanged = gPlan.calendarChanged;
 extern bool gCalendarPainted;
 extern bool gCalendarCoursesChanged;
 extern double gOutlookStart; // seconds since 1970
