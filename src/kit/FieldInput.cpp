@@ -209,8 +209,14 @@ void FieldInput::Button(QAbstractButton* button, bool* flag, MouseDown mouseDown
 }
 
 void FieldInput::PopupMenu(QComboBox* menu, bool* flag, MouseDown mouseDown, Handler change) {
+    PopupMenu(menu, FlagList(flag), std::move(mouseDown), std::move(change));
+}
+
+void FieldInput::PopupMenu(QComboBox* menu, std::vector<bool*> flags, MouseDown mouseDown,
+                           Handler change) {
     Wiring& wiring = WiringOf(menu);
-    wiring.flags = FlagList(flag);
+    flags.erase(std::remove(flags.begin(), flags.end(), nullptr), flags.end());
+    wiring.flags = std::move(flags);
     wiring.mouseDown = [this, run = std::move(mouseDown)](int x, int y) {
         return run && Guarded("MouseDown", [&] { return run(x, y); });
     };

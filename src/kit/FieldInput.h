@@ -80,6 +80,9 @@ public:
     // A popup menu: presses, wheel and menu keys to mouseDown, the user's choice to change. The
     // flag lasts until the list closes, chosen or not.
     void PopupMenu(QComboBox* menu, bool* flag, MouseDown mouseDown, Handler change);
+    // The same for a menu whose press arms more than one flag (mouseDown sets them): all of them
+    // last until the list closes.
+    void PopupMenu(QComboBox* menu, std::vector<bool*> flags, MouseDown mouseDown, Handler change);
     // Any other control: its presses go to mouseDown and its flags are cleared once its input is
     // done. source is the widget whose events stand for the control (a list's viewport); null
     // means the control itself. clearOnRelease false leaves the clearing to the control (one that

@@ -98,66 +98,8 @@ VelquinWndw::VelquinWndw() : NamedControls("The plan window") {
 
 VelquinWndw::~VelquinWndw() = default;
 
-std::vector<bool*> VelquinWndw::DirtyFlags() {
-    return {&abRatioDirty,
-            &proliferationDirty,
-            &acuteDirty,
-            &lateDirty,
-            &abMenuDirty,
-            &namedDataDirty,
-            &bioModelDirty,
-            &genericDirty,
-            &DTDirty,
-            &use2abDirty,
-            &lqModelDirty,
-            &useTangentDirty,
-            &gaRatioDirty,
-            &courseTDDirty,
-            &courseTDLockDirty,
-            &courseNFDirty,
-            &courseNFLockDirty,
-            &CourseRxFDirty,
-            &CourseRxFLockDirty,
-            &courseTimeDirty,
-            &courseTimeLockDirty,
-            &courseDRDirty,
-            &courseDRLockDirty,
-            &courseRBEDirty,
-            &courseDoseRxPctDirty,
-            &courseDoseTxPctDirty,
-            &courseTypeDirty,
-            &courseIsotopeDirty,
-            &courseTxDaysPerWkDirty,
-            &courseBIDDirty,
-            &courseIncludeDirty,
-            &courseSimDirty,
-            &coursePlanDirty,
-            &courseTitleDirty,
-            &courseTitleDisclosureDirty,
-            &course0BtnDirty,
-            &course1BtnDirty,
-            &course2BtnDirty,
-            &course3BtnDirty,
-            &course4BtnDirty,
-            &course5BtnDirty,
-            &course6BtnDirty,
-            &course7BtnDirty,
-            &courseListDirty,
-            &nameDirty,
-            &idDirty,
-            &patientSiteDirty,
-            &sitePopupDirty,
-            &miscDirty,
-            &revisionDirty,
-            &maleDirty,
-            &femaleDirty,
-            &patientDisclosureDirty,
-            &doctorDirty,
-            &doctorDisclosureDirty,
-            &residentDirty,
-            &residentDisclosureDirty,
-            &plannerNameDirty,
-            &plannerDisclosureDirty};
+bool VelquinWndw::InputArmed() const {
+    return armed_ != Armed{};
 }
 
 void VelquinWndw::GuardNumericFields() {
@@ -195,7 +137,7 @@ void VelquinWndw::Open() {
         if (!gDocumentPath.empty()) {
             setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         }
-        namedDataDirty = false;
+        armed_.namedData = false;
         // The restored plan shown and computed: the model re-applied (which runs the hub once),
         // the list's columns, every control, then the hub again for the views.
         UpdateABMenu();
@@ -221,9 +163,7 @@ void VelquinWndw::Open() {
 void VelquinWndw::Init() {
     gVersionText = "Version " + std::to_string(kAppMajorVersion) + "." +
                    std::to_string(kAppMinorVersion) + "." + std::to_string(kAppPatchVersion);
-    for (bool* flag : DirtyFlags()) {
-        *flag = false;
-    }
+    armed_ = Armed{};
 }
 
 void VelquinWndw::closeEvent(QCloseEvent* event) {
@@ -346,7 +286,8 @@ void VelquinWndw::WireCanvas(const char* name, void (VelquinWndw::*paint)(PlanCa
 
 void VelquinWndw::WireCourseListBox() {
     auto* list = Get<PlanListBox>("CourseListBox");
-    input_.Watch(list, {&courseListDirty}, FieldInput::Marks(courseListDirty), list->viewport());
+    input_.Watch(list, {&armed_.courseList}, FieldInput::Marks(armed_.courseList),
+                 list->viewport());
     list->Delegate()->backgroundPaint = [this, list](QPainter& g, int row, int column) {
         return Guarded("CellBackgroundPaint",
                        [&] { return CourseListBox_CellBackgroundPaint(list, g, row, column); });

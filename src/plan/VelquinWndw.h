@@ -53,11 +53,15 @@ std::span<const controls::Row> VelquinWndwLayout();
 // reached by their names there (`Control<QLineEdit>("CourseTD")`), by the window's code and its
 // tests alike; their events go to the handlers named after the control and the event.
 //
-// Field editing: a press on a control (and, for a text field, a key) marks the control's dirty
+// Field editing: a press on a control (and, for a text field, a key) arms the control's input
 // flag (FieldInput::Marks), and its acting handler (text change, action, change) does its work
-// only while the flag is set and clears it first, so that the window writing a value into a
-// control never counts as an edit. Whatever flag a user action leaves set is cleared once the
-// action's events have been handled.
+// only while the flag is up and lowers it first, so that the window writing a value into a
+// control never counts as an edit. Whatever flag a user action leaves up is cleared once the
+// action's events have been handled. The flags are the window's own (private, in armed_): the
+// user's input raises them, and so does the window itself for a value it writes as if typed (an
+// arrow's step, a menu's choice); tests ask InputArmed() whether any is up.
+// Another window changes the plan through the model and the change hub (hub/PlanChanges.h),
+// never by writing this window's controls.
 class VelquinWndw : public QMainWindow,
                     public NamedControls,
                     public MenuHandler,
@@ -97,8 +101,6 @@ public:
     void CourseRxFLock_Action(QRadioButton* sender);
     void CourseTimeLock_Action(QRadioButton* sender);
     void CourseDRLock_Action(QRadioButton* sender);
-    // One of the eight course buttons: makes its course the active one.
-    void CourseButton_Action(bool& flag, int course);
     void CourseIncludeCheckBox_Action(QCheckBox* sender);
     bool CourseTitlePopupArrow_ContextualMenuAction(PopupArrow* sender, QAction* hitItem);
     void CourseTxDaysPerWkMenu_Change(QComboBox* sender);
@@ -195,69 +197,6 @@ public:
     static void SetControlKeyProbeForTests(std::function<bool()> probe);
 
     // --- Properties ---------------------------------------------------------------------------
-    // Biology panel.
-    bool abRatioDirty = false;
-    bool proliferationDirty = false;
-    bool acuteDirty = false;
-    bool lateDirty = false;
-    bool abMenuDirty = false;
-    bool namedDataDirty = false;
-    bool bioModelDirty = false;
-    bool genericDirty = false;
-    bool DTDirty = false;
-    bool use2abDirty = false;
-    bool lqModelDirty = false;
-    bool useTangentDirty = false;
-    bool gaRatioDirty = false;
-    // Course editor.
-    bool courseTDDirty = false;
-    bool courseTDLockDirty = false;
-    bool courseNFDirty = false;
-    bool courseNFLockDirty = false;
-    bool CourseRxFDirty = false;
-    bool CourseRxFLockDirty = false;
-    bool courseTimeDirty = false;
-    bool courseTimeLockDirty = false;
-    bool courseDRDirty = false;
-    bool courseDRLockDirty = false;
-    bool courseRBEDirty = false;
-    bool courseDoseRxPctDirty = false;
-    bool courseDoseTxPctDirty = false;
-    bool courseTypeDirty = false;
-    bool courseIsotopeDirty = false;
-    bool courseTxDaysPerWkDirty = false;
-    bool courseBIDDirty = false;
-    bool courseIncludeDirty = false;
-    bool courseSimDirty = false;
-    bool coursePlanDirty = false;
-    bool courseTitleDirty = false;
-    bool courseTitleDisclosureDirty = false;
-    bool course0BtnDirty = false;
-    bool course1BtnDirty = false;
-    bool course2BtnDirty = false;
-    bool course3BtnDirty = false;
-    bool course4BtnDirty = false;
-    bool course5BtnDirty = false;
-    bool course6BtnDirty = false;
-    bool course7BtnDirty = false;
-    bool courseListDirty = false;
-    // Patient and staff header.
-    bool nameDirty = false;
-    bool idDirty = false;
-    bool patientSiteDirty = false;
-    bool sitePopupDirty = false;
-    bool miscDirty = false;
-    bool revisionDirty = false;
-    bool maleDirty = false;
-    bool femaleDirty = false;
-    bool patientDisclosureDirty = false;
-    bool doctorDirty = false;
-    bool doctorDisclosureDirty = false;
-    bool residentDirty = false;
-    bool residentDisclosureDirty = false;
-    bool plannerNameDirty = false;
-    bool plannerDisclosureDirty = false;
-
     // Alpha/beta range (Gy) of the library tissue chosen for acute and for late effects.
     double gABAcuteMin = 0;
     double gABAcuteMax = 0;
@@ -268,8 +207,10 @@ public:
     // writes of "no lock" or "no gender".
     static void ClearRadioSet(QRadioButton* member);
 
-    // Every dirty flag, for Init and for tests.
-    std::vector<bool*> DirtyFlags();
+    // Whether a control's input is still armed as the user's edit: true while a press, a key or
+    // an open popup list of the window is being handled, false once its events are, so that no
+    // later write from the program is taken for an edit.
+    bool InputArmed() const;
 
     // For tests: runs at the end of every Open, with the window being opened.
     static void SetOpenObserverForTests(std::function<void(VelquinWndw&)> observer);
@@ -278,7 +219,80 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The input flags, one per control (two for the tissue library: its row and the named data
+    // the row installs): set by the user's press or key on the control (FieldInput::Marks,
+    // MarksKey), consumed by its acting handler within that same input, and cleared by
+    // FieldInput once the input's events are handled. Nothing outside the window sets them.
+    struct Armed {
+        // Biology panel.
+        bool abRatio = false;
+        bool proliferation = false;
+        bool acute = false;
+        bool late = false;
+        bool abMenu = false;
+        bool namedData = false;
+        bool bioModel = false;
+        bool generic = false;
+        bool DT = false;
+        bool use2ab = false;
+        bool lqModel = false;
+        bool useTangent = false;
+        bool gaRatio = false;
+        // Course editor.
+        bool courseTD = false;
+        bool courseTDLock = false;
+        bool courseNF = false;
+        bool courseNFLock = false;
+        bool courseRxF = false;
+        bool courseRxFLock = false;
+        bool courseTime = false;
+        bool courseTimeLock = false;
+        bool courseDR = false;
+        bool courseDRLock = false;
+        bool courseRBE = false;
+        bool courseDoseRxPct = false;
+        bool courseDoseTxPct = false;
+        bool courseType = false;
+        bool courseIsotope = false;
+        bool courseTxDaysPerWk = false;
+        bool courseBID = false;
+        bool courseInclude = false;
+        bool courseSim = false;
+        bool coursePlan = false;
+        bool courseTitle = false;
+        bool courseTitleDisclosure = false;
+        bool course0Btn = false;
+        bool course1Btn = false;
+        bool course2Btn = false;
+        bool course3Btn = false;
+        bool course4Btn = false;
+        bool course5Btn = false;
+        bool course6Btn = false;
+        bool course7Btn = false;
+        bool courseList = false;
+        // Patient and staff header.
+        bool name = false;
+        bool id = false;
+        bool patientSite = false;
+        bool sitePopup = false;
+        bool misc = false;
+        bool revision = false;
+        bool male = false;
+        bool female = false;
+        bool patientDisclosure = false;
+        bool doctor = false;
+        bool doctorDisclosure = false;
+        bool resident = false;
+        bool residentDisclosure = false;
+        bool plannerName = false;
+        bool plannerDisclosure = false;
+
+        bool operator==(const Armed&) const = default;
+    };
+
     // --- Control event handlers ---------------------------------------------------------------
+    // One of the eight course buttons, under its flag: makes its course the active one.
+    void CourseButton_Action(bool& flag, int course);
     // header
     void PatientInfoBtn_Action(QPushButton* sender);
     void PatientMaleBtn_Action(QRadioButton* sender);
@@ -505,7 +519,10 @@ private:
     // Runs a handler; a failure is shown as a message naming the handler.
     template <class F> auto Guarded(const char* handler, F&& run) -> decltype(run());
 
-    // Built first: every control is wired through it while the window is constructed.
+    // Cleared by Init; read by InputArmed. Made before input_, which wires controls to it.
+    Armed armed_;
+    // Built before the controls: every control is wired through it while the window is
+    // constructed.
     FieldInput input_{this, "The plan window"};
     QWidget* content_ = nullptr;
     QHash<QString, std::function<bool()>> menuHandlers_;

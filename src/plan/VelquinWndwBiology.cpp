@@ -112,8 +112,8 @@ void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
 // An arrow of a tissue quantity of the side shown: its step in the plan window from the value in
 // force, within the quantity's arrow ends, as its two-decimal text shows it, through its route.
 void StepTissueQuantity(VelquinWndw& window, Quantity quantity, bool up) {
-    const double value = ToHundredths(
-        SteppedIn(EditingWindow::Plan, quantity, TissueValue(quantity, gAcute), up, ControlKeyHeld()));
+    const double value = ToHundredths(SteppedIn(
+        EditingWindow::Plan, quantity, TissueValue(quantity, gAcute), up, ControlKeyHeld()));
     TissueQuantityEditedIn(window, quantity, gAcute, value, QuantityInput::Stepped);
     window.update();
 }
@@ -209,30 +209,30 @@ void VelquinWndw::UpdateUseTangentBtn() {
 
 void VelquinWndw::UpdateGARatio() {
     const double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute);
-    WriteField(Get<QLineEdit>("GARatioField"), gaRatioDirty, Fmt(value, "##.00"));
+    WriteField(Get<QLineEdit>("GARatioField"), armed_.gaRatio, Fmt(value, "##.00"));
 }
 
 void VelquinWndw::BioModelMenu_Change(QComboBox* sender) {
-    if (!bioModelDirty) {
+    if (!armed_.bioModel) {
         return;
     }
-    bioModelDirty = false;
+    armed_.bioModel = false;
     SetBioModel(sender->currentIndex());
 }
 
 void VelquinWndw::LQModeMenu_Change(QComboBox* sender) {
-    if (!lqModelDirty) {
+    if (!armed_.lqModel) {
         return;
     }
-    lqModelDirty = false;
+    armed_.lqModel = false;
     SetLQMode(sender->currentIndex());
 }
 
 void VelquinWndw::Use2ABCheckBox_Action(QCheckBox* sender) {
-    if (!use2abDirty) {
+    if (!armed_.use2ab) {
         return;
     }
-    use2abDirty = false;
+    armed_.use2ab = false;
     // The box's new state, not an inversion of the flag: a box and flag that ever disagreed
     // would otherwise stay swapped.
     (gAcute ? gAcuteAutoDT : gLateAutoDT) = sender->isChecked();
@@ -244,10 +244,10 @@ void VelquinWndw::Use2ABCheckBox_Action(QCheckBox* sender) {
 }
 
 void VelquinWndw::UseTangentCheckBox_Action(QCheckBox* sender) {
-    if (!useTangentDirty) {
+    if (!armed_.useTangent) {
         return;
     }
-    useTangentDirty = false;
+    armed_.useTangent = false;
     (gAcute ? gAcuteAutoGammaAlpha : gLateAutoGammaAlpha) = sender->isChecked();
     UpdateGARatio();
     UpdateABState();
@@ -262,10 +262,10 @@ void VelquinWndw::GARatioField_TextChange(QLineEdit* sender) {
         UpdateGARatio();
         return;
     }
-    if (!gaRatioDirty) {
+    if (!armed_.gaRatio) {
         return;
     }
-    gaRatioDirty = false;
+    armed_.gaRatio = false;
     TissueQuantityEditedIn(*this, Quantity::GammaAlpha, gAcute, value, QuantityInput::Typed);
     update();
 }
@@ -295,8 +295,8 @@ void VelquinWndw::GARatioCanvas_Paint(PlanCanvas* sender, QPainter& g) {
 void VelquinWndw::UpdateABMenu() {
     // A pending library flag outlives no press: once the menu has closed without a choice, a
     // later selection must not install a set again.
-    if (!abMenuDirty) {
-        namedDataDirty = false;
+    if (!armed_.abMenu) {
+        armed_.namedData = false;
     }
     QComboBox* menu = Get<QComboBox>("ABMenu");
     const bool enabled = gBioModel == BioModel::BED;
@@ -404,23 +404,23 @@ void VelquinWndw::ValidateABRatio() {
     const double high = gAcute ? gABAcuteMax : gABLateMax;
     if (ratio < low || ratio > high) {
         SetName(QStringLiteral("none"), gAcute);
-        abMenuDirty = false;
+        armed_.abMenu = false;
         SetRow(Get<QComboBox>("ABMenu"), 0);
     }
 }
 
 void VelquinWndw::UpdateAB() {
-    WriteField(Get<QLineEdit>("AlphaBetaField"), abRatioDirty, Fmt(GetABRatio(gAcute), "##.00"));
+    WriteField(Get<QLineEdit>("AlphaBetaField"), armed_.abRatio, Fmt(GetABRatio(gAcute), "##.00"));
 }
 
 void VelquinWndw::ABMenu_Change(QComboBox* sender) {
-    if (!abMenuDirty) {
+    if (!armed_.abMenu) {
         return;
     }
-    abMenuDirty = false;
+    armed_.abMenu = false;
     SetName(sender->currentText(), gAcute);
-    if (namedDataDirty) {
-        namedDataDirty = false;
+    if (armed_.namedData) {
+        armed_.namedData = false;
         if (!SameName(GetName(gAcute).toStdString(), "none")) {
             GetNamedData(gAcute);
         }
@@ -442,10 +442,10 @@ void VelquinWndw::AlphaBetaField_TextChange(QLineEdit* sender) {
         UpdateAB();
         return;
     }
-    if (!abRatioDirty) {
+    if (!armed_.abRatio) {
         return;
     }
-    abRatioDirty = false;
+    armed_.abRatio = false;
     TissueQuantityEditedIn(*this, Quantity::AlphaBeta, gAcute, value, QuantityInput::Typed);
     update();
 }
@@ -473,7 +473,7 @@ void VelquinWndw::UpdateAcuteBtns() {
 }
 
 void VelquinWndw::UpdateDT() {
-    WriteField(Get<QLineEdit>("DTField"), DTDirty, Fmt(GetDT(gAcute), "##.00"));
+    WriteField(Get<QLineEdit>("DTField"), armed_.DT, Fmt(GetDT(gAcute), "##.00"));
 }
 
 void VelquinWndw::UpdateRepopBtns() {
@@ -498,18 +498,18 @@ void VelquinWndw::ShowSide(bool acute) {
 }
 
 void VelquinWndw::AcuteBtn_Action(QRadioButton*) {
-    if (!acuteDirty) {
+    if (!armed_.acute) {
         return;
     }
-    acuteDirty = false;
+    armed_.acute = false;
     ShowSide(true);
 }
 
 void VelquinWndw::LateBtn_Action(QRadioButton*) {
-    if (!lateDirty) {
+    if (!armed_.late) {
         return;
     }
-    lateDirty = false;
+    armed_.late = false;
     ShowSide(false);
 }
 
@@ -523,15 +523,15 @@ void VelquinWndw::DTField_TextChange(QLineEdit* sender) {
     // A transition dose of 0 names no LQ-L branch and makes the high-dose BED meaningless: it
     // beeps and is not stored, and the text stays so that "0.5" can still be typed.
     if (!Declared(Quantity::TransitionDose).bounds.Accepts(value)) {
-        if (DTDirty) {
+        if (armed_.DT) {
             Beep();
         }
         return;
     }
-    if (!DTDirty) {
+    if (!armed_.DT) {
         return;
     }
-    DTDirty = false;
+    armed_.DT = false;
     TissueQuantityEditedIn(*this, Quantity::TransitionDose, gAcute, value, QuantityInput::Typed);
     update();
 }
@@ -545,20 +545,20 @@ void VelquinWndw::DTArrows_Up(UpDownArrows*) {
 }
 
 void VelquinWndw::ProlifCheckBox_Action(QCheckBox* sender) {
-    if (!proliferationDirty) {
+    if (!armed_.proliferation) {
         return;
     }
-    proliferationDirty = false;
+    armed_.proliferation = false;
     gIncludeRepopulation = sender->isChecked();
     HandleTRChanged();
     update();
 }
 
 void VelquinWndw::GenericBtn_Action(QCheckBox* sender) {
-    if (!genericDirty) {
+    if (!armed_.generic) {
         return;
     }
-    genericDirty = false;
+    armed_.generic = false;
     gUseK = sender->isChecked();
     HandleTRChanged();
     update();

@@ -16,32 +16,37 @@
 #include <QRadioButton>
 
 void VelquinWndw::WireBiologyPanel() {
-    WireButton("ProlifCheckBox", &proliferationDirty, &VelquinWndw::ProlifCheckBox_Action);
-    // A press on the library marks both its own flag and that of the named data it installs.
-    WirePopupMenu("ABMenu", abMenuDirty, &VelquinWndw::ABMenu_Change, [this](int, int) {
-        abMenuDirty = true;
-        namedDataDirty = true;
-        return false;
-    });
-    WirePopupMenu("BioModelMenu", bioModelDirty, &VelquinWndw::BioModelMenu_Change);
-    WireButton("AcuteBtn", &acuteDirty, &VelquinWndw::AcuteBtn_Action);
-    WireButton("LateBtn", &lateDirty, &VelquinWndw::LateBtn_Action);
-    WireButton("GenericBtn", &genericDirty, &VelquinWndw::GenericBtn_Action);
+    WireButton("ProlifCheckBox", &armed_.proliferation, &VelquinWndw::ProlifCheckBox_Action);
+    // A press on the library arms both its own flag and that of the named data it installs; both
+    // last until the list closes, chosen or not.
+    auto* library = Get<QComboBox>("ABMenu");
+    input_.PopupMenu(
+        library, {&armed_.abMenu, &armed_.namedData},
+        [this](int, int) {
+            armed_.abMenu = true;
+            armed_.namedData = true;
+            return false;
+        },
+        [this, library] { ABMenu_Change(library); });
+    WirePopupMenu("BioModelMenu", armed_.bioModel, &VelquinWndw::BioModelMenu_Change);
+    WireButton("AcuteBtn", &armed_.acute, &VelquinWndw::AcuteBtn_Action);
+    WireButton("LateBtn", &armed_.late, &VelquinWndw::LateBtn_Action);
+    WireButton("GenericBtn", &armed_.generic, &VelquinWndw::GenericBtn_Action);
     WireButton("StdBiologyBtn", nullptr, &VelquinWndw::StdBiologyBtn_Action);
     WireCanvas("BEDCanvas", &VelquinWndw::BEDCanvas_Paint);
     WireCanvas("StdFormula", &VelquinWndw::StdFormula_Paint);
     WireCanvas("AlphaBetaCanvas", &VelquinWndw::AlphaBetaCanvas_Paint);
-    WireField("AlphaBetaField", abRatioDirty, &VelquinWndw::AlphaBetaField_TextChange);
-    WireField("DTField", DTDirty, &VelquinWndw::DTField_TextChange);
-    WireButton("Use2ABCheckBox", &use2abDirty, &VelquinWndw::Use2ABCheckBox_Action);
+    WireField("AlphaBetaField", armed_.abRatio, &VelquinWndw::AlphaBetaField_TextChange);
+    WireField("DTField", armed_.DT, &VelquinWndw::DTField_TextChange);
+    WireButton("Use2ABCheckBox", &armed_.use2ab, &VelquinWndw::Use2ABCheckBox_Action);
     WireCanvas("Use2ABCanvas", &VelquinWndw::Use2ABCanvas_Paint);
     WireCanvas("DTCanvas", &VelquinWndw::DTCanvas_Paint);
     WireArrows("AlphaBetaArrows", &VelquinWndw::AlphaBetaArrows_Up,
                &VelquinWndw::AlphaBetaArrows_Down);
     WireArrows("DTArrows", &VelquinWndw::DTArrows_Up, &VelquinWndw::DTArrows_Down);
-    WirePopupMenu("LQModeMenu", lqModelDirty, &VelquinWndw::LQModeMenu_Change);
-    WireButton("UseTangentCheckBox", &useTangentDirty, &VelquinWndw::UseTangentCheckBox_Action);
-    WireField("GARatioField", gaRatioDirty, &VelquinWndw::GARatioField_TextChange);
+    WirePopupMenu("LQModeMenu", armed_.lqModel, &VelquinWndw::LQModeMenu_Change);
+    WireButton("UseTangentCheckBox", &armed_.useTangent, &VelquinWndw::UseTangentCheckBox_Action);
+    WireField("GARatioField", armed_.gaRatio, &VelquinWndw::GARatioField_TextChange);
     WireArrows("GARatioArrows", &VelquinWndw::GARatioArrows_Up, &VelquinWndw::GARatioArrows_Down);
     WireCanvas("GARatioCanvas", &VelquinWndw::GARatioCanvas_Paint);
 }

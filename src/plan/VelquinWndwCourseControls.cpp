@@ -97,17 +97,17 @@ void VelquinWndw::SetControlKeyProbeForTests(std::function<bool()> probe) {
 }
 
 void VelquinWndw::ClearCourseEditFlags() {
-    for (bool* flag : {&courseTDDirty,        &courseTDLockDirty,
-                       &courseNFDirty,        &courseNFLockDirty,
-                       &CourseRxFDirty,       &CourseRxFLockDirty,
-                       &courseTimeDirty,      &courseTimeLockDirty,
-                       &courseDRDirty,        &courseDRLockDirty,
-                       &courseRBEDirty,       &courseDoseRxPctDirty,
-                       &courseDoseTxPctDirty, &courseTypeDirty,
-                       &courseIsotopeDirty,   &courseTxDaysPerWkDirty,
-                       &courseBIDDirty,       &courseIncludeDirty,
-                       &courseSimDirty,       &coursePlanDirty,
-                       &courseTitleDirty,     &courseTitleDisclosureDirty}) {
+    for (bool* flag : {&armed_.courseTD,        &armed_.courseTDLock,
+                       &armed_.courseNF,        &armed_.courseNFLock,
+                       &armed_.courseRxF,       &armed_.courseRxFLock,
+                       &armed_.courseTime,      &armed_.courseTimeLock,
+                       &armed_.courseDR,        &armed_.courseDRLock,
+                       &armed_.courseRBE,       &armed_.courseDoseRxPct,
+                       &armed_.courseDoseTxPct, &armed_.courseType,
+                       &armed_.courseIsotope,   &armed_.courseTxDaysPerWk,
+                       &armed_.courseBID,       &armed_.courseInclude,
+                       &armed_.courseSim,       &armed_.coursePlan,
+                       &armed_.courseTitle,     &armed_.courseTitleDisclosure}) {
         *flag = false;
     }
 }
@@ -117,14 +117,14 @@ void VelquinWndw::ClearCourseEditFlags() {
 void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.totalDose = Stepped(course.totalDose, true, kTotalDoseSteps);
-    WriteAsEdit(courseTDDirty,
+    WriteAsEdit(armed_.courseTD,
                 [&] { Get<QLineEdit>("CourseTD")->setText(Fmt(course.totalDose, "#####.0")); });
 }
 
 void VelquinWndw::CourseTDArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.totalDose = Stepped(course.totalDose, false, kTotalDoseSteps);
-    WriteAsEdit(courseTDDirty,
+    WriteAsEdit(armed_.courseTD,
                 [&] { Get<QLineEdit>("CourseTD")->setText(Fmt(course.totalDose, "#####.0")); });
 }
 
@@ -132,7 +132,7 @@ void VelquinWndw::CourseNumFArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     SetNumFractions(course,
                     static_cast<int32_t>(Stepped(GetNumFractions(course), true, kFractionSteps)));
-    WriteAsEdit(courseNFDirty, [&] {
+    WriteAsEdit(armed_.courseNF, [&] {
         Get<QLineEdit>("CourseNumF")->setText(QString::number(GetNumFractions(course)));
     });
 }
@@ -141,7 +141,7 @@ void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     SetNumFractions(course,
                     static_cast<int32_t>(Stepped(GetNumFractions(course), false, kFractionSteps)));
-    WriteAsEdit(courseNFDirty, [&] {
+    WriteAsEdit(armed_.courseNF, [&] {
         Get<QLineEdit>("CourseNumF")->setText(QString::number(GetNumFractions(course)));
     });
 }
@@ -156,25 +156,25 @@ void VelquinWndw::ApplyFractionCount(int numFractions) {
 void VelquinWndw::CourseRxFArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.RxFrac = Stepped(course.RxFrac, true, kDosePerFractionSteps);
-    WriteAsEdit(CourseRxFDirty, [this] { UpdateDpF(); });
+    WriteAsEdit(armed_.courseRxF, [this] { UpdateDpF(); });
 }
 
 void VelquinWndw::CourseRxFArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.RxFrac = Stepped(course.RxFrac, false, kDosePerFractionSteps);
-    WriteAsEdit(CourseRxFDirty, [this] { UpdateDpF(); });
+    WriteAsEdit(armed_.courseRxF, [this] { UpdateDpF(); });
 }
 
 void VelquinWndw::CourseTimeArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.time = Stepped(course.time, true, kTimeSteps);
-    WriteAsEdit(courseTimeDirty, [this] { UpdateTime(); });
+    WriteAsEdit(armed_.courseTime, [this] { UpdateTime(); });
 }
 
 void VelquinWndw::CourseTimeArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.time = Stepped(course.time, false, kTimeSteps);
-    WriteAsEdit(courseTimeDirty, [this] { UpdateTime(); });
+    WriteAsEdit(armed_.courseTime, [this] { UpdateTime(); });
 }
 
 void VelquinWndw::CourseDRArrows_Up(UpDownArrows*) {
@@ -182,7 +182,7 @@ void VelquinWndw::CourseDRArrows_Up(UpDownArrows*) {
     course.doseRate =
         Stepped(course.doseRate, true,
                 course.type == CourseType::Perm ? kPermDoseRateSteps : kDoseRateSteps);
-    WriteAsEdit(courseDRDirty, [this] { UpdateDoseRate(); });
+    WriteAsEdit(armed_.courseDR, [this] { UpdateDoseRate(); });
 }
 
 void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
@@ -190,27 +190,27 @@ void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
     course.doseRate =
         Stepped(course.doseRate, false,
                 course.type == CourseType::Perm ? kPermDoseRateSteps : kDoseRateSteps);
-    WriteAsEdit(courseDRDirty, [this] { UpdateDoseRate(); });
+    WriteAsEdit(armed_.courseDR, [this] { UpdateDoseRate(); });
 }
 
 void VelquinWndw::CourseRBEArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.RBE = SteppedIn(EditingWindow::Plan, Quantity::RBE, course.RBE, true,
                            VelquinWndw::ControlKeyDown());
-    WriteAsEdit(courseRBEDirty, [this] { UpdateRBE(); });
+    WriteAsEdit(armed_.courseRBE, [this] { UpdateRBE(); });
 }
 
 void VelquinWndw::CourseRBEArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.RBE = SteppedIn(EditingWindow::Plan, Quantity::RBE, course.RBE, false,
                            VelquinWndw::ControlKeyDown());
-    WriteAsEdit(courseRBEDirty, [this] { UpdateRBE(); });
+    WriteAsEdit(armed_.courseRBE, [this] { UpdateRBE(); });
 }
 
 void VelquinWndw::CourseDoseRxPctArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRxPct = Stepped(course.doseRxPct, true, kIsodoseSteps);
-    WriteAsEdit(courseDoseRxPctDirty, [&] {
+    WriteAsEdit(armed_.courseDoseRxPct, [&] {
         Get<QLineEdit>("CourseDoseRxPct")->setText(Fmt(course.doseRxPct, "###.0"));
     });
 }
@@ -218,7 +218,7 @@ void VelquinWndw::CourseDoseRxPctArrows_Up(UpDownArrows*) {
 void VelquinWndw::CourseDoseRxPctArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseRxPct = Stepped(course.doseRxPct, false, kIsodoseSteps);
-    WriteAsEdit(courseDoseRxPctDirty, [&] {
+    WriteAsEdit(armed_.courseDoseRxPct, [&] {
         Get<QLineEdit>("CourseDoseRxPct")->setText(Fmt(course.doseRxPct, "###.0"));
     });
 }
@@ -226,7 +226,7 @@ void VelquinWndw::CourseDoseRxPctArrows_Down(UpDownArrows*) {
 void VelquinWndw::CourseDoseTxPctArrows_Up(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseTxPct = Stepped(course.doseTxPct, true, kIsodoseSteps);
-    WriteAsEdit(courseDoseTxPctDirty, [&] {
+    WriteAsEdit(armed_.courseDoseTxPct, [&] {
         Get<QLineEdit>("CourseDoseTxPct")->setText(Fmt(course.doseTxPct, "###.0"));
     });
 }
@@ -234,7 +234,7 @@ void VelquinWndw::CourseDoseTxPctArrows_Up(UpDownArrows*) {
 void VelquinWndw::CourseDoseTxPctArrows_Down(UpDownArrows*) {
     RegimenClass& course = ActiveCourse();
     course.doseTxPct = Stepped(course.doseTxPct, false, kIsodoseSteps);
-    WriteAsEdit(courseDoseTxPctDirty, [&] {
+    WriteAsEdit(armed_.courseDoseTxPct, [&] {
         Get<QLineEdit>("CourseDoseTxPct")->setText(Fmt(course.doseTxPct, "###.0"));
     });
 }
@@ -253,10 +253,10 @@ void VelquinWndw::CourseButton_Action(bool& flag, int course) {
 // --- Modality, radionuclide, inclusion, simulation, treatment week ------------------------------
 
 void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
-    if (!courseTypeDirty) {
+    if (!armed_.courseType) {
         return;
     }
-    courseTypeDirty = false;
+    armed_.courseType = false;
     const int row = menu->currentIndex();
     if (row < 0 || row >= static_cast<int>(gCourseTypeOfMenuRow.size())) {
         return;
@@ -274,10 +274,10 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
 }
 
 void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
-    if (!courseIsotopeDirty) {
+    if (!armed_.courseIsotope) {
         return;
     }
-    courseIsotopeDirty = false;
+    armed_.courseIsotope = false;
     RegimenClass& course = ActiveCourse();
     SetCourseIsotope(course, menu->currentIndex());
     ClearCourseEditFlags();
@@ -287,28 +287,28 @@ void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
 }
 
 void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
-    if (!courseIncludeDirty) {
+    if (!armed_.courseInclude) {
         return;
     }
-    courseIncludeDirty = false;
+    armed_.courseInclude = false;
     ActiveCourse().include = box->isChecked();
     HandleTRChanged();
 }
 
 void VelquinWndw::CourseSimCheckBox_Action(QCheckBox* box) {
-    if (!courseSimDirty) {
+    if (!armed_.courseSim) {
         return;
     }
-    courseSimDirty = false;
+    armed_.courseSim = false;
     SetSimulation(ActiveCourse(), box->isChecked());
     update();
 }
 
 void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
-    if (!courseTxDaysPerWkDirty) {
+    if (!armed_.courseTxDaysPerWk) {
         return;
     }
-    courseTxDaysPerWkDirty = false;
+    armed_.courseTxDaysPerWk = false;
     const int row = menu->currentIndex();
     if (row < 0 || row > 6) {
         return;
@@ -335,14 +335,15 @@ bool VelquinWndw::CourseTitlePopupArrow_ConstructContextualMenu(PopupArrow*, QMe
 }
 
 bool VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    if (!courseTitleDisclosureDirty) {
+    if (!armed_.courseTitleDisclosure) {
         return false;
     }
-    courseTitleDisclosureDirty = false;
+    armed_.courseTitleDisclosure = false;
     if (!hitItem || hitItem->menu()) {
         return false;
     }
-    WriteAsEdit(courseTitleDirty, [&] { Get<QLineEdit>("CourseTitle")->setText(hitItem->text()); });
+    WriteAsEdit(armed_.courseTitle,
+                [&] { Get<QLineEdit>("CourseTitle")->setText(hitItem->text()); });
     update();
     return false;
 }

@@ -159,14 +159,14 @@ bool VelquinWndw::CourseTD_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
     }
-    courseTDDirty = true;
+    armed_.courseTD = true;
     return false;
 }
 
 void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, courseTDDirty, [this] { UpdateTD(); }, value)) {
+            field, armed_.courseTD, [this] { UpdateTD(); }, value)) {
         return;
     }
     ShowChanged(*this, ApplyTotalDoseEdit(ActiveCourse(), value));
@@ -177,20 +177,20 @@ bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
     }
-    courseNFDirty = true;
+    armed_.courseNF = true;
     return false;
 }
 
 void VelquinWndw::CourseNumF_TextChange(QLineEdit* field) {
     int32_t count = 0;
     if (!ParseFractions(field, count)) {
-        Refuse(courseNFDirty, [this] { UpdateNF(); });
+        Refuse(armed_.courseNF, [this] { UpdateNF(); });
         return;
     }
-    if (!courseNFDirty) {
+    if (!armed_.courseNF) {
         return;
     }
-    courseNFDirty = false;
+    armed_.courseNF = false;
     field->update();
     ShowChanged(*this, ApplyFractionsEdit(ActiveCourse(), count));
     HandleTRChanged();
@@ -200,14 +200,14 @@ bool VelquinWndw::CourseRxF_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
     }
-    CourseRxFDirty = true;
+    armed_.courseRxF = true;
     return false;
 }
 
 void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, CourseRxFDirty, [this] { UpdateDpF(); }, value)) {
+            field, armed_.courseRxF, [this] { UpdateDpF(); }, value)) {
         return;
     }
     ShowChanged(*this, ApplyDosePerFractionEdit(ActiveCourse(), value));
@@ -220,14 +220,14 @@ bool VelquinWndw::CourseDoseRate_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
     }
-    courseDRDirty = true;
+    armed_.courseDR = true;
     return false;
 }
 
 void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, courseDRDirty, [this] { UpdateDoseRate(); }, value)) {
+            field, armed_.courseDR, [this] { UpdateDoseRate(); }, value)) {
         return;
     }
     RegimenClass& course = ActiveCourse();
@@ -242,14 +242,14 @@ bool VelquinWndw::CourseTime_MouseDown(QLineEdit* sender, int, int) {
     if (ExplainLockedField(sender)) {
         return true;
     }
-    courseTimeDirty = true;
+    armed_.courseTime = true;
     return false;
 }
 
 void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, courseTimeDirty, [this] { UpdateTime(); }, value)) {
+            field, armed_.courseTime, [this] { UpdateTime(); }, value)) {
         return;
     }
     ShowChanged(*this, ApplyTimeEdit(ActiveCourse(), value));
@@ -259,7 +259,7 @@ void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
 void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, courseRBEDirty, [this] { UpdateRBE(); }, value)) {
+            field, armed_.courseRBE, [this] { UpdateRBE(); }, value)) {
         return;
     }
     CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
@@ -272,20 +272,20 @@ void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
         Beep();
         return;
     }
-    if (!courseDoseRxPctDirty) {
+    if (!armed_.courseDoseRxPct) {
         return;
     }
-    courseDoseRxPctDirty = false;
+    armed_.courseDoseRxPct = false;
     field->update();
     ActiveCourse().doseRxPct = value;
     HandleTRChanged();
 }
 
 void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
-    if (!courseTitleDirty) {
+    if (!armed_.courseTitle) {
         return;
     }
-    courseTitleDirty = false;
+    armed_.courseTitle = false;
     field->update();
     RegimenClass& course = ActiveCourse();
     course.name = field->text().toStdString();
@@ -298,10 +298,10 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
 }
 
 void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
-    if (!coursePlanDirty) {
+    if (!armed_.coursePlan) {
         return;
     }
-    coursePlanDirty = false;
+    armed_.coursePlan = false;
     ActiveCourse().planComplete = box->isChecked();
     HandleTRChanged();
 }
@@ -309,46 +309,46 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
 // --- Lock buttons, treated isodose, BID ---------------------------------------------------------
 
 void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
-    if (!courseTDLockDirty) {
+    if (!armed_.courseTDLock) {
         return;
     }
-    courseTDLockDirty = false;
+    armed_.courseTDLock = false;
     ApplyLock(ActiveCourse(), LockedField::TotalDose);
     UpdateLockBtns();
 }
 
 void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
-    if (!courseNFLockDirty) {
+    if (!armed_.courseNFLock) {
         return;
     }
-    courseNFLockDirty = false;
+    armed_.courseNFLock = false;
     ApplyLock(ActiveCourse(), LockedField::Fractions);
     UpdateLockBtns();
 }
 
 void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
-    if (!CourseRxFLockDirty) {
+    if (!armed_.courseRxFLock) {
         return;
     }
-    CourseRxFLockDirty = false;
+    armed_.courseRxFLock = false;
     ApplyLock(ActiveCourse(), LockedField::DosePerFraction);
     UpdateLockBtns();
 }
 
 void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
-    if (!courseTimeLockDirty) {
+    if (!armed_.courseTimeLock) {
         return;
     }
-    courseTimeLockDirty = false;
+    armed_.courseTimeLock = false;
     ApplyLock(ActiveCourse(), LockedField::Time);
     UpdateLockBtns();
 }
 
 void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
-    if (!courseDRLockDirty) {
+    if (!armed_.courseDRLock) {
         return;
     }
-    courseDRLockDirty = false;
+    armed_.courseDRLock = false;
     ApplyLock(ActiveCourse(), LockedField::DoseRate);
     UpdateLockBtns();
 }
@@ -359,20 +359,20 @@ void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
         Beep();
         return;
     }
-    if (!courseDoseTxPctDirty) {
+    if (!armed_.courseDoseTxPct) {
         return;
     }
-    courseDoseTxPctDirty = false;
+    armed_.courseDoseTxPct = false;
     field->update();
     ShowChanged(*this, ApplyTreatedIsodoseEdit(ActiveCourse(), value) & CourseFields::TotalDose);
     HandleTRChanged();
 }
 
 void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
-    if (!courseBIDDirty) {
+    if (!armed_.courseBID) {
         return;
     }
-    courseBIDDirty = false;
+    armed_.courseBID = false;
     RegimenClass& course = ActiveCourse();
     course.BID = box->isChecked();
     course.numDays = CalcFractionDates(course);

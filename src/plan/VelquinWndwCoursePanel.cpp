@@ -71,54 +71,55 @@ void VelquinWndw::SetUpLists() {
 }
 
 void VelquinWndw::WireCoursePanel() {
-    WireButton("CourseBIDCheckBox", &courseBIDDirty, &VelquinWndw::CourseBIDCheckBox_Action);
-    WireButton("CourseTDLock", &courseTDLockDirty, &VelquinWndw::CourseTDLock_Action);
-    WireButton("CourseNumFLock", &courseNFLockDirty, &VelquinWndw::CourseNumFLock_Action);
-    WireButton("CourseRxFLock", &CourseRxFLockDirty, &VelquinWndw::CourseRxFLock_Action);
-    WireButton("CourseTimeLock", &courseTimeLockDirty, &VelquinWndw::CourseTimeLock_Action);
-    WireButton("CourseDRLock", &courseDRLockDirty, &VelquinWndw::CourseDRLock_Action);
-    WirePopupMenu("CourseTypeMenu", courseTypeDirty, &VelquinWndw::CourseTypeMenu_Change);
-    WirePopupMenu("CourseIsotopeMenu", courseIsotopeDirty, &VelquinWndw::CourseIsotopeMenu_Change);
+    WireButton("CourseBIDCheckBox", &armed_.courseBID, &VelquinWndw::CourseBIDCheckBox_Action);
+    WireButton("CourseTDLock", &armed_.courseTDLock, &VelquinWndw::CourseTDLock_Action);
+    WireButton("CourseNumFLock", &armed_.courseNFLock, &VelquinWndw::CourseNumFLock_Action);
+    WireButton("CourseRxFLock", &armed_.courseRxFLock, &VelquinWndw::CourseRxFLock_Action);
+    WireButton("CourseTimeLock", &armed_.courseTimeLock, &VelquinWndw::CourseTimeLock_Action);
+    WireButton("CourseDRLock", &armed_.courseDRLock, &VelquinWndw::CourseDRLock_Action);
+    WirePopupMenu("CourseTypeMenu", armed_.courseType, &VelquinWndw::CourseTypeMenu_Change);
+    WirePopupMenu("CourseIsotopeMenu", armed_.courseIsotope,
+                  &VelquinWndw::CourseIsotopeMenu_Change);
     const std::array<std::pair<const char*, bool*>, 8> courseButtons = {{
-        {"BevelButton0", &course0BtnDirty},
-        {"BevelButton1", &course1BtnDirty},
-        {"BevelButton2", &course2BtnDirty},
-        {"BevelButton3", &course3BtnDirty},
-        {"BevelButton4", &course4BtnDirty},
-        {"BevelButton5", &course5BtnDirty},
-        {"BevelButton6", &course6BtnDirty},
-        {"BevelButton7", &course7BtnDirty},
+        {"BevelButton0", &armed_.course0Btn},
+        {"BevelButton1", &armed_.course1Btn},
+        {"BevelButton2", &armed_.course2Btn},
+        {"BevelButton3", &armed_.course3Btn},
+        {"BevelButton4", &armed_.course4Btn},
+        {"BevelButton5", &armed_.course5Btn},
+        {"BevelButton6", &armed_.course6Btn},
+        {"BevelButton7", &armed_.course7Btn},
     }};
     for (int course = 0; course < static_cast<int>(courseButtons.size()); ++course) {
         const auto& [name, flag] = courseButtons[static_cast<std::size_t>(course)];
         input_.Button(Get<QPushButton>(name), flag, FieldInput::Marks(*flag),
                       [this, flag, course] { CourseButton_Action(*flag, course); });
     }
-    WireButton("CourseIncludeCheckBox", &courseIncludeDirty,
+    WireButton("CourseIncludeCheckBox", &armed_.courseInclude,
                &VelquinWndw::CourseIncludeCheckBox_Action);
-    WirePopupArrow("CourseTitlePopupArrow", courseTitleDisclosureDirty,
+    WirePopupArrow("CourseTitlePopupArrow", armed_.courseTitleDisclosure,
                    &VelquinWndw::CourseTitlePopupArrow_ConstructContextualMenu,
                    &VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction);
-    WirePopupMenu("CourseTxDaysPerWkMenu", courseTxDaysPerWkDirty,
+    WirePopupMenu("CourseTxDaysPerWkMenu", armed_.courseTxDaysPerWk,
                   &VelquinWndw::CourseTxDaysPerWkMenu_Change);
     WireCourseListBox();
     WireBevelButton("ESCBtn", &VelquinWndw::ESCBtn_Action);
-    WireButton("CourseSimCheckBox", &courseSimDirty, &VelquinWndw::CourseSimCheckBox_Action);
+    WireButton("CourseSimCheckBox", &armed_.courseSim, &VelquinWndw::CourseSimCheckBox_Action);
     WireTotalsListBox();
-    WireButton("CoursePlanCheckBox", &coursePlanDirty, &VelquinWndw::CoursePlanCheckBox_Action);
-    WireField("CourseTitle", courseTitleDirty, &VelquinWndw::CourseTitle_TextChange);
-    WireField("CourseTD", courseTDDirty, &VelquinWndw::CourseTD_TextChange,
+    WireButton("CoursePlanCheckBox", &armed_.coursePlan, &VelquinWndw::CoursePlanCheckBox_Action);
+    WireField("CourseTitle", armed_.courseTitle, &VelquinWndw::CourseTitle_TextChange);
+    WireField("CourseTD", armed_.courseTD, &VelquinWndw::CourseTD_TextChange,
               &VelquinWndw::CourseTD_MouseDown);
-    WireField("CourseNumF", courseNFDirty, &VelquinWndw::CourseNumF_TextChange,
+    WireField("CourseNumF", armed_.courseNF, &VelquinWndw::CourseNumF_TextChange,
               &VelquinWndw::CourseNumF_MouseDown);
-    WireField("CourseRxF", CourseRxFDirty, &VelquinWndw::CourseRxF_TextChange,
+    WireField("CourseRxF", armed_.courseRxF, &VelquinWndw::CourseRxF_TextChange,
               &VelquinWndw::CourseRxF_MouseDown);
-    WireField("CourseDoseRxPct", courseDoseRxPctDirty, &VelquinWndw::CourseDoseRxPct_TextChange);
-    WireField("CourseDoseRate", courseDRDirty, &VelquinWndw::CourseDoseRate_TextChange,
+    WireField("CourseDoseRxPct", armed_.courseDoseRxPct, &VelquinWndw::CourseDoseRxPct_TextChange);
+    WireField("CourseDoseRate", armed_.courseDR, &VelquinWndw::CourseDoseRate_TextChange,
               &VelquinWndw::CourseDoseRate_MouseDown);
-    WireField("CourseTime", courseTimeDirty, &VelquinWndw::CourseTime_TextChange,
+    WireField("CourseTime", armed_.courseTime, &VelquinWndw::CourseTime_TextChange,
               &VelquinWndw::CourseTime_MouseDown);
-    WireField("CourseRBE", courseRBEDirty, &VelquinWndw::CourseRBE_TextChange);
+    WireField("CourseRBE", armed_.courseRBE, &VelquinWndw::CourseRBE_TextChange);
     WireBevelButton("GraphBtn", &VelquinWndw::GraphBtn_Action);
     WireBevelButton("ToleranceBtn", &VelquinWndw::ToleranceBtn_Action);
     WireArrows("CourseTDArrows", &VelquinWndw::CourseTDArrows_Up,
@@ -137,7 +138,7 @@ void VelquinWndw::WireCoursePanel() {
                &VelquinWndw::CourseDoseRxPctArrows_Down);
     WireArrows("CourseDoseTxPctArrows", &VelquinWndw::CourseDoseTxPctArrows_Up,
                &VelquinWndw::CourseDoseTxPctArrows_Down);
-    WireField("CourseDoseTxPct", courseDoseTxPctDirty, &VelquinWndw::CourseDoseTxPct_TextChange);
+    WireField("CourseDoseTxPct", armed_.courseDoseTxPct, &VelquinWndw::CourseDoseTxPct_TextChange);
     WireBevelButton("MakeupBtn", &VelquinWndw::MakeupBtn_Action);
 }
 

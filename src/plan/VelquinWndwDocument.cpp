@@ -266,7 +266,7 @@ bool VelquinWndw::OpenFile(const QString& path) {
         // A plan fetched from the database has no file of its own until it is saved.
         SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath());
         setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
-        namedDataDirty = false;
+        armed_.namedData = false;
         UpdateBtns();
         UpdateAllTreatment();
         EquivalentCoursePlanReplaced();

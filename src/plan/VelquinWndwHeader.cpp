@@ -29,32 +29,32 @@
 #include <vector>
 
 void VelquinWndw::WireHeader() {
-    WirePopupArrow("PatientPopupArrow", patientDisclosureDirty,
+    WirePopupArrow("PatientPopupArrow", armed_.patientDisclosure,
                    &VelquinWndw::PatientPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::PatientPopupArrow_ContextualMenuAction);
     WireButton("PatientInfoBtn", nullptr, &VelquinWndw::PatientInfoBtn_Action);
-    WirePopupArrow("PatientSitePopup", sitePopupDirty,
+    WirePopupArrow("PatientSitePopup", armed_.sitePopup,
                    &VelquinWndw::PatientSitePopup_ConstructContextualMenu,
                    &VelquinWndw::PatientSitePopup_ContextualMenuAction);
-    WireButton("PatientMaleBtn", &maleDirty, &VelquinWndw::PatientMaleBtn_Action);
-    WireButton("PatientFemaleBtn", &femaleDirty, &VelquinWndw::PatientFemaleBtn_Action);
-    WireField("PatientName", nameDirty, &VelquinWndw::PatientName_TextChange);
-    WireField("PatientID", idDirty, &VelquinWndw::PatientID_TextChange);
-    WireField("PatientSite", patientSiteDirty, &VelquinWndw::PatientSite_TextChange);
-    WireField("PatientMisc", miscDirty, &VelquinWndw::PatientMisc_TextChange);
-    WireField("PatientRevision", revisionDirty, &VelquinWndw::PatientRevision_TextChange);
-    WirePopupArrow("DoctorPopupArrow", doctorDisclosureDirty,
+    WireButton("PatientMaleBtn", &armed_.male, &VelquinWndw::PatientMaleBtn_Action);
+    WireButton("PatientFemaleBtn", &armed_.female, &VelquinWndw::PatientFemaleBtn_Action);
+    WireField("PatientName", armed_.name, &VelquinWndw::PatientName_TextChange);
+    WireField("PatientID", armed_.id, &VelquinWndw::PatientID_TextChange);
+    WireField("PatientSite", armed_.patientSite, &VelquinWndw::PatientSite_TextChange);
+    WireField("PatientMisc", armed_.misc, &VelquinWndw::PatientMisc_TextChange);
+    WireField("PatientRevision", armed_.revision, &VelquinWndw::PatientRevision_TextChange);
+    WirePopupArrow("DoctorPopupArrow", armed_.doctorDisclosure,
                    &VelquinWndw::DoctorPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::DoctorPopupArrow_ContextualMenuAction);
-    WirePopupArrow("UserPopupArrow", plannerDisclosureDirty,
+    WirePopupArrow("UserPopupArrow", armed_.plannerDisclosure,
                    &VelquinWndw::UserPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::UserPopupArrow_ContextualMenuAction);
-    WirePopupArrow("ResidentPopupArrow", residentDisclosureDirty,
+    WirePopupArrow("ResidentPopupArrow", armed_.residentDisclosure,
                    &VelquinWndw::ResidentPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::ResidentPopupArrow_ContextualMenuAction);
-    WireField("DoctorName", doctorDirty, &VelquinWndw::DoctorName_TextChange);
-    WireField("ResidentName", residentDirty, &VelquinWndw::ResidentName_TextChange);
-    WireField("PlannerName", plannerNameDirty, &VelquinWndw::PlannerName_TextChange);
+    WireField("DoctorName", armed_.doctor, &VelquinWndw::DoctorName_TextChange);
+    WireField("ResidentName", armed_.resident, &VelquinWndw::ResidentName_TextChange);
+    WireField("PlannerName", armed_.plannerName, &VelquinWndw::PlannerName_TextChange);
     // Names and patient texts go into file names and the patient database: plain text only.
     for (const char* name : {"PatientName", "PatientID", "PatientSite", "PatientMisc",
                              "PatientRevision", "DoctorName", "ResidentName", "PlannerName"}) {
@@ -283,10 +283,10 @@ bool VelquinWndw::PatientPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& 
 }
 
 bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    if (!patientDisclosureDirty) {
+    if (!armed_.patientDisclosure) {
         return false;
     }
-    patientDisclosureDirty = false;
+    armed_.patientDisclosure = false;
     if (hitItem) {
         const QString name = hitItem->text();
         Guarded("Open", [this, &name] {
@@ -319,33 +319,33 @@ bool VelquinWndw::PatientSitePopup_ConstructContextualMenu(PopupArrow*, QMenu& b
 }
 
 bool VelquinWndw::PatientSitePopup_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    if (!sitePopupDirty) {
+    if (!armed_.sitePopup) {
         return false;
     }
-    sitePopupDirty = false;
+    armed_.sitePopup = false;
     // A body system with sites under it is a heading, never a site.
     if (!hitItem || hitItem->menu()) {
         return false;
     }
-    WriteChosenText(patientSiteDirty, Get<QLineEdit>("PatientSite"), hitItem->text(),
+    WriteChosenText(armed_.patientSite, Get<QLineEdit>("PatientSite"), hitItem->text(),
                     &VelquinWndw::PatientSite_TextChange);
     update();
     return false;
 }
 
 void VelquinWndw::PatientMaleBtn_Action(QRadioButton*) {
-    if (!maleDirty) {
+    if (!armed_.male) {
         return;
     }
-    maleDirty = false;
+    armed_.male = false;
     StoreGender("M");
 }
 
 void VelquinWndw::PatientFemaleBtn_Action(QRadioButton*) {
-    if (!femaleDirty) {
+    if (!armed_.female) {
         return;
     }
-    femaleDirty = false;
+    armed_.female = false;
     StoreGender("F");
 }
 
@@ -359,37 +359,37 @@ void VelquinWndw::StoreGender(const char* gender) {
 }
 
 void VelquinWndw::PatientName_TextChange(QLineEdit* field) {
-    StoreHeaderText(nameDirty, field, gPatient.name, HeaderCalendarLine::WhenShown, true);
+    StoreHeaderText(armed_.name, field, gPatient.name, HeaderCalendarLine::WhenShown, true);
 }
 
 void VelquinWndw::PatientID_TextChange(QLineEdit* field) {
-    StoreHeaderText(idDirty, field, gPatient.ID, HeaderCalendarLine::WhenShown, true);
+    StoreHeaderText(armed_.id, field, gPatient.ID, HeaderCalendarLine::WhenShown, true);
 }
 
 void VelquinWndw::PatientSite_TextChange(QLineEdit* field) {
-    StoreHeaderText(patientSiteDirty, field, gPatient.site, HeaderCalendarLine::WhenShown, true);
+    StoreHeaderText(armed_.patientSite, field, gPatient.site, HeaderCalendarLine::WhenShown, true);
 }
 
 void VelquinWndw::PatientMisc_TextChange(QLineEdit* field) {
-    StoreHeaderText(miscDirty, field, gPatient.misc, HeaderCalendarLine::None, false);
+    StoreHeaderText(armed_.misc, field, gPatient.misc, HeaderCalendarLine::None, false);
 }
 
 void VelquinWndw::PatientRevision_TextChange(QLineEdit* field) {
-    StoreHeaderText(revisionDirty, field, gPatient.revision, HeaderCalendarLine::None, true);
+    StoreHeaderText(armed_.revision, field, gPatient.revision, HeaderCalendarLine::None, true);
 }
 
 // --- Staff group --------------------------------------------------------------------------------
 
 void VelquinWndw::DoctorName_TextChange(QLineEdit* field) {
-    StoreHeaderText(doctorDirty, field, gDoctorName, HeaderCalendarLine::WhenShown, false);
+    StoreHeaderText(armed_.doctor, field, gDoctorName, HeaderCalendarLine::WhenShown, false);
 }
 
 void VelquinWndw::ResidentName_TextChange(QLineEdit* field) {
-    StoreHeaderText(residentDirty, field, gResidentName, HeaderCalendarLine::Always, false);
+    StoreHeaderText(armed_.resident, field, gResidentName, HeaderCalendarLine::Always, false);
 }
 
 void VelquinWndw::PlannerName_TextChange(QLineEdit* field) {
-    StoreHeaderText(plannerNameDirty, field, gPlannerName, HeaderCalendarLine::Always, false);
+    StoreHeaderText(armed_.plannerName, field, gPlannerName, HeaderCalendarLine::Always, false);
 }
 
 bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
@@ -398,7 +398,7 @@ bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& b
 }
 
 bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(doctorDisclosureDirty, doctorDirty, Get<QLineEdit>("DoctorName"), hitItem,
+    ChooseStaffName(armed_.doctorDisclosure, armed_.doctor, Get<QLineEdit>("DoctorName"), hitItem,
                     &VelquinWndw::DoctorName_TextChange);
     return false;
 }
@@ -409,8 +409,8 @@ bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&
 }
 
 bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(residentDisclosureDirty, residentDirty, Get<QLineEdit>("ResidentName"), hitItem,
-                    &VelquinWndw::ResidentName_TextChange);
+    ChooseStaffName(armed_.residentDisclosure, armed_.resident, Get<QLineEdit>("ResidentName"),
+                    hitItem, &VelquinWndw::ResidentName_TextChange);
     return false;
 }
 
@@ -420,7 +420,7 @@ bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& bas
 }
 
 bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(plannerDisclosureDirty, plannerNameDirty, Get<QLineEdit>("PlannerName"),
+    ChooseStaffName(armed_.plannerDisclosure, armed_.plannerName, Get<QLineEdit>("PlannerName"),
                     hitItem, &VelquinWndw::PlannerName_TextChange);
     return false;
 }

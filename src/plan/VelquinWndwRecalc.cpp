@@ -69,7 +69,7 @@ void VelquinWndw::ShowReplacedCourse() {
     UpdateAB();
     UpdateDT();
     // The tissue shown is no set of the library any more: the menu shows "none".
-    abMenuDirty = false;
+    armed_.abMenu = false;
     if (QComboBox* menu = Get<QComboBox>("ABMenu"); menu && menu->count() > 0) {
         const QSignalBlocker blocker(menu);
         menu->setCurrentIndex(0);

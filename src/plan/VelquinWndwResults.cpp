@@ -161,7 +161,7 @@ void ToggleIntended(int course, bool acute) {
 } // namespace
 
 bool VelquinWndw::CourseListBox_CellClick(PlanListBox* sender, int row, int column, int, int) {
-    if (!courseListDirty) {
+    if (!armed_.courseList) {
         return false;
     }
     const int course = CourseOfRow(sender, row);
@@ -173,7 +173,7 @@ bool VelquinWndw::CourseListBox_CellClick(PlanListBox* sender, int row, int colu
 }
 
 void VelquinWndw::CourseListBox_Change(PlanListBox* sender) {
-    if (!courseListDirty) {
+    if (!armed_.courseList) {
         return;
     }
     // The list selects on the press, before a check box toggles on the release: a press on an
@@ -183,7 +183,7 @@ void VelquinWndw::CourseListBox_Change(PlanListBox* sender) {
     if (pressedColumn == kIncludeColumn) {
         return;
     }
-    courseListDirty = false;
+    armed_.courseList = false;
     const int row = sender->currentRow();
     const int course = CourseOfRow(sender, row);
     if (!IsSlot(row) || !IsSlot(course)) {
@@ -197,10 +197,10 @@ void VelquinWndw::CourseListBox_Change(PlanListBox* sender) {
 }
 
 void VelquinWndw::CourseListBox_CellAction(PlanListBox* sender, int row, int column) {
-    if (!courseListDirty) {
+    if (!armed_.courseList) {
         return;
     }
-    courseListDirty = false;
+    armed_.courseList = false;
     const int course = CourseOfRow(sender, row);
     if (!IsSlot(course) || column != kIncludeColumn) {
         return;

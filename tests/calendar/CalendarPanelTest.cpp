@@ -281,7 +281,7 @@ TEST_F(CalendarPanelTest, FractionArrowsApplyTheCountThroughThePlanField) {
     gui::Click(arrows->DownButton());
     gui::Settle();
     EXPECT_EQ(gCourses[0].numFractions, 0) << "3 - 5 stops at 0";
-    EXPECT_FALSE(plan_->courseNFDirty);
+    EXPECT_FALSE(plan_->InputArmed());
 }
 
 TEST_F(CalendarPanelTest, AnArrowAtTheTopLeavesNoFlagForTheNextCourse) {
@@ -293,7 +293,7 @@ TEST_F(CalendarPanelTest, AnArrowAtTheTopLeavesNoFlagForTheNextCourse) {
     gui::Settle();
     EXPECT_EQ(gCourses[0].numFractions, 999);
     EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "999");
-    EXPECT_FALSE(plan_->courseNFDirty) << "no foreign flag left set";
+    EXPECT_FALSE(plan_->InputArmed()) << "no input left armed in the plan window";
     Click("BevelButton1");
     EXPECT_EQ(gCourseIndex, 1);
     EXPECT_EQ(gCourses[1].numFractions, 5) << "the next course keeps its own count";
@@ -544,7 +544,7 @@ TEST_F(CalendarPanelTest, EscModeArrowsApplyTheCountToTheEquivalentCourseItself)
     EXPECT_EQ(gESCCourse.numFractions, 32);
     EXPECT_EQ(esc->countsShown, 1);
     EXPECT_EQ(gCourses[0].numFractions, 5) << "the plan keeps its courses";
-    EXPECT_FALSE(plan_->courseNFDirty);
+    EXPECT_FALSE(plan_->InputArmed());
 
     // A week change in ESC mode refreshes the equivalent course window's course controls.
     Click("ResetDaysBtn");
@@ -614,7 +614,7 @@ TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     EXPECT_DOUBLE_EQ(course.totalDose, byCalendar.totalDose);
     EXPECT_DOUBLE_EQ(gTotalAcuteBED, totalByCalendar);
     EXPECT_EQ(plan_->Control<QLineEdit>("CourseNumF")->text(), "6");
-    EXPECT_FALSE(plan_->courseNFDirty);
+    EXPECT_FALSE(plan_->InputArmed());
 }
 
 TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {

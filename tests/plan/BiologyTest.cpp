@@ -105,9 +105,7 @@ TEST_F(BiologyPanelTest, StaleFieldFlagNeverTakesTheTangentValue) {
     Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
     EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "2.00");
-    for (bool* flag : window_->DirtyFlags()) {
-        EXPECT_FALSE(*flag);
-    }
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 TEST_F(BiologyPanelTest, KeyboardToggleOfACheckBoxActs) {
@@ -306,10 +304,11 @@ TEST_F(BiologyLibraryTest, DismissedMenuNeverReinstallsASet) {
     gui::Click(window_->Control<QComboBox>("ABMenu"));
     window_->Control<QComboBox>("ABMenu")->hidePopup();
     Settle();
-    EXPECT_FALSE(window_->abMenuDirty);
+    // The dismissed list ended the press: the row and the named data it would install alike.
+    EXPECT_FALSE(window_->InputArmed());
     TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "3.5");
     EXPECT_DOUBLE_EQ(gLateABRatio, 3.5);
-    EXPECT_FALSE(window_->namedDataDirty);
+    EXPECT_FALSE(window_->InputArmed());
     EXPECT_EQ(gLateTissueName, "Lung");
 }
 

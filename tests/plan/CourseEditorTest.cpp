@@ -214,11 +214,14 @@ TEST_F(CourseEditorTest, IsodosesRefuseZeroAndKeepTheTypedText) {
 
 TEST_F(CourseEditorTest, ARefusedKeyMarksTheFieldOnlyForItsOwnInput) {
     gui::KeyPress(window_->Control<QLineEdit>("CourseNumF"), Qt::Key_A, {}, "a");
-    EXPECT_TRUE(window_->courseNFDirty);
+    EXPECT_TRUE(window_->InputArmed());
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "30");
     gui::KeyRelease(window_->Control<QLineEdit>("CourseNumF"), Qt::Key_A, {}, "a");
     Settle();
-    EXPECT_FALSE(window_->courseNFDirty);
+    EXPECT_FALSE(window_->InputArmed());
+    // A later write from the program is no edit: the course keeps its 30 fractions.
+    window_->Control<QLineEdit>("CourseNumF")->setText("12");
+    EXPECT_EQ(Course().numFractions, 30);
     // The refused key is heard.
     EXPECT_EQ(beeps_, 1);
 }
@@ -535,7 +538,7 @@ TEST_F(CourseEditorTest, ArrowsStepWithinTheirBounds) {
     emit window_->Control<UpDownArrows>("CourseTDArrows")->Up();
     emit window_->Control<UpDownArrows>("CourseTDArrows")->Up();
     EXPECT_DOUBLE_EQ(Course().totalDose, 99999.9);
-    EXPECT_FALSE(window_->courseTDDirty);
+    EXPECT_FALSE(window_->InputArmed());
 
     Click(window_->Control<QRadioButton>("CourseTDLock"));
     control = true;
@@ -589,20 +592,45 @@ TEST_F(CourseEditorTest, DoseRateStepsByTheTenthForAPermanentImplant) {
 // --------------------------------------------
 
 TEST_F(CourseEditorTest, LockButtonsSetOnlyTheirOwnLockField) {
-    Course().type = 4;
+    // An LDR course, whose editor offers the dose per fraction, time and dose rate locks; its
+    // external beam lock (the fractions) is kept for a change of modality.
+    Course().type = CourseType::LDR;
+    Course().EBRTLockedField = LockedField::Fractions;
+    Course().LDRLockedField = LockedField::DoseRate;
     window_->UpdateLockBtns();
-    window_->CourseRxFLockDirty = true; // the press on the button
-    window_->CourseRxFLock_Action(nullptr);
-    EXPECT_EQ(Course().EBRTLockedField, 0);
-    EXPECT_EQ(Course().LDRLockedField, 2);
-    window_->courseTimeLockDirty = true;
-    window_->CourseTimeLock_Action(nullptr);
-    EXPECT_EQ(Course().LDRLockedField, 4);
-    EXPECT_EQ(Course().EBRTLockedField, 0);
-    // A refresh that checks a lock button changes no lock.
-    window_->Control<QRadioButton>("CourseDRLock")->setChecked(true);
-    window_->CourseDRLock_Action(window_->Control<QRadioButton>("CourseDRLock"));
-    EXPECT_EQ(Course().LDRLockedField, 4);
+    auto* rxfLock = window_->Control<QRadioButton>("CourseRxFLock");
+    auto* timeLock = window_->Control<QRadioButton>("CourseTimeLock");
+    auto* drLock = window_->Control<QRadioButton>("CourseDRLock");
+    for (QRadioButton* lock : {rxfLock, timeLock, drLock}) {
+        ASSERT_TRUE(lock->isEnabled() && lock->isVisibleTo(window_))
+            << lock->objectName().toStdString();
+    }
+    ASSERT_TRUE(drLock->isChecked());
+
+    // Each click locks its own field of the LDR course and leaves the other lock alone.
+    const struct {
+        QRadioButton* button;
+        int ldrLock;
+    } clicks[] = {{rxfLock, LockedField::DosePerFraction},
+                  {timeLock, LockedField::Time},
+                  {drLock, LockedField::DoseRate},
+                  {timeLock, LockedField::Time}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.button->objectName().toStdString());
+        Click(click.button);
+        EXPECT_TRUE(click.button->isChecked());
+        EXPECT_EQ(Course().LDRLockedField, click.ldrLock);
+        EXPECT_EQ(Course().EBRTLockedField, LockedField::Fractions);
+        EXPECT_FALSE(window_->InputArmed());
+    }
+
+    // A refresh that checks a lock button changes no lock, nor does its action run without a
+    // press on the button.
+    drLock->setChecked(true);
+    window_->CourseDRLock_Action(drLock);
+    window_->CourseRxFLock_Action(rxfLock);
+    EXPECT_EQ(Course().LDRLockedField, LockedField::Time);
+    EXPECT_EQ(Course().EBRTLockedField, LockedField::Fractions);
 }
 
 TEST_F(CourseEditorTest, BoxesTakeTheirNewStateAndRefreshesChangeNothing) {
@@ -738,7 +766,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
     EXPECT_EQ(Course().name, "Boost 1");
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "Boost 1");
     EXPECT_DOUBLE_EQ(Course().AcuteBED, bed);
-    EXPECT_FALSE(window_->courseTitleDirty);
+    EXPECT_FALSE(window_->InputArmed());
 
     pick = "Course #3";
     gui::Press(arrow);

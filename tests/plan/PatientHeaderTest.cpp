@@ -347,14 +347,17 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
     EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "");
     EXPECT_EQ(gDoctorName, "");
 
-    // A choice that arrives without a press on the arrow is ignored.
+    // A choice that arrives without a press on the arrow (the last press has ended) is ignored,
+    // and leaves the field unarmed: a later write from the plan stores nothing.
     QAction stray(QStringLiteral("Dr. Stray"));
-    window_->doctorDisclosureDirty = false;
+    ASSERT_FALSE(window_->InputArmed());
     window_->DoctorPopupArrow_ContextualMenuAction(window_->Control<PopupArrow>("DoctorPopupArrow"),
                                                    &stray);
     EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "");
     EXPECT_EQ(gDoctorName, "");
-    EXPECT_FALSE(window_->doctorDirty);
+    EXPECT_FALSE(window_->InputArmed());
+    window_->Control<QLineEdit>("DoctorName")->setText(QStringLiteral("Dr. Written"));
+    EXPECT_EQ(gDoctorName, "");
 
     // The list is read at every press, so a changed list shows at once.
     gDoctors = Staff({"Dr. New"});
@@ -420,14 +423,19 @@ TEST_F(PatientHeaderTest, ChoosingASiteReplacesTheFieldAndStoresIt) {
 }
 
 TEST_F(PatientHeaderTest, ASiteChoiceWithoutAPressOnTheArrowWritesNothing) {
+    // A press on the arrow whose menu was dismissed, then a choice that arrives after it.
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientSitePopup"),
+                    [](QMenu&) { return nullptr; });
+    ASSERT_FALSE(window_->InputArmed());
     QAction stray(QStringLiteral("Lung"));
-    window_->sitePopupDirty = false;
-    window_->patientSiteDirty = false;
     window_->PatientSitePopup_ContextualMenuAction(window_->Control<PopupArrow>("PatientSitePopup"),
                                                    &stray);
     EXPECT_EQ(window_->Control<QLineEdit>("PatientSite")->text(), "");
     EXPECT_EQ(gPatient.site, "");
-    EXPECT_FALSE(window_->patientSiteDirty);
+    // The field was not armed by the stray choice: a write from the plan stores nothing.
+    EXPECT_FALSE(window_->InputArmed());
+    window_->Control<QLineEdit>("PatientSite")->setText(QStringLiteral("Written"));
+    EXPECT_EQ(gPatient.site, "");
 }
 
 // --- Recent patients ---------------------------------------------------------------------------
@@ -523,7 +531,7 @@ TEST_F(RecentPatientsTest, ChoosingAnEntryOpensExactlyThatPlan) {
     EXPECT_EQ(gPatient.name, "Older");
     EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), "Older");
     EXPECT_EQ(gDocumentPath, "Older.vqn");
-    EXPECT_FALSE(window_->patientDisclosureDirty);
+    EXPECT_FALSE(window_->InputArmed());
 
     // A file deleted after the menu was built leaves the plan as it is, without a word.
     ChooseFromArrow(window_->Control<PopupArrow>("PatientPopupArrow"), [this](QMenu& menu) {
@@ -577,11 +585,15 @@ TEST_F(RecentPatientsTest, AChoiceWithoutAPressOnTheArrowOpensNothing) {
     gPatient.name = "Other";
     ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Other.vqn")));
     gPatient.name = "Current";
+    // A press on the arrow whose menu was dismissed, then a choice that arrives after it.
+    ChooseFromArrow(window_->Control<PopupArrow>("PatientPopupArrow"),
+                    [](QMenu&) { return nullptr; });
+    ASSERT_FALSE(window_->InputArmed());
     QAction entry(QStringLiteral("Other.vqn"));
-    window_->patientDisclosureDirty = false;
     window_->PatientPopupArrow_ContextualMenuAction(
         window_->Control<PopupArrow>("PatientPopupArrow"), &entry);
     EXPECT_EQ(gPatient.name, "Current");
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 // --- Patient information ----------------------------------------------------------------------
@@ -590,7 +602,6 @@ TEST_F(PatientHeaderTest, MoreShowsThePatientInformationModalOverThePlanWindow) 
     gPatient.stage = "T2N0M0";
     gPatient.protocol = "RTOG 0815";
     window_->UpdateAllTreatment();
-    const std::vector<bool*> flags = window_->DirtyFlags();
     gui::ModalOptions info;
     info.find = [] { return PatientWndw::Instance(); };
     EXPECT_TRUE(gui::AnswerModal<PatientWndw>(
@@ -605,9 +616,7 @@ TEST_F(PatientHeaderTest, MoreShowsThePatientInformationModalOverThePlanWindow) 
         info));
     EXPECT_EQ(PatientWndw::Instance(), nullptr);
     EXPECT_EQ(gPatient.stage, "T2N0M0");
-    for (const bool* flag : flags) {
-        EXPECT_FALSE(*flag);
-    }
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 // --- Edit menu ---------------------------------------------------------------------------------

@@ -195,7 +195,7 @@ TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
     gui::Click(list->viewport(), cell.center());
     Settle();
     EXPECT_EQ(gCourseIndex, 3);
-    EXPECT_FALSE(window_->courseListDirty);
+    EXPECT_FALSE(window_->InputArmed());
     EXPECT_TRUE(list->selectedItems().isEmpty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(ResultsListTest, ClickOnIncludeBoxIncludesTheCourse) {
     Settle();
     EXPECT_TRUE(Course(2).include);
     EXPECT_EQ(TotalsCell(10), "144.00"); // two courses of 72
-    EXPECT_FALSE(window_->courseListDirty);
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 TEST_F(ResultsListTest, ClickOnABEDCellMovesTheIntendedMark) {

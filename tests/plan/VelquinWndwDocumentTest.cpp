@@ -593,13 +593,22 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     gNumLateTissues = 1;
     gBiologyLoaded = true;
     window_->UpdateABMenu();
-    window_->abMenuDirty = true;
-    window_->namedDataDirty = true;
+    // The library's list opened by a press and still open when the plan arrives.
+    QComboBox* library = window_->Control<QComboBox>("ABMenu");
+    gui::Press(library);
+    ASSERT_TRUE(window_->InputArmed());
 
     ASSERT_TRUE(window_->OpenFile(path));
-    EXPECT_FALSE(window_->namedDataDirty);
     EXPECT_FALSE(gAcute);
-    EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Spinal cord");
+    EXPECT_EQ(library->currentText(), "Spinal cord");
+    EXPECT_DOUBLE_EQ(gLateABRatio, 2.4);
+    EXPECT_DOUBLE_EQ(gLateDT, 6);
+
+    // The list closed without a choice: the press ends and the document's values stay.
+    library->hidePopup();
+    gui::Settle();
+    EXPECT_FALSE(window_->InputArmed());
+    EXPECT_EQ(library->currentText(), "Spinal cord");
     EXPECT_DOUBLE_EQ(gLateABRatio, 2.4);
     EXPECT_DOUBLE_EQ(gLateDT, 6);
 }

@@ -1,5 +1,5 @@
 // Keyboard and mouse on the plan window: focus order, radio sets, numeric keys and the rule that
-// a dirty flag lasts only as long as the user input that set it.
+// an input is armed only as long as the user input that armed it.
 #include "PlanWindowFixture.h"
 
 #include "kit/PlanListBox.h"
@@ -196,9 +196,10 @@ TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
 }
 
 TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
-    // A key sets the field's flag; its text change consumes it at once.
+    // A key arms the field; its text change consumes the input at once.
     gui::KeyClick(window_->Control<QLineEdit>("CourseTD"), Qt::Key_5, {}, QStringLiteral("5"));
-    EXPECT_FALSE(window_->courseTDDirty);
+    EXPECT_TRUE(window_->Control<QLineEdit>("CourseTD")->text().contains('5'));
+    EXPECT_FALSE(window_->InputArmed());
 
     // Input that changes nothing (a click, a refused key, Tab) leaves no flag behind.
     gui::Click(window_->Control<QLineEdit>("CourseRxF"));
@@ -208,77 +209,91 @@ TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
     gui::Click(window_->Control<QCheckBox>("CourseSimCheckBox"));
     gui::Click(window_->Control<PlanListBox>("CourseListBox")->viewport());
     SettleEvents();
-    for (const bool* flag : window_->DirtyFlags()) {
-        if (flag != &window_->namedDataDirty) {
-            EXPECT_FALSE(*flag);
-        }
-    }
+    EXPECT_FALSE(window_->InputArmed());
 
-    // So a later write from the plan is never taken for typing.
+    // So a later write from the program is never taken for typing: with no input armed, the
+    // fields' texts change and the course keeps its values.
+    const RegimenClass before = gCourses[static_cast<std::size_t>(gCourseIndex)];
     window_->Control<QLineEdit>("CourseRxF")->setText(QStringLiteral("180"));
-    EXPECT_FALSE(window_->CourseRxFDirty);
-
-    // Another window that sets the flag first has its write applied as input.
-    window_->courseNFDirty = true;
     window_->Control<QLineEdit>("CourseNumF")->setText(QStringLiteral("28"));
-    EXPECT_FALSE(window_->courseNFDirty);
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "28");
+    const RegimenClass& after = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    EXPECT_DOUBLE_EQ(after.RxFrac, before.RxFrac);
+    EXPECT_EQ(after.numFractions, before.numFractions);
+    EXPECT_DOUBLE_EQ(after.totalDose, before.totalDose);
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsAreDone) {
-    // A refused key: the flag is up while the key is handled, then cleared.
-    gui::KeyPress(window_->Control<QLineEdit>("CourseRBE"), Qt::Key_Q, {}, QStringLiteral("q"));
-    EXPECT_TRUE(window_->courseRBEDirty);
+    // A refused key: the input is armed while the key is handled, then cleared; the text stays.
+    QLineEdit* rbe = window_->Control<QLineEdit>("CourseRBE");
+    const QString rbeText = rbe->text();
+    gui::KeyPress(rbe, Qt::Key_Q, {}, QStringLiteral("q"));
+    EXPECT_TRUE(window_->InputArmed());
     SettleEvents();
-    EXPECT_FALSE(window_->courseRBEDirty);
+    EXPECT_FALSE(window_->InputArmed());
+    EXPECT_EQ(rbe->text(), rbeText);
 
     // A key on a popup menu counts as input as much as a click.
     QComboBox* days = window_->Control<QComboBox>("CourseTxDaysPerWkMenu");
     days->setFocus();
     gui::KeyPress(days, Qt::Key_Home);
-    EXPECT_TRUE(window_->courseTxDaysPerWkDirty);
+    EXPECT_TRUE(window_->InputArmed());
     SettleEvents();
-    EXPECT_FALSE(window_->courseTxDaysPerWkDirty);
+    EXPECT_FALSE(window_->InputArmed());
 
-    // A press on a course button holds its flag until the click is done.
+    // A press on a course button holds its input until the click is done, which makes its
+    // course the active one.
     gui::Press(window_->Control<QPushButton>("BevelButton6"));
-    EXPECT_TRUE(window_->course6BtnDirty);
+    EXPECT_TRUE(window_->InputArmed());
     gui::Release(window_->Control<QPushButton>("BevelButton6"));
     SettleEvents();
-    EXPECT_FALSE(window_->course6BtnDirty);
+    EXPECT_FALSE(window_->InputArmed());
+    EXPECT_EQ(gCourseIndex, 6);
 
-    // The list's press flag lives until the release. A press on a row selects its course, which
+    // The list's press lives until the release. A press on a row selects its course, which
     // acts at once; a press on the row already selected changes nothing.
     PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     ASSERT_GT(list->rowCount(), 0);
     list->setCurrentCell(0, 6);
-    ASSERT_FALSE(window_->courseListDirty);
+    ASSERT_FALSE(window_->InputArmed());
+    const int active = gCourseIndex;
     const QPoint cell = list->visualItemRect(list->item(0, 6)).center();
     gui::Press(list->viewport(), cell);
-    EXPECT_TRUE(window_->courseListDirty);
+    EXPECT_TRUE(window_->InputArmed());
     gui::Release(list->viewport(), cell);
     SettleEvents();
-    EXPECT_FALSE(window_->courseListDirty);
+    EXPECT_FALSE(window_->InputArmed());
+    EXPECT_EQ(gCourseIndex, active);
 }
 
 TEST_F(PlanWindowTest, PastingIntoAFieldCountsAsInput) {
-    bool dirtyWhileEdited = false;
-    // Connected after the window's own connections, so it sees the flag they set.
+    bool armedWhileEdited = false;
+    // Connected after the window's own connections, so it sees the input they armed.
     QObject::connect(window_->Control<QLineEdit>("PatientSite"), &QLineEdit::textEdited, window_,
-                     [&] { dirtyWhileEdited = window_->patientSiteDirty; });
+                     [&] { armedWhileEdited = window_->InputArmed(); });
     window_->Control<QLineEdit>("PatientSite")->insert(QStringLiteral("Prostate"));
-    EXPECT_TRUE(dirtyWhileEdited);
-    // The text-change handler consumed it.
-    EXPECT_FALSE(window_->patientSiteDirty);
+    EXPECT_TRUE(armedWhileEdited);
+    // The text-change handler took the paste and consumed the input.
+    EXPECT_EQ(gPatient.site, "Prostate");
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 TEST_F(PlanWindowTest, WritingFromThePlanSetsNoFlag) {
+    const int32_t bioModel = gBioModel;
+    const std::string patientName = gPatient.name;
+    const RegimenClass before = gCourses[static_cast<std::size_t>(gCourseIndex)];
     window_->Control<QComboBox>("BioModelMenu")->setCurrentIndex(1);
     window_->Control<QCheckBox>("CourseIncludeCheckBox")->setChecked(true);
     window_->Control<QRadioButton>("CourseNumFLock")->setChecked(true);
     window_->Control<QLineEdit>("PatientName")->setText(QStringLiteral("Doe"));
-    for (const bool* flag : window_->DirtyFlags()) {
-        EXPECT_FALSE(*flag);
-    }
+    EXPECT_FALSE(window_->InputArmed());
+    // None of the writes reached the plan.
+    const RegimenClass& after = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    EXPECT_EQ(gBioModel, bioModel);
+    EXPECT_EQ(after.include, before.include);
+    EXPECT_EQ(after.EBRTLockedField, before.EBRTLockedField);
+    EXPECT_EQ(gPatient.name, patientName);
 }
 
 TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
@@ -293,7 +308,7 @@ TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(gCourses[0].name, "Course #1");
     SettleEvents();
-    EXPECT_FALSE(window_->courseTitleDisclosureDirty);
+    EXPECT_FALSE(window_->InputArmed());
 }
 
 TEST_F(PlanWindowTest, TotalsListTakesNoClick) {

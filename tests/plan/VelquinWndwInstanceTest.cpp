@@ -1,7 +1,14 @@
-// The single plan window and its dirty flags.
+// The single plan window and its input flags.
 #include "PlanWindowFixture.h"
 
 #include "hub/AppWindow.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
 
 TEST(PlanWindowInstance, TwoAccessesGiveOneWindowAndOneOpening) {
     InitGlobals();
@@ -37,23 +44,35 @@ TEST(PlanWindowInstance, TwoAccessesGiveOneWindowAndOneOpening) {
 TEST(PlanWindowInstance, ANewWindowStartsWithEveryFlagClearAndBoundsZero) {
     InitGlobals();
     VelquinWndw window; // constructed, not yet opened
-    const std::vector<bool*> flags = window.DirtyFlags();
-    EXPECT_EQ(flags.size(), 59u);
-    for (const bool* flag : flags) {
-        EXPECT_FALSE(*flag);
-    }
+    EXPECT_FALSE(window.InputArmed());
     EXPECT_EQ(window.gABAcuteMin, 0);
     EXPECT_EQ(window.gABAcuteMax, 0);
     EXPECT_EQ(window.gABLateMin, 0);
     EXPECT_EQ(window.gABLateMax, 0);
 
-    // Init clears every flag again and names the running version.
-    for (bool* flag : flags) {
-        *flag = true;
+    // Init ends an input still being handled (a press held on a button, a refused key not yet
+    // released), whatever the control, and names the running version.
+    const std::function<void()> inputs[] = {
+        [&] { gui::Press(window.Control<QPushButton>("BevelButton6")); },
+        [&] { gui::Press(window.Control<QCheckBox>("CourseIncludeCheckBox")); },
+        [&] {
+            gui::KeyPress(window.Control<QLineEdit>("CourseRBE"), Qt::Key_Q, {},
+                          QStringLiteral("q"));
+        },
+    };
+    for (const auto& input : inputs) {
+        input();
+        ASSERT_TRUE(window.InputArmed());
+        window.Init();
+        EXPECT_FALSE(window.InputArmed());
+        QCoreApplication::processEvents();
     }
-    window.Init();
-    for (const bool* flag : flags) {
-        EXPECT_FALSE(*flag);
-    }
+    // The click ended after Init is no input: the course buttons and boxes acted on nothing.
+    gui::Release(window.Control<QPushButton>("BevelButton6"));
+    gui::Release(window.Control<QCheckBox>("CourseIncludeCheckBox"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gCourseIndex, 0);
+    EXPECT_FALSE(gCourses[0].include);
+    EXPECT_FALSE(window.InputArmed());
     EXPECT_EQ(gVersionText, "Version 1.9.0");
 }
