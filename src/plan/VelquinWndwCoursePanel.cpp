@@ -110,6 +110,11 @@ void VelquinWndw::WireCoursePanel() {
     WireField("CourseTitle", armed_.courseTitle, &VelquinWndw::CourseTitle_TextChange);
     WireField("CourseTD", armed_.courseTD, &VelquinWndw::CourseTD_TextChange,
               &VelquinWndw::CourseTD_MouseDown);
+    // A typed total is given in whole fractions of a locked dose per fraction (5100 cGy of
+    // 200 cGy fractions is 25 of them, 5000 cGy). The field keeps the typing while it goes on;
+    // once it ends (Return, or the focus leaves) it shows the total the course holds.
+    input_.Connect(Get<QLineEdit>("CourseTD"), &QLineEdit::editingFinished,
+                   "CourseTD_EditingFinished", [this] { UpdateTD(); });
     WireField("CourseNumF", armed_.courseNF, &VelquinWndw::CourseNumF_TextChange,
               &VelquinWndw::CourseNumF_MouseDown);
     WireField("CourseRxF", armed_.courseRxF, &VelquinWndw::CourseRxF_TextChange,

@@ -273,6 +273,29 @@ TEST_F(CourseEditorTest, ATypedTotalIsShownAsFractionsTimesDoseOnceTheCourseIsSh
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "5000.0");
 }
 
+// The field shows what the course holds once the typing ends, so that it never disagrees with
+// the course list: 5100 cGy typed under a locked 200 cGy per fraction is 25 fractions, 5000 cGy.
+TEST_F(CourseEditorTest, ATypedTotalIsShownAsTheCourseHoldsItOnceTheTypingEnds) {
+    Click(window_->Control<QRadioButton>("CourseRxFLock"));
+    QLineEdit* total = window_->Control<QLineEdit>("CourseTD");
+    TypeInto(total, "5100");
+    // While the typing goes on the field keeps it: "5", "51" and "510" were on the way.
+    EXPECT_EQ(total->text(), "5100");
+    EXPECT_DOUBLE_EQ(Course().totalDose, 5000);
+    gui::KeyClick(total, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(total->text(), "5000.0");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
+    EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), "5000.0");
+    // A total the dose per fraction divides is shown as typed, in the field's format.
+    TypeInto(total, "5600");
+    gui::KeyClick(total, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(total->text(), "5600.0");
+    EXPECT_EQ(Course().numFractions, 28);
+    EXPECT_EQ(beeps_, 0);
+}
+
 // --- Implant fields
 // -------------------------------------------------------------------------------
 
