@@ -6,6 +6,8 @@
 #include "engine/TissuePairs.h"
 
 #include <algorithm>
+#include <locale>
+#include <sstream>
 #include <cmath>
 
 namespace {
@@ -360,6 +362,35 @@ bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue) {
            course.useK == tissue.useK && course.TDFdPower == tissue.TDFdPower &&
            course.TDFTNPower == tissue.TDFTNPower && course.LateRepair == tissue.LateRepair &&
            course.useLateRepair == tissue.useLateRepair && course.useTminus1 == tissue.useTminus1;
+}
+
+std::string TissueSetFault(const VelquinClass& tissue) {
+    const struct {
+        Quantity quantity;
+        double value;
+    } values[] = {
+        {Quantity::AlphaBeta, tissue.abRatio},
+        {Quantity::TransitionDose, tissue.DT},
+        {Quantity::GammaAlpha, tissue.gaRatio},
+        {Quantity::Alpha, tissue.alpha},
+        {Quantity::Tpot, tissue.Tpot},
+        {Quantity::Thalf, tissue.Thalf},
+        {Quantity::K, tissue.k},
+        {Quantity::Tk, tissue.Tk},
+        {Quantity::TDFdPower, tissue.TDFdPower},
+        {Quantity::TDFTNPower, tissue.TDFTNPower},
+        {Quantity::LateRepair, tissue.LateRepair},
+    };
+    for (const auto& v : values) {
+        const QuantityDeclaration& declared = Declared(v.quantity);
+        if (!declared.bounds.Accepts(v.value)) {
+            std::ostringstream text;
+            text.imbue(std::locale::classic());
+            text << declared.name << " = " << v.value;
+            return text.str();
+        }
+    }
+    return {};
 }
 
 namespace {

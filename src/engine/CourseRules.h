@@ -5,6 +5,7 @@
 #include "state/VelquinClass.h"
 
 #include <cstdint>
+#include <string>
 
 // The rules that keep a course's dose quantities in step when one of them is edited: the lock
 // rules of the total dose, number of fractions, dose per fraction, dose rate and time, the total
@@ -120,6 +121,11 @@ unsigned ApplyIsotope(RegimenClass& course, int64_t isotope);
 // course holds.
 void InstallTissueSet(RegimenClass& course, const VelquinClass& tissue);
 bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue);
+// What of a library set its quantity would refuse, as a typed value is refused (a damaged or
+// edited data file): the first such value as "alpha/beta = 0", or "" when the set may be
+// installed whole. Its alpha/beta, DT and gamma/alpha are checked as the tissue's quantities;
+// its alpha, Tpot, T 1/2, k, Tk, TDF exponents and late repair as the course's.
+std::string TissueSetFault(const VelquinClass& tissue);
 
 // The rules of the clinical quantities (engine/ClinicalQuantities.h), the one way every window
 // writes them. Each returns the quantities it changed as QuantityChange bits, or

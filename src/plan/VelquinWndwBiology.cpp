@@ -85,19 +85,24 @@ int TissueCount(bool acute) {
     return std::clamp(stored, 0, static_cast<int>(Tissues(acute).size()));
 }
 
-// Both sides install their set's course values into the same course fields, so a course holds
-// the library's values when it holds those of either side's named set.
-bool HoldsNamedSet(const RegimenClass& course, bool acute) {
-    const std::string& name = acute ? gAcuteTissueName : gLateTissueName;
+// The library's set of that name on one side, or null.
+const VelquinClass* NamedSet(const std::string& name, bool acute) {
     const std::vector<VelquinClass>& sets = Tissues(acute);
     const int count = TissueCount(acute);
     for (int i = 0; i < count; ++i) {
         const VelquinClass& set = sets[static_cast<std::size_t>(i)];
         if (SameName(set.name, name)) {
-            return HoldsTissueSet(course, set);
+            return &set;
         }
     }
-    return false;
+    return nullptr;
+}
+
+// Both sides install their set's course values into the same course fields, so a course holds
+// the library's values when it holds those of either side's named set.
+bool HoldsNamedSet(const RegimenClass& course, bool acute) {
+    const VelquinClass* set = NamedSet(acute ? gAcuteTissueName : gLateTissueName, acute);
+    return set && HoldsTissueSet(course, *set);
 }
 
 void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
@@ -361,22 +366,16 @@ void VelquinWndw::GetNamedData(bool acute) {
     if (!gBiologyLoaded) {
         return;
     }
-    const std::string& name = acute ? gAcuteTissueName : gLateTissueName;
-    const std::vector<VelquinClass>& sets = Tissues(acute);
-    const int count = TissueCount(acute);
-    for (int i = 0; i < count; ++i) {
-        const VelquinClass& set = sets[static_cast<std::size_t>(i)];
-        if (!SameName(set.name, name)) {
-            continue;
-        }
-        SetABRatio(set.abRatio, acute);
-        SetDT(set.DT, acute);
-        SetGammaAlpha(set.gaRatio, acute);
-        (acute ? gABAcuteMin : gABLateMin) = set.abRatioMin;
-        (acute ? gABAcuteMax : gABLateMax) = set.abRatioMax;
-        InstallNamedData(set);
+    const VelquinClass* set = NamedSet(acute ? gAcuteTissueName : gLateTissueName, acute);
+    if (!set) {
         return;
     }
+    SetABRatio(set->abRatio, acute);
+    SetDT(set->DT, acute);
+    SetGammaAlpha(set->gaRatio, acute);
+    (acute ? gABAcuteMin : gABLateMin) = set->abRatioMin;
+    (acute ? gABAcuteMax : gABLateMax) = set->abRatioMax;
+    InstallNamedData(*set);
 }
 
 void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
@@ -418,6 +417,20 @@ void VelquinWndw::ABMenu_Change(QComboBox* sender) {
         return;
     }
     armed_.abMenu = false;
+    // A set holding a value its quantity refuses (a damaged or edited library) is not
+    // installed: the plan keeps its tissue and the menu shows it again.
+    if (armed_.namedData && gBiologyLoaded) {
+        const std::string chosen = sender->currentText().toStdString();
+        const VelquinClass* set = NamedSet(chosen, gAcute);
+        const std::string fault = set ? TissueSetFault(*set) : std::string();
+        if (!fault.empty()) {
+            armed_.namedData = false;
+            UpdateABMenu();
+            ShowMessage("The tissue \"" + chosen + "\" of the library holds a value that cannot be "
+                        "used (" + fault + "). The tissue parameters are unchanged.");
+            return;
+        }
+    }
     SetName(sender->currentText(), gAcute);
     if (armed_.namedData) {
         armed_.namedData = false;

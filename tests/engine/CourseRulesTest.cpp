@@ -10,6 +10,7 @@
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -435,6 +436,48 @@ TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     InstallTissueSet(course, set);
     course.useLateRepair = false;
     EXPECT_FALSE(HoldsTissueSet(course, set));
+}
+
+// A library set is installed only whole: each of its values must be one its quantity takes as
+// typed. The first value refused is named.
+TEST_F(CourseRulesTest, ALibrarySetWithARefusedValueIsNamedForIt) {
+    VelquinClass good;
+    good.name = "Spinal cord";
+    good.abRatio = 2;
+    good.DT = 4;
+    good.gaRatio = 5;
+    good.alpha = 0.3;
+    good.Tpot = 5;
+    good.Thalf = 1.5;
+    good.k = 0;
+    good.Tk = 28;
+    good.TDFdPower = 1.538;
+    good.TDFTNPower = -0.169;
+    good.LateRepair = 0;
+    EXPECT_EQ(TissueSetFault(good), "");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double VelquinClass::*field;
+        double value;
+        const char* fault;
+    } cases[] = {
+        {&VelquinClass::abRatio, 0, "alpha/beta = 0"},     // every BED divides by it
+        {&VelquinClass::abRatio, 30.5, "alpha/beta = 30.5"}, // above the fields' 30
+        {&VelquinClass::abRatio, 30, ""},
+        {&VelquinClass::DT, -1, "DT = -1"},
+        {&VelquinClass::gaRatio, nan, "gamma/alpha = nan"},
+        {&VelquinClass::alpha, 0, "alpha = 0"}, // the repopulation rate divides by it
+        {&VelquinClass::Tpot, -2, "Tpot = -2"},
+        {&VelquinClass::k, -0.1, "k = -0.1"},
+        {&VelquinClass::TDFTNPower, -std::numeric_limits<double>::infinity(),
+         "TDF time exponent = -inf"},
+        {&VelquinClass::LateRepair, -0.5, "late repair = -0.5"},
+    };
+    for (const auto& c : cases) {
+        VelquinClass set = good;
+        set.*c.field = c.value;
+        EXPECT_EQ(TissueSetFault(set), c.fault) << c.fault;
+    }
 }
 
 // A count of fractions stepped by any window's arrows. Every case starts from a new course,

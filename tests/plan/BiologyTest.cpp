@@ -296,6 +296,32 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
     EXPECT_EQ(menu->currentText(), "none");
 }
 
+// A set whose alpha/beta is 0 (an edited library file) would divide every BED by 0: choosing it
+// says why and changes nothing, and the menu shows the tissue the plan keeps.
+TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
+    gLateTissues.push_back(Tissue("Edited", 0, 0, 0, false));
+    gNumLateTissues = 3;
+    Refresh();
+    QComboBox* menu = window_->Control<QComboBox>("ABMenu");
+    ASSERT_EQ(menu->count(), 4);
+    Choose(menu, 1); // Spinal cord: alpha/beta 2, k 0.7
+    ASSERT_EQ(gLateTissueName, "Spinal cord");
+    const std::string totals = TotalsCell(11).toStdString();
+    alerts_.Clear();
+    Choose(menu, 3);
+    ASSERT_EQ(alerts_.messages.size(), 1u);
+    EXPECT_EQ(alerts_.messages[0], "The tissue \"Edited\" of the library holds a value that cannot "
+                                   "be used (alpha/beta = 0). The tissue parameters are unchanged.");
+    EXPECT_EQ(gLateTissueName, "Spinal cord");
+    EXPECT_DOUBLE_EQ(gLateABRatio, 2);
+    EXPECT_EQ(menu->currentText(), "Spinal cord");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "2.00");
+    // 3 * 10 * (1 + 10/2) = 180, as before the choice.
+    EXPECT_EQ(TotalsCell(11).toStdString(), totals);
+    EXPECT_EQ(totals, "180.00");
+    EXPECT_FALSE(window_->InputArmed());
+}
+
 // The menu opened and dismissed without a choice, then an alpha/beta typed: the set is not
 // installed again over the typed value.
 TEST_F(BiologyLibraryTest, DismissedMenuNeverReinstallsASet) {

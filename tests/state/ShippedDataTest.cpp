@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 
+#include "engine/CourseRules.h"
 #include "engine/ToleranceEstimate.h"
 #include "state/LoadAltPresets.h"
 #include "state/LoadBiology.h"
@@ -50,6 +51,8 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
             EXPECT_DOUBLE_EQ(set.TDFdPower, 1.538) << set.name;
             EXPECT_DOUBLE_EQ(set.TDFTNPower, -0.169) << set.name;
             EXPECT_NE(set.name, "0");
+            // The plan window installs a set only when every value of it may be.
+            EXPECT_EQ(TissueSetFault(set), "") << set.name;
         }
     }
 
