@@ -18,8 +18,8 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart);
 // (included, not a simulation: the plan's own rule).
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 
-// The plan's time rules, over the eight courses of a plan (state/Plan.h). The courses that count in the
-// plan (included, not simulations) are taken in date order, by first treatment day and then by
+// The plan's time rules, over the eight courses of a plan (state/Plan.h). The courses that count in
+// the plan (included, not simulations) are taken in date order, by first treatment day and then by
 // slot; an included simulation is placed among them as if it counted, without changing theirs.
 // The treatment that precedes a course in time is that of the courses that start strictly before
 // it, ending with the last of them to end; courses that start on the same day are beside one

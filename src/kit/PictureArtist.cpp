@@ -192,6 +192,15 @@ void DrawWordmark(QPainter& p, const QRectF& box, double titlePixels, double sub
                QStringLiteral("Planner for Radiation Therapy"));
 }
 
+// The thin teal rule under the wordmark, fading to clear at fadeLeft and fadeRight (x).
+void DrawFadingRule(QPainter& p, const QRectF& rule, double fadeLeft, double fadeRight) {
+    QLinearGradient fade(fadeLeft, 0, fadeRight, 0);
+    fade.setColorAt(0, QColor(62, 170, 150, 0));
+    fade.setColorAt(0.5, kTeal);
+    fade.setColorAt(1, QColor(62, 170, 150, 0));
+    p.fillRect(rule, fade);
+}
+
 QImage DrawAboutBackdrop() {
     QImage image = Canvas(550, 350, false);
     QPainter p(&image);
@@ -199,11 +208,7 @@ QImage DrawAboutBackdrop() {
     DrawBackdropBase(p, 550, 350);
     DrawCurves(p, QRectF(180, 20, 350, 115), 4, 46);
     DrawWordmark(p, QRectF(180, 42, 330, 100), 46, 15, Qt::AlignHCenter);
-    QLinearGradient rule(180, 0, 510, 0);
-    rule.setColorAt(0, QColor(62, 170, 150, 0));
-    rule.setColorAt(0.5, kTeal);
-    rule.setColorAt(1, QColor(62, 170, 150, 0));
-    p.fillRect(QRectF(200, 132, 290, 2), rule);
+    DrawFadingRule(p, QRectF(200, 132, 290, 2), 180, 510);
     p.fillRect(QRectF(0, 346, 550, 4), kSteel);
     return image;
 }
@@ -215,11 +220,7 @@ QImage DrawLaunchBackdrop() {
     DrawBackdropBase(p, 500, 225);
     DrawCurves(p, QRectF(0, 10, 500, 150), 5, 40);
     DrawWordmark(p, QRectF(0, 48, 500, 100), 50, 16, Qt::AlignHCenter);
-    QLinearGradient rule(60, 0, 440, 0);
-    rule.setColorAt(0, QColor(62, 170, 150, 0));
-    rule.setColorAt(0.5, kTeal);
-    rule.setColorAt(1, QColor(62, 170, 150, 0));
-    p.fillRect(QRectF(60, 160, 380, 2), rule);
+    DrawFadingRule(p, QRectF(60, 160, 380, 2), 60, 440);
     p.fillRect(QRectF(0, 221, 500, 4), kSteel);
     return image;
 }

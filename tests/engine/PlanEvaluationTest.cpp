@@ -96,7 +96,8 @@ TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
     RecalculatePlan(gPlan);
     const Plan before = gPlan;
     Plan later = gPlan;
-    later.courses[1].startDate = DateTime(later.courses[1].startDate.SecondsFrom1970() + 21 * 86400);
+    later.courses[1].startDate =
+        DateTime(later.courses[1].startDate.SecondsFrom1970() + 21 * 86400);
     RecalculatePlan(later);
     // Course 2 now starts on day 70 (11 August), after a gap of days 40 to 69 (30); the plan's
     // overall time charges it from day 39 to day 74: 35 x 0.9 = 31.5. Course 1 keeps 11 x 0.1.

@@ -310,8 +310,9 @@ TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
     alerts_.Clear();
     Choose(menu, 3);
     ASSERT_EQ(alerts_.messages.size(), 1u);
-    EXPECT_EQ(alerts_.messages[0], "The tissue \"Edited\" of the library holds a value that cannot "
-                                   "be used (alpha/beta = 0). The tissue parameters are unchanged.");
+    EXPECT_EQ(alerts_.messages[0],
+              "The tissue \"Edited\" of the library holds a value that cannot "
+              "be used (alpha/beta = 0). The tissue parameters are unchanged.");
     EXPECT_EQ(gLateTissueName, "Spinal cord");
     EXPECT_DOUBLE_EQ(gLateABRatio, 2);
     EXPECT_EQ(menu->currentText(), "Spinal cord");

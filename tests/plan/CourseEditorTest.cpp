@@ -12,6 +12,7 @@
 #include "support/Alerts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -293,6 +294,19 @@ TEST_F(CourseEditorTest, ATypedTotalIsShownAsTheCourseHoldsItOnceTheTypingEnds) 
     Settle();
     EXPECT_EQ(total->text(), "5600.0");
     EXPECT_EQ(Course().numFractions, 28);
+
+    // By keyboard alone: the focus in the field, the total typed, Tab to the next control.
+    window_->activateWindow();
+    Settle();
+    total->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), total);
+    TypeInto(total, "5100");
+    EXPECT_EQ(total->text(), "5100");
+    gui::KeyClick(total, Qt::Key_Tab);
+    Settle();
+    EXPECT_NE(QApplication::focusWidget(), total);
+    EXPECT_EQ(total->text(), "5000.0");
+    EXPECT_EQ(Course().numFractions, 25);
     EXPECT_EQ(beeps_, 0);
 }
 
