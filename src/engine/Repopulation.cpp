@@ -97,11 +97,11 @@ namespace {
 // One course of the plan's time line: its slot and its days, counted as local calendar days.
 struct TimelineEntry {
     int32_t slot = 0;
-    double startDay = 0;  // day number of the first treatment day
-    double gapEnd = 0;    // the day after the last treatment day: start + numDays
-    double repopEnd = 0;  // the end of the overall time repopulation counts: start + T
-    double rate = 0;      // Gy of acute BED a day past the kick-off
-    double Tk = 0;        // days from the plan's first treatment day to the kick-off
+    double startDay = 0; // day number of the first treatment day
+    double gapEnd = 0;   // the day after the last treatment day: start + numDays
+    double repopEnd = 0; // the end of the overall time repopulation counts: start + T
+    double rate = 0;     // Gy of acute BED a day past the kick-off
+    double Tk = 0;       // days from the plan's first treatment day to the kick-off
 };
 
 double DayNumber(double instant) {
@@ -293,8 +293,26 @@ double RepopulationShareIn(const Plan& plan, const PlanDays& days, int32_t slot,
     return FiniteOrZero(rate * repopulating);
 }
 
-double LateRecoveryIn(const Plan& plan, const PlanDays& days, int32_t slot,
-                      double treatmentStart) {
+// The break after an included course: the gap of the first course after it that starts after
+// a break, when the treatment before that course ends with this one, so that no other course runs
+// on past its end. Every course that ends on that day recovers over the break.
+int32_t BreakAfterIn(const PlanDays& days, int32_t slot) {
+    if (slot < 0 || slot >= kTimelineSlots || !days.included[static_cast<size_t>(slot)]) {
+        return 0;
+    }
+    const Timeline line = TimelineWith(days, slot);
+    const size_t i = PositionOf(line, slot);
+    for (size_t j = i + 1; j < line.size(); ++j) {
+        double end = 0;
+        if (line[j].startDay > line[i].startDay && EndBefore(line, j, end) &&
+            end == line[i].gapEnd && GapOf(line, j) > 0) {
+            return GapOf(line, j);
+        }
+    }
+    return 0;
+}
+
+double LateRecoveryIn(const Plan& plan, const PlanDays& days, int32_t slot, double treatmentStart) {
     if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
         return 0;
     }
@@ -302,25 +320,16 @@ double LateRecoveryIn(const Plan& plan, const PlanDays& days, int32_t slot,
     if (!course.useLateRepair || !course.include) {
         return 0;
     }
-    const Timeline line = TimelineWith(days, slot);
-    const size_t i = PositionOf(line, slot);
-    // The break after the course is the gap of the first course after it that starts after a
-    // break, when the treatment before that course ends with this one: then no other course runs
-    // on past its end. Every course that ends on that day recovers over the break.
-    double breakDays = 0;
-    for (size_t j = i + 1; j < line.size(); ++j) {
-        double end = 0;
-        if (line[j].startDay > line[i].startDay && EndBefore(line, j, end) &&
-            end == line[i].gapEnd && GapOf(line, j) > 0) {
-            breakDays = GapOf(line, j);
-            break;
-        }
-    }
+    const double breakDays = BreakAfterIn(days, slot);
     const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
 }
 
 } // namespace
+
+int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot) {
+    return BreakAfterIn(DaysOfPlan(plan), slot);
+}
 
 void UpdatePlanGaps(Plan& plan) {
     const PlanDays days = DaysOfPlan(plan);

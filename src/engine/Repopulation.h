@@ -54,6 +54,10 @@ void UpdatePlanGaps(Plan& plan);
 // A course left out of the plan is a course of its own from its own start (repopulation by
 // CalcRepopulation, no late recovery, since no other course follows it).
 void UpdatePlanCorrections(Plan& plan, double treatmentStart);
+// The whole days of the break that the plan course in slot recovers over by the rule above,
+// whether or not its late repair is on: LateRC is LateRepair x these days / 365.25, kept within 0
+// to 1. 0 for a course left out, the last course, or one that another course runs on past.
+int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot);
 
 // What a solver is given so that the course it solves, once its time corrections are applied as
 // the plan applies them (CalcCourseBEDs), has `target` as its BED. The solvers add the

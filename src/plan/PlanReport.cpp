@@ -1,5 +1,6 @@
 #include "plan/PlanReport.h"
 
+#include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
 #include "kit/ModelValues.h"
 #include "plan/ReportLayout.h"
@@ -7,6 +8,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
+#include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
 #include "kit/DrawSubscriptText.h"
 #include "preview/PageFrame.h"
@@ -67,6 +69,36 @@ struct RowSpec {
     std::function<std::optional<Cell>(const RegimenClass&)> cell;
 };
 
+// The late BED printed is the course's late BED before recovery times (1 - the share it
+// recovers), the share being its late repair rate x the break after it / 365.25. The rows give
+// every one of these to enough places that the late BED row follows from them; the share has one
+// sign wherever it is shown (the results list too): the positive part of the late BED recovered.
+template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, const All& all) {
+    rows.push_back({"Late recovery:", LabelMode::kWidth, true, true, {}});
+    rows.push_back({"Repair rate", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
+                        return c.useLateRepair ? Fmt(c.LateRepair, "#.000") + QStringLiteral(" /yr")
+                                               : QStringLiteral("off");
+                    })});
+    rows.push_back({"Break after", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
+                        int32_t days = 0;
+                        for (int32_t slot = 0; slot < kCourseSlots; ++slot) {
+                            if (&gCourses[static_cast<std::size_t>(slot)] == &c) {
+                                days = LateRecoveryBreakDays(gPlan, slot);
+                            }
+                        }
+                        return Fmt(days, "###") + QStringLiteral(" days");
+                    })});
+    rows.push_back({"Recovered share", LabelMode::kWidth, false, false,
+                    all([](const RegimenClass& c) { return Fmt(c.LateRC, "#.0000"); })});
+    rows.push_back({"Late BED before recovery", LabelMode::kWidth, false, false,
+                    all([](const RegimenClass& c) {
+                        double acute = 0;
+                        double late = 0;
+                        CourseBEDsBeforeCorrections(c, acute, late);
+                        return Fmt(late, "####.00") + QStringLiteral(" Gy");
+                    })});
+}
+
 std::vector<RowSpec> TableRows(double DT) {
     const auto plain = [](const RegimenClass& course) {
         return course.simulation ? ToQColor(gGray) : ToQColor(gBlack);
@@ -113,9 +145,12 @@ std::vector<RowSpec> TableRows(double DT) {
                                 return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
-        rows.push_back(
-            {"Correction", LabelMode::kWidth, false, false,
-             all([](const RegimenClass& c) { return Fmt(-c.GetPC(gAcute), "-#####.00"); })});
+        // The acute BED is lowered by this; the late recovery has rows of its own below.
+        rows.push_back({"Correction", LabelMode::kWidth, false, false,
+                        all([](const RegimenClass& c) { return Fmt(-c.AcutePC, "-#####.00"); })});
+    }
+    if (CorrectionsApplied()) {
+        AddLateRecoveryRows(rows, all);
     }
     rows.push_back({"Brachytherapy:", LabelMode::kWidth, true, true, {}});
     rows.push_back({"Radionuclide", LabelMode::kWidth, false, false,

@@ -358,8 +358,10 @@ void VelquinWndw::BuildCourseTotals() {
     list->SetCellText(0, 11, Fmt(gTotalLateBED, "####.00"));
     if (gBioModel == BioModel::BED) {
         QString correction;
+        // The sum of the rows above in their own sign and places: the repopulation lost (Gy,
+        // negative), or the shares of late BED recovered (positive), as the report prints them.
         if (gIncludeRepopulation) {
-            correction = Fmt(gAcute ? -gPlanAcutePC : -gPlanLateRC, "-####.00");
+            correction = gAcute ? Fmt(-gPlanAcutePC, "-####.00") : Fmt(gPlanLateRC, "##.000");
         }
         list->SetCellText(0, 12, correction);
     } else if (gBioModel == BioModel::TDF) {

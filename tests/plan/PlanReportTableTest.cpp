@@ -224,8 +224,10 @@ TEST_F(PlanReportTable, DosePerFractionAtTheCalculationPointAndLateCorrection) {
     EXPECT_EQ(Text(*page, "Calc BED to % of Rx", 1), QStringLiteral("95.0 %"));
     // 200 cGy x 95 / 80 = 237.5 cGy at the point of calculation.
     EXPECT_EQ(Text(*page, "Dose/fraction", 1), QStringLiteral("237.5 cGy"));
-    // The late tissue is shown: minus its recovery fraction 0.5, not the acute 7.
-    EXPECT_EQ(Text(*page, "Correction", 1), QStringLiteral("-0.50"));
+    // With the late tissue shown too the repopulation row holds the acute correction in Gy; the
+    // late recovery share has its own row, in four places and its own sign.
+    EXPECT_EQ(Text(*page, "Correction", 1), QStringLiteral("-7.00"));
+    EXPECT_EQ(Text(*page, "Recovered share", 1), QStringLiteral("0.5000"));
 }
 
 // The gaps printed are those of the calendar: the HDR boost two days after the course before it
