@@ -79,6 +79,33 @@ QString TargetRow() {
            QStringLiteral("</sub>") + question;
 }
 
+// What the repopulation correction is worked out from: the rate (k, or 0.693 / (Alpha x Tpot)),
+// the kick-in delay Tk counted from the course's first day, and the overall time T, the course's
+// days or one less when Tx-1 is chosen.
+void AddRepopulationInputs(std::vector<PageLine>& lines, const RegimenClass& c) {
+    QString rate;
+    if (gUseK) {
+        rate = QStringLiteral("k = ") + Fmt(c.k, "#.000");
+    } else {
+        const double alphaTpot = c.Alpha * c.Tpot;
+        rate = QStringLiteral("= 0.693 / (Alpha ") + Fmt(c.Alpha, "#.000") +
+               QStringLiteral(" x Tpot ") + Fmt(c.Tpot, "#.00") + QStringLiteral(" days) = ") +
+               Fmt(alphaTpot > 0 ? 0.693 / alphaTpot : 0.0, "#.000");
+    }
+    lines.push_back({QStringLiteral("Repopulation rate ") + rate + QStringLiteral(" Gy/day")});
+    lines.push_back(
+        {QStringLiteral("Kick-in delay Tk = ") + Fmt(c.Tk, "#.00") + QStringLiteral(" days")});
+    const int32_t T = GetElapsedDays(c);
+    QString time = QStringLiteral("Overall time T = ") + Fmt(T, "#") + QStringLiteral(" days");
+    if (T != c.numDays) {
+        time += QStringLiteral(" (Tx-1: ") + Fmt(c.numDays, "#") +
+                QStringLiteral(" treatment days less 1)");
+    } else {
+        time += QStringLiteral(" (Tx: all the treatment days, not Tx-1)");
+    }
+    lines.push_back({time});
+}
+
 // With the corrections applied the course is solved for more than its target: the acute
 // repopulation correction is added to it, the late target is divided by the share the late
 // recovery keeps. The page says so, so that the dose can be checked from the page.
@@ -93,8 +120,11 @@ void AddCorrectionRows(std::vector<PageLine>& lines) {
     const double target = EquivalentCourseTarget();
     const SolverTarget aim = LateRecoveryTarget(c, target, gAcute);
     if (gAcute) {
+        AddRepopulationInputs(lines, c);
         lines.push_back({QStringLiteral("Repopulation correction = ") +
-                         Fmt(-c.AcutePC, "-####.00") + unit});
+                         Fmt(-c.AcutePC, "-####.00") + unit +
+                         (GetElapsedDays(c) > c.Tk ? QStringLiteral(" = rate x (T - Tk)")
+                                                   : QStringLiteral(" (T not past Tk)"))});
         if (target > 0) {
             lines.push_back({QStringLiteral("Dose solved for BED = ") +
                              Fmt(aim.target + aim.correction, "-####.00") + unit +
@@ -161,8 +191,8 @@ std::vector<PageLine> CourseBlock() {
     fractions += QStringLiteral("  (time = ") + Fmt(c.numDays, "###") + QStringLiteral(" days)");
     lines.push_back({fractions, 10, true});
     if (type == CourseType::LDR) {
-        lines.push_back(
-            {QStringLiteral("Dose rate = ") + Fmt(c.doseRate, "####.00") + QStringLiteral(" cGy/hr")});
+        lines.push_back({QStringLiteral("Dose rate = ") + Fmt(c.doseRate, "####.00") +
+                         QStringLiteral(" cGy/hr")});
         lines.push_back(
             {QStringLiteral("Duration = ") + Fmt(c.time, "####.00") + QStringLiteral(" hr")});
     }

@@ -403,4 +403,81 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
     }
 }
 
+// The repopulation correction is printed with what it is worked out from, so that it can be
+// checked from the page: 32 fractions Monday to Friday from Monday 2 March 2026 end Tuesday
+// 14 April, 44 days.
+// k 0.10, Tk 28, Tx-1 (T = 43): 0.10 x (43 - 28) = 1.50 Gy.
+// k 0.10, Tk 28, every day counted (T = 44): 0.10 x (44 - 28) = 1.60 Gy.
+// Alpha 0.3, Tpot 3 (rate 0.693 / 0.9 = 0.770 Gy/day), Tk 28, Tx-1: 0.77 x 15 = 11.55 Gy.
+// Tk 50 is past T = 43: no correction, and the page says why.
+TEST_F(ESCPageTest, PrintsTheRepopulationInputs) {
+    struct Case {
+        const char* name;
+        bool useK;
+        bool Tminus1;
+        double Tk;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"k, Tx-1",
+         true,
+         true,
+         28,
+         {QStringLiteral("Repopulation rate k = 0.100 Gy/day"),
+          QStringLiteral("Kick-in delay Tk = 28.00 days"),
+          QStringLiteral("Overall time T = 43 days (Tx-1: 44 treatment days less 1)"),
+          QStringLiteral("Repopulation correction = -1.50 Gy10 = rate x (T - Tk)")}},
+        {"k, Tx",
+         true,
+         false,
+         28,
+         {QStringLiteral("Overall time T = 44 days (Tx: all the treatment days, not Tx-1)"),
+          QStringLiteral("Repopulation correction = -1.60 Gy10")}},
+        {"alpha and Tpot",
+         false,
+         true,
+         28,
+         {QStringLiteral(
+              "Repopulation rate = 0.693 / (Alpha 0.300 x Tpot 3.00 days) = 0.770 Gy/day"),
+          QStringLiteral("Overall time T = 43 days"),
+          QStringLiteral("Repopulation correction = -11.55 Gy10")}},
+        {"T not past Tk",
+         true,
+         true,
+         50,
+         {QStringLiteral("Kick-in delay Tk = 50.00 days"),
+          QStringLiteral("Repopulation correction = 0.00 Gy10 (T not past Tk)")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gIncludeRepopulation = true;
+        gUseK = c.useK;
+        RegimenClass& e = gESCCourse;
+        e.numFractions = 32;
+        e.matchTR = false;
+        e.targetBED = 60;
+        e.k = 0.1;
+        e.Tk = c.Tk;
+        e.Alpha = 0.3;
+        e.Tpot = 3;
+        e.useTminus1 = c.Tminus1;
+        e.startDate = MakeDate(2026, 3, 2);
+        CalcAltRegimen();
+        ASSERT_EQ(e.numDays, 44);
+        const Printed printed = PrintThroughTheButton(
+            QStringLiteral("esc-page-repopulation-") +
+            QString::fromLatin1(c.name).replace(QRegularExpression(QStringLiteral("[^a-zA-Z]+")),
+                                                QStringLiteral("-")) +
+            QStringLiteral(".png"));
+        ASSERT_TRUE(printed.text) << "pdftotext (poppler-utils) reads the printed page";
+        const QString out =
+            QString(*printed.text)
+                .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+        for (const QString& line : c.want) {
+            EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n" << out.toStdString();
+        }
+        WindowRegistry::Reset();
+    }
+}
+
 } // namespace
