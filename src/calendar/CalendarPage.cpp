@@ -1,11 +1,15 @@
 #include "calendar/CalendarPage.h"
 
 #include "base/Color.h"
+#include "base/DateTime.h"
+#include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "schedule/CalendarFont.h"
 #include "state/DayStatus.h"
 #include "state/Globals.h"
+#include "state/LocalDay.h"
 #include "state/RegimenClass.h"
 
 #include <QColor>
@@ -78,6 +82,84 @@ std::vector<LegendRow> Rows(bool imr) {
     return rows;
 }
 
+// The days of a course the four months do not show, told under the legend, so that a legend
+// row that counts them all does not stand for days the page leaves out.
+QString OutsideNote(int number, const RegimenClass& course, const CalendarPageMonths& months) {
+    const bool implant = IsImplantType(course.type);
+    const int last = LastDateSlot(course);
+    int outside = 0;
+    int undated = 0;
+    double first = 0;
+    double latest = 0;
+    for (int slot = 1; slot <= last; ++slot) {
+        const double t = course.fractionDate[static_cast<std::size_t>(slot)];
+        if (t == 0) {
+            ++undated;
+            continue;
+        }
+        const LocalDay day = LocalDay::Of(t);
+        bool shown = false;
+        for (std::size_t k = 0; k < months.month.size(); ++k) {
+            shown = shown || (day.month == months.month[k] && day.year == months.year[k]);
+        }
+        if (shown) {
+            continue;
+        }
+        if (outside == 0 || t < first) {
+            first = t;
+        }
+        if (outside == 0 || t > latest) {
+            latest = t;
+        }
+        ++outside;
+    }
+    const auto count = [implant](int n) {
+        const char* what =
+            implant ? (n == 1 ? " day" : " days") : (n == 1 ? " fraction" : " fractions");
+        return QString::number(n) + QString::fromLatin1(what);
+    };
+    QStringList parts;
+    if (outside > 0) {
+        QString part = count(outside) + QStringLiteral(" outside the months shown, ");
+        if (outside == 1) {
+            part += QStringLiteral("on ") + MediumDate(DateTime(first));
+        } else {
+            part += QStringLiteral("from ") + MediumDate(DateTime(first)) + QStringLiteral(" to ") +
+                    MediumDate(DateTime(latest));
+        }
+        parts << part;
+    }
+    if (undated > 0) {
+        parts << count(undated) + QStringLiteral(" with no treatment day found");
+    }
+    if (parts.isEmpty()) {
+        return QString();
+    }
+    return QString::number(number) + QStringLiteral(". ") + QString::fromStdString(course.name) +
+           QStringLiteral(": ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+QStringList OutsideNotes(bool imr, const CalendarPageMonths& months) {
+    QStringList notes;
+    const auto add = [&](int number, const RegimenClass& course) {
+        const QString note = OutsideNote(number, course, months);
+        if (!note.isEmpty()) {
+            notes << note;
+        }
+    };
+    if (!imr) {
+        add(1, gESCCourse);
+        return notes;
+    }
+    for (int i = 0; i < kPlanSlots; ++i) {
+        const RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+        if (course.include) {
+            add(i + 1, course);
+        }
+    }
+    return notes;
+}
+
 QString HolidayNames(int month, int year) {
     if (month < 1 || month > 12) {
         return QString();
@@ -133,9 +215,12 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
 
     g.setFont(LegendFont());
     const QFontMetrics legendMetrics = g.fontMetrics();
-    const int legendHeight =
-        static_cast<int>(Rows(imr).size()) * legendMetrics.height() + legendMetrics.descent() + 2;
     const bool landscape = height < width;
+    const QStringList notes = OutsideNotes(imr, months);
+    // Measured unscaled; drawn smaller the notes wrap no more, so this height is enough.
+    const int notesWidth = static_cast<int>(boxWidth) - (landscape ? kLegendOffset : 0);
+    const int legendHeight = static_cast<int>(Rows(imr).size()) * legendMetrics.height() +
+                             legendMetrics.descent() + 2 + NotesHeight(g, notes, notesWidth);
     const double neededWidth =
         landscape ? kLegendOffset + kLegendMinimumWidth : static_cast<double>(gridWidth);
     const double neededHeight =
@@ -168,14 +253,31 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
     }
     gLastPlacement.legend = g.transform().map(QPointF(legendX, legendY));
     const int legendBottom =
-        legendY + DrawLegend(g, legendX, legendY, static_cast<int>(localWidth) - legendX, imr);
+        legendY +
+        DrawLegend(g, legendX, legendY, static_cast<int>(localWidth) - legendX, imr, notes);
     gLastPlacement.bottom =
         g.transform().map(QPointF(0, std::max(legendBottom, gridHeight - kMinimumGap))).y();
     gLastPlacement.scale = scale;
     g.restore();
 }
 
-int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr) {
+int CalendarPage::NotesHeight(QPainter& g, const QStringList& notes, int width) {
+    if (notes.isEmpty()) {
+        return 0;
+    }
+    g.setFont(LegendFont());
+    const QFontMetrics metrics = g.fontMetrics();
+    int height = metrics.height() / 2 + metrics.height();
+    const int textWidth = std::max(1, width - kLegendTextOffset);
+    for (const QString& note : notes) {
+        height += std::max<int>(metrics.height(),
+                                static_cast<int>(WrappedTextHeight(g, note, textWidth)));
+    }
+    return height;
+}
+
+int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr,
+                             const QStringList& notes) {
     g.setFont(LegendFont());
     const QFontMetrics metrics = g.fontMetrics();
     const int lineHeight = metrics.height();
@@ -192,6 +294,19 @@ int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr) {
         g.drawText(x + kLegendTextOffset, baseline,
                    metrics.elidedText(row.text, Qt::ElideRight, textWidth));
         baseline += lineHeight;
+    }
+    if (!notes.isEmpty()) {
+        // Under the rows, half a line apart: what of the courses the months leave out.
+        baseline += lineHeight / 2;
+        g.setPen(black);
+        g.drawText(x + 2, baseline, QStringLiteral("Not in the months shown:"));
+        baseline += lineHeight;
+        const int noteWidth = std::max(1, textWidth);
+        for (const QString& note : notes) {
+            DrawWrappedText(g, note, x + kLegendTextOffset, baseline, noteWidth);
+            baseline +=
+                std::max<int>(lineHeight, static_cast<int>(WrappedTextHeight(g, note, noteWidth)));
+        }
     }
     return baseline - ascent - 1 - y;
 }

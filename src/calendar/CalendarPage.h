@@ -4,7 +4,8 @@
 // the four months the window shows in a two-by-two grid with each month's holiday names under
 // it, and a legend of the courses shown. Sizes are in points (1/72 inch), the units of the page
 // setup: a month square is 225, the grid's pitch 240. The legend stands right of the grid on a
-// landscape page and under it on any other.
+// landscape page and under it on any other; under its rows it names the fractions of its
+// courses that fall outside the four months, which the page does not show.
 //
 // The holiday names of a month are wrapped within its width and push the row below them down,
 // so they never run over a month or the legend; when the page box is too small for the whole
@@ -55,6 +56,7 @@ public:
     static Placement LastPlacement();
 
 private:
-    static int DrawLegend(QPainter& g, int x, int y, int width, bool imr);
+    static int DrawLegend(QPainter& g, int x, int y, int width, bool imr, const QStringList& notes);
+    static int NotesHeight(QPainter& g, const QStringList& notes, int width);
     static void DrawHolidays(QPainter& g, const QString& names, int x, int y, int width);
 };

@@ -33,6 +33,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -744,6 +747,83 @@ TEST_F(CalendarPanelTest, PrintPutsTheCalendarOnPaperInBothOrientations) {
     }
     EXPECT_EQ(answers.lastPageCount, 1);
     PrintDialogs::SetForTests(nullptr);
+}
+
+// The page keeps its four months (June to September 2024) and says which fractions of an
+// included course it leaves out, Monday to Friday:
+// - course 2, 10 fractions from Mon 23 Sep: 23-27 and 30 Sep shown, Tue 1 - Fri 4 Oct not (4);
+// - course 3, 5 fractions Mon 2 - Fri 6 Dec: none shown;
+// - course 3 left out of the plan: no note for it; with every fraction shown, no note at all.
+TEST_F(CalendarPanelTest, ThePrintedPageNamesTheFractionsOutsideItsMonths) {
+    struct Case {
+        const char* name;
+        bool courseThreeIncluded;
+        int courseTwoFractions;
+        QStringList want;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"both outside",
+         true,
+         10,
+         {"Not in the months shown:",
+          "2. Course 2: 4 fractions outside the months shown, from Oct 1, 2024 to Oct 4, 2024.",
+          "3. Course 3: 5 fractions outside the months shown, from Dec 2, 2024 to Dec 6, 2024."},
+         {}},
+        {"one fraction outside, course 3 left out",
+         false,
+         7,
+         {"2. Course 2: 1 fraction outside the months shown, on Oct 1, 2024."},
+         {"3. Course 3"}},
+        {"every fraction shown",
+         false,
+         5,
+         {"2. Course 2, 5 fractions in 5 days."},
+         {"Not in the months shown", "outside"}},
+    };
+    FakePrintDialogs::Answers answers;
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCourses[1].numFractions = c.courseTwoFractions;
+        gCourses[1].startDate = MakeDate(2024, 9, 23);
+        gCourses[2].include = c.courseThreeIncluded;
+        gCourses[2].startDate = MakeDate(2024, 12, 2);
+        plan_->UpdateAllTreatment();
+        plan_->HandleTRChanged();
+        gui::Settle();
+        for (QPageLayout::Orientation orientation :
+             {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            gPrinterSetup = LetterSetup();
+            gPrinterSetup->Printer().setPageOrientation(orientation);
+            answers.pdfFile = home_->filePath(
+                orientation == QPageLayout::Portrait ? "outside-p.pdf" : "outside-l.pdf");
+            Click("PrintTRBtn");
+            // In the order drawn: on a landscape page a wrapped note stands beside the months.
+            QProcess tool;
+            tool.start(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-raw"), answers.pdfFile, QStringLiteral("-")});
+            ASSERT_TRUE(tool.waitForFinished(20000));
+            const QString text = QString::fromUtf8(tool.readAllStandardOutput())
+                                     .replace(QRegularExpression("\\s+"), " ");
+            ASSERT_FALSE(text.isEmpty()) << "nothing printed";
+            EXPECT_TRUE(text.contains("June 2024")) << text.toStdString();
+            EXPECT_TRUE(text.contains("September 2024"));
+            for (const QString& line : c.want) {
+                EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n"
+                                                 << text.toStdString();
+            }
+            for (const QString& part : c.absent) {
+                EXPECT_FALSE(text.contains(part)) << part.toStdString();
+            }
+            if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+                !folder.isEmpty()) {
+                QFile::copy(answers.pdfFile, folder + "/" + QFileInfo(answers.pdfFile).fileName());
+            }
+        }
+    }
+    PrintDialogs::SetForTests(nullptr);
+    gPrinterSetup.reset();
 }
 
 } // namespace
