@@ -258,6 +258,9 @@ void BiologyEditor::CopyToOtherCourses() {
         to.useTminus1 = pCourse->useTminus1;
         to.TDFdPower = pCourse->TDFdPower;
         to.TDFTNPower = pCourse->TDFTNPower;
+        // Late repair goes with the rest, so that every course recovers as the one shown.
+        to.LateRepair = pCourse->LateRepair;
+        to.useLateRepair = pCourse->useLateRepair;
     };
     for (std::size_t slot = 0; slot < 8; ++slot) {
         copy(gCourses[slot]);
@@ -424,7 +427,7 @@ void BiologyWndw::CopyToAllCourses() {
         other->UpdateAll();
         other->update();
     }
-    ShowMessage("These settings have been copied to the ESC course and all other IMR courses.");
+    ShowMessage(kCopiedToAllCoursesText);
 }
 
 AltBiologyWndw::AltBiologyWndw(QWidget* parent) : BiologyEditor(parent) {
@@ -461,5 +464,5 @@ void AltBiologyWndw::CopyToAllCourses() {
         other->UpdateAll();
         other->update();
     }
-    ShowMessage("These settings have been copied to the ESC course and all other IMR courses.");
+    ShowMessage(kCopiedToAllCoursesText);
 }

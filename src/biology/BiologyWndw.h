@@ -22,6 +22,14 @@ class QCheckBox;
 class QLineEdit;
 class RegimenClass;
 
+// What Copy to All Courses says it did, in the editor's own words for the fields. DTk is the
+// tissue's, one value for every course, so there is nothing of it to copy.
+inline constexpr const char* kCopiedToAllCoursesText =
+    "These settings have been copied to the ESC course and all other IMR courses: Alpha, Tpot, "
+    "T 1/2, k with its Auto box, Tk, Tx-1, Rest, Late repair with its Enable box, and the powers "
+    "of d and T/N. Not copied: the title. DTk belongs to the tissue and holds for every course "
+    "already.";
+
 class BiologyEditor : public QDialog, public OpenEventHandler, public NamedControls {
     Q_OBJECT
 public:
@@ -73,7 +81,8 @@ protected:
     virtual RegimenClass* BoundCourse() const = 0;
     virtual Color FieldBackground() const = 0;
     virtual Color FieldText() const = 0;
-    // Copies the copy set from the bound course into every plan course and the ESC course.
+    // Copies the copy set from the bound course into every plan course and the ESC course: the
+    // fields kCopiedToAllCoursesText names.
     void CopyToOtherCourses();
     void showEvent(QShowEvent* event) override;
 

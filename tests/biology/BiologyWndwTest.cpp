@@ -200,17 +200,26 @@ TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOp
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     Retype(w->Control<QLineEdit>("LQTpotField"), "4.5");
     gui::Click(w->Control<QCheckBox>("LQUseTminus1CheckBox"));
+    Retype(w->Control<QLineEdit>("LQLateRepairField"), "0.5");
+    gui::Click(w->Control<QCheckBox>("LQUseLateRepairCheckBox"));
     gui::Click(w->Control<QPushButton>("CopyToAllBtn"));
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0],
-              "These settings have been copied to the ESC course and all other IMR courses.");
+              "These settings have been copied to the ESC course and all other IMR courses: "
+              "Alpha, Tpot, T 1/2, k with its Auto box, Tk, Tx-1, Rest, Late repair with its "
+              "Enable box, and the powers of d and T/N. Not copied: the title. DTk belongs to "
+              "the tissue and holds for every course already.");
     EXPECT_EQ(AltBiologyWndw::Existing(), nullptr);
     for (std::size_t slot = 0; slot < 8; ++slot) {
         EXPECT_EQ(gCourses[slot].Tpot, 4.5) << slot;
         EXPECT_TRUE(gCourses[slot].useTminus1) << slot;
         EXPECT_TRUE(SameBits(gCourses[slot].Tk, 28.75)) << slot;
+        EXPECT_EQ(gCourses[slot].LateRepair, 0.5) << slot;
+        EXPECT_TRUE(gCourses[slot].useLateRepair) << slot;
     }
     EXPECT_EQ(gESCCourse.Tpot, 4.5);
+    EXPECT_EQ(gESCCourse.LateRepair, 0.5);
+    EXPECT_TRUE(gESCCourse.useLateRepair);
     EXPECT_NE(gCourses[0].name, "Boost"); // the title is not copied
 
     // From the ESC editor, with the plan editor open: the plan editor shows the copy.

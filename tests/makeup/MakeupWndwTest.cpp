@@ -4,6 +4,7 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
+#include "biology/BiologyWndw.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
@@ -12,6 +13,7 @@
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -594,6 +596,39 @@ TEST_F(MakeupBiology, LateMakeupShowsTheRecoveryItMakesUp) {
     gui::Click(w->OKBtn());
     gui::Settle();
     EXPECT_NEAR(gTotalLateBED, 100, 1e-6);
+}
+
+// Late repair set on the intended course alone and spread with "Copy to All Courses" reaches
+// the given course too, so the late makeup of the case above shows the same 2.83 Gy recovered
+// (once Repair=0.00, the given course recovering nothing) and the message says it was copied.
+TEST_F(MakeupBiology, LateRepairCopiedToAllCoursesReachesTheLateMakeup) {
+    gui::Alerts alerts;
+    gAcute = false;
+    Planned(0, 30, MakeDate(2027, 1, 4), false);
+    Planned(1, 10, MakeDate(2027, 1, 4), true);
+    gCourseIndex = 0;
+    gBiologyCourse = &C(0);
+    BiologyWndw* editor = BiologyWndw::Instance();
+    editor->show();
+    ASSERT_TRUE(gui::WaitExposed(editor));
+    QLineEdit* repair = editor->Control<QLineEdit>("LQLateRepairField");
+    repair->setFocus();
+    repair->selectAll();
+    gui::Type(repair, QStringLiteral("1"));
+    gui::Click(editor->Control<QCheckBox>("LQUseLateRepairCheckBox"));
+    gui::Click(editor->Control<QPushButton>("CopyToAllBtn"));
+    gui::Click(editor->Control<QPushButton>("PushButton1"));
+    gui::Settle();
+    ASSERT_EQ(alerts.messages.size(), 1u);
+    EXPECT_NE(alerts.messages[0].find("Late repair with its Enable box"), std::string::npos)
+        << alerts.messages[0];
+    for (int slot : {1, 2}) {
+        EXPECT_TRUE(C(slot).useLateRepair) << slot;
+        EXPECT_EQ(C(slot).LateRepair, 1) << slot;
+    }
+    MakeupWndw* w = ShownFrom(MakeDate(2027, 2, 16));
+    EXPECT_EQ(w->MakeupCourseInfo()->text(),
+              QStringLiteral("Course #3: 20 x 206.0 cGy, Gap=31, Repair=2.83 Gy(3.0)"));
 }
 
 } // namespace
