@@ -143,6 +143,14 @@ TEST_F(PlanReportLateSide, TheLateBEDFollowsFromThePrintedRecovery) {
             EXPECT_EQ(CourseCell(static_cast<int>(row), 12), c.rowShares[row]) << row;
         }
         EXPECT_EQ(TotalsCell(12), c.totalShare);
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+            !folder.isEmpty()) {
+            window_->show();
+            Settle();
+            window_->grab().save(folder + QStringLiteral("/plan-window-late-") +
+                                 QString::fromLatin1(c.name).replace(' ', '-') +
+                                 QStringLiteral(".png"));
+        }
         const QString text =
             PrintedText(QStringLiteral("late-side-") +
                         QString::fromLatin1(c.name).replace(' ', '-') + QStringLiteral(".pdf"));
