@@ -1,6 +1,7 @@
 #include "calendar/CalendarPage.h"
 
 #include "base/Color.h"
+#include "engine/FractionDates.h"
 #include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "schedule/CalendarFont.h"
@@ -46,7 +47,7 @@ QFont HolidayFont() {
 QString LegendText(int number, const RegimenClass& course) {
     const QString head =
         QString::number(number) + QStringLiteral(". ") + QString::fromStdString(course.name);
-    const QString days = QString::number(course.numDays) + QStringLiteral(" days.");
+    const QString days = QString::number(CourseDaysShown(course)) + QStringLiteral(" days.");
     if (course.type == CourseType::Perm) {
         // A permanent implant has no fractions: one implant, its initial rate and its dose.
         return head + QStringLiteral(", one implant at ") + Fmt(course.doseRate, "###.00") +
