@@ -1,5 +1,6 @@
 #include "calendar/CalendarCourseList.h"
 
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "kit/ModelValues.h"
@@ -118,7 +119,7 @@ void CalendarCourseList::Rebuild() {
         SetCellTag(r, kStartColumn,
                    c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
         SetCellTag(r, kEndColumn, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());
-        SetCellText(r, 9, Fmt(c.numDays, "###"));
+        SetCellText(r, 9, Fmt(CourseDaysShown(c), "###"));
         SetCellText(r, 10, Fmt(c.TxDaysPerWk, "###"));
         SetCellText(r, 11, Fmt(c.gap, "###"));
     }

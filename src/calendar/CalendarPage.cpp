@@ -50,7 +50,7 @@ QFont HolidayFont() {
 QString LegendText(int number, const RegimenClass& course) {
     const QString head =
         QString::number(number) + QStringLiteral(". ") + QString::fromStdString(course.name);
-    const QString days = QString::number(course.numDays) + QStringLiteral(" days.");
+    const QString days = QString::number(CourseDaysShown(course)) + QStringLiteral(" days.");
     if (course.type == CourseType::Perm) {
         // A permanent implant has no fractions: one implant, its initial rate and its dose.
         return head + QStringLiteral(", one implant at ") + Fmt(course.doseRate, "###.00") +

@@ -261,6 +261,16 @@ int32_t LastDateSlot(const RegimenClass& course) {
     return slot;
 }
 
+int32_t CourseDaysShown(const RegimenClass& course) {
+    return std::max(course.numDays, 1);
+}
+
+double CourseLastDay(const RegimenClass& course) {
+    return GetNoonOf(course.startDate.SecondsFrom1970() +
+                     static_cast<double>(CourseDaysShown(course) - 1) * kScheduleSecondsPerDay)
+        .SecondsFrom1970();
+}
+
 void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek) {
     course.TxDaysPerWk = daysPerWeek;
 }

@@ -29,6 +29,14 @@ void LayImplantDates(RegimenClass& course);
 // LayImplantDates, for every other modality its fraction count, 0 to kMaxFractions.
 int32_t LastDateSlot(const RegimenClass& course);
 
+// The calendar days a course spans as its lists and pages show them, its first and last day
+// both counted: numDays, or 1 for a course that starts and ends on one day with a numDays of 0
+// (an implant of a few hours, whose overall time in the biology stays 0).
+int32_t CourseDaysShown(const RegimenClass& course);
+// Seconds since 1970 of 12:00 of the course's last day: its start plus CourseDaysShown - 1 days,
+// so a course of a few hours ends on the day it starts, never the day before.
+double CourseLastDay(const RegimenClass& course);
+
 // How many times fraction dates were laid rather than found laid, since the program started.
 int64_t FractionDateLayings();
 

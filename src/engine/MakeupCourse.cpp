@@ -298,11 +298,15 @@ int32_t InitNumFractions(int32_t intendedCourseNum) {
     return ClampMakeupFractions(n);
 }
 
-double InitMakeupStartDate(int32_t intendedCourseNum, int32_t makeupCourseNum) {
+double InitMakeupStartDate(int32_t intendedCourseNum) {
     const double t = LatestDeliveredEnd(intendedCourseNum).end;
-    const RegimenClass& receiver =
-        Slot(IsSlot(makeupCourseNum) ? makeupCourseNum : intendedCourseNum);
-    const double next = GetNextTreatmentDay(receiver, t, receiver.TxDaysPerWk);
+    // The makeup is laid on the intended course's week (WriteMakeupInto), so its first day is
+    // found on that week too, whatever week the receiving slot held: the intended course's
+    // weekdays and days per week, the clinic's holidays and the plan's skip days, which count
+    // for the makeup as an included course.
+    RegimenClass week = Slot(intendedCourseNum);
+    week.numEnabledDays = week.CalcEnabledDays();
+    const double next = GetNextTreatmentDay(week, t, week.TxDaysPerWk);
     // No treatment day within the search bound: the day after.
     return next > 0 ? GetNoonOf(next).SecondsFrom1970() : NoonDaysAfter(t, 1);
 }
@@ -324,7 +328,7 @@ MakeupChoices InitMakeupChoices(bool plansAcute) {
     }
     choices.intendedCourseNum = InitIntendedCourse(choices.makeupAcute);
     choices.makeupCourseNum = InitMakeupCourse(choices.intendedCourseNum);
-    choices.selectedDate = InitMakeupStartDate(choices.intendedCourseNum, choices.makeupCourseNum);
+    choices.selectedDate = InitMakeupStartDate(choices.intendedCourseNum);
     choices.makeupFractions = InitNumFractions(choices.intendedCourseNum);
     choices.makeupThreshold = ClampMakeupThreshold(gPrefs.makeupThreshold);
     return choices;
@@ -474,10 +478,9 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
 }
 
 std::string MakeupBiologyText(const RegimenClass& M) {
-    std::string repopulation =
-        gUseK ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
-              : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
-                    "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
+    std::string repopulation = gUseK ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
+                                     : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
+                                           "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
     repopulation += " after Tk=" + FormatNumber(M.Tk, "##0.0") + " days, time " +
                     (M.useTminus1 ? "T - 1" : "T");
     const std::string late = M.useLateRepair

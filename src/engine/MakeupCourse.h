@@ -82,9 +82,10 @@ bool IsFreeMakeupSlot(int32_t slot, int32_t intendedCourseNum);
 int32_t InitMakeupCourse(int32_t intendedCourseNum);
 // Intended fractions less those of the other included courses, 1 .. kMaxFractions.
 int32_t InitNumFractions(int32_t intendedCourseNum);
-// The default start: the receiving slot's next treatment day after the later of the intended
-// course's start and the latest end of an included course, at local noon.
-double InitMakeupStartDate(int32_t intendedCourseNum, int32_t makeupCourseNum);
+// The default start: the first day after the later of the intended course's start and the latest
+// end of an included course that the makeup's own week treats (the intended course's weekdays
+// and days per week, the holidays and the plan's skip days), at local noon.
+double InitMakeupStartDate(int32_t intendedCourseNum);
 // Every choice from the plan, as on opening; the threshold from the preferences (held to 1..200).
 MakeupChoices InitMakeupChoices(bool plansAcute);
 

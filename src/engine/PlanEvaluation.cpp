@@ -39,12 +39,6 @@ int RoundedDays(double seconds) {
     return static_cast<int>(std::clamp(days, -1.0e9, 1.0e9));
 }
 
-double LastDayOf(const RegimenClass& course) {
-    return GetNoonOf(course.startDate.SecondsFrom1970() +
-                     (static_cast<double>(course.numDays) - 1) * gSecondsPerDay)
-        .SecondsFrom1970();
-}
-
 } // namespace
 
 void RecalculatePlan(Plan& plan) {
@@ -77,7 +71,7 @@ void UpdatePlanDates(Plan& plan) {
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
-        course.endDate = course.numDays > 0 ? DateTime(LastDayOf(course)) : course.startDate;
+        course.endDate = DateTime(CourseLastDay(course));
     }
 
     // Sequence codes: a course inside another included course's span is concomitant, one that
@@ -120,7 +114,7 @@ double PlanLastTreatmentDay(const Plan& plan, int skip) {
         if (slot == skip || !c.include || c.simulation) {
             continue;
         }
-        const double last = LastDayOf(c);
+        const double last = CourseLastDay(c);
         if (!found || last > latest) {
             latest = last;
             found = true;
@@ -140,7 +134,7 @@ void CalcPlanDays(Plan& plan) {
     double last = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
-        course.endDate = DateTime(LastDayOf(course));
+        course.endDate = DateTime(CourseLastDay(course));
         if (!course.include || course.simulation) {
             continue;
         }
@@ -249,8 +243,8 @@ void CalcPlanTotals(Plan& plan) {
     }
     // The plan's repopulation is charged once over its overall time, against the BED of every
     // course: a share larger than its own course's BED still counts in full here.
-    plan.totalAcuteBED = CorrectionsApplied() ? std::max(0.0, PlanAcuteBEDBeforeCap(plan))
-                                              : FiniteOrZero(acuteBED);
+    plan.totalAcuteBED =
+        CorrectionsApplied() ? std::max(0.0, PlanAcuteBEDBeforeCap(plan)) : FiniteOrZero(acuteBED);
     plan.totalLateBED = FiniteOrZero(lateBED);
     plan.totalAcutePC = FiniteOrZero(acutePC);
     plan.totalLateRC = FiniteOrZero(lateRC);

@@ -40,8 +40,9 @@ void UpdatePlanDates(Plan& plan);
 // Noon of the last treatment day of the included, non-simulation courses other than slot skip
 // (-1: none), as seconds since 1970; the plan's start when no course counts.
 double PlanLastTreatmentDay(const Plan& plan, int skip);
-// Every course's end date from its start and length, and the plan's days, from the first start
-// to the last end of the counting courses (0 when none counts).
+// Every course's end date from its start and length (CourseLastDay: a course of a few hours
+// ends on its start day), and the plan's days, from the first start to the last end of the
+// counting courses (0 when none counts).
 void CalcPlanDays(Plan& plan);
 // CalcPlanDays, then the plan's dose, acutePC, lateRC and fractions summed over the included,
 // non-simulation courses.

@@ -1,6 +1,7 @@
 #include "plan/CompareCoursesReport.h"
 
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/TissuePairs.h"
@@ -142,7 +143,7 @@ std::vector<CCRow> Rows() {
                         return CCCell{QStringLiteral("BID"), black, false};
                     }});
     rows.push_back({"Course days", false, false, only(fractionated, [](const RegimenClass& c) {
-                        return Fmt(c.numDays, "###");
+                        return Fmt(CourseDaysShown(c), "###");
                     })});
     rows.push_back(
         {"Gap days", false, false, [black](const RegimenClass& c) -> std::optional<CCCell> {

@@ -5,6 +5,7 @@
 #include "kit/ModelValues.h"
 #include "plan/ReportLayout.h"
 
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
@@ -219,7 +220,7 @@ std::vector<RowSpec> TableRows(double DT) {
          })});
     rows.push_back({"Course days", LabelMode::kWidth, false, false,
                     only(IsGivenInFractionsType,
-                         [](const RegimenClass& c) { return Fmt(c.numDays, "###"); })});
+                         [](const RegimenClass& c) { return Fmt(CourseDaysShown(c), "###"); })});
     rows.push_back({"Gap days", LabelMode::kWidth, false, false,
                     [plain](const RegimenClass& c) -> std::optional<Cell> {
                         if (c.gap < 0) {

@@ -2,6 +2,7 @@
 // under it, the BED display, the formula line and the absolute dose label.
 #include "plan/VelquinWndw.h"
 
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/TissuePairs.h"
@@ -116,7 +117,9 @@ void VelquinWndw::BuildCourseList() {
         list->SetCellText(r, 7, MediumDate(c.startDate));
         list->SetCellText(r, 8, MediumDate(c.endDate));
         const int elapsed = GetElapsedDays(c);
-        QString days = Fmt(c.numDays, "###");
+        // The calendar days the course spans (a course of a few hours: its one day), and the
+        // elapsed days its biology counts when time runs T - 1.
+        QString days = Fmt(CourseDaysShown(c), "###");
         if (elapsed < c.numDays) {
             days += QStringLiteral("(") + Fmt(elapsed, "-#") + QStringLiteral(")");
         }

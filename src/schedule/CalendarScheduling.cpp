@@ -4,6 +4,7 @@
 
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
+#include "engine/Implants.h"
 #include "state/DayStatus.h"
 #include "state/NextTreatmentDay.h"
 #include "state/NoonDates.h"
@@ -63,15 +64,16 @@ std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses) {
         if (previous) {
             const int32_t daysPerWeek =
                 std::max(previous->TxDaysPerWk, kSequenceMinimumDaysPerWeek);
-            const double lastDay =
-                previous->startDate.SecondsFrom1970() +
-                (static_cast<double>(previous->numDays) - 1) * kScheduleSecondsPerDay;
-            const double next = GetNextTreatmentDay(course, lastDay, daysPerWeek);
+            // The previous course's last day as its lists show it: an implant's whole life, and
+            // the day itself for an implant of a few hours.
+            const double next = GetNextTreatmentDay(course, CourseLastDay(*previous), daysPerWeek);
             if (next == 0) {
                 unplaced.push_back(slot);
             } else {
                 course.startDate = GetNoonOf(next);
-                course.numDays = CalcFractionDates(course);
+                // Laid as the plan lays it: a permanent implant on every day of its life, an LDR
+                // course on its implant days, the other modalities by their fractions.
+                UpdateNumDays(course);
             }
         }
         previous = &course;

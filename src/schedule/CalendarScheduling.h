@@ -29,8 +29,10 @@ bool TakesPartInSequence(const RegimenClass& course);
 
 // Lays the participating courses of slots 0 to 7 one after another in slot order. The first
 // keeps its start and day count; each later one starts on the first treatment day after the
-// previous participant's last day (start + numDays - 1), found with the previous course's days
-// per week raised to at least 5, at 12:00, and has its fractions laid (numDays stored). Courses
+// previous participant's last day (CourseLastDay: start + numDays - 1, the start day itself for
+// a course of a few hours), found with the previous course's days per week raised to at least
+// 5, at 12:00, and is laid as the plan lays it (UpdateNumDays: an implant over its whole life,
+// the other modalities by their fractions; numDays stored). Courses
 // that do not take part keep their dates and are passed over. Returns the slots (0 to 7) for
 // which no treatment day was found; each keeps its dates and still serves as the previous
 // course of the next one.

@@ -424,18 +424,18 @@ TEST_F(MakeupCourseTest, NumberOfFractions) {
     EXPECT_DOUBLE_EQ(ClampMakeupThreshold(NAN), 15);
 }
 
-// Latest delivered course ends on Friday 11 April 2025; the receiving slot treats Monday to
-// Friday: the makeup starts on Monday 14 April at noon.
+// Latest delivered course ends on Friday 11 April 2025; the intended course, whose week the
+// makeup keeps, treats Monday to Friday: the makeup starts on Monday 14 April at noon.
 TEST_F(MakeupCourseTest, StartDateIsTheNextTreatmentDay) {
     IntendedEBRT(60, 0);
+    C(0).InitTxDays();
     C(1).include = true;
     C(1).endDate = MakeDate(2025, 4, 11);
-    C(2).InitTxDays();
-    const double start = InitMakeupStartDate(0, 2);
+    const double start = InitMakeupStartDate(0);
     EXPECT_EQ(start, Day(2025, 4, 14));
     // An included course that ends before the intended start does not move it.
     C(1).endDate = MakeDate(2025, 2, 28);
-    EXPECT_EQ(InitMakeupStartDate(0, 2), Day(2025, 3, 4));
+    EXPECT_EQ(InitMakeupStartDate(0), Day(2025, 3, 4));
     gPrefs.makeupThreshold = 500;
     EXPECT_DOUBLE_EQ(InitMakeupChoices(true).makeupThreshold, 200);
 }

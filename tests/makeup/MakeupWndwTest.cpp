@@ -8,8 +8,11 @@
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
+#include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/MyDateClass.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
@@ -629,6 +632,97 @@ TEST_F(MakeupBiology, LateRepairCopiedToAllCoursesReachesTheLateMakeup) {
     MakeupWndw* w = ShownFrom(MakeDate(2027, 2, 16));
     EXPECT_EQ(w->MakeupCourseInfo()->text(),
               QStringLiteral("Course #3: 20 x 206.0 cGy, Gap=31, Repair=2.83 Gy(3.0)"));
+}
+
+// The proposed start is the first day the makeup's own week treats: the makeup is laid on the
+// intended course's weekdays and days per week, so its start is found on them too, under the
+// clinic's holidays and the plan's skip days, while the receiving slot (course 3) keeps its
+// Monday to Friday defaults. Delivered: 8 x 200 cGy Monday to Thursday from Mon 4 January 2027,
+// 4-7 and 11-14 January, ending Thu 14 January; Fri 15 January is the receiving slot's next day.
+TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
+    struct Case {
+        const char* what;
+        std::function<void(RegimenClass&)> week; // of the intended course
+        std::function<void()> calendar;
+        DateTime start;
+    };
+    const auto mondayToThursday = [](RegimenClass& c) { c.SetDayEnabled(5, false); };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        // Friday unticked: Mon 18 January, not Fri 15.
+        {"Monday to Thursday", mondayToThursday, nothing, MakeDate(2027, 1, 18)},
+        // A skip day on Mon 18 January: Tue 19.
+        {"Monday to Thursday, a skip day", mondayToThursday,
+         [] { SetUserHoliday(2027, 1, 18, true); }, MakeDate(2027, 1, 19)},
+        // The clinic closed on the third Monday of January, 18 January 2027: Tue 19.
+        {"Monday to Thursday, a holiday", mondayToThursday,
+         [] {
+             MyDateClass closed;
+             closed.month = 1;
+             closed.day = 3;
+             closed.schedule = 2; // Monday
+             closed.enabled = MyDateClass::kClosed;
+             closed.name = "closed";
+             gHolidays.dateList.push_back(closed);
+         },
+         MakeDate(2027, 1, 19)},
+        // Monday to Friday, 3 days a week: from a Thursday the pattern jumps 4 days, to Mon 18.
+        {"3 days a week", [](RegimenClass& c) { c.TxDaysPerWk = 3; }, nothing,
+         MakeDate(2027, 1, 18)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ClearPlanHolidays();
+        gHolidays.Init();
+        HeadAndNeck(C(0));
+        HeadAndNeck(C(1));
+        Planned(0, 24, MakeDate(2027, 1, 4), false);
+        Planned(1, 8, MakeDate(2027, 1, 4), true);
+        c.week(C(0));
+        mondayToThursday(C(1));
+        c.calendar();
+        RecalculatePlan(gPlan);
+        ASSERT_EQ(C(1).endDate.SecondsFrom1970(), MakeDate(2027, 1, 14).SecondsFrom1970());
+        ASSERT_TRUE(C(2).dayEnabled[5]) << "the receiving slot keeps its Friday";
+        MakeupWndw* w = Shown();
+        EXPECT_EQ(w->Choices().selectedDate, c.start.SecondsFrom1970());
+        EXPECT_EQ(w->SelectedDateLabel()->text(), MakeupDateText(c.start.SecondsFrom1970()));
+        EXPECT_EQ(w->NumFractions()->text(), QStringLiteral("16"));
+        w->reject();
+        TearDown();
+    }
+}
+
+// The Monday to Thursday case through Accept. Intended 24 fractions Monday to Thursday from
+// Mon 4 January 2027 end Thu 11 February: 39 days, T - 1 = 38, 24 x 2 x 1.2 - 0.9 x (38 - 21) =
+// 57.60 - 15.30 = 42.30 Gy. Given 8 (4-14 January, T - 1 = 10, before the kick-off): 19.20.
+// The makeup of 16 from the proposed Mon 18 January, Monday to Thursday (18-21, 25-28 January,
+// 1-4, 8-11 February), ends on the intended course's last day, Thu 11 February; its gap is
+// 18 - 15 January = 3 days and its share of the repopulation the 17 days from the kick-off,
+// 4 + 21 = 25 January, to 11 February: 15.30. So 16 d (1 + d/10) = 42.30 - 19.20 + 15.30 =
+// 38.40: 2.4 a fraction, d = 2 Gy, 200 cGy.
+TEST_F(MakeupBiology, AMondayToThursdayMakeupFromItsProposedStartRestoresTheIntendedBED) {
+    HeadAndNeck(C(0));
+    HeadAndNeck(C(1));
+    Planned(0, 24, MakeDate(2027, 1, 4), false);
+    Planned(1, 8, MakeDate(2027, 1, 4), true);
+    C(0).SetDayEnabled(5, false);
+    C(1).SetDayEnabled(5, false);
+    RecalculatePlan(gPlan);
+    MakeupWndw* w = Shown();
+    EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("42.30"));
+    EXPECT_EQ(w->DeliveredBEDText()->text(), QStringLiteral("19.20"));
+    EXPECT_EQ(w->MakeupCourseInfo()->text(),
+              QStringLiteral("Course #3: 16 x 200.0 cGy, Gap=3, Repop.=15.30 Gy(10.0)"));
+    gui::Click(w->OKBtn());
+    gui::Settle();
+    const RegimenClass& S = C(2);
+    EXPECT_EQ(S.startDate.SecondsFrom1970(), MakeDate(2027, 1, 18).SecondsFrom1970());
+    EXPECT_FALSE(S.dayEnabled[5]);
+    EXPECT_EQ(S.fractionDate[16], MakeDate(2027, 2, 11).SecondsFrom1970());
+    EXPECT_NEAR(S.RxFrac, 200, 0.005);
+    EXPECT_NEAR(gTotalAcuteBED, 57.6 - 0.9 * 17, 1e-6);
 }
 
 } // namespace

@@ -145,10 +145,10 @@ TEST_F(RecalcSequenceTest, PlanDaysAndEndOverTheCountingCourses) {
     EXPECT_EQ(window_->CalcMaxEndDay(-1), Noon(2024, 1, 20));
     EXPECT_EQ(window_->CalcMaxEndDay(1), Noon(2024, 1, 10));
 
-    // A course of no days ends the day before it starts.
+    // A course of no days (a few hours) ends on the day it starts.
     Course(1).numDays = 0;
     window_->CalcTotalDays();
-    EXPECT_EQ(Course(1).endDate.SecondsFrom1970(), Noon(2024, 1, 4));
+    EXPECT_EQ(Course(1).endDate.SecondsFrom1970(), Noon(2024, 1, 5));
     EXPECT_EQ(gPlanDays, 10);
 }
 

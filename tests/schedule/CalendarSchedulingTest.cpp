@@ -169,11 +169,13 @@ TEST_F(ScheduleTest, SequencingUsesAtLeastFiveDaysAWeekOfThePreviousCourse) {
     EXPECT_EQ(StartOf(1), "2024-06-06");
 }
 
-TEST_F(ScheduleTest, SequencingAfterADayCountOfZeroStartsOnThatDay) {
+// A low-dose-rate implant of a few hours on Tue 4 June ends on that day as the lists show it:
+// the next course starts on Wed 5 June.
+TEST_F(ScheduleTest, SequencingAfterADayCountOfZeroStartsTheNextDay) {
     Fill({{true, false, 1, 5, 4}, {true, false, 2, 5, 20}});
-    gCourses[0].numDays = 0; // a low-dose-rate implant of a few hours
+    gCourses[0].numDays = 0;
     ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
-    EXPECT_EQ(StartOf(1), "2024-06-04");
+    EXPECT_EQ(StartOf(1), "2024-06-05");
 }
 
 TEST_F(ScheduleTest, SequencingIgnoresGapAndKeepsTheFirstCourse) {
