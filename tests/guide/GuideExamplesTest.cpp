@@ -874,6 +874,9 @@ TEST_F(GuideExample, TheCalendarWithHolidaysAndSkipDays) {
     EXPECT_TRUE(IsPlanHoliday(MakeDate(2026, 5, 29)));
     v["cal.c2.skipEnd"] = CourseCell(1, 8);
     v["cal.c2.days"] = CourseCell(1, 9);
+    // The boost (18 May to 2 June) shares no day with the neck course (13 April to 15 May).
+    const auto* sequence = gui::Find<QLabel>(QStringLiteral("CourseSequence"), w);
+    v["cal.c2.sequence"] = sequence ? sequence->text() : QStringLiteral("(none)");
     EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("calendar")));
     guide::ExpectPageMatches(QStringLiteral("Calendar.htm"), v);
 }
