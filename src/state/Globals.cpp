@@ -453,6 +453,8 @@ void InitGlobals() {
     }
     gCourses[8] = RegimenClass();
     gScanCourses[8] = RegimenClass();
+    // A fresh plan's active course is its first, whatever course the previous plan had active.
+    gCourseIndex = 0;
 
     gIsoCurves.clear();
     for (int i = 0; i < IsoEffectClass::kCurveCount; ++i) {

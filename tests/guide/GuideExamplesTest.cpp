@@ -58,6 +58,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,41 @@
 namespace {
 
 using guide::Values;
+
+// Where the guide sends the user in the preferences: the page (as the page list names it)
+// that shows every one of the captions, a label's text or a button's caption as drawn. When
+// the captions are on no one page, every page that shows one of them, with its captions.
+QString PrefsPageShowing(VelquinPrefsWndw1* w, const QStringList& captions) {
+    const auto* pages = w->Control<QStackedWidget>("PagePanel1");
+    const auto* list = w->Control<QListWidget>("ListBox1");
+    if (!pages || !list) {
+        return QStringLiteral("(no pages)");
+    }
+    QStringList found;
+    for (int i = 0; i < pages->count(); ++i) {
+        QStringList shown;
+        for (const QLabel* label : pages->widget(i)->findChildren<QLabel*>()) {
+            shown << label->text();
+        }
+        for (const QAbstractButton* button : pages->widget(i)->findChildren<QAbstractButton*>()) {
+            shown << button->text().remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        }
+        QStringList here;
+        for (const QString& caption : captions) {
+            if (shown.contains(caption)) {
+                here << caption;
+            }
+        }
+        const QString title = list->item(i) ? list->item(i)->text() : QString::number(i);
+        if (here.size() == captions.size()) {
+            return title;
+        }
+        if (!here.isEmpty()) {
+            found << title + QStringLiteral(" (") + here.join(QStringLiteral(", ")) + ')';
+        }
+    }
+    return QStringLiteral("(on no one page: ") + found.join(QStringLiteral("; ")) + ')';
+}
 
 // Every example: the shipped tissue, tolerance and holiday data in a data folder of its own, a
 // temporary home, the clock on Wednesday 20 May 2026 at 10:00, the time zone UTC and the locale
@@ -509,8 +545,8 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     // Intended 70 x (1 + 2/3) = 116.67, given 40 x (1 + 2/3) = 66.67, to make up 50.00 Gy3:
     // 15 d (1 + d / 3) = 50, d^2 + 3 d - 10 = 0, d = (-3 + sqrt(9 + 40)) / 2 = 2.00 Gy: the
     // 15 missed fractions of 200 cGy. Late repair is off, so nothing is recovered: "Repair=.00".
-    // The acute proposal's 229.4 cGy would give the late tissue 15 x 2.2938 x (1 + 2.2938 / 3)
-    // = 34.407 x 1.76460 = 60.71 Gy3.
+    // The acute proposal's 229.4 cGy would give the late tissue 15 x 2.29383 x (1 + 2.29383 / 3)
+    // = 34.4075 x 1.764611 = 60.72 Gy3 (15 x 2.294 x 1.764667 = 60.72 from the rounded dose).
     auto* late = gui::Find<QRadioButton>(QStringLiteral("LateBtn"), w);
     auto* acute = gui::Find<QRadioButton>(QStringLiteral("AcuteBtn"), w);
     ASSERT_TRUE(late && acute);
@@ -537,6 +573,7 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     v["makeup.c3.end"] = CourseCell(2, 8);
     v["makeup.c3.total"] = CourseCell(2, 4);
     v["makeup.c3.acute"] = guide::FirstNumber(CourseCell(2, 10));
+    v["makeup.c3.late"] = guide::FirstNumber(CourseCell(2, 11));
     v["makeup.acute"] = guide::FirstNumber(TotalsCell(10));
     EXPECT_TRUE(guide::SavePicture(plan_, QStringLiteral("plan-makeup")));
     guide::ExpectPageMatches(QStringLiteral("MissedFractions.htm"), v);
@@ -601,7 +638,8 @@ TEST_F(GuideExample, ALowDoseRateImplant) {
 }
 
 // A permanent I-125 implant with an initial dose rate of 7 cGy/hr. The half-life of I-125 is
-// 1425.6 hr (59.4 days); the total dose is 1.44 x 7 x 1425.6 = 14370.0 cGy. The decay constant
+// 1425.6 hr (59.4 days); the total dose is 1.44 x 7 x 1425.6 = 14370.0 cGy. Its days are the
+// mean life 1.44 x 59.4 = 85.536 days, 86 whole days: 26 May to 19 Aug 2026. The decay constant
 // lambda = 0.693 / 1425.6 = 4.86111e-4 /hr, the repair rate mu = 0.693 / 1.5 = 0.462 /hr,
 // R0 = 0.07 Gy/hr, R0 / lambda = 144.00 Gy, RBE 1.4 (I-125):
 //   acute: 144 (1.4 + 0.07 / ((0.462 + 0.000486) x 10)) = 144 x (1.4 + 0.0151356) = 203.78 Gy,
@@ -632,6 +670,7 @@ TEST_F(GuideExample, APermanentImplant) {
     plan_->SetActiveCourse(0);
     gui::Settle();
     RecordCourse(v, QStringLiteral("perm.c1"), 0);
+    v["perm.days"] = v["perm.c1.days"];
     EXPECT_EQ(v["perm.total"], "14370.0");
     EXPECT_EQ(v["perm.c1.acute"], "203.78");
     EXPECT_EQ(v["perm.c1.late"], "208.87");
@@ -835,6 +874,9 @@ TEST_F(GuideExample, TheCalendarWithHolidaysAndSkipDays) {
     EXPECT_TRUE(IsPlanHoliday(MakeDate(2026, 5, 29)));
     v["cal.c2.skipEnd"] = CourseCell(1, 8);
     v["cal.c2.days"] = CourseCell(1, 9);
+    // The boost (18 May to 2 June) shares no day with the neck course (13 April to 15 May).
+    const auto* sequence = gui::Find<QLabel>(QStringLiteral("CourseSequence"), w);
+    v["cal.c2.sequence"] = sequence ? sequence->text() : QStringLiteral("(none)");
     EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("calendar")));
     guide::ExpectPageMatches(QStringLiteral("Calendar.htm"), v);
 }
@@ -966,6 +1008,16 @@ TEST_F(GuideDatabase, SavingToTheLocalDatabaseAndTheOutlook) {
     ASSERT_EQ(alerts_.messages.size(), 2u);
     PatientDatabaseWndw* w = Show(PatientDatabaseWndw::Instance());
     EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("database")));
+    VelquinPrefsWndw1* prefs = Show(VelquinPrefsWndw1::Instance());
+    v["db.local.page"] =
+        PrefsPageShowing(prefs, {QStringLiteral("Server:"), QStringLiteral("Local database file:"),
+                                 QStringLiteral("Browse...")});
+    v["db.remote.page"] = PrefsPageShowing(
+        prefs, {QStringLiteral("Server:"), QStringLiteral("Host:"), QStringLiteral("Port:"),
+                QStringLiteral("Username:"), QStringLiteral("Password:"),
+                QStringLiteral("Remote database:"), QStringLiteral("Connect")});
+    gui::Click(prefs->Control<QPushButton>("CancelButton"));
+    gui::Settle();
     guide::ExpectPageMatches(QStringLiteral("PatientDatabase.htm"), v);
 }
 
@@ -1007,6 +1059,21 @@ TEST_F(GuideDatabase, PreferencesOfAClinic) {
         gui::Settle();
         EXPECT_TRUE(guide::SavePicture(w, QStringLiteral("prefs-%1").arg(page)));
     }
+    // The pages the guide sends the user to, found by the captions it names there.
+    Values mail;
+    mail["mail.server.page"] =
+        PrefsPageShowing(w, {QStringLiteral("Server:"), QStringLiteral("Port:"),
+                             QStringLiteral("Authenticate"), QStringLiteral("Security:")});
+    mail["mail.schedule.page"] = PrefsPageShowing(
+        w, {QStringLiteral("From:"), QStringLiteral("Send at:"), QStringLiteral("Look ahead:"),
+            QStringLiteral("Subject:"), QStringLiteral("Enable")});
+    guide::ExpectPageMatches(QStringLiteral("EmailSchedules.htm"), mail);
+    Values prefs;
+    prefs["prefs.localization.page"] = PrefsPageShowing(
+        w, {QStringLiteral("Clinic:"), QStringLiteral("Holidays:"), QStringLiteral("Std. week:"),
+            QStringLiteral("Data folder:"), QStringLiteral("Patients folder:"),
+            QStringLiteral("Makeup warning (%):"), QStringLiteral("NTT file:")});
+    guide::ExpectPageMatches(QStringLiteral("Preferences.htm"), prefs);
     gui::Click(w->Control<QPushButton>("CancelButton"));
     gui::Settle();
 }
@@ -1095,6 +1162,10 @@ TEST_F(GuideDatabase, Troubleshooting) {
     gui::ChoosePopupRow(server, 1);
     gui::Settle();
     v["trouble.pending"] = label("Connection");
+    v["trouble.connect.page"] = PrefsPageShowing(prefs, {QStringLiteral("Connect")});
+    v["trouble.server.page"] =
+        PrefsPageShowing(prefs, {QStringLiteral("Server:"), QStringLiteral("Authenticate")});
+    v["trouble.from.page"] = PrefsPageShowing(prefs, {QStringLiteral("From:")});
     ASSERT_TRUE(alerts_.messages.empty());
     ASSERT_TRUE(gui::Click(QStringLiteral("DatabaseConnectBtn"), prefs));
     gui::Settle();

@@ -34,6 +34,8 @@ const QSet<QString> kCheckedPages = {
     QStringLiteral("Printing.htm"),
     QStringLiteral("Keyboard.htm"),
     QStringLiteral("Troubleshooting.htm"),
+    QStringLiteral("EmailSchedules.htm"),
+    QStringLiteral("Preferences.htm"),
 };
 
 TEST(GuidePages, LinksReachTheGuideAndEveryPictureIsUsed) {

@@ -1,13 +1,18 @@
 // Time across several courses, through the plan window: gaps from the course that precedes in
 // time, repopulation counted once over the plan's overall time and shared out in date order,
 // late recovery over the same gaps, and no BED below 0.
+#include "GuiInput.h"
 #include "RecalcTestSupport.h"
 
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -116,8 +121,8 @@ TEST_F(PlanTimeTest, RepopulationAndGapsFollowTheCalendarWhateverTheSlots) {
         EXPECT_EQ(TotalsCell(10), "109.50");
         EXPECT_NEAR(gTotalAcuteBED, 109.5, 1e-9);
         EXPECT_NEAR(gTotalAcutePC, 31.5, 1e-9);
-        const double late = 30 * (1 - 6 / 365.25) + 100 * (1 - 2 / 365.25) +
-                            70 * (1 - 4 / 365.25) + 18;
+        const double late =
+            30 * (1 - 6 / 365.25) + 100 * (1 - 2 / 365.25) + 70 * (1 - 4 / 365.25) + 18;
         EXPECT_NEAR(gTotalLateBED, late, 1e-9);
         EXPECT_NEAR(Course(s.first).LateRC, 6 / 365.25, 1e-12);
         EXPECT_NEAR(Course(s.resumed).LateRC, 2 / 365.25, 1e-12);
@@ -152,6 +157,67 @@ TEST_F(PlanTimeTest, AConcomitantBoostTakesNoGapAndNoShare) {
         EXPECT_NEAR(Course(order[0]).LateRC, 9 / 365.25, 1e-12);
         // 96 + 19.5 + 2.4 - 25.2
         EXPECT_NEAR(gTotalAcuteBED, 96 + 19.5 + 2.4 - 25.2, 1e-9);
+    }
+}
+
+// A simulation is no treatment: included in the plan, it moves neither the plan's first day nor
+// the break before the course it prepares. Simulation 1 x 200 cGy on Mon 6 Jan 2025; treatment
+// 30 x 200 cGy Monday to Friday from Mon 13 Jan to Fri 21 Feb 2025, 40 days, T - 1 = 39.
+// Kick-off on the treatment's day 21 (k 0.9): 0.9 x (39 - 21) = 16.20 Gy; acute BED
+// 30 x 2 x (1 + 2/10) = 72 - 16.20 = 55.80 Gy10; no gap. TDF: 200^1.538 = e^(1.538 x 5.298317)
+// = 3459.27, 10^-3 x 30 x 3459.27 = 103.778, (40/30)^-0.169 = e^(-0.169 x 0.287682) = 0.952545:
+// 98.85. The simulation's own figures count in no total.
+// Counted in the plan's time line it would start the plan a week earlier, with a gap of 6
+// (Tue 7 Jan to Sun 12 Jan): 0.9 x (39 + 7 - 21) = 22.50 Gy, 72 - 22.50 = 49.50 Gy10, and TDF
+// (46/30)^-0.169 = e^(-0.169 x 0.427444) = 0.930309, 103.778 x 0.930309 = 96.55.
+TEST_F(PlanTimeTest, AnIncludedSimulationIsNoPartOfThePlansTime) {
+    struct Slots {
+        int simulation, treatment;
+    };
+    for (const Slots s : {Slots{0, 1}, Slots{1, 0}, Slots{6, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "simulation in slot " << s.simulation + 1
+                                          << ", treatment in slot " << s.treatment + 1);
+        gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 0);
+        Settle();
+        ASSERT_EQ(gBioModel, BioModel::BED);
+        for (int slot = 0; slot < 8; ++slot) {
+            Course(slot).include = false;
+            Course(slot).simulation = false;
+        }
+        for (const auto& [slot, fractions, start] :
+             {std::tuple{s.simulation, 1, MakeDate(2025, 1, 6)},
+              std::tuple{s.treatment, 30, MakeDate(2025, 1, 13)}}) {
+            RegimenClass& c = Course(slot);
+            c.include = true;
+            c.type = CourseType::EBRT;
+            c.numFractions = fractions;
+            c.RxFrac = 200;
+            c.totalDose = fractions * 200.0;
+            c.startDate = start;
+        }
+        Refresh();
+        // The simulation is marked as the user marks it: its course chosen, its box ticked.
+        ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton%1").arg(s.simulation), window_));
+        Settle();
+        ASSERT_EQ(gCourseIndex, s.simulation);
+        ASSERT_TRUE(gui::Click(QStringLiteral("CourseSimCheckBox"), window_));
+        Settle();
+        ASSERT_TRUE(Course(s.simulation).simulation);
+        ASSERT_FALSE(Course(s.treatment).simulation);
+        ASSERT_EQ(Course(s.treatment).numDays, 40);
+
+        EXPECT_EQ(CourseCell(s.treatment, 13).toStdString(), "0");
+        EXPECT_EQ(CourseCell(s.treatment, 12).toStdString(), "-16.20");
+        EXPECT_EQ(CourseCell(s.treatment, 10).toStdString(), "55.80  LQ");
+        EXPECT_EQ(TotalsCell(12).toStdString(), "-16.20");
+        EXPECT_EQ(TotalsCell(10).toStdString(), "55.80");
+        EXPECT_NEAR(gTotalAcuteBED, 55.8, 1e-9);
+
+        gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 1);
+        Settle();
+        ASSERT_EQ(gBioModel, BioModel::TDF);
+        EXPECT_EQ(CourseCell(s.treatment, 10).trimmed().toStdString(), "98.85");
+        EXPECT_EQ(TotalsCell(10).toStdString(), "98.85");
     }
 }
 

@@ -142,6 +142,16 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_EQ(gKeyLineEnd, 0);
 }
 
+// Start-up runs again for every fresh plan: the active course of the previous plan must not
+// carry over into it.
+TEST_F(InitGlobalsTest, TheActiveCourseIsTheFirstAfterAnyEarlierPlan) {
+    for (int32_t previous : {0, 3, 6, 7}) {
+        gCourseIndex = previous;
+        InitGlobals();
+        EXPECT_EQ(gCourseIndex, 0) << "after a plan whose active course was " << previous;
+    }
+}
+
 TEST_F(InitGlobalsTest, SurvivalDataPointsPairUp) {
     ASSERT_EQ(gDataDoses.size(), 9u);
     ASSERT_EQ(gDataSF.size(), 9u);

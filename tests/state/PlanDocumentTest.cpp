@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -232,22 +234,246 @@ TEST(PlanDocument, RoundTripCarriesEveryField) {
     }
 }
 
+// --- The program's variables, one by one ----------------------------------------------------
+
+// A value as text, so that variables of every kind compare alike and a difference reads plainly.
+std::string Shown(bool value) {
+    return value ? "true" : "false";
+}
+std::string Shown(int32_t value) {
+    return std::to_string(value);
+}
+std::string Shown(int64_t value) {
+    return std::to_string(value);
+}
+std::string Shown(double value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
+}
+std::string Shown(const std::string& value) {
+    return '"' + value + '"';
+}
+std::string Shown(const Color& value) {
+    return ColorText(value);
+}
+std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<uint8_t>(c) >> 4];
+        hex += kDigits[static_cast<uint8_t>(c) & 15];
+    }
+    return hex;
+}
+std::string Shown(const RegimenClass& value) {
+    return Hex(RecordBytes(value));
+}
+std::string Shown(const HolidayClass& value) {
+    BinaryStream stream;
+    value.WriteBinary(stream);
+    return Hex(stream.BytesAsString());
+}
+std::string Shown(const std::vector<double>& values) {
+    std::string text;
+    for (const double value : values) {
+        text += Shown(value) + ' ';
+    }
+    return text;
+}
+std::string Shown(const std::vector<IsoEffectClass>& curves) {
+    BinaryStream stream;
+    WriteIsoCurves(stream, curves);
+    return Hex(stream.BytesAsString());
+}
+
+// One program-wide variable of a plan and the member of PlanState that carries it.
+struct PlanVariable {
+    std::string name;
+    std::function<std::string()> global;
+    std::function<std::string(const PlanState&)> member;
+};
+
+#define PLAN_VARIABLE(global, member)                                                              \
+    PlanVariable {                                                                                 \
+#member, [] { return Shown(global); }, [](const PlanState& s) { return Shown(s.member); }  \
+    }
+
+// Every variable a plan document carries, written out here apart from the program's own table
+// of pairs: a pair missing there leaves its variable behind, and this list still asks for it.
+std::vector<PlanVariable> PlanVariables() {
+    std::vector<PlanVariable> v = {
+        PLAN_VARIABLE(gCourseIndex, courseIndex),
+        PLAN_VARIABLE(gBioModel, bioModel),
+        PLAN_VARIABLE(gPreviewSource, previewSource),
+        PLAN_VARIABLE(gNumF, numF),
+        PLAN_VARIABLE(gPlotType, plotType),
+        PLAN_VARIABLE(gPlotFontSize, plotFontSize),
+        PLAN_VARIABLE(gPlotWidth, plotWidth),
+        PLAN_VARIABLE(gPlotHeight, plotHeight),
+        PLAN_VARIABLE(gFirstF, firstF),
+        PLAN_VARIABLE(gPlotDivisions, plotDivisions),
+        PLAN_VARIABLE(gCalendarFontSize, calendarFontSize),
+        PLAN_VARIABLE(gNumYLogs, numYLogs),
+        PLAN_VARIABLE(gToleranceColumn, toleranceColumn),
+        PLAN_VARIABLE(gToleranceIndex, toleranceIndex),
+        PLAN_VARIABLE(gPicSrcLeft, picSrcLeft),
+        PLAN_VARIABLE(gPicSrcTop, picSrcTop),
+        PLAN_VARIABLE(gPicSrcWidth, picSrcWidth),
+        PLAN_VARIABLE(gPicSrcHeight, picSrcHeight),
+        PLAN_VARIABLE(gXMajorIncr, xMajorIncr),
+        PLAN_VARIABLE(gRecipIsoMode, recipIsoMode),
+        PLAN_VARIABLE(gNumXLogs, numXLogs),
+        PLAN_VARIABLE(gAcuteBEDModel, acuteBEDModel),
+        PLAN_VARIABLE(gLateBEDModel, lateBEDModel),
+
+        PLAN_VARIABLE(gTargetAcuteBED, targetAcuteBED),
+        PLAN_VARIABLE(gToleranceDpF, toleranceDpF),
+        PLAN_VARIABLE(gAcuteABRatio, acuteABRatio),
+        PLAN_VARIABLE(gLateABRatio, lateABRatio),
+        PLAN_VARIABLE(gLowBED, lowBED),
+        PLAN_VARIABLE(gHiBED, hiBED),
+        PLAN_VARIABLE(gLateF, lateF),
+        PLAN_VARIABLE(gOutlookStart, outlookStart),
+        PLAN_VARIABLE(gPicDestWidth, picDestWidth),
+        PLAN_VARIABLE(gPicDestHeight, picDestHeight),
+        PLAN_VARIABLE(gPicDestLeft, picDestLeft),
+        PLAN_VARIABLE(gPicDestTop, picDestTop),
+        PLAN_VARIABLE(gAcuteDT, acuteDT),
+        PLAN_VARIABLE(gLateDT, lateDT),
+        PLAN_VARIABLE(gIsoYMax, isoYMax),
+        PLAN_VARIABLE(gIsoXMax, isoXMax),
+        PLAN_VARIABLE(gAcuteDTk, acuteDTk),
+        PLAN_VARIABLE(gLateDTk, lateDTk),
+        PLAN_VARIABLE(gAcuteGammaAlpha, acuteGammaAlpha),
+        PLAN_VARIABLE(gLateGammaAlpha, lateGammaAlpha),
+
+        PLAN_VARIABLE(gYRangeAuto, yRangeAuto),
+        PLAN_VARIABLE(gAcute, acute),
+        PLAN_VARIABLE(gIncludeRepopulation, includeRepopulation),
+        PLAN_VARIABLE(gUseK, useK),
+        PLAN_VARIABLE(gOutlookAuto, outlookAuto),
+        PLAN_VARIABLE(gPlotAcute, plotAcute),
+        PLAN_VARIABLE(gPlotLate, plotLate),
+        PLAN_VARIABLE(gPlotAlpha, plotAlpha),
+        PLAN_VARIABLE(gPlotBeta, plotBeta),
+        PLAN_VARIABLE(gPlotLQ, plotLQ),
+        PLAN_VARIABLE(gPlotLQL, plotLQL),
+        PLAN_VARIABLE(gPlotLegend, plotLegend),
+        PLAN_VARIABLE(gPlotData, plotData),
+        PLAN_VARIABLE(gPlotLQLX, plotLQLX),
+        PLAN_VARIABLE(gPlotN, plotN),
+        PLAN_VARIABLE(gAcute2Heavy, acute2Heavy),
+        PLAN_VARIABLE(gLate2Heavy, late2Heavy),
+        PLAN_VARIABLE(gAcuteHeavy, acuteHeavy),
+        PLAN_VARIABLE(gLateHeavy, lateHeavy),
+        PLAN_VARIABLE(gAcute2Dashed, acute2Dashed),
+        PLAN_VARIABLE(gLate2Dashed, late2Dashed),
+        PLAN_VARIABLE(gAcuteDashed, acuteDashed),
+        PLAN_VARIABLE(gLateDashed, lateDashed),
+        PLAN_VARIABLE(gLandscape, landscape),
+        PLAN_VARIABLE(gPlotDRF, plotDRF),
+        PLAN_VARIABLE(gXMajor, xMajor),
+        PLAN_VARIABLE(gXMinor, xMinor),
+        PLAN_VARIABLE(gYMajor, yMajor),
+        PLAN_VARIABLE(gYMinor, yMinor),
+        PLAN_VARIABLE(gAcuteAutoDT, acuteAutoDT),
+        PLAN_VARIABLE(gPlotDpF, plotDpF),
+        PLAN_VARIABLE(gAcuteAutoGammaAlpha, acuteAutoGammaAlpha),
+        PLAN_VARIABLE(gLateAutoGammaAlpha, lateAutoGammaAlpha),
+        PLAN_VARIABLE(gLateAutoDT, lateAutoDT),
+        PLAN_VARIABLE(gXRangeAuto, xRangeAuto),
+        PLAN_VARIABLE(gXAxisBED, xAxisBED),
+        PLAN_VARIABLE(gToleranceBED, toleranceBED),
+
+        PLAN_VARIABLE(gAcuteTissueName, acuteTissueName),
+        PLAN_VARIABLE(gLateTissueName, lateTissueName),
+        PLAN_VARIABLE(gResidentName, residentName),
+        PLAN_VARIABLE(gPlannerName, plannerName),
+        PLAN_VARIABLE(gDocSpareText, docSpareText),
+        PLAN_VARIABLE(gDoctorName, doctorName),
+        PLAN_VARIABLE(gHolidaySet, holidaySet),
+        PLAN_VARIABLE(gPlotFontName, plotFontName),
+        PLAN_VARIABLE(gCalendarFontName, calendarFontName),
+        PLAN_VARIABLE(gPatient.name, patient.name),
+        PLAN_VARIABLE(gPatient.ID, patient.ID),
+        PLAN_VARIABLE(gPatient.site, patient.site),
+        PLAN_VARIABLE(gPatient.stage, patient.stage),
+        PLAN_VARIABLE(gPatient.misc, patient.misc),
+        PLAN_VARIABLE(gPatient.protocol, patient.protocol),
+        PLAN_VARIABLE(gPatient.gender, patient.gender),
+        PLAN_VARIABLE(gPatient.emailcc, patient.emailcc),
+        PLAN_VARIABLE(gPatient.revision, patient.revision),
+        PLAN_VARIABLE(gPatient.emailOK, patient.emailOK),
+
+        PLAN_VARIABLE(gAcuteColor, acuteColor),
+        PLAN_VARIABLE(gLateColor, lateColor),
+        PLAN_VARIABLE(gLate2Color, late2Color),
+        PLAN_VARIABLE(gAcute2Color, acute2Color),
+        PLAN_VARIABLE(gGridColor, gridColor),
+        PLAN_VARIABLE(gMinorGridColor, minorGridColor),
+
+        PLAN_VARIABLE(gESCCourse, escCourse),
+        PLAN_VARIABLE(gPlanHolidays, planHolidays),
+        PLAN_VARIABLE(gDataDoses, dataDoses),
+        PLAN_VARIABLE(gDataSF, dataSF),
+        PLAN_VARIABLE(gIsoCurves, isoCurves),
+    };
+    for (std::size_t i = 0; i < PlanState::kCourseSlots; ++i) {
+        v.push_back({"courses[" + std::to_string(i) + "]", [i] { return Shown(gCourses[i]); },
+                     [i](const PlanState& s) { return Shown(s.courses[i]); }});
+    }
+    for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {
+        const std::string index = "[" + std::to_string(i) + "]";
+        v.push_back({"bedHeavy" + index, [i] { return Shown(gBEDHeavy[i]); },
+                     [i](const PlanState& s) { return Shown(s.bedHeavy[i]); }});
+        v.push_back({"bedDashed" + index, [i] { return Shown(gBEDDashed[i]); },
+                     [i](const PlanState& s) { return Shown(s.bedDashed[i]); }});
+        v.push_back({"bedColors" + index, [i] { return Shown(gBEDColors[i]); },
+                     [i](const PlanState& s) { return Shown(s.bedColors[i]); }});
+    }
+    return v;
+}
+
+#undef PLAN_VARIABLE
+
+// A plan made the program's and written, then read back into a fresh program: every variable
+// holds what the applied plan held, taken one by one from the applied plan itself (comparing
+// with a state captured through the program's own table would let a pair missing there cancel
+// out). The two plans hold values other than the start-up ones, their flags inverted between
+// them, so that every variable left behind shows in one of them.
 TEST(PlanDocument, ProgramStateSurvivesWriteAndRead) {
     InitGlobals();
-    PlanState saved = FilledState(5);
-    saved.Apply();
-    const std::string expected = DocumentBytes(PlanState::Capture());
-    BinaryStream stream;
-    ASSERT_TRUE(WriteDocument(stream));
+    const std::vector<PlanVariable> variables = PlanVariables();
+    std::vector<std::string> startUp;
+    for (const PlanVariable& variable : variables) {
+        startUp.push_back(variable.global());
+    }
+    const PlanState plans[] = {FilledState(5), FilledState(6)};
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        ASSERT_TRUE(variables[i].member(plans[0]) != startUp[i] ||
+                    variables[i].member(plans[1]) != startUp[i])
+            << variables[i].name << " is never anything but its start-up value";
+    }
 
+    for (const PlanState& applied : plans) {
+        InitGlobals();
+        applied.Apply();
+        for (const PlanVariable& variable : variables) {
+            EXPECT_EQ(variable.global(), variable.member(applied))
+                << variable.name << " was not made the program's";
+        }
+        BinaryStream stream;
+        ASSERT_TRUE(WriteDocument(stream));
+
+        InitGlobals();
+        ASSERT_EQ(ReadDocument(stream), DocumentReadResult::kRead);
+        for (const PlanVariable& variable : variables) {
+            EXPECT_EQ(variable.global(), variable.member(applied))
+                << variable.name << " did not come back from the document";
+        }
+    }
     InitGlobals();
-    ASSERT_EQ(ReadDocument(stream), DocumentReadResult::kRead);
-    EXPECT_EQ(gPatient.name, saved.patient.name);
-    EXPECT_EQ(gCourses[6].name, saved.courses[6].name);
-    EXPECT_EQ(gLateABRatio, saved.lateABRatio);
-    EXPECT_EQ(gMinorGridColor, saved.minorGridColor);
-    EXPECT_EQ(gBEDHeavy[15], saved.bedHeavy[15]);
-    EXPECT_EQ(DocumentBytes(PlanState::Capture()), expected);
 }
 
 // Hand-checked positions of a version 1.9.0 document.
