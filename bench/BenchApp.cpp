@@ -100,8 +100,8 @@ void ReportPaints(benchmark::State& state) {
     }
     for (const auto& [name, tally] : Tallies()) {
         const std::string window = name.toStdString();
-        state.counters[window + " paints"] = benchmark::Counter(
-            static_cast<double>(tally.events), benchmark::Counter::kAvgIterations);
+        state.counters[window + " paints"] = benchmark::Counter(static_cast<double>(tally.events),
+                                                                benchmark::Counter::kAvgIterations);
         state.counters[window + " ms"] =
             benchmark::Counter(tally.seconds * 1e3, benchmark::Counter::kAvgIterations);
     }

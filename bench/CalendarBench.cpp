@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -89,7 +90,7 @@ void BM_CalendarNextMonthClick(benchmark::State& state) {
         calendar->Control<QPushButton>(step++ % 2 == 0 ? "MonthFwd" : "MonthBack")->click();
         // The months are painted when the event loop runs.
         QApplication::processEvents();
-        benchmark::DoNotOptimize(calendar->month1);
+        bench::Keep(calendar->month1);
     }
     WindowRegistry::Reset();
 }
@@ -105,7 +106,7 @@ void BM_CalendarDayClick(benchmark::State& state) {
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(april, &press);
         QApplication::processEvents();
-        benchmark::DoNotOptimize(calendar->clickedDay);
+        bench::Keep(calendar->clickedDay);
     }
     WindowRegistry::Reset();
 }

@@ -7,6 +7,7 @@
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,7 +33,7 @@ void BM_SolveEquivalentCourse(benchmark::State& state) {
     gESCCourse.type = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         CalcAltRegimen();
-        benchmark::DoNotOptimize(gESCCourse.RxFrac);
+        bench::Keep(gESCCourse.RxFrac);
     }
 }
 

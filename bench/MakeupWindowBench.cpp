@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -57,7 +58,7 @@ void BM_MakeupOpen(benchmark::State& state) {
     bench::ResetPaints();
     for (auto _ : state) {
         MakeupWndw* w = Open();
-        benchmark::DoNotOptimize(w->Result().makeupBED);
+        bench::Keep(w->Result().makeupBED);
         state.PauseTiming();
         // Closed by Cancel; whatever closing leaves for later is done outside the timing.
         w->reject();
@@ -85,7 +86,7 @@ void BM_MakeupKeystroke(benchmark::State& state) {
                         QString(QChar('1' + (key - Qt::Key_1))));
         QApplication::sendEvent(field, &press);
         bench::PaintPending();
-        benchmark::DoNotOptimize(w->Result().proposal);
+        bench::Keep(w->Result().proposal);
     }
     bench::ReportPaints(state);
     delete w;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -77,7 +78,7 @@ void BM_OpenDocument(benchmark::State& state) {
             break;
         }
         window->repaint();
-        benchmark::DoNotOptimize(gTotalAcuteBED);
+        bench::Keep(gTotalAcuteBED);
     }
     WindowRegistry::Reset();
 }

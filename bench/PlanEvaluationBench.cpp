@@ -9,8 +9,11 @@
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -40,14 +43,32 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
     }
 }
 
+// The figures a benchmark reports are the plan's own: a copy of the plan, evaluated afresh,
+// gives the same totals, and they are finite and positive (eight included courses always give
+// some BED). A benchmark that corrupted the state it times, or read a total from the wrong
+// place, fails instead of reporting a figure that means nothing.
+void ReportCheckedFigures(benchmark::State& state) {
+    Plan fresh = gPlan;
+    RecalculatePlanCourses(fresh);
+    const bool sameAcute = fresh.totalAcuteBED == gTotalAcuteBED;
+    const bool sameLate = fresh.totalLateBED == gTotalLateBED;
+    if (!sameAcute || !sameLate || !std::isfinite(gTotalAcuteBED) || !(gTotalAcuteBED > 0) ||
+        !std::isfinite(gTotalLateBED) || !(gTotalLateBED > 0)) {
+        state.SkipWithError("the plan's totals after the benchmark are not its own evaluation");
+        return;
+    }
+    state.counters["acuteBED"] = gTotalAcuteBED;
+    state.counters["lateBED"] = gTotalLateBED;
+    state.counters["days1"] = gCourses[0].numDays;
+}
+
 void RunPlan(benchmark::State& state) {
     for (auto _ : state) {
         RecalculatePlanCourses(gPlan);
-        benchmark::DoNotOptimize(gTotalAcuteBED);
-        benchmark::DoNotOptimize(gTotalLateBED);
+        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gTotalLateBED);
     }
-    state.counters["acuteBED"] = gTotalAcuteBED;
-    state.counters["days1"] = gCourses[0].numDays;
+    ReportCheckedFigures(state);
 }
 
 // Eight courses of 30 fractions, five a week.
@@ -73,18 +94,18 @@ void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
     int64_t step = 0;
     for (auto _ : state) {
         RegimenClass& edited = gCourses[static_cast<size_t>(step % 8)];
-        edited.numFractions = fractions - static_cast<int32_t>((step / 8) % 50);
+        // Counts from `fractions` down, never below one: a count of zero or less is no course.
+        edited.numFractions =
+            fractions - static_cast<int32_t>((step / 8) % std::min(50, fractions));
         ++step;
         RecalculatePlanCourses(gPlan);
-        benchmark::DoNotOptimize(gTotalAcuteBED);
+        bench::Keep(gTotalAcuteBED);
     }
+    ReportCheckedFigures(state);
 }
 
 } // namespace
 
 BENCHMARK(BM_DefaultPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCasePlan)->Arg(199)->Arg(999)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlanAfterOneCourseEdit)
-    ->Args({30, 5})
-    ->Args({999, 1})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanAfterOneCourseEdit)->Args({30, 5})->Args({999, 1})->Unit(benchmark::kMicrosecond);

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -82,7 +83,7 @@ void TimeKeystrokes(benchmark::State& state, VelquinWndw* window) {
                         QString(QChar(u'0' + digit)));
         QApplication::sendEvent(field, &press);
         bench::PaintPending();
-        benchmark::DoNotOptimize(gTotalAcuteBED);
+        bench::Keep(gTotalAcuteBED);
     }
     bench::ReportPaints(state);
     WindowRegistry::Reset();
@@ -137,7 +138,7 @@ void BM_ESCShare(benchmark::State& state) {
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
         bench::PaintPending();
-        benchmark::DoNotOptimize(gESCCourse.RxFrac);
+        bench::Keep(gESCCourse.RxFrac);
     }
     // Hidden, the window paints nothing, and that is what is measured.
     if (shown) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "Keep.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,7 +87,7 @@ void Keystrokes(benchmark::State& state, const char* fieldName) {
         }
         append = !append;
         QApplication::processEvents();
-        benchmark::DoNotOptimize(gPlotWidth);
+        bench::Keep(gPlotWidth);
     }
     dialog.reset();
     WindowRegistry::Reset();

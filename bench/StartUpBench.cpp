@@ -95,8 +95,7 @@ double RunOnce(QString& why, double& mapped) {
     QElapsedTimer timer;
     timer.start();
     pid_t child = -1;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(errors[1]);
     if (spawned != 0) {
@@ -172,8 +171,9 @@ void BM_StartUp(benchmark::State& state) {
         const double before = ChildrenCpuMs();
         const double ms = RunOnce(why, mapped);
         if (ms < 0 || mapped < 0) {
-            Fail(state, ms < 0 ? why
-                               : QStringLiteral("the program did not report its plan window mapped"));
+            Fail(state, ms < 0
+                            ? why
+                            : QStringLiteral("the program did not report its plan window mapped"));
             return;
         }
         mappedMs += mapped;
