@@ -11,7 +11,12 @@ packages=(
   postgresql python3-aiosmtpd
   fonts-dejavu-core xvfb poppler-utils
   appstream shared-mime-info desktop-file-utils libglib2.0-bin
+  locales
 )
+
+# The tests also run the windows under these decimal-comma locales (fr_FR groups thousands
+# with a narrow no-break space); they are generated from the locales package when missing.
+test_locales=(de_DE.UTF-8 fr_FR.UTF-8)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,13 +25,42 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing missing packages: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A locale counts as present when `locale -a` lists it ("de_DE.utf8"). A missing one is
+# enabled in /etc/locale.gen, so that a later locale-gen (the locales package runs one when it
+# is upgraded) keeps it, and generated with the others listed there.
+present() {
+  local wanted
+  wanted=$(printf '%s' "$1" | tr 'A-Z' 'a-z' | tr -d '-')
+  locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-' | grep -qx "$wanted"
+}
+generate=0
+for l in "${test_locales[@]}"; do
+  if ! present "$l"; then
+    if grep -Eq "^#? *${l//./\\.} UTF-8" /etc/locale.gen; then
+      $SUDO sed -i -E "s/^# *(${l//./\\.} UTF-8)/\\1/" /etc/locale.gen
+    else
+      echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    generate=1
+  fi
+done
+if [ "$generate" -eq 1 ]; then
+  echo "Generating the locales ${test_locales[*]}"
+  $SUDO locale-gen
+fi
+for l in "${test_locales[@]}"; do
+  if ! present "$l"; then
+    echo "The locale $l could not be generated; the locale tests need it." >&2
+    exit 1
+  fi
+done

@@ -9,6 +9,7 @@
 #include "hub/PlanView.h"
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ModelValues.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
@@ -81,7 +82,7 @@ void TellOfUnsavedPlanBroughtBack() {
         const QDateTime local = restored->written.toLocalTime();
         when = ", as it stood at " +
                QLocale().toString(local.time(), QStringLiteral("HH:mm")).toStdString() + " on " +
-               QLocale().toString(local.date(), QStringLiteral("MMM d, yyyy")).toStdString();
+               MediumDate(local.date()).toStdString();
     }
     ShowMessage("Velquin brought back the plan you were working on, with changes that had not "
                 "been saved when Velquin last ended" +

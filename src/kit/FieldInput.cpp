@@ -190,6 +190,7 @@ void FieldInput::TextArea(QPlainTextEdit* area, bool* flag, MouseDown mouseDown,
 }
 
 void FieldInput::NumericField(QLineEdit* field, NumericKeyKind kind, double largest) {
+    WiringOf(field).numericKind = kind;
     field->setValidator(new NumericTextValidator(kind, largest, field));
     connect(field, &QLineEdit::inputRejected, this, [] { Beep(); });
 }
@@ -364,6 +365,9 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (TypeCommaAsPoint(watched, *key, wiring.numericKind)) {
+            return true;
+        }
         if (wiring.keyDown) {
             const bool refused = wiring.keyDown(*key);
             ClearFlagsAfterInput(control);

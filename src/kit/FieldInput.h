@@ -18,7 +18,7 @@
 //   the control's MouseDown handler.
 // - Numeric fields (NumericField) refuse a key, a paste or a drop that holds a character their
 //   kind of number cannot hold, or that leaves a value above the field's largest: the text stays
-//   as it was and the beep sounds once.
+//   as it was and the beep sounds once. A comma typed into a decimal field is its point.
 // - Every handler runs guarded: an exception is caught before it can reach the event loop and is
 //   shown to the user as "<caption> could not complete <handler>: <reason>".
 #include "kit/NumericKeyFilters.h"
@@ -72,7 +72,8 @@ public:
     // Guards a wired line edit as a number of the given kind no larger than largest: typed,
     // pasted or dropped text holding a character the kind refuses, or whose value is above
     // largest or too large to be finite, is refused whole with one beep and the text stays as
-    // it was. Writes from the program are not judged.
+    // it was. Writes from the program are not judged. A comma typed into a decimal field is typed
+    // as its point, in every locale (TypeCommaAsPoint).
     void NumericField(QLineEdit* field, NumericKeyKind kind, double largest);
     // A button of any kind: presses to mouseDown (may be empty), the user's click to action.
     // flag may be null for a button whose click is its whole input.
@@ -135,6 +136,8 @@ private:
         bool textArea = false;
         // A popup menu, whose list is wired once the menu has made it.
         bool popupMenu = false;
+        // The kind of a numeric field (NumericField), whose typed comma is its point.
+        NumericKeyKind numericKind = NumericKeyKind::Integer;
     };
 
     Wiring& WiringOf(QWidget* control, QWidget* source = nullptr);

@@ -27,9 +27,14 @@ inline QString Fmt(double value, const char* mask) {
     return QString::fromStdString(FormatNumber(value, mask));
 }
 
-// A course date in the locale's medium style, without the time, as the course lists show it.
+// A date in the medium style of the user's locale, without the time, as the course lists show
+// it: the locale's long date without the weekday and with the month's short name, written wholly
+// in the locale's language and order ("Dec 17, 2026" in American English and in the C locale,
+// "17. Dez. 2026" in German, "17 déc. 2026" in French).
+QString MediumDate(const QDate& day);
 inline QString MediumDate(const DateTime& date) {
-    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
-                    static_cast<int>(date.Day()));
-    return QLocale().toString(day, QStringLiteral("MMM d, yyyy"));
+    return MediumDate(QDate(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
+                            static_cast<int>(date.Day())));
 }
+// The pattern MediumDate writes with in locale (QLocale's date pattern letters).
+QString MediumDatePattern(const QLocale& locale);

@@ -20,6 +20,9 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     try {
+        if (TypeCommaAsPoint(watched, *static_cast<QKeyEvent*>(event), kind_)) {
+            return true;
+        }
         if (keyDown_) {
             keyDown_();
         }

@@ -3,6 +3,7 @@
 #include "base/UserAlerts.h"
 #include "state/NumericParsers.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -99,6 +100,19 @@ bool NumericTextRefused(const QString& text, NumericKeyKind kind, double largest
     double value = 0;
     // Numeric text that does not read as a double is too large to be finite.
     return !ParseDouble(spelled, value) || value > largest;
+}
+
+bool TypeCommaAsPoint(QObject* field, const QKeyEvent& event, NumericKeyKind kind) {
+    if (kind == NumericKeyKind::Integer || event.type() != QEvent::KeyPress ||
+        event.text() != QStringLiteral(",") ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return false;
+    }
+    // The keypad's decimal key of a decimal-comma layout keeps its keypad modifier.
+    QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, event.modifiers(), QStringLiteral("."),
+                    event.isAutoRepeat(), static_cast<quint16>(event.count()));
+    QCoreApplication::sendEvent(field, &point);
+    return true;
 }
 
 bool NumericKeyRefused(const QKeyEvent& event, NumericKeyKind kind) {

@@ -113,7 +113,7 @@ int32_t SlotOfRow(const QComboBox* menu) {
 
 QString MakeupDateText(double secondsFrom1970) {
     const QDate date = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secondsFrom1970)).date();
-    return QLocale().toString(date, QStringLiteral("MMM d, yyyy"));
+    return MediumDate(date);
 }
 
 void MakeupWndw::InstallFactory() {

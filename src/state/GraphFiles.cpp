@@ -4,10 +4,9 @@
 #include "state/NumericParsers.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -40,23 +39,36 @@ bool ReadLine(std::istream& in, std::string& line) {
     return any;
 }
 
+// The decimal number that text begins with, as strtod reads one in the "C" locale but in every
+// locale: an optional sign, digits with at most one point, an optional exponent. Returns the
+// characters read, 0 when text does not begin with such a number or it is beyond a double's
+// range. Hexadecimal forms, "inf" and "nan" are no number: they read as 0 or nothing.
+std::size_t ReadDecimal(std::string_view text, double& value) {
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    // from_chars takes a minus of its own, so a second sign would slip through.
+    if (sign < text.size() && (text[sign] == '+' || text[sign] == '-')) {
+        return 0;
+    }
+    double parsed = 0;
+    const char* last = text.data() + text.size();
+    const std::from_chars_result result =
+        std::from_chars(text.data() + sign, last, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(parsed)) {
+        return 0;
+    }
+    value = sign == 1 && text[0] == '-' ? -parsed : parsed;
+    return static_cast<std::size_t>(result.ptr - text.data());
+}
+
 // The decimal number at the start of text (after blanks), 0 when there is none or it is not
 // finite.
 double LeadingNumber(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(value)) {
-        return 0;
+    std::size_t first = 0;
+    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) {
+        ++first;
     }
-    // strtod also takes "inf", "nan" and hexadecimal forms; only decimal numbers count.
-    for (const char* p = begin; p < end; ++p) {
-        if (*p == 'x' || *p == 'X' || *p == 'n' || *p == 'N' || *p == 'i' || *p == 'I') {
-            return 0;
-        }
-    }
-    return value;
+    double value = 0;
+    return ReadDecimal(std::string_view(text).substr(first), value) > 0 ? value : 0;
 }
 
 int32_t TruncatedInt32(double value) {
@@ -79,9 +91,8 @@ bool WholeNumber(const std::string& field, double& value) {
             return false;
         }
     }
-    char* end = nullptr;
-    const double v = std::strtod(core.c_str(), &end);
-    if (end != core.c_str() + core.size() || !std::isfinite(v)) {
+    double v = 0;
+    if (ReadDecimal(core, v) != core.size()) {
         return false;
     }
     value = v;

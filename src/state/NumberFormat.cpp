@@ -1,10 +1,10 @@
 #include "state/NumberFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
+#include <system_error>
 
 namespace {
 
@@ -43,23 +43,26 @@ MaskShape ReadMask(std::string_view mask) {
 }
 
 // The decimal digits of magnitude rounded half away from zero to the given decimals, without a
-// point: whole digits followed by exactly `decimals` digits.
+// point: whole digits followed by exactly `decimals` digits. The same in every locale: the
+// digits come from std::to_chars, never from the C library's locale-following printf.
 std::string RoundedDigits(double magnitude, int decimals) {
-    // glibc prints the exact binary value, so the digit after the last kept one decides the
-    // rounding; 30 extra digits keep a carry from far digits out of the decision.
+    // to_chars writes the exact binary value correctly rounded, so the digit after the last
+    // kept one decides the rounding; 30 extra digits keep a carry from far digits out of the
+    // decision. The largest double has 309 whole digits.
     const int precision = decimals + 30;
-    const int size = std::snprintf(nullptr, 0, "%.*f", precision, magnitude);
-    if (size <= 0) {
+    char buffer[400];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                                       std::chars_format::fixed, precision);
+    if (written.ec != std::errc()) {
         return std::string(static_cast<std::size_t>(decimals) + 1, '0');
     }
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
-    std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, magnitude);
-    std::string text(buffer.data(), static_cast<std::size_t>(size));
+    const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
     const std::size_t point = text.find('.');
-    std::string whole = text.substr(0, point);
-    const std::string fraction =
-        point == std::string::npos ? std::string() : text.substr(point + 1);
-    std::string digits = whole + fraction.substr(0, static_cast<std::size_t>(decimals));
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    std::string digits(whole);
+    digits += fraction.substr(0, static_cast<std::size_t>(decimals));
     const bool roundUp = fraction.size() > static_cast<std::size_t>(decimals) &&
                          fraction[static_cast<std::size_t>(decimals)] >= '5';
     if (roundUp) {

@@ -3,21 +3,28 @@
 #include "base/BinaryStream.h"
 #include "state/Globals.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
-// A number with exactly `decimals` decimals, no leading zeros or padding, "." as the point.
-// Non-finite values are written as 0 so that a saved file never holds "nan" or "inf".
+// A number with exactly `decimals` decimals, no leading zeros or padding, "." as the point in
+// every locale. Non-finite values are written as 0 so that a saved file never holds "nan" or
+// "inf".
 std::string FormatFixed(double value, int decimals) {
     if (!std::isfinite(value)) {
         value = 0;
     }
+    // The largest double has 309 whole digits.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text(buffer);
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc()) {
+        return "0";
+    }
+    std::string text(buffer, written.ptr);
     // A small negative value rounds to "-0.00"; write it as zero.
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);

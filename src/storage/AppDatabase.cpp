@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -52,11 +53,11 @@ struct ColumnDefinition {
 
 std::vector<ColumnDefinition> PatientsColumns() {
     std::vector<ColumnDefinition> columns = {
-        {"Filename", "varchar"},     {"Name", "varchar"},     {"ID", "varchar"},
-        {"Revision", "varchar"},     {"Doctor", "varchar"},   {"Resident", "varchar"},
-        {"Planner", "varchar"},      {"Gender", "varchar"},   {"Site", "varchar"},
-        {"Stage", "varchar"},        {"Protocol", "varchar"}, {"Misc", "varchar"},
-        {"EmailCC", "varchar"},      {"EmailOK", "boolean"}};
+        {"Filename", "varchar"}, {"Name", "varchar"},     {"ID", "varchar"},
+        {"Revision", "varchar"}, {"Doctor", "varchar"},   {"Resident", "varchar"},
+        {"Planner", "varchar"},  {"Gender", "varchar"},   {"Site", "varchar"},
+        {"Stage", "varchar"},    {"Protocol", "varchar"}, {"Misc", "varchar"},
+        {"EmailCC", "varchar"},  {"EmailOK", "boolean"}};
     for (int n = 1; n <= 8; ++n) {
         const QString course = QStringLiteral("Course%1").arg(n);
         columns.push_back({course + "Name", "varchar"});
@@ -169,9 +170,14 @@ int AppDatabase::TimeOutSeconds(const std::string& text) {
             ++end;
         }
     }
-    const std::string number = text.substr(pos, end - pos);
-    const double seconds = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(seconds) || seconds < 1) {
+    // Read with "." as the point in every locale; from_chars takes no "+".
+    if (pos < end && text[pos] == '+') {
+        ++pos;
+    }
+    double seconds = 0;
+    const std::from_chars_result read =
+        std::from_chars(text.data() + pos, text.data() + end, seconds, std::chars_format::fixed);
+    if (read.ec != std::errc() || !std::isfinite(seconds) || seconds < 1) {
         return 1;
     }
     // A day is far beyond any useful time-out; it keeps the value within an int.
@@ -285,8 +291,8 @@ QStringList AppDatabase::PatientListIndexStatements(Dialect dialect) {
     QStringList statements;
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListOrder ON Patients (") +
                       order + QLatin1Char(')');
-    for (const QString& column : {QStringLiteral("Doctor"), QStringLiteral("Resident"),
-                                  QStringLiteral("Planner")}) {
+    for (const QString& column :
+         {QStringLiteral("Doctor"), QStringLiteral("Resident"), QStringLiteral("Planner")}) {
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListBy%1 ON Patients "
                                      "(%1, ")
                               .arg(column) +
@@ -977,8 +983,9 @@ bool AppDatabase::ConnectToRemoteDatabase() {
     // Made once for every workstation; a server that refuses them (another workstation making
     // them at this moment, a user without the right) only lists more slowly.
     QSqlQuery indexes(*database);
-    if (RunQuery(indexes, QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
-                                         "current_schema() AND indexname = 'patientsliststaff'"),
+    if (RunQuery(indexes,
+                 QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
+                                "current_schema() AND indexname = 'patientsliststaff'"),
                  {}, &failure) &&
         indexes.next() && indexes.value(0).toInt() == 0) {
         indexes.finish();

@@ -23,6 +23,7 @@
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
+#include "state/KeyedDataFile.h"
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
@@ -540,12 +541,8 @@ QColor ToleranceWndw::NTCPCellColor(int row) {
 }
 
 int ToleranceWndw::CompareCellNumbers(const QString& a, const QString& b) {
-    auto leading = [](const QString& text) {
-        const std::string s = text.trimmed().toStdString();
-        char* end = nullptr;
-        const double v = std::strtod(s.c_str(), &end);
-        return end == s.c_str() || !std::isfinite(v) ? 0.0 : v;
-    };
+    // The number a cell begins with, read with "." as the point in every locale.
+    auto leading = [](const QString& text) { return LenientNumber(text.trimmed().toStdString()); };
     const double x = leading(a);
     const double y = leading(b);
     return x > y ? 1 : (x < y ? -1 : 0);

@@ -188,7 +188,7 @@ TEST_F(FieldInputTest, APopupMenusListIsWiredWhenTheMenuMakesIt) {
     EXPECT_EQ(ListWindows(late), 1);
     EXPECT_TRUE(dirty);
     gui::Settle();
-    EXPECT_TRUE(dirty);  // the list is open: the choice goes on
+    EXPECT_TRUE(dirty); // the list is open: the choice goes on
     late->hidePopup();
     gui::Settle();
     EXPECT_FALSE(dirty);
@@ -385,7 +385,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Decimal, up to 999 (the RBE field).
         NumericCase{NumericKeyKind::Decimal, 999, false, "1.5", "1.5", 0},
-        NumericCase{NumericKeyKind::Decimal, 999, false, "1,5", "15", 1},
+        // A typed comma is the decimal point; a pasted one may be a thousands separator and is
+        // refused with the paste.
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1,5", "1.5", 0},
         NumericCase{NumericKeyKind::Decimal, 999, true, "1,5", "2", 1},
         NumericCase{NumericKeyKind::Decimal, 999, true, "1.5", "1.5", 0},
         // "e" beeps; "1308" is above 999, so its last digit is refused too.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 #include <string>
 
@@ -18,6 +19,22 @@ class FormatNumberTest : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(FormatNumberTest, WritesTheMask) {
     const MaskCase& c = GetParam();
     EXPECT_EQ(FormatNumber(c.value, c.mask), c.text) << c.value << " with " << c.mask;
+}
+
+// The same text under the locales of decimal-comma desktops, whose C library writes "0,5" and,
+// in French, groups thousands with a narrow no-break space. scripts/install-deps.sh generates
+// them; a machine without them fails here rather than passing untried.
+TEST_P(FormatNumberTest, WritesTheMaskInEveryLocale) {
+    const MaskCase& c = GetParam();
+    const char* before = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = before ? before : "C";
+    for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr)
+            << locale << " is not installed: scripts/install-deps.sh generates it";
+        EXPECT_EQ(FormatNumber(c.value, c.mask), c.text)
+            << c.value << " with " << c.mask << " under " << locale;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(

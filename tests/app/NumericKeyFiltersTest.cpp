@@ -17,7 +17,8 @@ QString Code(int c) {
     return QString(QChar(c));
 }
 
-// Every refusal beeps once, so that a dropped key (the comma of "1,5") is never silent.
+// Every refusal beeps once, so that a dropped key (the "e" of "1e3") is never silent. The filter
+// itself refuses the comma: a field types it as its point before the filter sees it.
 TEST(FilterKeysTest, DecimalFilterTakesDigitsPointAndEditingKeysOnly) {
     AlertRecorder alerts;
     for (const int c : std::initializer_list<int>{'0', '5', '9', '.', 8, 9, 28, 29, 30, 31}) {
@@ -70,20 +71,43 @@ protected:
 TEST_F(GuardedFieldTest, TypingKeepsOnlyTheCharactersOfTheKind) {
     QLineEdit* field = MakeField(NumericKeyKind::Decimal);
     gui::Type(field, "1a2-.5e,");
-    EXPECT_EQ(field->text(), "12.5");
+    // The comma is typed as the point: the parser refuses the second point.
+    EXPECT_EQ(field->text(), "12.5.");
     // Every key counts as the user's, refused ones too, and each refused one beeps.
     EXPECT_EQ(keyDowns, 8);
-    EXPECT_EQ(alerts.beeps, 4);
+    EXPECT_EQ(alerts.beeps, 3);
 
     QLineEdit* integer = MakeField(NumericKeyKind::Integer);
     gui::Type(integer, "3.75");
     EXPECT_EQ(integer->text(), "375");
-    EXPECT_EQ(alerts.beeps, 5);
+    EXPECT_EQ(alerts.beeps, 4);
 
     QLineEdit* signedField = MakeField(NumericKeyKind::SignedDecimal);
     gui::Type(signedField, "-0.169x");
     EXPECT_EQ(signedField->text(), "-0.169");
-    EXPECT_EQ(alerts.beeps, 6);
+    EXPECT_EQ(alerts.beeps, 5);
+}
+
+// A typed comma is the decimal point of a decimal field in every locale: the field gets the
+// point, as a key of its own that the filter and the window see as a typed point, and no beep.
+TEST_F(GuardedFieldTest, ATypedCommaIsThePointOfADecimalField) {
+    for (const NumericKeyKind kind : {NumericKeyKind::Decimal, NumericKeyKind::SignedDecimal}) {
+        QLineEdit* field = MakeField(kind);
+        keyDowns = 0;
+        gui::Type(field, "180,5");
+        EXPECT_EQ(field->text(), "180.5");
+        EXPECT_EQ(keyDowns, 5);
+        // The keypad's decimal key of a decimal-comma layout.
+        gui::KeyClick(field, Qt::Key_Comma, Qt::KeypadModifier, QStringLiteral(","));
+        EXPECT_EQ(field->text(), "180.5.");
+    }
+    EXPECT_EQ(alerts.beeps, 0);
+
+    // A whole-number field refuses the comma with a beep, as it refuses the point.
+    QLineEdit* integer = MakeField(NumericKeyKind::Integer);
+    gui::Type(integer, "2,5");
+    EXPECT_EQ(integer->text(), "25");
+    EXPECT_EQ(alerts.beeps, 1);
 }
 
 TEST_F(GuardedFieldTest, TheFilterLetsASecondPointThroughAndTheParserRefusesIt) {

@@ -2,6 +2,7 @@
 
 #include "app/ProgramStartUp.h"
 #include "hub/RefreshOperations.h"
+#include "kit/ModelValues.h"
 #include "settings/WindowsStateClass.h"
 
 #include "settings/PersonsListClass.h"
@@ -175,7 +176,7 @@ TEST_F(StartUp, APlanBroughtBackWithUnsavedChangesIsToldOfWithItsTime) {
         // The time the image was written, in local time, to the minute.
         const auto stamp = [](const QDateTime& t) {
             return ("at " + QLocale().toString(t.time(), QStringLiteral("HH:mm")) + " on " +
-                    QLocale().toString(t.date(), QStringLiteral("MMM d, yyyy")))
+                    MediumDate(t.date()))
                 .toStdString();
         };
         EXPECT_TRUE(messages[0].find(stamp(before)) != std::string::npos ||
@@ -238,9 +239,7 @@ TEST_F(StartUp, ServerConnectionIsAnnouncedAndOnlyThisProgramsSessionEndsAtShutD
     testservers::PgServer pg;
     std::string why;
     ASSERT_TRUE(testservers::loadPg(pg, &why)) << why;
-    WritePreferences([&](PrefsClass& prefs) {
-        UseServer(prefs, pg);
-    });
+    WritePreferences([&](PrefsClass& prefs) { UseServer(prefs, pg); });
     RunStartUp();
     EXPECT_EQ(launch, Concat({"Preferences file found", "SQL server connected"}, kLoadingLines))
         << Messages();
@@ -306,8 +305,8 @@ TEST_F(StartUp, AsksTheSecretStoreNothingWhenNoLogInNeedsIt) {
     EXPECT_EQ(gPrefs.smtpPassword, "mail pw");
     EXPECT_EQ(gPrefs.databasePassword, "db pw");
     EXPECT_EQ(gRVPrefs.databasePassword, "rv pw");
-    EXPECT_EQ(secrets->fetched, (Lines{kSmtpPasswordEntry, kDatabasePasswordEntry,
-                                       kRVDatabasePasswordEntry}));
+    EXPECT_EQ(secrets->fetched,
+              (Lines{kSmtpPasswordEntry, kDatabasePasswordEntry, kRVDatabasePasswordEntry}));
 }
 
 // Logging in to the database server is the one use of a password at start-up: only its password

@@ -56,8 +56,8 @@ TEST_F(NumericFieldsTest, RefusedKeysAndPastesAreHeardAndChangeNothingElse) {
     const auto fractions = [](const RegimenClass& c) { return double(c.numFractions); };
     const std::string huge = "1" + std::string(400, '0');
     const std::vector<FieldCase> cases = {
-        // The comma is refused with a beep; the typist hears that "15" is not 1.5.
-        {"CourseRBE", false, "1,5", "15", 1, rbe, 15},
+        // A typed comma is the decimal point in every locale; a pasted one is refused whole.
+        {"CourseRBE", false, "1,5", "1.5", 0, rbe, 1.5},
         {"CourseRBE", true, "1,5", "1.00", 1, rbe, 1},
         {"CourseRBE", true, "1.5", "1.5", 0, rbe, 1.5},
         // Above the largest RBE: the last digit is refused, so the field keeps 100.

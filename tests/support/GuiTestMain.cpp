@@ -1,10 +1,14 @@
 #include "support/IsolatedHome.h"
 #include "support/SanitizerDefaults.h"
+#include "support/TestLocale.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 VELQUIN_SANITIZER_DEFAULTS(false)
 
@@ -16,6 +20,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The application object took the locale of the environment, as the program's does.
+    if (const std::string problem = testlocale::Problem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QFont font("DejaVu Sans", 9);
     font.setStyleHint(QFont::SansSerif);

@@ -1,0 +1,169 @@
+// The course calendar's dates on a clinic's own desktop. make test runs the tests named Locale*
+// once more under de_DE.UTF-8 and fr_FR.UTF-8: the course list writes each date wholly in the
+// locale's medium style (never an English pattern around a translated month), the printed page
+// keeps its figures with a point.
+#include "GuiInput.h"
+#include "TemporaryHome.h"
+
+#include "base/Clock.h"
+#include "calendar/CalendarCourseList.h"
+#include "calendar/CalendarWndw.h"
+#include "hub/WindowRegistry.h"
+#include "makeup/MakeupWndw.h"
+#include "plan/VelquinWndw.h"
+#include "preview/FakePrintDialogs.h"
+#include "preview/PageFrame.h"
+#include "preview/PrintDialogs.h"
+#include "preview/PrinterSetup.h"
+#include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
+#include "support/TestLocale.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Thursday 17 December 2026, 10:00 UTC. Course 1: 5 fractions Monday to Friday from Thursday 17
+// December: 17, 18, 21, 22, 23 December, 7 days. Course 2: 3 x 250 cGy from Monday 4 January
+// 2027: 4, 5, 6 January, 3 days.
+class LocaleCalendar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        testlocale::PinQtLocale();
+        ASSERT_TRUE(UseTemporaryHome(home_));
+        SetClock([] { return DateTime::FromLocal(2026, 12, 17, 10).SecondsFrom1970(); });
+        InitGlobals();
+        gPrefs.TxDaysPerWk = 5;
+        for (int d = 0; d < 7; ++d) {
+            gPrefs.dayEnabled[static_cast<std::size_t>(d)] = d >= 1 && d <= 5;
+        }
+        WindowRegistry::Reset();
+        VelquinWndw::InstallFactory();
+        CalendarWndw::InstallFactory();
+        plan_ = VelquinWndw::Instance();
+        ASSERT_NE(plan_, nullptr);
+        gCourseIndex = 0;
+        ClearPlanHolidays();
+        for (int i = 0; i < 8; ++i) {
+            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            c.Init(i);
+            c.InitTxDays();
+            c.include = i < 2;
+            c.EBRTLockedField = LockedField::DosePerFraction;
+        }
+        gCourses[0].name = "Pelvis";
+        gCourses[0].numFractions = 5;
+        gCourses[0].RxFrac = 180.5;
+        gCourses[0].startDate = MakeDate(2026, 12, 17);
+        gCourses[1].name = "Boost";
+        gCourses[1].numFractions = 3;
+        gCourses[1].RxFrac = 250;
+        gCourses[1].startDate = MakeDate(2027, 1, 4);
+        calendar_ = CalendarWndw::Instance();
+        ASSERT_NE(calendar_, nullptr);
+        calendar_->show();
+        plan_->UpdateAllTreatment();
+        plan_->HandleTRChanged();
+        gui::Settle();
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        SetClock({});
+        InitGlobals();
+        testlocale::UnpinQtLocale();
+        unsetenv("TZ");
+        tzset();
+    }
+
+    QString Cell(int row, int column) const {
+        const auto* list = calendar_->findChild<CalendarCourseList*>("CourseListBox");
+        const QTableWidgetItem* cell = list ? list->item(row, column) : nullptr;
+        return cell ? cell->text().trimmed() : QString();
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    VelquinWndw* plan_ = nullptr;
+    CalendarWndw* calendar_ = nullptr;
+};
+
+TEST_F(LocaleCalendar, TheCourseListWritesEachDateWhollyInTheLocalesMediumStyle) {
+    struct Row {
+        int row;
+        int column;
+        const char* c;
+        const char* de;
+        const char* fr;
+    };
+    const Row rows[] = {
+        {0, CalendarCourseList::kStartColumn, "Dec 17, 2026", "17. Dez. 2026", "17 déc. 2026"},
+        {0, CalendarCourseList::kEndColumn, "Dec 23, 2026", "23. Dez. 2026", "23 déc. 2026"},
+        {1, CalendarCourseList::kStartColumn, "Jan 4, 2027", "4. Jan. 2027", "4 janv. 2027"},
+        {1, CalendarCourseList::kEndColumn, "Jan 6, 2027", "6. Jan. 2027", "6 janv. 2027"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Cell(r.row, r.column), testlocale::ByLanguage(r.c, r.de, r.fr))
+            << "row " << r.row << ", column " << r.column;
+    }
+    // The plan window's list writes them alike.
+    const auto* planList = plan_->findChild<QTableWidget*>("CourseListBox");
+    ASSERT_NE(planList, nullptr);
+    EXPECT_EQ(planList->item(0, 7)->text().trimmed(),
+              testlocale::ByLanguage("Dec 17, 2026", "17. Dez. 2026", "17 déc. 2026"));
+    // And so does the makeup window's start date.
+    EXPECT_EQ(MakeupDateText(MakeDate(2027, 1, 15).SecondsFrom1970()),
+              testlocale::ByLanguage("Jan 15, 2027", "15. Jan. 2027", "15 janv. 2027"));
+}
+
+// The printed page: the months the window shows (December 2026 to March 2027), the legend with
+// the courses' counts, and the footer's date and time in the locale's short styles.
+TEST_F(LocaleCalendar, ThePrintedPageKeepsItsFiguresAndDates) {
+    auto setup = std::make_shared<PrinterSetup>();
+    setup->Printer().setOutputFormat(QPrinter::PdfFormat);
+    setup->Printer().setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                               QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    gPrinterSetup = setup;
+    FakePrintDialogs::Answers answers;
+    answers.pdfFile = home_->filePath(QStringLiteral("calendar.pdf"));
+    PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+    gui::Click(calendar_->findChild<QWidget*>("PrintTRBtn"));
+    gui::Settle();
+    PrintDialogs::SetForTests(nullptr);
+    gPrinterSetup.reset();
+    ASSERT_EQ(answers.printCalls, 1);
+
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), answers.pdfFile, QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the page";
+    for (const char* shown : {"December 2026", "March 2027", "1. Pelvis, 5 fractions in 7 days.",
+                              "2. Boost, 3 fractions in 3 days."}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    }
+    // The footer's moment, in the locale's short styles, whole.
+    const QString footer = ProgramLineText(1, 1, QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    EXPECT_TRUE(footer.contains(testlocale::ByLanguage(", 17 Dec 2026 10:00:00 page 1 of 1",
+                                                       ", 17.12.26 10:00 page 1 of 1",
+                                                       ", 17/12/2026 10:00 page 1 of 1")))
+        << footer.toStdString();
+    static const QRegularExpression odd(QStringLiteral("\\d,\\d|\\d{9,}|[.,]\\d{5,}"));
+    EXPECT_FALSE(odd.match(text).hasMatch()) << text.toStdString();
+}
+
+} // namespace
