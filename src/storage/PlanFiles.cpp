@@ -517,9 +517,11 @@ bool LoadRestore(bool* changed) {
             message += " The file could not be set aside, so it is left as it is and this "
                        "session's plan is not kept in a restore image.";
         }
+        // The new image first, so that the run is kept while the user reads the message.
+        const bool written = aside && WriteImage(*path, CurrentImageContent());
         TellOnStandardError(message);
         ShowMessage(message);
-        if (aside && !WriteImage(*path, CurrentImageContent())) {
+        if (aside && !written) {
             RunImage().failureTold = true;
             const std::string notWritten = ImageNotWrittenMessage(*path);
             TellOnStandardError(notWritten);

@@ -247,6 +247,8 @@ TEST_F(ClinicRun, AnUnreadableRestoreImageIsSetAsideAndTheRunKeepsItsOwnImage) {
         QFile kept(QFileInfo(Image()).path() + "/" + aside.first());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), damaged.bytes);
+        // The run's own image is there while the message is read.
+        EXPECT_TRUE(QFile::exists(Image()));
         ASSERT_TRUE(program.Press(kReturn));
         ASSERT_TRUE(program.WaitUntilShown()) << program.Tail();
 
