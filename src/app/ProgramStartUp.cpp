@@ -12,18 +12,22 @@
 #include "base/UserAlerts.h"
 #include "hub/WindowRegistry.h"
 #include "settings/ProgramFolders.h"
+#include "storage/PlanFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -104,6 +108,65 @@ private:
     bool painted_ = false;
 };
 
+// Plans handed over by later starts, in the order they came, while a dialog or a message of the
+// program is open: a plan that replaced the one shown under a save dialog would be the one saved
+// under the name the dialog proposed for the other, and a question stacked over it would act
+// for the wrong plan. They are opened, asking as always, once the last dialog has closed.
+class HandedDocumentsWaiting : public QObject {
+public:
+    HandedDocumentsWaiting() {
+        poll_.setInterval(200);
+        connect(&poll_, &QTimer::timeout, this, [this] { Deliver(); });
+    }
+
+    void Add(const QStringList& documents) {
+        waiting_.push_back(documents);
+        Deliver();
+    }
+
+private:
+    static bool DialogOpen() {
+        // A modal dialog or message (window-modal ones too), an open menu, or any nested event
+        // loop (a question asked in code) counts.
+        return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+               QThread::currentThread()->loopLevel() > 1;
+    }
+
+    void Deliver() {
+        if (delivering_) {
+            return;
+        }
+        delivering_ = true;
+        while (!waiting_.empty() && !DialogOpen()) {
+            const QStringList documents = waiting_.front();
+            waiting_.pop_front();
+            if (App* app = App::Instance()) {
+                app->OpenHandedDocuments(documents);
+            }
+        }
+        delivering_ = false;
+        if (waiting_.empty()) {
+            poll_.stop();
+        } else if (!poll_.isActive()) {
+            poll_.start();
+        }
+    }
+
+    std::deque<QStringList> waiting_;
+    QTimer poll_;
+    bool delivering_ = false;
+};
+
+std::unique_ptr<HandedDocumentsWaiting> gHandedDocuments;
+
+// What stands in the way of a start: on the standard error as well, for a start from a terminal
+// or a desktop's log.
+void TellAtStart(const std::string& message) {
+    std::fprintf(stderr, "velquin: %s\n", message.c_str());
+    std::fflush(stderr);
+    ShowMessage(message);
+}
+
 } // namespace
 
 void InitFileTypes() {
@@ -168,42 +231,63 @@ std::optional<int> HandToRunningCopy(const QStringList& documents) {
     for (const QString& document : documents) {
         absolute << QFileInfo(document).absoluteFilePath();
     }
-    gRunningCopy = std::make_unique<RunningCopy>(QString::fromStdString(folder->string()));
-    switch (gRunningCopy->ClaimFolder(absolute)) {
+    const QString dataFolder = QString::fromStdString(folder->string());
+    gRunningCopy = std::make_unique<RunningCopy>(dataFolder);
+    const RunningCopy::Claim claim = gRunningCopy->ClaimFolder(absolute);
+    const qint64 holder = gRunningCopy->HolderProcess();
+    const std::string process =
+        holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string();
+    const std::string nothingOpened =
+        documents.isEmpty() ? std::string(".") : std::string(" and nothing was opened.");
+    switch (claim) {
     case RunningCopy::Claim::First:
         return std::nullopt;
     case RunningCopy::Claim::NoLock:
         gRunningCopy.reset();
+        TellAtStart("Velquin could not make its lock file in the data folder \"" +
+                    QDir::toNativeSeparators(dataFolder).toStdString() +
+                    "\" (the folder is read-only or full) nor in the session's runtime folder, "
+                    "so a second copy of Velquin started with this data folder is not "
+                    "prevented. Work in one copy only: two copies would keep their plans in one "
+                    "restore image.");
         return std::nullopt;
     case RunningCopy::Claim::HandedOver:
         gRunningCopy.reset();
         return 0;
+    case RunningCopy::Claim::OtherComputer: {
+        const std::string computer = gRunningCopy->HolderComputer().toStdString();
+        gRunningCopy.reset();
+        TellAtStart(
+            "Velquin is already running with this data folder on the computer \"" + computer +
+            "\"" + process + ", so this copy does not start" + nothingOpened +
+            " Quit Velquin on that computer, then start it here again. If Velquin there has "
+            "ended without quitting (the computer was switched off or Velquin stopped), start "
+            "Velquin here again " +
+            std::to_string(RunningCopy::kStaleMs / 60000) +
+            " minutes after it ended: a running copy keeps its lock up to date, and a lock left "
+            "that long is taken over.");
+        return 1;
+    }
     case RunningCopy::Claim::NoAnswer:
         break;
     }
-    const qint64 holder = gRunningCopy->HolderProcess();
     gRunningCopy.reset();
-    ShowMessage("Velquin is already running" +
-                (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
-                " and did not answer, so this copy does not start" +
-                (documents.isEmpty() ? std::string(".")
-                                     : std::string(" and nothing was opened.")) +
+    TellAtStart("Velquin is already running" + process +
+                " and did not answer, so this copy does not start" + nothingOpened +
                 " Only one copy of Velquin works with a data folder at a time.");
     return 1;
 }
 
 void ServeLaterStarts() {
     if (gRunningCopy) {
-        gRunningCopy->Serve([](const QStringList& documents) {
-            if (App* app = App::Instance()) {
-                app->OpenHandedDocuments(documents);
-            }
-        });
+        gHandedDocuments = std::make_unique<HandedDocumentsWaiting>();
+        gRunningCopy->Serve([](const QStringList& documents) { gHandedDocuments->Add(documents); });
     }
 }
 
 void LeaveDataFolder() {
     gRunningCopy.reset();
+    gHandedDocuments.reset();
 }
 
 int RunApplication(int& argc, char** argv) {
@@ -253,9 +337,9 @@ int RunApplication(int& argc, char** argv) {
         OpenDefaultWindow();
         ServeLaterStarts();
         if (reportTime) {
-            new StartUpReport(
-                WindowRegistry::Existing(AppWindow::Plan), sinceEntry,
-                qEnvironmentVariable("VELQUIN_STARTUP_TIME") == QLatin1String("quit"));
+            new StartUpReport(WindowRegistry::Existing(AppWindow::Plan), sinceEntry,
+                              qEnvironmentVariable("VELQUIN_STARTUP_TIME") ==
+                                  QLatin1String("quit"));
         }
     });
     int code = 0;
@@ -265,6 +349,10 @@ int RunApplication(int& argc, char** argv) {
         std::fprintf(stderr, "Velquin stopped after an unexpected error: %s\n", failure.what());
         code = 1;
     }
+    // The event loop's last pass may have handled more after the image was written on the way
+    // out (a Ctrl+S queued behind a SIGTERM saves the plan): the image ends with the plan's last
+    // state, changed mark and all. Nothing is written when the image holds it already.
+    RefreshRestoreImage();
     WindowRegistry::BlockCreation(true);
     DestroyAppObject();
     WindowRegistry::Reset();

@@ -1,10 +1,12 @@
 #include "app/RunningCopy.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,7 +35,26 @@ constexpr char kTaken = '1';
 constexpr std::size_t kMaxMessage = 1024 * 1024;
 
 bool FitsSocketName(const QByteArray& path) {
-    return !path.isEmpty() && static_cast<std::size_t>(path.size()) < sizeof(sockaddr_un{}.sun_path);
+    return !path.isEmpty() &&
+           static_cast<std::size_t>(path.size()) < sizeof(sockaddr_un{}.sun_path);
+}
+
+// The file of that extension standing for folder in the session's runtime folder; empty without
+// one.
+QString InRuntimeFolder(const QString& folder, const char* extension) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) {
+        return {};
+    }
+    const QByteArray key =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
+    return QDir(runtime).filePath(QStringLiteral("velquin-") + QString::fromLatin1(key.left(16)) +
+                                  QLatin1Char('.') + QLatin1String(extension));
+}
+
+QString SocketInRuntimeFolder(const QString& folder) {
+    const QString inRuntime = InRuntimeFolder(folder, "socket");
+    return FitsSocketName(QFile::encodeName(inRuntime)) ? inRuntime : QString();
 }
 
 QString SocketPathFor(const QString& folder) {
@@ -40,16 +62,7 @@ QString SocketPathFor(const QString& folder) {
     if (FitsSocketName(QFile::encodeName(beside))) {
         return beside;
     }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) {
-        return {};
-    }
-    const QByteArray key =
-        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
-    const QString inRuntime = QDir(runtime).filePath(QStringLiteral("velquin-") +
-                                                     QString::fromLatin1(key.left(16)) +
-                                                     QStringLiteral(".socket"));
-    return FitsSocketName(QFile::encodeName(inRuntime)) ? inRuntime : QString();
+    return SocketInRuntimeFolder(folder);
 }
 
 sockaddr_un AddressOf(const QString& path) {
@@ -64,8 +77,7 @@ sockaddr_un AddressOf(const QString& path) {
 bool PeerIsThisUser(int fd) {
     ucred peer{};
     socklen_t length = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
-           peer.uid == ::getuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
 }
 
 bool WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_point until) {
@@ -155,8 +167,8 @@ QStringList DocumentsIn(const std::string& message) {
             break;
         }
         if (end > at) {
-            documents << QFile::decodeName(QByteArray(message.data() + at,
-                                                      static_cast<qsizetype>(end - at)));
+            documents << QFile::decodeName(
+                QByteArray(message.data() + at, static_cast<qsizetype>(end - at)));
         }
         at = end + 1;
     }
@@ -171,12 +183,7 @@ struct RunningCopy::Connection {
     std::string received;
 };
 
-RunningCopy::RunningCopy(const QString& folder)
-    : folder_(folder), socketPath_(SocketPathFor(folder)),
-      lock_(QDir(folder).filePath(QLatin1String(kLockName))) {
-    // The lock is held for the whole run: only a copy that is gone leaves a stale one.
-    lock_.setStaleLockTime(0);
-}
+RunningCopy::RunningCopy(const QString& folder) : folder_(folder) {}
 
 RunningCopy::~RunningCopy() {
     for (const auto& connection : connections_) {
@@ -188,60 +195,128 @@ RunningCopy::~RunningCopy() {
         // Removed while the lock is still held, so that it is never a later holder's socket.
         ::unlink(QFile::encodeName(socketPath_).constData());
     }
-    lock_.unlock();
+    if (lock_) {
+        lock_->unlock();
+    }
 }
 
 RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
     if (folder_.isEmpty()) {
         return Claim::NoLock;
     }
-    if (!QFileInfo(folder_).isDir()) {
+    bool inFolder = QFileInfo(folder_).isDir();
+    if (!inFolder) {
         // The user's own data folder, made as the data folder itself is made: for the user alone.
-        if (!QDir().mkpath(folder_)) {
-            return Claim::NoLock;
+        inFolder = QDir().mkpath(folder_);
+        if (inFolder) {
+            ::chmod(QFile::encodeName(folder_).constData(), 0700);
         }
-        ::chmod(QFile::encodeName(folder_).constData(), 0700);
     }
+    // A copy that found the folder full or read-only holds its lock in the session's runtime
+    // folder, which every start of this user on this computer finds as well; once the folder
+    // takes files again, a later start must still find that copy there.
+    const QString runtimeLock = InRuntimeFolder(folder_, "lock");
+    if (inFolder && !runtimeLock.isEmpty() && QFileInfo::exists(runtimeLock)) {
+        QLockFile probe(runtimeLock);
+        probe.setStaleLockTime(0);
+        if (probe.tryLock(0)) {
+            probe.unlock();
+        } else if (probe.error() == QLockFile::LockFailedError) {
+            inFolder = false;
+        }
+    }
+    Taken taken = Taken::NotHere;
+    if (inFolder) {
+        taken = TakeLock(QDir(folder_).filePath(QLatin1String(kLockName)), SocketPathFor(folder_),
+                         documents);
+    }
+    if (taken == Taken::NotHere && !runtimeLock.isEmpty()) {
+        taken = TakeLock(runtimeLock, SocketInRuntimeFolder(folder_), documents);
+    }
+    switch (taken) {
+    case Taken::Lock:
+        return Claim::First;
+    case Taken::HandedOver:
+        return Claim::HandedOver;
+    case Taken::NoAnswer:
+        return Claim::NoAnswer;
+    case Taken::OtherComputer:
+        return Claim::OtherComputer;
+    case Taken::NotHere:
+        break;
+    }
+    return Claim::NoLock;
+}
+
+RunningCopy::Taken RunningCopy::TakeLock(const QString& lockPath, const QString& socketPath,
+                                         const QStringList& documents) {
+    lock_ = std::make_unique<QLockFile>(lockPath);
+    // The lock is held for the whole run: only a copy that is gone leaves a stale one.
+    lock_->setStaleLockTime(0);
+    socketPath_ = socketPath;
+    holder_ = 0;
+    holderComputer_.clear();
     // A copy that is just ending, or just starting, gets a moment to finish either.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        if (lock_.tryLock(0)) {
+        if (lock_->tryLock(0)) {
             holder_ = 0;
-            if (!socketPath_.isEmpty()) {
-                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-                const QByteArray name = QFile::encodeName(socketPath_);
-                // Whatever lies under the socket's name was left by a copy that is gone.
-                ::unlink(name.constData());
-                const sockaddr_un address = AddressOf(socketPath_);
-                const mode_t mask = ::umask(0077);
-                const bool bound =
-                    fd >= 0 &&
-                    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-                ::umask(mask);
-                if (bound && ::listen(fd, 16) == 0) {
-                    listening_ = fd;
-                    // Starts wait in the socket's queue until Serve.
-                    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-                    acceptNotifier_->setEnabled(false);
-                    connect(acceptNotifier_, &QSocketNotifier::activated, this,
-                            [this] { Accept(); });
-                } else if (fd >= 0) {
-                    ::close(fd);
-                }
-            }
-            return Claim::First;
+            Listen();
+            // Kept fresh, so that another computer sharing the folder sees a copy that runs.
+            auto* refresh = new QTimer(this);
+            refresh->setInterval(kRefreshMs);
+            connect(refresh, &QTimer::timeout, this, [path = QFile::encodeName(lockPath)] {
+                ::utimensat(AT_FDCWD, path.constData(), nullptr, 0);
+            });
+            refresh->start();
+            return Taken::Lock;
         }
-        if (lock_.error() != QLockFile::LockFailedError) {
-            return Claim::NoLock;
+        if (lock_->error() != QLockFile::LockFailedError) {
+            return Taken::NotHere;
         }
         QString host;
         QString application;
-        lock_.getLockInfo(&holder_, &host, &application);
+        lock_->getLockInfo(&holder_, &host, &application);
+        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+            // Whether that copy still runs cannot be asked of its computer: a lock it has not
+            // touched for long was left by a copy that is gone.
+            const QDateTime touched = QFileInfo(lockPath).lastModified();
+            if (touched.isValid() && touched.msecsTo(QDateTime::currentDateTime()) > kStaleMs &&
+                lock_->removeStaleLockFile()) {
+                continue;
+            }
+            holderComputer_ = host;
+            return Taken::OtherComputer;
+        }
         if (!socketPath_.isEmpty() && QFileInfo::exists(socketPath_)) {
-            return HandOver(socketPath_, documents) ? Claim::HandedOver : Claim::NoAnswer;
+            return HandOver(socketPath_, documents) ? Taken::HandedOver : Taken::NoAnswer;
         }
         QThread::msleep(200);
     }
-    return Claim::NoAnswer;
+    return Taken::NoAnswer;
+}
+
+void RunningCopy::Listen() {
+    if (socketPath_.isEmpty()) {
+        return;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const QByteArray name = QFile::encodeName(socketPath_);
+    // Whatever lies under the socket's name was left by a copy that is gone.
+    ::unlink(name.constData());
+    const sockaddr_un address = AddressOf(socketPath_);
+    const mode_t mask = ::umask(0077);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::umask(mask);
+    if (bound && ::listen(fd, 16) == 0) {
+        listening_ = fd;
+        // Starts wait in the socket's queue until Serve.
+        acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        acceptNotifier_->setEnabled(false);
+        connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
 }
 
 void RunningCopy::Serve(std::function<void(const QStringList&)> open) {

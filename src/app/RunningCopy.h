@@ -18,6 +18,12 @@ class QSocketNotifier;
 // restore image) a plan. A lock left by a copy that was killed is stale once no process of that
 // number and program runs on this computer, and is taken over.
 //
+// A home folder shared by workstations holds one lock for all of them: the running copy touches
+// its lock every kRefreshMs, and a lock of another computer that has not been touched for
+// kStaleMs belongs to a copy that is gone (the computer was switched off, the copy crashed) and
+// is taken over. Where the folder takes no lock (read-only, full), the lock and the socket are
+// made in the session's runtime folder ($XDG_RUNTIME_DIR) instead, named after the folder.
+//
 // The socket is a Unix-domain socket beside the lock (in the user's own folder), or in the
 // session's runtime folder when that path would be too long for a socket; each side checks that
 // the other runs as the same user. Qt Network is not used, so that start-up loads no network
@@ -25,10 +31,11 @@ class QSocketNotifier;
 class RunningCopy : public QObject {
 public:
     enum class Claim {
-        First,      // this copy holds the lock and serves later starts
-        HandedOver, // a running copy took the documents: this copy ends
-        NoAnswer,   // a running copy holds the lock but did not take the documents in time
-        NoLock,     // no lock could be made (no folder, no permission): this copy runs alone
+        First,         // this copy holds the lock and serves later starts
+        HandedOver,    // a running copy took the documents: this copy ends
+        NoAnswer,      // a running copy holds the lock but did not take the documents in time
+        OtherComputer, // a copy on another computer holds the lock and keeps it up to date
+        NoLock,        // no lock could be made (no folder, no permission): this copy runs alone
     };
 
     explicit RunningCopy(const QString& folder);
@@ -45,20 +52,33 @@ public:
 
     // The number of the process holding the lock, when the last claim found one.
     qint64 HolderProcess() const { return holder_; }
+    // The computer the lock names, when the last claim found one of another computer.
+    QString HolderComputer() const { return holderComputer_; }
+    // The lock file this copy holds or tried last.
+    QString LockPath() const { return lock_ ? lock_->fileName() : QString(); }
 
     // How long a later start waits for the running copy to take its documents.
     static constexpr int kAnswerMs = 20000;
+    // How often the running copy touches its lock, and how long a lock of another computer
+    // stays untouched before it counts as left behind.
+    static constexpr int kRefreshMs = 20000;
+    static constexpr qint64 kStaleMs = 5 * 60 * 1000;
 
 private:
     struct Connection;
+    enum class Taken { Lock, HandedOver, NoAnswer, OtherComputer, NotHere };
+    Taken TakeLock(const QString& lockPath, const QString& socketPath,
+                   const QStringList& documents);
+    void Listen();
     void Accept();
     void ReadFrom(Connection* connection);
     void Drop(Connection* connection);
 
     QString folder_;
     QString socketPath_;
-    QLockFile lock_;
+    std::unique_ptr<QLockFile> lock_;
     qint64 holder_ = 0;
+    QString holderComputer_;
     int listening_ = -1;
     QSocketNotifier* acceptNotifier_ = nullptr;
     std::function<void(const QStringList&)> open_;

@@ -1,7 +1,9 @@
 #include "hub/RestoreImageKeeper.h"
 
+#include "base/UserAlerts.h"
 #include "storage/PlanFiles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -11,6 +13,8 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -65,6 +69,22 @@ void InstallSignalHandlers(QObject* owner) {
     gHandlersInstalled = true;
 }
 
+// An image that could not be written (a full disk) is tried again every little while, without
+// waiting for the next change, and the user is told once; not over a dialog or message, which
+// the telling waits for.
+void FollowFailedImageWrite(QTimer* timer) {
+    if (!RestoreImageWriteFailed()) {
+        return;
+    }
+    timer->start(kRestoreImageRetryMs);
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        return;
+    }
+    if (const std::optional<std::string> problem = TakeRestoreImageProblem()) {
+        ShowMessage(*problem);
+    }
+}
+
 } // namespace
 
 void KeepRestoreImageCurrent(QObject* owner) {
@@ -74,8 +94,15 @@ void KeepRestoreImageCurrent(QObject* owner) {
     auto* timer = new QTimer(owner);
     timer->setSingleShot(true);
     timer->setInterval(kRestoreImageDelayMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [] { RefreshRestoreImage(); });
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        RefreshRestoreImage();
+        FollowFailedImageWrite(timer);
+    });
     ImageTimer() = timer;
+    // The image could not be made when the plan window opened: tried again from now on.
+    if (RestoreImageWriteFailed()) {
+        timer->start(kRestoreImageRetryMs);
+    }
     InstallSignalHandlers(owner);
 #if QT_CONFIG(sessionmanager)
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -100,7 +127,7 @@ void PlanEditedSinceImage() {
     QTimer* timer = ImageTimer().data();
     // A running timer writes this change as well: the image is never more than one delay behind.
     if (timer && !timer->isActive()) {
-        timer->start();
+        timer->start(kRestoreImageDelayMs);
     }
 }
 

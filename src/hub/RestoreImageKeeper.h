@@ -9,7 +9,8 @@ class QObject;
 // - when the process is asked to end (SIGTERM, as a session's log-out sends, and SIGHUP): the
 //   signal only wakes the event loop, which writes the image and ends the program;
 // - when the window system asks the session to save its work (commitDataRequest).
-// Nothing is written before the plan window has read the previous run's image into this run.
+// Nothing is written before the plan window has read the previous run's image into this run. A
+// write that fails (a full disk) is tried again every few seconds, and the user is told once.
 
 // Installs the timer, the signal handlers and the session hook, owned by owner. Until then, and
 // in programs that never call it, PlanEditedSinceImage does nothing.
@@ -20,6 +21,8 @@ void StopKeepingRestoreImage();
 // A change to the plan: the image follows within kRestoreImageDelayMs.
 void PlanEditedSinceImage();
 inline constexpr int kRestoreImageDelayMs = 2000;
+// How soon an image whose write failed is tried again.
+inline constexpr int kRestoreImageRetryMs = 5000;
 
 // What a termination signal runs on the event loop: the image written, then the program ends.
 void WriteRestoreImageAndEnd();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <set>
@@ -148,9 +149,59 @@ struct ImageContent {
     bool operator==(const ImageContent&) const = default;
 };
 
-std::optional<ImageContent>& ImageOfThisRun() {
-    static std::optional<ImageContent> content;
-    return content;
+// The restore image this run keeps: the one it read, made, or made anew after setting a damaged
+// one aside. Only that image is written, and it is written whether or not the file is still there.
+struct ImageOfRun {
+    QString path;
+    // What the file holds as far as this run knows; nullopt until a write or read succeeded.
+    std::optional<ImageContent> content;
+    // The last write failed (a full disk, a folder made read-only): the next refresh writes.
+    bool failed = false;
+    // The user has been told of the failure since the image was last written.
+    bool failureTold = false;
+};
+
+ImageOfRun& RunImage() {
+    static ImageOfRun image;
+    return image;
+}
+
+bool KeepsImage(const QString& path) {
+    return !RunImage().path.isEmpty() && RunImage().path == path;
+}
+
+std::string ImageNotWrittenMessage(const QString& path) {
+    return "Velquin could not write its restore image \"" +
+           QDir::toNativeSeparators(path).toStdString() +
+           "\" (the disk may be full, or the folder read-only). Until it can, the plan you are "
+           "working on is not kept for the next start if Velquin ends unexpectedly: save it to a "
+           "file. Velquin tries again after each change and every few seconds.";
+}
+
+void TellOnStandardError(const std::string& message) {
+    std::fprintf(stderr, "velquin: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+// Moves a restore image that cannot be read out of the way, under a name of its own beside it:
+// "VelquinRestore-unreadable-<local date and time>", with a count added when that is taken. The
+// new name, or nullopt when it could not be moved.
+std::optional<QString> SetImageAside(const QString& path) {
+    const QString stem = path + QStringLiteral("-unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int count = 1; count < 100; ++count) {
+        const QString aside = count == 1 ? stem : stem + QLatin1Char('-') + QString::number(count);
+        const QByteArray to = QFile::encodeName(aside);
+        struct stat existing {};
+        if (::lstat(to.constData(), &existing) == 0) {
+            continue;
+        }
+        if (::rename(QFile::encodeName(path).constData(), to.constData()) == 0) {
+            return aside;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<RestoredImage>& LastRestored() {
@@ -169,9 +220,12 @@ bool WriteImage(const QString& path, const ImageContent& content) {
                              content.documentFile};
     if (!WriteFileAtomically(path.toStdString(), ImageBytes(content.document, record),
                              kOwnerOnlyFile)) {
+        RunImage().failed = true;
         return false;
     }
-    ImageOfThisRun() = content;
+    RunImage().content = content;
+    RunImage().failed = false;
+    RunImage().failureTold = false;
     // The image holds its record now: the files of the older layout would only disagree with it.
     QFile::remove(RestoreDocumentFilePath(path));
     QFile::remove(RestoreChangedMarkPath(path));
@@ -346,13 +400,26 @@ bool DoSavePlanFile(const std::string& suggestedName) {
     if (!hooks.chooseSaveFile) {
         return false;
     }
+    // The plan the save was started for: what is written, unless another plan has taken its
+    // place while the dialog was open.
+    BinaryStream started;
+    if (!WriteDocument(started)) {
+        return false;
+    }
     const std::optional<QString> chosen = hooks.chooseSaveFile(
         {folder, QStringLiteral("Save as..."), QString::fromStdString(suggestedName),
          QStringLiteral("Save a Velquin file"), QStringLiteral("vqn")});
     if (!chosen || chosen->isEmpty()) {
         return false;
     }
-    if (!WritePlanDocumentFile(*chosen)) {
+    BinaryStream shown;
+    if (!WriteDocument(shown) || shown.BytesAsString() != started.BytesAsString()) {
+        ShowMessage("The plan was not saved: while the save dialog was open, the plan shown "
+                    "changed. Nothing was written to " +
+                    chosen->toStdString() + "; save again to save the plan shown now.");
+        return false;
+    }
+    if (!WriteFileAtomically(chosen->toStdString(), started.BytesAsString(), kOwnerOnlyFile)) {
         ShowMessage("The plan could not be saved as " + chosen->toStdString() +
                     ". The file that was there is unchanged.");
         return false;
@@ -394,13 +461,24 @@ bool LoadRestore(bool* changed) {
         *changed = false;
     }
     LastRestored().reset();
+    RunImage() = ImageOfRun{};
     const std::optional<QString> path = RestoreImagePath();
     if (!path) {
         return false;
     }
-    if (!QFileInfo::exists(*path)) {
-        // The first run: the image starts as the plan the window opens with.
-        return WriteImage(*path, CurrentImageContent());
+    // Whatever the image holds, from here on this run keeps it.
+    RunImage().path = *path;
+    if (!QFileInfo::exists(*path) && !QFileInfo(*path).isSymLink()) {
+        // The first run: the image starts as the plan the window opens with. A failed write (a
+        // full disk) is told once and tried again at the next refresh.
+        if (!WriteImage(*path, CurrentImageContent())) {
+            const std::string message = ImageNotWrittenMessage(*path);
+            RunImage().failureTold = true;
+            TellOnStandardError(message);
+            ShowMessage(message);
+            return false;
+        }
+        return true;
     }
     std::string bytes;
     const FileReadStatus read =
@@ -425,8 +503,30 @@ bool LoadRestore(bool* changed) {
         break;
     }
     if (result != DocumentReadResult::kRead) {
-        ShowMessage("The plan of the previous session could not be restored. " +
-                    DocumentReadProblem(result, path->toStdString()));
+        // Set aside, so that this run keeps its own work in a new image from the start and the
+        // unreadable one stays for whoever wants to look at it.
+        std::string message = "The plan of the previous session could not be restored. " +
+                              DocumentReadProblem(result, path->toStdString());
+        const std::optional<QString> aside = SetImageAside(*path);
+        if (aside) {
+            message += " The file was set aside as \"" +
+                       QDir::toNativeSeparators(*aside).toStdString() +
+                       "\"; this session keeps its plan in a new restore image.";
+        } else {
+            RunImage() = ImageOfRun{};
+            message += " The file could not be set aside, so it is left as it is and this "
+                       "session's plan is not kept in a restore image.";
+        }
+        // The new image first, so that the run is kept while the user reads the message.
+        const bool written = aside && WriteImage(*path, CurrentImageContent());
+        TellOnStandardError(message);
+        ShowMessage(message);
+        if (aside && !written) {
+            RunImage().failureTold = true;
+            const std::string notWritten = ImageNotWrittenMessage(*path);
+            TellOnStandardError(notWritten);
+            ShowMessage(notWritten);
+        }
         return false;
     }
     QString file;
@@ -460,33 +560,47 @@ bool LoadRestore(bool* changed) {
         *changed = unsaved;
     }
     // An image of the older layout is written anew at the first chance, as one file.
-    ImageOfThisRun() = ImageContent{record ? bytes : std::string(), PlanDocumentFile(), unsaved};
+    RunImage().content = ImageContent{record ? bytes : std::string(), PlanDocumentFile(), unsaved};
     LastRestored() = RestoredImage{unsaved, written};
     return true;
 }
 
 bool SaveRestore() {
     const std::optional<QString> path = RestoreImagePath();
-    if (!path || !QFileInfo::exists(*path)) {
+    if (!path || !KeepsImage(*path)) {
         return false;
     }
     return WriteImage(*path, CurrentImageContent());
 }
 
 bool RefreshRestoreImage() {
-    if (!ImageOfThisRun()) {
+    const std::optional<QString> path = RestoreImagePath();
+    if (!path || !KeepsImage(*path)) {
         // The plan of the previous run has not been read into this one: the image is still its.
         return false;
     }
-    const std::optional<QString> path = RestoreImagePath();
-    if (!path || !QFileInfo::exists(*path)) {
-        return false;
-    }
     const ImageContent content = CurrentImageContent();
-    if (content == *ImageOfThisRun()) {
+    const ImageOfRun& image = RunImage();
+    if (!image.failed && image.content && content == *image.content && QFileInfo::exists(*path)) {
         return true;
     }
     return WriteImage(*path, content);
+}
+
+bool RestoreImageWriteFailed() {
+    const std::optional<QString> path = RestoreImagePath();
+    return path && KeepsImage(*path) && RunImage().failed;
+}
+
+std::optional<std::string> TakeRestoreImageProblem() {
+    const std::optional<QString> path = RestoreImagePath();
+    if (!path || !KeepsImage(*path) || !RunImage().failed || RunImage().failureTold) {
+        return std::nullopt;
+    }
+    RunImage().failureTold = true;
+    const std::string message = ImageNotWrittenMessage(*path);
+    TellOnStandardError(message);
+    return message;
 }
 
 std::optional<RestoredImage> TakeRestoredImage() {

@@ -81,17 +81,27 @@ int RemoveLeftoversOfKilledRuns();
 // is read as well; the next write replaces all three with the one file.
 
 // Reads the restore image into the open plan when it exists, else creates it from the open plan.
-// False when there is no preferences folder, or the image could not be read (the user is told
-// why) or created. A read image brings back the plan's document file, when that file is still
-// there: gDocumentPath names it again. *changed, when given, tells whether the plan held changes
-// not yet saved when the image was written.
+// From then on this run keeps that image. An image that cannot be read (damaged, another
+// program's file, empty) is set aside under a name of its own, named in the message, and a new
+// image is made from the open plan. A failed write is told once (and on the standard error) and
+// tried again by the next refresh. False when there is no preferences folder, or the image could
+// not be read or created. A read image brings back the plan's document file, when that file is
+// still there: gDocumentPath names it again. *changed, when given, tells whether the plan held
+// changes not yet saved when the image was written.
 bool LoadRestore(bool* changed = nullptr);
-// Replaces an existing restore image with the open plan, its document file and whether it holds
-// changes not yet saved; writes nothing and gives false when there is none.
+// Writes the open plan, its document file and whether it holds changes not yet saved into the
+// image this run keeps, also when the file has gone; writes nothing and gives false before
+// LoadRestore has found the image.
 bool SaveRestore();
 // SaveRestore while the program runs: only once this run has read or made the image, and only
-// when the image would change. False when nothing could be written.
+// when the image would change, is missing, or its last write failed. False when nothing could be
+// written.
 bool RefreshRestoreImage();
+// Whether the last write of this run's image failed, so that it is to be tried again.
+bool RestoreImageWriteFailed();
+// While this run's image cannot be written: the message that says so, once (written on the
+// standard error as well); nullopt once told, and until the next failure after a write succeeds.
+std::optional<std::string> TakeRestoreImageProblem();
 
 // What the last LoadRestore brought back: whether the plan held changes not yet saved, and when
 // the image was written.

@@ -218,6 +218,27 @@ TEST_F(PlanFilesTest, PatientFieldsCannotMoveThePlanOutOfThePatientsFolder) {
     EXPECT_FALSE(QFileInfo::exists(home.filePath("escaped_1_x_y.vqn")));
 }
 
+// Another plan taking the place of the one shown while the save dialog is open (as a plan
+// handed over by a second start once did): nothing is written under the name proposed for the
+// first plan, the document keeps its name, and the user is told.
+TEST_F(PlanFilesTest, ASaveWritesThePlanItWasStartedForOrNothing) {
+    gPatient.name = "Smith";
+    gPatient.ID = "123";
+    gPatient.site = "Prostate";
+    gDocumentPath = "Smith.vqn";
+    answer = [](const PlanFileHooks::SaveFileRequest& request) -> std::optional<QString> {
+        gPatient.name = "Other";
+        gDocumentPath = "Other.vqn";
+        return QDir(request.initialFolder).filePath(request.suggestedName);
+    };
+    EXPECT_FALSE(SaveDocumentAs());
+    EXPECT_FALSE(QFileInfo::exists(QDir(PatientsFolder()).filePath("Smith_123_Prostate.vqn")));
+    EXPECT_EQ(gDocumentPath, "Other.vqn");
+    EXPECT_TRUE(titles.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("not saved"), std::string::npos) << messages[0];
+}
+
 TEST_F(PlanFilesTest, FailedSaveKeepsTheNameAndTellsTheUser) {
     QFile blocker(home.filePath("not a folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
