@@ -160,9 +160,9 @@ TEST_F(ScheduledMailStoppedServerTest,
     ScheduledMailTick();
     EXPECT_TRUE(messages.empty()) << Messages();
     EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 0u);
-    EXPECT_EQ(MailCenter::Instance().LastStatus(),
-              "Daily e-mail: could not read the patients of Ames; trying again at 10:01, for the "
-              "last time at 10:45.");
+    EXPECT_EQ(
+        MailCenter::Instance().LastStatus(),
+        "Daily e-mail: could not read the patients of Ames; next try at 10:01, last at 10:45.");
 
     ASSERT_TRUE(Cluster("pg-resume"));
     QCoreApplication::processEvents();
@@ -257,10 +257,10 @@ TEST_F(ScheduledMailStoppedServerTest, AnOutageOfMinutesDoesNotCostTheDaysSchedu
         }
     }
     ASSERT_EQ(statuses.size(), 7u);
-    EXPECT_EQ(statuses.front(), "Daily e-mail: could not read the patients of Ames, Rex; trying "
-                                "again at 10:01, for the last time at 10:45.");
+    EXPECT_EQ(statuses.front(), "Daily e-mail: could not read the patients of Ames, Rex; next try "
+                                "at 10:01, last at 10:45.");
     EXPECT_EQ(statuses.back(), "Daily e-mail: could not read the patients of Ames, Rex; gave up "
-                               "after 7 tries from 10:00 to 10:45: no further try today.");
+                               "at 10:45 after 7 tries.");
     EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 2u);
     EXPECT_TRUE(messages.empty()) << Messages();
 }

@@ -376,9 +376,9 @@ TEST_F(ScheduledMailTest, ATimedRunThatCouldNotReadItsRowsIsRetried) {
     RunMinuteTick();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Delivered().size(), 0u);
-    EXPECT_EQ(MailCenter::Instance().LastStatus(),
-              "Daily e-mail: could not read the patients of Ames; trying again at 10:31, for the "
-              "last time at 10:45.");
+    EXPECT_EQ(
+        MailCenter::Instance().LastStatus(),
+        "Daily e-mail: could not read the patients of Ames; next try at 10:31, last at 10:45.");
     // Sent by hand meanwhile: after the database's own message, one names who got nothing.
     messages.clear();
     EXPECT_EQ(RunScheduledMailing("2", true), 0);
@@ -423,16 +423,12 @@ TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedOverTheHour) {
     EXPECT_EQ(status.rfind("Daily e-mail: nothing was delivered (Not sent to Ames@clinic.test", 0),
               0u)
         << status;
-    EXPECT_NE(status.find("; trying again at 10:31, for the last time at 10:45."),
-              std::string::npos)
-        << status;
+    EXPECT_NE(status.find("; next try at 10:31, last at 10:45."), std::string::npos) << status;
     SetAt(2024, 2, 26, 10, 31);
     RunMinuteTick();
     EXPECT_EQ(Delivered().size(), 0u);
     status = MailCenter::Instance().LastStatus().toStdString();
-    EXPECT_NE(status.find("; trying again at 10:33, for the last time at 10:45."),
-              std::string::npos)
-        << status;
+    EXPECT_NE(status.find("; next try at 10:33, last at 10:45."), std::string::npos) << status;
     gPrefs.smtpPort = open;
     SetAt(2024, 2, 26, 10, 32);
     RunMinuteTick();
@@ -459,9 +455,7 @@ TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedOverTheHour) {
     }
     EXPECT_EQ(tries, (std::vector<std::string>{"0", "1", "3", "7", "15", "30", "45"}));
     status = MailCenter::Instance().LastStatus().toStdString();
-    EXPECT_NE(status.find("; gave up after 7 tries from 10:00 to 10:45: no further try today."),
-              std::string::npos)
-        << status;
+    EXPECT_NE(status.find("; gave up at 10:45 after 7 tries."), std::string::npos) << status;
     EXPECT_EQ(Delivered().size(), 1u);
     gPrefs.smtpPort = open;
     SetAt(2024, 2, 27, 11, 0);
@@ -476,9 +470,7 @@ TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedOverTheHour) {
     RunMinuteTick();
     EXPECT_EQ(Delivered().size(), 1u);
     status = MailCenter::Instance().LastStatus().toStdString();
-    EXPECT_NE(status.find("; gave up after one try at 10:59: no further try today."),
-              std::string::npos)
-        << status;
+    EXPECT_NE(status.find("; gave up at 10:59 after one try."), std::string::npos) << status;
     gPrefs.smtpPort = open;
     SetAt(2024, 2, 29, 11, 0);
     RunMinuteTick();
@@ -631,6 +623,13 @@ TEST_F(ScheduledMailTest, Screenshot) {
     EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-busy.png"));
     EXPECT_EQ(Delivered().size(), 2u);
     EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-sent.png"));
+    // The longest status lines of the timed mailing's tries.
+    MailCenter::Instance().Report(QStringLiteral("Daily e-mail: could not read the patients of "
+                                                 "Ames, Rex; next try at 10:07, last at 10:45."));
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-retry.png"));
+    MailCenter::Instance().Report(QStringLiteral(
+        "Daily e-mail: could not read the patients of Ames, Rex; gave up at 10:45 after 7 tries."));
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-gave-up.png"));
 }
 
 } // namespace

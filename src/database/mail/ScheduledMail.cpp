@@ -89,18 +89,16 @@ void CountFailure(const QString& what) {
             last = after;
         }
         MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: %1; trying again at %2, for the last time at %3.")
+            QStringLiteral("Daily e-mail: %1; next try at %2, last at %3.")
                 .arg(what, ClockText(next), ClockText(last)));
     } else {
         gTimedRetry.only.reset();
         const QString tries = gTimedRetry.failures == 1
-                                  ? QStringLiteral("one try at %1").arg(ClockText(failedAt))
-                                  : QStringLiteral("%1 tries from %2 to %3")
-                                        .arg(gTimedRetry.failures)
-                                        .arg(ClockText(gTimedRetry.firstTry), ClockText(failedAt));
+                                  ? QStringLiteral("one try")
+                                  : QStringLiteral("%1 tries").arg(gTimedRetry.failures);
         MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: %1; gave up after %2: no further try today.")
-                .arg(what, tries));
+            QStringLiteral("Daily e-mail: %1; gave up at %2 after %3.")
+                .arg(what, ClockText(failedAt), tries));
     }
 }
 
