@@ -415,10 +415,10 @@ INSTANTIATE_TEST_SUITE_P(Database, OldPlans, ::testing::Values(Where::LocalFile,
 // the last deletion run and the latest day a plan was stored on.
 class OldPlansOnTheLocalFile : public OldPlans {};
 
-// The case: 57 plans stored with the right clock on 2024-03-01, then the clock 20 days
-// ahead. The limit is then 2024-02-20 (2024-03-21 less 30 days: 21 days back to the end of
-// February, 9 more into it): five plans would go, 5 of 57 being too few to be asked about by
-// their number, among them two that ended 29 and 30 days before the true day.
+// 57 plans stored with the right clock on 2024-03-01, then the clock 20 days ahead. The limit is
+// then 2024-02-20 (2024-03-21 less 30 days: 21 days back to the end of February, 9 more into it):
+// five plans would go, 5 of 57 being too few to be asked about by their number, among them two
+// that ended 29 and 30 days before the true day.
 TEST_P(OldPlansOnTheLocalFile, AClockTwentyDaysAheadAsksFirstNamingTheDayItCountsFrom) {
     const QDate today(2024, 3, 1);
     for (int n = 0; n < 52; ++n) {
