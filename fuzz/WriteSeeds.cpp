@@ -1,10 +1,12 @@
 // Writes the seed corpus of every fuzz target with the program's own writers, so that the
 // fuzzers start from files the program makes: plan documents of a few plans, preferences,
-// record-and-verify preferences, window states, staff lists, holidays and the secrets file.
+// record-and-verify preferences, window states, staff lists, holidays, the secrets file, the
+// restore image's record and the running copy's message.
 // usage: fuzz_write_seeds FOLDER (one subfolder per target)
 
 #include "FuzzSupport.h"
 
+#include "app/HandOverMessage.h"
 #include "base/BinaryStream.h"
 #include "base/DateTime.h"
 #include "settings/FileSecretStore.h"
@@ -15,6 +17,7 @@
 #include "state/GraphFiles.h"
 #include "state/HolidayClass.h"
 #include "state/PlanDocument.h"
+#include "storage/RestoreImageRecord.h"
 
 #include <cstdio>
 #include <sstream>
@@ -167,6 +170,23 @@ void MailSeeds() {
          "Zo\xC3\xAB <&>\0a@x.org; b@x.org\nc@x.org"sv);
 }
 
+// A restore image with its record, of a saved and of a changed plan, and the running copy's
+// message of a start with two plan files and of one without any.
+void RunningCopySeeds() {
+    fuzz::QuietStart();
+    BinaryStream plan;
+    WriteDocument(plan);
+    Seed("restore_image_record", "saved",
+         ImageBytes(plan.BytesAsString(),
+                    {false, 1709290800000, QStringLiteral("/home/user/plans/Smith_123.vqn")}));
+    Seed("restore_image_record", "changed-unnamed",
+         ImageBytes(plan.BytesAsString(), {true, 1709290800000, QString()}));
+    Seed("hand_over_message", "two-plans",
+         HandOverMessage({QStringLiteral("/home/user/plans/Smith_123.vqn"),
+                          QString::fromUtf8("/home/user/M\xC3\xBCller 7.vqn")}));
+    Seed("hand_over_message", "no-plan", HandOverMessage({}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,5 +202,6 @@ int main(int argc, char** argv) {
     SecretSeeds();
     GraphFileSeeds();
     MailSeeds();
+    RunningCopySeeds();
     return 0;
 }

@@ -33,10 +33,17 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -258,21 +265,50 @@ void App::StartUp(const QStringList& documents) {
 
 namespace {
 
+// The longest path the system opens, in bytes, without its closing NUL.
+constexpr qsizetype kLongestPath = PATH_MAX - 1;
+
+// Why a path handed to the program cannot name a plan file, before anything shows it: one longer
+// than the system takes is told by its length and its beginning, never laid out whole.
+std::optional<std::string> OverlongPathProblem(const QString& path) {
+    const qsizetype bytes = QFile::encodeName(path).size();
+    if (bytes <= kLongestPath) {
+        return std::nullopt;
+    }
+    constexpr qsizetype kShown = 60;
+    QString start = path.left(kShown);
+    if (start.size() < path.size() && start.back().isHighSurrogate()) {
+        start.chop(1);
+    }
+    return "The plan file path beginning \"" + QDir::toNativeSeparators(start).toStdString() +
+           "...\" was not opened: it is " + std::to_string(bytes) +
+           " bytes long, longer than the system's limit of " + std::to_string(kLongestPath) +
+           " bytes.";
+}
+
 // Why the plan file at path cannot be opened before its bytes are read, in words that name
 // the path; nullopt when it can be read.
 std::optional<std::string> PlanFileProblem(const QString& path) {
-    const QFileInfo file(path);
     const std::string shown = "\"" + QDir::toNativeSeparators(path).toStdString() + "\"";
-    if (!file.exists()) {
-        return "The plan file " + shown + " does not exist.";
+    // A pipe without a writer, or a device, would hold open() for good: O_NONBLOCK returns at
+    // once, and fstat tells what was opened.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return "The plan file " + shown + " does not exist.";
+        }
+        return "The plan file " + shown + " cannot be read: " + std::strerror(error) + ".";
     }
-    if (file.isDir()) {
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    ::close(fd);
+    if (known && S_ISDIR(status.st_mode)) {
         return "The plan file " + shown + " cannot be read: it is a folder.";
     }
-    QFile bytes(path);
-    if (!bytes.open(QIODevice::ReadOnly)) {
-        return "The plan file " + shown + " cannot be read: " + bytes.errorString().toStdString() +
-               ".";
+    if (!known || !S_ISREG(status.st_mode)) {
+        return "The plan file " + shown + " cannot be read: it is not a regular file.";
     }
     return std::nullopt;
 }
@@ -280,14 +316,19 @@ std::optional<std::string> PlanFileProblem(const QString& path) {
 } // namespace
 
 void App::OpenDocument(const QString& item) {
+    // A plan that cannot be read is told by its path, before the plan shown is asked about; the
+    // plan shown stays.
+    std::optional<std::string> problem = OverlongPathProblem(item);
+    if (!problem) {
+        problem = PlanFileProblem(item);
+    }
+    if (problem) {
+        std::fprintf(stderr, "velquin: %s\n", problem->c_str());
+        ShowMessage(*problem);
+        return;
+    }
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
     if (auto* view = dynamic_cast<PlanView*>(plan); view && view->MayReplacePlan()) {
-        // A plan that cannot be read is told by its path; the plan shown stays.
-        if (const std::optional<std::string> problem = PlanFileProblem(item)) {
-            std::fprintf(stderr, "velquin: %s\n", problem->c_str());
-            ShowMessage(*problem);
-            return;
-        }
         view->OpenFile(item);
     }
 }

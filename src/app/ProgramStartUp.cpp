@@ -45,8 +45,9 @@ std::unique_ptr<RunningCopy> gRunningCopy;
 // exposure of the program; it removes itself when it has reported.
 class StartUpReport : public QObject {
 public:
+    // Owned by the application as well, for a run that ends before the report is written.
     StartUpReport(QWidget* plan, QElapsedTimer sinceEntry, bool quit)
-        : plan_(plan), sinceEntry_(sinceEntry), quit_(quit) {
+        : QObject(QCoreApplication::instance()), plan_(plan), sinceEntry_(sinceEntry), quit_(quit) {
         QCoreApplication::instance()->installEventFilter(this);
         if (plan_ && plan_->windowHandle() && plan_->windowHandle()->isExposed()) {
             ReportMapped();

@@ -1,5 +1,7 @@
 #include "app/RunningCopy.h"
 
+#include "app/HandOverMessage.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -27,8 +29,6 @@ namespace {
 
 constexpr char kLockName[] = "VelquinRunning.lock";
 constexpr char kSocketName[] = "VelquinRunning.socket";
-// What a later start sends: this line, then each document's path followed by a NUL byte.
-constexpr char kGreeting[] = "Velquin open 1\n";
 // The running copy's answer once it has the documents.
 constexpr char kTaken = '1';
 // No start hands over more than this.
@@ -123,12 +123,7 @@ bool HandOver(const QString& path, const QStringList& documents) {
         connected = ::poll(&wait, 1, RunningCopy::kAnswerMs) == 1 ? 0 : -1;
     }
     if (connected == 0 && PeerIsThisUser(fd)) {
-        std::string message = kGreeting;
-        for (const QString& document : documents) {
-            message += QFile::encodeName(document).toStdString();
-            message.push_back('\0');
-        }
-        if (WriteAll(fd, message, until)) {
+        if (WriteAll(fd, HandOverMessage(documents), until)) {
             ::shutdown(fd, SHUT_WR);
             for (;;) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -156,23 +151,6 @@ bool HandOver(const QString& path, const QStringList& documents) {
     }
     ::close(fd);
     return taken;
-}
-
-QStringList DocumentsIn(const std::string& message) {
-    QStringList documents;
-    std::size_t at = std::strlen(kGreeting);
-    while (at < message.size()) {
-        const std::size_t end = message.find('\0', at);
-        if (end == std::string::npos) {
-            break;
-        }
-        if (end > at) {
-            documents << QFile::decodeName(
-                QByteArray(message.data() + at, static_cast<qsizetype>(end - at)));
-        }
-        at = end + 1;
-    }
-    return documents;
 }
 
 } // namespace
@@ -374,7 +352,7 @@ void RunningCopy::ReadFrom(Connection* connection) {
     }
     // The whole message is in: a start of this program, or nothing to act on.
     const std::string message = std::move(connection->received);
-    const bool understood = message.rfind(kGreeting, 0) == 0;
+    const bool understood = IsHandOverMessage(message);
     if (understood) {
         ::send(connection->fd, &kTaken, 1, MSG_NOSIGNAL);
     }

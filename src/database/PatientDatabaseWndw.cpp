@@ -674,11 +674,21 @@ void PatientDatabaseWndw::AutoDeletePatients() {
             lasts = "They were stored more than " + std::to_string(days) + " days before " +
                     day(found.today);
         }
+        std::string jump;
+        if (found.jumpedFrom.isValid()) {
+            // The clock may have jumped: the day it was last in step with the file is named.
+            jump = ", " + std::to_string(found.jumpedFrom.daysTo(found.today)) + " days after " +
+                   (found.jumpedFrom == found.lastRun ? "the last deletion run, on "
+                                                      : "the latest day a plan was stored on, ") +
+                   day(found.jumpedFrom);
+        }
         question.explanation =
             lasts + ", today by the clock of " +
             (found.onServer ? std::string("the database server") : std::string("this computer")) +
-            ". If that date is wrong, choose Keep and set the clock right. Delete these " +
-            std::to_string(found.due) + " plans from the database?";
+            jump + ". If that date is wrong, choose Keep and set the clock right. " +
+            (found.due == 1
+                 ? std::string("Delete this plan from the database?")
+                 : "Delete these " + std::to_string(found.due) + " plans from the database?");
         // Keep is the action, the default button: Enter keeps the plans.
         question.actionCaption = "Keep";
         question.alternateCaption = "Delete";
@@ -700,7 +710,9 @@ void PatientDatabaseWndw::AutoDeletePatients() {
             gDeletionQuestion.declinedDue = run->due;
         }
         MailCenter::Instance().Report(
-            QStringLiteral("Automatic deletion: %1 old plans kept, not confirmed.").arg(run->due));
+            QStringLiteral("Automatic deletion: %1 old %2 kept, not confirmed.")
+                .arg(run->due)
+                .arg(run->due == 1 ? QStringLiteral("plan") : QStringLiteral("plans")));
         return;
     }
     if (run->deleted == 0) {

@@ -34,6 +34,9 @@
 #include <malloc.h>
 #endif
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Far more pages than any document has; keeps a broken count from running a job for ever.
@@ -320,6 +323,13 @@ void PrintDocument(QWidget* w) {
     const QString partial = target.isEmpty() ? QString() : PartialFileName(target);
     if (!partial.isEmpty()) {
         QFile::remove(partial);
+        // A printed page names the patient: the file is the user's alone from its first byte.
+        // The printer's engine writes into the file made here, which keeps its mode.
+        const int fd = ::open(QFile::encodeName(partial).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
         printer.setOutputFileName(partial);
     }
     const auto endJob = [&printer, &target] {
@@ -377,6 +387,10 @@ void PrintDocument(QWidget* w) {
     endJob();
     if (!partial.isEmpty()) {
         std::error_code failure;
+        std::filesystem::permissions(std::filesystem::path(partial.toStdString()),
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace, failure);
         std::filesystem::rename(std::filesystem::path(partial.toStdString()),
                                 std::filesystem::path(target.toStdString()), failure);
         if (failure) {

@@ -3,12 +3,14 @@
 #include "base/BinaryStream.h"
 #include "base/DateTime.h"
 #include "settings/PrefsClass.h"
+#include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/PlanDocument.h"
 #include "state/PlanState.h"
 #include "storage/AppDatabase.h"
 #include "storage/StoredYes.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <string_view>
 #include <tuple>
 
@@ -328,8 +331,8 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
         }
         conditions = conditions.isEmpty() ? past : conditions + QStringLiteral(" AND ") + past;
     }
-    query.sql = QStringLiteral("SELECT ") + ListColumns() + (server ? QString() : SortKeyColumns()) +
-                QStringLiteral(" FROM Patients");
+    query.sql = QStringLiteral("SELECT ") + ListColumns() +
+                (server ? QString() : SortKeyColumns()) + QStringLiteral(" FROM Patients");
     if (!conditions.isEmpty()) {
         query.sql += QStringLiteral(" WHERE ") + conditions;
     }
@@ -386,7 +389,8 @@ bool FetchConsentingStaff(const PatientListFilter& filter, const QDate& today,
     if (!query.error.isEmpty() || database == nullptr) {
         return false;
     }
-    QString sql = QStringLiteral("SELECT DISTINCT Doctor, Resident, Planner, EmailOK FROM Patients");
+    QString sql =
+        QStringLiteral("SELECT DISTINCT Doctor, Resident, Planner, EmailOK FROM Patients");
     if (!conditions.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + conditions;
     }
@@ -572,6 +576,46 @@ bool DeletionNeedsConfirmation(int due, int stored) {
 
 namespace {
 
+// The file SQLite has open as the local database; none for one held in memory.
+std::optional<std::filesystem::path> OpenLocalFile(AppDatabase* database) {
+    std::optional<SqlRowSet> rows;
+    if (!database->MySQLSelect("AutoDeletePatients",
+                               "SELECT file FROM pragma_database_list WHERE name = 'main'", rows) ||
+        rows->empty()) {
+        return std::nullopt;
+    }
+    const QString file = rows->front().value(0).toString();
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+// Beside the local file: the day of its last deletion run, as its date text.
+std::filesystem::path LastDeletionRunFile(const std::filesystem::path& database) {
+    std::filesystem::path file = database;
+    file += ".last-deletion-run";
+    return file;
+}
+
+// Invalid when there is no record, or none that reads as a day.
+QDate ReadLastDeletionRun(const std::filesystem::path& database) {
+    std::string bytes;
+    if (ReadRegularFile(LastDeletionRunFile(database), bytes, 64) != FileReadStatus::kRead) {
+        return QDate();
+    }
+    const std::optional<QDate> day = ParseDatabaseDate(
+        QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed());
+    return day ? *day : QDate();
+}
+
+// A record that cannot be written leaves the next run to count from the days plans were stored.
+void WriteLastDeletionRun(const std::filesystem::path& database, const QDate& day) {
+    const QByteArray text = (DatabaseDateText(day) + QLatin1Char('\n')).toLatin1();
+    WriteFileAtomically(LastDeletionRunFile(database),
+                        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
 // One pass of the automatic deletion in its own transaction: deletes the old plans unless there
 // are so many that they need a confirmation for more than confirmedDue plans.
 std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int ageDays,
@@ -606,10 +650,9 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
         storedOn << QStringLiteral("MAX(CASE WHEN lower(%1) = '%2' THEN %3 END)")
                         .arg(Slot(n, "Name"), kNotIncluded, date);
     }
-    const QString found =
-        (server ? QStringLiteral("SELECT EXTRACT(EPOCH FROM now()), COUNT(*), ")
-                : QStringLiteral("SELECT COUNT(*), ")) +
-        storedOn.join(QStringLiteral(", ")) + QStringLiteral(" FROM Patients");
+    const QString found = (server ? QStringLiteral("SELECT EXTRACT(EPOCH FROM now()), COUNT(*), ")
+                                  : QStringLiteral("SELECT COUNT(*), ")) +
+                          storedOn.join(QStringLiteral(", ")) + QStringLiteral(" FROM Patients");
     if (!database->MySQLSelect("AutoDeletePatients", found, rows) || rows->empty()) {
         return fail();
     }
@@ -630,7 +673,8 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
         const std::optional<QDate> day = value.metaType().id() == QMetaType::QDate
                                              ? std::optional<QDate>(value.toDate())
                                              : ParseDatabaseDate(value.toString());
-        if (day && day->isValid() && (!result.newestStored.isValid() || *day > result.newestStored)) {
+        if (day && day->isValid() &&
+            (!result.newestStored.isValid() || *day > result.newestStored)) {
             result.newestStored = *day;
         }
     }
@@ -646,6 +690,26 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
         database->MySQLRollback();
         return result;
     }
+    std::optional<std::filesystem::path> localFile;
+    if (!server) {
+        localFile = OpenLocalFile(database);
+        if (localFile) {
+            result.lastRun = ReadLastDeletionRun(*localFile);
+        }
+        QDate from = result.newestStored;
+        if (result.lastRun.isValid() && (!from.isValid() || result.lastRun > from)) {
+            from = result.lastRun;
+        }
+        if (from.isValid() && from.daysTo(result.today) > kForwardJumpDays) {
+            result.jumpedFrom = from;
+        }
+    }
+    // Only a run that judged by a clock in step with the file's days is a deletion run.
+    const auto recordRun = [&result, &localFile] {
+        if (localFile && result.lastRun != result.today) {
+            WriteLastDeletionRun(*localFile, result.today);
+        }
+    };
     const QDate cutoff = result.today.addDays(-AutoDeleteAge(ageDays));
 
     // The text comparison only narrows the rows to read: each is judged below from dates that
@@ -698,9 +762,14 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
     result.due = static_cast<int>(due.size());
     if (due.empty()) {
         database->MySQLRollback();
+        if (!result.jumpedFrom.isValid()) {
+            recordRun();
+        }
         return result;
     }
-    if (DeletionNeedsConfirmation(result.due, result.stored) && result.due > confirmedDue) {
+    const bool ask =
+        DeletionNeedsConfirmation(result.due, result.stored) || result.jumpedFrom.isValid();
+    if (ask && result.due > confirmedDue) {
         database->MySQLRollback();
         result.heldBack = true;
         return result;
@@ -717,6 +786,7 @@ std::optional<OldPlanDeletion> DeleteOldPlansOnce(AppDatabase* database, int age
         return fail();
     }
     result.deleted = result.due;
+    recordRun();
     return result;
 }
 

@@ -30,7 +30,7 @@ struct StoredCourseStart {
 // it is) and its row id, the last tie-break. The server's texts are read exactly as stored and
 // need none of this.
 struct StoredSortKey {
-    QVariant name;          // QByteArray for a text or a blob, the number, or null
+    QVariant name;           // QByteArray for a text or a blob, the number, or null
     bool nameIsText = false; // name holds the bytes of a text
     QVariant key;
     bool keyIsText = false;
@@ -179,6 +179,14 @@ int AutoDeleteAge(int setting);
 // more than a day apart, or when a plan was stored on a day after today (by the computer's
 // clock, or by the server's): the days the plans were stored on are the dates the slots of
 // courses not included carry.
+//
+// The local file has no second clock, so a clock that jumped ahead is caught by the days it
+// leaves behind: the day of the last deletion run (kept beside the file, in
+// "<file>.last-deletion-run") and the latest day a plan was stored on. When today lies more than
+// kForwardJumpDays after the later of the two, every deletion is asked for first, whatever its
+// size. Only a run that judged with no such jump, or whose deletion was confirmed, counts as a
+// deletion run: one declined or with nothing due leaves the day as it was, so a clinic closed
+// for a fortnight is asked once, and a clock gone wrong goes on being asked about.
 enum class ClockDoubt {
     None,
     ClocksDisagree, // the computer's and the server's clock lie more than a day apart
@@ -194,7 +202,11 @@ struct OldPlanDeletion {
     QDate serverDay;       // today by the server's clock; invalid for the local file
     bool onServer = false; // the ages were counted by the server's clock
     ClockDoubt doubt = ClockDoubt::None; // not None: nothing was judged or deleted
-    QDate newestStored;    // the latest day a plan was stored on; invalid when none is known
+    QDate newestStored; // the latest day a plan was stored on; invalid when none is known
+    QDate lastRun;      // the day of the last deletion run on the local file; invalid: none
+    // The later of lastRun and newestStored when today lies more than kForwardJumpDays after it
+    // (the local file only): the deletion is then asked for first. Invalid otherwise.
+    QDate jumpedFrom;
     // The earliest and the latest last fraction of the due plans; invalid when none has one.
     QDate oldestLastFraction;
     QDate newestLastFraction;
@@ -202,12 +214,16 @@ struct OldPlanDeletion {
 // More than this many at once, or more than a tenth of the stored plans (when more than one),
 // is asked for first.
 inline constexpr int kMaxUnaskedDeletions = 20;
+// A local run more than this many days after the last deletion run and the latest day a plan was
+// stored on asks before it deletes anything.
+inline constexpr int kForwardJumpDays = 7;
 bool DeletionNeedsConfirmation(int due, int stored);
-// Deletes the old plans in one transaction. When DeletionNeedsConfirmation holds, nothing is
-// deleted until confirm(run), asked with no transaction open and given what was found (due,
-// stored, today and the due plans' last fractions), says yes; the plans are then judged again
-// and deleted when no more than those asked about are due. None when nothing could be done (no
-// connection, a database failure: the layer has said so).
+// Deletes the old plans in one transaction. When DeletionNeedsConfirmation holds, or the local
+// file's clock jumped ahead, nothing is deleted until confirm(run), asked with no transaction
+// open and given what was found (due, stored, today, the due plans' last fractions, the day a
+// jump came from), says yes; the plans are then judged again and deleted when no more than those
+// asked about are due. None when nothing could be done (no connection, a database failure: the
+// layer has said so).
 using ConfirmDeletion = std::function<bool(const OldPlanDeletion& found)>;
 std::optional<OldPlanDeletion> DeleteOldStoredPlans(int ageDays, const ConfirmDeletion& confirm);
 // Why a run with a doubtful clock deleted nothing, naming the dates, for the status line; empty

@@ -619,7 +619,7 @@ TEST_F(DatabaseWindowTest, HourlyTicksDeleteOldPlansAndDeferWhilePreferencesAreO
 TEST_F(DatabaseWindowTest, TheDeletionQuestionKeepsByDefaultAndNamesItsDay) {
     Store("Old", {{"Lung", "2023-11-01"}}, "Ames", true, "2023-11-01");
     Store("Older", {{"Skin", "2023-10-02"}}, "Ames", true, "2023-10-01");
-    Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2023-11-01");
+    Store("New", {{"Lung", "2024-02-27"}}, "Ames", true, "2024-02-20");
     gPrefs.autoDelete = true;
     gPrefs.autoDeleteDays = 30;
     answer = DialogButton::Action; // the default button: Enter
@@ -653,6 +653,41 @@ TEST_F(DatabaseWindowTest, TheDeletionQuestionKeepsByDefaultAndNamesItsDay) {
         window->show();
         EXPECT_TRUE(window->grab().save(folder + "/patient-database-clock-doubt.png"));
     }
+}
+
+// A clock that jumped ahead of the local file's days asks even for one plan of many, naming the
+// day it counted from and the day the clock was last in step with the file; kept, it is not
+// asked again that day.
+TEST_F(DatabaseWindowTest, AClockAheadOfTheLocalFilesDaysAsksOnceADay) {
+    for (int n = 0; n < 10; ++n) {
+        Store(QStringLiteral("New%1").arg(n), {{"Lung", "2024-04-01"}});
+    }
+    Store("Old", {{"Lung", "2024-01-15"}}, "Ames", true, "2024-01-10");
+    gPrefs.autoDelete = true;
+    gPrefs.autoDeleteDays = 30;
+    answer = DialogButton::Action; // the default button: Keep
+    RunMinuteTick();
+    // The plans were stored on 2024-02-20; the clock reads 2024-03-16, 25 days later.
+    SetAt(2024, 3, 16, 9, 0);
+    RunMinuteTick();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].actionCaption, "Keep");
+    EXPECT_EQ(requests[0].message,
+              "Automatic deletion would delete 1 of the 11 stored plans at once.");
+    EXPECT_EQ(requests[0].explanation,
+              "Their last fraction was on 2024-01-15, more than 30 days before 2024-03-16, today "
+              "by the clock of this computer, 25 days after the latest day a plan was stored on, "
+              "2024-02-20. If that date is wrong, choose Keep and set the clock right. Delete "
+              "this plan from the database?");
+    SetAt(2024, 3, 16, 10, 0);
+    RunMinuteTick();
+    EXPECT_EQ(requests.size(), 1u);
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientList({}, QDate(2024, 3, 16), rows, nullptr));
+    EXPECT_EQ(rows.size(), 11u);
+    EXPECT_EQ(MailCenter::Instance().LastStatus(),
+              "Automatic deletion: 1 old plan kept, not confirmed.");
+    EXPECT_TRUE(messages.empty());
 }
 
 // Deleting many plans at once waits for the user's answer; declined, it is not asked again that

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -125,17 +126,18 @@ protected:
     testservers::SmtpServer smtp;
 };
 
-TEST_F(ScheduledMailStoppedServerTest, AMailingThatCouldNotReadItsRowsIsRetriedOnceTheServerIsBack) {
+TEST_F(ScheduledMailStoppedServerTest,
+       AMailingThatCouldNotReadItsRowsIsRetriedOnceTheServerIsBack) {
     gRemoteConnected = database->ConnectToRemoteDatabase();
     ASSERT_TRUE(gRemoteConnected) << Messages();
-    ASSERT_TRUE(database->MyInsertRecord(
-        "Patients", StoredPatientRow({.name = "Alder",
-                                      .doctor = "Ames",
-                                      .resident = "Rex",
-                                      .emailOK = true,
-                                      .cc = "",
-                                      .courses = {{"Main", "2024-02-27"}},
-                                      .notIncludedOn = "2024-02-20"})))
+    ASSERT_TRUE(
+        database->MyInsertRecord("Patients", StoredPatientRow({.name = "Alder",
+                                                               .doctor = "Ames",
+                                                               .resident = "Rex",
+                                                               .emailOK = true,
+                                                               .cc = "",
+                                                               .courses = {{"Main", "2024-02-27"}},
+                                                               .notIncludedOn = "2024-02-20"})))
         << Messages();
     ASSERT_NO_FATAL_FAILURE(mailtest::UseLoopbackMail(smtp));
     const std::string subject = "Stopped server " + std::to_string(::getpid());
@@ -158,9 +160,9 @@ TEST_F(ScheduledMailStoppedServerTest, AMailingThatCouldNotReadItsRowsIsRetriedO
     ScheduledMailTick();
     EXPECT_TRUE(messages.empty()) << Messages();
     EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 0u);
-    EXPECT_EQ(MailCenter::Instance().LastStatus(),
-              "Daily e-mail: could not read the patients of Ames; trying again in a minute, "
-              "retry 1 of 3.");
+    EXPECT_EQ(
+        MailCenter::Instance().LastStatus(),
+        "Daily e-mail: could not read the patients of Ames; next try at 10:01, last at 10:45.");
 
     ASSERT_TRUE(Cluster("pg-resume"));
     QCoreApplication::processEvents();
@@ -173,6 +175,93 @@ TEST_F(ScheduledMailStoppedServerTest, AMailingThatCouldNotReadItsRowsIsRetriedO
     At(10, 2);
     ScheduledMailTick();
     EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 1u);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+// The server away for five minutes from the tick of the mailing's hour: the tries at 10:00, 10:01
+// and 10:03 find it stopped, the one at 10:07 finds it back. Each person is mailed once, whatever
+// the ticks that follow in the hour.
+TEST_F(ScheduledMailStoppedServerTest, AnOutageOfMinutesDoesNotCostTheDaysSchedules) {
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    for (const char* name : {"Alder", "Birch"}) {
+        ASSERT_TRUE(database->MyInsertRecord("Patients",
+                                             StoredPatientRow({.name = name,
+                                                               .doctor = "Ames",
+                                                               .resident = "Rex",
+                                                               .emailOK = true,
+                                                               .cc = "",
+                                                               .courses = {{"Main", "2024-02-27"}},
+                                                               .notIncludedOn = "2024-02-20"})))
+            << Messages();
+    }
+    ASSERT_NO_FATAL_FAILURE(mailtest::UseLoopbackMail(smtp));
+    const std::string subject = "Outage " + std::to_string(::getpid());
+    gPrefs.emailSubject = subject;
+    gPrefs.emailFromAddress = "velquin@clinic.test";
+    gPrefs.emailEnable = true;
+    gPrefs.emailTime = 10;
+    gPrefs.numDays = 7;
+    const auto person = [](const char* name, const char* address) {
+        PersonClass made;
+        made.name = name;
+        made.email = true;
+        made.mailDays = "23456";
+        made.address = address;
+        return made;
+    };
+    gDoctors.persons = {person("Ames", "ames@clinic.test")};
+    gDoctors.numPersons = 1;
+    gResidents.persons = {person("Rex", "rex@clinic.test")};
+    gResidents.numPersons = 1;
+    messages.clear();
+
+    ASSERT_TRUE(Cluster("pg-pause"));
+    std::vector<int> tries;
+    for (int minute = 0; minute <= 59; ++minute) {
+        if (minute == 5) {
+            ASSERT_TRUE(Cluster("pg-resume"));
+        }
+        At(10, minute);
+        const QString before = MailCenter::Instance().LastStatus();
+        ScheduledMailTick();
+        mailtest::WaitUntilIdle(30000);
+        if (MailCenter::Instance().LastStatus() != before) {
+            tries.push_back(minute);
+        }
+    }
+    EXPECT_EQ(tries, (std::vector<int>{0, 1, 3, 7}));
+    const std::vector<std::string> sent = mailtest::Delivered(smtp, subject);
+    ASSERT_EQ(sent.size(), 2u) << MailCenter::Instance().LastStatus().toStdString();
+    std::vector<std::string> to;
+    for (const std::string& message : sent) {
+        to.push_back(mailtest::Header(message, "X-Envelope-To"));
+    }
+    std::sort(to.begin(), to.end());
+    EXPECT_EQ(to, (std::vector<std::string>{"ames@clinic.test", "rex@clinic.test"}));
+    EXPECT_TRUE(messages.empty()) << Messages();
+
+    // The next day the server stays away the whole hour: the status line says when the tries end
+    // and, after the last, that none follows.
+    ASSERT_TRUE(Cluster("pg-pause"));
+    const double nextDay = DateTime::FromLocal(2024, 2, 27, 10, 0).SecondsFrom1970();
+    std::vector<std::string> statuses;
+    for (int minute = 0; minute <= 59; ++minute) {
+        const double seconds = nextDay + 60.0 * minute;
+        SetClock([seconds] { return seconds; });
+        const QString before = MailCenter::Instance().LastStatus();
+        ScheduledMailTick();
+        mailtest::WaitUntilIdle(30000);
+        if (MailCenter::Instance().LastStatus() != before) {
+            statuses.push_back(MailCenter::Instance().LastStatus().toStdString());
+        }
+    }
+    ASSERT_EQ(statuses.size(), 7u);
+    EXPECT_EQ(statuses.front(), "Daily e-mail: could not read the patients of Ames, Rex; next try "
+                                "at 10:01, last at 10:45.");
+    EXPECT_EQ(statuses.back(), "Daily e-mail: could not read the patients of Ames, Rex; gave up "
+                               "at 10:45 after 7 tries.");
+    EXPECT_EQ(mailtest::Delivered(smtp, subject).size(), 2u);
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 

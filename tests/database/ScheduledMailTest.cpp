@@ -376,9 +376,9 @@ TEST_F(ScheduledMailTest, ATimedRunThatCouldNotReadItsRowsIsRetried) {
     RunMinuteTick();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Delivered().size(), 0u);
-    EXPECT_EQ(MailCenter::Instance().LastStatus(),
-              "Daily e-mail: could not read the patients of Ames; trying again in a minute, "
-              "retry 1 of 3.");
+    EXPECT_EQ(
+        MailCenter::Instance().LastStatus(),
+        "Daily e-mail: could not read the patients of Ames; next try at 10:31, last at 10:45.");
     // Sent by hand meanwhile: after the database's own message, one names who got nothing.
     messages.clear();
     EXPECT_EQ(RunScheduledMailing("2", true), 0);
@@ -399,9 +399,10 @@ TEST_F(ScheduledMailTest, ATimedRunThatCouldNotReadItsRowsIsRetried) {
     EXPECT_TRUE(messages.empty());
 }
 
-// A timed run that delivered nothing is tried again at the next ticks of the hour, three times
-// at most, and the status line says so; one that delivered is not repeated.
-TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedWithinTheHourAtMostThreeTimes) {
+// A timed run that delivered nothing is tried again after 1, 2, 4 and 8 minutes, then every
+// quarter of an hour while the configured hour lasts, and the status line says when the next and
+// the last try come; one that delivered is not repeated.
+TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedOverTheHour) {
     UseMailServer();
     gPrefs.emailEnable = true;
     gPrefs.emailTime = 10;
@@ -413,7 +414,7 @@ TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedWithinTheHourAtMostThreeTimes)
     probe.close();
     const std::string open = gPrefs.smtpPort;
 
-    // Down at the run and at the first retry, up for the second.
+    // Down at the run and at the first retry, up for the second, which comes two minutes later.
     gPrefs.smtpPort = closed;
     SetAt(2024, 2, 26, 10, 30);
     RunMinuteTick();
@@ -422,40 +423,54 @@ TEST_F(ScheduledMailTest, AFailedTimedRunIsRetriedWithinTheHourAtMostThreeTimes)
     EXPECT_EQ(status.rfind("Daily e-mail: nothing was delivered (Not sent to Ames@clinic.test", 0),
               0u)
         << status;
-    EXPECT_NE(status.find("retry 1 of 3"), std::string::npos) << status;
+    EXPECT_NE(status.find("; next try at 10:31, last at 10:45."), std::string::npos) << status;
     SetAt(2024, 2, 26, 10, 31);
     RunMinuteTick();
     EXPECT_EQ(Delivered().size(), 0u);
     status = MailCenter::Instance().LastStatus().toStdString();
-    EXPECT_NE(status.find("retry 2 of 3"), std::string::npos) << status;
+    EXPECT_NE(status.find("; next try at 10:33, last at 10:45."), std::string::npos) << status;
     gPrefs.smtpPort = open;
     SetAt(2024, 2, 26, 10, 32);
     RunMinuteTick();
-    EXPECT_EQ(Delivered().size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_EQ(Delivered().size(), 0u);
     SetAt(2024, 2, 26, 10, 33);
     RunMinuteTick();
-    EXPECT_EQ(Delivered().size(), 1u);
-
-    // The next day it never gets through: three retries, then no more that day.
-    gPrefs.smtpPort = closed;
-    for (int minute = 30; minute <= 33; ++minute) {
-        SCOPED_TRACE(minute);
-        SetAt(2024, 2, 27, 10, minute);
-        RunMinuteTick();
-        EXPECT_EQ(Delivered().size(), 1u);
-    }
-    status = MailCenter::Instance().LastStatus().toStdString();
-    EXPECT_NE(status.find("after 3 retries; no further try today."), std::string::npos) << status;
-    gPrefs.smtpPort = open;
-    SetAt(2024, 2, 27, 10, 34);
+    EXPECT_EQ(Delivered().size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    SetAt(2024, 2, 26, 10, 34);
     RunMinuteTick();
     EXPECT_EQ(Delivered().size(), 1u);
 
-    // A failure late in the hour is not retried after it.
+    // The next day it never gets through: tried at 10:00, 10:01, 10:03, 10:07, 10:15, 10:30 and
+    // 10:45 of the minute ticks, then no more that day.
+    gPrefs.smtpPort = closed;
+    std::vector<std::string> tries;
+    for (int minute = 0; minute <= 59; ++minute) {
+        SetAt(2024, 2, 27, 10, minute);
+        const QString before = MailCenter::Instance().LastStatus();
+        RunMinuteTick();
+        mailtest::WaitUntilIdle(30000);
+        if (MailCenter::Instance().LastStatus() != before) {
+            tries.push_back(std::to_string(minute));
+        }
+    }
+    EXPECT_EQ(tries, (std::vector<std::string>{"0", "1", "3", "7", "15", "30", "45"}));
+    status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(status.find("; gave up at 10:45 after 7 tries."), std::string::npos) << status;
+    EXPECT_EQ(Delivered().size(), 1u);
+    gPrefs.smtpPort = open;
+    SetAt(2024, 2, 27, 11, 0);
+    RunMinuteTick();
+    EXPECT_EQ(Delivered().size(), 1u);
+
+    // A failure late in the hour is not retried after it (Alder's course has started by then:
+    // the schedule would be of Birch).
+    StorePatient({"Birch", "Ames", "Rex", true, "", "2024-03-01"});
     gPrefs.smtpPort = closed;
     SetAt(2024, 2, 29, 10, 59);
     RunMinuteTick();
     EXPECT_EQ(Delivered().size(), 1u);
+    status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(status.find("; gave up at 10:59 after one try."), std::string::npos) << status;
     gPrefs.smtpPort = open;
     SetAt(2024, 2, 29, 11, 0);
     RunMinuteTick();
@@ -608,6 +623,13 @@ TEST_F(ScheduledMailTest, Screenshot) {
     EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-busy.png"));
     EXPECT_EQ(Delivered().size(), 2u);
     EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-sent.png"));
+    // The longest status lines of the timed mailing's tries.
+    MailCenter::Instance().Report(QStringLiteral("Daily e-mail: could not read the patients of "
+                                                 "Ames, Rex; next try at 10:07, last at 10:45."));
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-retry.png"));
+    MailCenter::Instance().Report(QStringLiteral(
+        "Daily e-mail: could not read the patients of Ames, Rex; gave up at 10:45 after 7 tries."));
+    EXPECT_TRUE(window->grab().save(folder + "/patient-database-mail-gave-up.png"));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList FooterPages(const QString& pdf) {
@@ -131,6 +133,31 @@ TEST_F(PrintDriverTest, PrintsThePlanToPdfWithThePageBoxFooterAndPatientLines) {
     EXPECT_TRUE(Ink(page, QRect(300, 762, 1, 1)));
     EXPECT_FALSE(Ink(page, QRect(0, 764, 612, 28)));
     EXPECT_TRUE(Ink(page, QRect(52, 732, 28, 26))) << "the logo";
+}
+
+// A printed page names the patient: the file is the user's alone, like a plan file, whatever the
+// umask, and also when it replaces a file that others could read.
+TEST_F(PrintDriverTest, APrintedFileIsTheUsersAlone) {
+    gPatient.name = "Ann Example";
+    const mode_t before = ::umask(022);
+    for (bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing);
+        QFile::remove(answers.pdfFile);
+        if (replacing) {
+            QFile old(answers.pdfFile);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(answers.pdfFile).constData(), 0644), 0);
+        }
+        PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(answers.pdfFile).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_TRUE(PdfTools::PageText(answers.pdfFile, 1).contains("Ann Example"));
+    }
+    ::umask(before);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PrintDriverTest, PrintsTheChosenRangeForEachCopyInTurn) {

@@ -168,7 +168,13 @@ TEST_P(OldPlans, APlanGoesOnlyWhenItsLastFractionIsMoreThanTheDaysPast) {
     const QStringList all = Left();
 
     // 30 days after the start, while it runs: the starts were all past the limit, not its end.
-    for (const QDate& today : {QDate(2024, 2, 26), QDate(2024, 3, 21), QDate(2024, 4, 20)}) {
+    // From the day the plans were stored on, the run comes every day, as the hourly timer of a
+    // clinic's computer runs it.
+    std::vector<QDate> days = {QDate(2024, 2, 26)};
+    for (QDate day(2024, 3, 1); day <= QDate(2024, 4, 20); day = day.addDays(1)) {
+        days.push_back(day);
+    }
+    for (const QDate& today : days) {
         SetToday(today);
         const std::optional<OldPlanDeletion> run = Run(30);
         ASSERT_TRUE(run) << Messages();
@@ -215,7 +221,7 @@ TEST_P(OldPlans, TheLimitCountsCalendarDaysAndAPlanStoredAgainStays) {
 TEST_P(OldPlans, ARowThatCannotBeReadIsNeverDeleted) {
     for (int n = 0; n < 10; ++n) {
         StorePlan(QStringLiteral("Recent%1").arg(n), {{QDate(2024, 5, 1), QDate(2024, 6, 30)}},
-                  QDate(2024, 4, 1));
+                  QDate(2024, 5, 31));
     }
     StorePlan("Old", {{QDate(2023, 1, 2), QDate(2023, 2, 10)}}, QDate(2023, 1, 1));
     // Old start dates, but no document, or one that is not a plan.
@@ -309,8 +315,8 @@ TEST_P(OldPlans, AClockThatLooksWrongDeletesNothing) {
     if (GetParam() == Where::Server) {
         const struct {
             QDate computer, server;
-        } apart[] = {{today, today.addDays(40)}, {today.addDays(40), today},
-                     {today, today.addDays(2)}};
+        } apart[] = {
+            {today, today.addDays(40)}, {today.addDays(40), today}, {today, today.addDays(2)}};
         for (const auto& clocks : apart) {
             SetClocks(clocks.computer, clocks.server);
             const std::optional<OldPlanDeletion> run = Run(30, true);
@@ -362,7 +368,8 @@ TEST_P(OldPlans, AClockThatLooksWrongDeletesNothing) {
 // fractions.
 TEST_P(OldPlans, TheQuestionIsGivenTheDayAndTheLastFractions) {
     StorePlan("A", {{QDate(2023, 1, 2), QDate(2023, 2, 10)}}, QDate(2023, 1, 1));
-    StorePlan("B", {{QDate(2023, 3, 1), QDate(2023, 4, 28)}, {QDate(2023, 5, 1), QDate(2023, 5, 12)}},
+    StorePlan("B",
+              {{QDate(2023, 3, 1), QDate(2023, 4, 28)}, {QDate(2023, 5, 1), QDate(2023, 5, 12)}},
               QDate(2023, 2, 1));
     StorePlan("C", {{QDate(2024, 4, 1), QDate(2024, 5, 1)}}, QDate(2024, 2, 1));
     SetToday(QDate(2024, 3, 1));
@@ -402,6 +409,124 @@ TEST(OldPlanRules, ManyAtOnceOrMoreThanATenthIsAskedFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Database, OldPlans, ::testing::Values(Where::LocalFile, Where::Server),
+                         WhereName);
+
+// The local file has only the computer's clock: a clock that jumped ahead is caught by the day of
+// the last deletion run and the latest day a plan was stored on.
+class OldPlansOnTheLocalFile : public OldPlans {};
+
+// 57 plans stored with the right clock on 2024-03-01, then the clock 20 days ahead. The limit is
+// then 2024-02-20 (2024-03-21 less 30 days: 21 days back to the end of February, 9 more into it):
+// five plans would go, 5 of 57 being too few to be asked about by their number, among them two
+// that ended 29 and 30 days before the true day.
+TEST_P(OldPlansOnTheLocalFile, AClockTwentyDaysAheadAsksFirstNamingTheDayItCountsFrom) {
+    const QDate today(2024, 3, 1);
+    for (int n = 0; n < 52; ++n) {
+        StorePlan(QStringLiteral("Running%1").arg(n, 2, 10, QLatin1Char('0')),
+                  {{QDate(2024, 2, 15), QDate(2024, 4, 10)}}, today);
+    }
+    // Leap year: 1 February is 29 days before 1 March, 31 January 30 days.
+    for (const auto& [name, last] : {std::pair{"Day30", QDate(2024, 1, 31)},
+                                     {"Day29", QDate(2024, 2, 1)},
+                                     {"Feb05", QDate(2024, 2, 5)},
+                                     {"Feb10", QDate(2024, 2, 10)},
+                                     {"Feb19", QDate(2024, 2, 19)}}) {
+        StorePlan(name, {{QDate(2024, 1, 2), last}}, QDate(2024, 1, 1));
+    }
+    const QStringList all = Left();
+    ASSERT_EQ(all.size(), 57);
+
+    // The run of the true day deletes nothing and counts as the last run.
+    SetToday(today);
+    std::optional<OldPlanDeletion> run = Run(30);
+    ASSERT_TRUE(run) << Messages();
+    EXPECT_EQ(run->due, 0);
+    EXPECT_FALSE(run->jumpedFrom.isValid());
+
+    // 20 days ahead: asked, and kept when the answer is Keep; declined, the run does not count,
+    // so the next run asks again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SetToday(today.addDays(20));
+        run = Run(30, false);
+        ASSERT_TRUE(run) << Messages();
+        ASSERT_EQ(asked.size(), 1u) << attempt;
+        EXPECT_EQ(asked[0].due, 5);
+        EXPECT_EQ(asked[0].stored, 57);
+        EXPECT_EQ(asked[0].today, today.addDays(20));
+        EXPECT_EQ(asked[0].lastRun, today);
+        EXPECT_EQ(asked[0].newestStored, today);
+        EXPECT_EQ(asked[0].jumpedFrom, today);
+        EXPECT_EQ(asked[0].newestLastFraction, QDate(2024, 2, 19));
+        EXPECT_TRUE(run->heldBack);
+        EXPECT_EQ(run->deleted, 0);
+        EXPECT_EQ(Left(), all);
+    }
+
+    // The clock set right again: nothing is due, nothing is asked.
+    SetToday(today);
+    run = Run(30, false);
+    ASSERT_TRUE(run) << Messages();
+    EXPECT_EQ(run->due, 0);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(run->lastRun, today);
+    // A week on is no jump: the plans that ended more than 30 days before 2024-03-08 (limit
+    // 2024-02-07: Day30, Day29 and Feb05) go, three of 57 without a question.
+    SetToday(today.addDays(7));
+    run = Run(30, false);
+    ASSERT_TRUE(run) << Messages();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(run->jumpedFrom.isValid());
+    EXPECT_EQ(run->deleted, 3);
+    EXPECT_EQ(Left().size(), 54);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+// A clinic closed for a fortnight: the first run after it is asked about once, even for one plan;
+// confirmed, that run counts, and the runs after it delete as usual without asking.
+TEST_P(OldPlansOnTheLocalFile, AClinicClosedForAFortnightIsAskedOnce) {
+    for (int n = 0; n < 10; ++n) {
+        StorePlan(QStringLiteral("Later%1").arg(n), {{QDate(2024, 4, 1), QDate(2024, 5, 10)}},
+                  QDate(2024, 3, 1));
+    }
+    StorePlan("EndsEarly", {{QDate(2024, 1, 2), QDate(2024, 2, 15)}}, QDate(2024, 1, 1));
+    StorePlan("EndsLater", {{QDate(2024, 1, 2), QDate(2024, 2, 22)}}, QDate(2024, 1, 1));
+
+    // Open every day of the first week of March: each run counts, none asks.
+    std::optional<OldPlanDeletion> run;
+    for (QDate day(2024, 3, 1); day <= QDate(2024, 3, 8); day = day.addDays(1)) {
+        SetToday(day);
+        run = Run(30, true);
+        ASSERT_TRUE(run) << Messages();
+        EXPECT_FALSE(run->jumpedFrom.isValid()) << day.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(questions.empty());
+    }
+    EXPECT_EQ(run->lastRun, QDate(2024, 3, 7));
+
+    // Closed from 2024-03-09, open again on 2024-03-23: 15 days after the last run. The limit is
+    // 2024-02-22 (23 days back to 29 February, then 7): EndsEarly is due, one of 12.
+    SetToday(QDate(2024, 3, 23));
+    run = Run(30, true);
+    ASSERT_TRUE(run) << Messages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].jumpedFrom, QDate(2024, 3, 8));
+    EXPECT_EQ(asked[0].lastRun, QDate(2024, 3, 8));
+    EXPECT_EQ(asked[0].due, 1);
+    EXPECT_EQ(run->deleted, 1);
+    EXPECT_FALSE(Left().contains("EndsEarly"));
+    // The hourly runs of that day and the next ask nothing; on 2024-03-24 (limit 2024-02-23)
+    // EndsLater goes without a question.
+    for (const QDate& day : {QDate(2024, 3, 23), QDate(2024, 3, 24)}) {
+        SetToday(day);
+        run = Run(30, false);
+        ASSERT_TRUE(run) << Messages();
+        EXPECT_TRUE(questions.empty()) << day.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ(run->deleted, 1);
+    EXPECT_EQ(Left().size(), 10);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, OldPlansOnTheLocalFile, ::testing::Values(Where::LocalFile),
                          WhereName);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -20,13 +21,18 @@ namespace {
 bool gMailingRuns = false;
 
 // A timed mailing that delivered none of its messages, or could not read the patients of some
-// persons, does not count as the day's run: it is tried again at the next tick of the same hour
-// (for those persons alone when only reading failed), at most kTimedRetries times.
-constexpr int kTimedRetries = 3;
+// persons, does not count as the day's run: it is tried again (for those persons alone when only
+// reading failed) after 1, 2, 4 and 8 minutes and then every quarter of an hour, for as long as
+// the configured hour lasts, so that a database or mail server away for some minutes does not
+// cost the day's schedules.
+constexpr int kLongestRetryMinutes = 15;
 struct TimedRetry {
     int32_t day = 0;
     int failures = 0;
     bool due = false;
+    // The first try of the day and the time of the next one, each at the start of its minute.
+    double firstTry = 0;
+    double nextTry = 0;
     // The next try is for these persons alone; none: for everybody.
     std::optional<std::vector<StaffMember>> only;
 };
@@ -40,22 +46,59 @@ void AddPersons(std::vector<StaffMember>& to, const std::vector<StaffMember>& pe
     }
 }
 
-// Counts a failed try and says in the status line what comes next.
+double StartOfMinute(double seconds) {
+    return std::floor(seconds / 60) * 60;
+}
+
+// The wait before the next try after the given number of failed tries.
+double RetryDelaySeconds(int failures) {
+    const int minutes = failures >= 5 ? kLongestRetryMinutes : 1 << std::max(failures - 1, 0);
+    return 60.0 * std::min(minutes, kLongestRetryMinutes);
+}
+
+// Whether a try at seconds still falls into the mailing's hour of the day of the first try.
+bool InTheMailingsHour(double seconds) {
+    const DateTime at(seconds);
+    const DateTime first(gTimedRetry.firstTry);
+    return at.Hour() == std::clamp<int32_t>(gPrefs.emailTime, 0, 23) && at.Day() == first.Day() &&
+           at.Month() == first.Month() && at.Year() == first.Year();
+}
+
+QString ClockText(double seconds) {
+    const DateTime at(seconds);
+    return QStringLiteral("%1:%2")
+        .arg(at.Hour(), 2, 10, QLatin1Char('0'))
+        .arg(at.Minute(), 2, 10, QLatin1Char('0'));
+}
+
+// Counts a failed try, plans the next one and says in the status line when it comes and when the
+// last one will be, or that this was the last.
 void CountFailure(const QString& what) {
     ++gTimedRetry.failures;
-    gTimedRetry.due = gTimedRetry.failures <= kTimedRetries;
+    const double failedAt = StartOfMinute(DateTime::Now().SecondsFrom1970());
+    const double next = failedAt + RetryDelaySeconds(gTimedRetry.failures);
+    gTimedRetry.due = InTheMailingsHour(next);
     if (gTimedRetry.due) {
+        gTimedRetry.nextTry = next;
+        double last = next;
+        for (int failures = gTimedRetry.failures + 1;; ++failures) {
+            const double after = last + RetryDelaySeconds(failures);
+            if (!InTheMailingsHour(after)) {
+                break;
+            }
+            last = after;
+        }
         MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: %1; trying again in a minute, retry %2 of %3.")
-                .arg(what)
-                .arg(gTimedRetry.failures)
-                .arg(kTimedRetries));
+            QStringLiteral("Daily e-mail: %1; next try at %2, last at %3.")
+                .arg(what, ClockText(next), ClockText(last)));
     } else {
         gTimedRetry.only.reset();
+        const QString tries = gTimedRetry.failures == 1
+                                  ? QStringLiteral("one try")
+                                  : QStringLiteral("%1 tries").arg(gTimedRetry.failures);
         MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: %1 after %2 retries; no further try today.")
-                .arg(what)
-                .arg(kTimedRetries));
+            QStringLiteral("Daily e-mail: %1; gave up at %2 after %3.")
+                .arg(what, ClockText(failedAt), tries));
     }
 }
 
@@ -82,8 +125,8 @@ void TimedMailingFinished(int32_t day, int sent, int total,
     } else if (!gTimedRetry.due) {
         gTimedRetry.only = scope;
     }
-    CountFailure(QStringLiteral("nothing was delivered (%1)")
-                     .arg(MailCenter::Instance().LastStatus()));
+    CountFailure(
+        QStringLiteral("nothing was delivered (%1)").arg(MailCenter::Instance().LastStatus()));
 }
 
 QDate ToQDate(const DateTime& day) {
@@ -251,9 +294,8 @@ std::vector<MailMessage> ComposeScheduledMailing(const std::string& weekday, con
     return messages;
 }
 
-int RunScheduledMailing(const std::string& weekday, bool byUser,
-                        MailCenter::BatchFinished finished, std::vector<StaffMember>* unread,
-                        const std::vector<StaffMember>* only) {
+int RunScheduledMailing(const std::string& weekday, bool byUser, MailCenter::BatchFinished finished,
+                        std::vector<StaffMember>* unread, const std::vector<StaffMember>* only) {
     if (gMailingRuns) {
         return -1;
     }
@@ -292,7 +334,8 @@ void ScheduledMailTick() {
     const DateTime now = DateTime::Now();
     const int32_t today = MailDateNumber(ToQDate(now));
     gScheduledEmailSent = gPrefs.lastScheduledEmailDate == today;
-    const bool retry = gScheduledEmailSent && gTimedRetry.day == today && gTimedRetry.due;
+    const bool retry = gScheduledEmailSent && gTimedRetry.day == today && gTimedRetry.due &&
+                       now.SecondsFrom1970() >= gTimedRetry.nextTry;
     if (!gPrefs.emailEnable || (gScheduledEmailSent && !retry) || gMailingRuns) {
         return;
     }
@@ -302,7 +345,8 @@ void ScheduledMailTick() {
     }
     // The day's first run starts afresh.
     if (gTimedRetry.day != today || !gScheduledEmailSent) {
-        gTimedRetry = {today, 0, false, std::nullopt};
+        const double start = StartOfMinute(now.SecondsFrom1970());
+        gTimedRetry = {today, 0, false, start, start, std::nullopt};
     }
     // A retry is for the persons it is due for; the first run of the day for everybody.
     const std::optional<std::vector<StaffMember>> scope =

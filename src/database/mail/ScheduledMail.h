@@ -72,9 +72,10 @@ int RunScheduledMailing(const std::string& weekday, bool byUser,
 
 // The minute timer's check: with scheduled e-mail on, in the configured hour, and no run yet
 // today, runs the mailing and records today as the day of the last run in the preferences. A
-// run that delivered none of its messages is tried again at the next tick of the same hour, at
-// most three times, and the status line says so; so is a run in which the patients of some
-// persons could not be read from the database, for those persons.
+// run that delivered none of its messages is tried again, and so is one in which the patients of
+// some persons could not be read from the database, for those persons alone: after 1, 2, 4 and 8
+// minutes, then every 15 minutes, while the configured hour lasts. The status line says when the
+// next try comes and when the last one will be, and when it has given up for the day.
 void ScheduledMailTick();
 // Today as the preferences keep the day of the last run (yyyymmdd).
 int32_t MailDateNumber(const QDate& day);
