@@ -47,7 +47,7 @@ void SetFieldColors(QWidget* field) {
 
 void VelquinWndw::Layout() {
     VelquinMenuBar::Instance().InstallOn(this);
-    setWindowTitle(QStringLiteral("Velquin Planner for Radiation Therapy"));
+    setWindowTitle(kUntitledPlanTitle + QStringLiteral("[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
