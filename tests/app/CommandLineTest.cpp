@@ -203,29 +203,32 @@ TEST_F(PlansOnTheCommandLine, TheFirstIsOpenedAndTheOthersAreNamed) {
     EndRun();
 }
 
-TEST_F(PlansOnTheCommandLine, AFirstFileThatCannotBeReadIsToldByItsPath) {
+TEST_F(PlansOnTheCommandLine, AFirstFileThatIsMissingIsToldByItsPath) {
     const QString readable = Readable("Jones_7.vqn");
     const QString missing = temp.filePath("plans/Missing_1.vqn");
+    InstallShippedData();
+    RunStartUp({missing, readable});
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->openedFiles.empty());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The plan file \"" + missing.toStdString() + "\" does not exist.",
+                            NotOpened(missing, "\"" + readable.toStdString() + "\"")}));
+    EndRun();
+}
+
+TEST_F(PlansOnTheCommandLine, AFirstFileThatIsAFolderIsToldByItsPath) {
+    const QString readable = Readable("Jones_7.vqn");
     const QString folder = temp.filePath("plans/Folder.vqn");
     ASSERT_TRUE(QDir().mkpath(folder));
     InstallShippedData();
-    const struct {
-        QString first;
-        std::string problem;
-    } cases[] = {
-        {missing, "The plan file \"" + missing.toStdString() + "\" does not exist."},
-        {folder, "The plan file \"" + folder.toStdString() + "\" cannot be read: it is a folder."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first.toStdString());
-        RunStartUp({c.first, readable});
-        ASSERT_NE(plan, nullptr);
-        EXPECT_TRUE(plan->openedFiles.empty());
-        EXPECT_EQ(messages,
-                  (std::vector<std::string>{
-                      c.problem, NotOpened(c.first, "\"" + readable.toStdString() + "\"")}));
-        EndRun();
-    }
+    RunStartUp({folder, readable});
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->openedFiles.empty());
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"The plan file \"" + folder.toStdString() +
+                                            "\" cannot be read: it is a folder.",
+                                        NotOpened(folder, "\"" + readable.toStdString() + "\"")}));
+    EndRun();
 }
 
 } // namespace
