@@ -43,6 +43,8 @@ TEST(PlanWindowInstance, TwoAccessesGiveOneWindowAndOneOpening) {
 
 TEST(PlanWindowInstance, ANewWindowStartsWithEveryFlagClearAndBoundsZero) {
     InitGlobals();
+    // The defaults leave the active course as it was: this test starts on the first.
+    gCourseIndex = 0;
     VelquinWndw window; // constructed, not yet opened
     EXPECT_FALSE(window.InputArmed());
     EXPECT_EQ(window.gABAcuteMin, 0);
