@@ -2,7 +2,7 @@
 # Installs a built tree into a temporary prefix and checks what a clinic's machine gets: the
 # program, its shipped data under share/Velquin, the desktop entry, the icon, the metainfo and
 # the plan file type, found by name and by content in the prefix's MIME database; then that the
-# uninstall leaves nothing of it.
+# uninstall leaves nothing of it, neither files nor the folders made for them.
 # Usage: check-install.sh <build folder> <a plan file the program wrote>
 set -euo pipefail
 build=$1
@@ -11,6 +11,9 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 prefix=$(mktemp -d)
 scratch=$(mktemp -d)
 trap 'rm -rf "$prefix" "$scratch"' EXIT
+# A folder that was there before the install (an empty one of the user's own) stays after the
+# uninstall; the ones the install made go.
+mkdir -p "$prefix/share/icons"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail=0
@@ -27,23 +30,44 @@ for item in VelquinData/VelquinBiology.txt VelquinData/VelquinPresets.txt \
             VelquinStaff/VelquinResidents.txt VelquinUserGuide/Index.htm ReadMe.txt; do
   expect_file "share/Velquin/$item"
 done
-expect_file share/applications/velquin.desktop
+expect_file share/applications/org.velquin.velquin.desktop
 expect_file share/icons/hicolor/scalable/apps/velquin.svg
 expect_file share/mime/packages/velquin.xml
 expect_file share/metainfo/org.velquin.velquin.metainfo.xml
 
-desktop="$prefix/share/applications/velquin.desktop"
+# The desktop entry's file name is the metainfo's id, as the desktop's conventions have it.
+desktop="$prefix/share/applications/org.velquin.velquin.desktop"
 if [[ -f "$desktop" ]]; then
   grep -qx 'Exec=velquin %f' "$desktop" || { echo "desktop entry does not start velquin"; fail=1; }
   grep -qx 'Icon=velquin' "$desktop" || { echo "desktop entry names another icon"; fail=1; }
+  grep -q '^Keywords=.*fractionation;' "$desktop" || { echo "desktop entry has no Keywords"; fail=1; }
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail=1
   fi
 fi
 metainfo="$prefix/share/metainfo/org.velquin.velquin.metainfo.xml"
-if [[ -f "$metainfo" ]] && command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
-    { cat "$scratch/appstream.log"; echo "metainfo does not validate"; fail=1; }
+if [[ -f "$metainfo" ]]; then
+  grep -q '<id>org.velquin.velquin</id>' "$metainfo" || { echo "metainfo has another id"; fail=1; }
+  grep -q '<launchable type="desktop-id">org.velquin.velquin.desktop</launchable>' "$metainfo" ||
+    { echo "metainfo launches another desktop entry"; fail=1; }
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+      { cat "$scratch/appstream.log"; echo "metainfo does not validate"; fail=1; }
+  fi
+  # Its screenshots are the program's own, kept in packaging/screenshots at the size given.
+  shots=0
+  while read -r width height name; do
+    shots=$((shots + 1))
+    shot="$scripts/../packaging/screenshots/$name"
+    if [[ ! -f "$shot" ]]; then
+      echo "metainfo names a screenshot that is not kept: $name"
+      fail=1
+      continue
+    fi
+    size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24])) if d[:8]==b"\x89PNG\r\n\x1a\n" else print("not a PNG")' "$shot")
+    [[ "$size" == "$width $height" ]] || { echo "$name is $size, the metainfo says $width $height"; fail=1; }
+  done < <(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://[^<]*/\([^/<]*\)</image>.*|\1 \2 \3|p' "$metainfo")
+  [[ $shots -eq 2 ]] || { echo "metainfo has $shots screenshots, not 2"; fail=1; }
 fi
 
 # The plan file type: the install built the prefix's MIME database; a plan is known by its
@@ -87,4 +111,8 @@ while IFS= read -r file || [[ -n "$file" ]]; do
 done <"$scratch/manifest"
 [[ ! -e "$prefix/share/Velquin" ]] || { echo "left after uninstall: share/Velquin"; fail=1; }
 [[ ! -e "$prefix/share/mime" ]] || { echo "left after uninstall: share/mime"; fail=1; }
+# The folders the install made are gone, the one that was there before stays.
+left=$(cd "$prefix" && find . -mindepth 1 ! -path ./share ! -path ./share/icons | sed 's|^\./||')
+[[ -z "$left" ]] || { echo "left after uninstall:" $left; fail=1; }
+[[ -d "$prefix/share/icons" ]] || { echo "uninstall removed a folder it did not make: share/icons"; fail=1; }
 exit $fail

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Removes what the last make install put under its prefix, as its install manifest lists it:
 # the program, the shipped data, the desktop entry, the icon, the file type and the metainfo.
-# Folders the install made and left empty go too, and the MIME database of the prefix is built
+# Folders the install made and left empty go too (the shipped data's tree, and every folder the
+# install recorded as made), and the MIME database of the prefix is built
 # again without the plan file type.
 # Usage: uninstall.sh <build folder>
 set -euo pipefail
@@ -45,4 +46,14 @@ for mime in "${mime_folders[@]}"; do
     rm -rf -- "$mime"
   fi
 done
+# The folders the install made (its record, install_folders.txt), deepest first, each once it
+# is empty; a folder that was there before the install is not in the record and stays.
+folders="$build/install_folders.txt"
+if [[ -f "$folders" ]]; then
+  while IFS= read -r folder; do
+    [[ "$folder" == /* && -d "$folder" ]] || continue
+    rmdir -- "$folder" 2>/dev/null && echo "removed $folder/" || true
+  done < <(awk 'NF { print length($0) "\t" $0 }' "$folders" | sort -rn | cut -f2-)
+  rm -f -- "$folders"
+fi
 rm -f -- "$manifest"

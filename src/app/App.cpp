@@ -253,9 +253,7 @@ void App::StartUp(const QStringList& documents) {
         // Told once the event loop runs, so that start-up, and the later starts this copy
         // serves, do not wait for the user's answer.
         QTimer::singleShot(0, this, [] { TellOfUnsavedPlanBroughtBack(); });
-        for (const QString& document : documents) {
-            OpenDocument(document);
-        }
+        OpenDocuments(documents);
     } catch (const std::exception& failure) {
         ShowMessage(std::string("An unexpected error occurred: ") + failure.what());
     } catch (...) {
@@ -333,6 +331,27 @@ void App::OpenDocument(const QString& item) {
     }
 }
 
+void App::OpenDocuments(const QStringList& documents) {
+    if (documents.isEmpty()) {
+        return;
+    }
+    OpenDocument(documents.front());
+    if (documents.size() == 1) {
+        return;
+    }
+    std::string others;
+    for (qsizetype i = 1; i < documents.size(); ++i) {
+        others += (i == 1 ? "" : ", ") + std::string("\"") +
+                  QDir::toNativeSeparators(documents[i]).toStdString() + "\"";
+    }
+    const std::string told =
+        "Velquin holds one plan at a time: of the plan files given, only the first (\"" +
+        QDir::toNativeSeparators(documents.front()).toStdString() +
+        "\") is opened. Not opened: " + others + ".";
+    std::fprintf(stderr, "velquin: %s\n", told.c_str());
+    ShowMessage(told);
+}
+
 void App::OpenHandedDocuments(const QStringList& documents) {
     try {
         QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
@@ -341,9 +360,7 @@ void App::OpenHandedDocuments(const QStringList& documents) {
             plan->raise();
             plan->activateWindow();
         }
-        for (const QString& document : documents) {
-            OpenDocument(document);
-        }
+        OpenDocuments(documents);
     } catch (const std::exception& failure) {
         ShowMessage(std::string("An unexpected error occurred: ") + failure.what());
     }

@@ -43,6 +43,9 @@ public:
     void Open();
     // Opens a plan document in the plan window; one that cannot be read is told by its path.
     void OpenDocument(const QString& item);
+    // The documents of one command line or hand-over: the program holds one plan at a time, so
+    // the first is opened and the others, named, are told as not opened.
+    void OpenDocuments(const QStringList& documents);
     // Shut-down: closes the local database file and ends this program's server session.
     void Close();
 
@@ -51,8 +54,8 @@ public:
     void StartUp(const QStringList& documents = {});
     bool StartUpDone() const { return startUpDone; }
     // Plan documents that a later start of the program handed to this one: the plan window is
-    // brought to the front, then each is opened as OpenDocument opens it (asking first when the
-    // plan holds changes not yet saved).
+    // brought to the front, then the first is opened as OpenDocument opens it (asking first when
+    // the plan holds changes not yet saved).
     void OpenHandedDocuments(const QStringList& documents);
 
     // File > Quit: closes every window, each of which may refuse; quits when all have closed.

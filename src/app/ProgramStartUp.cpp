@@ -301,7 +301,7 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MAJOR)
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
-    QApplication::setDesktopFileName(QStringLiteral("velquin"));
+    QApplication::setDesktopFileName(QStringLiteral("org.velquin.velquin"));
     // The icon the install puts in the icon theme, on every window.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velquin")));
     // Qt's own options are gone from the arguments by now: any other option is a mistake.

@@ -120,7 +120,9 @@ void CalendarCourseList::Rebuild() {
                    c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
         SetCellTag(r, kEndColumn, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());
         SetCellText(r, 9, Fmt(CourseDaysShown(c), "###"));
-        SetCellText(r, 10, Fmt(c.TxDaysPerWk, "###"));
+        // The days the course treats on, which the ticked weekdays can make fewer than its
+        // treatment days per week.
+        SetCellText(r, 10, Fmt(TreatedDaysPerWeek(c), "###"));
         SetCellText(r, 11, Fmt(c.gap, "###"));
     }
     // Bold and underline follow the active course; the rows whose look changed repaint.

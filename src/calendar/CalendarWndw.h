@@ -8,6 +8,7 @@
 #include "preview/PrintableWindow.h"
 #include "schedule/CalendarMonth.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -20,6 +21,7 @@ struct MonthFace;
 
 class FieldInput;
 class MonthCanvas;
+class QLabel;
 class QPainter;
 class RegimenClass;
 
@@ -165,6 +167,8 @@ public:
     void ValidateCourse();
     void UpdateButtons();
     void UpdateFields();
+    // A month's holiday names in its label, made to fit (smaller, on two lines) rather than cut.
+    static void ShowHolidayNames(QLabel* label, QFont font, const QString& names);
     void UpdateNF();
     void UpdateCourseName();
     void UpdateDayBoxes();

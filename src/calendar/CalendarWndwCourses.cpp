@@ -10,6 +10,8 @@
 // UpdateCalendarWndw.
 #include "calendar/CalendarWndw.h"
 
+#include "app/PlainToolTip.h"
+
 #include "base/UserAlerts.h"
 #include "calendar/CalendarCourseList.h"
 #include "calendar/MonthCanvas.h"
@@ -59,6 +61,9 @@
 #include <vector>
 
 namespace {
+
+// The size of the holiday names under the months, as the layout gives them.
+constexpr int kHolidayNamesPoints = 10;
 
 constexpr int kPlanSlots = 8;
 // The Course 1 to 8 buttons and the Sunday to Saturday boxes of the treatment week.
@@ -349,6 +354,7 @@ void CalendarWndw::UpdateFields() {
         Get<QLabel>("Month1Holidays"), Get<QLabel>("Month2Holidays"), Get<QLabel>("Month3Holidays"),
         Get<QLabel>("Month4Holidays")};
     QFont font = labels[0]->font();
+    font.setPointSize(kHolidayNamesPoints);
     const std::string family = GetCalendarFontName();
     if (family != "System") {
         font.setFamily(QString::fromStdString(family));
@@ -356,12 +362,35 @@ void CalendarWndw::UpdateFields() {
     for (int slot = 0; slot < 4; ++slot) {
         QLabel* label = labels[static_cast<std::size_t>(slot)];
         const int64_t month = MonthOfSlot(slot);
-        label->setFont(font);
-        label->setText(month >= 1 && month <= 12 ? QString::fromStdString(GetMonthHolidayNames(
-                                                       static_cast<int32_t>(month),
-                                                       static_cast<int32_t>(YearOfSlot(slot))))
-                                                 : QString());
+        const QString names =
+            month >= 1 && month <= 12
+                ? QString::fromStdString(GetMonthHolidayNames(
+                      static_cast<int32_t>(month), static_cast<int32_t>(YearOfSlot(slot))))
+                : QString();
+        ShowHolidayNames(label, font, names);
     }
+}
+
+void CalendarWndw::ShowHolidayNames(QLabel* label, QFont font, const QString& names) {
+    // One line at the layout's size when the names fit it; else wrapped onto the label's two
+    // lines, a size smaller as far as 7 points, so that no name is cut. The full text is always
+    // the tooltip.
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QRect place = label->contentsRect();
+    const auto fits = [&](const QFont& f) {
+        const QRect needed = QFontMetrics(f).boundingRect(QRect(0, 0, place.width(), 10000),
+                                                          Qt::AlignLeft | Qt::TextWordWrap, names);
+        return needed.width() <= place.width() && needed.height() <= place.height();
+    };
+    if (QFontMetrics(font).horizontalAdvance(names) > place.width()) {
+        while (font.pointSize() > 7 && !fits(font)) {
+            font.setPointSize(font.pointSize() - 1);
+        }
+    }
+    label->setFont(font);
+    label->setText(names);
+    label->setToolTip(PlainToolTip(names));
 }
 
 void CalendarWndw::UpdateNF() {

@@ -97,10 +97,11 @@ constexpr std::array kRows = {
     Row{"OKButton", Kind::PushButton, "", 900, 620, 80, 20, "Hide", "Hides this window.", 12, L, false, S},
     Row{"Calendar4", Kind::Custom, "", 758, 61, 225, 225, "", "", kInherit, L, false, G},
     Row{"PrintTRBtn", Kind::PushButton, "", 20, 620, 80, 20, "Print", "", 12, L, false, S},
-    Row{"Month1Holidays", Kind::Label, "", 20, 291, 225, 15, "Untitled", "", 10, L, false, S},
-    Row{"Month2Holidays", Kind::Label, "", 267, 291, 225, 15, "Untitled", "", 10, L, false, S},
-    Row{"Month3Holidays", Kind::Label, "", 514, 291, 225, 15, "Untitled", "", 10, L, false, S},
-    Row{"Month4Holidays", Kind::Label, "", 758, 292, 225, 15, "Untitled", "", 10, L, false, S},
+    // Under each month, its holidays: one line, or two, a size smaller, for long names.
+    Row{"Month1Holidays", Kind::Label, "", 20, 291, 225, 25, "Untitled", "", 10, L, false, S},
+    Row{"Month2Holidays", Kind::Label, "", 267, 291, 225, 25, "Untitled", "", 10, L, false, S},
+    Row{"Month3Holidays", Kind::Label, "", 514, 291, 225, 25, "Untitled", "", 10, L, false, S},
+    Row{"Month4Holidays", Kind::Label, "", 758, 291, 225, 25, "Untitled", "", 10, L, false, S},
     // The two hints share a row: the skip-day hint, the longer one, takes the row's right part
     // and ends at the months' right edge.
     Row{"StaticText2", Kind::Label, "", 470, 590, 511, 15,

@@ -1047,14 +1047,16 @@ std::vector<PatientListRow> DisplayedRows(PatientListModel& model) {
     return rows;
 }
 
+// Yes or No: "No" is the one way to say no (Escape and the close box answer it too), as the
+// question has no third answer.
 MessageDialogRequest YesNoQuestion(DialogIcon icon, const std::string& message) {
     MessageDialogRequest question;
     question.icon = icon;
     question.message = message;
     question.actionCaption = "Yes";
-    question.alternateCaption = "No";
-    question.alternateVisible = true;
+    question.cancelCaption = "No";
     question.cancelVisible = true;
+    question.alternateVisible = false;
     return question;
 }
 

@@ -115,12 +115,14 @@ constexpr std::array kRows = {
         .height = 22, .fontPoints = 12, .face = Face::System},
     Row{.name = "LastDayField", .kind = Kind::TextField, .left = 723, .top = 538, .width = 120,
         .height = 22, .fontPoints = 12, .face = Face::System},
-    Row{.name = "DoctorsMenu", .kind = Kind::PopupMenu, .left = 125, .top = 566, .width = 100,
+    // The staff menus reach into the gap after their field, where the field row has its "and":
+    // wide enough for "All Residents" beside the menu's arrow.
+    Row{.name = "DoctorsMenu", .kind = Kind::PopupMenu, .left = 125, .top = 566, .width = 120,
         .height = 20, .text = "All Doctors\nname1\nname2", .fontPoints = 10, .face = Face::System},
-    Row{.name = "ResidentsMenu", .kind = Kind::PopupMenu, .left = 266, .top = 566, .width = 100,
+    Row{.name = "ResidentsMenu", .kind = Kind::PopupMenu, .left = 266, .top = 566, .width = 120,
         .height = 20, .text = "All Residents\nname1\nname2", .fontPoints = 10,
         .face = Face::System},
-    Row{.name = "PlannersMenu", .kind = Kind::PopupMenu, .left = 407, .top = 566, .width = 100,
+    Row{.name = "PlannersMenu", .kind = Kind::PopupMenu, .left = 407, .top = 566, .width = 120,
         .height = 20, .text = "All Planners\nname1\nname2", .fontPoints = 10, .face = Face::System},
     Row{.name = "FirstDayMenu", .kind = Kind::PopupMenu, .left = 547, .top = 566, .width = 120,
         .height = 20, .text = "All Courses\nToday\nThis Month\nEnter Manually", .fontPoints = 10,

@@ -275,6 +275,13 @@ void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek) {
     course.TxDaysPerWk = daysPerWeek;
 }
 
+int32_t TreatedDaysPerWeek(const RegimenClass& course) {
+    // The bounds the fraction scheduler applies (FindNextTreatmentDay).
+    const int32_t perWeek = course.TxDaysPerWk <= 0 ? 5 : std::min<int32_t>(course.TxDaysPerWk, 7);
+    const int32_t ticked = course.numEnabledDays <= 0 ? 7 : course.numEnabledDays;
+    return std::min(perWeek, ticked);
+}
+
 double GetEarliestStart(const Plan& plan, int64_t index) {
     double earliest = DateTime::Now().SecondsFrom1970();
     bool found = false;

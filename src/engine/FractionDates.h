@@ -42,6 +42,9 @@ int64_t FractionDateLayings();
 
 // Stores the number of treatment days per week unchanged.
 void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek);
+// The days a week the course treats on, as its fractions are laid: its treatment days per week
+// (1 to 7; none set counts as 5), but never more than the weekdays it has ticked.
+int32_t TreatedDaysPerWeek(const RegimenClass& course);
 
 // Seconds since 1970 of 12:00 on the earliest startDate of the plan's courses (slots 0 to 7,
 // leaving out slot `index`; -1 leaves out none) that are included and neither a

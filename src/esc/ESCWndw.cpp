@@ -336,6 +336,7 @@ bool ESCWndw::_EditCopyCourse_Action() {
     // plan twice, so it arrives excluded and the plan window tells how to include it.
     gCourseClipboard.include = false;
     gCourseClipboardFull = true;
+    gCourseClipboardCut = false;
     return true;
 }
 

@@ -414,11 +414,26 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     f.xScale = xScale;
     f.xScaled = f.plotWidth > 0;
     if (f.xScaled) {
+        // The axis is labelled to its end: its last unit is labelled too when the label steps
+        // do not reach it, and a label that would run into the end's is left out for it.
+        const int64_t units = static_cast<int64_t>(std::floor(m.xHigh - m.xLow));
+        const auto labelled = [&m, units](int64_t i) {
+            return IsMajorPosition(i, m.labelStep) || i == units;
+        };
+        const QString endLabel = PlotNumber(m.xLow + static_cast<double>(units), "###.0");
+        // Centred under its tick, but kept inside the graph's right edge.
+        const double rightEdge = static_cast<double>(left + width - 1);
+        const auto labelLeft = [&g, rightEdge](double px, const QString& label) {
+            const int w = g.TextWidth(label);
+            return std::min(px - w / 2.0, rightEdge - w);
+        };
+        const double endLeft =
+            labelLeft(f.plotLeft + static_cast<double>(units) * xScale, endLabel);
         int64_t i = 0;
         double lastLabelEnd = -1e9;
         for (double x = m.xLow; x <= m.xHigh; x += 1.0, ++i) {
             const double px = f.plotLeft + (x - m.xLow) * xScale;
-            const bool major = IsMajorPosition(i, m.majorStep);
+            const bool major = IsMajorPosition(i, m.majorStep) || i == units;
             if (!major) {
                 if (gXMinor) {
                     g.SetColor(gMinorGridColor);
@@ -435,14 +450,15 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
             g.SetColor(gBlack);
             g.DrawLine(px, static_cast<double>(f.plotBottom), px,
                        static_cast<double>(f.plotBottom + 5));
-            if (IsMajorPosition(i, m.labelStep)) {
+            if (labelled(i)) {
                 const QString label = PlotNumber(x, "###.0");
                 const int w = g.TextWidth(label);
-                // A label that would run into the one before it is left out.
-                if (px - w / 2.0 > lastLabelEnd + 2) {
-                    g.DrawText(label, px - w / 2.0,
-                               static_cast<double>(f.plotBottom + 5 + asc + 1));
-                    lastLabelEnd = px + w / 2.0;
+                const double at = labelLeft(px, label);
+                // A label that would run into the one before it, or into the end's, is left out.
+                const bool clearOfEnd = i == units || at + w + 2 < endLeft;
+                if (at > lastLabelEnd + 2 && clearOfEnd) {
+                    g.DrawText(label, at, static_cast<double>(f.plotBottom + 5 + asc + 1));
+                    lastLabelEnd = at + w;
                 }
             }
         }

@@ -38,6 +38,9 @@ void RunPlanChange(PlanView* plan) {
     UpdateBEDGraph();
     // The restore image follows a few seconds later, off this path.
     PlanEditedSinceImage();
+    if (plan) {
+        plan->ShowChangeMark();
+    }
 }
 
 } // namespace

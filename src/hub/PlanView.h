@@ -17,6 +17,8 @@ public:
     // per fraction line, the panels' buttons and menus, the gamma/alpha ratio, the totals,
     // formula line and course list).
     virtual void ShowRecalculatedPlan() {}
+    // After every change of the plan: the window's mark of changes not saved follows.
+    virtual void ShowChangeMark() {}
     // The active course was chosen anew: the course editor's edits end and every field shows
     // the model.
     virtual void ShowActiveCourse() {}

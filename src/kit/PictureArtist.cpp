@@ -547,6 +547,10 @@ std::optional<QImage> PictureArtist::Draw(const QString& resourceName) {
     return found->second();
 }
 
+QImage PictureArtist::DrawSymbol(const QString& symbol, const QColor& ink) {
+    return ::DrawSymbol(SymbolParts(symbol), ink);
+}
+
 QImage PictureArtist::DrawAppIcon(int size) {
     QImage image = Canvas(size, size, true);
     QPainter p(&image);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -13,4 +14,7 @@ public:
     static std::optional<QImage> Draw(const QString& resourceName);
     // The program icon at size x size pixels.
     static QImage DrawAppIcon(int size);
+    // A parameter symbol ("alphaBeta", "twoAlphaBeta", "DT" or "gammaAlpha") in ink on a
+    // transparent 30 x 20 canvas.
+    static QImage DrawSymbol(const QString& symbol, const QColor& ink);
 };

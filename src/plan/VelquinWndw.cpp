@@ -133,10 +133,6 @@ void VelquinWndw::Open() {
         // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
         bool restoredChanged = false;
         LoadRestore(&restoredChanged);
-        // The restored plan keeps the name of its file.
-        if (!gDocumentPath.empty()) {
-            setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
-        }
         armed_.namedData = false;
         // The restored plan shown and computed: the model re-applied (which runs the hub once),
         // the list's columns, every control, then the hub again for the views.
@@ -154,6 +150,8 @@ void VelquinWndw::Open() {
         if (restoredChanged) {
             MarkPlanChanged();
         }
+        // The restored plan keeps the name of its file, and its mark of changes not saved.
+        ShowDocumentTitle(kUntitledPlanTitle);
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

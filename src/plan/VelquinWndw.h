@@ -44,6 +44,9 @@ class UpDownArrows;
 class VelquinClass;
 struct QMetaObject;
 
+// The plan window's title while the plan it starts with has no file.
+inline const QString kUntitledPlanTitle = QStringLiteral("Velquin Planner for Radiation Therapy");
+
 // The plan window's layout table, one row per control in creation order (VelquinWndwLayout.cpp).
 std::span<const controls::Row> VelquinWndwLayout();
 
@@ -431,6 +434,13 @@ private:
     // Save / Discard / Cancel for a plan with changes not yet saved; true unless cancelled or
     // the save failed.
     bool AskToKeepChanges(const std::string& message);
+    // The title names the plan's file (untitled: the plan has none) and carries the platform's
+    // modified marker while the plan holds changes not saved.
+    void ShowDocumentTitle(const QString& untitled = QStringLiteral("Velquin"));
+    // The modified marker follows the plan: asked once the events of a change are done, so a
+    // burst of changes compares the plan once.
+    void ShowChangeMark() override;
+    bool changeMarkPending_ = false;
     void BuildCourseList();
     QString GetName(bool acute) const;
     void SetSimulation(RegimenClass& course, bool simulation);

@@ -17,8 +17,8 @@
 #include "hub/WindowRegistry.h"
 #include "kit/CourseEditing.h"
 #include "kit/NumericKeyFilters.h"
-#include "kit/Pictures.h"
 #include "kit/PlanCanvas.h"
+#include "kit/SymbolPainter.h"
 #include "kit/UpDownArrows.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
@@ -106,12 +106,8 @@ bool HoldsNamedSet(const RegimenClass& course, bool acute) {
 }
 
 void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
-    // Cover the fixed backdrop, which shows the enabled light picture whatever the state.
-    g.fillRect(canvas->rect(), canvas->palette().color(canvas->backgroundRole()));
-    if (const QPixmap* picture =
-            Pictures::Symbol(QString::fromLatin1(symbol), canvas->isEnabled())) {
-        g.drawPixmap(0, 0, *picture);
-    }
+    // In the palette's text colour; a disabled symbol in its disabled text colour.
+    PaintParameterSymbol(g, *canvas, QString::fromLatin1(symbol), true);
 }
 
 // An arrow of a tissue quantity of the side shown: its step in the plan window from the value in

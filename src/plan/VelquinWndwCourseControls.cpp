@@ -353,12 +353,14 @@ bool VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction(PopupArrow*, QActio
 bool VelquinWndw::_EditCopyCourse_Action() {
     ActiveCourse().Copy(gCourseClipboard, true);
     gCourseClipboardFull = true;
+    gCourseClipboardCut = false;
     return true;
 }
 
 bool VelquinWndw::_EditCutCourse_Action() {
     // The course is kept in the clipboard: nothing to ask.
     _EditCopyCourse_Action();
+    gCourseClipboardCut = true;
     ClearActiveCourse();
     return true;
 }
@@ -367,7 +369,10 @@ bool VelquinWndw::_EditPasteCourse_Action() {
     if (!gCourseClipboardFull) {
         return false;
     }
-    gCourseClipboard.Copy(ActiveCourse(), false);
+    // The first paste of a cut course moves it, under its own title; every other paste makes a
+    // copy, titled as one.
+    gCourseClipboard.Copy(ActiveCourse(), gCourseClipboardCut);
+    gCourseClipboardCut = false;
     ClearCourseEditFlags();
     UpdateAllTreatment();
     HandleTRChanged();

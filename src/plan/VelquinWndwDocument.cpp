@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -130,7 +131,6 @@ void VelquinWndw::DoNew() {
     gResidentName.clear();
     gPlannerName.clear();
     gDocSpareText = "none";
-    setWindowTitle(QStringLiteral("Velquin"));
     gHolidaySet = gPrefs.holidays;
     FollowPlanHolidaySet();
     ClearPlanHolidays();
@@ -176,6 +176,28 @@ void VelquinWndw::DoNew() {
     UpdatePreviewFrom(this);
     UpdateBEDGraph();
     MarkPlanUnchanged();
+    ShowDocumentTitle();
+}
+
+void VelquinWndw::ShowDocumentTitle(const QString& untitled) {
+    // "[*]" is where the platform draws its marker; a file name's own "[*]" is doubled to be
+    // shown as it is.
+    QString name = QString::fromStdString(gDocumentPath);
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle((name.isEmpty() ? untitled : QStringLiteral("Velquin: ") + name) +
+                   QStringLiteral("[*]"));
+    setWindowModified(PlanChangedSinceMarked());
+}
+
+void VelquinWndw::ShowChangeMark() {
+    if (changeMarkPending_) {
+        return;
+    }
+    changeMarkPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        changeMarkPending_ = false;
+        setWindowModified(PlanChangedSinceMarked());
+    });
 }
 
 // --- Open ------------------------------------------------------------------------------------
@@ -206,8 +228,8 @@ bool VelquinWndw::AskToKeepChanges(const std::string& message) {
         if (!SaveDocument()) {
             return false;
         }
-        setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         MarkPlanUnchanged();
+        ShowDocumentTitle();
         PlanEditedSinceImage();
         return true;
     case DialogButton::Alternate:
@@ -265,7 +287,6 @@ bool VelquinWndw::OpenFile(const QString& path) {
                                       : fileName;
         // A plan fetched from the database has no file of its own until it is saved.
         SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath());
-        setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
         armed_.namedData = false;
         UpdateBtns();
         UpdateAllTreatment();
@@ -276,6 +297,7 @@ bool VelquinWndw::OpenFile(const QString& path) {
         UpdatePreviewFrom(this);
         UpdateBEDGraph();
         MarkPlanUnchanged();
+        ShowDocumentTitle();
         return true;
     } catch (const std::exception&) {
         ShowMessage(fileName + " an IO exception occurred in OpenFile");
@@ -305,8 +327,8 @@ bool VelquinWndw::DoOpenPatient(const QString& fileName) {
 bool VelquinWndw::_FileSave_Action() {
     Guarded("Save", [this] {
         if (SaveDocument()) {
-            setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
             MarkPlanUnchanged();
+            ShowDocumentTitle();
             // The image no longer holds unsaved changes.
             PlanEditedSinceImage();
         }
@@ -317,8 +339,8 @@ bool VelquinWndw::_FileSave_Action() {
 bool VelquinWndw::_FileSaveAs_Action() {
     Guarded("Save As", [this] {
         if (SaveDocumentAs()) {
-            setWindowTitle(QStringLiteral("Velquin: ") + QString::fromStdString(gDocumentPath));
             MarkPlanUnchanged();
+            ShowDocumentTitle();
             // The image no longer holds unsaved changes.
             PlanEditedSinceImage();
         }

@@ -47,7 +47,7 @@ void SetFieldColors(QWidget* field) {
 
 void VelquinWndw::Layout() {
     VelquinMenuBar::Instance().InstallOn(this);
-    setWindowTitle(QStringLiteral("Velquin Planner for Radiation Therapy"));
+    setWindowTitle(kUntitledPlanTitle + QStringLiteral("[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -94,11 +94,8 @@ struct ControlPicture {
     const char* picture;
 };
 constexpr ControlPicture kPictures[] = {
+    // The symbol canvases paint their symbol in the palette's colours (SymbolPainter).
     {"BEDCanvas", "BeveledBlue426x84.tif"},
-    {"AlphaBetaCanvas", "alphaBeta.tif"},
-    {"Use2ABCanvas", "twoAlphaBeta.tif"},
-    {"DTCanvas", "DT.tif"},
-    {"GARatioCanvas", "gammaAlpha.tif"},
     {"ESCBtn", "CalculatorIcon_16x16.tif"},
     {"GraphBtn", "PlotIcon_16x16.tif"},
     {"MakeupBtn", "CalculatorIcon_16x16.tif"},

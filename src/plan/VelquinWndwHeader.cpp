@@ -201,8 +201,9 @@ void VelquinWndw::StoreHeaderText(bool& flag, QLineEdit* field, std::string& val
     if (graphs) {
         UpdateBEDGraph();
     }
-    // The header is part of the plan the restore image keeps.
+    // The header is part of the plan the restore image keeps, and of the plan saved.
     PlanEditedSinceImage();
+    ShowChangeMark();
 }
 
 // A choice from a staff or site menu: the field's own change handler stores the name. Writing
@@ -301,6 +302,8 @@ bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* h
 
 void VelquinWndw::PatientInfoBtn_Action(QPushButton*) {
     PatientWndw::ShowModal(this);
+    // The patient's information is part of the plan saved.
+    ShowChangeMark();
 }
 
 bool VelquinWndw::PatientSitePopup_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -607,7 +608,7 @@ void VelquinPrefsWndw1::DoSavePrefs() {
         ShowMessage("Preferences saved.");
         prefsDirty = false;
     } else {
-        ShowMessage("An error ocurred while saving Preferences.");
+        ShowMessage("An error occurred while saving Preferences.");
     }
 }
 
@@ -684,6 +685,15 @@ void VelquinPrefsWndw1::UpdatePrefsBtns() {
     UpdateDayBoxes();
 }
 
+void VelquinPrefsWndw1::ShowFoldersInUse() {
+    // A field left blank stands for the program's default: it names, greyed, what that is now.
+    const QString data = QString::fromStdString(GetDataFolder().string());
+    Get<QPlainTextEdit>("dataFolder")->setPlaceholderText(data);
+    Get<QPlainTextEdit>("patientsFolder")->setPlaceholderText(GetPatientsFolder());
+    Get<QPlainTextEdit>("databaseFile")
+        ->setPlaceholderText(QDir(data).filePath(QStringLiteral("VelquinDatabase.sqlite")));
+}
+
 void VelquinPrefsWndw1::UpdatePrefsStuff() {
     UpdateVersion();
     Get<QPlainTextEdit>("databaseFile")->setPlainText(Q(gPrefs.databaseFile));
@@ -713,6 +723,7 @@ void VelquinPrefsWndw1::UpdatePrefsStuff() {
     Get<QLineEdit>("toleranceFile")->setText(Q(gPrefs.toleranceFile));
     Get<QPlainTextEdit>("patientsFolder")->setPlainText(Q(gPrefs.patientsFolder));
     Get<QPlainTextEdit>("dataFolder")->setPlainText(Q(gPrefs.dataFolder));
+    ShowFoldersInUse();
     if (!InRange(gPrefs.makeupThreshold, kLowestMakeupThreshold, kHighestMakeupThreshold)) {
         gPrefs.makeupThreshold = 15;
     }
@@ -832,7 +843,25 @@ bool VelquinPrefsWndw1::ServerAnswers() {
     const int port = portText.isEmpty() ? 5432 : portText.toInt();
     const int seconds = AppDatabase::ActionTimeOutSeconds();
     ServerProbe probe(host, port, std::chrono::seconds(seconds));
+    WaitForProbe(probe, host, port);
+    if (!probe.Finished()) {
+        // Cancelled: nothing is told and nothing changes.
+        return false;
+    }
+    const ServerAnswer answer = probe.Answer();
+    if (answer == ServerAnswer::Answered) {
+        return true;
+    }
+    if (answer != ServerAnswer::Cancelled) {
+        ShowMessage(ServerAnswerText(answer, host, port, seconds));
+    }
+    return false;
+}
 
+void VelquinPrefsWndw1::WaitForProbe(const ServerProbe& probe, const std::string& host, int port) {
+    // The progress window lives only as long as the wait: a progress dialog starts a timer of
+    // its own that shows it some seconds after it is made, which hiding does not stop, so one
+    // kept alive past the answer would open over the message that tells it.
     QProgressDialog dialog(QStringLiteral("Connecting to the database server %1, port %2\u2026")
                                .arg(Q(host))
                                .arg(port),
@@ -865,18 +894,6 @@ bool VelquinPrefsWndw1::ServerAnswers() {
     look.stop();
     dialog.hide();
     connecting = nullptr;
-    if (!probe.Finished()) {
-        // Cancelled: nothing is told and nothing changes.
-        return false;
-    }
-    const ServerAnswer answer = probe.Answer();
-    if (answer == ServerAnswer::Answered) {
-        return true;
-    }
-    if (answer != ServerAnswer::Cancelled) {
-        ShowMessage(ServerAnswerText(answer, host, port, seconds));
-    }
-    return false;
 }
 
 void VelquinPrefsWndw1::DatabaseMenu_Change() {

@@ -34,6 +34,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressDialog;
+class ServerProbe;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
@@ -124,6 +125,9 @@ public:
     void UpdatePrefsBtns();
     // Shows the text fields and labels from gPrefs.
     void UpdatePrefsStuff();
+    // The data folder, patients folder and local database file fields name, when blank, the
+    // folder or file the program uses for them.
+    void ShowFoldersInUse();
     // Reads the text fields into gPrefs; a text that does not hold a valid value keeps the
     // setting (see the implementation for each field's rule).
     void ReadPreferencesFields();
@@ -148,6 +152,9 @@ public:
     // does not answer within the time-out is told in words; Cancel tells nothing. True when a
     // server answered, or when the host names no network address (the server's local socket).
     bool ServerAnswers();
+    // Keeps the program's events going until the probe finishes or the user cancels, with the
+    // "Connecting..." window over the dialog after a moment; the window is gone on return.
+    void WaitForProbe(const ServerProbe& probe, const std::string& host, int port);
     // The location chosen in DatabaseMenu is not connected yet: Connect, or OK, connects it.
     bool connectionPending = false;
     // The "Connecting..." window while ServerAnswers waits; nullptr otherwise.

@@ -147,9 +147,9 @@ const VelquinPrefsWndw1::StaffFamily& VelquinPrefsWndw1::Family(int page) {
          "Doctors",
          "VelquinDoctors.txt",
          "doctors",
-         "The Doctors SQL name table has been sucessfully updated.",
-         "The VelquinDoctors name list has been sucessfully updated.",
-         "An error ocurred while updating the name list."},
+         "The Doctors SQL name table has been successfully updated.",
+         "The VelquinDoctors name list has been successfully updated.",
+         "An error occurred while updating the name list."},
         {"residentsList",
          "addResidentBtn1",
          "deleteResidentBtn",
@@ -169,9 +169,9 @@ const VelquinPrefsWndw1::StaffFamily& VelquinPrefsWndw1::Family(int page) {
          "Residents",
          "VelquinResidents.txt",
          "residents",
-         "The Residents SQL name table has been sucessfully updated.",
-         "The VelquinResidents name list has been sucessfully updated.",
-         "An error ocurred while updating the name lists."},
+         "The Residents SQL name table has been successfully updated.",
+         "The VelquinResidents name list has been successfully updated.",
+         "An error occurred while updating the name lists."},
         {"plannersList",
          "addPhysicistBtn",
          "deletePhysicistBtn",
@@ -191,9 +191,9 @@ const VelquinPrefsWndw1::StaffFamily& VelquinPrefsWndw1::Family(int page) {
          "Planners",
          "VelquinPlanners.txt",
          "planners",
-         "The Planners SQL name table has been sucessfully updated.",
-         "The VelquinPlanners name list has been sucessfully updated.",
-         "An error ocurred while updating the name list."},
+         "The Planners SQL name table has been successfully updated.",
+         "The VelquinPlanners name list has been successfully updated.",
+         "An error occurred while updating the name list."},
     };
     return families[page];
 }
@@ -675,8 +675,8 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
         return;
     }
     ShowMessage(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
-                      "been sucessfully updated."
-                    : "An error ocurred while updating the name lists.");
+                      "been successfully updated."
+                    : "An error occurred while updating the name lists.");
 }
 
 void VelquinPrefsWndw1::DoCopyDoctors() {
@@ -685,7 +685,7 @@ void VelquinPrefsWndw1::DoCopyDoctors() {
     if (CopyStaffList(0, &told)) {
         ShowMessage(Family(0).copied);
     } else if (!told) {
-        ShowMessage("An error ocurred while updating the name list.");
+        ShowMessage("An error occurred while updating the name list.");
     }
 }
 
@@ -695,7 +695,7 @@ void VelquinPrefsWndw1::DoCopyResidents() {
     if (CopyStaffList(1, &told)) {
         ShowMessage(Family(1).copied);
     } else if (!told) {
-        ShowMessage("An error ocurred while updating the name list.");
+        ShowMessage("An error occurred while updating the name list.");
     }
 }
 
@@ -705,7 +705,7 @@ void VelquinPrefsWndw1::DoCopyPlanners() {
     if (CopyStaffList(2, &told)) {
         ShowMessage(Family(2).copied);
     } else if (!told) {
-        ShowMessage("An error ocurred while updating the name list.");
+        ShowMessage("An error occurred while updating the name list.");
     }
 }
 

@@ -83,6 +83,7 @@ std::shared_ptr<HelpClass> gHelp;
 
 int32_t gCourseIndex = 0;
 bool gCourseClipboardFull = false;
+bool gCourseClipboardCut = false;
 bool gBiologyOK = false;
 std::string gDocumentPath;
 std::string gDocSpareText;
@@ -466,6 +467,7 @@ void InitGlobals() {
     gCourseClipboard = RegimenClass();
     gCourseClipboard.Init(0);
     gCourseClipboardFull = false;
+    gCourseClipboardCut = false;
     gESCCourse = RegimenClass();
     gESCCourse.Init(0);
     gESCCourse.name = "Equivalent regimen";

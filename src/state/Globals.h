@@ -126,6 +126,8 @@ extern std::shared_ptr<HelpClass> gHelp;
 // --- The plan ------------------------------------------------------------------------------------
 extern int32_t gCourseIndex; // slot 0 to 7 of the active course
 extern bool gCourseClipboardFull;
+// The clipboard holds a course cut from the plan, not yet pasted: its paste moves it.
+extern bool gCourseClipboardCut;
 extern bool gBiologyOK;
 extern std::string gDocumentPath;
 extern std::string gDocSpareText;

@@ -197,8 +197,12 @@ void SetCellText(QTableWidget* list, int row, int column, const QString& text) {
     }
 }
 
-// A tolerance dose as a list cell: cGy, or its BED ("—" when it gives no whole fraction).
+// A tolerance dose as a list cell: cGy, or its BED ("—" when it gives no whole fraction). The
+// tolerance file holds 0 where its source gives no dose: the cell shows nothing.
 QString DoseCell(double dose, double alphaBeta) {
+    if (!(dose > 0)) {
+        return {};
+    }
     if (!gToleranceBED) {
         return Fmt(dose, "######");
     }

@@ -160,26 +160,74 @@ TEST_F(Program, APlanFileThatDoesNotExistIsToldByItsPath) {
     EXPECT_TRUE(errors.contains(expected)) << errors.toStdString();
 }
 
-// In the program: each message names its file; the files that can be read are opened in turn.
-class PlansOnTheCommandLine : public ShellTest {};
+// In the program: the program holds one plan at a time, so of several files the first is
+// opened and the others are named as not opened; a file that cannot be read is told by its path.
+class PlansOnTheCommandLine : public ShellTest {
+protected:
+    QString Readable(const QString& name) {
+        const QString path = temp.filePath("plans/" + name);
+        QDir().mkpath(temp.filePath("plans"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("plan bytes");
+        return path;
+    }
+    static std::string NotOpened(const QString& first, const std::string& others) {
+        return "Velquin holds one plan at a time: of the plan files given, only the first (\"" +
+               first.toStdString() + "\") is opened. Not opened: " + others + ".";
+    }
+};
 
-TEST_F(PlansOnTheCommandLine, EachUnreadableFileIsToldAndTheOthersOpen) {
+TEST_F(PlansOnTheCommandLine, TheFirstIsOpenedAndTheOthersAreNamed) {
+    const QString jones = Readable("Jones_7.vqn");
+    const QString smith = Readable("Smith_8.vqn");
     const QString missing = temp.filePath("plans/Missing_1.vqn");
-    const QString folder = temp.filePath("plans/Folder.vqn");
-    const QString readable = temp.filePath("plans/Jones_7.vqn");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile file(readable);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("plan bytes");
-    file.close();
     InstallShippedData();
-    RunStartUp({missing, readable, folder});
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{
-                  "The plan file \"" + missing.toStdString() + "\" does not exist.",
-                  "The plan file \"" + folder.toStdString() + "\" cannot be read: it is a folder."}));
+    RunStartUp({jones, smith, missing});
     ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(plan->openedFiles, std::vector<QString>{readable});
+    EXPECT_EQ(plan->openedFiles, std::vector<QString>{jones});
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{NotOpened(jones, "\"" + smith.toStdString() + "\", \"" +
+                                                             missing.toStdString() + "\"")}));
+
+    // A later start hands its files over by the same rule; one file is simply opened.
+    messages.clear();
+    app->OpenHandedDocuments({smith, jones});
+    EXPECT_EQ(plan->openedFiles, (std::vector<QString>{jones, smith}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{NotOpened(smith, "\"" + jones.toStdString() + "\"")}));
+    messages.clear();
+    app->OpenHandedDocuments({jones});
+    EXPECT_EQ(plan->openedFiles, (std::vector<QString>{jones, smith, jones}));
+    EXPECT_TRUE(messages.empty());
+    EndRun();
+}
+
+TEST_F(PlansOnTheCommandLine, AFirstFileThatIsMissingIsToldByItsPath) {
+    const QString readable = Readable("Jones_7.vqn");
+    const QString missing = temp.filePath("plans/Missing_1.vqn");
+    InstallShippedData();
+    RunStartUp({missing, readable});
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->openedFiles.empty());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The plan file \"" + missing.toStdString() + "\" does not exist.",
+                            NotOpened(missing, "\"" + readable.toStdString() + "\"")}));
+    EndRun();
+}
+
+TEST_F(PlansOnTheCommandLine, AFirstFileThatIsAFolderIsToldByItsPath) {
+    const QString readable = Readable("Jones_7.vqn");
+    const QString folder = temp.filePath("plans/Folder.vqn");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    InstallShippedData();
+    RunStartUp({folder, readable});
+    ASSERT_NE(plan, nullptr);
+    EXPECT_TRUE(plan->openedFiles.empty());
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"The plan file \"" + folder.toStdString() +
+                                            "\" cannot be read: it is a folder.",
+                                        NotOpened(folder, "\"" + readable.toStdString() + "\"")}));
     EndRun();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/FractionatedBED.h"
 #include "hub/AppWindow.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ModelValues.h"
 #include "kit/UpDownArrows.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/MenuItem.h"
@@ -346,6 +347,32 @@ TEST_F(CalendarPanelTest, TheWeekControlsEditTheBoundCourseAndMoveItsStart) {
     EXPECT_EQ(c.TxDaysPerWk, 5);
     EXPECT_TRUE(c.dayEnabled[1]);
     EXPECT_EQ(Find<QComboBox>("CourseTxDaysPerWkMenu")->currentIndex(), 4);
+}
+
+// The course list's Days/Wk is the days the course treats on: its ticked weekdays can make them
+// fewer than its treatment days per week. Course 1 starts on Monday 3 June 2024 with 5 fractions.
+TEST_F(CalendarPanelTest, DaysPerWeekShowsTheDaysTheCourseTreats) {
+    RegimenClass& c = gCourses[0];
+    auto* list = Find<CalendarCourseList>("CourseListBox");
+    ASSERT_NE(list, nullptr);
+    const auto shown = [list] { return list->item(0, 10)->text(); };
+    EXPECT_EQ(shown(), "5");
+
+    // Friday off: Monday to Thursday, 4 days a week; the fifth fraction falls on Monday 10 June.
+    Click("daybox5");
+    EXPECT_EQ(c.TxDaysPerWk, 5);
+    EXPECT_EQ(shown(), "4");
+    EXPECT_EQ(MediumDate(c.endDate), MediumDate(MakeDate(2024, 6, 10)));
+
+    // Seven days a week with Saturday and Sunday unticked treats on the five weekdays.
+    Click("daybox5");
+    gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 6);
+    gui::Settle();
+    EXPECT_EQ(c.TxDaysPerWk, 7);
+    EXPECT_EQ(shown(), "5");
+    // With Saturday ticked as well, six.
+    Click("daybox6");
+    EXPECT_EQ(shown(), "6");
 }
 
 TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesTheStandardWeek) {

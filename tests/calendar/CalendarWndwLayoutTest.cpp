@@ -84,7 +84,7 @@ TEST_F(CalendarLayout, EveryControlStandsAtItsPlace) {
         {"Calendar2", 267, 61, 225, 225},
         {"Calendar3", 514, 61, 225, 225},
         {"Calendar4", 758, 61, 225, 225},
-        {"Month4Holidays", 758, 292, 225, 15},
+        {"Month4Holidays", 758, 291, 225, 25},
         {"OKButton", 900, 620, 80, 20},
         {"PrintTRBtn", 20, 620, 80, 20},
         {"AutoCalcBtn", 174, 620, 180, 20},

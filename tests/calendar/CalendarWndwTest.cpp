@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -353,6 +355,43 @@ TEST_F(CalendarWindow, ChoosingASetLoadsItAndTheCoursesMoveOffItsClosedDays) {
     ASSERT_EQ(gHolidays.dateList.size(), 1u);
     EXPECT_EQ(gHolidays.dateList[0].name, "Fools");
     EXPECT_TRUE(alerts.messages.empty());
+}
+
+// The names of a month's holidays stand whole under it: long names go onto two lines, a size
+// smaller; short ones keep one line at the layout's size.
+TEST_F(CalendarWindow, HolidayNamesUnderAMonthAreNeverCut) {
+    fs::copy_file(fs::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays" / "Canada.txt",
+                  HolidaysFolder() / "Canada.txt");
+    now = DateTime::FromLocal(2025, 9, 1, 10).SecondsFrom1970();
+    CalendarWndw* w = Shown();
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Canada"));
+    ASSERT_EQ(gHolidaySet, "Canada");
+    ASSERT_EQ(Months(*w).substr(0, 7), "9/2025 ");
+    const struct {
+        const char* label;
+        const char* names;
+        bool oneLine;
+    } cases[] = {
+        {"Month1Holidays", "Labour Day, National Day for Truth and Reconciliation", false},
+        {"Month2Holidays", "Thanksgiving Day", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QLabel* label = w->Control<QLabel>(c.label);
+        ASSERT_EQ(label->text(), c.names);
+        const QRect place = label->contentsRect();
+        const QFontMetrics metrics(label->font());
+        const QRect needed = metrics.boundingRect(QRect(0, 0, place.width(), 10000),
+                                                  Qt::AlignLeft | Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.width(), place.width());
+        EXPECT_LE(needed.height(), place.height());
+        EXPECT_GE(label->font().pointSize(), 7);
+        EXPECT_EQ(label->font().pointSize() == 10, c.oneLine);
+        EXPECT_EQ(label->toolTip().isEmpty(), false);
+    }
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        w->grab().save(folder + "/calendar-holiday-names.png");
+    }
 }
 
 TEST_F(CalendarWindow, ASetThatCannotBeReadKeepsTheRulesInForceAndSaysSo) {

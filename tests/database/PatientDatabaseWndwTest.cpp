@@ -29,6 +29,9 @@
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -357,6 +360,36 @@ TEST_F(DatabaseWindowTest, HeadingsAndCaptionsFitTheirPlaces) {
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
     EXPECT_LT(caption->geometry().right(),
               window->Control<QLineEdit>("DoctorField")->geometry().left());
+}
+
+// The filter's fields and menus show their "all" texts whole: each text fits the part of its
+// control the style leaves for text, beside the menu's arrow.
+TEST_F(DatabaseWindowTest, TheFiltersAllTextsAreNotCut) {
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->show();
+    ASSERT_TRUE(gui::WaitExposed(window));
+    for (const char* name : {"DoctorsMenu", "ResidentsMenu", "PlannersMenu", "FirstDayMenu"}) {
+        SCOPED_TRACE(name);
+        auto* menu = window->Control<QComboBox>(name);
+        ASSERT_TRUE(menu->currentText().startsWith("All ")) << menu->currentText().toStdString();
+        QStyleOptionComboBox option;
+        option.initFrom(menu);
+        option.currentText = menu->currentText();
+        const QRect text = menu->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, menu);
+        EXPECT_LE(menu->fontMetrics().horizontalAdvance(menu->currentText()), text.width());
+    }
+    for (const char* name : {"DoctorField", "ResidentField", "PlannerField", "FirstDayField"}) {
+        SCOPED_TRACE(name);
+        auto* field = window->Control<QLineEdit>(name);
+        ASSERT_TRUE(field->text().startsWith("All ")) << field->text().toStdString();
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.lineWidth = field->hasFrame() ? 1 : 0;
+        const QRect text =
+            field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), text.width() - 4);
+    }
 }
 
 // Every heading of the outlook is its whole weekday name, a blank and the date, in the one font

@@ -5,6 +5,7 @@
 // server.
 
 #include "DatabaseWindowFixture.h"
+#include "GuiInput.h"
 #include "MailTestSupport.h"
 
 #include "app/MinuteTimer.h"
@@ -17,10 +18,13 @@
 #include "settings/SettingsFiles.h"
 #include "support/TestServers.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTcpServer>
@@ -528,10 +532,16 @@ TEST_F(ScheduledMailTest, StaffButtonsMailEachPersonOnlyTheirOwnConsentingDispla
     // Sending by hand records no mailing time.
     EXPECT_EQ(gDoctors.persons[0].mailSent, 0);
 
-    // "No" sends nothing.
+    // The question offers "Yes" and one way to say no, "No" (Escape answers it too); "No" sends
+    // nothing.
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().actionCaption, "Yes");
+    EXPECT_EQ(requests.back().cancelCaption, "No");
+    EXPECT_TRUE(requests.back().cancelVisible);
+    EXPECT_FALSE(requests.back().alternateVisible);
     questions.clear();
     messages.clear();
-    answer = DialogButton::Alternate;
+    answer = DialogButton::Cancel;
     window->Control<QPushButton>("EmailDoctorBtn")->click();
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(Delivered().size(), 2u);
@@ -544,6 +554,99 @@ TEST_F(ScheduledMailTest, StaffButtonsMailEachPersonOnlyTheirOwnConsentingDispla
     EXPECT_FALSE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
     window->DoctorsMenu_Change(1); // Ames
     EXPECT_TRUE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
+}
+
+// Sending by hand from the window to a server that fails: the summary names the server, its
+// port and the setting to check; a new send clears the old failure from the status line as it
+// starts; a send that waits shows a window with Cancel, which stops it at once.
+TEST_F(ScheduledMailTest, AFailedSendIsToldByServerAndPortAndAWaitCanBeCancelled) {
+    UseMailServer();
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-02-27"});
+    Staff(gDoctors, {Person("Ames", true, "2")});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Open();
+    window->show();
+    ASSERT_TRUE(gui::WaitExposed(window));
+    QPushButton* send = window->Control<QPushButton>("EmailDoctorBtn");
+    QLabel* status = window->Control<QLabel>("emailStatus");
+    const auto sendAndWait = [&] {
+        messages.clear();
+        gui::Click(send);
+        EXPECT_TRUE(mailtest::WaitUntilIdle(10000));
+        gui::Settle();
+    };
+    gPrefs.smtpServer = "127.0.0.1";
+
+    // A port nobody listens on.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const std::string closed = std::to_string(probe.serverPort());
+    probe.close();
+    gPrefs.smtpPort = closed;
+    sendAndWait();
+    const std::string refused =
+        "Velquin could not connect to the mail server 127.0.0.1, port " + closed +
+        ": nothing there accepts connections. Check Server and Port on the SMTP Settings page of "
+        "Preferences, and that the mail server is running.";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "0 of 1 message was sent. Not sent:\nAmes@clinic.test: " + refused);
+    EXPECT_EQ(status->text().toStdString(), "Not sent to Ames@clinic.test: " + refused);
+
+    // A server that accepts and never says a word, with a time-out of one second.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const std::string port = std::to_string(silent.serverPort());
+    gPrefs.smtpPort = port;
+    SetSmtpTransportOptions({smtp.caFile, 1, 3});
+    sendAndWait();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "0 of 1 message was sent. Not sent:\nAmes@clinic.test: Velquin could "
+                           "not connect to the mail server 127.0.0.1, port " +
+                               port +
+                               ": it did not answer within 1 second. Check Server and Port on the "
+                               "SMTP Settings page of Preferences, that the mail server is "
+                               "running and that the network lets its port through.");
+
+    // Long time-outs: the user waits, and cancels.
+    SetSmtpTransportOptions({smtp.caFile, 30, 60});
+    messages.clear();
+    gui::Click(send);
+    // The last failure is gone from the status line as soon as the send starts.
+    EXPECT_EQ(status->text().toStdString(),
+              "Connecting to the mail server 127.0.0.1, port " + port + "\u2026");
+    QElapsedTimer clock;
+    clock.start();
+    while (!(MailCenter::Instance().WaitWindow() &&
+             MailCenter::Instance().WaitWindow()->isVisible()) &&
+           clock.elapsed() < 3000) {
+        gui::Wait(20);
+    }
+    QProgressDialog* wait = MailCenter::Instance().WaitWindow();
+    ASSERT_NE(wait, nullptr);
+    ASSERT_TRUE(wait->isVisible());
+    EXPECT_EQ(wait->labelText().toStdString(),
+              "Sending message 1 of 1 through the mail server 127.0.0.1, port " + port + "\u2026");
+    EXPECT_TRUE(MailCenter::Instance().Busy());
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        wait->grab().save(folder + "/mail-wait.png");
+    }
+    QPushButton* cancel = wait->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "&Cancel");
+    clock.restart();
+    gui::Click(cancel);
+    EXPECT_TRUE(mailtest::WaitUntilIdle(5000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    gui::Settle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Sending was cancelled. 0 of 1 message was sent.");
+    EXPECT_EQ(MailCenter::Instance().WaitWindow(), nullptr);
+    // Nothing of the finished wait comes back.
+    gui::Wait(200);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(top) && top->isVisible());
+    }
+    EXPECT_TRUE(Delivered().empty());
 }
 
 TEST_F(ScheduledMailTest, PatientButtonMailsItsStaffAndTheCopyListAfterOneQuestion) {

@@ -134,19 +134,22 @@ TEST_F(SmtpDeliveryTest, FailuresAreShownWithTheirRecipientAndNothingIsSent) {
         std::function<void()> arrange;
         const char* statusPart;
         bool authSeen;
+        // The setting the words send the user to.
+        const char* check;
     };
     const Case cases[] = {
         {"wrong password", [this] { secrets->entries[kSmtpPasswordEntry] = "not-the-password"; },
-         "535", true},
+         "535", true, "Check Username and Password on the SMTP Settings page of Preferences."},
         // The plain listener offers no STARTTLS: the send fails before any AUTH.
         {"no STARTTLS", [this] { gPrefs.smtpPort = std::to_string(server.port); }, "STARTTLS",
-         false},
+         false, "Check Security and Port on the SMTP Settings page of Preferences."},
         {"untrusted certificate",
          [] {
              SetSmtpTransportOptions({"", 5, 20});
          },
-         "certificate", false},
-        {"refused recipient", [] {}, "550", true},
+         "certificate", false, "Check Server (the name the certificate is for)"},
+        {"refused recipient", [] {}, "550", true,
+         "refused a recipient of the message. Check the e-mail addresses in the staff lists"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +169,11 @@ TEST_F(SmtpDeliveryTest, FailuresAreShownWithTheirRecipientAndNothingIsSent) {
         const std::string status = MailCenter::Instance().LastStatus().toStdString();
         EXPECT_NE(status.find(to), std::string::npos) << status;
         EXPECT_NE(status.find(c.statusPart), std::string::npos) << status;
+        EXPECT_NE(status.find(c.check), std::string::npos) << status;
+        // Every failure names the server and its port.
+        EXPECT_NE(status.find("mail server " + server.host + ", port " + gPrefs.smtpPort),
+                  std::string::npos)
+            << status;
         EXPECT_EQ(status.find(server.password), std::string::npos);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind("0 of 1 message was sent. Not sent:\n" + to, 0), 0u)

@@ -9,7 +9,10 @@
 #include "tolerance/ToleranceWndw.h"
 
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,39 @@ TEST_F(NTCPGraphToleranceTest, ClosingTheToleranceWindowKeepsTheCurveItsTitleNam
     EXPECT_EQ(planChanged.title, open.title);
     ASSERT_EQ(planChanged.curve.size(), open.curve.size());
     EXPECT_DOUBLE_EQ(planChanged.curve[50].y2, open.curve[50].y2);
+}
+
+// The BED axis is labelled to its end. TD5/5 of 4500 cGy at a/b 3 and 200 cGy a fraction: E_TD
+// = 45 * (1 + 2 / 3) = 75 Gy; the axis runs from 40 (37.5 -> 40) to 115 (112.5 -> 115), labelled
+// every 10 from 40, and at its end.
+TEST_F(NTCPGraphToleranceTest, TheAxisIsLabelledToItsEnd) {
+    gToleranceItems = {
+        ToleranceEntry("Lung", 3, 6, {0.05, 0.06, 0.0653, 0}, {0, 0, 4500, 0}, {0, 0, 6500, 0})};
+    gXRangeAuto = true;
+    ToleranceWndw* w = ToleranceWndw::Instance();
+    w->show();
+    ASSERT_TRUE(gui::WaitExposed(w));
+    RecordingSurface g;
+    DrawNTCPPlot(g, 0, 0, 450, 450);
+    // The axis labels: the numbers of the lowest row of texts.
+    double lowest = 0;
+    for (const auto& op : g.Of(Kind::Text)) {
+        lowest = std::max(lowest, op.y1);
+    }
+    QStringList labels;
+    for (const auto& op : g.Of(Kind::Text)) {
+        bool number = false;
+        op.text.toDouble(&number);
+        if (number && op.y1 == lowest) {
+            labels << op.text;
+        }
+    }
+    // 110 is left out when its label would run into the end's.
+    ASSERT_GE(labels.size(), 8) << labels.join(" ").toStdString();
+    EXPECT_EQ(labels.mid(0, 7),
+              QStringList({"40.0", "50.0", "60.0", "70.0", "80.0", "90.0", "100.0"}));
+    EXPECT_EQ(labels.back(), "115.0");
+    EXPECT_LE(labels.size(), 9);
 }
 
 } // namespace

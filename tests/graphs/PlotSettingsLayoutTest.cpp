@@ -3,6 +3,7 @@
 #include "PlotSettingsTestSupport.h"
 
 #include "graphs/PlotSettingsTables.h"
+#include "kit/PictureArtist.h"
 #include "kit/Pictures.h"
 #include "kit/PlanCanvas.h"
 
@@ -270,13 +271,13 @@ TEST_F(LayoutTest, Screenshot) {
 
 namespace {
 
-// What a symbol canvas shows: the picture named drawn over the canvas's own background.
-QImage Expected(QWidget* canvas, const char* picture) {
+// What a symbol canvas shows: the symbol in the ink given over the canvas's own background.
+QImage Expected(QWidget* canvas, const char* symbol, const QColor& ink) {
     QImage image(canvas->size() * canvas->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(canvas->devicePixelRatio());
     image.fill(canvas->palette().color(canvas->backgroundRole()));
     QPainter g(&image);
-    g.drawPixmap(0, 0, *Pictures::Get(QString::fromLatin1(picture)));
+    g.drawImage(0, 0, PictureArtist::DrawSymbol(QString::fromLatin1(symbol), ink));
     return image;
 }
 
@@ -284,18 +285,27 @@ QImage Shown(QWidget* canvas) {
     return canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The symbols take the colour the canvas's palette gives its text, on light and dark palettes
+// alike; the DT symbol, disabled while DT is automatic, is drawn as when enabled.
 TEST_F(LayoutTest, TheSymbolsFollowTheCanvassPalette) {
     QWidget* ab = dialog->Control("AlphaBetaCanvas");
     QWidget* dt = dialog->Control("DTCanvas");
-    EXPECT_EQ(Shown(ab), Expected(ab, "alphaBeta.tif"));
-    EXPECT_EQ(Shown(dt), Expected(dt, "DT.tif")); // disabled while DT is automatic: the same
+    ASSERT_FALSE(dt->isEnabled());
+    const QColor text = ab->palette().color(QPalette::Active, QPalette::WindowText);
+    EXPECT_EQ(Shown(ab), Expected(ab, "alphaBeta", text));
+    EXPECT_EQ(Shown(dt), Expected(dt, "DT", text));
     QPalette dark = ab->palette();
-    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    const QColor light(0xee, 0xee, 0xee);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::WindowText, light);
+    }
     ab->setPalette(dark);
     dt->setPalette(dark);
-    EXPECT_NE(Expected(ab, "alphaBeta.tif"), Expected(ab, "alphaBeta_Dark.png"));
-    EXPECT_EQ(Shown(ab), Expected(ab, "alphaBeta_Dark.png"));
-    EXPECT_EQ(Shown(dt), Expected(dt, "DT_Dark.png"));
+    EXPECT_NE(Expected(ab, "alphaBeta", text), Expected(ab, "alphaBeta", light));
+    EXPECT_EQ(Shown(ab), Expected(ab, "alphaBeta", light));
+    EXPECT_EQ(Shown(dt), Expected(dt, "DT", light));
 }
 
 } // namespace

@@ -848,6 +848,37 @@ TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
     EXPECT_EQ(Course(1).name, "copy of Primary");
 }
 
+// Cut and Paste move a course under its own title, through the Edit menu: a second paste
+// of it, or a paste of a copied course, is a copy and titled as one.
+TEST_F(ClipboardTest, APasteThatMovesKeepsTheTitle) {
+    Click(window_->Control<QPushButton>("BevelButton2"));
+    Course(2).name = "Course #3";
+    Course(2).include = true;
+    Course(2).numFractions = 8;
+    Settle();
+    ASSERT_TRUE(gui::TriggerMenuItem(window_, "EditCutCourse"));
+    Settle();
+    EXPECT_FALSE(Course(2).include);
+    Click(window_->Control<QPushButton>("BevelButton4"));
+    ASSERT_TRUE(gui::TriggerMenuItem(window_, "EditPasteCourse"));
+    Settle();
+    EXPECT_EQ(Course(4).name, "Course #3");
+    EXPECT_EQ(Course(4).numFractions, 8);
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "Course #3");
+    Click(window_->Control<QPushButton>("BevelButton5"));
+    ASSERT_TRUE(gui::TriggerMenuItem(window_, "EditPasteCourse"));
+    Settle();
+    EXPECT_EQ(Course(5).name, "copy of Course #3");
+    // Cut again from the moved course, then copied: the copy's paste is a copy.
+    Click(window_->Control<QPushButton>("BevelButton4"));
+    ASSERT_TRUE(gui::TriggerMenuItem(window_, "EditCutCourse"));
+    ASSERT_TRUE(gui::TriggerMenuItem(window_, "EditCopyCourse"));
+    Click(window_->Control<QPushButton>("BevelButton7"));
+    ASSERT_TRUE(gui::TriggerMenuItem(window_, "EditPasteCourse"));
+    Settle();
+    EXPECT_EQ(Course(7).name, "copy of Course #5");
+}
+
 TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
     Click(window_->Control<QPushButton>("BevelButton2"));
     Course(2).name = "Boost";
@@ -858,8 +889,9 @@ TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
     EXPECT_EQ(Course(2).name, "Course #3");
     EXPECT_FALSE(Course(2).include);
     EXPECT_EQ(Course(2).numFractions, 30);
+    // A paste that moves the cut course keeps its title.
     EXPECT_TRUE(window_->_EditPasteCourse_Action());
-    EXPECT_EQ(Course(2).name, "copy of Boost");
+    EXPECT_EQ(Course(2).name, "Boost");
     EXPECT_EQ(Course(2).numFractions, 8);
 
     // The pasted course is in the plan: Clear asks first, and clears on "Clear".

@@ -241,24 +241,42 @@ TEST_F(PlanKeyboardTest, EveryInputControlHasItsOwnNameForScreenReaders) {
     EXPECT_FALSE(names.contains("Integrated Multicourse Regimen (IMR)"));
 }
 
-// Under a dark palette the formula line and the alpha/beta symbol are drawn in light ink (a
-// disabled symbol, DT under LQ, is drawn in the dimmer ink of disabled text).
+// Under a dark palette the formula line and the symbols are drawn in the palette's light text
+// colour (a disabled symbol, DT under LQ, in the dimmer colour of disabled text), whether the
+// dark palette is the whole application's or the plan window's own.
 TEST_F(PlanKeyboardTest, FormulaAndSymbolsAreReadableUnderADarkPalette) {
     const QPalette light = QApplication::palette();
-    QApplication::setPalette(DarkPalette());
-    WindowRegistry::Reset();
-    VelquinWndw::InstallFactory();
-    window_ = VelquinWndw::Instance();
-    ShowActive();
-    for (const char* name : {"StdFormula", "AlphaBetaCanvas"}) {
-        SCOPED_TRACE(name);
-        auto* canvas = Find<PlanCanvas>(name);
-        ASSERT_NE(canvas, nullptr);
-        const QImage shot = canvas->grab().toImage();
-        EXPECT_LT(Luminance(shot.pixelColor(0, 0)), 0.1) << "the canvas shows the dark window";
-        EXPECT_GE(InkContrast(shot), 4.5);
+    for (const bool windowOnly : {false, true}) {
+        SCOPED_TRACE(windowOnly ? "the window's palette" : "the application's palette");
+        if (!windowOnly) {
+            QApplication::setPalette(DarkPalette());
+        }
+        WindowRegistry::Reset();
+        VelquinWndw::InstallFactory();
+        window_ = VelquinWndw::Instance();
+        if (windowOnly) {
+            window_->setPalette(DarkPalette());
+        }
+        ShowActive();
+        const struct {
+            const char* name;
+            double contrast;
+        } canvases[] = {
+            {"StdFormula", 4.5},
+            {"AlphaBetaCanvas", 4.5},
+            {"GARatioCanvas", 3.0}, // disabled under LQ
+            {"DTCanvas", 3.0},      // disabled under LQ
+        };
+        for (const auto& c : canvases) {
+            SCOPED_TRACE(c.name);
+            auto* canvas = Find<PlanCanvas>(c.name);
+            ASSERT_NE(canvas, nullptr);
+            const QImage shot = canvas->grab().toImage();
+            EXPECT_LT(Luminance(shot.pixelColor(0, 0)), 0.1) << "the canvas shows the dark window";
+            EXPECT_GE(InkContrast(shot), c.contrast);
+        }
+        window_->grab().save(ShotPath(windowOnly ? "plan-dark-window.png" : "plan-dark.png"));
+        WindowRegistry::Reset();
+        QApplication::setPalette(light);
     }
-    window_->grab().save(ShotPath("plan-dark.png"));
-    WindowRegistry::Reset();
-    QApplication::setPalette(light);
 }

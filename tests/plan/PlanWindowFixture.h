@@ -14,6 +14,27 @@
 
 #include <memory>
 
+// The title as the desktop shows it: "[*]" is the platform's modified marker, "*" while the
+// window is marked modified and nothing otherwise; "[*][*]" is a "[*]" of the title's own.
+inline QString ShownTitle(const QWidget* window) {
+    const QString title = window->windowTitle();
+    QString shown;
+    for (qsizetype i = 0; i < title.size();) {
+        if (title.mid(i, 6) == QLatin1String("[*][*]")) {
+            shown += QLatin1String("[*]");
+            i += 6;
+        } else if (title.mid(i, 3) == QLatin1String("[*]")) {
+            if (window->isWindowModified()) {
+                shown += QLatin1Char('*');
+            }
+            i += 3;
+        } else {
+            shown += title[i++];
+        }
+    }
+    return shown;
+}
+
 // A fresh plan window over the program-wide defaults, with the home and settings folders in a
 // temporary folder.
 class PlanWindowTest : public ::testing::Test {

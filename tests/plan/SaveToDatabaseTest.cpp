@@ -157,7 +157,7 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         EXPECT_EQ(gCourses[1].numFractions, 14);
         EXPECT_TRUE(gCourses[1].include);
         EXPECT_EQ(gDocumentPath, "Doe_123_Prostate.vqn");
-        EXPECT_EQ(window_->windowTitle(), "Velquin: Doe_123_Prostate.vqn");
+        EXPECT_EQ(ShownTitle(window_), "Velquin: Doe_123_Prostate.vqn");
         EXPECT_TRUE(messages_.empty()) << messages_.front();
     }
 }
@@ -172,7 +172,7 @@ TEST_F(SaveToDatabaseTest, APlanFileSavedUnderATypedNameNamesTheDocument) {
     EXPECT_EQ(saveRequests_[0].suggestedName, "Doe_123_Prostate.vqn");
     EXPECT_TRUE(QFileInfo::exists(typed));
     EXPECT_EQ(gDocumentPath, "Doe second opinion.vqn");
-    EXPECT_EQ(window_->windowTitle(), "Velquin: Doe second opinion.vqn");
+    EXPECT_EQ(ShownTitle(window_), "Velquin: Doe second opinion.vqn");
     // The database keeps the plan under the name built from the patient.
     const SqlRowSet rows = Rows();
     ASSERT_EQ(rows.size(), 1u);

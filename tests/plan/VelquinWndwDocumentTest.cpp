@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -132,6 +133,42 @@ TEST_F(PlanDocumentWindowTest, QuittingKeepsThePlanForTheNextRun) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// The title carries the desktop's modified marker while the plan holds changes not saved: a
+// course typed, a header field typed; Save and New clear it.
+TEST_F(PlanDocumentWindowTest, TheTitleMarksChangesNotSaved) {
+    const QString path = WritePlan(QStringLiteral("kbplan.vqn"));
+    openAnswer_ = path;
+    window_->show();
+    ASSERT_TRUE(gui::WaitExposed(window_));
+    ASSERT_TRUE(window_->_FileOpen_Action());
+    gui::Settle();
+    EXPECT_EQ(ShownTitle(window_), "Velquin: kbplan.vqn");
+    EXPECT_FALSE(window_->isWindowModified());
+
+    gui::TypeInto(window_->Control<QLineEdit>("CourseNumF"), QStringLiteral("20"));
+    gui::Settle();
+    EXPECT_EQ(ShownTitle(window_), "Velquin: kbplan.vqn*");
+    // What the desktop is given.
+    EXPECT_EQ(window_->windowHandle()->title(), "Velquin: kbplan.vqn*");
+
+    saveAnswer_ = path;
+    ASSERT_TRUE(window_->_FileSave_Action());
+    gui::Settle();
+    EXPECT_EQ(ShownTitle(window_), "Velquin: kbplan.vqn");
+    EXPECT_EQ(window_->windowHandle()->title(), "Velquin: kbplan.vqn");
+
+    gui::TypeInto(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Roe"));
+    gui::Settle();
+    EXPECT_EQ(ShownTitle(window_), "Velquin: kbplan.vqn*");
+
+    // New, discarding the change: an untitled plan with nothing to save.
+    answer_ = DialogButton::Alternate;
+    gui::Click(window_->Control<QPushButton>("ResetBtn"));
+    gui::Settle();
+    EXPECT_EQ(ShownTitle(window_), "Velquin");
+    EXPECT_TRUE(messages_.empty()) << alerts_.Text();
+}
+
 // A plan opened from its file and the program quit: the next run's window names the document
 // and File > Save writes the plan to that file without asking for a name.
 TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
@@ -139,7 +176,7 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     MarkPlanUnchanged();
     openAnswer_ = path;
     ASSERT_TRUE(window_->_FileOpen_Action());
-    ASSERT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+    ASSERT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     answer_ = DialogButton::Action;
     EXPECT_TRUE(window_->close());
 
@@ -149,7 +186,7 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     VelquinWndw::InstallFactory();
     VelquinWndw* reopened = VelquinWndw::Instance();
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+    EXPECT_EQ(ShownTitle(reopened), "Velquin: Smith_77_Lung.vqn");
     EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
 
     MarkTotal(gCourses[2], 4500);
@@ -315,14 +352,14 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         EXPECT_TRUE(dialogs_[0].cancelVisible);
         if (!c.resets) {
             EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
-            EXPECT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+            EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
             EXPECT_EQ(gCourses[4].totalDose, 999);
             continue;
         }
         RegimenClass fresh;
         fresh.Init(4);
         EXPECT_EQ(gDocumentPath, "");
-        EXPECT_EQ(window_->windowTitle(), "Velquin");
+        EXPECT_EQ(ShownTitle(window_), "Velquin");
         EXPECT_EQ(gPatient.name, "");
         EXPECT_EQ(gCourseIndex, 4);
         EXPECT_EQ(gCourses[4].totalDose, fresh.totalDose);
@@ -490,7 +527,7 @@ TEST_F(PlanDocumentWindowTest, OpenAsksInThePatientsFolderAndNamesTheDocumentAft
     EXPECT_EQ(openRequests_[0].filter, "vqn");
     EXPECT_EQ(gCourses[2].totalDose, 5040);
     EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
-    EXPECT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+    EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     EXPECT_TRUE(messages_.empty());
 
     // Cancelling the dialog changes nothing.
@@ -498,7 +535,7 @@ TEST_F(PlanDocumentWindowTest, OpenAsksInThePatientsFolderAndNamesTheDocumentAft
     openAnswer_ = std::nullopt;
     EXPECT_TRUE(window_->_FileOpen_Action());
     EXPECT_EQ(gCourses[2].totalDose, 1);
-    EXPECT_EQ(window_->windowTitle(), "Velquin: Smith_77_Lung.vqn");
+    EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -512,7 +549,7 @@ TEST_F(PlanDocumentWindowTest, TheDatabaseImageIsNamedAfterItsPatient) {
     gPrefs.patientsFolder = patients_.toStdString();
     EXPECT_TRUE(window_->DoOpenPatient(kTempFileImageName));
     EXPECT_EQ(gDocumentPath, "Unknown_12_Brain.vqn");
-    EXPECT_EQ(window_->windowTitle(), "Velquin: Unknown_12_Brain.vqn");
+    EXPECT_EQ(ShownTitle(window_), "Velquin: Unknown_12_Brain.vqn");
     // Not this run's own fetch: a file of that name is never removed by opening it.
     EXPECT_TRUE(QFileInfo::exists(image));
 
@@ -559,7 +596,7 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
         EXPECT_EQ(gCourses[2].totalDose, 1);
         EXPECT_EQ(gPatient.name, "Kept");
         EXPECT_EQ(gDocumentPath, "before.vqn");
-        EXPECT_EQ(window_->windowTitle(), "Velquin: before.vqn");
+        EXPECT_EQ(ShownTitle(window_), "Velquin: before.vqn");
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_EQ(messages_[0], DocumentReadProblem(c.result, c.name));
     }
@@ -625,13 +662,13 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     EXPECT_TRUE(window_->_FileSaveAs_Action());
     EXPECT_TRUE(QFileInfo::exists(typed));
     EXPECT_EQ(gDocumentPath, "typed by the user.vqn");
-    EXPECT_EQ(window_->windowTitle(), "Velquin: typed by the user.vqn");
+    EXPECT_EQ(ShownTitle(window_), "Velquin: typed by the user.vqn");
 
     // A cancelled save leaves the name and the title.
     saveAnswer_ = std::nullopt;
     EXPECT_TRUE(window_->_FileSave_Action());
     EXPECT_EQ(gDocumentPath, "typed by the user.vqn");
-    EXPECT_EQ(window_->windowTitle(), "Velquin: typed by the user.vqn");
+    EXPECT_EQ(ShownTitle(window_), "Velquin: typed by the user.vqn");
 
     // What was written opens again as the same plan.
     InitGlobals();
@@ -677,7 +714,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         EXPECT_EQ(saveRequests_[0].initialFolder, patients_);
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(gDocumentPath, c.suggested);
-        EXPECT_EQ(window_->windowTitle().toStdString(), "Velquin: " + c.suggested);
+        EXPECT_EQ(ShownTitle(window_).toStdString(), "Velquin: " + c.suggested);
 
         // A later run opens it from the dialog.
         InitGlobals();
@@ -691,7 +728,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         EXPECT_EQ(gPatient.revision, c.revision);
         EXPECT_EQ(gCourses[2].totalDose, dose);
         EXPECT_EQ(gDocumentPath, c.suggested);
-        EXPECT_EQ(window_->windowTitle().toStdString(), "Velquin: " + c.suggested);
+        EXPECT_EQ(ShownTitle(window_).toStdString(), "Velquin: " + c.suggested);
 
         // The same plan as the database's image is named after its patient again.
         // Opening it leaves it in place (it is not this run's own fetch): copied afresh.

@@ -210,7 +210,7 @@ TEST_F(PlanWindowTest, ChildrenLieInsideTheirParents) {
 }
 
 TEST_F(PlanWindowTest, FrameIsAFixedWindowWithItsTitle) {
-    EXPECT_EQ(window_->windowTitle(), "Velquin Planner for Radiation Therapy");
+    EXPECT_EQ(ShownTitle(window_), "Velquin Planner for Radiation Therapy");
     EXPECT_EQ(window_->Content()->size(), QSize(1000, 680));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(window_->minimumSize(), window_->maximumSize());

@@ -51,7 +51,7 @@ TEST_F(PlanWindowTest, CourseClipboardCommands) {
     EXPECT_TRUE(gCourseClipboardFull);
     EXPECT_NE(gCourses[2].name, "Boost");
     EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("EditPasteCourse")));
-    EXPECT_EQ(gCourses[2].name, "copy of Boost");
+    EXPECT_EQ(gCourses[2].name, "Boost");
     EXPECT_EQ(gCourses[2].totalDose, 1000);
 
     // Items the window does not answer go on to the application.

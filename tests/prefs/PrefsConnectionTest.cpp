@@ -10,6 +10,7 @@
 #include "plan/VelquinWndw.h"
 #include "state/RegimenClass.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
@@ -362,6 +363,39 @@ TEST_F(ServerChoice, AServerThatNeverAnswersIsToldWhenTheTimeOutPasses) {
                                "running and that the network lets its port through; a slow "
                                "network may need a longer Timeout.");
     ExpectLocalFileStillOpen();
+}
+
+TEST_F(ServerChoice, NothingOfAFinishedWaitOpensOverItsAnswer) {
+    const LoopbackPort closed(false);
+    VelquinPrefsWndw1* w = ChooseServerAt(closed.port(), "5");
+    // The user reads the answer for a while: no "Connecting..." window may open over it, not
+    // even after the seconds a progress window waits before showing itself.
+    QElapsedTimer clock;
+    qint64 answeredAfter = -1;
+    QStringList opened;
+    alerts.whileShown = [&](const std::string&) {
+        answeredAfter = clock.elapsed();
+        QElapsedTimer reading;
+        reading.start();
+        while (reading.elapsed() < 4600 && opened.isEmpty()) {
+            gui::Wait(50);
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* progress = qobject_cast<QProgressDialog*>(top);
+                    progress && progress->isVisible()) {
+                    opened << progress->labelText();
+                }
+            }
+        }
+    };
+    clock.start();
+    gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
+    gui::Settle();
+    alerts.whileShown = {};
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_GE(answeredAfter, 0);
+    EXPECT_LT(answeredAfter, 500);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(w->connecting, nullptr);
 }
 
 TEST_F(ServerChoice, AnUnknownHostIsToldAsSuch) {

@@ -372,7 +372,7 @@ TEST_F(StaffPagesTest, SaveWritesAllThreeListsBackAndStoresItsOwnList) {
     ShowPage(4);
     EditCell(window->Control<QTableWidget>("residentsList"), 0, staff_table::kName, "Ray");
     Press(window->Control<QPushButton>("SaveResidentsBtn"));
-    EXPECT_EQ(messages.back(), "The VelquinResidents name list has been sucessfully updated.");
+    EXPECT_EQ(messages.back(), "The VelquinResidents name list has been successfully updated.");
     EXPECT_NE(FileText("VelquinResidents.txt").find("Ray\t"), std::string::npos);
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinDoctors.txt"));
     // The doctors' edit reached the program's list, not its file.
@@ -387,9 +387,9 @@ TEST_F(StaffPagesTest, FailedSavesShowTheirPagesMessages) {
         const char* message;
     };
     const Case cases[] = {
-        {"SaveDoctorsBtn", "An error ocurred while updating the name list."},
-        {"SaveResidentsBtn", "An error ocurred while updating the name lists."},
-        {"SavePlannersBtn", "An error ocurred while updating the name list."},
+        {"SaveDoctorsBtn", "An error occurred while updating the name list."},
+        {"SaveResidentsBtn", "An error occurred while updating the name lists."},
+        {"SavePlannersBtn", "An error occurred while updating the name list."},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -407,13 +407,13 @@ TEST_F(StaffPagesTest, AListHoldingANameTwiceIsNotSaved) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].rfind("The doctors list holds the name \"", 0), 0u) << messages[0];
     EXPECT_NE(messages[0].find("\" more than once."), std::string::npos) << messages[0];
-    EXPECT_EQ(messages[1], "An error ocurred while updating the name list.");
+    EXPECT_EQ(messages[1], "An error occurred while updating the name list.");
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinDoctors.txt"));
 
     // Saving all three still stores the other two.
     messages.clear();
     window->DoSaveAllStaff();
-    EXPECT_EQ(messages.back(), "An error ocurred while updating the name lists.");
+    EXPECT_EQ(messages.back(), "An error occurred while updating the name lists.");
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinDoctors.txt"));
     EXPECT_NE(FileText("VelquinPlanners.txt").find("Pia\t"), std::string::npos);
     EXPECT_TRUE(fs::exists(StaffFolder() / "VelquinResidents.txt"));
@@ -443,7 +443,7 @@ TEST_F(StaffPagesTest, CopyWithoutADatabase) {
     Open(5);
     Press(window->Control<QPushButton>("CopyPlannersButton"));
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            "The Planners SQL name table has been sucessfully updated."}));
+                            "The Planners SQL name table has been successfully updated."}));
     messages.clear();
     ShowPage(3);
     Press(window->Control<QPushButton>("CopyDoctorsButton"));
@@ -546,7 +546,7 @@ TEST_P(StaffTablesPagesTest, CopyWritesTheListIntoItsTableAndKeepsItInItsFile) {
     EditCell(window->Control<QTableWidget>("residentsList"), 0, staff_table::kAddress,
              "able@new.test");
     Press(window->Control<QPushButton>("CopyResidentsButton"));
-    EXPECT_EQ(messages.back(), "The Residents SQL name table has been sucessfully updated.");
+    EXPECT_EQ(messages.back(), "The Residents SQL name table has been successfully updated.");
     EXPECT_EQ(TableNames("Residents"),
               (std::vector<std::string>{"Able", "Baker", "Cole", "Other"}));
     EXPECT_FALSE(gPrefs.residentsSQL);
@@ -564,7 +564,7 @@ TEST_P(StaffTablesPagesTest, CopyWritesTheListIntoItsTableAndKeepsItInItsFile) {
     messages.clear();
     window->DoCopyResidents();
     EXPECT_EQ(messages,
-              (std::vector<std::string>{"An error ocurred while updating the name list."}));
+              (std::vector<std::string>{"An error occurred while updating the name list."}));
 }
 
 TEST_P(StaffTablesPagesTest, DeleteAsksAndYesDeletesTheTableRowOfThatName) {
@@ -616,7 +616,7 @@ TEST_P(StaffTablesPagesTest, SaveOfAListKeptInItsTableUpdatesTheTable) {
     gui::Type(Editor(window->Control<QTableWidget>("plannersList")), "Quinn\n");
     gui::Settle();
     Press(window->Control<QPushButton>("SavePlannersBtn"));
-    EXPECT_EQ(messages.back(), "The VelquinPlanners name list has been sucessfully updated.");
+    EXPECT_EQ(messages.back(), "The VelquinPlanners name list has been successfully updated.");
     EXPECT_EQ(TableNames("Planners"), (std::vector<std::string>{"Pia", "Quinn"}));
     EXPECT_FALSE(fs::exists(StaffFolder() / "VelquinPlanners.txt"));
 }

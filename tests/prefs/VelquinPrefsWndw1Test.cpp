@@ -3,10 +3,13 @@
 // four buttons with the save question, and the localization page's menus, boxes and fields.
 #include "PrefsTestSupport.h"
 
+#include "settings/ProgramFolders.h"
+
 #include "GuiInput.h"
 #include "base/AppVersion.h"
 #include "state/HolidaysFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -696,7 +699,7 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
     EXPECT_EQ(messages, (std::vector<std::string>{"Preferences saved.",
                                                   "The VelquinDoctors, VelquinResidents and "
                                                   "VelquinPlanners name lists have been "
-                                                  "sucessfully updated."}));
+                                                  "successfully updated."}));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -741,7 +744,7 @@ TEST_F(Dialog, AFailedSaveIsReportedAndOKAsksAgain) {
     messages.clear();
     Press(w->Control<QPushButton>("SaveButton"));
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], "An error ocurred while saving Preferences.");
+    EXPECT_EQ(messages[0], "An error occurred while saving Preferences.");
     EXPECT_TRUE(w->prefsDirty);
     Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 1u);
@@ -845,6 +848,39 @@ TEST_F(Dialog, PageRowsShowTheirPictureAndName) {
 }
 
 // Writes a picture of every page into VELQUIN_SCREENSHOT_DIR when it is set, for review.
+// A folder field left blank names, greyed, the folder or file the program uses for it; the
+// setting itself stays blank, so the default goes on following the data folder.
+TEST_F(Dialog, BlankFolderFieldsNameTheFoldersInUse) {
+    gPrefs.dataFolder.clear();
+    gPrefs.patientsFolder.clear();
+    gPrefs.databaseFile.clear();
+    VelquinPrefsWndw1* w = Opened();
+    const QString data = QString::fromStdString(GetDataFolder().string());
+    ASSERT_FALSE(data.isEmpty());
+    const struct {
+        const char* field;
+        QString inUse;
+    } cases[] = {
+        {"dataFolder", data},
+        {"patientsFolder", QDir(data).filePath("VelquinPatients")},
+        {"databaseFile", QDir(data).filePath("VelquinDatabase.sqlite")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const auto* field = w->Control<QPlainTextEdit>(c.field);
+        EXPECT_EQ(field->toPlainText(), "");
+        EXPECT_EQ(field->placeholderText(), c.inUse);
+    }
+    ShowPage(w, 6);
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        w->grab().save(folder + "/prefs-folders-in-use.png");
+    }
+    Press(w->Control<QPushButton>("OKButton"));
+    EXPECT_EQ(gPrefs.dataFolder, "");
+    EXPECT_EQ(gPrefs.patientsFolder, "");
+    EXPECT_EQ(gPrefs.databaseFile, "");
+}
+
 TEST_F(Dialog, Screenshot) {
     const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
     if (folder.isEmpty()) {

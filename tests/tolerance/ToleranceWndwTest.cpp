@@ -13,6 +13,7 @@
 #include "state/ToleranceClass.h"
 #include "state/ToleranceFileReader.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,11 +30,29 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace {
+
+// The relative luminance of a colour and the contrast of two, as the accessibility guidelines
+// define them.
+double Luminance(QColor color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 ToleranceClass Entry(const std::string& organ, double td5, double ab) {
     ToleranceClass e;
@@ -395,6 +414,63 @@ TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
     ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), true);
     EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
     EXPECT_EQ(gToleranceItems[0].abRatio, ab);
+}
+
+// The tolerance file holds 0 where its source gives no dose: the list shows nothing there, in
+// cGy and as BED, and every dose it has as before.
+TEST_F(ToleranceWindow, ADoseTheTableDoesNotHaveShowsNothing) {
+    gToleranceItems[1].TD5_5[0] = 0;  // A, 5%/5yr for 1/3: no data
+    gToleranceItems[1].TD50_5[1] = 0; // A, 50%/5yr for 2/3: no data
+    for (const bool bed : {false, true}) {
+        SCOPED_TRACE(bed ? "BED" : "cGy");
+        gToleranceBED = bed;
+        ToleranceWndw* w = Shown();
+        QTableWidget* list = w->Control<QTableWidget>("ToleranceList");
+        EXPECT_EQ(CellText(list, 0, 5), "");
+        EXPECT_EQ(CellText(list, 0, 9), "");
+        // A's 4500 cGy for 2/3 at 180 cGy: 25 x 180, 45 * (1 + 1.8 / 2) = 85.50.
+        EXPECT_EQ(CellText(list, 0, 6), bed ? "85.50" : "4500");
+        WindowRegistry::Reset();
+    }
+}
+
+// Under a dark palette the alpha/beta and DT symbols are drawn in the palette's text colour on
+// the window's dark background: the symbol's ink stands out as the window's text does.
+TEST_F(ToleranceWindow, TheSymbolsReadOnADarkPalette) {
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor text(0xee, 0xee, 0xee);
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(group, QPalette::ButtonText, text);
+    }
+    QApplication::setPalette(dark);
+    ToleranceWndw* w = Shown();
+    gui::Settle();
+    for (const char* name : {"AlphaBetaCanvas", "DTCanvas"}) {
+        SCOPED_TRACE(name);
+        const QImage shot = w->Control<QWidget>(name)->grab().toImage();
+        const QColor background = shot.pixelColor(0, 0);
+        EXPECT_EQ(background, window);
+        double best = 1;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                best = std::max(best, Contrast(shot.pixelColor(x, y), background));
+            }
+        }
+        EXPECT_GE(best, 10.0) << "the symbol's ink is the palette's light text";
+    }
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        w->grab().save(folder + "/tolerance-dark.png");
+    }
+    WindowRegistry::Reset();
+    QApplication::setPalette(before);
 }
 
 TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {

@@ -10,6 +10,9 @@
 #include "settings/SecretStore.h"
 #include "state/Globals.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -58,6 +61,7 @@ MailCenter::MailCenter() {
             Qt::QueuedConnection);
     connect(&sender, &MailSender::ServerError, this, &MailCenter::OnServerError,
             Qt::QueuedConnection);
+    connect(&sender, &MailSender::Cancelled, this, &MailCenter::OnCancelled, Qt::QueuedConnection);
 }
 
 int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFinished finished) {
@@ -85,6 +89,9 @@ int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFini
     const int batch = nextBatch_++;
     Batch& record = batches_[batch];
     record.byUser = byUser;
+    record.server = QStringLiteral("the mail server %1, port %2")
+                        .arg(QString::fromStdString(config.server))
+                        .arg(config.port);
     record.onFinished = std::move(finished);
     record.total = static_cast<int>(messages.size());
     int handed = 0;
@@ -107,6 +114,11 @@ int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFini
     config.password.assign(config.password.size(), '\0');
     if (handed > 0) {
         ShowBusy(true);
+        // The status of an earlier mailing, a failure among it, is over.
+        ShowStatus(QStringLiteral("Connecting to ") + record.server + QStringLiteral("\u2026"));
+        if (byUser) {
+            QTimer::singleShot(kWaitShownAfterMs, this, [this] { ShowWait(); });
+        }
     }
     for (const std::string& problem : refused) {
         ShowStatus(QString::fromStdString("Not sent to " + problem));
@@ -116,10 +128,81 @@ int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFini
 }
 
 void MailCenter::ShowStatus(const QString& text) {
-    lastStatus_ = text;
+    // One line: the server's reply that a failure quotes on a line of its own follows on it.
+    lastStatus_ = text.simplified();
     if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
-        window->ShowMailStatus(text);
+        window->ShowMailStatus(lastStatus_);
     }
+}
+
+bool MailCenter::UserBatchRunning() const {
+    return std::any_of(batches_.begin(), batches_.end(),
+                       [](const auto& entry) { return entry.second.byUser; });
+}
+
+void MailCenter::ShowWait() {
+    if (wait_ || !UserBatchRunning()) {
+        return;
+    }
+    QWidget* over = PatientDatabaseWndw::Existing();
+    if (!over || !over->isVisible()) {
+        over = QApplication::activeWindow();
+    }
+    // Made to be shown now and ended with its mailings: a progress dialog's own timer would
+    // otherwise show it seconds later, over the summary.
+    auto* dialog = new QProgressDialog(QString(), QStringLiteral("&Cancel"), 0, 0, over);
+    dialog->setWindowTitle(QStringLiteral("Sending E-mail"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(dialog, &QProgressDialog::canceled, this, &MailCenter::CancelUserMailings);
+    wait_ = dialog;
+    UpdateWait();
+    dialog->show();
+}
+
+void MailCenter::UpdateWait() {
+    if (!wait_) {
+        return;
+    }
+    int total = 0;
+    int finished = 0;
+    QString server;
+    bool cancelling = false;
+    for (const auto& [id, batch] : batches_) {
+        if (batch.byUser) {
+            total += batch.total;
+            finished += batch.finished;
+            server = batch.server;
+            cancelling = cancelling || batch.cancelled;
+        }
+    }
+    wait_->setLabelText(cancelling ? QStringLiteral("Cancelling\u2026")
+                                   : QStringLiteral("Sending message %1 of %2 through %3\u2026")
+                                         .arg(std::min(finished + 1, std::max(total, 1)))
+                                         .arg(total)
+                                         .arg(server));
+}
+
+void MailCenter::EndWait() {
+    if (QProgressDialog* dialog = wait_.data()) {
+        wait_.clear();
+        dialog->disconnect(this);
+        dialog->hide();
+        dialog->deleteLater();
+    }
+}
+
+void MailCenter::CancelUserMailings() {
+    for (auto& [id, batch] : batches_) {
+        if (batch.byUser && !batch.cancelled) {
+            batch.cancelled = true;
+            MailSender::Instance().CancelBatch(id);
+        }
+    }
+    UpdateWait();
 }
 
 void MailCenter::ShowBusy(bool busy) {
@@ -128,7 +211,7 @@ void MailCenter::ShowBusy(bool busy) {
     }
 }
 
-void MailCenter::Finish(int batch, bool sent, const std::string& failure) {
+void MailCenter::Finish(int batch, bool sent, const std::string& failure, bool cancelled) {
     auto found = batches_.find(batch);
     if (found == batches_.end()) {
         return;
@@ -137,10 +220,11 @@ void MailCenter::Finish(int batch, bool sent, const std::string& failure) {
     ++record.finished;
     if (sent) {
         ++record.sent;
-    } else {
+    } else if (!cancelled) {
         record.failures.push_back(failure);
     }
     if (record.finished < record.total) {
+        UpdateWait();
         return;
     }
     const Batch done = record;
@@ -148,13 +232,19 @@ void MailCenter::Finish(int batch, bool sent, const std::string& failure) {
     if (batches_.empty()) {
         ShowBusy(false);
     }
+    if (!UserBatchRunning()) {
+        EndWait();
+    } else {
+        UpdateWait();
+    }
     if (done.onFinished) {
         done.onFinished(done.sent, done.total);
     }
     if (!done.byUser) {
         return;
     }
-    std::string summary = std::to_string(done.sent) + " of " + std::to_string(done.total) +
+    std::string summary = std::string(done.cancelled ? "Sending was cancelled. " : "") +
+                          std::to_string(done.sent) + " of " + std::to_string(done.total) +
                           (done.total == 1 ? " message was sent." : " messages were sent.");
     if (!done.failures.empty()) {
         summary += " Not sent:";
@@ -203,11 +293,14 @@ void MailCenter::OnSocketError(const QString& recipients, const QString& error, 
     Finish(batch, false, (recipients + QStringLiteral(": ") + error).toStdString());
 }
 
+void MailCenter::OnCancelled(const QString& recipients, int batch) {
+    ShowStatus(QStringLiteral("Not sent to ") + recipients + QStringLiteral(": cancelled"));
+    Finish(batch, false, std::string(), true);
+}
+
 void MailCenter::OnServerError(int code, const QString& error, const QString& recipients,
                                int batch) {
     (void)code;
-    const QString text =
-        QStringLiteral("Error: ") + error + QStringLiteral(" (to ") + recipients + QLatin1Char(')');
-    ShowStatus(text);
+    ShowStatus(QStringLiteral("Not sent to ") + recipients + QStringLiteral(": ") + error);
     Finish(batch, false, (recipients + QStringLiteral(": ") + error).toStdString());
 }

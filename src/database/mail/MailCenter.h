@@ -3,6 +3,8 @@
 #include "database/mail/MailMessage.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 
 #include <functional>
@@ -13,9 +15,12 @@
 // The user-interface side of the run's e-mail: hands each mailing to the sender thread as one
 // batch, with the transport of the preferences and the password read from the secret store for
 // that batch only, and turns the sender's events into the patient database window's status
-// line and busy bar (when the window exists). Every failure is shown with its recipient; a
-// delivered schedule sets the staff member's mailSent; a mailing started by the user ends with
-// one summary, a timed one never opens a dialog.
+// line and busy bar (when the window exists). A new mailing replaces the status of the last
+// one. Every failure is shown with its recipient, in words that name the server, its port and
+// the setting to check; a delivered schedule sets the staff member's mailSent. While a mailing
+// started by the user is still being delivered after a moment, a wait window with Cancel shows
+// it; it ends with one summary once the wait window is gone. A timed mailing never opens a
+// dialog.
 class MailCenter : public QObject {
     Q_OBJECT
 public:
@@ -37,21 +42,35 @@ public:
     QString LastStatus() const { return lastStatus_; }
     // Whether a batch is still being delivered.
     bool Busy() const { return !batches_.empty(); }
+    // Stops the mailings the user started: the message being delivered at once, the others
+    // before they leave. Each ends with its summary. What the wait window's Cancel does.
+    void CancelUserMailings();
+    // The wait window while it exists; for tests.
+    QProgressDialog* WaitWindow() const { return wait_.data(); }
+    // How long a mailing by the user runs before the wait window shows it.
+    static constexpr int kWaitShownAfterMs = 400;
 
 private:
     struct Batch {
         bool byUser = false;
+        bool cancelled = false;
         int total = 0;
         int finished = 0;
         int sent = 0;
         std::vector<std::string> failures;
         BatchFinished onFinished;
+        QString server; // "the mail server host, port n", for the wait window
     };
 
     MailCenter();
     void ShowStatus(const QString& text);
     void ShowBusy(bool busy);
-    void Finish(int batch, bool sent, const std::string& failure);
+    void Finish(int batch, bool sent, const std::string& failure, bool cancelled = false);
+    bool UserBatchRunning() const;
+    void ShowWait();
+    void UpdateWait();
+    void EndWait();
+    void OnCancelled(const QString& recipients, int batch);
     void OnConnected(const QString& greeting);
     void OnMessageSent(const QString& recipients, int batch, int role, const QString& person);
     void OnProgress(qint64 sent, qint64 remaining);
@@ -62,4 +81,5 @@ private:
     std::map<int, Batch> batches_;
     int nextBatch_ = 1;
     QString lastStatus_;
+    QPointer<QProgressDialog> wait_;
 };

@@ -55,6 +55,23 @@ int MailSender::Pending() const {
     return pending_;
 }
 
+void MailSender::CancelBatch(int batch) {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        cancelled_.insert(batch);
+        if (current_ == batch) {
+            cancelCurrent_ = true;
+            // The worker takes the socket's lock only on its own, never inside lock_: while
+            // lock_ is held here the socket is still the cancelled delivery's.
+            std::lock_guard<std::mutex> socket(socketLock_);
+            if (socket_ >= 0) {
+                ::shutdown(socket_, SHUT_RDWR);
+            }
+        }
+    }
+    wake_.notify_one();
+}
+
 void MailSender::Stop() {
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -80,6 +97,7 @@ void MailSender::Stop() {
 void MailSender::Run() {
     for (;;) {
         Job job;
+        bool skip = false;
         {
             std::unique_lock<std::mutex> hold(lock_);
             wake_.wait(hold, [this] { return stopping_ || !queue_.empty(); });
@@ -88,10 +106,15 @@ void MailSender::Run() {
             }
             job = std::move(queue_.front());
             queue_.pop_front();
+            skip = cancelled_.count(job.batch) != 0;
+            current_ = skip ? 0 : job.batch;
+            cancelCurrent_ = false;
         }
         const QString recipients = QString::fromStdString(RecipientsText(job.message));
         const std::string refused = CheckMessage(job.message);
-        if (!refused.empty()) {
+        if (skip) {
+            emit Cancelled(recipients, job.batch);
+        } else if (!refused.empty()) {
             emit SocketError(recipients, QString::fromStdString(refused), job.batch);
         } else {
             SmtpProgress progress;
@@ -104,11 +127,11 @@ void MailSender::Run() {
                     emit SendProgress(sent, left);
                 }
             };
-            progress.abort = [this] { return abort_.load(); };
+            progress.abort = [this] { return abort_.load() || cancelCurrent_.load(); };
             progress.socketOpened = [this](int fd) {
                 std::lock_guard<std::mutex> hold(socketLock_);
                 socket_ = fd;
-                if (abort_) {
+                if (abort_ || cancelCurrent_) {
                     ::shutdown(fd, SHUT_RDWR);
                 }
             };
@@ -126,9 +149,16 @@ void MailSender::Run() {
             if (abort_) {
                 return;
             }
+            {
+                std::lock_guard<std::mutex> hold(lock_);
+                current_ = 0;
+            }
             if (outcome.delivered) {
                 emit MessageSent(recipients, job.batch, static_cast<int>(job.message.role),
                                  QString::fromStdString(job.message.person));
+            } else if (cancelCurrent_.exchange(false)) {
+                // Whatever the broken connection made of it, the user stopped this one.
+                emit Cancelled(recipients, job.batch);
             } else if (outcome.serverRefused) {
                 emit ServerError(static_cast<int>(outcome.code),
                                  QString::fromStdString(outcome.text), recipients, job.batch);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 // The run's one SMTP sender: a worker thread that takes messages from a FIFO and delivers each
@@ -38,6 +39,9 @@ public:
 
     // Appends the job and wakes the worker; returns at once. Ignored after Stop().
     void Enqueue(Job job);
+    // Ends the batch's delivery in progress at once and drops its messages still queued; each
+    // of them is reported Cancelled (one delivered before the cancel is reported sent).
+    void CancelBatch(int batch);
     void Stop();
     // Messages handed over and not yet finished.
     int Pending() const;
@@ -52,6 +56,8 @@ signals:
     void SocketError(const QString& recipients, const QString& error, int batch);
     // The server refused a command.
     void ServerError(int code, const QString& error, const QString& recipients, int batch);
+    // The message was not sent: its batch was cancelled (CancelBatch).
+    void Cancelled(const QString& recipients, int batch);
 
 private:
     void Run();
@@ -62,6 +68,10 @@ private:
     int pending_ = 0;
     bool stopping_ = false;
     std::atomic<bool> abort_{false};
+    // Batches cancelled (under lock_), and the batch of the delivery in progress (0: none).
+    std::set<int> cancelled_;
+    int current_ = 0;
+    std::atomic<bool> cancelCurrent_{false};
     // The socket of the delivery in progress (-1: none), for Stop to shut down.
     std::mutex socketLock_;
     int socket_ = -1;

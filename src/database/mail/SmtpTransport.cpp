@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 
 namespace {
@@ -44,6 +45,10 @@ struct Dialogue {
     int64_t total = 0;
     bool greeted = false;
     std::string refusal; // the server's last reply of class 4 or 5
+    // The command verb the client sent last ("MAIL", "RCPT", "DATA", "AUTH", ...); nothing
+    // after the verb is kept, so no credential is.
+    std::string lastCommand;
+    std::string commandOfRefusal;
 };
 
 std::string TrimLine(const char* data, size_t size) {
@@ -54,9 +59,26 @@ std::string TrimLine(const char* data, size_t size) {
     return line;
 }
 
-// Only what the server says is read; what the client writes (the log-in among it) is ignored.
+// What the server says is read; of what the client writes (the log-in among it) only the
+// command's verb is kept.
 int Observe(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto* dialogue = static_cast<Dialogue*>(user);
+    if (type == CURLINFO_HEADER_OUT) {
+        std::string verb;
+        for (size_t i = 0; i < size && i < 4; ++i) {
+            const auto c = static_cast<unsigned char>(data[i]);
+            if (!std::isalpha(c)) {
+                break;
+            }
+            verb += static_cast<char>(std::toupper(c));
+        }
+        // A line of the log-in dialogue that is not a command (a base64 answer) leaves it.
+        if (verb == "EHLO" || verb == "HELO" || verb == "MAIL" || verb == "RCPT" ||
+            verb == "DATA" || verb == "AUTH" || verb == "STAR" || verb == "QUIT") {
+            dialogue->lastCommand = verb;
+        }
+        return 0;
+    }
     if (type != CURLINFO_HEADER_IN) {
         return 0;
     }
@@ -69,6 +91,7 @@ int Observe(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     }
     if (!line.empty() && (line[0] == '4' || line[0] == '5')) {
         dialogue->refusal = line;
+        dialogue->commandOfRefusal = dialogue->lastCommand;
     }
     return 0;
 }
@@ -156,6 +179,103 @@ int CloseSocket(void* user, curl_socket_t fd) {
 
 std::string Bracketed(const std::string& address) {
     return "<" + address + ">";
+}
+
+std::string Seconds(long seconds) {
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// A failed delivery in words: what failed at which server and port, and which setting of the
+// SMTP Settings page to check, as the database's connection failures are told.
+std::string FailureWords(const SmtpConfig& config, const MailMessage& message, CURLcode result,
+                         long osError, const Dialogue& dialogue, const std::string& clientWords,
+                         long answerSeconds) {
+    const std::string where =
+        "the mail server " + config.server + ", port " + std::to_string(config.port);
+    const std::string page = kSmtpSettingsPage;
+    const std::string couldNot = "Velquin could not connect to " + where;
+    const std::string said =
+        dialogue.refusal.empty() ? std::string() : "\n\nThe server said: " + dialogue.refusal;
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return couldNot + ": no computer of that name is known. Check Server on " + page + ".";
+    case CURLE_COULDNT_CONNECT:
+        if (osError == ECONNREFUSED) {
+            return couldNot + ": nothing there accepts connections. Check Server and Port on " +
+                   page + ", and that the mail server is running.";
+        }
+        if (osError == ENETUNREACH || osError == EHOSTUNREACH) {
+            return couldNot + ": the network does not reach it. Check Server on " + page +
+                   " and this computer's network connection.";
+        }
+        return couldNot + ". Check Server and Port on " + page +
+               ", that the mail server is running and that the network lets its port through.";
+    case CURLE_OPERATION_TIMEDOUT:
+        if (!dialogue.greeted) {
+            return couldNot + ": it did not answer within " + Seconds(answerSeconds) +
+                   ". Check Server and Port on " + page +
+                   ", that the mail server is running and that the network lets its port "
+                   "through.";
+        }
+        return "The mail server " + config.server + ", port " + std::to_string(config.port) +
+               " stopped answering for " + Seconds(answerSeconds) +
+               " during the delivery, so it was not completed. Try again later; if it goes on, "
+               "check the network and the mail server.";
+    case CURLE_LOGIN_DENIED:
+        return "The mail server " + config.server + ", port " + std::to_string(config.port) +
+               " did not accept the user \"" + config.user +
+               "\" with the password given. Check Username and Password on " + page + "." + said;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return couldNot +
+               ": its certificate could not be verified for that name, so nothing "
+               "was sent. Check Server (the name the certificate is for) on " +
+               page + "; the certificate may also have expired.";
+    case CURLE_SSL_CONNECT_ERROR:
+        return couldNot + ": no encrypted connection could be set up. Check Security and Port on " +
+               page + " (TLS from the first byte is usually port 465, STARTTLS 587 or 25).";
+    case CURLE_USE_SSL_FAILED:
+        if (!dialogue.refusal.empty()) {
+            return "The mail server " + config.server + ", port " + std::to_string(config.port) +
+                   " refused STARTTLS, so nothing was sent. Check Security on " + page + "." + said;
+        }
+        return "The mail server " + config.server + ", port " + std::to_string(config.port) +
+               " does not offer STARTTLS, so nothing was sent. Check Security and Port on " + page +
+               ".";
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_RECV_ERROR:
+        if (!dialogue.greeted) {
+            return couldNot +
+                   ": the program there is not a mail server, or it closed the "
+                   "connection. Check Port and Security on " +
+                   page + ".";
+        }
+        break;
+    default:
+        break;
+    }
+    if (!dialogue.refusal.empty()) {
+        const std::string refused =
+            "The mail server " + config.server + ", port " + std::to_string(config.port);
+        if (dialogue.commandOfRefusal == "AUTH") {
+            return refused + " did not accept the user \"" + config.user +
+                   "\" with the password given. Check Username and Password on " + page + "." +
+                   said;
+        }
+        if (dialogue.commandOfRefusal == "MAIL") {
+            return refused + " refused the sender address \"" + message.from +
+                   "\". Check From on the Scheduled Email page of Preferences." + said;
+        }
+        if (dialogue.commandOfRefusal == "RCPT") {
+            return refused +
+                   " refused a recipient of the message. Check the e-mail addresses "
+                   "in the staff lists and the patient's copy list." +
+                   said;
+        }
+        return refused + " refused the message." + said;
+    }
+    return "Velquin could not send through " + where + ". Check the settings on " + page +
+           ".\n\nThe mail client said: " + clientWords;
 }
 
 } // namespace
@@ -291,26 +411,25 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
     const CURLcode result = Perform(lib, curl, progress);
     long code = 0;
     lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    long osError = 0;
+    lib.easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
     lib.slist_free_all(recipients);
     lib.easy_cleanup(curl);
 
+    outcome.code = code;
     if (result == CURLE_OK) {
         outcome.delivered = true;
-        outcome.code = code;
         return outcome;
     }
-    outcome.code = code;
-    if (result == CURLE_USE_SSL_FAILED && !dialogue.refusal.empty()) {
-        // The server offered STARTTLS and then refused it (454, say): its own reply is shown.
-        outcome.serverRefused = true;
-        outcome.text = "the server refused STARTTLS, so nothing was sent: " + dialogue.refusal;
-    } else if (result == CURLE_USE_SSL_FAILED) {
-        outcome.text = "the server does not offer STARTTLS, so nothing was sent";
-    } else if (!dialogue.refusal.empty()) {
-        outcome.serverRefused = true;
-        outcome.text = dialogue.refusal;
-    } else {
-        outcome.text = lib.easy_strerror(result);
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        outcome.aborted = true;
+        outcome.text = "Sending was cancelled.";
+        return outcome;
     }
+    // A reply of the server's own is a refusal, also where the client names the failure (a
+    // log-in refused, STARTTLS refused).
+    outcome.serverRefused = !dialogue.refusal.empty();
+    outcome.text = FailureWords(config, message, result, osError, dialogue,
+                                lib.easy_strerror(result), options.connectTimeoutSeconds);
     return outcome;
 }

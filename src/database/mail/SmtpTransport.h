@@ -57,9 +57,16 @@ struct SmtpOutcome {
     bool delivered = false;
     // The server answered with a refusal (code and its text); otherwise a connection failure.
     bool serverRefused = false;
+    // The delivery was stopped by abort before it ended.
+    bool aborted = false;
     long code = 0;
-    std::string text; // plain text for the status line; never holds a credential
+    // What failed, in words that name the server, its port and the setting to check, with the
+    // server's own reply where it gave one; plain text, never holding a credential.
+    std::string text;
 };
+
+// Where the settings of the mail server are: the words every failure points to.
+inline constexpr const char* kSmtpSettingsPage = "the SMTP Settings page of Preferences";
 
 SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message,
                             const std::string& mime, const SmtpProgress& progress);
