@@ -42,9 +42,8 @@ QString Text(const PatientListModel& model, int row, int column) {
     return row < 0 ? PatientListModel::Heading(column) : model.CellText(row, column);
 }
 
-// The one-line width of text, measured once for the texts that recur in a column (a doctor, a
-// site, a course's day and title); a column of texts that hardly recur (names, IDs) stops
-// keeping them once it holds kTextsKept.
+// The distinct texts a column keeps, with their widths: a column of texts that hardly recur
+// (names, IDs) stops keeping them once it holds this many.
 constexpr qsizetype kTextsKept = 4096;
 
 // A column of few distinct texts (a doctor, a site, a course's day and title), kept as the
