@@ -1,6 +1,7 @@
 #include "database/PatientListPage.h"
 
 #include "database/PatientListModel.h"
+#include "preview/LaidOutText.h"
 #include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
 #include "state/Globals.h"
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,6 +42,27 @@ QString Text(const PatientListModel& model, int row, int column) {
     return row < 0 ? PatientListModel::Heading(column) : model.CellText(row, column);
 }
 
+// The distinct texts a column keeps, with their widths: a column of texts that hardly recur
+// (names, IDs) stops keeping them once it holds this many.
+constexpr qsizetype kTextsKept = 4096;
+
+// A column of few distinct texts (a doctor, a site, a course's day and title), kept as the
+// number of each row's text among them: each distinct text is made, measured and laid out once
+// for the whole list rather than once for every row.
+struct KeptColumn {
+    bool kept = true;
+    // Each data row's text, by its place in texts.
+    std::vector<uint32_t> ids;
+    std::vector<QString> texts;
+    // At 9 points.
+    std::vector<double> advances;
+    // At the size chosen, and the height wrapped in the column: measured when first needed.
+    std::vector<std::optional<double>> sizedAdvances;
+    std::vector<std::optional<int64_t>> wrappedHeights;
+    // Their glyphs as drawn, laid out when first drawn.
+    std::vector<std::optional<LaidOutText>> drawn;
+};
+
 // The whole list laid out for one page size and resolution, in dots from the page box's top left
 // corner: the type, the columns, every row's height and where each page starts. Made once and
 // used for every page of a print job and every repaint of the preview, until the list changes.
@@ -62,6 +85,45 @@ struct ListLayout {
     std::vector<uint32_t> laidOutCells;
     // The first data row of each page.
     std::vector<int> starts;
+    // The columns whose texts are kept, and the heading's texts as drawn.
+    mutable std::vector<KeptColumn> kept;
+    mutable std::vector<std::optional<LaidOutText>> headingDrawn;
+    // The font the kept glyphs were laid out in.
+    mutable std::optional<QFont> drawnFont;
+
+    const KeptColumn* Kept(int row, int column) const {
+        const auto k = static_cast<std::size_t>(column);
+        return row >= 0 && k < kept.size() && kept[k].kept ? &kept[k] : nullptr;
+    }
+    uint32_t Id(int row, const KeptColumn& column) const {
+        return column.ids[static_cast<std::size_t>(row)];
+    }
+    // The glyphs of a kept text or of the heading's, laid out in g's font at first use.
+    const LaidOutText& Drawn(QPainter& g, int row, int column) const {
+        if (drawnFont != g.font()) {
+            for (KeptColumn& c : kept) {
+                c.drawn.assign(c.texts.size(), std::nullopt);
+            }
+            headingDrawn.assign(headingDrawn.size(), std::nullopt);
+            drawnFont = g.font();
+        }
+        const int64_t width = WrapsOrIsComplex(row, column) ? TextWidth(column) : 0;
+        std::optional<LaidOutText>* slot = nullptr;
+        QString text;
+        if (row < 0) {
+            slot = &headingDrawn[static_cast<std::size_t>(column)];
+            text = PatientListModel::Heading(column);
+        } else {
+            KeptColumn& c = kept[static_cast<std::size_t>(column)];
+            const uint32_t id = Id(row, c);
+            slot = &c.drawn[id];
+            text = c.texts[id];
+        }
+        if (!*slot) {
+            *slot = LayOutWrappedText(g, text, width);
+        }
+        return **slot;
+    }
 
     int64_t Height(int row) const { return heights[static_cast<std::size_t>(row + 1)]; }
     bool WrapsOrIsComplex(int row, int column) const {
@@ -164,11 +226,6 @@ void KeepWidestWords(ColumnTexts& column, const QFontMetricsF& metrics, const QS
         }
     }
 }
-
-// The one-line width of text, measured once for the texts that recur in a column (a doctor, a
-// site, a course's day and title); a column of texts that hardly recur (names, IDs) stops
-// keeping them once it holds kTextsKept.
-constexpr qsizetype kTextsKept = 4096;
 
 double Advance(QHash<QString, double>& measured, const QFontMetricsF& metrics,
                const QString& text) {
@@ -278,15 +335,44 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
     enum TextKind : uint8_t { kOther, kPlain, kEmpty };
     std::vector<uint8_t> kinds(cells);
     std::vector<ColumnTexts> columns(static_cast<std::size_t>(columnCount));
+    std::vector<KeptColumn>& kept = layout->kept;
+    kept.resize(static_cast<std::size_t>(columnCount));
+    layout->headingDrawn.resize(static_cast<std::size_t>(columnCount));
     {
         const QFontMetricsF metrics(font, &scratch);
         std::vector<QHash<QString, double>> measured(static_cast<std::size_t>(columnCount));
+        std::vector<QHash<QString, uint32_t>> keptIds(static_cast<std::size_t>(columnCount));
+        for (KeptColumn& column : kept) {
+            column.ids.reserve(static_cast<std::size_t>(rows));
+        }
         std::size_t cell = 0;
         for (int row = -1; row < rows; ++row) {
             for (int k = 0; k < columnCount; ++k, ++cell) {
                 const QString text = Text(model, row, k);
-                const double advance =
-                    Advance(measured[static_cast<std::size_t>(k)], metrics, text);
+                KeptColumn& keep = kept[static_cast<std::size_t>(k)];
+                double advance = 0;
+                if (row >= 0 && keep.kept) {
+                    QHash<QString, uint32_t>& ids = keptIds[static_cast<std::size_t>(k)];
+                    if (const auto known = ids.constFind(text); known != ids.constEnd()) {
+                        keep.ids.push_back(known.value());
+                        advance = keep.advances[known.value()];
+                    } else if (ids.size() < kTextsKept) {
+                        const auto id = static_cast<uint32_t>(keep.texts.size());
+                        ids.insert(text, id);
+                        keep.ids.push_back(id);
+                        keep.texts.push_back(text);
+                        advance = metrics.horizontalAdvance(text);
+                        keep.advances.push_back(advance);
+                    } else {
+                        // Too many to be worth keeping: the column is read from the list.
+                        keep = KeptColumn{};
+                        keep.kept = false;
+                        ids = {};
+                    }
+                }
+                if (row < 0 || !keep.kept) {
+                    advance = Advance(measured[static_cast<std::size_t>(k)], metrics, text);
+                }
                 widths[cell] = static_cast<float>(advance);
                 kinds[cell] = text.isEmpty() ? kEmpty : PlainLine(text) ? kPlain : kOther;
                 ColumnTexts& column = columns[static_cast<std::size_t>(k)];
@@ -322,6 +408,11 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
     const int64_t oneLine = WrappedTextHeight(g, QStringLiteral("X"), 0);
     const int64_t empty = WrappedTextHeight(g, QString(), 0);
     const bool sameSize = layout->points == kTablePoints;
+    for (KeptColumn& column : kept) {
+        column.sizedAdvances.resize(column.texts.size());
+        column.wrappedHeights.resize(column.texts.size());
+        column.drawn.resize(column.texts.size());
+    }
     layout->heights.reserve(static_cast<std::size_t>(rows) + 1);
     layout->laidOutCells.reserve(static_cast<std::size_t>(rows));
     std::size_t cell = 0;
@@ -334,14 +425,34 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
             if (kinds[cell] == kEmpty) {
                 cellHeight = empty;
             } else {
-                const double advance = sameSize ? static_cast<double>(widths[cell])
-                                                : metrics.horizontalAdvance(Text(model, row, k));
+                KeptColumn* keep = row >= 0 && kept[static_cast<std::size_t>(k)].kept
+                                       ? &kept[static_cast<std::size_t>(k)]
+                                       : nullptr;
+                const uint32_t id = keep ? layout->Id(row, *keep) : 0;
+                double advance = static_cast<double>(widths[cell]);
+                if (!sameSize && keep) {
+                    std::optional<double>& sized = keep->sizedAdvances[id];
+                    if (!sized) {
+                        sized = metrics.horizontalAdvance(keep->texts[id]);
+                    }
+                    advance = *sized;
+                } else if (!sameSize) {
+                    advance = metrics.horizontalAdvance(Text(model, row, k));
+                }
                 // A dot to spare: what fits with it is one line for any line breaker.
                 if (k < kMarkedColumns && kinds[cell] == kPlain &&
                     advance <= static_cast<double>(room - 1)) {
                     cellHeight = oneLine;
                 } else {
-                    cellHeight = WrappedTextHeight(g, Text(model, row, k), room);
+                    if (keep) {
+                        std::optional<int64_t>& wrapped = keep->wrappedHeights[id];
+                        if (!wrapped) {
+                            wrapped = WrappedTextHeight(g, keep->texts[id], room);
+                        }
+                        cellHeight = *wrapped;
+                    } else {
+                        cellHeight = WrappedTextHeight(g, Text(model, row, k), room);
+                    }
                     if (k < kMarkedColumns) {
                         laidOut |= 1U << k;
                     }
@@ -411,32 +522,37 @@ QColor RowTextColor(const PatientListModel& model, int row, int column) {
     return row % 2 == 0 ? QColor(gNavy.r, gNavy.g, gNavy.b) : QColor(Qt::black);
 }
 
+// Draws the texts of a row (the heading for row -1) from the baseline yBase, moves yBase to the
+// next row's and adds the rule below the row to rules.
 void DrawRow(QPainter& g, const PatientListModel& model, const ListLayout& layout, int64_t left,
-             int row, int64_t& yBase) {
+             int row, int64_t& yBase, std::vector<QLineF>& rules) {
     const int64_t rowHeight = layout.Height(row);
     for (int k = 0; k < model.columnCount(); ++k) {
-        const QString text = Text(model, row, k);
-        if (text.isEmpty()) {
-            continue;
+        const KeptColumn* keep = layout.Kept(row, k);
+        QString text;
+        if (keep) {
+            if (keep->texts[layout.Id(row, *keep)].isEmpty()) {
+                continue;
+            }
+        } else {
+            text = Text(model, row, k);
+            if (text.isEmpty()) {
+                continue;
+            }
         }
         g.setPen(RowTextColor(model, row, k));
         const int64_t x = left + layout.edges[static_cast<std::size_t>(k)] + kCellInset;
-        if (layout.WrapsOrIsComplex(row, k)) {
+        if (keep || row < 0) {
+            DrawLaidOutText(g, layout.Drawn(g, row, k), x, yBase);
+        } else if (layout.WrapsOrIsComplex(row, k)) {
             DrawWrappedText(g, text, x, yBase, layout.TextWidth(k));
         } else {
             g.drawText(QPointF(static_cast<double>(x), static_cast<double>(yBase)), text);
         }
     }
-    g.setPen(Qt::black);
-    const int64_t top = yBase - layout.ascent;
-    const int64_t lineY = top + rowHeight + 1;
-    const auto right = static_cast<double>(left + layout.edges.back());
-    g.drawLine(QPointF(static_cast<double>(left), static_cast<double>(lineY)),
-               QPointF(right, static_cast<double>(lineY)));
-    for (const int64_t edge : layout.edges) {
-        const auto x = static_cast<double>(left + edge);
-        g.drawLine(QPointF(x, static_cast<double>(top)), QPointF(x, static_cast<double>(lineY)));
-    }
+    const int64_t lineY = yBase - layout.ascent + rowHeight + 1;
+    rules.emplace_back(static_cast<double>(left), static_cast<double>(lineY),
+                       static_cast<double>(left + layout.edges.back()), static_cast<double>(lineY));
     yBase += rowHeight + 2;
 }
 
@@ -475,13 +591,26 @@ void DrawPatientListPage(QPainter& g, const PatientListModel& model, int64_t x, 
     const int end = page < static_cast<int64_t>(layout.starts.size())
                         ? layout.starts[static_cast<std::size_t>(page)]
                         : std::min(layout.rows, model.RowCount());
-    g.drawLine(QPointF(static_cast<double>(left), static_cast<double>(gPageTop - 1)),
-               QPointF(static_cast<double>(left + layout.edges.back()),
-                       static_cast<double>(gPageTop - 1)));
+    // The rules are drawn after the texts, together: the rule above the heading, the one below
+    // each row, and the column rules from the heading's top to the last row's rule, each of
+    // them one line down the page (a row starts a dot below the rule above it, which the pen's
+    // square caps cover).
+    std::vector<QLineF> rules;
+    rules.reserve(static_cast<std::size_t>(end - first) + layout.edges.size() + 2);
+    rules.emplace_back(static_cast<double>(left), static_cast<double>(gPageTop - 1),
+                       static_cast<double>(left + layout.edges.back()),
+                       static_cast<double>(gPageTop - 1));
     int64_t yBase = gPageTop + layout.ascent;
-    DrawRow(g, model, layout, left, -1, yBase);
+    DrawRow(g, model, layout, left, -1, yBase, rules);
     for (int row = first; row < end && row < model.RowCount(); ++row) {
-        DrawRow(g, model, layout, left, row, yBase);
+        DrawRow(g, model, layout, left, row, yBase, rules);
     }
+    const double bottom = rules.back().y1();
+    for (const int64_t edge : layout.edges) {
+        const auto x = static_cast<double>(left + edge);
+        rules.emplace_back(x, static_cast<double>(gPageTop), x, bottom);
+    }
+    g.setPen(Qt::black);
+    g.drawLines(rules.data(), static_cast<int>(rules.size()));
     g.restore();
 }

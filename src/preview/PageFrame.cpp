@@ -1,6 +1,7 @@
 #include "preview/PageFrame.h"
 
 #include "kit/Pictures.h"
+#include "preview/LaidOutText.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrinterSetup.h"
 #include "settings/PrefsClass.h"
@@ -115,6 +116,24 @@ void DrawWrappedText(QPainter& g, const QString& text, int64_t x, int64_t baseli
     }
     const double firstAscent = layout.lineAt(0).ascent();
     layout.draw(&g, QPointF(static_cast<double>(x), static_cast<double>(baseline) - firstAscent));
+}
+
+LaidOutText LayOutWrappedText(QPainter& g, const QString& text, int64_t width) {
+    QTextLayout layout(text, g.font(), g.device());
+    LayOut(layout, width);
+    LaidOutText laidOut;
+    if (layout.lineCount() > 0) {
+        laidOut.firstAscent = layout.lineAt(0).ascent();
+        laidOut.glyphs = layout.glyphRuns();
+    }
+    return laidOut;
+}
+
+void DrawLaidOutText(QPainter& g, const LaidOutText& text, int64_t x, int64_t baseline) {
+    const QPointF origin(static_cast<double>(x), static_cast<double>(baseline) - text.firstAscent);
+    for (const QGlyphRun& run : text.glyphs) {
+        g.drawGlyphRun(origin, run);
+    }
 }
 
 QString ProgramLineText(int32_t page, int32_t pages, const QDateTime& now) {

@@ -89,18 +89,26 @@ QString PartialFileName(const QString& target) {
 }
 
 // The progress of a job that prints for longer than gProgressDelay: "Printing page n of m"
-// with Cancel, over the window printed. Until then, and between pages, the events waiting are
-// let through, so the program goes on painting and its timers run.
+// with Cancel, over the window printed. It is shown once the job has run that long or, sooner,
+// as soon as the pages printed so far say the job will: a job's time counts from the print
+// dialog's answer, and a long job shows its progress within gProgressDelay of it. Until then,
+// and between pages, the events waiting are let through, so the program goes on painting and its
+// timers run.
 class PrintProgress {
 public:
-    PrintProgress(QWidget* over, int pages) : over_(over), pages_(std::max(1, pages)) {
-        clock_.start();
-    }
+    explicit PrintProgress(QWidget* over) : over_(over) { clock_.start(); }
+
+    // The pages the job prints, known once the document is laid out for the printer's page.
+    void Expect(int pages) { pages_ = std::max(1, pages); }
 
     // One more page printed; false when the user cancelled the job.
     bool PagePrinted() {
         ++printed_;
-        if (!dialog_ && clock_.elapsed() >= gProgressDelay.count() && printed_ < pages_) {
+        const qint64 elapsed = clock_.elapsed();
+        if (printed_ == 1) {
+            firstPageDone_ = elapsed;
+        }
+        if (!dialog_ && printed_ < pages_ && ProjectedTime(elapsed) >= gProgressDelay.count()) {
             dialog_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("&Cancel"), 0,
                                                         pages_, over_ ? over_->window() : nullptr);
             dialog_->setWindowTitle(QStringLiteral("Printing"));
@@ -124,9 +132,22 @@ public:
     }
 
 private:
+    // How long the whole job will have taken, in milliseconds, at the pace of the pages after
+    // the first (which also pays for opening the printer and loading the fonts); until a second
+    // page is printed, the time so far.
+    qint64 ProjectedTime(qint64 elapsed) const {
+        if (printed_ < 2) {
+            return elapsed;
+        }
+        const double perPage =
+            static_cast<double>(elapsed - firstPageDone_) / static_cast<double>(printed_ - 1);
+        return elapsed + static_cast<qint64>(perPage * static_cast<double>(pages_ - printed_));
+    }
+
     QWidget* over_;
-    int pages_;
+    int pages_ = 1;
     int printed_ = 0;
+    qint64 firstPageDone_ = 0;
     QElapsedTimer clock_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
@@ -301,6 +322,8 @@ void PrintDocument(QWidget* w) {
     if (!PrintDialogs::Current().RunPrint(printer, count, w)) {
         return;
     }
+    // The job's time, for its progress, starts with the dialog's answer.
+    PrintProgress progress(w);
     gPrinterSetup->UseLayoutResolution();
     // The dialog may have changed the paper or its orientation: the pages are laid out again
     // for the page the printer now has.
@@ -348,7 +371,7 @@ void PrintDocument(QWidget* w) {
                     "\" could not be opened.");
         return;
     }
-    PrintProgress progress(w, (last - first + 1) * copies);
+    progress.Expect((last - first + 1) * copies);
     bool cancelled = false;
     // A page drawing that fails ends the job here, with the printer closed and a message,
     // whoever started the print.

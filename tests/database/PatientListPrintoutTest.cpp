@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -29,6 +30,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -404,6 +408,54 @@ TEST_F(LongPrintTest, AFinishedPrintTakesTheFileNameWhenComplete) {
     EXPECT_EQ(ShownProgress(), nullptr);
     EXPECT_EQ(PdfPages(answers.pdfFile), pages);
     EXPECT_TRUE(LeftBeside().isEmpty()) << LeftBeside().join(' ').toStdString();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.front());
+}
+
+// The print dialog of FakePrintDialogs that starts a clock when it is answered.
+class TimedPrintDialogs : public FakePrintDialogs {
+public:
+    TimedPrintDialogs(Answers* answers, QElapsedTimer* answered)
+        : FakePrintDialogs(answers), answered_(answered) {}
+    bool RunPrint(QPrinter& printer, int pageCount, QWidget* over) override {
+        const bool accepted = FakePrintDialogs::RunPrint(printer, pageCount, over);
+        answered_->start();
+        return accepted;
+    }
+
+private:
+    QElapsedTimer* answered_;
+};
+
+// A print that lasts more than a second shows its progress within a second of the print
+// dialog's answer, with the usual delay. The events handled between pages slow the job here (a
+// timer that takes a quarter of a second whenever it runs), so that it lasts well over a second
+// on any machine while its pages take no longer to draw.
+TEST_F(LongPrintTest, ALongPrintShowsItsProgressWithinASecond) {
+    SetPrintProgressDelay(std::chrono::milliseconds(1000));
+    PatientDatabaseWndw* window = ListOf(300);
+    const int pages = window->CountPages();
+    ASSERT_GE(pages, 6);
+    QElapsedTimer answered;
+    PrintDialogs::SetForTests(std::make_unique<TimedPrintDialogs>(&answers, &answered));
+    qint64 shownAt = -1;
+    QTimer slow;
+    QObject::connect(&slow, &QTimer::timeout, [&] {
+        if (!answered.isValid()) {
+            return;
+        }
+        if (shownAt < 0 && ShownProgress()) {
+            shownAt = answered.elapsed();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    });
+    slow.start(0);
+    PrintDocument(window);
+    slow.stop();
+    const qint64 took = answered.elapsed();
+    ASSERT_GT(took, 1000) << "the job was too short to show its progress";
+    EXPECT_GE(shownAt, 0) << "no progress shown in " << took << " ms";
+    EXPECT_LT(shownAt, 1000) << "progress shown " << shownAt << " ms after the dialog";
+    EXPECT_EQ(PdfPages(answers.pdfFile), pages);
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.front());
 }
 
