@@ -1,5 +1,7 @@
 #include "BenchApp.h"
 
+#include "kit/InstalledFonts.h"
+
 #include <QByteArray>
 #include <QEvent>
 #include <QFile>
@@ -62,6 +64,8 @@ QApplication& App() {
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
         auto* made = new BenchApplication(argc, argv);
         QApplication::setStyle(QStringLiteral("Fusion"));
+        // As at the program's start-up: the windows ask for their fonts by name.
+        InstallFontsProvider();
         return made;
     }();
     return *app;

@@ -28,6 +28,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <vector>
+
 #include "Keep.h"
 #include <benchmark/benchmark.h>
 
@@ -157,16 +160,44 @@ void BM_FractionEditWithCalendar(benchmark::State& state) {
 }
 
 // Shows, beside the plan window, every window that the hub refreshes: the graph window (the
-// fractionation graph), the equivalent single course window and the course calendar.
-void ShowEveryWindowBeside() {
+// fractionation graph), the equivalent single course window and the course calendar, each to
+// the right of or below the ones before it, so that none covers another and every window's
+// paint reaches the screen. Fails the benchmark when two windows overlap.
+bool ShowEveryWindowBeside(benchmark::State& state) {
     InstallEquivalentCourseSolver();
     PlotWndw::InstallFactory();
     ESCWndw::InstallFactory();
     CalendarWndw::InstallFactory();
     gPlotType = 0;
-    Place(PlotWndw::Instance(), 1000, 0);
-    Place(ESCWndw::Instance(), 1500, 0);
-    Place(CalendarWndw::Instance(), 1000, 700);
+    QWidget* plan = VelquinWndw::Instance();
+    QWidget* database = PatientDatabaseWndw::Instance();
+    QWidget* plot = PlotWndw::Instance();
+    QWidget* esc = ESCWndw::Instance();
+    QWidget* calendar = CalendarWndw::Instance();
+    // The frames' sizes are known once shown.
+    for (QWidget* window : {plot, esc, calendar}) {
+        window->show();
+    }
+    bench::PaintPending();
+    constexpr int kGap = 8;
+    Place(database, 0, plan->frameGeometry().bottom() + kGap);
+    bench::PaintPending();
+    const int right = std::max(plan->frameGeometry().right(), database->frameGeometry().right());
+    Place(plot, right + kGap, 0);
+    Place(esc, plot->frameGeometry().right() + kGap, 0);
+    Place(calendar, right + kGap,
+          std::max(plot->frameGeometry().bottom(), esc->frameGeometry().bottom()) + kGap);
+    bench::PaintPending();
+    const std::vector<QWidget*> windows = {plan, database, plot, esc, calendar};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        for (std::size_t j = i + 1; j < windows.size(); ++j) {
+            if (windows[i]->frameGeometry().intersects(windows[j]->frameGeometry())) {
+                state.SkipWithError("two windows overlap: not every paint would be seen");
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The same keystroke with every window that the hub refreshes shown at once: the graph window
@@ -174,7 +205,10 @@ void ShowEveryWindowBeside() {
 // patient database.
 void BM_FractionEditWithEveryWindow(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
-    ShowEveryWindowBeside();
+    if (!ShowEveryWindowBeside(state)) {
+        WindowRegistry::Reset();
+        return;
+    }
     TimeKeystrokes(state, window);
 }
 
@@ -183,7 +217,10 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
 // courses after it.
 void BM_FractionEditWithEveryWindowOnTheCourses(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
-    ShowEveryWindowBeside();
+    if (!ShowEveryWindowBeside(state)) {
+        WindowRegistry::Reset();
+        return;
+    }
     CalendarWndw::Instance()->AutoFitBtn_Action();
     TimeKeystrokes(state, window);
 }

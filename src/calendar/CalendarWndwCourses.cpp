@@ -42,7 +42,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -116,7 +115,7 @@ void CalendarWndw::showEvent(QShowEvent* event) {
 }
 
 void CalendarWndw::InitFontAndSizeMenus() {
-    fonts_ = QFontDatabase::families();
+    fonts_ = InstalledFontFamilies();
     CalendarMenuBar::Instance().FillFontAndSizeMenus(fonts_);
 }
 

@@ -8,18 +8,8 @@
 #include <cmath>
 
 QString GetPlotFont() {
-    // Asking the system for its fonts costs more than a whole graph: the answer is kept for
-    // the name it was given.
-    static std::string askedFor;
-    static QString answer = QStringLiteral("System");
-    static bool asked = false;
-    if (!asked || askedFor != gPlotFontName) {
-        answer = FontExists(gPlotFontName) ? QString::fromStdString(gPlotFontName)
-                                           : QStringLiteral("System");
-        askedFor = gPlotFontName;
-        asked = true;
-    }
-    return answer;
+    return FontExists(gPlotFontName) ? QString::fromStdString(gPlotFontName)
+                                     : QStringLiteral("System");
 }
 
 int LabelSize() {

@@ -21,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -110,7 +109,7 @@ void PlotWndw::Open() {
 }
 
 void PlotWndw::Init() {
-    fonts_ = QFontDatabase::families();
+    fonts_ = InstalledFontFamilies();
     PlotMenuBar::Instance().FillFontAndSizeMenus(fonts_);
     UpdateMenu();
     UpdateSizeDisplay();

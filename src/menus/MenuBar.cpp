@@ -1,13 +1,13 @@
 #include "menus/MenuBar.h"
 
 #include "app/MenuDispatcher.h"
+#include "kit/InstalledFonts.h"
 #include "kit/Pictures.h"
 #include "menus/StandardEditCommands.h"
 #include "state/Globals.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -298,7 +298,7 @@ void MenuBar::FillFontAndSizeMenus(const QStringList& fonts) {
 }
 
 void MenuBar::FillFontAndSizeMenus() {
-    FillFontAndSizeMenus(QFontDatabase::families());
+    FillFontAndSizeMenus(InstalledFontFamilies());
 }
 
 void MenuBar::MarkFontAndSizeMenus(const QString& fontName, int sizeIndex) {

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
 
-InstalledFontsProvider& Provider() {
-    static InstalledFontsProvider provider;
-    return provider;
+struct InstalledFonts {
+    std::mutex lock;
+    InstalledFontsProvider provider;
+    // The provider's last answer, until the fonts change.
+    std::optional<std::vector<std::string>> names;
+};
+
+InstalledFonts& Fonts() {
+    static InstalledFonts fonts;
+    return fonts;
 }
 
 // Letter case is ignored for ASCII letters; other bytes (UTF-8 sequences) compare as they are.
@@ -22,14 +31,27 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 } // namespace
 
 void SetInstalledFontsProvider(InstalledFontsProvider provider) {
-    Provider() = std::move(provider);
+    InstalledFonts& fonts = Fonts();
+    const std::lock_guard<std::mutex> held(fonts.lock);
+    fonts.provider = std::move(provider);
+    fonts.names.reset();
+}
+
+void InstalledFontsChanged() {
+    InstalledFonts& fonts = Fonts();
+    const std::lock_guard<std::mutex> held(fonts.lock);
+    fonts.names.reset();
 }
 
 bool FontExists(const std::string& name) {
-    if (!Provider()) {
+    InstalledFonts& fonts = Fonts();
+    const std::lock_guard<std::mutex> held(fonts.lock);
+    if (!fonts.provider) {
         return false;
     }
-    const std::vector<std::string> fonts = Provider()();
-    return std::any_of(fonts.begin(), fonts.end(),
+    if (!fonts.names) {
+        fonts.names = fonts.provider();
+    }
+    return std::any_of(fonts.names->begin(), fonts.names->end(),
                        [&name](const std::string& font) { return EqualIgnoringCase(font, name); });
 }

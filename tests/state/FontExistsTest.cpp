@@ -28,10 +28,30 @@ TEST_F(FontExistsTest, MatchesInstalledFamiliesIgnoringCase) {
     EXPECT_FALSE(FontExists("DejaVu"));
     EXPECT_FALSE(FontExists("DejaVu Sans "));
     EXPECT_FALSE(FontExists("System"));
-    // Every call asks again, so fonts installed while the program runs are seen.
-    EXPECT_EQ(calls, 6);
+    // The windows ask while painting: the provider is asked once.
+    EXPECT_EQ(calls, 1);
 
     SetInstalledFontsProvider([] { return std::vector<std::string>{}; });
+    EXPECT_FALSE(FontExists("DejaVu Sans"));
+}
+
+TEST_F(FontExistsTest, FontsInstalledWhileRunningAreSeenOnceTheChangeIsSaid) {
+    std::vector<std::string> installed = {"DejaVu Sans"};
+    int calls = 0;
+    SetInstalledFontsProvider([&] {
+        ++calls;
+        return installed;
+    });
+    EXPECT_FALSE(FontExists("Noto Serif"));
+    installed.push_back("Noto Serif");
+    EXPECT_FALSE(FontExists("Noto Serif")); // the kept answer
+    InstalledFontsChanged();
+    EXPECT_TRUE(FontExists("noto serif"));
+    EXPECT_TRUE(FontExists("DejaVu Sans"));
+    EXPECT_EQ(calls, 2);
+    // A new provider is asked afresh.
+    SetInstalledFontsProvider([] { return std::vector<std::string>{"Alpha Sans"}; });
+    EXPECT_TRUE(FontExists("Alpha Sans"));
     EXPECT_FALSE(FontExists("DejaVu Sans"));
 }
 
