@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,12 @@ struct LaidDates {
     int32_t days = 1;
 };
 
+// True when the course's slots hold the laid dates already, bit for bit. It only reads, where
+// setting them would write every slot.
+bool Holds(const RegimenClass& course, const LaidDates& laid) {
+    return std::memcmp(course.fractionDate.data(), laid.dates.data(), sizeof laid.dates) == 0;
+}
+
 // The dates of the courses laid last. Every change to the plan lays all its courses again, and
 // usually only one of them has changed: the others find their dates here.
 constexpr std::size_t kLaidCourses = 32;
@@ -150,7 +157,10 @@ int32_t CalcFractionDates(RegimenClass& course) {
     LaidCache& cache = Laid();
     for (const LaidDates& laid : cache.entries) {
         if (laid.filled && laid.key == key) {
-            std::copy(laid.dates.begin(), laid.dates.end(), course.fractionDate.begin());
+            // Usually the course holds these very dates already: they stay where they are.
+            if (!Holds(course, laid)) {
+                std::copy(laid.dates.begin(), laid.dates.end(), course.fractionDate.begin());
+            }
             return laid.days;
         }
     }

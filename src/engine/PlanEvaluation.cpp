@@ -8,6 +8,7 @@
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "state/Globals.h"
+#include "state/LocalDay.h"
 #include "state/NoonDates.h"
 #include "state/Plan.h"
 #include "state/RegimenClass.h"
@@ -42,6 +43,7 @@ int RoundedDays(double seconds) {
 } // namespace
 
 void RecalculatePlan(Plan& plan) {
+    const LocalDay::ZoneHeld zone;
     plan.calendarChanged = true;
     // The gaps, sequence codes and plan end below rest on the course lengths, which the edit
     // that brought us here may just have changed: lay them first from noon of each start.
@@ -174,6 +176,8 @@ void CalcPlanDoseTotals(Plan& plan) {
 }
 
 void RecalculatePlanCourses(Plan& plan) {
+    // Every date of one evaluation is read in one zone, the TZ variable read once.
+    const LocalDay::ZoneHeld zone;
     // GetEarliestStart already gives 12:00 of the earliest start day.
     plan.treatmentStart = DateTime(GetEarliestStart(plan, -1));
     const double treatmentStart = plan.treatmentStart.SecondsFrom1970();
@@ -185,8 +189,7 @@ void RecalculatePlanCourses(Plan& plan) {
         UpdateNumDays(course);
     }
     // The time rules look at every course's dates and length, so they follow all of them.
-    UpdatePlanGaps(plan);
-    UpdatePlanCorrections(plan, treatmentStart);
+    UpdatePlanTimeRules(plan, treatmentStart);
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         CalcCourseBEDs(Slot(plan, slot));
     }

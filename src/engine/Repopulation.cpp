@@ -123,29 +123,6 @@ bool CountsInPlan(const RegimenClass& course) {
     return course.include && !course.simulation;
 }
 
-// Every slot's days, worked out once for all the time rules of one evaluation: the rules ask
-// for one time line per slot, and each would otherwise read every course's dates again.
-struct PlanDays {
-    std::array<TimelineEntry, kTimelineSlots> entry{};
-    std::array<bool, kTimelineSlots> counts{}; // counts in the plan
-    std::array<bool, kTimelineSlots> included{};
-};
-
-PlanDays DaysOfPlan(const Plan& plan) {
-    LocalDay::RefreshTimeZone();
-    PlanDays days;
-    for (int32_t s = 0; s < kTimelineSlots; ++s) {
-        const RegimenClass& course = plan.courses[static_cast<size_t>(s)];
-        const auto i = static_cast<size_t>(s);
-        days.included[i] = course.include;
-        days.counts[i] = CountsInPlan(course);
-        if (course.include) {
-            days.entry[i] = EntryOf(course, s);
-        }
-    }
-    return days;
-}
-
 // The courses of a time line in date order, by first treatment day, then by slot: at most one
 // entry a slot, kept in place.
 class Timeline {
@@ -170,16 +147,44 @@ private:
     size_t size_ = 0;
 };
 
-// The courses that count in the plan, and `slot` with them when it is an included simulation.
-Timeline TimelineWith(const PlanDays& days, int32_t slot) {
-    Timeline line;
+// Every slot's days and the plan's time line, worked out once for all the time rules of one
+// evaluation: the rules ask for the time line of each slot, which is the same line for every slot
+// but an included simulation's.
+struct PlanDays {
+    std::array<TimelineEntry, kTimelineSlots> entry{};
+    std::array<bool, kTimelineSlots> counts{}; // counts in the plan
+    std::array<bool, kTimelineSlots> included{};
+    Timeline line; // the courses that count, in date order
+};
+
+PlanDays DaysOfPlan(const Plan& plan) {
+    LocalDay::RefreshTimeZone();
+    PlanDays days;
     for (int32_t s = 0; s < kTimelineSlots; ++s) {
+        const RegimenClass& course = plan.courses[static_cast<size_t>(s)];
         const auto i = static_cast<size_t>(s);
-        if (days.counts[i] || (s == slot && days.included[i])) {
-            line.Insert(days.entry[i]);
+        days.included[i] = course.include;
+        days.counts[i] = CountsInPlan(course);
+        if (course.include) {
+            days.entry[i] = EntryOf(course, s);
+        }
+        if (days.counts[i]) {
+            days.line.Insert(days.entry[i]);
         }
     }
-    return line;
+    return days;
+}
+
+// The courses that count in the plan, and `slot` with them when it is an included simulation:
+// the plan's line itself, or that line with the simulation put in `scratch`.
+const Timeline& TimelineWith(const PlanDays& days, int32_t slot, Timeline& scratch) {
+    const auto i = static_cast<size_t>(slot);
+    if (slot < 0 || slot >= kTimelineSlots || days.counts[i] || !days.included[i]) {
+        return days.line;
+    }
+    scratch = days.line;
+    scratch.Insert(days.entry[i]);
+    return scratch;
 }
 
 size_t PositionOf(const Timeline& line, int32_t slot) {
@@ -235,25 +240,17 @@ int32_t GapOf(const Timeline& line, size_t i) {
 
 namespace {
 
-int32_t GapIn(const PlanDays& days, int32_t slot) {
-    if (slot < 0 || slot >= kTimelineSlots || !days.included[static_cast<size_t>(slot)]) {
-        return 0;
-    }
-    const Timeline line = TimelineWith(days, slot);
+// The rules of one included course, on its own time line (TimelineWith).
+
+int32_t GapIn(const Timeline& line, int32_t slot) {
     const size_t i = PositionOf(line, slot);
     return i < line.size() ? GapOf(line, i) : 0;
 }
 
-double RepopulationShareIn(const Plan& plan, const PlanDays& days, int32_t slot,
-                           double treatmentStart) {
-    if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
+double RepopulationShareIn(const Timeline& line, int32_t slot, double treatmentStart) {
+    if (!(treatmentStart > 0)) {
         return 0;
     }
-    const RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
-    if (!course.include) {
-        return 0;
-    }
-    const Timeline line = TimelineWith(days, slot);
     const size_t i = PositionOf(line, slot);
     if (i == line.size()) {
         return 0;
@@ -296,11 +293,7 @@ double RepopulationShareIn(const Plan& plan, const PlanDays& days, int32_t slot,
 // The break after an included course: the gap of the first course after it that starts after
 // a break, when the treatment before that course ends with this one, so that no other course runs
 // on past its end. Every course that ends on that day recovers over the break.
-int32_t BreakAfterIn(const PlanDays& days, int32_t slot) {
-    if (slot < 0 || slot >= kTimelineSlots || !days.included[static_cast<size_t>(slot)]) {
-        return 0;
-    }
-    const Timeline line = TimelineWith(days, slot);
+int32_t BreakAfterIn(const Timeline& line, int32_t slot) {
     const size_t i = PositionOf(line, slot);
     for (size_t j = i + 1; j < line.size(); ++j) {
         double end = 0;
@@ -312,45 +305,65 @@ int32_t BreakAfterIn(const PlanDays& days, int32_t slot) {
     return 0;
 }
 
-double LateRecoveryIn(const Plan& plan, const PlanDays& days, int32_t slot, double treatmentStart) {
-    if (slot < 0 || slot >= kTimelineSlots || !(treatmentStart > 0)) {
+double LateRecoveryIn(const RegimenClass& course, const Timeline& line, int32_t slot,
+                      double treatmentStart) {
+    if (!(treatmentStart > 0) || !course.useLateRepair) {
         return 0;
     }
-    const RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
-    if (!course.useLateRepair || !course.include) {
-        return 0;
-    }
-    const double breakDays = BreakAfterIn(days, slot);
+    const double breakDays = BreakAfterIn(line, slot);
     const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
 }
 
-} // namespace
-
-int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot) {
-    return BreakAfterIn(DaysOfPlan(plan), slot);
-}
-
-void UpdatePlanGaps(Plan& plan) {
-    const PlanDays days = DaysOfPlan(plan);
+void SetGaps(Plan& plan, const PlanDays& days) {
+    Timeline scratch;
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
-        plan.courses[static_cast<size_t>(slot)].gap = GapIn(days, slot);
+        RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
+        course.gap = days.included[static_cast<size_t>(slot)]
+                         ? GapIn(TimelineWith(days, slot, scratch), slot)
+                         : 0;
     }
 }
 
-void UpdatePlanCorrections(Plan& plan, double treatmentStart) {
-    const PlanDays days = DaysOfPlan(plan);
+void SetCorrections(Plan& plan, const PlanDays& days, double treatmentStart) {
+    Timeline scratch;
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
         RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
-        if (course.include) {
-            course.AcutePC = RepopulationShareIn(plan, days, slot, treatmentStart);
-            course.LateRC = LateRecoveryIn(plan, days, slot, treatmentStart);
+        if (days.included[static_cast<size_t>(slot)]) {
+            const Timeline& line = TimelineWith(days, slot, scratch);
+            course.AcutePC = RepopulationShareIn(line, slot, treatmentStart);
+            course.LateRC = LateRecoveryIn(course, line, slot, treatmentStart);
         } else {
             // A course left out of the plan is a course of its own, from its own start.
             course.AcutePC = CalcRepopulation(course, course.startDate.SecondsFrom1970());
             course.LateRC = 0;
         }
     }
+}
+
+} // namespace
+
+int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot) {
+    if (slot < 0 || slot >= kTimelineSlots || !plan.courses[static_cast<size_t>(slot)].include) {
+        return 0;
+    }
+    const PlanDays days = DaysOfPlan(plan);
+    Timeline scratch;
+    return BreakAfterIn(TimelineWith(days, slot, scratch), slot);
+}
+
+void UpdatePlanGaps(Plan& plan) {
+    SetGaps(plan, DaysOfPlan(plan));
+}
+
+void UpdatePlanCorrections(Plan& plan, double treatmentStart) {
+    SetCorrections(plan, DaysOfPlan(plan), treatmentStart);
+}
+
+void UpdatePlanTimeRules(Plan& plan, double treatmentStart) {
+    const PlanDays days = DaysOfPlan(plan);
+    SetGaps(plan, days);
+    SetCorrections(plan, days, treatmentStart);
 }
 
 SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute) {

@@ -54,6 +54,8 @@ void UpdatePlanGaps(Plan& plan);
 // A course left out of the plan is a course of its own from its own start (repopulation by
 // CalcRepopulation, no late recovery, since no other course follows it).
 void UpdatePlanCorrections(Plan& plan, double treatmentStart);
+// UpdatePlanGaps, then UpdatePlanCorrections, from one reading of the plan's dates.
+void UpdatePlanTimeRules(Plan& plan, double treatmentStart);
 // The whole days of the break that the plan course in slot recovers over by the rule above,
 // whether or not its late repair is on: LateRC is LateRepair x these days / 365.25, kept within 0
 // to 1. 0 for a course left out, the last course, or one that another course runs on past.

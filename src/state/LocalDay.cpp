@@ -28,6 +28,8 @@ struct Cache {
     bool zoneKnown = false;
     bool zoneSet = false;
     std::string zone;
+    int32_t held = 0;     // ZoneHeld objects alive
+    int64_t readings = 0; // of the TZ variable
 };
 
 // Constant-initialised, so that reaching it costs no guard check. clang 14 cannot evaluate
@@ -88,6 +90,10 @@ LocalDay LocalDay::Of(double secondsFrom1970) {
 
 void LocalDay::RefreshTimeZone() {
     Cache& cache = TheCache();
+    if (cache.held > 0) {
+        return;
+    }
+    ++cache.readings;
     const char* zone = std::getenv("TZ");
     const bool zoneSet = zone != nullptr;
     if (cache.zoneKnown && cache.zoneSet == zoneSet && (!zoneSet || cache.zone == zone)) {
@@ -98,6 +104,19 @@ void LocalDay::RefreshTimeZone() {
     cache.zone = zoneSet ? zone : "";
     tzset();
     ++cache.generation;
+}
+
+LocalDay::ZoneHeld::ZoneHeld() {
+    RefreshTimeZone();
+    ++TheCache().held;
+}
+
+LocalDay::ZoneHeld::~ZoneHeld() {
+    --TheCache().held;
+}
+
+int64_t LocalDay::ZoneReadings() {
+    return TheCache().readings;
 }
 
 uint64_t LocalDay::ZoneGeneration() {

@@ -24,6 +24,20 @@ public:
     // time under an older number is stale.
     static uint64_t ZoneGeneration();
 
+    // How many times RefreshTimeZone read the TZ variable since the program started.
+    static int64_t ZoneReadings();
+
+    // While one lives, the zone taken up when the first was made stays: RefreshTimeZone reads
+    // the TZ variable no more. An operation that reaches many entry points (a plan's whole
+    // evaluation) holds one, so that it reads the variable once.
+    class ZoneHeld {
+    public:
+        ZoneHeld();
+        ~ZoneHeld();
+        ZoneHeld(const ZoneHeld&) = delete;
+        ZoneHeld& operator=(const ZoneHeld&) = delete;
+    };
+
     static bool IsLeapYear(int32_t year);
     // Days of the month (1 to 12) in that year; 0 for a month outside 1 to 12.
     static int32_t DaysInMonth(int32_t year, int32_t month);

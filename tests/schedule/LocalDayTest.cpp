@@ -53,6 +53,27 @@ TEST_F(LocalDayTest, TakesUpAChangeOfTimeZone) {
     }
 }
 
+// While a zone is held the TZ variable is read no more; once every hold has ended, a change of
+// zone is taken up again.
+TEST_F(LocalDayTest, AHeldZoneIsReadOnceAndAChangeIsTakenUpAfterwards) {
+    const double instant = 1717457400; // 23:30 UTC on Monday 3 June 2024
+    ScopedTimeZone utc("UTC");
+    const int64_t before = LocalDay::ZoneReadings();
+    {
+        const LocalDay::ZoneHeld held;
+        {
+            const LocalDay::ZoneHeld inner;
+            LocalDay::RefreshTimeZone();
+        }
+        LocalDay::RefreshTimeZone();
+        EXPECT_EQ(LocalDay::Of(instant).day, 3);
+    }
+    EXPECT_EQ(LocalDay::ZoneReadings(), before + 1);
+    ScopedTimeZone berlin("Europe/Berlin");
+    LocalDay::RefreshTimeZone();
+    EXPECT_EQ(LocalDay::Of(instant).day, 4);
+}
+
 TEST_F(LocalDayTest, OutOfRangeInstantsAreReadAsDateTimeReadsThem) {
     ScopedTimeZone scoped("UTC");
     LocalDay::RefreshTimeZone();

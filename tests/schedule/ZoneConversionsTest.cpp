@@ -11,6 +11,7 @@
 #include "settings/PrefsClass.h"
 #include "state/DayStatus.h"
 #include "state/HolidaysFile.h"
+#include "state/LocalDay.h"
 
 #include <dlfcn.h>
 
@@ -195,6 +196,57 @@ TEST_F(LaidDatesTest, AnotherTimeZoneLaysEveryCourseAgainInItsOwnDays) {
     RecalculatePlanCourses(gPlan);
     EXPECT_EQ(FractionDateLayings(), before + 16);
     EXPECT_EQ(Dates(PlanCourse(2)), dates);
+}
+
+// A course whose slots were written some other way since its dates were laid gets its own
+// dates back when it is laid from the same schedule again: copied over by another course, laid
+// as an implant, set to its defaults.
+TEST_F(LaidDatesTest, DatesFoundLaidReplaceWhateverTheCourseHeldSince) {
+    const std::vector<std::string> own = Dates(PlanCourse(3));
+    const DateTime start = PlanCourse(3).startDate;
+    ASSERT_EQ(own.front(), "2024-12-23");
+
+    PlanCourse(5).Copy(PlanCourse(3), true); // course 6's dates, from 6 January 2025
+    EXPECT_EQ(Dates(PlanCourse(3)).front(), "2025-01-06");
+    PlanCourse(3).startDate = start;
+    RecalculatePlanCourses(gPlan);
+    EXPECT_EQ(Dates(PlanCourse(3)), own) << "after a copy of another course";
+
+    PlanCourse(3).type = CourseType::LDR; // an implant's days: 23 December only
+    PlanCourse(3).time = 24;
+    PlanCourse(3).numFractions = 1;
+    RecalculatePlanCourses(gPlan);
+    EXPECT_EQ(Dates(PlanCourse(3)), std::vector<std::string>{"2024-12-23"});
+    PlanCourse(3).type = CourseType::EBRT;
+    PlanCourse(3).numFractions = 5;
+    RecalculatePlanCourses(gPlan);
+    EXPECT_EQ(Dates(PlanCourse(3)), own) << "after an implant's days";
+
+    RegimenClass& course = PlanCourse(3);
+    course.Init(3);
+    SetWeek(course, "-xxxxx-");
+    course.TxDaysPerWk = 5;
+    course.include = true;
+    course.numFractions = 5;
+    course.startDate = start;
+    RecalculatePlanCourses(gPlan);
+    EXPECT_EQ(Dates(course), own) << "after the defaults";
+
+    // A copy of the plan evaluates to the same dates as the plan.
+    Plan copy = gPlan;
+    RecalculatePlanCourses(copy);
+    EXPECT_EQ(Dates(copy.courses[3]), own);
+}
+
+// An evaluation reads every date in one zone: the TZ variable once, however many courses and
+// days it looks at.
+TEST_F(LaidDatesTest, AnEvaluationReadsTheTimeZoneOnce) {
+    const int64_t before = LocalDay::ZoneReadings();
+    RecalculatePlanCourses(gPlan);
+    EXPECT_EQ(LocalDay::ZoneReadings(), before + 1);
+    PlanCourse(2).numFractions = 9;
+    RecalculatePlan(gPlan);
+    EXPECT_EQ(LocalDay::ZoneReadings(), before + 2);
 }
 
 // Rules looked up by month give every day the status a walk over the whole list gives.
