@@ -133,11 +133,15 @@ public:
 
 private:
     // How long the whole job will have taken, in milliseconds, at the pace of the pages after
-    // the first (which also pays for opening the printer and loading the fonts); until a second
-    // page is printed, the time so far.
+    // the first (which also pays for opening the printer and loading the fonts). After the first
+    // page only its own pace is known: it overstates the rest, so a long job is shown early
+    // rather than a second late. Before any page is printed, the time so far.
     qint64 ProjectedTime(qint64 elapsed) const {
-        if (printed_ < 2) {
+        if (printed_ < 1) {
             return elapsed;
+        }
+        if (printed_ < 2) {
+            return elapsed * static_cast<qint64>(pages_);
         }
         const double perPage =
             static_cast<double>(elapsed - firstPageDone_) / static_cast<double>(printed_ - 1);
