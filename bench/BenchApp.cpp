@@ -10,7 +10,9 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace bench {
 
@@ -69,6 +71,27 @@ QApplication& App() {
         return made;
     }();
     return *app;
+}
+
+bool RunOnce() {
+    static const bool once = std::getenv("VELQUIN_BENCH_ONCE") != nullptr;
+    return once;
+}
+
+int Repeats(int n) {
+    return RunOnce() ? 1 : n;
+}
+
+void TableSizes(benchmark::internal::Benchmark* b, std::initializer_list<int64_t> sizes) {
+    if (!RunOnce()) {
+        for (const int64_t size : sizes) {
+            b->Arg(size);
+        }
+        return;
+    }
+    if (sizes.size() != 0) {
+        b->Arg(std::min(std::min(sizes), kRowsRunOnce));
+    }
 }
 
 bool OnWindowSystem() {

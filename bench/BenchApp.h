@@ -11,11 +11,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 
 namespace bench {
 
 QApplication& App();
+
+// make test runs every benchmark once (VELQUIN_BENCH_ONCE set), to prove that each still paints,
+// connects, prints and starts the program; its figures are not read. There a repeated benchmark
+// runs one repetition, and one that fills a table does so with its smallest size, cut to a
+// thousand rows (more than a page of the list), which exercise the code a clinic's tens of
+// thousands do.
+bool RunOnce();
+// n repetitions, or 1 when run once.
+int Repeats(int n);
+// Registers one argument per table size: each of sizes, or when run once only the smallest,
+// cut to kRowsRunOnce.
+inline constexpr int64_t kRowsRunOnce = 1000;
+void TableSizes(benchmark::internal::Benchmark* b, std::initializer_list<int64_t> sizes);
 
 // The NAME=value lines of a server description file (as the test servers' script writes it);
 // empty when the file cannot be read.

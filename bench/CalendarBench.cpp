@@ -115,17 +115,17 @@ void BM_CalendarDayClick(benchmark::State& state) {
 
 BENCHMARK(BM_CalendarMonthCells)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CalendarMonthPaint)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CalendarNextMonthClick)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CalendarDayClick)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);

@@ -7,6 +7,7 @@
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
+#include "BenchApp.h"
 #include "Keep.h"
 #include <benchmark/benchmark.h>
 
@@ -51,5 +52,5 @@ void BM_ImplantTimeSearchWorstCase(benchmark::State& state) {
 BENCHMARK(BM_SolveEquivalentCourse)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImplantTimeSearchWorstCase)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);

@@ -57,5 +57,5 @@ BENCHMARK(BM_GraphPaint)
     ->Args({1, 200})
     ->Args({4, 200})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);

@@ -100,11 +100,11 @@ BENCHMARK(BM_MakeupOpen)
     ->Arg(8)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MakeupKeystroke)
     ->Arg(8)
     ->Arg(7)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);

@@ -90,5 +90,5 @@ BENCHMARK(BM_OpenDocument)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);

@@ -60,12 +60,12 @@ void BM_PatientDatabaseRefreshPostgreSQL(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PatientDatabaseRefreshSQLite)
-    ->Arg(10000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientDatabaseRefreshPostgreSQL)
-    ->Arg(10000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);

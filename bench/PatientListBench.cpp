@@ -91,26 +91,22 @@ void BM_PatientListWholePostgreSQL(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PatientListWholeSQLite)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientListWholePostgreSQL)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientListRefreshSQLite)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientListRefreshPostgreSQL)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);

@@ -121,9 +121,8 @@ void BM_PatientListPrintPdf(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PatientListPrintPdf)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(2)
+    ->Repetitions(bench::Repeats(2))
     ->ReportAggregatesOnly(true);

@@ -143,10 +143,11 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RearrangeEarlierPatientsTable)
-    ->Arg(10000)
     ->Apply([](benchmark::internal::Benchmark* b) {
         if (std::getenv("VELQUIN_BENCH_REARRANGE_LARGE") != nullptr) {
-            b->Arg(100000);
+            bench::TableSizes(b, {10000, 100000});
+        } else {
+            bench::TableSizes(b, {10000});
         }
     })
     ->Unit(benchmark::kMillisecond)

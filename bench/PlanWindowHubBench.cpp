@@ -255,14 +255,14 @@ BENCHMARK(BM_RecentPatientsMenu)
     ->Arg(100)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 
 // 0 to 9: the graph types; 10: no graph, the cost of the window alone.
 BENCHMARK(BM_FractionEditWithGraphs)
     ->DenseRange(0, 10)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 
 // 0: the ESC window hidden; 1: shown.
@@ -270,26 +270,26 @@ BENCHMARK(BM_ESCShare)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FractionEditWithESC)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_FractionEditWithCalendar)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FractionEditWithEveryWindow)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FractionEditWithEveryWindowOnTheCourses)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);
 
 // 0: the default plan (one course, not included); 8: eight included courses.
@@ -297,5 +297,5 @@ BENCHMARK(BM_FractionEdit)
     ->Arg(0)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::Repeats(5))
     ->ReportAggregatesOnly(true);

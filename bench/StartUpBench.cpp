@@ -188,7 +188,7 @@ void BM_StartUp(benchmark::State& state) {
 
 BENCHMARK(BM_StartUp)
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(bench::RunOnce() ? 2 : 10)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);
