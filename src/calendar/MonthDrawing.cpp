@@ -246,10 +246,11 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
             g.setBrush(Qt::NoBrush);
             g.drawRect(QRectF(cx + inset, cy + inset, w - 2 * inset - 1, h - 2 * inset - 1));
         };
-        ring(0, cursor->ring);
-        ring(1, cursor->ring);
-        ring(2, cursor->inner);
-        dayFrames(*cursorCell, cx, cy, 3);
+        for (const double inset : {0.0, 1.0, 2.0}) {
+            ring(inset, cursor->ring);
+        }
+        ring(3, cursor->inner);
+        dayFrames(*cursorCell, cx, cy, 4);
         dayNumber(*cursorCell, cx, cy);
     }
     g.restore();

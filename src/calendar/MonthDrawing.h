@@ -16,9 +16,10 @@ class QPainter;
 
 // The keyboard's day cursor as a month on the screen draws it: the day (seconds since 1970 of
 // any moment of it) and the colours of its ring, taken from the palette's highlight roles so
-// that it shows on a light and a dark palette alike: a two-pixel ring in the highlight colour
-// along the day's edge and, inside it, a line in the highlighted text's colour that keeps the
-// ring apart from a course colour close to the highlight.
+// that it shows on a light and a dark palette alike: a three-pixel ring in the highlight colour
+// along the day's edge (three times as wide as the today and clicked-day frames) and, inside it,
+// a line in the highlighted text's colour that keeps the ring apart from a course colour close
+// to the highlight.
 struct DayCursor {
     double day = 0;
     QColor ring;

@@ -342,7 +342,8 @@ TEST_F(CalendarKeyboard, TheCursorIsDrawnInThePalettesHighlightOnLightAndDarkPal
         const QImage shown = gui::Shown(june);
         EXPECT_EQ(Hex(shown, 64, 92), ring);
         EXPECT_EQ(Hex(shown, 65, 92), ring);
-        EXPECT_EQ(Hex(shown, 66, 92), inner);
+        EXPECT_EQ(Hex(shown, 66, 92), ring);
+        EXPECT_EQ(Hex(shown, 67, 92), inner);
         EXPECT_EQ(Hex(shown, 80, 96), ring); // the lower edge, shared with the 11th
         EXPECT_EQ(Hex(shown, 96, 80), ring); // the right edge, shared with the 5th
         EXPECT_EQ(shown, gui::Fresh(june));
@@ -365,6 +366,11 @@ TEST_F(CalendarKeyboard, TheCursorIsDrawnInThePalettesHighlightOnLightAndDarkPal
         Press(Qt::Key_Right);
         Press(Qt::Key_Down);
         calendar_->grab().save(folder + "/calendar-keyboard-cursor.png");
+        // The focused month three times as large, for a look at the ring's pixels.
+        QWidget* month = calendar_->Control("Calendar1");
+        month->grab().toImage().scaled(month->size() * 3, Qt::IgnoreAspectRatio,
+                                       Qt::FastTransformation)
+            .save(folder + "/calendar-keyboard-cursor-zoom.png");
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
+#include "app/App.h"
 #include "app/MenuDispatcher.h"
+#include "app/ProgramStartUp.h"
 #include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
@@ -1190,6 +1192,9 @@ TEST_F(GuideExample, SettingAStartDateByKeyboard) {
         ASSERT_TRUE(QApplication::focusWidget()) << name;
         ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
     };
+    // The application's menu commands, which the Window menu's items run.
+    App app;
+    AddAppMenuHandlers(app);
     tabTo("BevelButton1");
     press(Qt::Key_Space);
     EXPECT_EQ(gCourseIndex, 1);
