@@ -1,7 +1,8 @@
 // The course calendar window: its single instance, its 67 controls made from the layout table
 // (CalendarWndwLayout.cpp) and the wiring of the navigation strip, the month canvases and the
-// bottom row. The months, their painting and clicks live in CalendarWndwMonths.cpp, the holiday
-// sets in CalendarWndwHolidays.cpp, the course panel in CalendarWndwCourses.cpp.
+// bottom row. The months, their painting and clicks live in CalendarWndwMonths.cpp, the keyboard
+// on them in CalendarWndwKeys.cpp, the holiday sets in CalendarWndwHolidays.cpp, the course panel
+// in CalendarWndwCourses.cpp.
 #include "calendar/CalendarWndw.h"
 
 #include "calendar/CalendarCourseList.h"
@@ -74,7 +75,9 @@ CalendarWndw::CalendarWndw()
     CreateControls();
 }
 
-CalendarWndw::~CalendarWndw() = default;
+CalendarWndw::~CalendarWndw() {
+    DetachMonthCanvases();
+}
 
 void CalendarWndw::Layout() {
     CalendarMenuBar::Instance().InstallOn(this);
@@ -97,7 +100,9 @@ MonthCanvas* CalendarWndw::MonthCanvasOf(int slot) const {
 // where their text or state changed. A hidden window paints nothing.
 void CalendarWndw::UpdateWindow() {
     for (int slot = 0; slot < 4; ++slot) {
-        MonthCanvasOf(slot)->Refresh();
+        if (MonthCanvas* month = MonthCanvasOf(slot)) {
+            month->Refresh();
+        }
     }
     Get<PlanCanvas>("CourseNameCanvas")->Refresh();
 }
@@ -137,7 +142,11 @@ QWidget* CalendarWndw::MakeControl(const controls::Row& row, QWidget* parent) {
     }
     for (int slot = 0; slot < 4; ++slot) {
         if (name == QLatin1StringView(kMonthCanvases[static_cast<std::size_t>(slot)])) {
-            return new MonthCanvas(slot, parent);
+            auto* month = new MonthCanvas(slot, parent);
+            month->setAccessibleDescription(QStringLiteral(
+                "The arrow keys move the day, Page Up and Page Down the month; Space or Enter "
+                "starts the course on the day, Shift+Space marks or unmarks it as a skip day."));
+            return month;
         }
     }
     // The bevel buttons of the bottom row: a picture beside the caption, no keyboard focus.
@@ -167,6 +176,7 @@ void CalendarWndw::ConnectMonthAreaControls() {
                                     [&] { CalendarMouseDown(which, x, y, modifiers); });
                 });
     }
+    ConnectMonthKeys();
     const std::pair<const char*, void (CalendarWndw::*)()> buttons[] = {
         {"MonthBack", &CalendarWndw::MonthBack_Action},
         {"MonthFwd", &CalendarWndw::MonthFwd_Action},

@@ -10,13 +10,16 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+struct DayCursor;
 struct MonthFace;
 
 class FieldInput;
@@ -78,6 +81,9 @@ public:
     // Noon of the day a plain click last picked; waiting for UpdateCourseDays while valid.
     DateTime clickedDay;
     bool clickedDayValid = false;
+    // Noon of the day the keyboard's cursor is on. The month canvas with the focus shows it when
+    // the day is in its month; the focus coming to a month that does not hold it puts it there.
+    DateTime dayCursor;
     int64_t courseDayCounter = 0;
     // True: IMR (the plan's courses); false: ESC (the equivalent single course).
     bool TRCalendar = true;
@@ -139,9 +145,37 @@ public:
     // Paints one shown month into g at its on-screen size.
     void PaintMonth(QPainter& g, int slot);
     MonthFace FaceOfSlot(int slot) const;
-    // A press on a month canvas: Shift marks a skip day, Meta sets the outlook start, any other
-    // press starts the selected course on that day.
+    // A press on a month canvas: the day under the pointer, if any, takes the day cursor and
+    // the action of CalendarDayAction.
     void CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers);
+    // The one action on a day of a month, for a click and for Space or Enter alike: on cell
+    // (0 to 41 of the slot's cells; -1 for none) Shift marks or unmarks a skip day, Meta sets
+    // the outlook start, anything else starts the bound course on that day. Then the months
+    // repaint and the plan recalculates (UpdateCalendars), whether a day acted or not.
+    void CalendarDayAction(int slot, int cell, Qt::KeyboardModifiers modifiers);
+
+    // --- The keyboard on the months (CalendarWndwKeys.cpp) --------------------------------------
+    // A key on the focused month of slot; true when it acted. Left and Right step a day, Up and
+    // Down a week, Page Up and Page Down a month (the same day, or the month's last), Home and
+    // End go to the month's first and last day; Space, Return and Enter act on the cursor's day
+    // as a click with the same modifiers does (CalendarDayAction).
+    bool CalendarKeyDown(int slot, int key, Qt::KeyboardModifiers modifiers);
+    // The focus came to (or left) the month of slot.
+    void CalendarFocusChanged(int slot, bool focused);
+    // Puts the cursor on day and the focus on the month that shows it; a day beyond the shown
+    // months moves them, as the month buttons do, until it is shown. Outside the calendar's
+    // years it beeps and nothing moves.
+    void MoveDayCursor(const DateTime& day);
+    // When the cursor is not in the month of slot: the clicked day, today, or the month's first
+    // day, the first of them in that month.
+    void PlaceDayCursorIn(int slot);
+    // The slot 0 to 3 that shows the day's month, or -1.
+    int SlotOfDay(const DateTime& day) const;
+    // The slot whose month has the keyboard focus, or -1.
+    int FocusedMonthSlot() const;
+    // The cursor as the month of slot draws it: only while that month has the focus and the
+    // cursor is in its month, in the canvas's highlight colours.
+    std::optional<DayCursor> CursorOfSlot(int slot) const;
 
     // --- Holiday sets and skip days -------------------------------------------------------------
     void BuildHolidaysMenu();
@@ -226,11 +260,18 @@ private:
     // Makes the controls of the table's Custom rows.
     static QWidget* MakeControl(const controls::Row& row, QWidget* parent);
     void ConnectMonthAreaControls();
-    // The canvas of a slot 0 to 3; nullptr outside.
+    void ConnectMonthKeys();
+    // Empties the canvases' functions, so that no canvas calls into the window once its
+    // destruction began (the focus leaving a canvas as the window goes, say).
+    void DetachMonthCanvases();
+    // Names each canvas after the month it shows, for a screen reader.
+    void NameMonthCanvases();
+    // The canvas of a slot 0 to 3; nullptr outside, and for a canvas that is gone.
     MonthCanvas* MonthCanvasOf(int slot) const;
 
     QWidget* content_ = nullptr;
     FieldInput* input_ = nullptr;
-    // The four month canvases, first to fourth, which every refresh repaints.
-    std::array<MonthCanvas*, 4> months_{};
+    // The four month canvases, first to fourth, which every refresh repaints. Held weakly: a
+    // canvas destroyed before the window (with the focus, say) is forgotten, not used.
+    std::array<QPointer<MonthCanvas>, 4> months_{};
 };

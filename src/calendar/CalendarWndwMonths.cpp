@@ -9,6 +9,7 @@
 #include "hub/PlanChanges.h"
 #include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/NoonDates.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
@@ -69,6 +70,7 @@ void CalendarWndw::UpdateYear() {
 }
 
 void CalendarWndw::UpdateCalendars() {
+    NameMonthCanvases();
     for (int slot = 0; slot < 4; ++slot) {
         if (MonthCanvas* month = MonthCanvasOf(slot)) {
             month->Refresh();
@@ -149,6 +151,7 @@ void CalendarWndw::Init() {
     today = DateTime::Now();
     clickedDay = pCourse ? pCourse->startDate : today;
     clickedDayValid = false;
+    dayCursor = GetNoonOf(clickedDay.SecondsFrom1970());
     courseDayCounter = 0;
 }
 
@@ -171,18 +174,40 @@ CalendarMonthCells CalendarWndw::CellsOfSlot(int slot) const {
 void CalendarWndw::PaintMonth(QPainter& g, int slot) {
     const CalendarMonthCells cells = CellsOfSlot(slot);
     DrawCalendarMonth(g, 0, 0, kCalendarMonthSize, cells, MonthOfSlot(slot), YearOfSlot(slot),
-                      clickedDay.SecondsFrom1970(), false);
+                      clickedDay.SecondsFrom1970(), false, CursorOfSlot(slot));
 }
 
 MonthFace CalendarWndw::FaceOfSlot(int slot) const {
     return CalendarMonthFace(CellsOfSlot(slot), MonthOfSlot(slot), YearOfSlot(slot),
-                             clickedDay.SecondsFrom1970());
+                             clickedDay.SecondsFrom1970(), CursorOfSlot(slot));
+}
+
+void CalendarWndw::NameMonthCanvases() {
+    for (int slot = 0; slot < 4; ++slot) {
+        MonthCanvas* month = MonthCanvasOf(slot);
+        const int64_t m = MonthOfSlot(slot);
+        if (!month || m < 1 || m > 12) {
+            continue;
+        }
+        month->setAccessibleName(
+            QString::fromStdString(gHolidays.monthName[static_cast<std::size_t>(m)]) +
+            QLatin1Char(' ') + QString::number(YearOfSlot(slot)));
+    }
 }
 
 void CalendarWndw::CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers) {
     const CalendarMonthCells cells = CellsOfSlot(slot);
     const int hit = CalendarCellAt(cells, x, y);
     if (hit >= 0) {
+        dayCursor = GetNoonOf(cells[static_cast<std::size_t>(hit)].d->SecondsFrom1970());
+    }
+    CalendarDayAction(slot, hit, modifiers);
+}
+
+void CalendarWndw::CalendarDayAction(int slot, int hit, Qt::KeyboardModifiers modifiers) {
+    const CalendarMonthCells cells = CellsOfSlot(slot);
+    if (hit >= 0 && hit < kCalendarCellCount && cells[static_cast<std::size_t>(hit)].enabled &&
+        cells[static_cast<std::size_t>(hit)].d) {
         const DateTime day = *cells[static_cast<std::size_t>(hit)].d;
         if (modifiers & kSkipDayModifier) {
             const bool skip = !cells[static_cast<std::size_t>(hit)].userHoliday;

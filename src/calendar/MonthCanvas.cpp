@@ -1,12 +1,22 @@
 #include "calendar/MonthCanvas.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 
 MonthCanvas::MonthCanvas(int slot, QWidget* parent) : QWidget(parent), slot_(slot) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void MonthCanvas::Detach() {
+    paint = nullptr;
+    face = nullptr;
+    key = nullptr;
+    focus = nullptr;
 }
 
 void MonthCanvas::Refresh() {
@@ -64,4 +74,41 @@ void MonthCanvas::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     emit Pressed(slot_, at.x(), at.y(), event->modifiers());
     event->accept();
+}
+
+void MonthCanvas::keyPressEvent(QKeyEvent* event) {
+    if (!key) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The call may close the window and destroy this canvas and its functions with it.
+    const QPointer<MonthCanvas> alive(this);
+    const auto handler = key;
+    const bool acted = handler(slot_, event->key(), event->modifiers());
+    if (acted) {
+        event->accept();
+    } else if (alive) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MonthCanvas::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    FocusChanged(true);
+}
+
+void MonthCanvas::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    FocusChanged(false);
+}
+
+void MonthCanvas::FocusChanged(bool focused) {
+    const QPointer<MonthCanvas> alive(this);
+    if (focus) {
+        const auto handler = focus;
+        handler(slot_, focused);
+    }
+    if (alive) {
+        Refresh();
+    }
 }

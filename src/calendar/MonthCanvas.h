@@ -11,8 +11,15 @@ class QPainter;
 
 // One of the course calendar's four month squares (225 x 225 pixels). The canvas knows only its
 // slot (0 to 3, left to right); the window tells it how to paint and what the month shows, and
-// hears of every press with the press's point and modifier keys. It takes no keyboard focus, so
-// a click on a month leaves the focus where it was.
+// hears of every press with the press's point and modifier keys, of every key while it has the
+// focus and of the focus coming and going. It takes the focus by Tab and by a click, so that the
+// keyboard can move the window's day cursor over its days.
+//
+// The canvas holds no pointer to the window; the window's functions are its only link, and the
+// window empties them (Detach) before it goes, so a canvas that outlives its window's code, or
+// is destroyed with the focus, calls nothing. A handler that destroys the canvas is safe: the
+// canvas runs a copy of the function and touches nothing of itself once the call comes back to a
+// destroyed canvas.
 class MonthCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +31,14 @@ public:
     std::function<void(QPainter& g, int slot)> paint;
     // What the month shows now, as painting it would draw it.
     std::function<MonthFace(int slot)> face;
+    // A key pressed while the canvas has the focus; true when the window acted on it. A key it
+    // leaves goes on as to any widget (Tab moves the focus on).
+    std::function<bool(int slot, int key, Qt::KeyboardModifiers modifiers)> key;
+    // The focus came to the canvas (true) or left it (false).
+    std::function<void(int slot, bool focused)> focus;
+
+    // Empties the window's functions: the canvas then paints nothing and acts on nothing.
+    void Detach();
 
     // Marks for painting what the month shows differently from what the canvas last showed:
     // the days whose drawing changed, or the whole square when the heading, the font or the
@@ -38,10 +53,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Marks the difference between what was shown and `now`, and remembers `now` as shown.
     void MarkChanged(const MonthFace& now);
+    // Tells the window of the focus, then shows the cursor as it now stands.
+    void FocusChanged(bool focused);
 
     int slot_ = 0;
     std::optional<MonthFace> shown_;

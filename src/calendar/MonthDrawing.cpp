@@ -163,7 +163,8 @@ QFont CalendarDrawingFont() {
 
 void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
                        const CalendarMonthCells& cells, int64_t month, int64_t year,
-                       std::optional<double> clickedDay, bool printing) {
+                       std::optional<double> clickedDay, bool printing,
+                       const std::optional<DayCursor>& cursor) {
     g.save();
     const LocalDay now = Today();
     const Color heading = HeadingColor(printing);
@@ -186,6 +187,30 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
         g.drawText(QPointF(left + 32.0 * i + 16 - width * 0.5, top + 32 - descent - 1), initial);
     }
 
+    // The today and clicked-day frames, inset by inset pixels.
+    const auto dayFrames = [&](const CalendarDayClass& cell, double cx, double cy, double inset) {
+        const double w = cell.width;
+        const double h = cell.height;
+        if (IsDay(LocalDay::Of(cell.d->SecondsFrom1970()), now)) {
+            Outline(g, cx + inset, cy + inset, w - 2 * inset, h - 2 * inset, gBlue);
+        }
+        if (clickedDay && cell.d->SecondsFrom1970() == *clickedDay) {
+            Outline(g, cx + inset, cy + inset, w - 2 * inset, h - 2 * inset, gDarkRed);
+        }
+    };
+    const auto dayNumber = [&](const CalendarDayClass& cell, double cx, double cy) {
+        const NumberStyle style = DayNumberStyle(cell);
+        font.setBold(style.bold);
+        g.setFont(font);
+        g.setPen(ToQColor(style.color));
+        g.drawText(QPointF(cx + 2, cy + ascent + 2),
+                   QString::number(LocalDay::Of(cell.d->SecondsFrom1970()).day));
+        if (style.bold) {
+            font.setBold(false);
+            g.setFont(font);
+        }
+    };
+    const CalendarDayClass* cursorCell = nullptr;
     for (const CalendarDayClass& cell : cells) {
         if (!cell.enabled || !cell.d) {
             continue;
@@ -195,33 +220,45 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
         const double w = cell.width;
         const double h = cell.height;
         FillDay(g, cell, cx, cy);
-        const LocalDay day = LocalDay::Of(cell.d->SecondsFrom1970());
-        if (IsDay(day, now)) {
-            Outline(g, cx + 1, cy + 1, w - 2, h - 2, gBlue);
-        }
-        if (clickedDay && cell.d->SecondsFrom1970() == *clickedDay) {
-            Outline(g, cx + 1, cy + 1, w - 2, h - 2, gDarkRed);
+        const bool cursorHere =
+            cursor && IsDay(LocalDay::Of(cell.d->SecondsFrom1970()), LocalDay::Of(cursor->day));
+        if (cursorHere) {
+            cursorCell = &cell;
+        } else {
+            dayFrames(cell, cx, cy, 1);
         }
         if (cell.userHoliday) {
             Line(g, cx, cy, cx + w - 1, cy + h - 1, gDarkRed);
             Line(g, cx + w - 1, cy, cx, cy + h - 1, gDarkRed);
         }
         Outline(g, cx, cy, w, h, cell.fColor);
-        const NumberStyle style = DayNumberStyle(cell);
-        font.setBold(style.bold);
-        g.setFont(font);
-        g.setPen(ToQColor(style.color));
-        g.drawText(QPointF(cx + 2, cy + ascent + 2), QString::number(day.day));
-        if (style.bold) {
-            font.setBold(false);
-            g.setFont(font);
+        dayNumber(cell, cx, cy);
+    }
+    // The cursor goes over the edges its day shares with the days drawn after it; its day's
+    // frames move inside the ring and its number is drawn again over the ring's inner line.
+    if (cursorCell) {
+        const double cx = left + cursorCell->X;
+        const double cy = top + cursorCell->Y;
+        const double w = cursorCell->width;
+        const double h = cursorCell->height;
+        const auto ring = [&](double inset, const QColor& color) {
+            g.setPen(QPen(color, 0));
+            g.setBrush(Qt::NoBrush);
+            g.drawRect(QRectF(cx + inset, cy + inset, w - 2 * inset - 1, h - 2 * inset - 1));
+        };
+        for (const double inset : {0.0, 1.0, 2.0}) {
+            ring(inset, cursor->ring);
         }
+        ring(3, cursor->inner);
+        dayFrames(*cursorCell, cx, cy, 4);
+        dayNumber(*cursorCell, cx, cy);
     }
     g.restore();
 }
 
 MonthFace CalendarMonthFace(const CalendarMonthCells& cells, int64_t month, int64_t year,
-                            std::optional<double> clickedDay) {
+                            std::optional<double> clickedDay,
+                            const std::optional<DayCursor>& cursor) {
     MonthFace face;
     face.font = CalendarDrawingFont();
     face.heading = MonthTitle(month, year);
@@ -257,6 +294,11 @@ MonthFace CalendarMonthFace(const CalendarMonthCells& cells, int64_t month, int6
         day.today = IsDay(local, now);
         day.clicked = clickedDay && cell.d->SecondsFrom1970() == *clickedDay;
         day.skipDay = cell.userHoliday;
+        if (cursor && IsDay(local, LocalDay::Of(cursor->day))) {
+            day.cursor = true;
+            day.cursorRing = cursor->ring.rgb() & 0xFFFFFFu;
+            day.cursorInner = cursor->inner.rgb() & 0xFFFFFFu;
+        }
         face.days[i] = day;
     }
     return face;

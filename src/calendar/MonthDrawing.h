@@ -2,6 +2,7 @@
 
 #include "schedule/CalendarMonth.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRegion>
 #include <QString>
@@ -13,18 +14,32 @@
 class QPaintDevice;
 class QPainter;
 
+// The keyboard's day cursor as a month on the screen draws it: the day (seconds since 1970 of
+// any moment of it) and the colours of its ring, taken from the palette's highlight roles so
+// that it shows on a light and a dark palette alike: a three-pixel ring in the highlight colour
+// along the day's edge (three times as wide as the today and clicked-day frames) and, inside it,
+// a line in the highlighted text's colour that keeps the ring apart from a course colour close
+// to the highlight.
+struct DayCursor {
+    double day = 0;
+    QColor ring;
+    QColor inner;
+};
+
 // Draws one month of the course calendar from its cells (schedule/CalendarMonth.h) with its
 // top-left corner at (left, top): the title centred on areaWidth, the weekday initials, and for
 // every day of the month its fill in the colours of the courses treated that day, the today and
-// clicked-day frames, the skip-day cross, the frame and the day number in the holiday's colour.
-// The same drawing serves the screen (units are pixels) and the printed page (units of the page
-// graphics). printing keeps the heading black in a dark desktop theme; clickedDay (seconds since
-// 1970) marks that day with a dark red inner frame when given. Reads nothing but the arguments,
-// gHolidays' month names, the weekday initials and the calendar font; changes nothing but the
-// painter, whose font, pen and brush it restores.
+// clicked-day frames, the skip-day cross, the frame, the day cursor and the day number in the
+// holiday's colour. The same drawing serves the screen (units are pixels) and the printed page
+// (units of the page graphics). printing keeps the heading black in a dark desktop theme;
+// clickedDay (seconds since 1970) marks that day with a dark red inner frame when given; cursor,
+// when given, rings its day (on the cursor's day the today and clicked-day frames move inside the
+// ring). Reads nothing but the arguments, gHolidays' month names, the weekday initials and the
+// calendar font; changes nothing but the painter, whose font, pen and brush it restores.
 void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
                        const CalendarMonthCells& cells, int64_t month, int64_t year,
-                       std::optional<double> clickedDay, bool printing);
+                       std::optional<double> clickedDay, bool printing,
+                       const std::optional<DayCursor>& cursor = std::nullopt);
 
 // The calendar's font at its chosen size, in points.
 QFont CalendarDrawingFont();
@@ -46,11 +61,15 @@ struct MonthDayFace {
     bool today = false;
     bool clicked = false;
     bool skipDay = false;
+    // The day cursor's ring and inner line (0xRRGGBB), on the cursor's day only.
+    bool cursor = false;
+    uint32_t cursorRing = 0;
+    uint32_t cursorInner = 0;
     bool operator==(const MonthDayFace&) const = default;
 };
 
 // What DrawCalendarMonth draws of a month on the screen (not printing), from the same cells,
-// clicked day, clock and font: its heading band (title, weekday initials, font and heading
+// clicked day, cursor, clock and font: its heading band (title, weekday initials, font and heading
 // colour, as one text) and each drawn day; a cell that is not drawn has none.
 struct MonthFace {
     QString heading;
@@ -59,7 +78,8 @@ struct MonthFace {
     bool operator==(const MonthFace&) const = default;
 };
 MonthFace CalendarMonthFace(const CalendarMonthCells& cells, int64_t month, int64_t year,
-                            std::optional<double> clickedDay);
+                            std::optional<double> clickedDay,
+                            const std::optional<DayCursor>& cursor = std::nullopt);
 
 // The part of a month's square, drawn on device, whose pixels can differ between two faces:
 // every pixel the changed days' drawing reaches, before and after. Nothing when the heading,

@@ -155,13 +155,13 @@ TEST_F(CalendarLayout, WindowIsFixedHiddenAndRegistered) {
     EXPECT_EQ(w->findChild<QTableWidget*>("CourseListBox")->columnCount(), 12);
 }
 
-TEST_F(CalendarLayout, TheKeyboardFocusSkipsCanvasesArrowsAndBevelButtons) {
+TEST_F(CalendarLayout, TheKeyboardFocusTakesTheMonthsAndSkipsArrowsAndBevelButtons) {
     CalendarWndw* w = CalendarWndw::Instance();
-    // Reading order: the navigation strip left to right, the course panel below the months, then
-    // the bottom row left to right.
+    // Reading order: the navigation strip left to right, the four months, the course panel
+    // below them, then the bottom row left to right.
     const std::vector<std::vector<const char*>> lines = {
         {"MonthBack", "CurrentMonthBtn", "AutoFitBtn", "MonthFwd", "YearField", "ClearHolidaysBtn",
-         "HolidaysMenu", "TRButton"},
+         "HolidaysMenu", "Calendar1", "Calendar2", "Calendar3", "Calendar4", "TRButton"},
         {"PrintTRBtn", "AutoCalcBtn", "SaveBtn", "OKButton"},
     };
     for (const auto& order : lines) {
@@ -174,7 +174,7 @@ TEST_F(CalendarLayout, TheKeyboardFocusSkipsCanvasesArrowsAndBevelButtons) {
             EXPECT_EQ(next->objectName().toStdString(), order[i]) << order[i - 1];
         }
     }
-    for (const char* name : {"Calendar1", "Calendar4", "VelquinWndwBtn", "PreviewBtn"}) {
+    for (const char* name : {"VelquinWndwBtn", "PreviewBtn"}) {
         EXPECT_EQ(w->findChild<QWidget*>(name)->focusPolicy(), Qt::NoFocus) << name;
     }
     // Neither Return nor Escape clicks a button of the window.

@@ -6,7 +6,9 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
+#include "app/App.h"
 #include "app/MenuDispatcher.h"
+#include "app/ProgramStartUp.h"
 #include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
@@ -53,6 +55,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -290,6 +294,35 @@ protected:
         EXPECT_TRUE(gui::WaitExposed(w));
         gui::Settle();
         return w;
+    }
+
+    // Opens a window from the plan window's Window menu by keys alone: Alt gives the keyboard to
+    // the menu bar, Right goes along it to "Window", Down opens that menu and goes down it to
+    // the item, Return chooses it.
+    void OpenFromWindowMenuByKeys(const QString& item) {
+        QMenuBar* bar = plan_->menuBar();
+        ASSERT_NE(bar, nullptr);
+        const auto caption = [](const QAction* action) {
+            return action ? action->text().remove(QLatin1Char('&')) : QString();
+        };
+        gui::DesktopKey(plan_, Qt::Key_Alt);
+        gui::Settle();
+        for (int n = 0; n < 12 && caption(bar->activeAction()) != QLatin1String("Window"); ++n) {
+            gui::DesktopKey(bar, Qt::Key_Right);
+            gui::Settle();
+        }
+        ASSERT_EQ(caption(bar->activeAction()).toStdString(), "Window");
+        gui::DesktopKey(bar, Qt::Key_Down);
+        gui::Settle();
+        QMenu* menu = bar->activeAction()->menu();
+        ASSERT_TRUE(menu && menu->isVisible());
+        for (int n = 0; n < 12 && caption(menu->activeAction()) != item; ++n) {
+            gui::DesktopKey(menu, Qt::Key_Down);
+            gui::Settle();
+        }
+        ASSERT_EQ(caption(menu->activeAction()), item);
+        gui::DesktopKey(menu, Qt::Key_Return);
+        gui::Settle();
     }
 
     QTemporaryDir home_;
@@ -1130,6 +1163,67 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     EXPECT_TRUE(!prefs || !prefs->isVisible());
     EXPECT_EQ(gPrefs.clinicName, "Lakeside Radiation Oncology");
     guide::ExpectPageMatches(QStringLiteral("Keyboard.htm"), v);
+}
+
+// Setting a start date by keyboard, by key presses alone: Course 2 chosen in the plan window by
+// Tab and Space, the calendar opened from the Window menu, Tab to May 2026, whose ring is on the
+// boost's first day, Monday 18 May. Down and Space start the boost on Monday 25 May, which
+// Memorial Day (closed) moves on to Tuesday 26 May: ten fractions Monday to Friday, 26 May to
+// Monday 8 June. Right four times and Shift+Space make Friday 29 May a skip day: 26 to 28 May
+// and 1 to 5, 8 and 9 June, ending on Tuesday 9 June.
+TEST_F(GuideExample, SettingAStartDateByKeyboard) {
+    Patient();
+    Course(0, "Neck, both sides", 25, 200, 4, 13);
+    Course(1, "Primary boost", 10, 250, 5, 18);
+    Refresh();
+    plan_->activateWindow();
+    ASSERT_TRUE(gui::WaitActive(plan_));
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* focus = QApplication::focusWidget();
+        gui::DesktopKey(focus ? focus : QApplication::activeWindow(), key, modifiers);
+        gui::Settle();
+    };
+    const auto tabTo = [&press](const char* name) {
+        for (int n = 0; n < 80 && !(QApplication::focusWidget() &&
+                                    QApplication::focusWidget()->objectName() == name);
+             ++n) {
+            press(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(QApplication::focusWidget()) << name;
+        ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+    };
+    // The application's menu commands, which the Window menu's items run.
+    App app;
+    AddAppMenuHandlers(app);
+    tabTo("BevelButton1");
+    press(Qt::Key_Space);
+    EXPECT_EQ(gCourseIndex, 1);
+    OpenFromWindowMenuByKeys(QStringLiteral("Course Calendar"));
+    CalendarWndw* w = CalendarWndw::Existing();
+    ASSERT_TRUE(w && w->isVisible());
+    ASSERT_TRUE(gui::WaitActive(w));
+    tabTo("Calendar1");
+    EXPECT_EQ(w->year1, 2026);
+    EXPECT_EQ(w->month1, 5);
+    EXPECT_EQ(w->dayCursor, MakeDate(2026, 5, 18));
+    Values v;
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(gCourses[1].startDate, MakeDate(2026, 5, 26));
+    v["kbcal.start"] = CourseCell(1, 7);
+    v["kbcal.end"] = CourseCell(1, 8);
+    for (int n = 0; n < 4; ++n) {
+        press(Qt::Key_Right);
+    }
+    press(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_TRUE(IsPlanHoliday(MakeDate(2026, 5, 29)));
+    EXPECT_EQ(gCourses[1].startDate, MakeDate(2026, 5, 26));
+    v["kbcal.skipEnd"] = CourseCell(1, 8);
+    EXPECT_TRUE(guide::SavePicture(
+        w, guide::AreaOf(w, {w->Control("Calendar1"), w->Control("Month1Holidays")}),
+        QStringLiteral("calendar-keyboard")));
+    guide::ExpectSectionMatches(QStringLiteral("Keyboard.htm"),
+                                QStringLiteral("start-date-by-keyboard"), v);
 }
 
 // Troubleshooting: the database page's defaults, a server that refuses on Velquin's default

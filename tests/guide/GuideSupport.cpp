@@ -19,10 +19,15 @@ QStringList Pages() {
     return pages;
 }
 
-std::vector<std::pair<QString, QString>> MarkedValues(const QString& page) {
+namespace {
+
+QString PageHtml(const QString& page) {
     QFile file(GuideFolder() + QLatin1Char('/') + page);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
-    const QString html = QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.readAll());
+}
+
+std::vector<std::pair<QString, QString>> MarksIn(const QString& html) {
     static const QRegularExpression mark(
         QString::fromLatin1(R"re(<span class="value" data-check="([^"]+)">([^<]*)</span>)re"));
     std::vector<std::pair<QString, QString>> marks;
@@ -31,6 +36,33 @@ std::vector<std::pair<QString, QString>> MarkedValues(const QString& page) {
         marks.emplace_back(m.captured(1), m.captured(2));
     }
     return marks;
+}
+
+const QRegularExpression& ExampleSection() {
+    static const QRegularExpression section(QString::fromLatin1(
+        R"re(<section class="example" id="([^"]+)">(.*?)</section>)re"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return section;
+}
+
+void ExpectMarksMatch(const QString& page, const std::vector<std::pair<QString, QString>>& marks,
+                      const Values& values) {
+    for (const auto& [key, text] : marks) {
+        const auto found = values.find(key);
+        if (found == values.end()) {
+            ADD_FAILURE() << page.toStdString() << ": the example gives no value for "
+                          << key.toStdString();
+            continue;
+        }
+        EXPECT_EQ(text.toStdString(), found->second.toStdString())
+            << page.toStdString() << ": " << key.toStdString();
+    }
+}
+
+} // namespace
+
+std::vector<std::pair<QString, QString>> MarkedValues(const QString& page) {
+    return MarksIn(PageHtml(page));
 }
 
 QString PictureFolder() {
@@ -68,17 +100,21 @@ QRect AreaOf(QWidget* window, const std::vector<QWidget*>& controls, int margin)
 }
 
 void ExpectPageMatches(const QString& page, const Values& values) {
-    const auto marks = MarkedValues(page);
-    for (const auto& [key, text] : marks) {
-        const auto found = values.find(key);
-        if (found == values.end()) {
-            ADD_FAILURE() << page.toStdString() << ": the example gives no value for "
-                          << key.toStdString();
-            continue;
+    QString html = PageHtml(page);
+    html.remove(ExampleSection());
+    ExpectMarksMatch(page, MarksIn(html), values);
+}
+
+void ExpectSectionMatches(const QString& page, const QString& id, const Values& values) {
+    const QString html = PageHtml(page);
+    for (auto it = ExampleSection().globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch section = it.next();
+        if (section.captured(1) == id) {
+            ExpectMarksMatch(page, MarksIn(section.captured(2)), values);
+            return;
         }
-        EXPECT_EQ(text.toStdString(), found->second.toStdString())
-            << page.toStdString() << ": " << key.toStdString();
     }
+    ADD_FAILURE() << page.toStdString() << " has no example section " << id.toStdString();
 }
 
 QString FirstNumber(const QString& text) {

@@ -45,8 +45,12 @@ QString PictureFolder();
 using Values = std::map<QString, QString>;
 
 // Compares every number the page marks with the program's value; a key the example did not
-// record fails too, so that no number escapes the check.
+// record fails too, so that no number escapes the check. A part of a page can be an example of
+// its own, with its own test: the marks inside <section class="example" id="name"> ...
+// </section> are compared by ExpectSectionMatches, and ExpectPageMatches leaves them out.
 void ExpectPageMatches(const QString& page, const Values& values);
+// The same for the marks of the page's example section id alone.
+void ExpectSectionMatches(const QString& page, const QString& id, const Values& values);
 
 // The first number in a text ("Rx = 199.1 cGy" gives "199.1", "83.33  LQ" gives "83.33").
 QString FirstNumber(const QString& text);
