@@ -328,12 +328,12 @@ void PlotSettingsWndw::CreateControls() {
 
     // The line-style boxes stand in a grid under the colour swatches, a row for heavy and one
     // for dashed lines, a column a curve: each is named by its row and its column.
-    const std::pair<const char*, QString> kLineColumns[] = {
-        {"Acute", QStringLiteral("acute")}, {"Acute2", QStringLiteral("acute 2")},
-        {"Late", QStringLiteral("late")},   {"Late2", QStringLiteral("late 2")}};
-    for (const auto& [style, caption] :
-         {std::pair{"Heavy", QStringLiteral("Heavy line: ")},
-          std::pair{"Dashed", QStringLiteral("Dashed line: ")}}) {
+    const std::pair<const char*, QString> kLineColumns[] = {{"Acute", QStringLiteral("acute")},
+                                                            {"Acute2", QStringLiteral("acute 2")},
+                                                            {"Late", QStringLiteral("late")},
+                                                            {"Late2", QStringLiteral("late 2")}};
+    for (const auto& [style, caption] : {std::pair{"Heavy", QStringLiteral("Heavy line: ")},
+                                         std::pair{"Dashed", QStringLiteral("Dashed line: ")}}) {
         for (const auto& [curve, column] : kLineColumns) {
             Get<QWidget>((std::string(curve) + style + "Checkbox").c_str())
                 ->setAccessibleName(caption + column);

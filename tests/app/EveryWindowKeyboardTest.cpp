@@ -21,9 +21,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
-#include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -83,8 +83,8 @@ std::vector<Face> Modalities(const char* menuName) {
     static const char* const kModalities[] = {"EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm"};
     for (const char* modality : kModalities) {
         faces.push_back({modality, [menuName, modality](QWidget* window) {
-                             auto* menu = gui::Find<QComboBox>(QString::fromLatin1(menuName),
-                                                               window);
+                             auto* menu =
+                                 gui::Find<QComboBox>(QString::fromLatin1(menuName), window);
                              ASSERT_NE(menu, nullptr) << menuName;
                              const int row = menu->findText(QString::fromLatin1(modality));
                              ASSERT_GE(row, 0) << menuName << " has no " << modality;
@@ -196,52 +196,52 @@ void Listen(QWidget* window, std::vector<Spoken>& inputs, QStringList& markup) {
         QAccessible::RadioButton,  QAccessible::Button,   QAccessible::SpinBox,
         QAccessible::List,         QAccessible::Table,    QAccessible::Slider};
     static const QRegularExpression kTag(QStringLiteral("<\\s*/?\\s*[A-Za-z][^<>]*>"));
-    std::function<void(QAccessibleInterface*, int, bool)> walk =
-        [&](QAccessibleInterface* item, int depth, bool withinList) {
-            if (!item || depth > 40) {
-                return;
+    std::function<void(QAccessibleInterface*, int, bool)> walk = [&](QAccessibleInterface* item,
+                                                                     int depth, bool withinList) {
+        if (!item || depth > 40) {
+            return;
+        }
+        auto* widget = qobject_cast<QWidget*>(item->object());
+        const QString name = item->text(QAccessible::Name);
+        const QString description = item->text(QAccessible::Description);
+        const QString where = widget ? gui::NameOf(widget) : name;
+        if (name.contains(kTag)) {
+            markup << where + QStringLiteral(" named \"") + name + QLatin1Char('"');
+        }
+        if (description.contains(kTag)) {
+            markup << where + QStringLiteral(" described \"") + description.left(60) +
+                          QLatin1Char('"');
+        }
+        if (!withinList && widget && widget->isVisible() && kInputs.contains(item->role())) {
+            Spoken spoken{widget, name.trimmed(), {}};
+            // The name it is given, else its label's.
+            QString given = widget->accessibleName();
+            if (const QLabel* label = BuddyLabelOf(widget); given.isEmpty() && label) {
+                given = label->text().remove(QLatin1Char('&'));
             }
-            auto* widget = qobject_cast<QWidget*>(item->object());
-            const QString name = item->text(QAccessible::Name);
-            const QString description = item->text(QAccessible::Description);
-            const QString where = widget ? gui::NameOf(widget) : name;
-            if (name.contains(kTag)) {
-                markup << where + QStringLiteral(" named \"") + name + QLatin1Char('"');
+            const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget());
+            if (spoken.name.isEmpty()) {
+                spoken.fault = QStringLiteral("no name");
+            } else if (!given.isEmpty() && spoken.name != given.trimmed()) {
+                spoken.fault =
+                    QStringLiteral("not named by its label \"") + given + QLatin1Char('"');
+            } else if (given.isEmpty() && item->role() == QAccessible::ComboBox &&
+                       spoken.name == item->text(QAccessible::Value)) {
+                spoken.fault = QStringLiteral("named by its current choice");
+            } else if (given.isEmpty() && group && spoken.name == group->title()) {
+                spoken.fault = QStringLiteral("named by its group");
             }
-            if (description.contains(kTag)) {
-                markup << where + QStringLiteral(" described \"") + description.left(60) +
-                              QLatin1Char('"');
-            }
-            if (!withinList && widget && widget->isVisible() && kInputs.contains(item->role())) {
-                Spoken spoken{widget, name.trimmed(), {}};
-                // The name it is given, else its label's.
-                QString given = widget->accessibleName();
-                if (const QLabel* label = BuddyLabelOf(widget); given.isEmpty() && label) {
-                    given = label->text().remove(QLatin1Char('&'));
-                }
-                const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget());
-                if (spoken.name.isEmpty()) {
-                    spoken.fault = QStringLiteral("no name");
-                } else if (!given.isEmpty() && spoken.name != given.trimmed()) {
-                    spoken.fault = QStringLiteral("not named by its label \"") + given +
-                                   QLatin1Char('"');
-                } else if (given.isEmpty() && item->role() == QAccessible::ComboBox &&
-                           spoken.name == item->text(QAccessible::Value)) {
-                    spoken.fault = QStringLiteral("named by its current choice");
-                } else if (given.isEmpty() && group && spoken.name == group->title()) {
-                    spoken.fault = QStringLiteral("named by its group");
-                }
-                inputs.push_back(spoken);
-            }
-            // A list's rows and a popup's entries are named by their texts: only markup is
-            // looked for there.
-            const bool list = withinList || item->role() == QAccessible::List ||
-                              item->role() == QAccessible::Table ||
-                              item->role() == QAccessible::ComboBox;
-            for (int i = 0; i < item->childCount(); ++i) {
-                walk(item->child(i), depth + 1, list);
-            }
-        };
+            inputs.push_back(spoken);
+        }
+        // A list's rows and a popup's entries are named by their texts: only markup is
+        // looked for there.
+        const bool list = withinList || item->role() == QAccessible::List ||
+                          item->role() == QAccessible::Table ||
+                          item->role() == QAccessible::ComboBox;
+        for (int i = 0; i < item->childCount(); ++i) {
+            walk(item->child(i), depth + 1, list);
+        }
+    };
     walk(QAccessible::queryAccessibleInterface(window), 0, false);
 }
 
@@ -257,7 +257,8 @@ TEST_P(EveryWindow, EveryInputControlIsNamedOnceInPlainText) {
     Listen(window_, inputs, markup);
     for (const Face& face : GetParam().faces) {
         face.show(window_);
-        ASSERT_TRUE(window_ && window_->isVisible()) << GetParam().name << " closed by " << face.name;
+        ASSERT_TRUE(window_ && window_->isVisible())
+            << GetParam().name << " closed by " << face.name;
         Listen(window_, inputs, markup);
     }
     QStringList faults;

@@ -40,15 +40,38 @@ public:
 };
 
 constexpr std::array<Row, 5> kRows{{
-    {.name = "Box", .kind = Kind::GroupBox, .left = 10, .top = 10, .width = 200, .height = 100,
+    {.name = "Box",
+     .kind = Kind::GroupBox,
+     .left = 10,
+     .top = 10,
+     .width = 200,
+     .height = 100,
      .text = "Dose"},
-    {.name = "DoseLabel", .kind = Kind::Label, .parent = "Box", .left = 5, .top = 20,
-     .width = 60, .height = 20, .text = "Dose:"},
-    {.name = "DoseField", .kind = Kind::TextField, .parent = "Box", .left = 70, .top = 20,
-     .width = 80, .height = 20, .text = "200", .tooltip = "The dose per fraction, cGy.",
+    {.name = "DoseLabel",
+     .kind = Kind::Label,
+     .parent = "Box",
+     .left = 5,
+     .top = 20,
+     .width = 60,
+     .height = 20,
+     .text = "Dose:"},
+    {.name = "DoseField",
+     .kind = Kind::TextField,
+     .parent = "Box",
+     .left = 70,
+     .top = 20,
+     .width = 80,
+     .height = 20,
+     .text = "200",
+     .tooltip = "The dose per fraction, cGy.",
      .align = controls::Align::Right},
-    {.name = "Modality", .kind = Kind::PopupMenu, .left = 10, .top = 120, .width = 120,
-     .height = 20, .text = "EBRT\nHDR\nLDR"},
+    {.name = "Modality",
+     .kind = Kind::PopupMenu,
+     .left = 10,
+     .top = 120,
+     .width = 120,
+     .height = 20,
+     .text = "EBRT\nHDR\nLDR"},
     {.name = "Canvas", .kind = Kind::Custom, .left = 10, .top = 150, .width = 50, .height = 50},
 }};
 
@@ -88,9 +111,17 @@ TEST(NamedControlsTest, TheTableBuildsEachControlUnderItsNameInItsParent) {
 TEST(NamedControlsTest, ASeparatorRunsAlongTheLongerSideOfItsRow) {
     TinyWindow window;
     const std::array<Row, 2> rows{{
-        {.name = "Across", .kind = Kind::Separator, .left = 20, .top = 619, .width = 958,
+        {.name = "Across",
+         .kind = Kind::Separator,
+         .left = 20,
+         .top = 619,
+         .width = 958,
          .height = 5},
-        {.name = "Upright", .kind = Kind::Separator, .left = 815, .top = 7, .width = 5,
+        {.name = "Upright",
+         .kind = Kind::Separator,
+         .left = 815,
+         .top = 7,
+         .width = 5,
          .height = 20},
     }};
     window.BuildControls(&window, rows, {});
@@ -299,7 +330,8 @@ TEST(AccessibleText, ADescriptionIsThePlainTextOfTheTooltip) {
     auto* field = new QLineEdit(&window);
     field->setToolTip(QStringLiteral("<qt>Select between <b>LQ</b> &amp; LQ-L.<br>Then press "
                                      "Enter.</qt>"));
-    EXPECT_EQ(Spoken(field, QAccessible::Description), "Select between LQ & LQ-L.\nThen press Enter.");
+    EXPECT_EQ(Spoken(field, QAccessible::Description),
+              "Select between LQ & LQ-L.\nThen press Enter.");
     field->setToolTip(QStringLiteral("<qt>The dose rate.</qt>"));
     EXPECT_EQ(Spoken(field, QAccessible::Description), "The dose rate.");
     field->setToolTip(QStringLiteral("A plain tip"));
