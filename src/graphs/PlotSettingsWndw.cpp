@@ -326,6 +326,25 @@ void PlotSettingsWndw::CreateControls() {
         Control(QString::fromLatin1(row.swatch))->setProperty("fill", ToQColor(*row.setting));
     }
 
+    // The line-style boxes stand in a grid under the colour swatches, a row for heavy and one
+    // for dashed lines, a column a curve: each is named by its row and its column.
+    const std::pair<const char*, QString> kLineColumns[] = {{"Acute", QStringLiteral("acute")},
+                                                            {"Acute2", QStringLiteral("acute 2")},
+                                                            {"Late", QStringLiteral("late")},
+                                                            {"Late2", QStringLiteral("late 2")}};
+    for (const auto& [style, caption] : {std::pair{"Heavy", QStringLiteral("Heavy line: ")},
+                                         std::pair{"Dashed", QStringLiteral("Dashed line: ")}}) {
+        for (const auto& [curve, column] : kLineColumns) {
+            Get<QWidget>((std::string(curve) + style + "Checkbox").c_str())
+                ->setAccessibleName(caption + column);
+        }
+        for (int n = 0; n < 10; ++n) {
+            Get<QWidget>(("BED" + std::string(style) + std::to_string(n)).c_str())
+                ->setAccessibleName(caption + QStringLiteral("curve %1").arg(n + 1));
+        }
+    }
+    // Beside the alpha field, its box says whether the alpha term is drawn.
+    Get<QWidget>("AlphaCheckBox")->setAccessibleName(QStringLiteral("Alpha term plotted"));
     // Tab goes through the dialog in reading order, each group's controls at the group's place;
     // a field is named for screen readers by the label beside it.
     controls::ChainInReadingOrder(this);

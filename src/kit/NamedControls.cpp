@@ -1,5 +1,7 @@
 #include "kit/NamedControls.h"
 
+#include "kit/AccessibleText.h"
+#include "kit/UpDownArrows.h"
 #include "kit/WindowFonts.h"
 
 #include <QAbstractItemView>
@@ -8,6 +10,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,7 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstring>
@@ -169,6 +173,111 @@ QLabel* LabelOf(const QWidget* control) {
     return beside ? beside : above;
 }
 
+// What a screen reader calls control: its own name, else its label's text, without the access
+// key's mark or a closing colon.
+QString SpokenName(const QWidget* control) {
+    QString name = control->accessibleName();
+    if (name.isEmpty() && control->parentWidget()) {
+        for (QObject* object : control->parentWidget()->children()) {
+            auto* label = qobject_cast<QLabel*>(object);
+            if (label && label->buddy() == control) {
+                name = label->text();
+                break;
+            }
+        }
+    }
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
+// Step arrows are named after the field they step: the nearest field ending left of them on
+// their line.
+void NameStepArrows(UpDownArrows* arrows) {
+    const QWidget* parent = arrows->parentWidget();
+    if (!parent) {
+        return;
+    }
+    const QRect place = arrows->geometry();
+    const QWidget* field = nullptr;
+    for (QObject* object : parent->children()) {
+        auto* other = qobject_cast<QWidget*>(object);
+        if (!other || !(qobject_cast<QLineEdit*>(other) || qobject_cast<QAbstractSpinBox*>(other) ||
+                        qobject_cast<QComboBox*>(other))) {
+            continue;
+        }
+        const QRect at = other->geometry();
+        if (at.right() <= place.left() + 4 && place.center().y() >= at.top() &&
+            place.center().y() <= at.bottom() + 2 &&
+            (!field || at.right() > field->geometry().right())) {
+            field = other;
+        }
+    }
+    const QString name = field ? SpokenName(field) : QString();
+    if (!name.isEmpty()) {
+        arrows->UpButton()->setAccessibleName(QStringLiteral("Step up ") + name);
+        arrows->DownButton()->setAccessibleName(QStringLiteral("Step down ") + name);
+    }
+}
+
+// Inputs of one window that would share a name (a "Minor" box on each axis) are told apart by
+// the titles of the groups they stand in: "X axis: Minor".
+void QualifyRepeatedNames(QWidget* root) {
+    QHash<QString, std::vector<QWidget*>> byName;
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        if (control->isWindow() || qobject_cast<QLabel*>(control) ||
+            !(control->focusPolicy() & Qt::TabFocus || qobject_cast<QAbstractButton*>(control))) {
+            continue;
+        }
+        QString name = SpokenName(control);
+        if (name.isEmpty()) {
+            if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                name = button->text().remove(QLatin1Char('&')).trimmed();
+            }
+        }
+        if (!name.isEmpty()) {
+            byName[name.toCaseFolded()].push_back(control);
+        }
+    }
+    for (const std::vector<QWidget*>& repeated : byName) {
+        if (repeated.size() < 2) {
+            continue;
+        }
+        for (QWidget* control : repeated) {
+            const QGroupBox* group = nullptr;
+            for (QWidget* up = control->parentWidget(); up && up != root && !group;
+                 up = up->parentWidget()) {
+                group = qobject_cast<QGroupBox*>(up);
+                if (group && group->title().isEmpty()) {
+                    group = nullptr;
+                }
+            }
+            if (!group) {
+                continue;
+            }
+            QString name = SpokenName(control);
+            if (name.isEmpty()) {
+                name = static_cast<QAbstractButton*>(control)->text().remove(QLatin1Char('&'));
+            }
+            control->setAccessibleName(group->title() + QStringLiteral(": ") + name.trimmed());
+        }
+    }
+}
+
+void NameArrowsBelow(QWidget* parent) {
+    for (QObject* object : parent->children()) {
+        if (auto* arrows = qobject_cast<UpDownArrows*>(object)) {
+            NameStepArrows(arrows);
+        } else if (auto* child = qobject_cast<QWidget*>(object);
+                   child && !child->isWindow() && !qobject_cast<QAbstractScrollArea*>(child)) {
+            NameArrowsBelow(child);
+        }
+    }
+}
+
 void NameControlsBelow(QWidget* parent) {
     for (QObject* object : parent->children()) {
         auto* child = qobject_cast<QWidget*>(object);
@@ -178,13 +287,18 @@ void NameControlsBelow(QWidget* parent) {
         if (NeedsLabel(child)) {
             if (QLabel* label = LabelOf(child)) {
                 label->setBuddy(child);
+                // A list is named only by the name it is given, never by the label that is its
+                // buddy.
+                if (qobject_cast<QAbstractItemView*>(child)) {
+                    child->setAccessibleName(label->text().remove(QLatin1Char('&')).trimmed());
+                }
             } else if (!child->toolTip().isEmpty() && !Qt::mightBeRichText(child->toolTip())) {
                 // No label stands by it: its tooltip says what it is.
                 child->setAccessibleName(child->toolTip());
             }
         }
         if (!qobject_cast<QAbstractScrollArea*>(child) && !qobject_cast<QComboBox*>(child) &&
-            !qobject_cast<QAbstractSpinBox*>(child)) {
+            !qobject_cast<QAbstractSpinBox*>(child) && !qobject_cast<UpDownArrows*>(child)) {
             NameControlsBelow(child);
         }
     }
@@ -193,8 +307,13 @@ void NameControlsBelow(QWidget* parent) {
 } // namespace
 
 void NameByLabels(QWidget* root) {
+    InstallAccessibleText();
     if (root) {
         NameControlsBelow(root);
+        QualifyRepeatedNames(root);
+        // Once every field has its name.
+        NameArrowsBelow(root);
+        NamePopupsByLabels(root);
     }
 }
 

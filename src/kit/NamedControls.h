@@ -84,8 +84,11 @@ std::vector<QWidget*> ReadingOrder(QWidget* root);
 // Gives every input control under root that has no name of its own for screen readers (a text
 // field, popup menu, list, or a button without a caption) its label as buddy: the nearest label
 // of its parent to its left on its line, else the one just above it. A label that already has a
-// buddy, has no text or marks an access key is not taken. A control with no such label is named
-// by its tooltip, where it has a plain one.
+// buddy, has no text or marks an access key is not taken. A list, which a reader knows only by
+// the name it is given, is given its label's text. A control with no such label is named by its
+// tooltip, where it has a plain one. Step arrows (UpDownArrows) are named after the field on
+// their left ("Step up Total dose (cGy)"). The popups' names and the plain descriptions are the
+// rules of AccessibleText.h.
 void NameByLabels(QWidget* root);
 
 } // namespace controls

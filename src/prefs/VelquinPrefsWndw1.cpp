@@ -368,6 +368,12 @@ QWidget* VelquinPrefsWndw1::Create(const ControlDescription& d) {
     if (*d.tooltip) {
         w->setToolTip(QString::fromUtf8(d.tooltip));
     }
+    if (*d.accessibleName) {
+        w->setAccessibleName(QString::fromUtf8(d.accessibleName));
+    }
+    if (*d.description) {
+        w->setAccessibleDescription(QString::fromUtf8(d.description));
+    }
     QFont font = this->font();
     font.setPixelSize(d.fontSize > 0 ? d.fontSize : 12);
     font.setBold(d.bold);

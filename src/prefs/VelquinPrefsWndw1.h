@@ -66,6 +66,13 @@ public:
         int tabIndex;        // -1 takes no focus (Tab follows reading order)
         int fontSize;        // pixels: 12 the common size, 10 the small captions
         bool bold;
+        // The control's name for screen readers where its label alone does not say it (a
+        // setting of both the database and the mail page, a button of one of the three staff
+        // lists); "" leaves it to its label.
+        const char* accessibleName = "";
+        // Its description for screen readers where its tooltip does not describe it; "" leaves
+        // it to the tooltip.
+        const char* description = "";
     };
     // The frame and the database, SMTP, scheduled e-mail and localization pages, in creation
     // order. (The registered controls themselves: NamedControls' Control and ControlCount.)

@@ -212,6 +212,7 @@ void PreviewWndw::CreateControls() {
     PrintBtn1 = new QPushButton(QStringLiteral("Print"), content_);
     place(PrintBtn1, "PrintBtn1", 932, -412, 32, 20);
     PrintBtn1->setToolTip(QStringLiteral("Prints the equivalent single course document."));
+    PrintBtn1->setAccessibleName(QStringLiteral("Print the equivalent single course"));
     PrintBtn1->setFocusPolicy(Qt::NoFocus);
 
     PageSetupBtn = new QPushButton(QStringLiteral("Page Setup"), content_);

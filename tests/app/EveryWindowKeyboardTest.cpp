@@ -1,6 +1,7 @@
 // Every window of the program, used by keyboard and by screen reader: Tab walks each window's
 // controls once, in reading order, without being trapped, Shift+Tab walks back the same way, and
-// every input control the accessibility tree offers has a name.
+// the accessibility tree names every input control for what it is, once in its window, in plain
+// text.
 #include "AlertRecorder.h"
 #include "FocusChain.h"
 #include "GuiInput.h"
@@ -16,8 +17,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHash>
 #include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +38,13 @@
 
 namespace {
 
+// One of the faces a window shows in turn (a page of the preferences, a course of one
+// modality), put up the way the user does.
+struct Face {
+    const char* name;
+    std::function<void(QWidget* window)> show;
+};
+
 struct WindowCase {
     const char* name;
     std::function<QWidget*()> open; // the window, made and not yet shown
@@ -42,19 +55,58 @@ struct WindowCase {
     bool named = true;
     // A dialog: each of its push buttons has an access key of its own.
     bool dialog = false;
+    // The faces whose controls a screen reader meets besides the window as it opens.
+    std::vector<Face> faces = {};
 };
+
+// The preferences' pages, chosen by a click on the page list.
+std::vector<Face> PreferencePages() {
+    std::vector<Face> pages;
+    static const char* const kPages[] = {"Database Settings", "SMTP Settings", "Scheduled Email",
+                                         "Doctors",           "Residents",     "Planners",
+                                         "Localization"};
+    for (int row = 0; row < 7; ++row) {
+        pages.push_back({kPages[row], [row](QWidget* window) {
+                             auto* list = gui::Find<QListWidget>("ListBox1", window);
+                             ASSERT_NE(list, nullptr);
+                             gui::Click(list->viewport(),
+                                        list->visualItemRect(list->item(row)).center());
+                             gui::Settle();
+                         }});
+    }
+    return pages;
+}
+
+// A course of each modality, whose fields differ: chosen from a window's modality popup.
+std::vector<Face> Modalities(const char* menuName) {
+    std::vector<Face> faces;
+    static const char* const kModalities[] = {"EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm"};
+    for (const char* modality : kModalities) {
+        faces.push_back({modality, [menuName, modality](QWidget* window) {
+                             auto* menu =
+                                 gui::Find<QComboBox>(QString::fromLatin1(menuName), window);
+                             ASSERT_NE(menu, nullptr) << menuName;
+                             const int row = menu->findText(QString::fromLatin1(modality));
+                             ASSERT_GE(row, 0) << menuName << " has no " << modality;
+                             gui::ChoosePopupRow(menu, row);
+                         }});
+    }
+    return faces;
+}
 
 std::vector<WindowCase> Windows() {
     const auto registered = [](AppWindow kind) {
         return [kind] { return WindowRegistry::Get(kind); };
     };
     return {
-        {"plan", registered(AppWindow::Plan)},
-        {"equivalent single course", registered(AppWindow::ESC)},
+        {"plan", registered(AppWindow::Plan), true, true, false, Modalities("CourseTypeMenu")},
+        {"equivalent single course", registered(AppWindow::ESC), true, true, false,
+         Modalities("AltCourseTypemenu")},
         {"course calendar", registered(AppWindow::Calendar)},
         {"patient database", registered(AppWindow::PatientDatabase)},
         {"graphs", registered(AppWindow::Plot)},
-        {"preferences", registered(AppWindow::Preferences)},
+        {"document preview", registered(AppWindow::Preview)},
+        {"preferences", registered(AppWindow::Preferences), true, true, false, PreferencePages()},
         {"about", registered(AppWindow::About)},
         {"read me", registered(AppWindow::ReadMe)},
         {"maker", registered(AppWindow::Maker)},
@@ -115,39 +167,126 @@ TEST_P(EveryWindow, TabWalksEachControlOnceInReadingOrder) {
                                     << gui::NamesOf(chain).join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_P(EveryWindow, EveryInputControlHasAName) {
-    if (!GetParam().named) {
-        GTEST_SKIP() << GetParam().name << " still has input controls without a name";
+// What a screen reader is told of one input control.
+struct Spoken {
+    QWidget* control;
+    QString name;
+    QString fault; // why the name does not name the control; empty when it does
+};
+
+// The label whose buddy control is, if any.
+const QLabel* BuddyLabelOf(const QWidget* control) {
+    const QWidget* parent = control->parentWidget();
+    if (!parent) {
+        return nullptr;
     }
-    const QSet<QAccessible::Role> inputs = {
+    for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == control) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// Walks the accessibility tree of a window as it shows now: every visible input control with
+// what it is called, and every name or description that carries markup.
+void Listen(QWidget* window, std::vector<Spoken>& inputs, QStringList& markup) {
+    static const QSet<QAccessible::Role> kInputs = {
         QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
         QAccessible::RadioButton,  QAccessible::Button,   QAccessible::SpinBox,
         QAccessible::List,         QAccessible::Table,    QAccessible::Slider};
-    QStringList unnamed;
-    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* item,
-                                                               int depth) {
+    static const QRegularExpression kTag(QStringLiteral("<\\s*/?\\s*[A-Za-z][^<>]*>"));
+    std::function<void(QAccessibleInterface*, int, bool)> walk = [&](QAccessibleInterface* item,
+                                                                     int depth, bool withinList) {
         if (!item || depth > 40) {
             return;
         }
-        QObject* object = item->object();
-        auto* widget = qobject_cast<QWidget*>(object);
-        if (widget && widget->isVisible() && inputs.contains(item->role()) &&
-            item->text(QAccessible::Name).trimmed().isEmpty()) {
-            unnamed << gui::NameOf(widget);
+        auto* widget = qobject_cast<QWidget*>(item->object());
+        const QString name = item->text(QAccessible::Name);
+        const QString description = item->text(QAccessible::Description);
+        const QString where = widget ? gui::NameOf(widget) : name;
+        if (name.contains(kTag)) {
+            markup << where + QStringLiteral(" named \"") + name + QLatin1Char('"');
         }
-        // A list's rows and a popup's entries are named by their texts; the controls are what
-        // a screen reader names the user to.
-        if (item->role() == QAccessible::List || item->role() == QAccessible::Table ||
-            item->role() == QAccessible::ComboBox) {
-            return;
+        if (description.contains(kTag)) {
+            markup << where + QStringLiteral(" described \"") + description.left(60) +
+                          QLatin1Char('"');
         }
+        if (!withinList && widget && widget->isVisible() && kInputs.contains(item->role())) {
+            Spoken spoken{widget, name.trimmed(), {}};
+            // The name it is given, else its label's.
+            QString given = widget->accessibleName();
+            if (const QLabel* label = BuddyLabelOf(widget); given.isEmpty() && label) {
+                given = label->text().remove(QLatin1Char('&'));
+            }
+            const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget());
+            if (spoken.name.isEmpty()) {
+                spoken.fault = QStringLiteral("no name");
+            } else if (!given.isEmpty() && spoken.name != given.trimmed()) {
+                spoken.fault =
+                    QStringLiteral("not named by its label \"") + given + QLatin1Char('"');
+            } else if (given.isEmpty() && item->role() == QAccessible::ComboBox &&
+                       spoken.name == item->text(QAccessible::Value)) {
+                spoken.fault = QStringLiteral("named by its current choice");
+            } else if (given.isEmpty() && group && spoken.name == group->title()) {
+                spoken.fault = QStringLiteral("named by its group");
+            }
+            inputs.push_back(spoken);
+        }
+        // A list's rows and a popup's entries are named by their texts: only markup is
+        // looked for there.
+        const bool list = withinList || item->role() == QAccessible::List ||
+                          item->role() == QAccessible::Table ||
+                          item->role() == QAccessible::ComboBox;
         for (int i = 0; i < item->childCount(); ++i) {
-            walk(item->child(i), depth + 1);
+            walk(item->child(i), depth + 1, list);
         }
     };
-    walk(QAccessible::queryAccessibleInterface(window_), 0);
-    EXPECT_TRUE(unnamed.isEmpty())
-        << GetParam().name << ": " << unnamed.join(QLatin1Char(' ')).toStdString();
+    walk(QAccessible::queryAccessibleInterface(window), 0, false);
+}
+
+// Every input control of every face of the window has a name that says what it is: not empty,
+// not a popup's current choice, not the title of the group it stands in; no two input controls
+// of one window share a name; and no name or description carries markup.
+TEST_P(EveryWindow, EveryInputControlIsNamedOnceInPlainText) {
+    if (!GetParam().named) {
+        GTEST_SKIP() << GetParam().name << " still has input controls without a name";
+    }
+    std::vector<Spoken> inputs;
+    QStringList markup;
+    Listen(window_, inputs, markup);
+    for (const Face& face : GetParam().faces) {
+        face.show(window_);
+        ASSERT_TRUE(window_ && window_->isVisible())
+            << GetParam().name << " closed by " << face.name;
+        Listen(window_, inputs, markup);
+    }
+    QStringList faults;
+    QHash<QString, QWidget*> named;
+    QSet<QWidget*> heard;
+    for (const Spoken& spoken : inputs) {
+        if (heard.contains(spoken.control)) {
+            continue;
+        }
+        heard.insert(spoken.control);
+        if (!spoken.fault.isEmpty()) {
+            faults << gui::NameOf(spoken.control) + QStringLiteral(": ") + spoken.fault +
+                          QStringLiteral(" (\"") + spoken.name + QStringLiteral("\")");
+            continue;
+        }
+        const QString key = spoken.name.toCaseFolded();
+        if (QWidget* other = named.value(key); other && other != spoken.control) {
+            faults << gui::NameOf(other) + QStringLiteral(" and ") + gui::NameOf(spoken.control) +
+                          QStringLiteral(" are both \"") + spoken.name + QLatin1Char('"');
+        } else {
+            named.insert(key, spoken.control);
+        }
+    }
+    markup.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ":\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(markup.isEmpty()) << GetParam().name << ":\n"
+                                  << markup.join(QLatin1Char('\n')).toStdString();
 }
 
 // Each push button of a dialog has its own access key, and Alt with the key of the Cancel

@@ -1,10 +1,17 @@
 // The named-controls layer on a tiny window of its own: a table builds its controls in order,
 // each under its row's name, in its parent, with its caption, tooltip and place; the window's
-// factory makes the kinds the table cannot; a faulty table is refused by name.
+// factory makes the kinds the table cannot; a faulty table is refused by name; what a screen
+// reader is told of the controls: their labels' names and plain descriptions.
 #include "GuiInput.h"
 
+#include "kit/AccessibleText.h"
 #include "kit/NamedControls.h"
+#include "kit/UpDownArrows.h"
 #include "kit/WindowFonts.h"
+
+#include <QAccessible>
+#include <QListWidget>
+#include <QToolButton>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,15 +40,38 @@ public:
 };
 
 constexpr std::array<Row, 5> kRows{{
-    {.name = "Box", .kind = Kind::GroupBox, .left = 10, .top = 10, .width = 200, .height = 100,
+    {.name = "Box",
+     .kind = Kind::GroupBox,
+     .left = 10,
+     .top = 10,
+     .width = 200,
+     .height = 100,
      .text = "Dose"},
-    {.name = "DoseLabel", .kind = Kind::Label, .parent = "Box", .left = 5, .top = 20,
-     .width = 60, .height = 20, .text = "Dose:"},
-    {.name = "DoseField", .kind = Kind::TextField, .parent = "Box", .left = 70, .top = 20,
-     .width = 80, .height = 20, .text = "200", .tooltip = "The dose per fraction, cGy.",
+    {.name = "DoseLabel",
+     .kind = Kind::Label,
+     .parent = "Box",
+     .left = 5,
+     .top = 20,
+     .width = 60,
+     .height = 20,
+     .text = "Dose:"},
+    {.name = "DoseField",
+     .kind = Kind::TextField,
+     .parent = "Box",
+     .left = 70,
+     .top = 20,
+     .width = 80,
+     .height = 20,
+     .text = "200",
+     .tooltip = "The dose per fraction, cGy.",
      .align = controls::Align::Right},
-    {.name = "Modality", .kind = Kind::PopupMenu, .left = 10, .top = 120, .width = 120,
-     .height = 20, .text = "EBRT\nHDR\nLDR"},
+    {.name = "Modality",
+     .kind = Kind::PopupMenu,
+     .left = 10,
+     .top = 120,
+     .width = 120,
+     .height = 20,
+     .text = "EBRT\nHDR\nLDR"},
     {.name = "Canvas", .kind = Kind::Custom, .left = 10, .top = 150, .width = 50, .height = 50},
 }};
 
@@ -81,9 +111,17 @@ TEST(NamedControlsTest, TheTableBuildsEachControlUnderItsNameInItsParent) {
 TEST(NamedControlsTest, ASeparatorRunsAlongTheLongerSideOfItsRow) {
     TinyWindow window;
     const std::array<Row, 2> rows{{
-        {.name = "Across", .kind = Kind::Separator, .left = 20, .top = 619, .width = 958,
+        {.name = "Across",
+         .kind = Kind::Separator,
+         .left = 20,
+         .top = 619,
+         .width = 958,
          .height = 5},
-        {.name = "Upright", .kind = Kind::Separator, .left = 815, .top = 7, .width = 5,
+        {.name = "Upright",
+         .kind = Kind::Separator,
+         .left = 815,
+         .top = 7,
+         .width = 5,
          .height = 20},
     }};
     window.BuildControls(&window, rows, {});
@@ -240,6 +278,94 @@ TEST(NamedControlsTest, AFaultyTableIsRefusedByName) {
     TinyWindow window;
     auto* unnamed = new QLabel(&window);
     EXPECT_THROW(window.Register(unnamed), std::logic_error);
+}
+
+// --- What a screen reader is told ---------------------------------------------------------
+
+QString Spoken(QWidget* widget, QAccessible::Text text = QAccessible::Name) {
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(widget);
+    return item ? item->text(text) : QStringLiteral("(no interface)");
+}
+
+QLabel* LabelAt(QWidget* parent, const char* text, QRect at) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setGeometry(at);
+    return label;
+}
+
+// A popup says what it chooses, by its label or its own name, and what it holds as its value;
+// a list is named by the label above it, as a field is.
+TEST(AccessibleText, PopupsAndListsAreNamedByTheirLabels) {
+    QWidget window;
+    LabelAt(&window, "Server:", {10, 10, 80, 20});
+    auto* menu = new QComboBox(&window);
+    menu->setGeometry(100, 10, 120, 20);
+    menu->addItems({"Local", "Remote"});
+    menu->setCurrentIndex(1);
+    auto* named = new QComboBox(&window);
+    named->setGeometry(100, 40, 120, 20);
+    named->addItem(QStringLiteral("1"));
+    named->setAccessibleName(QStringLiteral("Intended course"));
+    LabelAt(&window, "Doctors:", {10, 70, 80, 20});
+    auto* list = new QListWidget(&window);
+    list->setGeometry(10, 95, 200, 100);
+    controls::NameByLabels(&window);
+
+    EXPECT_EQ(Spoken(menu), "Server:");
+    EXPECT_EQ(Spoken(menu, QAccessible::Value), "Remote");
+    EXPECT_EQ(Spoken(named), "Intended course");
+    EXPECT_EQ(Spoken(named, QAccessible::Value), "1");
+    EXPECT_EQ(Spoken(list), "Doctors:");
+    // The popup's list is still its child, as the reader goes through the choices.
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_GE(item->childCount(), 1);
+    EXPECT_EQ(item->child(0)->object(), menu->view());
+}
+
+// A tooltip given as rich text describes its widget in plain text, and again after it changes;
+// a description the window gives itself is kept over any tooltip.
+TEST(AccessibleText, ADescriptionIsThePlainTextOfTheTooltip) {
+    controls::InstallAccessibleText();
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setToolTip(QStringLiteral("<qt>Select between <b>LQ</b> &amp; LQ-L.<br>Then press "
+                                     "Enter.</qt>"));
+    EXPECT_EQ(Spoken(field, QAccessible::Description),
+              "Select between LQ & LQ-L.\nThen press Enter.");
+    field->setToolTip(QStringLiteral("<qt>The dose rate.</qt>"));
+    EXPECT_EQ(Spoken(field, QAccessible::Description), "The dose rate.");
+    field->setToolTip(QStringLiteral("A plain tip"));
+    EXPECT_EQ(Spoken(field, QAccessible::Description), "A plain tip");
+
+    auto* box = new QCheckBox(&window);
+    box->setAccessibleDescription(QStringLiteral("Sunday is a treatment day when checked."));
+    box->setToolTip(QStringLiteral("<qt>Scheduled email will be sent.</qt>"));
+    EXPECT_EQ(Spoken(box, QAccessible::Description), "Sunday is a treatment day when checked.");
+
+    // A list reads no tooltip of its own: it is given it as its description.
+    auto* list = new QListWidget(&window);
+    list->setToolTip(QStringLiteral("List of physicians."));
+    EXPECT_EQ(Spoken(list, QAccessible::Description), "List of physicians.");
+}
+
+// Step arrows are named after the field each pair steps, so that two pairs are told apart.
+TEST(AccessibleText, StepArrowsAreNamedAfterTheirField) {
+    QWidget window;
+    LabelAt(&window, "Total dose (cGy):", {10, 10, 120, 20});
+    auto* dose = new QLineEdit(&window);
+    dose->setGeometry(140, 10, 60, 20);
+    auto* doseArrows = new UpDownArrows(&window);
+    doseArrows->setGeometry(206, 9, 13, 23);
+    auto* fractions = new QLineEdit(&window);
+    fractions->setGeometry(140, 40, 60, 20);
+    fractions->setAccessibleName(QStringLiteral("# Fractions"));
+    auto* fractionArrows = new UpDownArrows(&window);
+    fractionArrows->setGeometry(206, 39, 13, 23);
+    controls::NameByLabels(&window);
+
+    EXPECT_EQ(Spoken(doseArrows->UpButton()), "Step up Total dose (cGy)");
+    EXPECT_EQ(Spoken(doseArrows->DownButton()), "Step down Total dose (cGy)");
+    EXPECT_EQ(Spoken(fractionArrows->UpButton()), "Step up # Fractions");
 }
 
 } // namespace
