@@ -47,7 +47,7 @@ constexpr std::array kControls = {
       "data is entered from more than one computer.", 8, 12, false, "Database server"},
     D{"StaticText1", K::Label, 1, 191, 186, 100, 20, "Host:", "", kNoTab, 12, false},
     D{"databaseHost", K::TextField, 1, 325, 186, 185, 20, "127.0.0.1",
-      "Enter the IP address of the computer on which the dtabase resides.", 4, 12, false,
+      "Enter the IP address of the computer on which the database resides.", 4, 12, false,
       "Database host", "Enter the IP address of the computer on which the database resides."},
     D{"StaticText2", K::Label, 1, 191, 218, 100, 20, "Port:", "", kNoTab, 12, false},
     D{"databasePort", K::TextField, 1, 325, 218, 290, 20, "4430",
