@@ -12,6 +12,8 @@
 #include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
 #include "makeup/CalendarWindow.h"
+#include "preview/FakePrintDialogs.h"
+#include "preview/PrintDialogs.h"
 #include "state/Globals.h"
 #include "storage/ui/PatientWndw.h"
 
@@ -105,7 +107,13 @@ std::vector<WindowCase> Windows() {
         {"course calendar", registered(AppWindow::Calendar)},
         {"patient database", registered(AppWindow::PatientDatabase)},
         {"graphs", registered(AppWindow::Plot)},
-        {"document preview", registered(AppWindow::Preview)},
+        {"document preview",
+         [] {
+             // A first preview asks for the page setup: answered as a user accepting it.
+             static FakePrintDialogs::Answers answers;
+             PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
+             return WindowRegistry::Get(AppWindow::Preview);
+         }},
         {"preferences", registered(AppWindow::Preferences), true, true, false, PreferencePages()},
         {"about", registered(AppWindow::About)},
         {"read me", registered(AppWindow::ReadMe)},
@@ -143,6 +151,7 @@ protected:
         }
         gui::Settle();
         WindowRegistry::Reset();
+        PrintDialogs::SetForTests(nullptr);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* left : QApplication::topLevelWidgets()) {
             if (left->isVisible()) {
