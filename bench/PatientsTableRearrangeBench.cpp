@@ -2,7 +2,8 @@
 // the course columns), which rewrites the table: the time it holds start-up, and the file's size
 // before, at its largest during the rewrite (the file and its journal) and after, for 10,000 and
 // 100,000 plans of 8.6 kB. The counters left_said_s and left_took_s are the time left that the
-// launch window said when half the rows had moved, and the time the rewrite then still took.
+// launch window said once half the rows had moved (or last, when the rewrite was over sooner),
+// and the time the rewrite then still took.
 // The rewrite is checked: today's column order, every row, the other program's view and index.
 
 #include "BenchApp.h"
@@ -156,16 +157,18 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
     const QRegularExpression countLine(R"(: ([0-9,]+) of ([0-9,]+), ([0-9]+) (s|min) left$)");
     const auto number = [](QString digits) { return digits.remove(',').toDouble(); };
     double leftSaid = -1;
+    bool pastHalf = false;
     QElapsedTimer sinceSaid;
     SetLaunchProgressHandlers({{}, [&](const std::string& line) {
                                    measure();
                                    const QRegularExpressionMatch part =
                                        countLine.match(QString::fromStdString(line));
-                                   if (leftSaid < 0 && part.hasMatch() &&
-                                       2 * number(part.captured(1)) >= number(part.captured(2))) {
+                                   if (!pastHalf && part.hasMatch()) {
                                        leftSaid = number(part.captured(3)) *
                                                   (part.captured(4) == "min" ? 60 : 1);
                                        sinceSaid.start();
+                                       pastHalf = 2 * number(part.captured(1)) >=
+                                                  number(part.captured(2));
                                    }
                                }});
     double leftTook = -1;
@@ -180,6 +183,7 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
         largest = before;
         auto database = std::make_unique<AppDatabase>();
         leftSaid = -1;
+        pastHalf = false;
         state.ResumeTiming();
         gLocalConnected = database->ConnectToLocalDatabase();
         state.PauseTiming();
