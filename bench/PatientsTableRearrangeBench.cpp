@@ -1,7 +1,10 @@
 // Opening a local file whose Patients table has the earlier column order (the plan image before
 // the course columns), which rewrites the table: the time it holds start-up, and the file's size
-// before, at its largest during the rewrite (the file and its journal) and after, for 10,000
-// plans of 8.6 kB (VELQUIN_BENCH_REARRANGE_LARGE=1 adds 100,000).
+// before, at its largest during the rewrite (the file and its journal) and after, for 10,000 and
+// 100,000 plans of 8.6 kB. The counters left_said_s and left_took_s are the time left that the
+// launch window said once half the rows had moved (or last, when the rewrite was over sooner),
+// and the time the rewrite then still took.
+// The rewrite is checked: today's column order, every row, the other program's view and index.
 
 #include "BenchApp.h"
 
@@ -11,8 +14,10 @@
 #include "storage/AppDatabase.h"
 #include "storage/LaunchProgress.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,9 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +90,45 @@ bool WriteEarlierFile(const QString& path, int plans) {
     return ok;
 }
 
+// What is wrong with the rewritten file; empty when it holds plans rows in today's order with the
+// other program's view and index.
+std::string CheckRewritten(const QString& path, int plans) {
+    std::string wrong;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-rewritten");
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            wrong = "the rewritten file does not open";
+        }
+        QSqlQuery query(db);
+        std::vector<QString> columns;
+        if (wrong.empty() && query.exec("PRAGMA table_info(Patients)")) {
+            while (query.next()) {
+                columns.push_back(query.value(1).toString());
+            }
+        }
+        const auto count = [&query](const QString& sql) {
+            return query.exec(sql) && query.next() ? query.value(0).toLongLong() : -1;
+        };
+        if (!wrong.empty()) {
+        } else if (columns != AppDatabase::ColumnNames("Patients")) {
+            wrong = "the table is not in today's column order";
+        } else if (count("SELECT COUNT(*) FROM Patients WHERE length(VelquinFileImage) = " +
+                         QString::number(kImageBytes)) != plans) {
+            wrong = "the table does not hold every plan";
+        } else if (count("SELECT COUNT(*) FROM LungPatients") != plans / 2) {
+            wrong = "the other program's view is gone";
+        } else if (count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('PatientsBySite', "
+                         "'PatientsListOrder')") != 2) {
+            wrong = "an index is missing";
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-rewritten");
+    return wrong;
+}
+
 double Megabytes(qint64 bytes) {
     return static_cast<double>(bytes) / 1e6;
 }
@@ -109,7 +153,25 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
     const auto measure = [&] {
         largest = std::max(largest, QFileInfo(file).size() + QFileInfo(file + "-journal").size());
     };
-    SetLaunchProgressHandlers({{}, [&](const std::string&) { measure(); }});
+    // The first time left said once half the rows have moved, and when it was said.
+    const QRegularExpression countLine(R"(: ([0-9,]+) of ([0-9,]+), ([0-9]+) (s|min) left$)");
+    const auto number = [](QString digits) { return digits.remove(',').toDouble(); };
+    double leftSaid = -1;
+    bool pastHalf = false;
+    QElapsedTimer sinceSaid;
+    SetLaunchProgressHandlers({{}, [&](const std::string& line) {
+                                   measure();
+                                   const QRegularExpressionMatch part =
+                                       countLine.match(QString::fromStdString(line));
+                                   if (!pastHalf && part.hasMatch()) {
+                                       leftSaid = number(part.captured(3)) *
+                                                  (part.captured(4) == "min" ? 60 : 1);
+                                       sinceSaid.start();
+                                       pastHalf = 2 * number(part.captured(1)) >=
+                                                  number(part.captured(2));
+                                   }
+                               }});
+    double leftTook = -1;
     qint64 before = 0;
     qint64 after = 0;
     for (auto _ : state) {
@@ -120,15 +182,27 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
         before = QFileInfo(file).size();
         largest = before;
         auto database = std::make_unique<AppDatabase>();
+        leftSaid = -1;
+        pastHalf = false;
         state.ResumeTiming();
         gLocalConnected = database->ConnectToLocalDatabase();
         state.PauseTiming();
+        leftTook = leftSaid < 0 ? -1 : static_cast<double>(sinceSaid.nsecsElapsed()) / 1e9;
         measure();
         database.reset();
         after = QFileInfo(file).size();
         state.ResumeTiming();
+        static std::string wrong;
         if (!gLocalConnected || !said.empty()) {
-            state.SkipWithError(("the rewrite failed: " + said).c_str());
+            wrong = "the rewrite failed: " + said;
+        } else {
+            wrong = CheckRewritten(file, static_cast<int>(state.range(0)));
+        }
+        if (wrong.empty() && leftSaid < 0) {
+            wrong = "the launch window said no time left";
+        }
+        if (!wrong.empty()) {
+            state.SkipWithError(wrong.c_str());
             break;
         }
     }
@@ -138,17 +212,13 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
     state.counters["MB before"] = Megabytes(before);
     state.counters["MB largest"] = Megabytes(largest);
     state.counters["MB after"] = Megabytes(after);
+    state.counters["left_said_s"] = leftSaid;
+    state.counters["left_took_s"] = leftTook;
 }
 
 } // namespace
 
 BENCHMARK(BM_RearrangeEarlierPatientsTable)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        if (std::getenv("VELQUIN_BENCH_REARRANGE_LARGE") != nullptr) {
-            bench::TableSizes(b, {10000, 100000});
-        } else {
-            bench::TableSizes(b, {10000});
-        }
-    })
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

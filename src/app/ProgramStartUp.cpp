@@ -160,6 +160,49 @@ private:
 
 std::unique_ptr<HandedDocumentsWaiting> gHandedDocuments;
 
+// The icon the install puts in the icon theme, on every window. Finding it in the theme reads the
+// theme's description and looks in each of its folders, which took a twentieth of the time to
+// the plan window on the screen: it is looked up once the plan window has painted, and Qt then
+// gives it to every window, those already shown too.
+class WindowIconOnceShown : public QObject {
+public:
+    explicit WindowIconOnceShown(QWidget* plan) : QObject(QCoreApplication::instance()) {
+        if (plan == nullptr) {
+            Give();
+            return;
+        }
+        plan->installEventFilter(this);
+        // A window that never paints (hidden at once) still gets its icon.
+        QTimer::singleShot(kLatestMs, this, [this] { Give(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !given_) {
+            QTimer::singleShot(0, this, [this] { Give(); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kLatestMs = 2000;
+
+    void Give() {
+        if (given_) {
+            return;
+        }
+        given_ = true;
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velquin")));
+        deleteLater();
+    }
+
+    bool given_ = false;
+};
+
+void GiveWindowsTheIconOnceShown(QWidget* plan) {
+    new WindowIconOnceShown(plan);
+}
+
 // What stands in the way of a start: on the standard error as well, for a start from a terminal
 // or a desktop's log.
 void TellAtStart(const std::string& message) {
@@ -302,8 +345,6 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("org.velquin.velquin"));
-    // The icon the install puts in the icon theme, on every window.
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velquin")));
     // Qt's own options are gone from the arguments by now: any other option is a mistake.
     const CommandLine line = ReadCommandLine(QApplication::arguments());
     if (line.request == CommandLine::Request::Mistake) {
@@ -336,6 +377,7 @@ int RunApplication(int& argc, char** argv) {
         RestoreSessionBusAddress();
         App::Instance()->StartUp(documents);
         OpenDefaultWindow();
+        GiveWindowsTheIconOnceShown(WindowRegistry::Existing(AppWindow::Plan));
         ServeLaterStarts();
         if (reportTime) {
             new StartUpReport(WindowRegistry::Existing(AppWindow::Plan), sinceEntry,

@@ -27,6 +27,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -462,14 +463,60 @@ bool AppDatabase::ConnectToLocalDatabase() {
 namespace {
 
 // Bumped whenever the rewrite changes, so that a file it once failed on is tried again.
-constexpr int kRearrangeVersion = 2;
-// Rows copied per step of the rewrite: the file grows by one step's rows at most.
-constexpr int kRearrangeRows = 100;
+constexpr int kRearrangeVersion = 3;
+// The rows of one step of the rewrite hold about this many bytes, and at most a sixty-fourth of
+// the file: the file grows by one step's rows at most.
+constexpr qint64 kRearrangeStepBytes = 8 * 1024 * 1024;
+constexpr qint64 kRearrangeStepShareOfFile = 64;
+// The page cache of the rewrite, in KiB: a step's rows and the pages they free stay in memory
+// while the step copies and deletes them, and the journal is synced once per few steps instead
+// of once per step.
+constexpr int kRearrangeCacheKiB = 64 * 1024;
+// The old rows are read through a map of the file, of at most this many bytes (SQLite's own
+// limit is lower), rather than a copy of each page.
+constexpr qint64 kRearrangeMapBytes = qint64(1) << 31;
 // The launch window's count is written at most this often, and after the first and last step.
 constexpr qint64 kRearrangeProgressMilliseconds = 100;
 // How long the rewrite waits for another program to let go of the file: start-up never waits
 // the whole action time-out for it.
 constexpr int kRearrangeBusyMilliseconds = 2000;
+// What comes after the last row has moved (the indexes, the commit), as a share of the time the
+// rows took: the time left that the launch window shows includes it.
+constexpr double kRearrangeTailShare = 0.4;
+
+// Has the system start writing the rewrite's journal to the disk after each step, so that the
+// sync SQLite makes before it spills pages to the file, and the one at the commit, find most of
+// it written already, and the disk works while the rows move. Only the journal: a descriptor of
+// the database file itself, once closed, would release SQLite's locks on it. The journal is
+// let go of before the commit deletes it.
+class JournalWriteBack {
+public:
+    explicit JournalWriteBack(const fs::path& database)
+        : journal_(database.string() + "-journal") {}
+    ~JournalWriteBack() { Stop(); }
+    JournalWriteBack(const JournalWriteBack&) = delete;
+    JournalWriteBack& operator=(const JournalWriteBack&) = delete;
+
+    void Start() {
+        if (fd_ < 0) {
+            // Made by SQLite at the first page it journals; until then there is nothing to write.
+            fd_ = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        if (fd_ >= 0) {
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+    }
+    void Stop() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    std::string journal_;
+    int fd_ = -1;
+};
 
 // Beside the file: the failure of a rewrite that cannot succeed on the file as it is.
 fs::path RearrangeFailureMarker(const fs::path& file) {
@@ -582,11 +629,18 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
            QStringLiteral("PRAGMA busy_timeout = %1")
                .arg(std::min(kRearrangeBusyMilliseconds, ActionTimeOutSeconds() * 1000)),
            &failure);
+    // The connection's page cache and deletion mode while the rows move, put back afterwards.
+    const qint64 cacheSize = scalar(QStringLiteral("PRAGMA cache_size"), -2000);
+    const qint64 secureDelete = scalar(QStringLiteral("PRAGMA secure_delete"), 0);
+    const qint64 mapSize = scalar(QStringLiteral("PRAGMA mmap_size"), 0);
     const auto restore = [&] {
         QSqlError ignored;
         ExecOn(database,
                QStringLiteral("PRAGMA busy_timeout = %1").arg(ActionTimeOutSeconds() * 1000),
                &ignored);
+        ExecOn(database, QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize), &ignored);
+        ExecOn(database, QStringLiteral("PRAGMA secure_delete = %1").arg(secureDelete), &ignored);
+        ExecOn(database, QStringLiteral("PRAGMA mmap_size = %1").arg(mapSize), &ignored);
         if (foreignKeys) {
             ExecOn(database, QStringLiteral("PRAGMA foreign_keys = ON"), &ignored);
         }
@@ -649,6 +703,28 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         return false;
     };
 
+    // Until the commit the journal beside the file holds the old content of every page the rows
+    // move into, so the disk needs about the file's size again, and a little for the list's
+    // indexes. A disk without that room is not filled to find it out: other programs, and this
+    // one's restore image, need what is left of it.
+    {
+        std::error_code spaceError;
+        const std::uintmax_t size = fs::file_size(file, spaceError);
+        const fs::space_info space =
+            spaceError ? fs::space_info{} : fs::space(fs::absolute(file).parent_path(), spaceError);
+        const std::uintmax_t needed = size + size / 8 + (1u << 20);
+        if (!spaceError && space.available < needed) {
+            const auto megabytes = [](std::uintmax_t bytes) {
+                return QString::number((bytes + (1u << 20) - 1) >> 20);
+            };
+            return fail(QStringLiteral("its disk has ") + megabytes(space.available) +
+                            QStringLiteral(" MB free and the rewrite needs about ") +
+                            megabytes(needed) + QStringLiteral(" MB beside the file"),
+                        QSqlError(QString(), QStringLiteral("database or disk is full"),
+                                  QSqlError::StatementError, QStringLiteral("13")));
+        }
+    }
+
     if (!ExecOn(database, QStringLiteral("BEGIN IMMEDIATE"), &failure)) {
         const int code = failure.nativeErrorCode().toInt() & 0xff;
         return fail(code == 5 || code == 6 ? QStringLiteral("another program is using the file")
@@ -697,48 +773,99 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         return fail(QStringLiteral("its rows could not be counted"), database.lastError());
     }
     const std::string totalText = GroupedCount(total);
+
+    // The rows move in one pass, in steps of about the same number of bytes, each one statement
+    // that copies them and one that deletes them, both prepared once. The step's rows and the
+    // pages they free stay in a larger page cache meanwhile: the delete finds the rows the copy
+    // has just read, and the pages spill to the file, with a sync of the journal before each
+    // spill, a few times per hundred megabytes instead of every two. The old rows are read
+    // through a map of the file, and the journal goes to the disk as it is written. A deleted
+    // row's pages are not zeroed on the way: the next step's rows overwrite them, and the rows
+    // are in the new table anyway. The indexes are made once, after the last row.
+    ExecOn(database, QStringLiteral("PRAGMA cache_size = -%1").arg(kRearrangeCacheKiB), &failure);
+    ExecOn(database, QStringLiteral("PRAGMA secure_delete = FAST"), &failure);
+    ExecOn(database, QStringLiteral("PRAGMA mmap_size = %1").arg(kRearrangeMapBytes), &failure);
+    std::error_code sizeError;
+    const qint64 fileBytes = static_cast<qint64>(fs::file_size(file, sizeError));
+    const qint64 stepBytes =
+        std::max<qint64>(1, std::min(kRearrangeStepBytes, fileBytes / kRearrangeStepShareOfFile));
+    const qint64 rowBytes = std::max<qint64>(1, fileBytes / std::max<qint64>(1, total));
+    const qint64 stepRows = std::clamp<qint64>(stepBytes / rowBytes, 1, 10000);
+    QSqlQuery boundary(database);
+    QSqlQuery copy(database);
+    QSqlQuery remove(database);
+    boundary.setForwardOnly(true);
+    // Each row keeps its row id too, for a program that keeps it.
+    if (!boundary.prepare(
+            QStringLiteral("SELECT rowid FROM Patients ORDER BY rowid LIMIT 1 OFFSET ?")) ||
+        !copy.prepare(QStringLiteral("INSERT INTO ") + scratch + QStringLiteral(" (rowid, ") +
+                      columns + QStringLiteral(") SELECT rowid, ") + columns +
+                      QStringLiteral(" FROM Patients WHERE rowid <= ? ORDER BY rowid")) ||
+        !remove.prepare(QStringLiteral("DELETE FROM Patients WHERE rowid <= ?"))) {
+        const QSqlError why = boundary.lastError().isValid() ? boundary.lastError()
+                              : copy.lastError().isValid()   ? copy.lastError()
+                                                             : remove.lastError();
+        return fail(QStringLiteral("its rows could not be copied"), why);
+    }
+    JournalWriteBack journalWriteBack(file);
     qint64 copied = 0;
+    QElapsedTimer moving;
+    moving.start();
     QElapsedTimer sinceShown;
     while (copied < total) {
         // The last row id of this step; the rest of the table for the last step.
-        const qint64 last = scalar(QStringLiteral("SELECT rowid FROM Patients ORDER BY rowid "
-                                                  "LIMIT 1 OFFSET %1")
-                                       .arg(kRearrangeRows - 1),
-                                   std::numeric_limits<qint64>::max());
-        const QString within = QStringLiteral(" WHERE rowid <= %1").arg(last);
-        QSqlQuery step(database);
-        // Each row keeps its row id too, for a program that keeps it.
-        if (!step.exec(QStringLiteral("INSERT INTO ") + scratch + QStringLiteral(" (rowid, ") +
-                       columns + QStringLiteral(") SELECT rowid, ") + columns +
-                       QStringLiteral(" FROM Patients") + within +
-                       QStringLiteral(" ORDER BY rowid"))) {
-            return fail(QStringLiteral("its rows could not be copied"), step.lastError());
+        boundary.bindValue(0, stepRows - 1);
+        if (!boundary.exec()) {
+            return fail(QStringLiteral("its rows could not be copied"), boundary.lastError());
         }
-        const int moved = step.numRowsAffected();
-        if (!step.exec(QStringLiteral("DELETE FROM Patients") + within)) {
-            return fail(QStringLiteral("its rows could not be copied"), step.lastError());
+        const qint64 last = boundary.next() ? boundary.value(0).toLongLong()
+                                            : std::numeric_limits<qint64>::max();
+        boundary.finish();
+        copy.bindValue(0, last);
+        if (!copy.exec()) {
+            return fail(QStringLiteral("its rows could not be copied"), copy.lastError());
         }
-        if (moved <= 0 || step.numRowsAffected() != moved) {
+        const int moved = copy.numRowsAffected();
+        remove.bindValue(0, last);
+        if (!remove.exec()) {
+            return fail(QStringLiteral("its rows could not be copied"), remove.lastError());
+        }
+        if (moved <= 0 || remove.numRowsAffected() != moved) {
             // The rows copied are not the rows the step takes from the old table.
             return fail(QStringLiteral("its rows could not be copied"),
                         PlainFailure(QStringLiteral("the copy does not hold every row")));
         }
         copied += moved;
+        journalWriteBack.Start();
         if (!sinceShown.isValid() || sinceShown.elapsed() >= kRearrangeProgressMilliseconds ||
             copied == total) {
             sinceShown.start();
-            ShowLaunchProgress("Rearranging the patients table: " + GroupedCount(copied) + " of " +
-                                   totalText,
-                               false);
+            // Short enough for the launch window's line with a million plans and minutes left.
+            std::string line = "Rearranging plans: " + GroupedCount(copied) + " of " + totalText;
+            if (copied < total) {
+                // The rest of the rows at the pace of those moved so far, and what follows them.
+                const double seconds = static_cast<double>(moving.nsecsElapsed()) / 1e9;
+                const double perRow = seconds / static_cast<double>(copied);
+                line += ", " + TimeLeftText(perRow * static_cast<double>(total - copied) +
+                                            kRearrangeTailShare * perRow *
+                                                static_cast<double>(total));
+            }
+            ShowLaunchProgress(line, false);
         }
     }
+    copy.finish();
+    remove.finish();
+    journalWriteBack.Stop();
+    const double movedSeconds = static_cast<double>(moving.nsecsElapsed()) / 1e9;
     // The copy holds every row, or the old table stays.
     if (copied != total || scalar(QStringLiteral("SELECT COUNT(*) FROM Patients"), -1) != 0 ||
         scalar(QStringLiteral("SELECT COUNT(*) FROM ") + scratch, -1) != total) {
         return fail(QStringLiteral("its rows could not be copied"),
                     PlainFailure(QStringLiteral("the copy does not hold every row")));
     }
-    ShowLaunchProgress("Rearranging the patients table: indexing", false);
+    ShowLaunchProgress("Rearranging plans: indexing, " +
+                           TimeLeftText(kRearrangeTailShare * movedSeconds),
+                       false);
     if (!ExecOn(database, QStringLiteral("DROP TABLE Patients"), &failure) ||
         !ExecOn(database,
                 QStringLiteral("ALTER TABLE ") + scratch + QStringLiteral(" RENAME TO Patients"),

@@ -14,3 +14,7 @@ void SetLaunchProgressHandlers(LaunchProgressHandlers handlers);
 
 // Shows text in the launch window; with onlyWhileVisible, only while that window is visible.
 void ShowLaunchProgress(const std::string& text, bool onlyWhileVisible);
+
+// "9 s left", "3 min left": how long a step of start-up still takes, as the launch window says
+// it. Whole seconds rounded up, at least 1; whole minutes, rounded up, from 100 s.
+std::string TimeLeftText(double seconds);

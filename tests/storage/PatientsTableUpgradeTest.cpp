@@ -14,11 +14,13 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
@@ -383,14 +386,32 @@ TEST_F(PatientsTableUpgrade, WhatAnotherProgramAddedIsKeptAndTheFileDoesNotGrow)
     EXPECT_LT(sizeAfter, sizeBefore + sizeBefore / 10) << sizeBefore << " -> " << sizeAfter;
     EXPECT_FALSE(QFileInfo::exists(DefaultFile() + "-journal"));
 
-    // The launch window showed the rows as they were copied, counted, then the end.
+    // The launch window showed the rows as they were copied, counted, with the time left, then
+    // the indexes with the time left, then the end.
     ASSERT_GE(launch.size(), 5u);
     EXPECT_EQ(launch[launch.size() - 1], "Patients table rearranged");
-    EXPECT_EQ(launch[launch.size() - 2], "Rearranging the patients table: indexing");
-    EXPECT_EQ(launch[launch.size() - 3], "Rearranging the patients table: 2,000 of 2,000");
+    EXPECT_TRUE(QRegularExpression("^Rearranging plans: indexing, [1-9][0-9]* "
+                                   "s left$")
+                    .match(QString::fromStdString(launch[launch.size() - 2]))
+                    .hasMatch())
+        << launch[launch.size() - 2];
+    EXPECT_EQ(launch[launch.size() - 3], "Rearranging plans: 2,000 of 2,000");
     const auto first = std::find(launch.begin(), launch.end(), "Rearranging the patients table");
     ASSERT_NE(first, launch.end()) << ::testing::PrintToString(launch);
-    EXPECT_EQ(*(first + 1), "Rearranging the patients table: 100 of 2,000");
+    // Every count before the last: more rows than the line before, fewer than all, and the time
+    // left.
+    const QRegularExpression counted("^Rearranging plans: ([0-9,]+) of 2,000, "
+                                     "[1-9][0-9]* s left$");
+    int previous = 0;
+    ASSERT_LT(first + 1, launch.end() - 3) << ::testing::PrintToString(launch);
+    for (auto line = first + 1; line != launch.end() - 3; ++line) {
+        const QRegularExpressionMatch part = counted.match(QString::fromStdString(*line));
+        ASSERT_TRUE(part.hasMatch()) << *line;
+        const int count = part.captured(1).remove(',').toInt();
+        EXPECT_GT(count, previous) << *line;
+        EXPECT_LT(count, kPlans) << *line;
+        previous = count;
+    }
 }
 
 // An index another program made with a function of its own cannot be made again by Velquin: the
@@ -565,7 +586,9 @@ TEST_F(PatientsTableUpgrade, AKillAtAnyMomentOfTheRewriteLosesNothing) {
         clock.start();
         ASSERT_TRUE(child.waitForFinished(120000));
         rewrite = clock.elapsed();
-        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        const QByteArray output = child.readAllStandardOutput();
+        ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(output.contains("Message: ")) << output.toStdString();
     }
     ASSERT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
 
@@ -620,6 +643,77 @@ TEST_F(PatientsTableUpgrade, AKillAtAnyMomentOfTheRewriteLosesNothing) {
     EXPECT_EQ(RowsDigest(), rows);
 }
 
+// A disk without room for the rewrite's journal: start-up is not held while the disk fills, the
+// disk is left with the room it had, the file as it was, and the user is told how much room the
+// rewrite needs; it is tried again at the next start. The disk is a small tmpfs in a namespace
+// of the test's own, where the rewrite runs in a process of its own.
+TEST_F(PatientsTableUpgrade, ADiskWithoutRoomForTheRewriteIsLeftAsItWasAndTheFileUsedAsItIs) {
+    const QString disk = home.path() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    QProcess holder;
+    holder.start("unshare", {"-rm", "sh", "-c",
+                             "mount -t tmpfs -o size=8m velquin-test \"$0\" && echo mounted && "
+                             "exec sleep 900",
+                             disk});
+    QByteArray said;
+    while (!said.contains("mounted") && holder.waitForReadyRead(20000)) {
+        said += holder.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("mounted")) << holder.readAllStandardError().toStdString();
+    const QString inside = QStringLiteral("/proc/%1/root").arg(holder.processId()) + disk;
+    const QString file = inside + "/VelquinDatabase.sqlite";
+    {
+        // Written beside, then copied onto the small disk: SQLite would follow the namespace's
+        // root link back to this side's folder.
+        const QString earlier = DataFolder() + "/earlier.sqlite";
+        const QString name = QUuid::createUuid().toString();
+        adminConnections.push_back(name);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(earlier);
+        ASSERT_TRUE(db.open());
+        WriteEarlierPlans(db, 800, 6000);
+        db.close();
+        ASSERT_TRUE(QFile::copy(earlier, file));
+    }
+    const auto hash = [&file] {
+        QFile bytes(file);
+        EXPECT_TRUE(bytes.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(bytes.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = hash();
+    const std::uintmax_t freeBefore = std::filesystem::space(inside.toStdString()).available;
+    // The file fits the disk, its copy in the journal does not.
+    ASSERT_LT(freeBefore, static_cast<std::uintmax_t>(QFileInfo(file).size()));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELQUIN_REWRITE_FILE", disk + "/VelquinDatabase.sqlite");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start("nsenter", {"-t", QString::number(holder.processId()), "-U", "-m",
+                            "--preserve-credentials", "--", QCoreApplication::applicationFilePath(),
+                            "--gtest_filter=PatientsTableRewriteChild.RewritesTheNamedFile"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const QStringList told = output.split('\n').filter(QRegularExpression("^Message: "));
+    ASSERT_EQ(told.size(), 1) << output.toStdString();
+    EXPECT_TRUE(told[0].contains(QRegularExpression(
+        "could not be rearranged for a faster patient list: its disk has [0-9]+ MB free and the "
+        "rewrite needs about [0-9]+ MB beside the file")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("The file is unchanged and holds every stored plan"))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains("tries again at the next start")) << told[0].toStdString();
+
+    EXPECT_EQ(hash(), before);
+    EXPECT_FALSE(QFileInfo::exists(file + "-journal"));
+    EXPECT_FALSE(QFileInfo::exists(file + ".not-rearranged"));
+    EXPECT_GE(std::filesystem::space(inside.toStdString()).available, freeBefore);
+    holder.kill();
+    holder.waitForFinished(5000);
+}
+
 // The child process of the test above: rewrites the file it is given, and nothing else.
 class PatientsTableRewriteChild : public PatientDatabaseFixture {};
 
@@ -635,7 +729,12 @@ TEST_F(PatientsTableRewriteChild, RewritesTheNamedFile) {
     gPrefs.databaseFile = file.toStdString();
     gPrefs.databaseLocation = 0;
     EXPECT_TRUE(database->ConnectToLocalDatabase());
-    EXPECT_TRUE(messages.empty()) << Messages();
+    // What the user was told, a line each, for the test that started this one.
+    for (std::string message : messages) {
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        std::fputs(("Message: " + message + "\n").c_str(), stdout);
+    }
+    std::fflush(stdout);
     database->CloseLocalDatabase();
 }
 

@@ -1,6 +1,6 @@
 // The launch window while start-up rewrites a local file whose Patients table has the earlier
-// column order: each step's count of plans is shown in the window's line as it is reached, and
-// fits the line.
+// column order: each step's count of plans is shown in the window's line as it is reached, with
+// the time left, and fits the line.
 
 #include "../PatientDatabaseFixture.h"
 
@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 
 class LaunchWindowRewrite : public PatientDatabaseFixture {};
 
-TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAsTheRewriteGoes) {
+TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAndTheTimeLeftAsTheRewriteGoes) {
     {
         // Today's columns with the two large ones after the consent column, as earlier versions
         // made the table.
@@ -63,7 +64,7 @@ TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAsTheRewriteGoes) {
             EXPECT_EQ(line->text(), text);
             EXPECT_LE(line->fontMetrics().horizontalAdvance(text), line->contentsRect().width())
                 << text.toStdString();
-            if (text.contains("100,500 of")) {
+            if (middle.isNull() && text.contains(" left")) {
                 middle = launch->grab().toImage();
             }
         });
@@ -78,11 +79,42 @@ TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAsTheRewriteGoes) {
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.front(), "VelquinDatabase.sqlite found");
     EXPECT_TRUE(shown.contains("Rearranging the patients table"));
-    EXPECT_TRUE(shown.contains("Rearranging the patients table: 100,500 of 100,500"));
+    EXPECT_TRUE(shown.contains("Rearranging plans: 100,500 of 100,500"));
     EXPECT_EQ(shown.back(), "Patients table rearranged");
+    // Each count short of the whole says how long is left; so does the line of the indexes.
+    const QRegularExpression counted(
+        "^Rearranging plans: [0-9,]+ of 100,500, [1-9][0-9]* (s|min) left$");
+    const QStringList counts = shown.filter("Rearranging plans: ");
+    ASSERT_GE(counts.size(), 3) << counts.join('\n').toStdString();
+    for (qsizetype i = 0; i + 2 < counts.size(); ++i) {
+        EXPECT_TRUE(counted.match(counts[i]).hasMatch()) << counts[i].toStdString();
+    }
+    EXPECT_EQ(counts[counts.size() - 2], "Rearranging plans: 100,500 of 100,500");
+    EXPECT_TRUE(QRegularExpression("^Rearranging plans: indexing, [1-9][0-9]* "
+                                   "(s|min) left$")
+                    .match(counts.back())
+                    .hasMatch())
+        << counts.back().toStdString();
     EXPECT_FALSE(middle.isNull());
     if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
         middle.save(folder + "/launch-rearranging.png");
+    }
+}
+
+// The time left as the launch window says it: whole seconds rounded up, never "0 s", minutes
+// from 100 seconds on.
+TEST(LaunchTimeLeft, SaysSecondsRoundedUpThenMinutes) {
+    const struct {
+        double seconds;
+        const char* said;
+    } cases[] = {
+        {0.0, "1 s left"},     {0.2, "1 s left"},     {-3.0, "1 s left"},
+        {1.0, "1 s left"},     {1.01, "2 s left"},    {59.5, "60 s left"},
+        {99.0, "99 s left"},   {99.2, "2 min left"},  {120.0, "2 min left"},
+        {121.0, "3 min left"}, {3600.0, "60 min left"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TimeLeftText(c.seconds), c.said) << c.seconds;
     }
 }
 
