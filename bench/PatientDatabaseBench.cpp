@@ -12,11 +12,13 @@
 #include "state/Globals.h"
 #include "storage/AppDatabase.h"
 
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,7 +48,20 @@ void RunRefresh(benchmark::State& state, bool server) {
             window.BuildPatientDBList();
             window.repaint();
         },
-        server);
+        server,
+        [count = static_cast<int>(state.range(0))](PatientDatabaseWndw& window) {
+            // Every plan listed; "Patient9999" sorts last.
+            std::string wrong = bench::ListHolds(count, count - 1,
+                                                 QStringLiteral("Patient%1").arg(count - 1))(window);
+            // Today: the first courses of 40 plans and the second ones of 40 more.
+            const auto* today =
+                window.Control<QTableWidget>(PatientDatabaseWndw::DayListName(0).constData());
+            if (wrong.empty() && (today == nullptr || today->rowCount() != 80)) {
+                wrong = "today's outlook lists " +
+                        std::to_string(today ? today->rowCount() : -1) + " courses, not 80";
+            }
+            return wrong;
+        });
 }
 
 void BM_PatientDatabaseRefreshSQLite(benchmark::State& state) {

@@ -37,6 +37,11 @@ QString DataFolder(int count) {
     return folder->path();
 }
 
+// The name of row r of the list of shuffled names.
+QString ShuffledName(int row) {
+    return QStringLiteral("Patient %1").arg(row, 6, 10, QChar('0'));
+}
+
 // The local file or the server filled with count plans (kept between runs of the same size), the
 // window's connection open: names that do not sort in insertion order, three doctors, courses
 // over two years around today. False with the benchmark skipped when it cannot be.
@@ -72,13 +77,20 @@ void RunListRefresh(benchmark::State& state, bool server, bool whole = false) {
     if (!FilledDatabase(state, server, static_cast<int>(state.range(0)), database)) {
         return;
     }
-    bench::TimePatientDatabaseWindow(state, database, [whole](PatientDatabaseWndw& window) {
-        window.BuildPatientDBList();
-        if (whole) {
-            window.ListModel().FetchAll();
-        }
-        bench::PaintPending();
-    });
+    // Every plan counted, the first row shown the first name of the list's order, the last
+    // row read the last name.
+    const int count = static_cast<int>(state.range(0));
+    const int row = whole ? count - 1 : 0;
+    bench::TimePatientDatabaseWindow(
+        state, database,
+        [whole](PatientDatabaseWndw& window) {
+            window.BuildPatientDBList();
+            if (whole) {
+                window.ListModel().FetchAll();
+            }
+            bench::PaintPending();
+        },
+        false, bench::ListHolds(count, row, ShuffledName(row)));
 }
 
 // The list refreshed (not timed), then Ctrl+End pressed in it until the row painted at the end of
@@ -90,7 +102,7 @@ void RunJumpToEnd(benchmark::State& state, bool server) {
     if (!FilledDatabase(state, server, count, database)) {
         return;
     }
-    const QString last = QStringLiteral("Patient %1").arg(count - 1, 6, 10, QChar('0'));
+    const QString last = ShuffledName(count - 1);
     int presses = 0;
     bool shown = true;
     bench::TimePatientDatabaseWindow(state, database, [&](PatientDatabaseWndw& window) {
