@@ -63,22 +63,22 @@ void RunRefresh(benchmark::State& state, bool server) {
         server,
         [count = static_cast<int>(state.range(0))](PatientDatabaseWndw& window) {
             // Every plan listed; "Patient9999" sorts last.
-            std::string wrong = bench::ListHolds(count, count - 1,
-                                                 QStringLiteral("Patient%1").arg(count - 1))(window);
+            std::string wrong = bench::ListHolds(
+                count, count - 1, QStringLiteral("Patient%1").arg(count - 1))(window);
             // Today: the first courses of 40 plans and the second ones of 40 more.
             const auto* today =
                 window.Control<QTableWidget>(PatientDatabaseWndw::DayListName(0).constData());
             if (wrong.empty() && (today == nullptr || today->rowCount() != 80)) {
-                wrong = "today's outlook lists " +
-                        std::to_string(today ? today->rowCount() : -1) + " courses, not 80";
+                wrong = "today's outlook lists " + std::to_string(today ? today->rowCount() : -1) +
+                        " courses, not 80";
             }
             return wrong;
         });
     const char* const names[] = {"outlook ms", "list ms", "paint ms"};
     for (std::size_t part = 0; part < parts.size(); ++part) {
-        state.counters[names[part]] = benchmark::Counter(
-            std::chrono::duration<double, std::milli>(parts[part]).count(),
-            benchmark::Counter::kAvgIterations);
+        state.counters[names[part]] =
+            benchmark::Counter(std::chrono::duration<double, std::milli>(parts[part]).count(),
+                               benchmark::Counter::kAvgIterations);
     }
 }
 

@@ -133,8 +133,7 @@ void RunJumpToEnd(benchmark::State& state, bool server) {
         state.SkipWithError("Ctrl+End did not show the last patient's row");
         return;
     }
-    state.counters["presses"] =
-        benchmark::Counter(presses, benchmark::Counter::kAvgIterations);
+    state.counters["presses"] = benchmark::Counter(presses, benchmark::Counter::kAvgIterations);
 }
 
 void BM_PatientListJumpToEndSQLite(benchmark::State& state) {

@@ -129,8 +129,7 @@ WindowCheck ListHolds(int count, int row, const QString& name) {
         }
         if (list.CellText(row, 0) != name) {
             return "row " + std::to_string(row) + " reads \"" +
-                   list.CellText(row, 0).toStdString() + "\", not \"" + name.toStdString() +
-                   "\"";
+                   list.CellText(row, 0).toStdString() + "\", not \"" + name.toStdString() + "\"";
         }
         return std::string();
     };

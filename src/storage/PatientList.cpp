@@ -337,8 +337,7 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
                      QStringLiteral(", ?))");
             query.values << after->name << after->key;
         }
-        conditions =
-            conditions.isEmpty() ? beyond : conditions + QStringLiteral(" AND ") + beyond;
+        conditions = conditions.isEmpty() ? beyond : conditions + QStringLiteral(" AND ") + beyond;
     }
     query.sql = QStringLiteral("SELECT ") + ListColumns() +
                 (server ? QString() : SortKeyColumns()) + QStringLiteral(" FROM Patients");
@@ -441,10 +440,9 @@ bool CountPatientList(const PatientListFilter& filter, const QDate& today, int& 
         return false;
     }
     std::optional<int> counted;
-    if (!database->MySQLSelectEach(caller, query.sql, query.values,
-                                   [&counted](const QSqlQuery& record) {
-                                       counted = record.value(0).toInt();
-                                   }) ||
+    if (!database->MySQLSelectEach(
+            caller, query.sql, query.values,
+            [&counted](const QSqlQuery& record) { counted = record.value(0).toInt(); }) ||
         !counted) {
         return false;
     }

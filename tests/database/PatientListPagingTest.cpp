@@ -6,8 +6,8 @@
 
 #include "DatabaseWindowFixture.h"
 #include "ManyPatients.h"
-#include "support/GuiInput.h"
 #include "storage/PatientDatabaseFixture.h"
+#include "support/GuiInput.h"
 
 #include "database/PatientListLoad.h"
 #include "database/PatientListPage.h"
@@ -63,10 +63,10 @@ void DragScrollBar(QScrollBar* bar, double fraction) {
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    const QRect handle =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-    const QRect groove =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarGroove, bar);
     const QPoint from = handle.center();
     // Past either end of the groove at 0 and 1, so the handle reaches it.
     const int y = groove.top() - 2 + handle.height() / 2 +
@@ -221,8 +221,8 @@ TEST_F(PatientListPaging, ThePrintoutAndTheEmailButtonsCountEveryListedPatient) 
     const int total = PatientListModel::kPageRows + 50;
     ASSERT_TRUE(StoreManyPatients(*database, total)) << alerts.Text();
     // The one patient of Ames, who takes e-mail, sorts last: beyond the first page.
-    SqlInsertRow last = {{"Filename", "zz.vqn"}, {"Name", "Zz"}, {"Doctor", "Ames"},
-                         {"EmailOK", true}};
+    SqlInsertRow last = {
+        {"Filename", "zz.vqn"}, {"Name", "Zz"}, {"Doctor", "Ames"}, {"EmailOK", true}};
     ASSERT_TRUE(database->MyInsertRecord("Patients", last));
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->Control<QPushButton>("ListBtn")->click();

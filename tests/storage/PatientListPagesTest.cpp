@@ -28,11 +28,20 @@ protected:
 
     void Store(const QString& key, const QVariant& name, const QString& doctor = "Ames",
                const QVariant& emailOK = true, const char* start = "2024-02-27") {
-        SqlInsertRow row = {{"Filename", key},       {"Name", name},         {"ID", "1"},
-                            {"Site", "Lung"},        {"Revision", "A"},      {"Doctor", doctor},
-                            {"Resident", "Rex"},     {"Planner", "Pia"},     {"EmailOK", emailOK},
-                            {"EmailCC", ""},         {"Course1Name", "C"},   {"Course1Date", start},
-                            {"Course1Plan", false},  {"VelquinFileImage", QByteArray(4096, 'x')}};
+        SqlInsertRow row = {{"Filename", key},
+                            {"Name", name},
+                            {"ID", "1"},
+                            {"Site", "Lung"},
+                            {"Revision", "A"},
+                            {"Doctor", doctor},
+                            {"Resident", "Rex"},
+                            {"Planner", "Pia"},
+                            {"EmailOK", emailOK},
+                            {"EmailCC", ""},
+                            {"Course1Name", "C"},
+                            {"Course1Date", start},
+                            {"Course1Plan", false},
+                            {"VelquinFileImage", QByteArray(4096, 'x')}};
         for (int n = 2; n <= 8; ++n) {
             row.emplace_back(QStringLiteral("Course%1Name").arg(n), "not included");
             row.emplace_back(QStringLiteral("Course%1Date").arg(n), "2024-01-01");
@@ -66,11 +75,19 @@ protected:
                 QByteArray key;
                 QByteArray name;
                 bool blob;
-            } raw[] = {{"l1.vqn", "Ren\xE9", false},   {"l2.vqn", "Ren\xE9", false},
-                       {"l\xE9.vqn", "Ren\xE9", false}, {"l3.vqn", "Ren\xE9" "e", false},
-                       {"z1.vqn", "Zed", true},         {"z2.vqn", "Zed", true},
-                       {"z3.vqn", "Zed", true},         {"z4.vqn", "\xFF\xFE", true},
-                       {"z5.vqn", "alice", true},       {"z6.vqn", "", true}};
+            } raw[] = {{"l1.vqn", "Ren\xE9", false},
+                       {"l2.vqn", "Ren\xE9", false},
+                       {"l\xE9.vqn", "Ren\xE9", false},
+                       {"l3.vqn",
+                        "Ren\xE9"
+                        "e",
+                        false},
+                       {"z1.vqn", "Zed", true},
+                       {"z2.vqn", "Zed", true},
+                       {"z3.vqn", "Zed", true},
+                       {"z4.vqn", "\xFF\xFE", true},
+                       {"z5.vqn", "alice", true},
+                       {"z6.vqn", "", true}};
             for (const auto& row : raw) {
                 Store("placeholder.vqn", "placeholder");
                 EXPECT_TRUE(database->MySQLExecute(
@@ -100,7 +117,8 @@ protected:
     }
 
     // The whole list read page by page; more as each page reported it.
-    QStringList Paged(const PatientListFilter& filter, int limit, std::vector<bool>* more = nullptr) {
+    QStringList Paged(const PatientListFilter& filter, int limit,
+                      std::vector<bool>* more = nullptr) {
         QStringList keys;
         std::optional<PatientListPosition> after;
         for (int page = 0; page < 100; ++page) {
@@ -154,14 +172,15 @@ TEST_P(PatientListPages, RowsWithAnyBytesInTheirNamesAreListedOnceOnEveryPage) {
             return QStringLiteral("(missing)");
         };
         EXPECT_EQ(nameOf("l1.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD"));
-        EXPECT_EQ(nameOf("l3.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD" "e"));
+        EXPECT_EQ(nameOf("l3.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD"
+                                                      "e"));
         EXPECT_EQ(nameOf("kanji.vqn"), QString::fromUtf8("Ren\xE9\x87\x91"));
         EXPECT_EQ(nameOf("z1.vqn"), "Zed");
         EXPECT_EQ(nameOf("z4.vqn"), QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD"));
         EXPECT_EQ(nameOf("z6.vqn"), "");
         // The blobs after every text, by their bytes.
-        EXPECT_EQ(keys.mid(stored - 6), (QStringList{"z6.vqn", "z1.vqn", "z2.vqn", "z3.vqn",
-                                                     "z5.vqn", "z4.vqn"}));
+        EXPECT_EQ(keys.mid(stored - 6),
+                  (QStringList{"z6.vqn", "z1.vqn", "z2.vqn", "z3.vqn", "z5.vqn", "z4.vqn"}));
     }
     EXPECT_TRUE(messages.empty()) << Messages();
 }
@@ -257,7 +276,10 @@ TEST_P(PatientListPages, PagesContinueWhereTheLastEnded) {
     const struct {
         int limit;
         std::vector<bool> more;
-    } cases[] = {{3, {true, true, false}}, {4, {true, false}}, {8, {false}}, {50, {false}},
+    } cases[] = {{3, {true, true, false}},
+                 {4, {true, false}},
+                 {8, {false}},
+                 {50, {false}},
                  {1, {true, true, true, true, true, true, true, false}}};
     for (const auto& c : cases) {
         std::vector<bool> more;
@@ -290,9 +312,9 @@ TEST_P(PatientListPages, RowsStoredBetweenPagesNeitherRepeatNorShiftTheList) {
     Store("zz.vqn", "zz");
     ASSERT_EQ(DeleteStoredPlan("f.vqn"), DeleteOutcome::Deleted);
     std::vector<PatientListRow> rest;
-    ASSERT_TRUE(FetchPatientListPage({}, kToday, PatientListPosition{first.back().name,
-                                                                     first.back().key},
-                                     0, rest, more, nullptr));
+    ASSERT_TRUE(FetchPatientListPage({}, kToday,
+                                     PatientListPosition{first.back().name, first.back().key}, 0,
+                                     rest, more, nullptr));
     EXPECT_EQ(Keys(rest), (QStringList{"a.vqn", "b.vqn", "h.vqn", "d.vqn", "zz.vqn"}));
     EXPECT_FALSE(more);
 }
@@ -353,9 +375,9 @@ TEST_P(PatientListPages, TheListsIndexesExistOnce) {
         names << row.value(0).toString().toLower();
     }
     names.sort();
-    EXPECT_EQ(names, (QStringList{"patientslistbydoctor", "patientslistbyplanner",
-                                  "patientslistbyresident", "patientslistorder",
-                                  "patientsliststaff"}));
+    EXPECT_EQ(names,
+              (QStringList{"patientslistbydoctor", "patientslistbyplanner",
+                           "patientslistbyresident", "patientslistorder", "patientsliststaff"}));
 }
 
 // The local file reads a page along the order's index, either way, from a position or an offset
