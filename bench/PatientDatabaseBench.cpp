@@ -12,11 +12,15 @@
 #include "state/Globals.h"
 #include "storage/AppDatabase.h"
 
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -38,15 +42,44 @@ void RunRefresh(benchmark::State& state, bool server) {
         state.SkipWithError("cannot fill the Patients table");
         return;
     }
-    // Every stored plan listed, the heaviest case.
+    // Every stored plan listed, the heaviest case. Where the time goes: the outlook, the list
+    // (its count, first page and staff) and the paint, each timed apart ("outlook ms", "list
+    // ms", "paint ms" per refresh).
+    using Clock = std::chrono::steady_clock;
+    std::array<Clock::duration, 3> parts{};
     bench::TimePatientDatabaseWindow(
         state, database,
-        [](PatientDatabaseWndw& window) {
+        [&parts](PatientDatabaseWndw& window) {
+            const Clock::time_point start = Clock::now();
             window.UpdateWeekLists();
+            const Clock::time_point outlook = Clock::now();
             window.BuildPatientDBList();
+            const Clock::time_point list = Clock::now();
             window.repaint();
+            parts[0] += outlook - start;
+            parts[1] += list - outlook;
+            parts[2] += Clock::now() - list;
         },
-        server);
+        server,
+        [count = static_cast<int>(state.range(0))](PatientDatabaseWndw& window) {
+            // Every plan listed; "Patient9999" sorts last.
+            std::string wrong = bench::ListHolds(
+                count, count - 1, QStringLiteral("Patient%1").arg(count - 1))(window);
+            // Today: the first courses of 40 plans and the second ones of 40 more.
+            const auto* today =
+                window.Control<QTableWidget>(PatientDatabaseWndw::DayListName(0).constData());
+            if (wrong.empty() && (today == nullptr || today->rowCount() != 80)) {
+                wrong = "today's outlook lists " + std::to_string(today ? today->rowCount() : -1) +
+                        " courses, not 80";
+            }
+            return wrong;
+        });
+    const char* const names[] = {"outlook ms", "list ms", "paint ms"};
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        state.counters[names[part]] =
+            benchmark::Counter(std::chrono::duration<double, std::milli>(parts[part]).count(),
+                               benchmark::Counter::kAvgIterations);
+    }
 }
 
 void BM_PatientDatabaseRefreshSQLite(benchmark::State& state) {

@@ -98,7 +98,7 @@ bool ConnectPatientDatabase(AppDatabase& database, bool server, const char* time
 
 void TimePatientDatabaseWindow(benchmark::State& state, std::unique_ptr<AppDatabase>& database,
                                const std::function<void(PatientDatabaseWndw&)>& step,
-                               bool emptyAfter) {
+                               bool emptyAfter, const WindowCheck& check) {
     PatientDatabaseWndw::InstallFactory();
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->show();
@@ -108,6 +108,9 @@ void TimePatientDatabaseWindow(benchmark::State& state, std::unique_ptr<AppDatab
         benchmark::DoNotOptimize(window->ListModel().RowCount());
     }
     state.counters["rows shown"] = window->ListModel().RowCount();
+    if (const std::string wrong = check ? check(*window) : std::string(); !wrong.empty()) {
+        state.SkipWithError(wrong.c_str());
+    }
     WindowRegistry::Reset();
     if (emptyAfter) {
         database->MySQLExecute("DELETE FROM Patients");
@@ -115,6 +118,21 @@ void TimePatientDatabaseWindow(benchmark::State& state, std::unique_ptr<AppDatab
     database.reset();
     gLocalConnected = false;
     gRemoteConnected = false;
+}
+
+WindowCheck ListHolds(int count, int row, const QString& name) {
+    return [count, row, name](PatientDatabaseWndw& window) -> std::string {
+        const PatientListModel& list = window.ListModel();
+        if (list.RowCount() != count) {
+            return "the list holds " + std::to_string(list.RowCount()) + " rows, not " +
+                   std::to_string(count);
+        }
+        if (list.CellText(row, 0) != name) {
+            return "row " + std::to_string(row) + " reads \"" +
+                   list.CellText(row, 0).toStdString() + "\", not \"" + name.toStdString() + "\"";
+        }
+        return std::string();
+    };
 }
 
 } // namespace bench

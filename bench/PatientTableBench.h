@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <QString>
 
 class AppDatabase;
 class PatientDatabaseWndw;
@@ -34,11 +37,18 @@ bool FillPatients(AppDatabase& database, int count, const StoredPlans& plans);
 bool ConnectPatientDatabase(AppDatabase& database, bool server, const char* timeOut,
                             benchmark::State& state);
 
+// What a benchmark finds wrong with the window after its last step; empty when nothing.
+using WindowCheck = std::function<std::string(PatientDatabaseWndw&)>;
+
 // Shows the patient database window and runs step once per iteration over it ("rows shown"
-// counts the list's rows at the end); then closes the windows and the connection, emptying the
-// table first with emptyAfter (so that no other benchmark takes its rows for its own).
+// counts the list's rows at the end); then fails the benchmark with what check finds wrong,
+// closes the windows and the connection, emptying the table first with emptyAfter (so that no
+// other benchmark takes its rows for its own).
 void TimePatientDatabaseWindow(benchmark::State& state, std::unique_ptr<AppDatabase>& database,
                                const std::function<void(PatientDatabaseWndw&)>& step,
-                               bool emptyAfter = false);
+                               bool emptyAfter = false, const WindowCheck& check = {});
+
+// The list's check: count rows, the one at row named name.
+WindowCheck ListHolds(int count, int row, const QString& name);
 
 } // namespace bench

@@ -37,6 +37,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -55,6 +56,30 @@
 #include <utility>
 
 namespace {
+
+// End and Ctrl+End in a list without a current row go to its last row: the view alone takes
+// the first key without one to the first row, so that the end of a long list would take two.
+class EndKeyGoesToTheEnd : public QObject {
+public:
+    explicit EndKeyGoesToTheEnd(QTableView* list) : QObject(list), list_(list) {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == list_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_End &&
+            !list_->currentIndex().isValid() && list_->model() != nullptr &&
+            list_->model()->rowCount() > 0) {
+            list_->selectionModel()->setCurrentIndex(list_->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        }
+        return false;
+    }
+
+private:
+    QTableView* list_;
+};
 
 constexpr int kContentWidth = 1000;
 constexpr int kContentHeight = 670;
@@ -212,6 +237,7 @@ void PatientDatabaseWndw::CreateControls() {
     for (int column = 0; column < PatientListModel::kColumns; ++column) {
         list_->setColumnWidth(column, widths[column]);
     }
+    new EndKeyGoesToTheEnd(list_);
     input_.Connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged,
                    "PatientDBListBox_Change", [this] { PatientDBListBox_Change(); });
 

@@ -5,12 +5,12 @@
 bool LoadPatientList(PatientListModel& model, const PatientListFilter& filter, const QDate& today,
                      QString* error, const char* caller) {
     return model.Load(
-        [filter, today, caller, error](const std::optional<PatientListPosition>& after, int limit,
-                                       std::vector<PatientListRow>& rows, bool& more) mutable {
-            // A bad typed date can only stop the first page; later pages say nothing of it.
-            QString* report = error;
-            error = nullptr;
-            return FetchPatientListPage(filter, today, after, limit, rows, more, report, caller);
+        [filter, today, caller](const PatientListSpan& span, std::vector<PatientListRow>& rows) {
+            // A bad typed date stops the count, before any page is read.
+            return FetchPatientListSpan(filter, today, span, rows, nullptr, caller);
+        },
+        [&filter, &today, error, caller](int& count) {
+            return CountPatientList(filter, today, count, error, caller);
         },
         [&filter, &today, caller](std::vector<PatientListRow>& staff) {
             return FetchConsentingStaff(filter, today, staff, caller);

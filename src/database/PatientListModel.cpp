@@ -6,9 +6,7 @@
 
 #include <QLocale>
 
-namespace {
-
-} // namespace
+#include <algorithm>
 
 qint64 DaysAhead(const QDate& today, const QDate& day) {
     return today.daysTo(day);
@@ -23,6 +21,23 @@ QColor DayAheadColor(qint64 days) {
 
 PatientListModel::PatientListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+void PatientListModel::Reset(std::vector<PatientListRow> all, int count,
+                             std::vector<PatientListRow> staff, Reader reader) {
+    beginResetModel();
+    all_ = std::move(all);
+    count_ = count;
+    whole_ = !reader;
+    pages_.clear();
+    held_ = 0;
+    failed_ = false;
+    staff_ = std::move(staff);
+    reader_ = std::move(reader);
+    if (!whole_) {
+        pages_.resize(static_cast<std::size_t>(Pages()));
+    }
+    endResetModel();
+}
+
 void PatientListModel::SetRows(std::vector<PatientListRow> rows) {
     std::vector<PatientListRow> staff;
     for (const PatientListRow& row : rows) {
@@ -35,69 +50,119 @@ void PatientListModel::SetRows(std::vector<PatientListRow> rows) {
             staff.push_back(std::move(names));
         }
     }
-    beginResetModel();
-    rows_ = std::move(rows);
-    staff_ = std::move(staff);
-    reader_ = nullptr;
-    more_ = false;
-    endResetModel();
+    const int count = static_cast<int>(rows.size());
+    Reset(std::move(rows), count, std::move(staff), nullptr);
 }
 
-bool PatientListModel::Load(Reader reader, const StaffReader& staffOf) {
+bool PatientListModel::Load(Reader reader, const Counter& counter, const StaffReader& staffOf) {
+    int count = 0;
     std::vector<PatientListRow> first;
     std::vector<PatientListRow> staff;
-    bool more = false;
-    if (!reader || !reader(std::nullopt, kPageRows, first, more) || !staffOf || !staffOf(staff)) {
+    if (!reader || !counter || !counter(count) || !staffOf) {
         Clear();
         return false;
     }
-    beginResetModel();
-    rows_ = std::move(first);
-    staff_ = std::move(staff);
-    reader_ = std::move(reader);
-    more_ = more;
-    endResetModel();
+    count = std::max(count, 0);
+    PatientListSpan span;
+    span.count = std::min(count, static_cast<int>(kPageRows));
+    span.total = count;
+    if ((count > 0 && !reader(span, first)) || !staffOf(staff)) {
+        Clear();
+        return false;
+    }
+    Reset({}, count, std::move(staff), std::move(reader));
+    if (count > 0) {
+        Page& page = pages_.front();
+        page.rows = std::move(first);
+        page.held = true;
+        page.used = ++uses_;
+        held_ = 1;
+    }
     return true;
 }
 
-bool PatientListModel::FetchPage(int limit) {
-    if (!more_ || rows_.empty()) {
-        more_ = false;
-        return true;
-    }
-    const PatientListRow& last = rows_.back();
-    std::vector<PatientListRow> page;
-    bool more = false;
-    if (!reader_ || !reader_(PatientListPosition{last.name, last.key, last.sortKey}, limit, page, more)) {
-        // Told once by the database layer; the rows read so far stay.
-        more_ = false;
+bool PatientListModel::ReadPage(int number) const {
+    if (failed_ || !reader_ || number < 0 || number >= Pages()) {
         return false;
     }
-    more_ = more;
-    if (page.empty()) {
-        return true;
+    const auto at = static_cast<std::size_t>(number);
+    PatientListSpan span;
+    span.first = number * kPageRows;
+    span.count = std::min(static_cast<int>(kPageRows), count_ - span.first);
+    span.total = count_;
+    // Joined to a neighbour held whole, so that paging through the list neither repeats nor
+    // skips a row.
+    if (number > 0 && pages_[at - 1].held &&
+        pages_[at - 1].rows.size() == static_cast<std::size_t>(kPageRows)) {
+        span.after = PositionOf(pages_[at - 1].rows.back());
+    } else if (number + 1 < Pages() && pages_[at + 1].held && !pages_[at + 1].rows.empty()) {
+        span.before = PositionOf(pages_[at + 1].rows.front());
     }
-    const int first = RowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(page.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(page.begin()),
-                 std::make_move_iterator(page.end()));
-    endInsertRows();
+    std::vector<PatientListRow> rows;
+    if (!reader_(span, rows)) {
+        failed_ = true;
+        return false;
+    }
+    // Rows beyond the count (stored since it was taken) wait for the next Load.
+    if (rows.size() > static_cast<std::size_t>(span.count)) {
+        rows.resize(static_cast<std::size_t>(span.count));
+    }
+    Page& page = pages_[at];
+    page.rows = std::move(rows);
+    page.held = true;
+    page.used = ++uses_;
+    ++held_;
+    while (held_ > kPagesKept) {
+        Page* oldest = nullptr;
+        for (Page& candidate : pages_) {
+            if (candidate.held && (!oldest || candidate.used < oldest->used)) {
+                oldest = &candidate;
+            }
+        }
+        std::vector<PatientListRow>().swap(oldest->rows);
+        oldest->held = false;
+        --held_;
+    }
     return true;
 }
 
 bool PatientListModel::FetchAll() {
-    // The rest in one statement.
-    return FetchPage(0);
-}
-
-bool PatientListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && more_;
-}
-
-void PatientListModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid()) {
-        FetchPage(kPageRows);
+    if (whole_) {
+        return true;
     }
+    if (failed_ || !reader_) {
+        return false;
+    }
+    // The rest in one statement.
+    PatientListSpan span;
+    span.total = count_;
+    std::vector<PatientListRow> rows;
+    if (!reader_(span, rows)) {
+        failed_ = true;
+        return false;
+    }
+    const int count = static_cast<int>(rows.size());
+    // The list as it is now: rows stored or deleted since it was counted are listed or go.
+    if (count > count_) {
+        beginInsertRows(QModelIndex(), count_, count - 1);
+    } else if (count < count_) {
+        beginRemoveRows(QModelIndex(), count, count_ - 1);
+    }
+    const int before = count_;
+    all_ = std::move(rows);
+    count_ = count;
+    whole_ = true;
+    pages_.clear();
+    held_ = 0;
+    if (count > before) {
+        endInsertRows();
+    } else if (count < before) {
+        endRemoveRows();
+    }
+    if (count > 0) {
+        emit dataChanged(index(0, 0), index(count - 1, kColumns - 1));
+    }
+    return true;
 }
 
 void PatientListModel::Clear() {
@@ -108,7 +173,17 @@ const PatientListRow* PatientListModel::Row(int row) const {
     if (row < 0 || row >= RowCount()) {
         return nullptr;
     }
-    return &rows_[static_cast<std::size_t>(row)];
+    if (whole_) {
+        return &all_[static_cast<std::size_t>(row)];
+    }
+    const int number = row / kPageRows;
+    Page& page = pages_[static_cast<std::size_t>(number)];
+    if (!page.held && !ReadPage(number)) {
+        return nullptr;
+    }
+    page.used = ++uses_;
+    const auto within = static_cast<std::size_t>(row % kPageRows);
+    return within < page.rows.size() ? &page.rows[within] : nullptr;
 }
 
 void PatientListModel::SetToday(const QDate& today) {
@@ -116,7 +191,7 @@ void PatientListModel::SetToday(const QDate& today) {
         return;
     }
     today_ = today;
-    if (!rows_.empty()) {
+    if (RowCount() > 0) {
         emit dataChanged(index(0, kFirstCourseColumn), index(RowCount() - 1, kEmailColumn - 1));
     }
 }

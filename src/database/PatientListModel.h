@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,10 +17,13 @@
 // for them, so ten thousand stored plans cost nothing until they scroll into view. The row keeps
 // its stored key for Open and Delete. Printing reads the same model.
 //
-// Load reads the list a page at a time: the first page at once, each further
-// one when the view scrolls to the end of the rows read (canFetchMore, fetchMore), so that a
-// hundred thousand stored plans show their first rows at once. What needs every listed row
-// (printing, mailing the list) reads the rest first with FetchAll.
+// Load counts the list's rows and reads its first page; any other page is read when a row of it
+// is first asked for (data(), Row(), CellText()...), by itself: a view scrolled or jumped
+// anywhere in the list (Ctrl+End, the scroll bar dragged to the bottom) reads only the page it
+// shows, from the neighbouring page's edge when that is held, else counted off from the nearer
+// end of the list. Pages far from those asked for are dropped, so memory holds a few pages
+// whatever the list's length. What needs every listed row (printing, mailing the list) reads
+// them all first with FetchAll, and they are then kept until the next Load.
 class PatientListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,29 +39,40 @@ public:
     // Rows of one page of the database list.
     static constexpr int kPageRows = 400;
 
-    // Reads rows of a list after a position (none: from its first row): at most limit rows (0:
-    // all the rest), more telling whether rows follow. False when they could not be read.
-    using Reader = std::function<bool(const std::optional<PatientListPosition>& after, int limit,
-                                      std::vector<PatientListRow>& rows, bool& more)>;
+    // Pages held while the list is read a page at a time; the least recently asked for goes
+    // first.
+    static constexpr int kPagesKept = 8;
+
+    // Reads a stretch of a list (PatientListSpan: rows from a row on, and what is known of
+    // their neighbours). False when it could not be read.
+    using Reader =
+        std::function<bool(const PatientListSpan& span, std::vector<PatientListRow>& rows)>;
+    // Counts the rows of a list; false when it could not.
+    using Counter = std::function<bool(int& count)>;
     // Reads the staff of the list's consenting rows; false when it could not.
     using StaffReader = std::function<bool(std::vector<PatientListRow>& staff)>;
 
-    // The list that reader reads: its first page, and the staff of its consenting rows. False
-    // when either could not be read; the list is then empty. (LoadPatientList loads the list of
-    // the database.)
-    bool Load(Reader reader, const StaffReader& staff);
-    // Reads the rest of the loaded list; false when a page could not be read.
+    // The list that reader reads: its rows counted, its first page, and the staff of its
+    // consenting rows. False when any of them could not be read; the list is then empty.
+    // (LoadPatientList loads the list of the database.)
+    bool Load(Reader reader, const Counter& counter, const StaffReader& staff);
+    // Reads every row of the loaded list and keeps them; false when they could not be read.
     bool FetchAll();
-    // Rows of the loaded list are still to be read.
-    bool HasMore() const { return more_; }
+    // Every row is held (SetRows, FetchAll).
+    bool HoldsAll() const { return whole_; }
+    // Pages of the loaded list held now (0 when HoldsAll).
+    int PagesHeld() const { return held_; }
     // Of every row of the loaded list whose patient consents to e-mail: the combinations of
     // doctor, resident and planner, each once. SetRows gives those of its rows.
     const std::vector<PatientListRow>& ConsentingStaff() const { return staff_; }
 
     void SetRows(std::vector<PatientListRow> rows);
     void Clear();
+    // The row, its page read first when it is not held; nullptr beyond the list or when its
+    // page could not be read (its cells are then blank). The pointer holds until another page
+    // is read.
     const PatientListRow* Row(int row) const;
-    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int RowCount() const { return count_; }
 
     // The day the cell colours count from.
     void SetToday(const QDate& today);
@@ -78,20 +93,34 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
 private:
-    // Reads the next limit rows (0: all the rest); false when they could not be read (no more
-    // are asked for then).
-    bool FetchPage(int limit);
+    struct Page {
+        std::vector<PatientListRow> rows;
+        bool held = false;
+        uint64_t used = 0;
+    };
+    // Reads page (a number below Pages()), dropping the least recently used page beyond
+    // kPagesKept; false when it could not be read (no page is asked for again until the next
+    // Load: the database layer has said why once).
+    bool ReadPage(int page) const;
+    int Pages() const { return (count_ + kPageRows - 1) / kPageRows; }
+    void Reset(std::vector<PatientListRow> all, int count, std::vector<PatientListRow> staff,
+               Reader reader);
 
-    std::vector<PatientListRow> rows_;
+    // Every row, when the list is held whole.
+    std::vector<PatientListRow> all_;
+    bool whole_ = true;
+    int count_ = 0;
+    // The pages by number, when it is read a page at a time.
+    mutable std::vector<Page> pages_;
+    mutable int held_ = 0;
+    mutable uint64_t uses_ = 0;
+    mutable bool failed_ = false;
     std::vector<PatientListRow> staff_;
     QDate today_;
-    // The loaded list's reader, and whether rows follow those read.
+    // The loaded list's reader.
     Reader reader_;
-    bool more_ = false;
 };
 
 // The days from today to day, counted in calendar days.

@@ -272,6 +272,15 @@ PatientListRow ListRow(const QSqlQuery& record, bool sortKey) {
 
 BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today, bool server,
                             const std::optional<PatientListPosition>& after, int limit) {
+    return PatientListQuery(filter, today, server, PatientListRead{after, false, 0, limit});
+}
+
+BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today, bool server,
+                            const PatientListRead& read) {
+    const std::optional<PatientListPosition>& after = read.from;
+    // Backward, each term of the order is read descending and a position is passed going down.
+    const QString past = read.backward ? QStringLiteral(") < (") : QStringLiteral(") > (");
+    const QString direction = read.backward ? QStringLiteral(" DESC") : QString();
     using Dialect = AppDatabase::Dialect;
     const Dialect dialect = server ? Dialect::PostgreSQL : Dialect::SQLite;
     BoundQuery query;
@@ -295,7 +304,7 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
     if (after) {
         // The position's own name, ordered as the column is: a row value, so that the order's
         // index finds the first row after it.
-        QString past;
+        QString beyond;
         if (after->stored && !server) {
             const StoredSortKey& at = *after->stored;
             const auto bound = [&query](const QVariant& value, bool text) {
@@ -319,58 +328,100 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
             const QString storedName = bound(at.name, at.nameIsText);
             const QString storedKey = bound(at.key, at.keyIsText);
             query.values << at.rowId;
-            past = QStringLiteral("((") + name + QStringLiteral(", ") + key + rowId +
-                   QStringLiteral(") > (") + AppDatabase::PatientNameOrder(dialect, storedName) +
-                   QStringLiteral(", ") + storedKey + QStringLiteral(", ?))");
+            beyond = QStringLiteral("((") + name + QStringLiteral(", ") + key + rowId + past +
+                     AppDatabase::PatientNameOrder(dialect, storedName) + QStringLiteral(", ") +
+                     storedKey + QStringLiteral(", ?))");
         } else {
-            past = QStringLiteral("((") + name + QStringLiteral(", ") + key +
-                   QStringLiteral(") > (") +
-                   AppDatabase::PatientNameOrder(dialect, QStringLiteral("?")) +
-                   QStringLiteral(", ?))");
+            beyond = QStringLiteral("((") + name + QStringLiteral(", ") + key + past +
+                     AppDatabase::PatientNameOrder(dialect, QStringLiteral("?")) +
+                     QStringLiteral(", ?))");
             query.values << after->name << after->key;
         }
-        conditions = conditions.isEmpty() ? past : conditions + QStringLiteral(" AND ") + past;
+        conditions = conditions.isEmpty() ? beyond : conditions + QStringLiteral(" AND ") + beyond;
     }
     query.sql = QStringLiteral("SELECT ") + ListColumns() +
                 (server ? QString() : SortKeyColumns()) + QStringLiteral(" FROM Patients");
     if (!conditions.isEmpty()) {
         query.sql += QStringLiteral(" WHERE ") + conditions;
     }
-    query.sql += QStringLiteral(" ORDER BY ") + name + QStringLiteral(", ") + key + rowId;
-    if (limit > 0) {
+    query.sql += QStringLiteral(" ORDER BY ") + name + direction + QStringLiteral(", ") + key +
+                 direction + (server ? QString() : rowId + direction);
+    if (read.limit > 0) {
         query.sql += QStringLiteral(" LIMIT ?");
-        query.values << limit;
+        query.values << read.limit;
+    } else if (read.offset > 0 && !server) {
+        // The local file skips rows only within a limit; -1 is none.
+        query.sql += QStringLiteral(" LIMIT -1");
+    }
+    if (read.offset > 0) {
+        query.sql += QStringLiteral(" OFFSET ?");
+        query.values << read.offset;
     }
     return query;
 }
+
+BoundQuery PatientListCountQuery(const PatientListFilter& filter, const QDate& today) {
+    BoundQuery query;
+    const QString conditions = FilterConditions(filter, today, query);
+    if (!query.error.isEmpty()) {
+        return query;
+    }
+    query.sql = QStringLiteral("SELECT COUNT(*) FROM Patients");
+    if (!conditions.isEmpty()) {
+        query.sql += QStringLiteral(" WHERE ") + conditions;
+    }
+    return query;
+}
+
+namespace {
+
+// Runs a list statement, each row read as the list shows it, into rows. False when it could not
+// run (the database layer has said why); rows is then untouched.
+bool ReadListRows(AppDatabase& database, bool server, const BoundQuery& query,
+                  std::vector<PatientListRow>& rows, std::size_t expected, const char* caller) {
+    std::vector<PatientListRow> fetched;
+    fetched.reserve(expected);
+    if (!database.MySQLSelectEach(caller, query.sql, query.values,
+                                  [&fetched, server](const QSqlQuery& record) {
+                                      fetched.push_back(ListRow(record, !server));
+                                  })) {
+        return false;
+    }
+    rows = std::move(fetched);
+    return true;
+}
+
+bool OnServer(const AppDatabase* database) {
+    return database != nullptr && database->ActiveDialect() == AppDatabase::Dialect::PostgreSQL;
+}
+
+bool ReportError(const BoundQuery& query, QString* error) {
+    if (query.error.isEmpty()) {
+        return false;
+    }
+    if (error) {
+        *error = query.error;
+    }
+    return true;
+}
+
+} // namespace
 
 bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
                           const std::optional<PatientListPosition>& after, int limit,
                           std::vector<PatientListRow>& rows, bool& more, QString* error,
                           const char* caller) {
     AppDatabase* database = AppDatabase::Instance();
-    const bool server =
-        database != nullptr && database->ActiveDialect() == AppDatabase::Dialect::PostgreSQL;
+    const bool server = OnServer(database);
     // One row beyond the page tells whether another page follows.
     const BoundQuery query =
         PatientListQuery(filter, today, server, after, limit > 0 ? limit + 1 : 0);
-    if (!query.error.isEmpty()) {
-        if (error) {
-            *error = query.error;
-        }
-        return false;
-    }
-    if (database == nullptr) {
+    if (ReportError(query, error) || database == nullptr) {
         return false;
     }
     std::vector<PatientListRow> fetched;
-    if (limit > 0) {
-        fetched.reserve(static_cast<std::size_t>(limit) + 1);
-    }
-    if (!database->MySQLSelectEach(caller, query.sql, query.values,
-                                   [&fetched, server](const QSqlQuery& record) {
-                                       fetched.push_back(ListRow(record, !server));
-                                   })) {
+    if (!ReadListRows(*database, server, query, fetched,
+                      limit > 0 ? static_cast<std::size_t>(limit) + 1 : 0, caller)) {
         return false;
     }
     more = limit > 0 && fetched.size() > static_cast<std::size_t>(limit);
@@ -379,6 +430,70 @@ bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
     }
     rows = std::move(fetched);
     return true;
+}
+
+bool CountPatientList(const PatientListFilter& filter, const QDate& today, int& count,
+                      QString* error, const char* caller) {
+    AppDatabase* database = AppDatabase::Instance();
+    const BoundQuery query = PatientListCountQuery(filter, today);
+    if (ReportError(query, error) || database == nullptr) {
+        return false;
+    }
+    std::optional<int> counted;
+    if (!database->MySQLSelectEach(
+            caller, query.sql, query.values,
+            [&counted](const QSqlQuery& record) { counted = record.value(0).toInt(); }) ||
+        !counted) {
+        return false;
+    }
+    count = *counted;
+    return true;
+}
+
+bool FetchPatientListSpan(const PatientListFilter& filter, const QDate& today,
+                          const PatientListSpan& span, std::vector<PatientListRow>& rows,
+                          QString* error, const char* caller) {
+    AppDatabase* database = AppDatabase::Instance();
+    const bool server = OnServer(database);
+    PatientListRead read;
+    read.limit = std::max(span.count, 0);
+    const int first = std::max(span.first, 0);
+    if (span.after) {
+        read.from = span.after;
+    } else if (span.before && read.limit > 0) {
+        read.from = span.before;
+        read.backward = true;
+    } else if (span.total >= 0 && read.limit > 0 && span.total - (first + read.limit) < first) {
+        // Nearer the end: counted off from there, the rows after the span skipped.
+        read.backward = true;
+        read.offset = std::max(span.total - (first + read.limit), 0);
+        // A span running past the end holds only the rows up to it.
+        read.limit = std::min(read.limit, std::max(span.total - first, 0));
+        if (read.limit == 0) {
+            rows.clear();
+            return true;
+        }
+    } else {
+        read.offset = first;
+    }
+    const BoundQuery query = PatientListQuery(filter, today, server, read);
+    if (ReportError(query, error) || database == nullptr) {
+        return false;
+    }
+    std::vector<PatientListRow> fetched;
+    if (!ReadListRows(*database, server, query, fetched, static_cast<std::size_t>(read.limit),
+                      caller)) {
+        return false;
+    }
+    if (read.backward) {
+        std::reverse(fetched.begin(), fetched.end());
+    }
+    rows = std::move(fetched);
+    return true;
+}
+
+PatientListPosition PositionOf(const PatientListRow& row) {
+    return PatientListPosition{row.name, row.key, row.sortKey};
 }
 
 bool FetchConsentingStaff(const PatientListFilter& filter, const QDate& today,

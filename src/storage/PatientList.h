@@ -114,13 +114,28 @@ struct PatientListPosition {
     std::optional<StoredSortKey> stored;
 };
 
-// The list's statement for the filter on the given day, every matching row in the list's order,
-// for the local file (server false) or the server. With after, only the rows after that
-// position; with limit above 0, at most that many rows.
+// How a statement reads the list: from its first row on or, backward, from its last row on (the
+// rows then come last first); only the rows past a position (after it, or before it backward);
+// offset rows more skipped; at most limit rows (0: every one left).
+struct PatientListRead {
+    std::optional<PatientListPosition> from;
+    bool backward = false;
+    int offset = 0;
+    int limit = 0;
+};
+
+// The list's statement for the filter on the given day, the matching rows the read asks for,
+// for the local file (server false) or the server.
+BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today, bool server,
+                            const PatientListRead& read);
+// Every matching row in the list's order; with after, only the rows after that position; with
+// limit above 0, at most that many rows.
 BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
                             bool server = false,
                             const std::optional<PatientListPosition>& after = std::nullopt,
                             int limit = 0);
+// The statement counting the rows the filter lists.
+BoundQuery PatientListCountQuery(const PatientListFilter& filter, const QDate& today);
 
 // Runs the list query (caller names it in database messages) and fills rows, in the list's
 // order. False when the query could not run; rows is then untouched. A bad typed date is
@@ -135,6 +150,32 @@ bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
                           const std::optional<PatientListPosition>& after, int limit,
                           std::vector<PatientListRow>& rows, bool& more, QString* error,
                           const char* caller = "BuildPatientDBList");
+
+// The rows the filter lists, counted; false when the query failed (a bad typed date in *error, as
+// FetchPatientList).
+bool CountPatientList(const PatientListFilter& filter, const QDate& today, int& count,
+                      QString* error, const char* caller = "BuildPatientDBList");
+
+// A stretch of the list: count rows from its row first on (count 0: every row from there to the
+// end). It is read from a neighbouring row's position when one is known, so that it joins that
+// row exactly: after, the row just before first; else before, the row just after the stretch.
+// Otherwise it is counted off from the list's start or, when total (the rows the list holds,
+// -1 when not known) puts it nearer the end, from the list's end, so that a stretch anywhere in
+// the list is read without the rows before it.
+struct PatientListSpan {
+    int first = 0;
+    int count = 0;
+    std::optional<PatientListPosition> after;
+    std::optional<PatientListPosition> before;
+    int total = -1;
+};
+// The rows of the span, in the list's order: as many as it asks for unless the list ends first
+// (or changed since it was counted). As FetchPatientList otherwise.
+bool FetchPatientListSpan(const PatientListFilter& filter, const QDate& today,
+                          const PatientListSpan& span, std::vector<PatientListRow>& rows,
+                          QString* error, const char* caller = "BuildPatientDBList");
+// Where a row of the list lies, for the rows read next to it.
+PatientListPosition PositionOf(const PatientListRow& row);
 
 // The staff of the rows the filter lists whose patients consent to e-mail, each combination of
 // doctor, resident and planner once (in rows with only those names and emailOK set), without

@@ -1,89 +1,233 @@
-// The patient database window over more stored plans than one page of the list: the first page
-// shows at once, the rest comes as the list is scrolled, and what needs the whole list (the
-// printout, the e-mail buttons) still counts every listed patient.
+// The patient database window over more stored plans than a few pages of the list: the rows are
+// counted at once, so the scroll bar spans the whole list; a page is read when a row of it is
+// shown or asked for, wherever that is (Ctrl+End, the scroll bar dragged), and pages far from
+// those asked for are dropped; the selection, the printout and the e-mail buttons still work on
+// every listed patient.
 
 #include "DatabaseWindowFixture.h"
+#include "ManyPatients.h"
+#include "storage/PatientDatabaseFixture.h"
+#include "support/GuiInput.h"
 
 #include "database/PatientListLoad.h"
 #include "database/PatientListPage.h"
 #include "storage/PatientList.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
+QTableView* ListOf(PatientDatabaseWndw* window) {
+    return window->Control<QTableView>("PatientDBListBox");
+}
+
+// The rows the list view shows from its top to its bottom, by their patients' names as painted.
+QStringList ShownNames(QTableView* list) {
+    QStringList names;
+    const int top = list->rowAt(0);
+    int bottom = list->rowAt(list->viewport()->height() - 1);
+    if (bottom < 0) {
+        bottom = list->model()->rowCount() - 1;
+    }
+    for (int row = top; row >= 0 && row <= bottom; ++row) {
+        names << list->model()->index(row, 0).data().toString();
+    }
+    return names;
+}
+
+QStringList ExpectedNames(int first, int count) {
+    QStringList names;
+    for (int row = first; row < first + count; ++row) {
+        names << ManyPatientsName(row);
+    }
+    return names;
+}
+
+// The scroll bar's handle pressed, dragged to a place of its groove (0 its top, 1 its bottom)
+// and let go.
+void DragScrollBar(QScrollBar* bar, double fraction) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarGroove, bar);
+    const QPoint from = handle.center();
+    // Past either end of the groove at 0 and 1, so the handle reaches it.
+    const int y = groove.top() - 2 + handle.height() / 2 +
+                  static_cast<int>((groove.height() - handle.height() + 4) * fraction);
+    const QPoint to(from.x(), y);
+    gui::Press(bar, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    gui::Release(bar, to);
+    QApplication::processEvents();
+}
+
+// The view shows rows in a row, from its top row on, each with its own patient; the row at its
+// top.
+int ExpectShownInOrder(QTableView* list) {
+    const int top = list->rowAt(0);
+    const QStringList shown = ShownNames(list);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, ExpectedNames(top, static_cast<int>(shown.size())));
+    return top;
+}
+
 class PatientListPaging : public DatabaseWindowTest {
 protected:
-    // count plans of Baker, who takes no e-mail, in an order other than their keys'.
-    void StoreMany(int count) {
-        ASSERT_TRUE(database->MySQLExecute("begin transaction"));
-        for (int i = 0; i < count; ++i) {
-            const int shuffled = (i * 7) % count;
-            SqlInsertRow row = {{"Filename", QStringLiteral("k%1.vqn").arg(i)},
-                                {"Name", QStringLiteral("Patient %1").arg(shuffled, 4, 10, QChar('0'))},
-                                {"Doctor", "Baker"},
-                                {"EmailOK", true}};
-            for (int n = 1; n <= 8; ++n) {
-                row.emplace_back(QStringLiteral("Course%1Name").arg(n),
-                                 n == 1 ? "Lung" : "not included");
-                row.emplace_back(QStringLiteral("Course%1Date").arg(n), "2024-02-27");
-            }
-            ASSERT_TRUE(database->MyInsertRecord("Patients", row));
-        }
-        ASSERT_TRUE(database->MySQLCommit());
-    }
+    // Twelve pages and a part, more than the pages the list keeps.
+    static constexpr int kTotal = 12 * PatientListModel::kPageRows + 150;
 
-    static QStringList Expected() {
-        std::vector<PatientListRow> rows;
-        EXPECT_TRUE(FetchPatientList(PatientListFilter{}, QDate(2024, 2, 26), rows, nullptr));
-        QStringList names;
-        for (const PatientListRow& row : rows) {
-            names << row.name;
-        }
-        return names;
+    PatientDatabaseWndw* ShownWindow() {
+        PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+        window->resize(1100, 700);
+        window->show();
+        EXPECT_TRUE(gui::WaitExposed(window));
+        window->Control<QPushButton>("ListBtn")->click();
+        QApplication::processEvents();
+        return window;
     }
 };
 
-TEST_F(PatientListPaging, TheFirstPageShowsAtOnceAndTheRestAsTheListScrolls) {
-    const int total = 2 * PatientListModel::kPageRows + 150;
-    StoreMany(total);
-    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
-    window->resize(1100, 700);
-    window->show();
-    window->Control<QPushButton>("ListBtn")->click();
-    QApplication::processEvents();
+// Walked forward, backward and by jumps, every row reads as the whole list's row there, and no
+// more pages are held than the list keeps.
+TEST_F(PatientListPaging, EveryRowReadsItsPageWhicheverWayTheListIsWalked) {
+    ASSERT_TRUE(StoreManyPatients(*database, kTotal)) << alerts.Text();
+    PatientDatabaseWndw* window = ShownWindow();
     PatientListModel& model = window->ListModel();
-    EXPECT_EQ(model.RowCount(), PatientListModel::kPageRows);
-    EXPECT_TRUE(model.HasMore());
-    const QStringList expected = Expected();
-    ASSERT_EQ(expected.size(), total);
-    EXPECT_EQ(ListNames(window), expected.mid(0, PatientListModel::kPageRows));
+    ASSERT_EQ(model.RowCount(), kTotal);
+    EXPECT_FALSE(model.HoldsAll());
+    // The first page, read with the count; the view shows its first rows.
+    EXPECT_EQ(model.PagesHeld(), 1);
+    EXPECT_EQ(ShownNames(ListOf(window)).front(), ManyPatientsName(0));
 
-    // Scrolled to the end of what is read, the list reads the next page, until none is left.
-    QTableView* list = window->Control<QTableView>("PatientDBListBox");
-    for (int turn = 0; turn < 10 && model.HasMore(); ++turn) {
-        list->scrollToBottom();
-        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-        QApplication::processEvents();
+    int most = 0;
+    const auto walk = [&](const std::vector<int>& rows) {
+        for (int row : rows) {
+            ASSERT_EQ(model.CellText(row, 0), ManyPatientsName(row)) << row;
+            ASSERT_EQ(model.Row(row)->key.startsWith('k'), true) << row;
+            most = std::max(most, model.PagesHeld());
+        }
+    };
+    std::vector<int> forward(kTotal);
+    for (int row = 0; row < kTotal; ++row) {
+        forward[static_cast<std::size_t>(row)] = row;
     }
-    EXPECT_FALSE(model.HasMore());
-    EXPECT_EQ(ListNames(window), expected);
-    EXPECT_TRUE(messages.empty());
+    walk(forward);
+    std::vector<int> backward(forward.rbegin(), forward.rend());
+    walk(backward);
+    // Jumps: each page by itself, far from any page held, near either end and across the
+    // page boundaries.
+    walk({kTotal / 2, 7, kTotal - 1, 3 * PatientListModel::kPageRows - 1,
+          3 * PatientListModel::kPageRows, kTotal - PatientListModel::kPageRows - 1, 0});
+    EXPECT_LE(most, PatientListModel::kPagesKept);
+    EXPECT_EQ(model.RowCount(), kTotal);
+    EXPECT_TRUE(messages.empty()) << alerts.Text();
+}
+
+TEST_F(PatientListPaging, CtrlEndAndTheScrollBarShowTheRowsThereAtOnce) {
+    ASSERT_TRUE(StoreManyPatients(*database, kTotal)) << alerts.Text();
+    PatientDatabaseWndw* window = ShownWindow();
+    QTableView* list = ListOf(window);
+    PatientListModel& model = window->ListModel();
+    const int shown = static_cast<int>(ShownNames(list).size());
+    ASSERT_GT(shown, 5);
+
+    // The scroll bar spans the whole list from the start.
+    QScrollBar* bar = list->verticalScrollBar();
+    EXPECT_NEAR(bar->maximum(), kTotal - shown, 1);
+
+    list->setFocus();
+    gui::KeyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(list->currentIndex().row(), kTotal - 1);
+    ExpectShownInOrder(list);
+    EXPECT_EQ(ShownNames(list).last(), ManyPatientsName(kTotal - 1));
+    // The first page and the last one.
+    EXPECT_EQ(model.PagesHeld(), 2);
+
+    // Dragged halfway, then to the top and to the bottom: the rows there, read by their page
+    // alone.
+    DragScrollBar(bar, 0.5);
+    const int top = ExpectShownInOrder(list);
+    EXPECT_GT(top, kTotal / 4);
+    EXPECT_LT(top, 3 * kTotal / 4);
+    EXPECT_LE(model.PagesHeld(), 4);
+    DragScrollBar(bar, 0);
+    EXPECT_EQ(ExpectShownInOrder(list), 0);
+    DragScrollBar(bar, 1);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    ExpectShownInOrder(list);
+    EXPECT_EQ(ShownNames(list).last(), ManyPatientsName(kTotal - 1));
+
+    // Across the boundary of the last page, read when the last page was dropped: the rows join
+    // without a gap.
+    for (double fraction = 0.1; fraction < 0.95; fraction += 0.1) {
+        DragScrollBar(bar, fraction);
+        ExpectShownInOrder(list);
+    }
+    EXPECT_LE(model.PagesHeld(), PatientListModel::kPagesKept);
+    bar->setValue(kTotal - 150 - shown / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(ExpectShownInOrder(list), kTotal - 150 - shown / 2);
+    EXPECT_TRUE(messages.empty()) << alerts.Text();
+}
+
+// The selected row keeps its patient when its page is dropped and read again: Delete asks about
+// that patient's key.
+TEST_F(PatientListPaging, TheSelectionKeepsItsPatientWhenItsPageIsDropped) {
+    ASSERT_TRUE(StoreManyPatients(*database, kTotal)) << alerts.Text();
+    PatientDatabaseWndw* window = ShownWindow();
+    QTableView* list = ListOf(window);
+    list->setFocus();
+    gui::KeyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->Control<QPushButton>("DeleteBtn")->isEnabled());
+    const QString key = window->ListModel().Row(kTotal - 1)->key;
+    // Row r has the name (i * 7919) mod kTotal of its key k<i>.
+    EXPECT_EQ((key.mid(1, key.size() - 5).toLongLong() * 7919) % kTotal, kTotal - 1);
+
+    // Scrolled all over the list by the scroll bar, the selection where it was: the last
+    // page is dropped on the way.
+    for (double fraction = 0; fraction < 0.95; fraction += 0.1) {
+        DragScrollBar(list->verticalScrollBar(), fraction);
+    }
+    EXPECT_LE(window->ListModel().PagesHeld(), PatientListModel::kPagesKept);
+    ASSERT_TRUE(window->Control<QPushButton>("DeleteBtn")->isEnabled());
+    answer = DialogButton::Alternate;
+    window->Control<QPushButton>("DeleteBtn")->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.front(), "Delete " + key.toStdString() + " from database?");
 }
 
 TEST_F(PatientListPaging, ThePrintoutAndTheEmailButtonsCountEveryListedPatient) {
     const int total = PatientListModel::kPageRows + 50;
-    StoreMany(total);
+    ASSERT_TRUE(StoreManyPatients(*database, total)) << alerts.Text();
     // The one patient of Ames, who takes e-mail, sorts last: beyond the first page.
-    SqlInsertRow last = {{"Filename", "zz.vqn"}, {"Name", "Zz"}, {"Doctor", "Ames"},
-                         {"EmailOK", true}};
+    SqlInsertRow last = {
+        {"Filename", "zz.vqn"}, {"Name", "Zz"}, {"Doctor", "Ames"}, {"EmailOK", true}};
     ASSERT_TRUE(database->MyInsertRecord("Patients", last));
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
     window->Control<QPushButton>("ListBtn")->click();
-    ASSERT_EQ(window->ListModel().RowCount(), PatientListModel::kPageRows);
+    ASSERT_EQ(window->ListModel().RowCount(), total + 1);
+    ASSERT_EQ(window->ListModel().PagesHeld(), 1);
     EXPECT_TRUE(window->Control<QPushButton>("EmailDoctorBtn")->isEnabled());
 
     std::vector<PatientListRow> rows;
@@ -94,16 +238,103 @@ TEST_F(PatientListPaging, ThePrintoutAndTheEmailButtonsCountEveryListedPatient) 
     const int pages = CountPatientListPages(whole);
     EXPECT_GT(pages, 1);
     EXPECT_EQ(window->CountPages(), pages);
+    EXPECT_TRUE(window->ListModel().HoldsAll());
     EXPECT_EQ(window->ListModel().RowCount(), total + 1);
     EXPECT_EQ(ListNames(window).last(), "Zz");
 
     // Ames's patient filtered out: nobody listed takes e-mail.
-    window->ListModel().Clear();
     PatientListFilter baker;
     baker.doctor = QStringLiteral("Baker");
     ASSERT_TRUE(LoadPatientList(window->ListModel(), baker, QDate(2024, 2, 26)));
-    EXPECT_TRUE(window->ListModel().ConsentingStaff().size() == 1u);
+    EXPECT_EQ(window->ListModel().RowCount(), total);
+    ASSERT_EQ(window->ListModel().ConsentingStaff().size(), 1u);
     EXPECT_EQ(window->ListModel().ConsentingStaff().front().doctor, "Baker");
 }
+
+// A row stored or deleted after the count: the printout reads the list as it is now.
+TEST_F(PatientListPaging, ThePrintoutListsTheRowsStoredSinceTheCount) {
+    ASSERT_TRUE(StoreManyPatients(*database, 30));
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->Control<QPushButton>("ListBtn")->click();
+    ASSERT_EQ(window->ListModel().RowCount(), 30);
+    SqlInsertRow late = {{"Filename", "zz.vqn"}, {"Name", "Zz"}, {"Doctor", "Baker"}};
+    ASSERT_TRUE(database->MyInsertRecord("Patients", late));
+    ASSERT_TRUE(window->ListModel().FetchAll());
+    EXPECT_EQ(window->ListModel().RowCount(), 31);
+    EXPECT_EQ(window->ListModel().CellText(30, 0), "Zz");
+    // Eleven rows deleted (k1, k10 to k19) after the list was counted again.
+    window->Control<QPushButton>("ListBtn")->click();
+    ASSERT_EQ(window->ListModel().RowCount(), 31);
+    ASSERT_TRUE(database->MySQLExecute("DELETE FROM Patients WHERE Filename LIKE 'k1%'"));
+    ASSERT_TRUE(window->ListModel().FetchAll());
+    EXPECT_EQ(window->ListModel().RowCount(), 20);
+    EXPECT_EQ(window->ListModel().CellText(19, 0), "Zz");
+}
+
+// A page that cannot be read leaves its rows blank; the database layer says so once, not once
+// for every row painted.
+TEST_F(PatientListPaging, APageThatCannotBeReadLeavesItsRowsBlankAndSaysSoOnce) {
+    ASSERT_TRUE(StoreManyPatients(*database, kTotal));
+    PatientDatabaseWndw* window = ShownWindow();
+    ASSERT_TRUE(messages.empty()) << alerts.Text();
+    ASSERT_TRUE(database->MySQLExecute("ALTER TABLE Patients RENAME TO Elsewhere"));
+    QTableView* list = ListOf(window);
+    list->setFocus();
+    gui::KeyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    list->verticalScrollBar()->setValue(kTotal / 2);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownNames(list).join(QString()), QString());
+    EXPECT_EQ(window->ListModel().Row(kTotal - 1), nullptr);
+    EXPECT_EQ(messages.size(), 1u) << alerts.Text();
+    // The first page, read before, still shows.
+    EXPECT_EQ(window->ListModel().CellText(0, 0), ManyPatientsName(0));
+}
+
+// A hundred thousand stored plans on the local file and on the test server: Ctrl+End in the
+// list view shows the last patient's row, and only the first and the last page are read.
+class PatientListJump : public PatientDatabaseFixture, public ::testing::WithParamInterface<Where> {
+protected:
+    void SetUp() override {
+        PatientDatabaseFixture::SetUp();
+        ConnectTo(GetParam());
+        WindowRegistry::Reset();
+        PatientDatabaseWndw::InstallFactory();
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        gLocalConnected = false;
+        gRemoteConnected = false;
+        PatientDatabaseFixture::TearDown();
+    }
+};
+
+TEST_P(PatientListJump, CtrlEndShowsTheLastOfAHundredThousandPatients) {
+    constexpr int kCount = 100000;
+    ASSERT_TRUE(StoreManyPatients(*database, kCount)) << Messages();
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->resize(1100, 700);
+    window->show();
+    ASSERT_TRUE(gui::WaitExposed(window));
+    window->Control<QPushButton>("ListBtn")->click();
+    QApplication::processEvents();
+    QTableView* list = ListOf(window);
+    ASSERT_EQ(window->ListModel().RowCount(), kCount);
+    list->setFocus();
+    gui::KeyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(list->currentIndex().row(), kCount - 1);
+    ExpectShownInOrder(list);
+    EXPECT_EQ(ShownNames(list).last(), ManyPatientsName(kCount - 1));
+    EXPECT_EQ(window->ListModel().PagesHeld(), 2);
+    // Just above the last page: the page before it, joined to it.
+    list->verticalScrollBar()->setValue(kCount - PatientListModel::kPageRows - 3);
+    QApplication::processEvents();
+    EXPECT_EQ(ExpectShownInOrder(list), kCount - PatientListModel::kPageRows - 3);
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Database, PatientListJump,
+                         ::testing::Values(Where::LocalFile, Where::Server), WhereName);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -27,11 +28,20 @@ protected:
 
     void Store(const QString& key, const QVariant& name, const QString& doctor = "Ames",
                const QVariant& emailOK = true, const char* start = "2024-02-27") {
-        SqlInsertRow row = {{"Filename", key},       {"Name", name},         {"ID", "1"},
-                            {"Site", "Lung"},        {"Revision", "A"},      {"Doctor", doctor},
-                            {"Resident", "Rex"},     {"Planner", "Pia"},     {"EmailOK", emailOK},
-                            {"EmailCC", ""},         {"Course1Name", "C"},   {"Course1Date", start},
-                            {"Course1Plan", false},  {"VelquinFileImage", QByteArray(4096, 'x')}};
+        SqlInsertRow row = {{"Filename", key},
+                            {"Name", name},
+                            {"ID", "1"},
+                            {"Site", "Lung"},
+                            {"Revision", "A"},
+                            {"Doctor", doctor},
+                            {"Resident", "Rex"},
+                            {"Planner", "Pia"},
+                            {"EmailOK", emailOK},
+                            {"EmailCC", ""},
+                            {"Course1Name", "C"},
+                            {"Course1Date", start},
+                            {"Course1Plan", false},
+                            {"VelquinFileImage", QByteArray(4096, 'x')}};
         for (int n = 2; n <= 8; ++n) {
             row.emplace_back(QStringLiteral("Course%1Name").arg(n), "not included");
             row.emplace_back(QStringLiteral("Course%1Date").arg(n), "2024-01-01");
@@ -51,6 +61,47 @@ protected:
         Store("h.vqn", "O'Brien");
     }
 
+    // The rows of StoreNames and rows written by another tool (the test below says which);
+    // how many rows there are.
+    int StoreAnyBytes() {
+        StoreNames();
+        const bool server = GetParam() == Where::Server;
+        Store("kanji.vqn", QString::fromUtf8("Ren\xE9\x87\x91"));
+        Store("rene.vqn", QString::fromUtf8("Ren\xC3\xA9"));
+        Store("upper.vqn", QString::fromUtf8("REN\xC3\x89"));
+        int stored = 11;
+        if (!server) {
+            const struct {
+                QByteArray key;
+                QByteArray name;
+                bool blob;
+            } raw[] = {{"l1.vqn", "Ren\xE9", false},
+                       {"l2.vqn", "Ren\xE9", false},
+                       {"l\xE9.vqn", "Ren\xE9", false},
+                       {"l3.vqn",
+                        "Ren\xE9"
+                        "e",
+                        false},
+                       {"z1.vqn", "Zed", true},
+                       {"z2.vqn", "Zed", true},
+                       {"z3.vqn", "Zed", true},
+                       {"z4.vqn", "\xFF\xFE", true},
+                       {"z5.vqn", "alice", true},
+                       {"z6.vqn", "", true}};
+            for (const auto& row : raw) {
+                Store("placeholder.vqn", "placeholder");
+                EXPECT_TRUE(database->MySQLExecute(
+                    QStringLiteral("UPDATE Patients SET Filename = CAST(? AS TEXT), Name = ") +
+                        (row.blob ? "CAST(? AS BLOB)" : "CAST(? AS TEXT)") +
+                        " WHERE Filename = 'placeholder.vqn'",
+                    {row.key, row.blob && row.name.isEmpty() ? QVariant(QString("")) : row.name}))
+                    << Messages();
+                ++stored;
+            }
+        }
+        return stored;
+    }
+
     static QStringList Keys(const std::vector<PatientListRow>& rows) {
         QStringList keys;
         for (const PatientListRow& row : rows) {
@@ -66,7 +117,8 @@ protected:
     }
 
     // The whole list read page by page; more as each page reported it.
-    QStringList Paged(const PatientListFilter& filter, int limit, std::vector<bool>* more = nullptr) {
+    QStringList Paged(const PatientListFilter& filter, int limit,
+                      std::vector<bool>* more = nullptr) {
         QStringList keys;
         std::optional<PatientListPosition> after;
         for (int page = 0; page < 100; ++page) {
@@ -94,33 +146,8 @@ protected:
 // listed exactly once, in the order of the whole list; a name is shown with each undecodable
 // byte sequence replaced.
 TEST_P(PatientListPages, RowsWithAnyBytesInTheirNamesAreListedOnceOnEveryPage) {
-    StoreNames();
     const bool server = GetParam() == Where::Server;
-    Store("kanji.vqn", QString::fromUtf8("Ren\xE9\x87\x91"));
-    Store("rene.vqn", QString::fromUtf8("Ren\xC3\xA9"));
-    Store("upper.vqn", QString::fromUtf8("REN\xC3\x89"));
-    int stored = 11;
-    if (!server) {
-        const struct {
-            QByteArray key;
-            QByteArray name;
-            bool blob;
-        } raw[] = {{"l1.vqn", "Ren\xE9", false},   {"l2.vqn", "Ren\xE9", false},
-                   {"l\xE9.vqn", "Ren\xE9", false}, {"l3.vqn", "Ren\xE9" "e", false},
-                   {"z1.vqn", "Zed", true},         {"z2.vqn", "Zed", true},
-                   {"z3.vqn", "Zed", true},         {"z4.vqn", "\xFF\xFE", true},
-                   {"z5.vqn", "alice", true},       {"z6.vqn", "", true}};
-        for (const auto& row : raw) {
-            Store("placeholder.vqn", "placeholder");
-            ASSERT_TRUE(database->MySQLExecute(
-                QStringLiteral("UPDATE Patients SET Filename = CAST(? AS TEXT), Name = ") +
-                    (row.blob ? "CAST(? AS BLOB)" : "CAST(? AS TEXT)") +
-                    " WHERE Filename = 'placeholder.vqn'",
-                {row.key, row.blob && row.name.isEmpty() ? QVariant(QString("")) : row.name}))
-                << Messages();
-            ++stored;
-        }
-    }
+    const int stored = StoreAnyBytes();
     std::vector<PatientListRow> all;
     ASSERT_TRUE(FetchPatientList({}, kToday, all, nullptr)) << Messages();
     ASSERT_EQ(static_cast<int>(all.size()), stored);
@@ -145,15 +172,92 @@ TEST_P(PatientListPages, RowsWithAnyBytesInTheirNamesAreListedOnceOnEveryPage) {
             return QStringLiteral("(missing)");
         };
         EXPECT_EQ(nameOf("l1.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD"));
-        EXPECT_EQ(nameOf("l3.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD" "e"));
+        EXPECT_EQ(nameOf("l3.vqn"), QString::fromUtf8("Ren\xEF\xBF\xBD"
+                                                      "e"));
         EXPECT_EQ(nameOf("kanji.vqn"), QString::fromUtf8("Ren\xE9\x87\x91"));
         EXPECT_EQ(nameOf("z1.vqn"), "Zed");
         EXPECT_EQ(nameOf("z4.vqn"), QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD"));
         EXPECT_EQ(nameOf("z6.vqn"), "");
         // The blobs after every text, by their bytes.
-        EXPECT_EQ(keys.mid(stored - 6), (QStringList{"z6.vqn", "z1.vqn", "z2.vqn", "z3.vqn",
-                                                     "z5.vqn", "z4.vqn"}));
+        EXPECT_EQ(keys.mid(stored - 6),
+                  (QStringList{"z6.vqn", "z1.vqn", "z2.vqn", "z3.vqn", "z5.vqn", "z4.vqn"}));
     }
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+// A stretch read anywhere in the list, over the same rows of any bytes: counted off from the
+// start, from the end (the total known), or joined to the row before it or after it, it holds
+// the whole list's rows there, in order; one running past the end holds the rows up to it.
+TEST_P(PatientListPages, AStretchAnywhereHoldsTheWholeListsRowsThere) {
+    const int stored = StoreAnyBytes();
+    std::vector<PatientListRow> all;
+    ASSERT_TRUE(FetchPatientList({}, kToday, all, nullptr)) << Messages();
+    ASSERT_EQ(static_cast<int>(all.size()), stored);
+    int counted = -1;
+    ASSERT_TRUE(CountPatientList({}, kToday, counted, nullptr)) << Messages();
+    EXPECT_EQ(counted, stored);
+    const QStringList keys = Keys(all);
+    enum class By { StartOffset, NearerEnd, After, Before };
+    for (By by : {By::StartOffset, By::NearerEnd, By::After, By::Before}) {
+        for (int first = 0; first < stored; ++first) {
+            for (int count : {1, 3, stored}) {
+                PatientListSpan span;
+                span.first = first;
+                span.count = count;
+                const int end = std::min(first + count, stored);
+                if (by == By::NearerEnd) {
+                    span.total = stored;
+                } else if (by == By::After) {
+                    if (first == 0) {
+                        continue;
+                    }
+                    span.after = PositionOf(all[static_cast<std::size_t>(first - 1)]);
+                } else if (by == By::Before) {
+                    if (first + count >= stored) {
+                        continue;
+                    }
+                    span.before = PositionOf(all[static_cast<std::size_t>(first + count)]);
+                }
+                std::vector<PatientListRow> rows;
+                ASSERT_TRUE(FetchPatientListSpan({}, kToday, span, rows, nullptr)) << Messages();
+                EXPECT_EQ(Keys(rows), keys.mid(first, end - first))
+                    << static_cast<int>(by) << " " << first << " " << count;
+                if (!rows.empty() && GetParam() == Where::LocalFile) {
+                    EXPECT_EQ(rows.front().sortKey.value().rowId,
+                              all[static_cast<std::size_t>(first)].sortKey.value().rowId);
+                }
+            }
+        }
+    }
+    // The whole list from a row on.
+    PatientListSpan rest;
+    rest.first = 4;
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientListSpan({}, kToday, rest, rows, nullptr)) << Messages();
+    EXPECT_EQ(Keys(rows), keys.mid(4));
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
+TEST_P(PatientListPages, TheCountFollowsTheFilterAndRefusesABadDate) {
+    StoreNames();
+    Store("late.vqn", "Late", "Baker", true, "2024-06-01");
+    PatientListFilter filter;
+    filter.doctor = QStringLiteral("Baker");
+    int count = -1;
+    ASSERT_TRUE(CountPatientList(filter, kToday, count, nullptr)) << Messages();
+    EXPECT_EQ(count, 4);
+    filter.firstDayIndex = 1;
+    filter.lastDayIndex = 2;
+    filter.lookAheadDays = 7;
+    ASSERT_TRUE(CountPatientList(filter, kToday, count, nullptr)) << Messages();
+    EXPECT_EQ(count, 3);
+    filter.firstDayIndex = 3;
+    filter.firstDay = QStringLiteral("2024-13-01");
+    QString error;
+    count = -1;
+    EXPECT_FALSE(CountPatientList(filter, kToday, count, &error));
+    EXPECT_EQ(count, -1);
+    EXPECT_TRUE(error.contains("2024-13-01")) << error.toStdString();
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 
@@ -172,7 +276,10 @@ TEST_P(PatientListPages, PagesContinueWhereTheLastEnded) {
     const struct {
         int limit;
         std::vector<bool> more;
-    } cases[] = {{3, {true, true, false}}, {4, {true, false}}, {8, {false}}, {50, {false}},
+    } cases[] = {{3, {true, true, false}},
+                 {4, {true, false}},
+                 {8, {false}},
+                 {50, {false}},
                  {1, {true, true, true, true, true, true, true, false}}};
     for (const auto& c : cases) {
         std::vector<bool> more;
@@ -205,9 +312,9 @@ TEST_P(PatientListPages, RowsStoredBetweenPagesNeitherRepeatNorShiftTheList) {
     Store("zz.vqn", "zz");
     ASSERT_EQ(DeleteStoredPlan("f.vqn"), DeleteOutcome::Deleted);
     std::vector<PatientListRow> rest;
-    ASSERT_TRUE(FetchPatientListPage({}, kToday, PatientListPosition{first.back().name,
-                                                                     first.back().key},
-                                     0, rest, more, nullptr));
+    ASSERT_TRUE(FetchPatientListPage({}, kToday,
+                                     PatientListPosition{first.back().name, first.back().key}, 0,
+                                     rest, more, nullptr));
     EXPECT_EQ(Keys(rest), (QStringList{"a.vqn", "b.vqn", "h.vqn", "d.vqn", "zz.vqn"}));
     EXPECT_FALSE(more);
 }
@@ -268,29 +375,37 @@ TEST_P(PatientListPages, TheListsIndexesExistOnce) {
         names << row.value(0).toString().toLower();
     }
     names.sort();
-    EXPECT_EQ(names, (QStringList{"patientslistbydoctor", "patientslistbyplanner",
-                                  "patientslistbyresident", "patientslistorder",
-                                  "patientsliststaff"}));
+    EXPECT_EQ(names,
+              (QStringList{"patientslistbydoctor", "patientslistbyplanner",
+                           "patientslistbyresident", "patientslistorder", "patientsliststaff"}));
 }
 
-// The local file reads a page along the order's index, from the position on, and never sorts.
+// The local file reads a page along the order's index, either way, from a position or an offset
+// on, and never sorts.
 class PatientListPlan : public PatientDatabaseFixture {};
 
 TEST_F(PatientListPlan, PagesOfTheLocalFileFollowTheIndex) {
     ConnectLocal();
     PatientListFilter doctor;
     doctor.doctor = QStringLiteral("Ames");
+    const PatientListPosition bob{"bob", "b.vqn"};
+    // Forward and backward, from a position or counted off from either end.
     const struct {
         PatientListFilter filter;
-        std::optional<PatientListPosition> after;
+        PatientListRead read;
         const char* index;
     } cases[] = {
-        {{}, std::nullopt, "PatientsListOrder"},
-        {{}, PatientListPosition{"bob", "b.vqn"}, "PatientsListOrder"},
-        {doctor, PatientListPosition{"bob", "b.vqn"}, "PatientsListByDoctor"},
+        {{}, {std::nullopt, false, 0, 401}, "PatientsListOrder"},
+        {{}, {bob, false, 0, 401}, "PatientsListOrder"},
+        {doctor, {bob, false, 0, 401}, "PatientsListByDoctor"},
+        {{}, {bob, true, 0, 400}, "PatientsListOrder"},
+        {doctor, {bob, true, 0, 400}, "PatientsListByDoctor"},
+        {{}, {std::nullopt, false, 50000, 400}, "PatientsListOrder"},
+        {{}, {std::nullopt, true, 0, 400}, "PatientsListOrder"},
+        {doctor, {std::nullopt, true, 3000, 400}, "PatientsListByDoctor"},
     };
     for (const auto& c : cases) {
-        const BoundQuery query = PatientListQuery(c.filter, kToday, false, c.after, 401);
+        const BoundQuery query = PatientListQuery(c.filter, kToday, false, c.read);
         std::optional<SqlRowSet> plan;
         ASSERT_TRUE(
             database->MySQLSelect("Test", "EXPLAIN QUERY PLAN " + query.sql, plan, query.values))
