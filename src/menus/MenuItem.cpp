@@ -37,6 +37,12 @@ void MenuItem::SetKeyboardShortcut(const QString& keyText) {
     setShortcut(QKeySequence::fromString(keyText, QKeySequence::PortableText));
 }
 
+void MenuItem::SetStandardShortcut(QKeySequence::StandardKey key) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    keyboardShortcut = keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::PortableText);
+    setShortcuts(key);
+}
+
 void MenuItem::SetHasCheckMark(bool mark) {
     // Only a marked item is checkable, so unmarked items show no empty check box.
     if (mark) {
