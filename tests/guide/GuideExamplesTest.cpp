@@ -1150,22 +1150,28 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
         return QStringLiteral("Alt+") + letterOf(shown->title()) + QStringLiteral(", ") +
                letterOf(action->text());
     };
-    // Follows keys ("Alt+W, M") from the plan window: Alt and the menu's letter open the menu,
-    // the item's letter chooses it.
-    const auto press = [&](const QString& keys) {
+    // Follows keys ("Alt+W, M") from the plan window: Alt and the menu's letter open the menu
+    // (openMenu), the item's letter chooses it (choose, which runs no events of its own: a
+    // dialog it opens is answered from the dialog's own loop).
+    const auto openMenu = [&](const QString& keys) -> QWidget* {
         plan_->activateWindow();
         EXPECT_TRUE(gui::WaitActive(plan_));
-        const QStringList parts = keys.split(QStringLiteral(", "));
-        const QString menuLetter = parts.value(0).mid(4);
+        const QString menuLetter = keys.split(QStringLiteral(", ")).value(0).mid(4);
         gui::DesktopKey(QApplication::focusWidget() ? QApplication::focusWidget() : plan_,
                         menuLetter.at(0).unicode(), Qt::AltModifier);
         gui::Settle();
         QWidget* open = QApplication::activePopupWidget();
         EXPECT_NE(open, nullptr) << keys.toStdString() << ": no menu opened";
-        if (open) {
-            const QString item = parts.value(1);
-            gui::KeyClick(open, item.at(0).unicode(), {}, item.toLower());
+        return open;
+    };
+    const auto choose = [](QWidget* menu, const QString& keys) {
+        const QString item = keys.split(QStringLiteral(", ")).value(1);
+        if (menu && !item.isEmpty()) {
+            gui::KeyClick(menu, item.at(0).unicode(), {}, item.toLower());
         }
+    };
+    const auto press = [&](const QString& keys) {
+        choose(openMenu(keys), keys);
         gui::Settle();
     };
     const struct {
@@ -1196,9 +1202,11 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
             bool over = false;
             gui::ModalOptions options;
             options.find = [&] { return WindowRegistry::Existing(w.window); };
-            EXPECT_TRUE(gui::AnswerModal([&] { press(keys); },
+            QWidget* menu = openMenu(keys);
+            EXPECT_TRUE(gui::AnswerModal([&] { choose(menu, keys); },
                                          [&](QWidget& dialog) { over = escape(dialog); },
                                          options));
+            gui::Settle();
             EXPECT_TRUE(over);
             continue;
         }
@@ -1235,7 +1243,10 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     };
     fromButton(plan_, "PatientInfoBtn");
     fromButton(plan_, "StdBiologyBtn");
-    fromButton(WindowRegistry::Get(AppWindow::ESC), "AltBiologyBtn");
+    QWidget* esc = WindowRegistry::Get(AppWindow::ESC);
+    esc->show();
+    fromButton(esc, "AltBiologyBtn");
+    esc->hide();
     QWidget* graphs = WindowRegistry::Get(AppWindow::Plot);
     graphs->show();
     fromButton(graphs, "SettingsBtn");
@@ -1243,8 +1254,10 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     // The date picker, from the makeup window opened by its keys.
     gui::ModalOptions makeupWindow;
     makeupWindow.find = [] { return WindowRegistry::Existing(AppWindow::Makeup); };
+    const QString makeupKeys = menuKeys("WindowMenu", "WindowMakeup");
+    QWidget* windowMenu = openMenu(makeupKeys);
     EXPECT_TRUE(gui::AnswerModal(
-        [&] { press(menuKeys("WindowMenu", "WindowMakeup")); },
+        [&] { choose(windowMenu, makeupKeys); },
         [&](QWidget& makeup) {
             fromButton(&makeup, "ChooseDateButton");
             escape(makeup);

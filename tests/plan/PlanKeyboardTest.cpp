@@ -6,6 +6,7 @@
 #include "PlanWindowFixture.h"
 
 #include "app/AppComponents.h"
+#include "app/ShellServices.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
@@ -190,6 +191,11 @@ TEST_F(PlanKeyboardTest, EveryButtonAndPopupArrowIsATabStopInReadingOrder) {
     EXPECT_EQ(names.mid(at("PrintBtn"), 7),
               QStringList({"PrintBtn", "HelpBtn", "PreviewBtn", "CalendarBtn",
                            "PatientDatabaseBtn", "SaveBtn", "ResetBtn"}));
+    // The focus is drawn on a picture button and on an arrow.
+    ASSERT_TRUE(TabTo(window_, window_->Control<QToolButton>("MakeupBtn")));
+    window_->grab().save(ShotPath("plan-focus-makeup.png"));
+    ASSERT_TRUE(TabTo(window_, Find<QWidget>("DoctorPopupArrow")));
+    window_->grab().save(ShotPath("plan-focus-arrow.png"));
     // Each names itself to a screen reader.
     for (const char* name : kPopupArrows) {
         QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(Find<QWidget>(name));
@@ -299,19 +305,21 @@ TEST_F(PlanKeyboardTest, EachWindowButtonOpensItsWindowOnSpaceAndOnEnter) {
         }
     }
     EXPECT_FALSE(window_->InputArmed());
+    SetShellServices({});
 }
 
 // The checked button of a radio set is its Tab stop: after the switch to Course 2, whose total
 // dose is locked, Tab lands on "Lock total dose", not on the dose per fraction's lock that had
 // the focus in Course 1.
 TEST_F(PlanKeyboardTest, TabLandsOnTheCheckedLockAfterTheSwitchToAnotherCourse) {
+    ShowActive();
     gCourses[0].type = 0;
     gCourses[0].EBRTLockedField = LockedField::DosePerFraction;
     gCourses[1].type = 0;
     gCourses[1].include = true;
     gCourses[1].EBRTLockedField = LockedField::TotalDose;
     window_->SetActiveCourse(0);
-    ShowActive();
+    gui::Settle();
     const auto firstLockAfterTheTitle = [&]() -> QString {
         window_->Control<QLineEdit>("CourseTitle")->setFocus();
         for (int press = 0; press < 20; ++press) {
