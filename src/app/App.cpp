@@ -516,10 +516,14 @@ bool App::WindowBEDGraphs_Action(int) {
 
 namespace {
 
+// The dialog runs once the menu that chose it has closed: run from within the menu's own
+// handling, it would leave the menu bar deaf to the next Alt with a menu's letter.
 bool RunOverPlanWindow(AppWindow kind) {
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
     ShowWindow(plan);
-    RunModalWithin(WindowRegistry::Get(kind), plan);
+    QTimer::singleShot(0, plan, [kind, plan] {
+        RunModalWithin(WindowRegistry::Get(kind), plan);
+    });
     return true;
 }
 

@@ -149,7 +149,7 @@ MenuItem* MenuBar::NewItem(MenuItem::Kind kind, const char* name, const char* ca
     item->SetText(QString::fromUtf8(caption));
     item->setVisible(true);
     if (standardKey != QKeySequence::UnknownKey) {
-        item->SetStandardShortcut(standardKey);
+        item->SetStandardShortcut(standardKey, QString::fromLatin1(shortcut ? shortcut : ""));
     } else if (shortcut) {
         item->SetKeyboardShortcut(QString::fromLatin1(shortcut));
     }
@@ -233,7 +233,7 @@ void MenuBar::BuildHelpMenu(const char* firstSeparator, const char* secondSepara
     AddTopMenu("HelpMenu", "&Help");
     AddEntries("HelpMenu", {{"HelpReadMe", "Velquin &Read Me..."},
                             Separator(firstSeparator),
-                            {"HelpLocal", "&Local User Guide...", "", MenuItem::Kind::MenuItem,
+                            {"HelpLocal", "&Local User Guide...", "F1", MenuItem::Kind::MenuItem,
                              QKeySequence::HelpContents},
                             {"HelpInternet", "&Internet User Guide..."},
                             Separator(secondSeparator),

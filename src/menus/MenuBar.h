@@ -104,7 +104,7 @@ protected:
 
     // One entry of a builder's table. shortcut nullptr: none at all (separators, submenus);
     // "": an empty shortcut. A standard key, where given, is the desktop's own key for the
-    // command (Save As, the help contents) in place of shortcut.
+    // command (Save As, the help contents); shortcut then stands in where the desktop has none.
     struct Entry {
         const char* name;
         const char* caption;

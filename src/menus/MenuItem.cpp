@@ -37,10 +37,14 @@ void MenuItem::SetKeyboardShortcut(const QString& keyText) {
     setShortcut(QKeySequence::fromString(keyText, QKeySequence::PortableText));
 }
 
-void MenuItem::SetStandardShortcut(QKeySequence::StandardKey key) {
+void MenuItem::SetStandardShortcut(QKeySequence::StandardKey key, const QString& keyText) {
     const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-    keyboardShortcut = keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::PortableText);
-    setShortcuts(key);
+    if (keys.isEmpty()) {
+        SetKeyboardShortcut(keyText);
+        return;
+    }
+    keyboardShortcut = keys.first().toString(QKeySequence::PortableText);
+    setShortcuts(keys);
 }
 
 void MenuItem::SetHasCheckMark(bool mark) {

@@ -1097,6 +1097,8 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     services.showLocalUserGuide = [&] { ++guides; };
     SetShellServices(services);
     WindowRegistry::SetFactory(AppWindow::Preview, &PreviewWndw::Create);
+    // A page set up already, so that the preview asks for none.
+    gPrinterSetup = PrinterSetup::MakeDefault();
     Values v;
     for (const char* name :
          {"FileNew", "FileOpen", "FileSave", "FileSaveAs", "FilePrint", "FileQuit", "HelpLocal"}) {
@@ -1114,9 +1116,10 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     QWidget* title = Named("CourseTitle");
     title->setFocus();
     gui::Settle();
-    // Where the focus goes, named by what each control shows: its caption or its choice.
+    // Where the focus goes, named by what each control shows, its caption or its choice, or
+    // else by the name a screen reader reads.
     QStringList visited;
-    for (int press = 0; press < 6; ++press) {
+    for (int press = 0; press < 7; ++press) {
         gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
         gui::Settle();
         QWidget* focus = QApplication::focusWidget();
@@ -1125,13 +1128,13 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
         } else if (auto* menu = qobject_cast<QComboBox*>(focus)) {
             visited << menu->currentText();
         } else {
-            visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            visited << (focus ? focus->accessibleName() : QStringLiteral("(none)"));
         }
     }
     v["keys.tab"] = visited.join(QStringLiteral(", "));
     EXPECT_EQ(QApplication::focusWidget(), Named("CourseTDLock"));
     // Shift+Tab walks the same way back.
-    for (int press = 0; press < 6; ++press) {
+    for (int press = 0; press < 7; ++press) {
         gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         gui::Settle();
     }
@@ -1202,8 +1205,10 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
             bool over = false;
             gui::ModalOptions options;
             options.find = [&] { return WindowRegistry::Existing(w.window); };
+            // The dialog opens once the menu has closed, on the next turn of the event loop.
+            options.delayMs = 200;
             QWidget* menu = openMenu(keys);
-            EXPECT_TRUE(gui::AnswerModal([&] { choose(menu, keys); },
+            EXPECT_TRUE(gui::AnswerModal([&] { choose(menu, keys); gui::Settle(); },
                                          [&](QWidget& dialog) { over = escape(dialog); },
                                          options));
             gui::Settle();
@@ -1254,10 +1259,11 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     // The date picker, from the makeup window opened by its keys.
     gui::ModalOptions makeupWindow;
     makeupWindow.find = [] { return WindowRegistry::Existing(AppWindow::Makeup); };
+    makeupWindow.delayMs = 200;
     const QString makeupKeys = menuKeys("WindowMenu", "WindowMakeup");
     QWidget* windowMenu = openMenu(makeupKeys);
     EXPECT_TRUE(gui::AnswerModal(
-        [&] { choose(windowMenu, makeupKeys); },
+        [&] { choose(windowMenu, makeupKeys); gui::Settle(); },
         [&](QWidget& makeup) {
             fromButton(&makeup, "ChooseDateButton");
             escape(makeup);

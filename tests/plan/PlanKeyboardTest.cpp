@@ -10,6 +10,7 @@
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
+#include "preview/PrinterSetup.h"
 #include "settings/PersonsListClass.h"
 #include "state/RegimenClass.h"
 
@@ -142,8 +143,10 @@ TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
     const int td = names.indexOf("CourseTD");
     ASSERT_GE(td, 0);
     EXPECT_LT(names.indexOf("CourseTxDaysPerWkMenu"), td);
-    EXPECT_LT(td, names.indexOf("CourseTDLock"));
-    EXPECT_LT(names.indexOf("CourseTDLock"), names.indexOf("CourseBIDCheckBox"));
+    // The locks are one set, met at the checked one, on the fractions' line after BID.
+    EXPECT_FALSE(names.contains("CourseTDLock"));
+    EXPECT_LT(td, names.indexOf("CourseBIDCheckBox"));
+    EXPECT_LT(names.indexOf("CourseBIDCheckBox"), names.indexOf("CourseNumFLock"));
 }
 
 // Presses Tab (Shift+Tab when backward) from the control with the focus until control has it;
@@ -255,6 +258,8 @@ TEST_F(PlanKeyboardTest, APopupArrowOpensItsListFromTheKeyboard) {
 TEST_F(PlanKeyboardTest, EachWindowButtonOpensItsWindowOnSpaceAndOnEnter) {
     WindowRegistry::Reset();
     InstallAppComponents();
+    // A page set up already, so that the preview asks for none.
+    gPrinterSetup = PrinterSetup::MakeDefault();
     window_ = static_cast<VelquinWndw*>(WindowRegistry::Get(AppWindow::Plan));
     ASSERT_NE(window_, nullptr);
     ShowActive();
