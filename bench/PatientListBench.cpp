@@ -183,14 +183,12 @@ BENCHMARK(BM_PatientListRefreshPostgreSQL)
     ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientListJumpToEndSQLite)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PatientListJumpToEndPostgreSQL)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->Apply([](benchmark::internal::Benchmark* b) { bench::TableSizes(b, {10000, 100000}); })
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::Repeats(3))
     ->ReportAggregatesOnly(true);

@@ -96,6 +96,18 @@ void TellOfUnsavedPlanBroughtBack() {
                 when + ". Save the plan to keep them.");
 }
 
+// Shows window without giving it the keyboard, now or when the window system gets round to
+// showing it.
+void ShowWithoutActivating(QWidget* window) {
+    if (!window) {
+        return;
+    }
+    const bool before = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, before);
+}
+
 bool ShowByKind(AppWindow kind) {
     ShowWindow(WindowRegistry::Get(kind));
     return true;
@@ -216,9 +228,12 @@ void App::Open() {
 
     launch->hide();
 
+    // The plan window is the one the user starts in: the equivalent course window opens beside
+    // it without taking the keyboard, so that neither the window system's late answer to its
+    // showing nor a window manager's rule for new windows leaves it the active one.
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
     ShowWindow(plan);
-    ShowWindow(WindowRegistry::Get(AppWindow::ESC));
+    ShowWithoutActivating(WindowRegistry::Get(AppWindow::ESC));
     ShowWindow(plan);
 
     StartMinuteTimer(this);
@@ -497,6 +512,29 @@ bool App::FileAboutDravik_Action() {
 
 bool App::WindowBEDGraphs_Action(int) {
     return ShowByKind(AppWindow::Plot);
+}
+
+namespace {
+
+// The dialog runs once the menu that chose it has closed: run from within the menu's own
+// handling, it would leave the menu bar deaf to the next Alt with a menu's letter.
+bool RunOverPlanWindow(AppWindow kind) {
+    QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
+    ShowWindow(plan);
+    QTimer::singleShot(0, plan, [kind, plan] {
+        RunModalWithin(WindowRegistry::Get(kind), plan);
+    });
+    return true;
+}
+
+} // namespace
+
+bool App::WindowMakeup_Action(int) {
+    return RunOverPlanWindow(AppWindow::Makeup);
+}
+
+bool App::WindowTolerance_Action(int) {
+    return RunOverPlanWindow(AppWindow::Tolerance);
 }
 
 bool App::FileVelquinHelp_Action() {

@@ -69,7 +69,7 @@ public:
     bool HandleMenuItem(const QString& itemName, int index = 0);
     std::vector<QString> MenuHandlerNames() const;
 
-    // The 18 application menu handlers; each returns true.
+    // The 20 application menu handlers; each returns true.
     bool FileAbout_Action(int index);
     bool FileNew_Action();
     bool FilePreferences_Action(int index);
@@ -83,6 +83,10 @@ public:
     bool FileRVPreferences_Action();
     bool FileAboutDravik_Action();
     bool WindowBEDGraphs_Action(int index);
+    // The makeup and tolerance dialogs, modal over the plan window, whose active course they
+    // work on, as its Makeup... and Normal Tissue Tolerance... buttons open them.
+    bool WindowMakeup_Action(int index);
+    bool WindowTolerance_Action(int index);
     bool FileVelquinHelp_Action();
     bool HelpReadMe_Action(int index);
     bool HelpInternet_Action(int index);

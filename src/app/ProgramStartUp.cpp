@@ -248,6 +248,8 @@ void AddAppMenuHandlers(App& app) {
     app.AddMenuHandler("FileRVPreferences", [a](int) { return a->FileRVPreferences_Action(); });
     app.AddMenuHandler("FileAboutDravik", [a](int) { return a->FileAboutDravik_Action(); });
     app.AddMenuHandler("WindowBEDGraphs", [a](int i) { return a->WindowBEDGraphs_Action(i); });
+    app.AddMenuHandler("WindowMakeup", [a](int i) { return a->WindowMakeup_Action(i); });
+    app.AddMenuHandler("WindowTolerance", [a](int i) { return a->WindowTolerance_Action(i); });
     app.AddMenuHandler("FileVelquinHelp", [a](int) { return a->FileVelquinHelp_Action(); });
     app.AddMenuHandler("HelpReadMe", [a](int i) { return a->HelpReadMe_Action(i); });
     app.AddMenuHandler("HelpInternet", [a](int i) { return a->HelpInternet_Action(i); });

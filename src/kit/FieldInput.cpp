@@ -55,6 +55,14 @@ bool IsComboKey(const QKeyEvent& key) {
     }
 }
 
+// Return or Enter, alone, on an enabled button that is not a check box or a radio button.
+bool PressesOnEnter(const QWidget* control, const QKeyEvent& key) {
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    return button && !button->isCheckable() && button->isEnabled() && !key.isAutoRepeat() &&
+           (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           !(key.modifiers() & ~Qt::KeypadModifier);
+}
+
 bool IsArrowKey(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
@@ -372,6 +380,14 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
             const bool refused = wiring.keyDown(*key);
             ClearFlagsAfterInput(control);
             return refused;
+        }
+        if (PressesOnEnter(control, *key)) {
+            // Enter on a command button clicks it, as Space does.
+            if (!wiring.mouseDown || !wiring.mouseDown(-1, -1)) {
+                static_cast<QAbstractButton*>(control)->click();
+            }
+            ClearFlagsAfterInput(control);
+            return true;
         }
         if (!wiring.mouseDown || key->isAutoRepeat()) {
             break;

@@ -13,7 +13,8 @@
 //   write is never taken as an edit.
 // - A flag never outlives its input: once the events of a press, a key or a popup list are
 //   handled, the flags of that control are cleared on the next turn of the event loop.
-// - The keyboard is input as much as the mouse: Space on a button, the arrow keys in a radio set
+// - The keyboard is input as much as the mouse: Space or Enter on a button (Enter clicks a
+//   command button wherever it stands, not only a dialog's default), the arrow keys in a radio set
 //   (the neighbour selected acts as if clicked) and the keys that open or step a popup menu run
 //   the control's MouseDown handler.
 // - Numeric fields (NumericField) refuse a key, a paste or a drop that holds a character their

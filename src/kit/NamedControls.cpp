@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -317,6 +318,56 @@ void NameByLabels(QWidget* root) {
     }
 }
 
+namespace {
+
+// The buttons that one check of button unchecks, button among them.
+QList<QAbstractButton*> SetOf(QAbstractButton* button) {
+    if (QButtonGroup* group = button->group()) {
+        return group->exclusive() ? group->buttons() : QList<QAbstractButton*>{button};
+    }
+    QList<QAbstractButton*> set;
+    if (!button->autoExclusive() || !button->parentWidget()) {
+        return {button};
+    }
+    for (QObject* object : button->parentWidget()->children()) {
+        auto* other = qobject_cast<QRadioButton*>(object);
+        if (other && other->autoExclusive() && !other->group()) {
+            set.append(other);
+        }
+    }
+    return set;
+}
+
+void StopAtChecked(QAbstractButton* checked) {
+    for (QAbstractButton* button : SetOf(checked)) {
+        const Qt::FocusPolicy policy = button->focusPolicy();
+        button->setFocusPolicy(button == checked ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                 : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
+}
+
+} // namespace
+
+void TabToCheckedRadioButtons(QWidget* root) {
+    if (!root) {
+        return;
+    }
+    for (QRadioButton* button : root->findChildren<QRadioButton*>()) {
+        if (button->property("velquinTabToChecked").toBool()) {
+            continue;
+        }
+        button->setProperty("velquinTabToChecked", true);
+        QObject::connect(button, &QAbstractButton::toggled, button, [button](bool on) {
+            if (on) {
+                StopAtChecked(button);
+            }
+        });
+        if (button->isChecked()) {
+            StopAtChecked(button);
+        }
+    }
+}
+
 void ChainInReadingOrder(QWidget* root) {
     const std::vector<QWidget*> stops = ReadingOrder(root);
     for (QWidget* stop : stops) {
@@ -456,6 +507,7 @@ void NamedControls::BuildControls(QWidget* content, std::span<const controls::Ro
         Register(control);
     }
     controls::ChainInReadingOrder(content);
+    controls::TabToCheckedRadioButtons(content);
     controls::NameByLabels(content);
 }
 

@@ -81,6 +81,12 @@ void ChainInReadingOrder(QWidget* root);
 // The controls ChainInReadingOrder chains, in that order.
 std::vector<QWidget*> ReadingOrder(QWidget* root);
 
+// Makes the checked button of each set of radio buttons under root (the auto-exclusive buttons
+// of one parent, or a button group) the set's one Tab stop, now and whenever the user or the
+// program checks another; the arrow keys move within the set. In a set with no button checked
+// the stop is the button that last had the focus, as the toolkit has it.
+void TabToCheckedRadioButtons(QWidget* root);
+
 // Gives every input control under root that has no name of its own for screen readers (a text
 // field, popup menu, list, or a button without a caption) its label as buddy: the nearest label
 // of its parent to its left on its line, else the one just above it. A label that already has a
@@ -114,7 +120,8 @@ public:
 protected:
     // Makes every row's control in table order under content (a row's parent row must come
     // before it), names it, places it, gives it its caption, tooltip and font, and registers it.
-    // Labels show their text as plain text; push buttons are never default buttons. Throws
+    // Labels show their text as plain text; push buttons are never default buttons; Tab reaches
+    // a set of radio buttons at its checked button (controls::TabToCheckedRadioButtons). Throws
     // std::logic_error for a duplicate name, an unknown parent or a Custom row without a factory.
     void BuildControls(QWidget* content, std::span<const controls::Row> rows,
                        const Factory& custom = {});

@@ -2,9 +2,9 @@
 
 namespace {
 
-const StandardMenuBar::Items kItems = {"Print...",
+const StandardMenuBar::Items kItems = {"&Print...",
                                        {"UntitledSeparator", "UntitledSeparator0"},
-                                       "Clear",
+                                       "C&lear",
                                        {},
                                        {"UntitledSeparator2", "UntitledSeparator1"}};
 

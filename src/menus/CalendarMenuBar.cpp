@@ -10,14 +10,14 @@ CalendarMenuBar& CalendarMenuBar::Instance() {
 void CalendarMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FileOpenHolidays", "Open Holidays..."},
-                            {"FileSaveHolidays", "Save Holidays..."},
+    AddEntries("FileMenu", {{"FileOpenHolidays", "&Open Holidays..."},
+                            {"FileSaveHolidays", "&Save Holidays..."},
                             Separator("UntitledSeparator0"),
-                            {"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
-                            {"FilePrint", "Print Calendar...", "Ctrl+P"},
+                            {"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
+                            {"FilePrint", "&Print Calendar...", "Ctrl+P"},
                             Separator("UntitledSeparator"),
-                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator1"),
                             {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
@@ -51,5 +51,5 @@ void CalendarMenuBar::UpdateOpenHolidaysCaption(const std::string& holidaySet) {
     // The set's name comes from a file name: an ampersand in it is shown, not an access key.
     QString name = QString::fromStdString(holidaySet);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
-    open->SetText(QStringLiteral("Open Holidays '") + name + QStringLiteral(".txt' ..."));
+    open->SetText(QStringLiteral("&Open Holidays '") + name + QStringLiteral(".txt' ..."));
 }

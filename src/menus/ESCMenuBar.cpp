@@ -4,10 +4,10 @@ namespace {
 
 const StandardMenuBar::Entry kEditAfterClear[] = {
     {"UntitledSeparator0", "-", nullptr},
-    {"EditCopyCourse", "Copy ESC", "Ctrl+Shift+C"},
+    {"EditCopyCourse", "Copy &ESC", "Ctrl+Shift+C"},
 };
 
-const StandardMenuBar::Items kItems = {"Print ESC Results...",
+const StandardMenuBar::Items kItems = {"&Print ESC Results...",
                                        {"UntitledSeparator1", "UntitledSeparator"},
                                        "&Delete",
                                        kEditAfterClear,

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -133,7 +134,8 @@ void MenuBar::AddMenu(MenuItem* parent, MenuItem* item) {
 }
 
 MenuItem* MenuBar::NewItem(MenuItem::Kind kind, const char* name, const char* caption,
-                           const char* shortcut, MenuItem* parent) {
+                           const char* shortcut, MenuItem* parent,
+                           QKeySequence::StandardKey standardKey) {
     auto* item = new MenuItem(kind);
     item->setObjectName(QString::fromLatin1(name));
     item->SetAutoEnable(true);
@@ -146,7 +148,9 @@ MenuItem* MenuBar::NewItem(MenuItem::Kind kind, const char* name, const char* ca
     }
     item->SetText(QString::fromUtf8(caption));
     item->setVisible(true);
-    if (shortcut) {
+    if (standardKey != QKeySequence::UnknownKey) {
+        item->SetStandardShortcut(standardKey, QString::fromLatin1(shortcut ? shortcut : ""));
+    } else if (shortcut) {
         item->SetKeyboardShortcut(QString::fromLatin1(shortcut));
     }
     return item;
@@ -167,7 +171,8 @@ MenuItem* MenuBar::AddEntry(const char* menuName, const Entry& entry, const char
     if (!parent) {
         throw std::logic_error(std::string("menu bar has no menu ") + menuName);
     }
-    MenuItem* item = NewItem(entry.kind, entry.name, entry.caption, entry.shortcut, parent);
+    MenuItem* item =
+        NewItem(entry.kind, entry.name, entry.caption, entry.shortcut, parent, entry.standardKey);
     AddMenu(parent, item);
     return item;
 }
@@ -196,22 +201,28 @@ void MenuBar::BuildWindowMenu() {
     struct WindowEntry {
         const char* name;
         const char* caption;
-        const QPixmap* (*picture)();
+        const QPixmap* (*picture)(); // nullptr: no picture, as for a separator
     };
+    // The six main windows, then the two dialogs that work on the plan window's active course.
     static constexpr WindowEntry kEntries[] = {
-        {"WindowVelquin", "Velquin", &Pictures::VelquinIcon16x16},
-        {"WindowESCCalculator", "ESC Calculator", &Pictures::CalculatorIcon16x16},
-        {"WindowCourseCalendar", "Course Calendar", &Pictures::ICalLogo16x16},
-        {"WindowPatientDatabase", "Patient Database", &Pictures::DatabaseIcon16x16},
-        {"WindowDocumentPreview", "Document Preview", &Pictures::PageIcon16x16},
-        {"WindowBEDGraphs", "BED Graphs", &Pictures::PlotIcon16x16},
+        {"WindowVelquin", "&Velquin", &Pictures::VelquinIcon16x16},
+        {"WindowESCCalculator", "&ESC Calculator", &Pictures::CalculatorIcon16x16},
+        {"WindowCourseCalendar", "Course &Calendar", &Pictures::ICalLogo16x16},
+        {"WindowPatientDatabase", "Patient &Database", &Pictures::DatabaseIcon16x16},
+        {"WindowDocumentPreview", "Document &Preview", &Pictures::PageIcon16x16},
+        {"WindowBEDGraphs", "BED &Graphs", &Pictures::PlotIcon16x16},
+        {"UntitledSeparator7", "-", nullptr},
+        {"WindowMakeup", "&Makeup...", &Pictures::CalculatorIcon16x16},
+        {"WindowTolerance", "Normal Tissue &Tolerance...", nullptr},
     };
-    AddTopMenu("WindowMenu", "Window");
+    AddTopMenu("WindowMenu", "&Window");
     MenuItem* menu = Child(QStringLiteral("WindowMenu"));
     for (const WindowEntry& entry : kEntries) {
-        MenuItem* item = NewItem(MenuItem::Kind::MenuItem, entry.name, entry.caption, "", menu);
+        const bool separator = std::string_view(entry.caption) == "-";
+        MenuItem* item = NewItem(MenuItem::Kind::MenuItem, entry.name, entry.caption,
+                                 separator ? nullptr : "", menu);
         // A missing picture leaves the item without an icon; the accessor tries again next time.
-        if (const QPixmap* picture = entry.picture()) {
+        if (const QPixmap* picture = entry.picture ? entry.picture() : nullptr) {
             item->setIcon(QIcon(*picture));
         }
         AddMenu(menu, item);
@@ -219,22 +230,23 @@ void MenuBar::BuildWindowMenu() {
 }
 
 void MenuBar::BuildHelpMenu(const char* firstSeparator, const char* secondSeparator) {
-    AddTopMenu("HelpMenu", "Help");
-    AddEntries("HelpMenu", {{"HelpReadMe", "Velquin Read Me..."},
+    AddTopMenu("HelpMenu", "&Help");
+    AddEntries("HelpMenu", {{"HelpReadMe", "Velquin &Read Me..."},
                             Separator(firstSeparator),
-                            {"HelpLocal", "Local User Guide..."},
-                            {"HelpInternet", "Internet User Guide..."},
+                            {"HelpLocal", "&Local User Guide...", "F1", MenuItem::Kind::MenuItem,
+                             QKeySequence::HelpContents},
+                            {"HelpInternet", "&Internet User Guide..."},
                             Separator(secondSeparator),
-                            {"HelpUpdates", "Check For Updates..."}});
+                            {"HelpUpdates", "&Check For Updates..."}});
 }
 
 void MenuBar::BuildFontMenu() {
-    AddTopMenu("FontMenu", "Font");
+    AddTopMenu("FontMenu", "F&ont");
     AddEntry("FontMenu", {kFontArray, "FontName"})->SetIndex(0);
 }
 
 void MenuBar::BuildSizeMenu() {
-    AddTopMenu("SizeMenu", "Size");
+    AddTopMenu("SizeMenu", "&Size");
     AddEntry("SizeMenu", {kSizeArray, "FontSize"})->SetIndex(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "menus/MenuItem.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -102,12 +103,14 @@ protected:
     void SetNumbersItems(bool on) { numbersItems = on; }
 
     // One entry of a builder's table. shortcut nullptr: none at all (separators, submenus);
-    // "": an empty shortcut.
+    // "": an empty shortcut. A standard key, where given, is the desktop's own key for the
+    // command (Save As, the help contents); shortcut then stands in where the desktop has none.
     struct Entry {
         const char* name;
         const char* caption;
         const char* shortcut = "";
         MenuItem::Kind kind = MenuItem::Kind::MenuItem;
+        QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
     };
     static Entry Separator(const char* name) { return {name, "-", nullptr}; }
 
@@ -147,7 +150,8 @@ private:
     };
 
     MenuItem* NewItem(MenuItem::Kind kind, const char* name, const char* caption,
-                      const char* shortcut, MenuItem* parent);
+                      const char* shortcut, MenuItem* parent,
+                      QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey);
     void Choose(MenuItem* item);
     QWidget* FrontWindow() const;
     void FillMenu(QMenu* menu, MenuItem* item, QWidget* window);

@@ -37,6 +37,16 @@ void MenuItem::SetKeyboardShortcut(const QString& keyText) {
     setShortcut(QKeySequence::fromString(keyText, QKeySequence::PortableText));
 }
 
+void MenuItem::SetStandardShortcut(QKeySequence::StandardKey key, const QString& keyText) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty()) {
+        SetKeyboardShortcut(keyText);
+        return;
+    }
+    keyboardShortcut = keys.first().toString(QKeySequence::PortableText);
+    setShortcuts(keys);
+}
+
 void MenuItem::SetHasCheckMark(bool mark) {
     // Only a marked item is checkable, so unmarked items show no empty check box.
     if (mark) {

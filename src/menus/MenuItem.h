@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     // Empty text: no shortcut. Unset (std::nullopt) for separators and submenus.
     std::optional<QString> KeyboardShortcut() const { return keyboardShortcut; }
     void SetKeyboardShortcut(const QString& keyText);
+    // The desktop's own keys for a standard command, or keyText where the desktop has none for
+    // it; KeyboardShortcut then names the first.
+    void SetStandardShortcut(QKeySequence::StandardKey key, const QString& keyText);
 
     bool HasCheckMark() const { return isChecked(); }
     void SetHasCheckMark(bool mark);

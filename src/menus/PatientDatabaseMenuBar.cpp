@@ -21,11 +21,11 @@ PatientDatabaseMenuBar& PatientDatabaseMenuBar::Instance() {
 void PatientDatabaseMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
-                            {"FilePrint", "Print Database Query...", "Ctrl+P"},
+    AddEntries("FileMenu", {{"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
+                            {"FilePrint", "&Print Database Query...", "Ctrl+P"},
                             Separator("UntitledSeparator"),
-                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator0"),
                             {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
@@ -35,18 +35,18 @@ void PatientDatabaseMenuBar::Untitled1() {
 }
 
 void PatientDatabaseMenuBar::Untitled2() {
-    AddTopMenu("EmailMenu", "Email");
-    AddEntries("EmailMenu", {{"EmailSendToDoctor", "Send to Doctor"},
-                             {"EmailSendtoResident", "Send to Resident"},
-                             {"EmailSendtoPlanner", "Send to Planner"},
-                             {"EmailSendDailyNow", "Send Next Scheduled Mail Now"}});
+    AddTopMenu("EmailMenu", "E&mail");
+    AddEntries("EmailMenu", {{"EmailSendToDoctor", "Send to &Doctor"},
+                             {"EmailSendtoResident", "Send to &Resident"},
+                             {"EmailSendtoPlanner", "Send to &Planner"},
+                             {"EmailSendDailyNow", "Send &Next Scheduled Mail Now"}});
 }
 
 void PatientDatabaseMenuBar::Untitled3() {
-    AddTopMenu("OptionsMenu", "Options");
-    AddEntry("OptionsMenu", {"Options2WeekOutlook", "2 Week Outlook", nullptr})->SetOpensMenu(true);
-    AddEntry("OptionsMenu", {"WeekOutlookAutomatic", "Automatic"}, "Options2WeekOutlook");
-    AddEntry("OptionsMenu", {"WeekOutlookManual", "Manual"}, "Options2WeekOutlook");
+    AddTopMenu("OptionsMenu", "&Options");
+    AddEntry("OptionsMenu", {"Options2WeekOutlook", "&2 Week Outlook", nullptr})->SetOpensMenu(true);
+    AddEntry("OptionsMenu", {"WeekOutlookAutomatic", "&Automatic"}, "Options2WeekOutlook");
+    AddEntry("OptionsMenu", {"WeekOutlookManual", "&Manual"}, "Options2WeekOutlook");
 }
 
 void PatientDatabaseMenuBar::Untitled4() {
@@ -89,15 +89,15 @@ void PatientDatabaseMenuBar::UpdateEmailItems(const StaffChoice& doctor,
                                               const StaffChoice& planner) {
     struct Filter {
         const char* item;
-        const char* role;
+        const char* role;     // with the access key of the item's caption as built
         const char* everyone;
         const PersonsListClass& list;
         const StaffChoice& choice;
     };
     const Filter filters[] = {
-        {"EmailSendToDoctor", "Doctor", "All Doctors", gDoctors, doctor},
-        {"EmailSendtoResident", "Resident", "All Residents", gResidents, resident},
-        {"EmailSendtoPlanner", "Planner", "All Planners", gPlanners, planner},
+        {"EmailSendToDoctor", "&Doctor", "All &Doctors", gDoctors, doctor},
+        {"EmailSendtoResident", "&Resident", "All &Residents", gResidents, resident},
+        {"EmailSendtoPlanner", "&Planner", "All &Planners", gPlanners, planner},
     };
     for (const Filter& filter : filters) {
         MenuItem* item = Item(QLatin1String(filter.item));

@@ -10,11 +10,11 @@ PlotMenuBar& PlotMenuBar::Instance() {
 void PlotMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
-                            {"FilePrint", "Print...", "Ctrl+P"},
+    AddEntries("FileMenu", {{"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
+                            {"FilePrint", "&Print...", "Ctrl+P"},
                             Separator("UntitledSeparator"),
-                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
                             Separator("UntitledSeparator0"),
                             {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }

@@ -2,7 +2,7 @@
 
 namespace {
 
-const StandardMenuBar::Items kItems = {"Print...",
+const StandardMenuBar::Items kItems = {"&Print...",
                                        {"UntitledSeparator", "UntitledSeparator0"},
                                        "&Delete",
                                        {},
@@ -23,11 +23,11 @@ void PreviewMenuBar::UpdatePrintCaption(int previewSource) {
     if (!print) {
         return;
     }
-    static const char* const kCaptions[] = {"Print Velquin...", "Print ESC Results...",
-                                            "Print Calendar...", "Print Database Query..."};
+    static const char* const kCaptions[] = {"&Print Velquin...", "&Print ESC Results...",
+                                            "&Print Calendar...", "&Print Database Query..."};
     if (previewSource >= 0 && previewSource < 4) {
         print->SetText(QString::fromLatin1(kCaptions[previewSource]));
     } else {
-        print->SetText(QStringLiteral("Print..."));
+        print->SetText(QStringLiteral("&Print..."));
     }
 }

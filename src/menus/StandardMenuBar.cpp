@@ -3,11 +3,11 @@
 void StandardMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
+    AddEntries("FileMenu", {{"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
                             {"FilePrint", items_.printCaption, "Ctrl+P"},
                             Separator(items_.fileSeparators[0]),
-                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
                             Separator(items_.fileSeparators[1]),
                             {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }

@@ -10,31 +10,32 @@ VelquinMenuBar& VelquinMenuBar::Instance() {
 void VelquinMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FileNew", "New", "Ctrl+N"},
+    AddEntries("FileMenu", {{"FileNew", "&New", "Ctrl+N"},
                             Separator("UntitledSeparator2"),
-                            {"FileOpen", "Open...", "Ctrl+O"},
+                            {"FileOpen", "&Open...", "Ctrl+O"},
                             Separator("UntitledSeparator1"),
-                            {"FileSave", "Save", "Ctrl+S"},
-                            {"FileSaveAs", "Save as..."},
+                            {"FileSave", "&Save", "Ctrl+S"},
+                            {"FileSaveAs", "Save &As...", "Ctrl+Shift+S", Kind::MenuItem,
+                             QKeySequence::SaveAs},
                             Separator("UntitledSeparator0"),
-                            {"FileExport", "Export..."},
+                            {"FileExport", "&Export..."},
                             Separator("UntitledSeparator"),
-                            {"FilePageSetup", "Page Setup...", "Ctrl+Shift+P"},
-                            {"FilePrint", "Print Velquin...", "Ctrl+P"},
+                            {"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
+                            {"FilePrint", "&Print Velquin...", "Ctrl+P"},
                             Separator("UntitledSeparator3"),
-                            {"FileAbout", "About Velquin...", "", Kind::AppleMenuItem},
-                            {"FileAboutDravik", "About Dravik...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin Preferences...", "", Kind::PrefsMenuItem},
+                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
+                            {"FileAboutDravik", "About &Dravik...", "", Kind::AppleMenuItem},
+                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
                             {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
 }
 
 void VelquinMenuBar::Untitled1() {
-    BuildStandardEditMenu("Clear");
+    BuildStandardEditMenu("C&lear");
     AddEntries("EditMenu", {Separator("UntitledSeparator4"),
-                            {"EditCutCourse", "Cut Course", "Ctrl+Shift+X"},
-                            {"EditCopyCourse", "Copy Course", "Ctrl+Shift+C"},
-                            {"EditPasteCourse", "Paste Course", "Ctrl+Shift+V"},
-                            {"EditClearCourse", "Clear Course", ""}});
+                            {"EditCutCourse", "Cut C&ourse", "Ctrl+Shift+X"},
+                            {"EditCopyCourse", "Cop&y Course", "Ctrl+Shift+C"},
+                            {"EditPasteCourse", "Pa&ste Course", "Ctrl+Shift+V"},
+                            {"EditClearCourse", "Clea&r Course", ""}});
 }
 
 void VelquinMenuBar::Untitled2() {
@@ -46,17 +47,18 @@ void VelquinMenuBar::Untitled3() {
 }
 
 void VelquinMenuBar::UpdateCourseItems(int courseIndex, bool clipboardFull) {
-    const QString label = QStringLiteral("Course #") + QString::number(courseIndex + 1);
+    const QString number = QStringLiteral(" #") + QString::number(courseIndex + 1);
+    // Each keeps the access key of its caption as built.
     static const struct {
         const char* name;
-        const char* verb;
-    } kItems[] = {{"EditCutCourse", "Cut "},
-                  {"EditCopyCourse", "Copy "},
-                  {"EditPasteCourse", "Paste "},
-                  {"EditClearCourse", "Clear "}};
+        const char* caption;
+    } kItems[] = {{"EditCutCourse", "Cut C&ourse"},
+                  {"EditCopyCourse", "Cop&y Course"},
+                  {"EditPasteCourse", "Pa&ste Course"},
+                  {"EditClearCourse", "Clea&r Course"}};
     for (const auto& entry : kItems) {
         if (MenuItem* item = Item(QLatin1String(entry.name))) {
-            item->SetText(QLatin1String(entry.verb) + label);
+            item->SetText(QLatin1String(entry.caption) + number);
         }
     }
     if (MenuItem* paste = Item(QStringLiteral("EditPasteCourse"))) {

@@ -238,8 +238,7 @@ template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(
 
 void VelquinWndw::WireBevelButton(const char* name, void (VelquinWndw::*action)(QToolButton*)) {
     auto* button = Get<QToolButton>(name);
-    input_.Connect(button, &QToolButton::clicked, "Action",
-                   [this, button, action] { (this->*action)(button); });
+    input_.Button(button, nullptr, {}, [this, button, action] { (this->*action)(button); });
 }
 
 void VelquinWndw::WirePopupMenu(const char* name, bool& flag,

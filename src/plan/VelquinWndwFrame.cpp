@@ -133,8 +133,8 @@ QTextEdit* MakeTextArea(QWidget* parent) {
     return area;
 }
 
-// A button with a picture beside its caption (or its caption alone), which takes no keyboard
-// focus.
+// A button with a picture beside its caption (or its caption alone). It is a Tab stop, acting on
+// Space and Enter; a click leaves the focus where it was.
 QToolButton* MakeBevelButton(const controls::Row& row, QWidget* parent) {
     auto* button = new QToolButton(parent);
     const QString picture = PictureOf(row.name);
@@ -145,7 +145,7 @@ QToolButton* MakeBevelButton(const controls::Row& row, QWidget* parent) {
     button->setText(QString::fromUtf8(row.text));
     button->setToolButtonStyle(picture.isEmpty() ? Qt::ToolButtonTextOnly
                                                  : Qt::ToolButtonTextBesideIcon);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoRaise(false);
     return button;
 }
@@ -233,6 +233,12 @@ void VelquinWndw::NameInputControls() {
         {"CourseListBox", "Courses"},
         {"TotalsListBox", "Totals"},
         {"InclText", "Course inclusion"},
+        {"PatientPopupArrow", "Choose a recent patient"},
+        {"PatientSitePopup", "Choose a treatment site"},
+        {"DoctorPopupArrow", "Choose a doctor"},
+        {"ResidentPopupArrow", "Choose a resident"},
+        {"UserPopupArrow", "Choose a planner"},
+        {"CourseTitlePopupArrow", "Choose a course title"},
     };
     // The table's build named the controls by their labels before the controls above had names
     // of their own; that naming is undone and made again once they have them, so that no label

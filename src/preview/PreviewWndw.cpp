@@ -79,15 +79,15 @@ QAction* FindAction(const QList<QAction*>& actions, const QString& name) {
 QString PrintCaption(int32_t kind) {
     switch (kind) {
     case kDocumentPlanReport:
-        return QStringLiteral("Print Velquin Plan...");
+        return QStringLiteral("&Print Velquin Plan...");
     case kDocumentEquivalentCourse:
-        return QStringLiteral("Print ESC Results...");
+        return QStringLiteral("&Print ESC Results...");
     case kDocumentCalendar:
-        return QStringLiteral("Print Calendar...");
+        return QStringLiteral("&Print Calendar...");
     case kDocumentPatientDatabase:
-        return QStringLiteral("Print Database Query...");
+        return QStringLiteral("&Print Database Query...");
     default:
-        return QStringLiteral("Print...");
+        return QStringLiteral("&Print...");
     }
 }
 

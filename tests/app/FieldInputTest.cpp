@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,57 @@ TEST_F(FieldInputTest, KeyboardMouseAndPasteAreTheUsersInput) {
     EXPECT_EQ(menuEdits_, 1);
     gui::Settle();
     EXPECT_FALSE(AnyFlag());
+}
+
+// Enter and Space click a command button, a push button and a tool button alike, each once, as
+// the user's input; Enter leaves a check box as it was, and a disabled button does nothing.
+TEST_F(FieldInputTest, EnterAndSpaceClickACommandButton) {
+    auto* push = new QPushButton(QStringLiteral("Go"), window_.get());
+    auto* tool = new QToolButton(window_.get());
+    tool->setText(QStringLiteral("Open"));
+    tool->setFocusPolicy(Qt::TabFocus);
+    bool pushDirty = false;
+    int pushClicks = 0;
+    int toolClicks = 0;
+    input_->Button(push, &pushDirty, FieldInput::Marks(pushDirty),
+                   [&] { pushClicks += pushDirty ? 1 : 100; });
+    input_->Button(tool, nullptr, {}, [&] { ++toolClicks; });
+    push->show();
+    tool->show();
+    window_->activateWindow();
+    ASSERT_TRUE(gui::WaitActive(window_.get()));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, {}}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, {}}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        pushClicks = toolClicks = 0;
+        push->setFocus();
+        gui::KeyClick(push, k.key, k.modifiers);
+        gui::Settle();
+        EXPECT_EQ(pushClicks, 1) << "once, with the flag of the user's input set";
+        tool->setFocus();
+        gui::KeyClick(tool, k.key, k.modifiers);
+        gui::Settle();
+        EXPECT_EQ(toolClicks, 1);
+        EXPECT_FALSE(pushDirty);
+    }
+    // Ctrl+Return is not the button's.
+    push->setFocus();
+    pushClicks = 0;
+    gui::KeyClick(push, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pushClicks, 0);
+    push->setEnabled(false);
+    gui::KeyClick(push, Qt::Key_Return);
+    EXPECT_EQ(pushClicks, 0);
+
+    box_->setFocus();
+    const bool checked = box_->isChecked();
+    gui::KeyClick(box_, Qt::Key_Return);
+    gui::Settle();
+    EXPECT_EQ(box_->isChecked(), checked);
+    EXPECT_EQ(boxEdits_, 0);
 }
 
 TEST_F(FieldInputTest, AFlagNeverOutlivesItsInput) {

@@ -54,7 +54,7 @@ protected:
     std::map<AppWindow, QWidget*> made;
 };
 
-TEST_F(MenuCommands, EighteenHandlersAreRegisteredInOrderAndEachReturnsTrue) {
+TEST_F(MenuCommands, TwentyHandlersAreRegisteredInOrderAndEachReturnsTrue) {
     const std::vector<QString> expected = {"FileAbout",
                                            "FileNew",
                                            "FilePreferences",
@@ -68,6 +68,8 @@ TEST_F(MenuCommands, EighteenHandlersAreRegisteredInOrderAndEachReturnsTrue) {
                                            "FileRVPreferences",
                                            "FileAboutDravik",
                                            "WindowBEDGraphs",
+                                           "WindowMakeup",
+                                           "WindowTolerance",
                                            "FileVelquinHelp",
                                            "HelpReadMe",
                                            "HelpInternet",

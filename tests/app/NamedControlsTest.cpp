@@ -10,16 +10,17 @@
 #include "kit/WindowFonts.h"
 
 #include <QAccessible>
-#include <QListWidget>
-#include <QToolButton>
-
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,45 @@ TEST(NamedControlsTest, ARowsFontIsOfItsFamilyAndAWrappedLabelStartsAtTheTop) {
     auto* wrapped = window.Control<QLabel>("Wrapped");
     EXPECT_TRUE(wrapped->wordWrap());
     EXPECT_EQ(wrapped->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+}
+
+// Tab reaches a set of radio buttons at its checked button, whoever checked it, and then leaves
+// the set; in a set with none checked the stop is the button Tab first came to.
+TEST(NamedControlsTest, TabReachesARadioSetAtItsCheckedButton) {
+    constexpr std::array<Row, 5> rows{{
+        {.name = "Before", .kind = Kind::TextField, .left = 10, .top = 10, .width = 80, .height = 20},
+        {.name = "One", .kind = Kind::RadioButton, .left = 10, .top = 40, .width = 60, .height = 20,
+         .text = "One"},
+        {.name = "Two", .kind = Kind::RadioButton, .left = 80, .top = 40, .width = 60, .height = 20,
+         .text = "Two"},
+        {.name = "Three", .kind = Kind::RadioButton, .left = 150, .top = 40, .width = 60,
+         .height = 20, .text = "Three"},
+        {.name = "After", .kind = Kind::TextField, .left = 10, .top = 70, .width = 80, .height = 20},
+    }};
+    TinyWindow window;
+    window.BuildControls(&window, rows);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(gui::WaitActive(&window));
+    const auto walk = [&] {
+        window.Control<QWidget>("Before")->setFocus();
+        QStringList names;
+        for (int press = 0; press < 6; ++press) {
+            gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(walk(), "One After Before One After Before");
+    // Checked by the program, then by the user's arrow key from the checked one.
+    window.Control<QRadioButton>("Three")->setChecked(true);
+    EXPECT_EQ(walk(), "Three After Before Three After Before");
+    window.Control<QRadioButton>("Two")->setChecked(true);
+    EXPECT_EQ(walk(), "Two After Before Two After Before");
+    window.Control<QWidget>("Two")->setFocus();
+    gui::KeyClick(window.Control<QWidget>("Two"), Qt::Key_Left);
+    ASSERT_TRUE(window.Control<QRadioButton>("One")->isChecked());
+    EXPECT_EQ(walk(), "One After Before One After Before");
 }
 
 TEST(NamedControlsTest, AFaultyTableIsRefusedByName) {

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 
+#include "app/AppComponents.h"
 #include "app/ProgramStartUp.h"
+#include "GuiInput.h"
 #include "hub/RefreshOperations.h"
 #include "kit/ModelValues.h"
 #include "settings/WindowsStateClass.h"
@@ -108,6 +110,33 @@ TEST_F(StartUp, FirstRunCreatesSettingsAndDatabaseAndEndsWithThePlanWindowInFron
     ASSERT_NE(esc, nullptr);
     EXPECT_TRUE(esc->isVisible());
     EXPECT_TRUE(app->StartUpDone());
+}
+
+// With the program's own windows: once start-up is over and the window system has shown both
+// windows, the plan window is the active one and holds the focus, the equivalent course window
+// open beside it.
+TEST_F(StartUp, FirstRunLeavesThePlanWindowActiveWithTheFocusInIt) {
+    InstallShippedData();
+    InstallAppComponents();
+    RunStartUp();
+    QWidget* planWindow = WindowRegistry::Existing(AppWindow::Plan);
+    QWidget* escWindow = WindowRegistry::Existing(AppWindow::ESC);
+    ASSERT_NE(planWindow, nullptr);
+    ASSERT_NE(escWindow, nullptr);
+    EXPECT_TRUE(gui::WaitExposed(planWindow));
+    EXPECT_TRUE(gui::WaitExposed(escWindow));
+    // Whatever the window system still has to say about the two windows.
+    gui::Wait(500);
+    gui::Settle();
+    EXPECT_TRUE(escWindow->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), planWindow)
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                         : std::string("no window"))
+        << " is active";
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), planWindow) << focus->objectName().toStdString();
+    WindowRegistry::Reset();
 }
 
 TEST_F(StartUp, WarmRunFindsItsFilesAndDatabase) {

@@ -501,7 +501,7 @@ TEST_F(CalendarPanelTest, TheOpenHolidaysItemNamesTheSetInUse) {
     MenuItem* file = CalendarMenuBar::Instance().Child(QStringLiteral("FileMenu"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Child(QStringLiteral("FileOpenHolidays"))->Text(),
-              "Open Holidays 'USA.txt' ...");
+              "&Open Holidays 'USA.txt' ...");
 }
 
 } // namespace

@@ -571,14 +571,14 @@ TEST_F(DatabaseWindowTest, EmailMenuCaptionsFollowTheFilters) {
         const char* doctor;
         const char* caption;
         bool enabled;
-    } cases[] = {{true, "All Doctors", "Send to All Doctors", true},
-                 {false, "Ames", "Send to Doctor Ames", true},
+    } cases[] = {{true, "All Doctors", "Send to All &Doctors", true},
+                 {false, "Ames", "Send to &Doctor Ames", true},
                  // Letter case does not matter for a person.
-                 {false, "AMES", "Send to Doctor AMES", true},
-                 {false, "Baker", "Doctor Baker does not want email", false},
-                 {false, "Nobody", "Doctor Nobody does not want email", false},
+                 {false, "AMES", "Send to &Doctor AMES", true},
+                 {false, "Baker", "&Doctor Baker does not want email", false},
+                 {false, "Nobody", "&Doctor Nobody does not want email", false},
                  // Everyone is a flag: the text alone is a person's name.
-                 {false, "All Doctors", "Doctor All Doctors does not want email", false}};
+                 {false, "All Doctors", "&Doctor All Doctors does not want email", false}};
     for (const auto& c : cases) {
         window->doctorAll = c.everyone;
         window->doctorName = c.doctor;
@@ -588,7 +588,7 @@ TEST_F(DatabaseWindowTest, EmailMenuCaptionsFollowTheFilters) {
         EXPECT_EQ(item->text(), c.caption);
         EXPECT_EQ(item->isEnabled(), c.enabled) << c.doctor;
     }
-    EXPECT_EQ(bar.Item("EmailSendtoResident")->text(), "Send to All Residents");
+    EXPECT_EQ(bar.Item("EmailSendtoResident")->text(), "Send to All &Residents");
     EXPECT_TRUE(bar.Item("WeekOutlookAutomatic")->HasCheckMark());
     EXPECT_FALSE(bar.Item("WeekOutlookManual")->HasCheckMark());
 }

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/MenuDispatcher.h"
 #include "app/ProgramStartUp.h"
+#include "app/ShellServices.h"
 #include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
@@ -840,7 +841,8 @@ TEST_F(GuideExample, PrintingThePlanAndAPDF) {
     Values v;
     const QAction* print = MenuAction(QStringLiteral("FilePrint"));
     ASSERT_NE(print, nullptr);
-    v["print.menu"] = print->text();
+    // The caption as the menu shows it: its access key's mark is drawn as an underline.
+    v["print.menu"] = print->text().remove(QRegularExpression(QStringLiteral("&(?!&)")));
     v["print.key"] = print->shortcut().toString(QKeySequence::PortableText);
     ASSERT_TRUE(gui::Click(QStringLiteral("PreviewBtn"), plan_));
     gui::Settle();
@@ -1111,13 +1113,25 @@ TEST_F(GuideDatabase, PreferencesOfAClinic) {
     gui::Settle();
 }
 
-// Working by keyboard: the File menu's keys, Tab from the course title in reading order, and
-// Esc, which ends the preferences as Cancel.
+// Working by keyboard: the File menu's keys, Tab from the course title in reading order, every
+// window reached as the page says, by key presses alone, and Esc, which ends the preferences as
+// Cancel.
 TEST_F(GuideDatabase, WorkingByKeyboard) {
     Patient();
+    Course(0, "Neck, both sides", 25, 200, 4, 13);
     Refresh();
+    App app;
+    AddAppMenuHandlers(app);
+    int guides = 0;
+    ShellServices services;
+    services.showLocalUserGuide = [&] { ++guides; };
+    SetShellServices(services);
+    WindowRegistry::SetFactory(AppWindow::Preview, &PreviewWndw::Create);
+    // A page set up already, so that the preview asks for none.
+    gPrinterSetup = PrinterSetup::MakeDefault();
     Values v;
-    for (const char* name : {"FileNew", "FileOpen", "FileSave", "FilePrint", "FileQuit"}) {
+    for (const char* name :
+         {"FileNew", "FileOpen", "FileSave", "FileSaveAs", "FilePrint", "FileQuit", "HelpLocal"}) {
         const QAction* action = MenuAction(QString::fromLatin1(name));
         ASSERT_NE(action, nullptr) << name;
         v[QStringLiteral("keys.") + QString::fromLatin1(name)] =
@@ -1125,14 +1139,17 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
         v[QStringLiteral("keys.") + QString::fromLatin1(name) + QStringLiteral(".key")] =
             action->shortcut().toString(QKeySequence::PortableText);
     }
+    plan_->activateWindow();
+    ASSERT_TRUE(gui::WaitActive(plan_));
     ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton0"), plan_));
     gui::Settle();
     QWidget* title = Named("CourseTitle");
     title->setFocus();
     gui::Settle();
-    // Where the focus goes, named by what each control shows: its caption or its choice.
+    // Where the focus goes, named by what each control shows, its caption or its choice, or
+    // else by the name a screen reader reads.
     QStringList visited;
-    for (int press = 0; press < 6; ++press) {
+    for (int press = 0; press < 7; ++press) {
         gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
         gui::Settle();
         QWidget* focus = QApplication::focusWidget();
@@ -1141,20 +1158,160 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
         } else if (auto* menu = qobject_cast<QComboBox*>(focus)) {
             visited << menu->currentText();
         } else {
-            visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            visited << (focus ? focus->accessibleName() : QStringLiteral("(none)"));
         }
     }
     v["keys.tab"] = visited.join(QStringLiteral(", "));
     EXPECT_EQ(QApplication::focusWidget(), Named("CourseTDLock"));
     // Shift+Tab walks the same way back.
-    for (int press = 0; press < 6; ++press) {
+    for (int press = 0; press < 7; ++press) {
         gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         gui::Settle();
     }
     EXPECT_EQ(QApplication::focusWidget(), title);
 
+    // The keys of a menu item as the page gives them: Alt with the menu's letter, then the item's.
+    const auto letterOf = [](const QString& caption) {
+        return QKeySequence::mnemonic(caption).toString(QKeySequence::PortableText).mid(4);
+    };
+    const auto menuKeys = [&](const char* menu, const char* item) {
+        const QAction* action = MenuAction(QString::fromLatin1(item));
+        const auto* shown = plan_->findChild<QMenu*>(QString::fromLatin1(menu));
+        if (!action || !shown) {
+            return QStringLiteral("(no item)");
+        }
+        return QStringLiteral("Alt+") + letterOf(shown->title()) + QStringLiteral(", ") +
+               letterOf(action->text());
+    };
+    // Follows keys ("Alt+W, M") from the plan window: Alt and the menu's letter open the menu
+    // (openMenu), the item's letter chooses it (choose, which runs no events of its own: a
+    // dialog it opens is answered from the dialog's own loop).
+    const auto openMenu = [&](const QString& keys) -> QWidget* {
+        plan_->activateWindow();
+        EXPECT_TRUE(gui::WaitActive(plan_));
+        const QString menuLetter = keys.split(QStringLiteral(", ")).value(0).mid(4);
+        gui::DesktopKey(QApplication::focusWidget() ? QApplication::focusWidget() : plan_,
+                        menuLetter.at(0).unicode(), Qt::AltModifier);
+        gui::Settle();
+        QWidget* open = QApplication::activePopupWidget();
+        EXPECT_NE(open, nullptr) << keys.toStdString() << ": no menu opened";
+        return open;
+    };
+    const auto choose = [](QWidget* menu, const QString& keys) {
+        const QString item = keys.split(QStringLiteral(", ")).value(1);
+        if (menu && !item.isEmpty()) {
+            gui::KeyClick(menu, item.at(0).unicode(), {}, item.toLower());
+        }
+    };
+    const auto press = [&](const QString& keys) {
+        choose(openMenu(keys), keys);
+        gui::Settle();
+    };
+    const struct {
+        const char* item;
+        AppWindow window;
+        bool modal;
+    } windows[] = {
+        {"WindowESCCalculator", AppWindow::ESC, false},
+        {"WindowCourseCalendar", AppWindow::Calendar, false},
+        {"WindowPatientDatabase", AppWindow::PatientDatabase, false},
+        {"WindowDocumentPreview", AppWindow::Preview, false},
+        {"WindowBEDGraphs", AppWindow::Plot, false},
+        {"WindowVelquin", AppWindow::Plan, false},
+        {"WindowMakeup", AppWindow::Makeup, true},
+        {"WindowTolerance", AppWindow::Tolerance, true},
+    };
+    // Ends a dialog by Esc; true when it was shown modal over the plan window.
+    const auto escape = [&](QWidget& dialog) {
+        const bool over = dialog.isVisible() && dialog.isModal() && dialog.parentWidget() == plan_;
+        gui::KeyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+        return over;
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.item);
+        const QString keys = menuKeys("WindowMenu", w.item);
+        v[QStringLiteral("keys.window.") + QString::fromLatin1(w.item)] = keys;
+        if (w.modal) {
+            bool over = false;
+            gui::ModalOptions options;
+            options.find = [&] { return WindowRegistry::Existing(w.window); };
+            // The dialog opens once the menu has closed, on the next turn of the event loop.
+            options.delayMs = 200;
+            QWidget* menu = openMenu(keys);
+            EXPECT_TRUE(gui::AnswerModal([&] { choose(menu, keys); gui::Settle(); },
+                                         [&](QWidget& dialog) { over = escape(dialog); },
+                                         options));
+            gui::Settle();
+            EXPECT_TRUE(over);
+            continue;
+        }
+        press(keys);
+        QWidget* shown = WindowRegistry::Existing(w.window);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(gui::WaitActive(shown));
+        if (shown != plan_) {
+            shown->hide();
+        }
+    }
+    // The windows that open from a button of their window: Tab to it, Space.
+    const auto fromButton = [&](QWidget* window, const char* button) {
+        window->activateWindow();
+        EXPECT_TRUE(gui::WaitActive(window));
+        QWidget* target = gui::FindWidget(QString::fromLatin1(button), window);
+        for (int presses = 0; presses < 150 && target && QApplication::focusWidget() != target;
+             ++presses) {
+            gui::KeyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                          Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), target) << button;
+        bool shown = false;
+        EXPECT_TRUE(gui::AnswerModal(
+            [&] { gui::KeyClick(QApplication::focusWidget(), Qt::Key_Space); },
+            [&](QWidget& dialog) {
+                shown = dialog.isVisible();
+                gui::KeyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog,
+                              Qt::Key_Escape);
+            }))
+            << button;
+        EXPECT_TRUE(shown) << button;
+        gui::Settle();
+    };
+    fromButton(plan_, "PatientInfoBtn");
+    fromButton(plan_, "StdBiologyBtn");
+    QWidget* esc = WindowRegistry::Get(AppWindow::ESC);
+    esc->show();
+    fromButton(esc, "AltBiologyBtn");
+    esc->hide();
+    QWidget* graphs = WindowRegistry::Get(AppWindow::Plot);
+    graphs->show();
+    fromButton(graphs, "SettingsBtn");
+    graphs->hide();
+    // The date picker, from the makeup window opened by its keys.
+    gui::ModalOptions makeupWindow;
+    makeupWindow.find = [] { return WindowRegistry::Existing(AppWindow::Makeup); };
+    makeupWindow.delayMs = 200;
+    const QString makeupKeys = menuKeys("WindowMenu", "WindowMakeup");
+    QWidget* windowMenu = openMenu(makeupKeys);
+    EXPECT_TRUE(gui::AnswerModal(
+        [&] { choose(windowMenu, makeupKeys); gui::Settle(); },
+        [&](QWidget& makeup) {
+            fromButton(&makeup, "ChooseDateButton");
+            escape(makeup);
+        },
+        makeupWindow));
+
+    // F1 opens the guide; Alt+F, R the preferences, which Esc ends as Cancel.
+    plan_->activateWindow();
+    ASSERT_TRUE(gui::WaitActive(plan_));
+    gui::DesktopKey(QApplication::focusWidget(), Qt::Key_F1);
+    gui::Settle();
+    EXPECT_EQ(guides, 1);
     gPrefs.clinicName = "Lakeside Radiation Oncology";
-    QPointer<VelquinPrefsWndw1> prefs = Show(VelquinPrefsWndw1::Instance());
+    v["keys.menu.FilePreferences"] = menuKeys("FileMenu", "FilePreferences");
+    press(v["keys.menu.FilePreferences"]);
+    QPointer<VelquinPrefsWndw1> prefs = VelquinPrefsWndw1::Instance();
+    ASSERT_TRUE(prefs && prefs->isVisible());
+    ASSERT_TRUE(gui::WaitActive(prefs));
     auto* clinic = gui::Find<QLineEdit>(QStringLiteral("clinicName"), prefs);
     ASSERT_NE(clinic, nullptr);
     gui::TypeInto(clinic, QStringLiteral("Typed and abandoned"));
@@ -1162,6 +1319,7 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     gui::Settle();
     EXPECT_TRUE(!prefs || !prefs->isVisible());
     EXPECT_EQ(gPrefs.clinicName, "Lakeside Radiation Oncology");
+    SetShellServices({});
     guide::ExpectPageMatches(QStringLiteral("Keyboard.htm"), v);
 }
 

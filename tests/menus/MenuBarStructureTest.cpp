@@ -86,43 +86,48 @@ Lines StandardEdit(const std::string& clear) {
             "  EditSelectAll|Select &All|Ctrl+A"};
 }
 
-const Lines kWindow = {"WindowMenu|Window|empty",
-                       "  WindowVelquin|Velquin|empty",
-                       "  WindowESCCalculator|ESC Calculator|empty",
-                       "  WindowCourseCalendar|Course Calendar|empty",
-                       "  WindowPatientDatabase|Patient Database|empty",
-                       "  WindowDocumentPreview|Document Preview|empty",
-                       "  WindowBEDGraphs|BED Graphs|empty"};
+const Lines kWindow = {"WindowMenu|&Window|empty",
+                       "  WindowVelquin|&Velquin|empty",
+                       "  WindowESCCalculator|&ESC Calculator|empty",
+                       "  WindowCourseCalendar|Course &Calendar|empty",
+                       "  WindowPatientDatabase|Patient &Database|empty",
+                       "  WindowDocumentPreview|Document &Preview|empty",
+                       "  WindowBEDGraphs|BED &Graphs|empty",
+                       "  UntitledSeparator7|-|none",
+                       "  WindowMakeup|&Makeup...|empty",
+                       "  WindowTolerance|Normal Tissue &Tolerance...|empty"};
 
 Lines Help(const std::string& first, const std::string& second) {
-    return {"HelpMenu|Help|empty",
-            "  HelpReadMe|Velquin Read Me...|empty",
+    return {"HelpMenu|&Help|empty",
+            "  HelpReadMe|Velquin &Read Me...|empty",
             "  " + first + "|-|none",
-            "  HelpLocal|Local User Guide...|empty",
-            "  HelpInternet|Internet User Guide...|empty",
+            "  HelpLocal|&Local User Guide...|F1",
+            "  HelpInternet|&Internet User Guide...|empty",
             "  " + second + "|-|none",
-            "  HelpUpdates|Check For Updates...|empty"};
+            "  HelpUpdates|&Check For Updates...|empty"};
 }
 
 // The File menu shared by the application, preview, patient database and graphs bars.
 Lines PlainFile(const std::string& print) {
     return {"FileMenu|&File|empty",
-            "  FilePageSetup|Page Setup...|Ctrl+Shift+P",
+            "  FilePageSetup|Page Set&up...|Ctrl+Shift+P",
             "  FilePrint|" + print + "|Ctrl+P",
             "  UntitledSeparator|-|none",
-            "  FileAbout|About Velquin...|empty|About",
-            "  FilePreferences|Velquin Preferences...|empty|Prefs",
+            "  FileAbout|A&bout Velquin...|empty|About",
+            "  FilePreferences|Velquin P&references...|empty|Prefs",
             "  UntitledSeparator0|-|none",
             "  FileQuit|&Quit|Ctrl+Q|Quit"};
 }
 
-const Lines kFontAndSize = {"FontMenu|Font|empty", "  FontFontName|FontName|empty|#0",
-                            "SizeMenu|Size|empty", "  SizeFontSize|FontSize|empty|#0"};
+const Lines kFontAndSize = {"FontMenu|F&ont|empty", "  FontFontName|FontName|empty|#0",
+                            "SizeMenu|&Size|empty", "  SizeFontSize|FontSize|empty|#0"};
 
 struct BarCase {
     const char* name;
     std::function<std::unique_ptr<MenuBar>()> make;
     Lines expected;
+    // Writes the captions that the bar's window changes at run time, as the window does.
+    std::function<void(MenuBar&)> renameAsTheWindowDoes = [](MenuBar&) {};
 };
 
 template <class Bar> std::unique_ptr<MenuBar> Build() {
@@ -136,11 +141,11 @@ std::vector<BarCase> Cases() {
         {"AppMenuBar",
          Build<AppMenuBar>,
          {"FileMenu|&File|empty|#100",
-          "  FilePageSetup|Page Setup...|Ctrl+Shift+P|#101",
-          "  FilePrint|Print...|Ctrl+P|#102",
+          "  FilePageSetup|Page Set&up...|Ctrl+Shift+P|#101",
+          "  FilePrint|&Print...|Ctrl+P|#102",
           "  UntitledSeparator|-|none|#103",
-          "  FileAbout|About Velquin...|empty|About|#104",
-          "  FilePreferences|Velquin Preferences...|empty|Prefs|#105",
+          "  FileAbout|A&bout Velquin...|empty|About|#104",
+          "  FilePreferences|Velquin P&references...|empty|Prefs|#105",
           "  UntitledSeparator0|-|none|#106",
           "  FileQuit|&Quit|Ctrl+Q|Quit|#107",
           "EditMenu|&Edit|empty|#200",
@@ -149,78 +154,94 @@ std::vector<BarCase> Cases() {
           "  EditCut|Cu&t|Ctrl+X|#203",
           "  EditCopy|&Copy|Ctrl+C|#204",
           "  EditPaste|&Paste|Ctrl+V|#205",
-          "  EditClear|Clear|empty|#206",
+          "  EditClear|C&lear|empty|#206",
           "  UntitledMenu0|-|none|#207",
           "  EditSelectAll|Select &All|Ctrl+A|#208",
-          "WindowMenu|Window|empty|#300",
-          "  WindowVelquin|Velquin|empty|#301",
-          "  WindowESCCalculator|ESC Calculator|empty|#302",
-          "  WindowCourseCalendar|Course Calendar|empty|#303",
-          "  WindowPatientDatabase|Patient Database|empty|#304",
-          "  WindowDocumentPreview|Document Preview|empty|#305",
-          "  WindowBEDGraphs|BED Graphs|empty|#306",
-          "HelpMenu|Help|empty|#400",
-          "  HelpReadMe|Velquin Read Me...|empty|#401",
+          "WindowMenu|&Window|empty|#300",
+          "  WindowVelquin|&Velquin|empty|#301",
+          "  WindowESCCalculator|&ESC Calculator|empty|#302",
+          "  WindowCourseCalendar|Course &Calendar|empty|#303",
+          "  WindowPatientDatabase|Patient &Database|empty|#304",
+          "  WindowDocumentPreview|Document &Preview|empty|#305",
+          "  WindowBEDGraphs|BED &Graphs|empty|#306",
+          "  UntitledSeparator7|-|none|#307",
+          "  WindowMakeup|&Makeup...|empty|#308",
+          "  WindowTolerance|Normal Tissue &Tolerance...|empty|#309",
+          "HelpMenu|&Help|empty|#400",
+          "  HelpReadMe|Velquin &Read Me...|empty|#401",
           "  UntitledSeparator2|-|none|#402",
-          "  HelpLocal|Local User Guide...|empty|#403",
-          "  HelpInternet|Internet User Guide...|empty|#404",
+          "  HelpLocal|&Local User Guide...|F1|#403",
+          "  HelpInternet|&Internet User Guide...|empty|#404",
           "  UntitledSeparator1|-|none|#405",
-          "  HelpUpdates|Check For Updates...|empty|#406"}},
+          "  HelpUpdates|&Check For Updates...|empty|#406"}},
         {"VelquinMenuBar", Build<VelquinMenuBar>,
-         Join({{"FileMenu|&File|empty", "  FileNew|New|Ctrl+N", "  UntitledSeparator2|-|none",
-                "  FileOpen|Open...|Ctrl+O", "  UntitledSeparator1|-|none", "  FileSave|Save|Ctrl+S",
-                "  FileSaveAs|Save as...|empty", "  UntitledSeparator0|-|none",
-                "  FileExport|Export...|empty", "  UntitledSeparator|-|none",
-                "  FilePageSetup|Page Setup...|Ctrl+Shift+P", "  FilePrint|Print Velquin...|Ctrl+P",
-                "  UntitledSeparator3|-|none", "  FileAbout|About Velquin...|empty|About",
-                "  FileAboutDravik|About Dravik...|empty|About",
-                "  FilePreferences|Velquin Preferences...|empty|Prefs",
+         Join({{"FileMenu|&File|empty", "  FileNew|&New|Ctrl+N", "  UntitledSeparator2|-|none",
+                "  FileOpen|&Open...|Ctrl+O", "  UntitledSeparator1|-|none",
+                "  FileSave|&Save|Ctrl+S", "  FileSaveAs|Save &As...|Ctrl+Shift+S",
+                "  UntitledSeparator0|-|none", "  FileExport|&Export...|empty",
+                "  UntitledSeparator|-|none", "  FilePageSetup|Page Set&up...|Ctrl+Shift+P",
+                "  FilePrint|&Print Velquin...|Ctrl+P", "  UntitledSeparator3|-|none",
+                "  FileAbout|A&bout Velquin...|empty|About",
+                "  FileAboutDravik|About &Dravik...|empty|About",
+                "  FilePreferences|Velquin P&references...|empty|Prefs",
                 "  FileQuit|&Quit|Ctrl+Q|Quit"},
-               StandardEdit("Clear"),
-               {"  UntitledSeparator4|-|none", "  EditCutCourse|Cut Course|Ctrl+Shift+X",
-                "  EditCopyCourse|Copy Course|Ctrl+Shift+C",
-                "  EditPasteCourse|Paste Course|Ctrl+Shift+V",
-                "  EditClearCourse|Clear Course|empty"},
+               StandardEdit("C&lear"),
+               {"  UntitledSeparator4|-|none", "  EditCutCourse|Cut C&ourse|Ctrl+Shift+X",
+                "  EditCopyCourse|Cop&y Course|Ctrl+Shift+C",
+                "  EditPasteCourse|Pa&ste Course|Ctrl+Shift+V",
+                "  EditClearCourse|Clea&r Course|empty"},
                kWindow,
-               Help("UntitledSeparator5", "UntitledSeparator6")})},
+               Help("UntitledSeparator5", "UntitledSeparator6")}),
+         [](MenuBar& bar) { static_cast<VelquinMenuBar&>(bar).UpdateCourseItems(7, true); }},
         {"ESCMenuBar", Build<ESCMenuBar>,
-         Join({{"FileMenu|&File|empty", "  FilePageSetup|Page Setup...|Ctrl+Shift+P",
-                "  FilePrint|Print ESC Results...|Ctrl+P", "  UntitledSeparator1|-|none",
-                "  FileAbout|About Velquin...|empty|About",
-                "  FilePreferences|Velquin Preferences...|empty|Prefs",
+         Join({{"FileMenu|&File|empty", "  FilePageSetup|Page Set&up...|Ctrl+Shift+P",
+                "  FilePrint|&Print ESC Results...|Ctrl+P", "  UntitledSeparator1|-|none",
+                "  FileAbout|A&bout Velquin...|empty|About",
+                "  FilePreferences|Velquin P&references...|empty|Prefs",
                 "  UntitledSeparator|-|none", "  FileQuit|&Quit|Ctrl+Q|Quit"},
                StandardEdit("&Delete"),
-               {"  UntitledSeparator0|-|none", "  EditCopyCourse|Copy ESC|Ctrl+Shift+C"},
+               {"  UntitledSeparator0|-|none", "  EditCopyCourse|Copy &ESC|Ctrl+Shift+C"},
                kWindow,
                Help("UntitledSeparator2", "UntitledSeparator3")})},
         {"PreviewMenuBar", Build<PreviewMenuBar>,
-         Join({PlainFile("Print..."), StandardEdit("&Delete"), kWindow,
-               Help("UntitledSeparator1", "UntitledSeparator2")})},
+         Join({PlainFile("&Print..."), StandardEdit("&Delete"), kWindow,
+               Help("UntitledSeparator1", "UntitledSeparator2")}),
+         [](MenuBar& bar) { static_cast<PreviewMenuBar&>(bar).UpdatePrintCaption(1); }},
         {"CalendarMenuBar", Build<CalendarMenuBar>,
          Join(
-             {{"FileMenu|&File|empty", "  FileOpenHolidays|Open Holidays...|empty",
-               "  FileSaveHolidays|Save Holidays...|empty", "  UntitledSeparator0|-|none",
-               "  FilePageSetup|Page Setup...|Ctrl+Shift+P", "  FilePrint|Print Calendar...|Ctrl+P",
-               "  UntitledSeparator|-|none", "  FileAbout|About Velquin...|empty|About",
-               "  FilePreferences|Velquin Preferences...|empty|Prefs",
+             {{"FileMenu|&File|empty", "  FileOpenHolidays|&Open Holidays...|empty",
+               "  FileSaveHolidays|&Save Holidays...|empty", "  UntitledSeparator0|-|none",
+               "  FilePageSetup|Page Set&up...|Ctrl+Shift+P",
+               "  FilePrint|&Print Calendar...|Ctrl+P", "  UntitledSeparator|-|none",
+               "  FileAbout|A&bout Velquin...|empty|About",
+               "  FilePreferences|Velquin P&references...|empty|Prefs",
                "  UntitledSeparator1|-|none", "  FileQuit|&Quit|Ctrl+Q|Quit"},
               StandardEdit("&Delete"),
               kFontAndSize,
               kWindow,
-              Help("UntitledSeparator2", "UntitledSeparator3")})},
+              Help("UntitledSeparator2", "UntitledSeparator3")}),
+         [](MenuBar& bar) {
+             static_cast<CalendarMenuBar&>(bar).UpdateOpenHolidaysCaption("USA");
+         }},
         {"PatientDatabaseMenuBar", Build<PatientDatabaseMenuBar>,
-         Join({PlainFile("Print Database Query..."),
+         Join({PlainFile("&Print Database Query..."),
                StandardEdit("&Delete"),
-               {"EmailMenu|Email|empty", "  EmailSendToDoctor|Send to Doctor|empty",
-                "  EmailSendtoResident|Send to Resident|empty",
-                "  EmailSendtoPlanner|Send to Planner|empty",
-                "  EmailSendDailyNow|Send Next Scheduled Mail Now|empty",
-                "OptionsMenu|Options|empty", "  Options2WeekOutlook|2 Week Outlook|none",
-                "    WeekOutlookAutomatic|Automatic|empty", "    WeekOutlookManual|Manual|empty"},
+               {"EmailMenu|E&mail|empty", "  EmailSendToDoctor|Send to &Doctor|empty",
+                "  EmailSendtoResident|Send to &Resident|empty",
+                "  EmailSendtoPlanner|Send to &Planner|empty",
+                "  EmailSendDailyNow|Send &Next Scheduled Mail Now|empty",
+                "OptionsMenu|&Options|empty", "  Options2WeekOutlook|&2 Week Outlook|none",
+                "    WeekOutlookAutomatic|&Automatic|empty",
+                "    WeekOutlookManual|&Manual|empty"},
                kWindow,
-               Help("UntitledSeparator1", "UntitledSeparator2")})},
+               Help("UntitledSeparator1", "UntitledSeparator2")}),
+         [](MenuBar& bar) {
+             // A person who wants no e-mail, and everyone.
+             static_cast<PatientDatabaseMenuBar&>(bar).UpdateEmailItems(
+                 {false, "Nemo"}, {true, "All Residents"}, {false, "P&P"});
+         }},
         {"PlotMenuBar", Build<PlotMenuBar>,
-         Join({PlainFile("Print..."), StandardEdit("&Delete"), kFontAndSize, kWindow,
+         Join({PlainFile("&Print..."), StandardEdit("&Delete"), kFontAndSize, kWindow,
                Help("UntitledSeparator1", "UntitledSeparator2")})},
     };
 }
@@ -250,10 +271,59 @@ TEST(MenuBarStructure, ItemsCarryTheirRolesAndTheirShortcutsAsKeys) {
         for (const MenuItem* top : bar->TopMenus()) {
             for (const MenuItem* item : top->Children()) {
                 EXPECT_TRUE(item->isEnabled() && item->isVisible() && item->AutoEnable());
-                // Only the Window menu's items carry icons.
-                EXPECT_EQ(!item->icon().isNull(), top->Name() == "WindowMenu")
-                    << item->Name().toStdString();
+                // Only the Window menu's items carry icons: every window's but the tolerance
+                // table's, which has no picture.
+                const bool pictured = top->Name() == "WindowMenu" && !item->IsSeparator() &&
+                                      item->Name() != "WindowTolerance";
+                EXPECT_EQ(!item->icon().isNull(), pictured) << item->Name().toStdString();
             }
+        }
+    }
+}
+
+// Every menu title and every item has an access key, none two alike among the titles of a bar
+// or the items of one menu, also once the windows have renamed their items. The Font and Size
+// menus' members are left out: one per installed font, they outnumber the letters.
+TEST(MenuBarStructure, EveryMenuAndItemHasAnAccessKeyOfItsOwn) {
+    const auto problems = [](const QString& menu, const QList<MenuItem*>& items) {
+        QStringList found;
+        QStringList keys;
+        for (const MenuItem* item : items) {
+            if (item->IsSeparator() || item->Name() == "FontFontName" ||
+                item->Name() == "SizeFontSize") {
+                continue;
+            }
+            const QString key = QKeySequence::mnemonic(item->Text()).toString();
+            if (key.isEmpty()) {
+                found << menu + ": no access key in \"" + item->Text() + "\"";
+            } else if (keys.contains(key)) {
+                found << menu + ": " + key + " twice, again in \"" + item->Text() + "\"";
+            }
+            keys << key;
+        }
+        return found;
+    };
+    for (const BarCase& test : Cases()) {
+        SCOPED_TRACE(test.name);
+        const std::unique_ptr<MenuBar> bar = test.make();
+        for (const bool renamed : {false, true}) {
+            if (renamed) {
+                test.renameAsTheWindowDoes(*bar);
+            }
+            QStringList found = problems(QStringLiteral("the bar"), bar->TopMenus());
+            std::function<void(const MenuItem*)> visit = [&](const MenuItem* menu) {
+                found << problems(menu->Name(), menu->Children());
+                for (const MenuItem* item : menu->Children()) {
+                    if (item->OpensMenu()) {
+                        visit(item);
+                    }
+                }
+            };
+            for (const MenuItem* top : bar->TopMenus()) {
+                visit(top);
+            }
+            EXPECT_TRUE(found.isEmpty()) << (renamed ? "renamed: " : "as built: ")
+                                         << found.join(QLatin1Char('\n')).toStdString();
         }
     }
 }
@@ -273,7 +343,7 @@ TEST(MenuBarStructure, AMissingPictureLeavesOnlyItsItemWithoutAnIcon) {
     EXPECT_FALSE(bar.Item("WindowDocumentPreview")->icon().isNull());
     MenuItem* graphs = bar.Item("WindowBEDGraphs");
     EXPECT_TRUE(graphs->icon().isNull());
-    EXPECT_EQ(graphs->Text(), "BED Graphs");
+    EXPECT_EQ(graphs->Text(), "BED &Graphs");
     EXPECT_EQ(graphs->Index(), 306);
 }
 
@@ -288,7 +358,7 @@ TEST(MenuBarStructure, AWindowsMenuBarShowsTheSharedItems) {
     for (QAction* action : view->actions()) {
         titles << action->text();
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "Email", "Options", "Window", "Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "E&mail", "&Options", "&Window", "&Help"}));
     for (const MenuItem* top : bar.TopMenus()) {
         const auto* menu = view->findChild<QMenu*>(top->Name());
         ASSERT_NE(menu, nullptr) << top->Name().toStdString();
@@ -303,7 +373,7 @@ TEST(MenuBarStructure, AWindowsMenuBarShowsTheSharedItems) {
     }
     const auto* outlook = view->findChild<QMenu*>("Options2WeekOutlook");
     ASSERT_NE(outlook, nullptr);
-    EXPECT_EQ(outlook->title(), "2 Week Outlook");
+    EXPECT_EQ(outlook->title(), "&2 Week Outlook");
     EXPECT_EQ(outlook->actions(),
               QList<QAction*>({bar.Item("WeekOutlookAutomatic"), bar.Item("WeekOutlookManual")}));
 }

@@ -16,10 +16,10 @@ TEST(MenuCaptions, PreviewPrintItemNamesTheDocumentShown) {
     const struct {
         int source;
         const char* caption;
-    } cases[] = {{0, "Print Velquin..."},  {1, "Print ESC Results..."},
-                 {2, "Print Calendar..."}, {3, "Print Database Query..."},
-                 {4, "Print..."},          {5, "Print..."},
-                 {-1, "Print..."},         {1000, "Print..."}};
+    } cases[] = {{0, "&Print Velquin..."},  {1, "&Print ESC Results..."},
+                 {2, "&Print Calendar..."}, {3, "&Print Database Query..."},
+                 {4, "&Print..."},          {5, "&Print..."},
+                 {-1, "&Print..."},         {1000, "&Print..."}};
     for (const auto& test : cases) {
         bar.UpdatePrintCaption(test.source);
         EXPECT_EQ(bar.Item("FilePrint")->Text(), test.caption) << test.source;
@@ -30,15 +30,15 @@ TEST(MenuCaptions, CourseClipboardItemsNameTheActiveCourse) {
     VelquinMenuBar bar;
     bar.Constructor();
     bar.UpdateCourseItems(2, false);
-    EXPECT_EQ(bar.Item("EditCutCourse")->Text(), "Cut Course #3");
-    EXPECT_EQ(bar.Item("EditCopyCourse")->Text(), "Copy Course #3");
-    EXPECT_EQ(bar.Item("EditPasteCourse")->Text(), "Paste Course #3");
-    EXPECT_EQ(bar.Item("EditClearCourse")->Text(), "Clear Course #3");
+    EXPECT_EQ(bar.Item("EditCutCourse")->Text(), "Cut C&ourse #3");
+    EXPECT_EQ(bar.Item("EditCopyCourse")->Text(), "Cop&y Course #3");
+    EXPECT_EQ(bar.Item("EditPasteCourse")->Text(), "Pa&ste Course #3");
+    EXPECT_EQ(bar.Item("EditClearCourse")->Text(), "Clea&r Course #3");
     EXPECT_FALSE(bar.Item("EditPasteCourse")->isEnabled());
     EXPECT_TRUE(bar.Item("EditCutCourse")->isEnabled());
 
     bar.UpdateCourseItems(7, true);
-    EXPECT_EQ(bar.Item("EditCutCourse")->Text(), "Cut Course #8");
+    EXPECT_EQ(bar.Item("EditCutCourse")->Text(), "Cut C&ourse #8");
     EXPECT_TRUE(bar.Item("EditPasteCourse")->isEnabled());
     // The shortcuts stay with the renamed items.
     EXPECT_EQ(bar.Item("EditPasteCourse")->KeyboardShortcut(), "Ctrl+Shift+V");
@@ -48,10 +48,10 @@ TEST(MenuCaptions, OpenHolidaysNamesTheHolidayFileInUse) {
     CalendarMenuBar bar;
     bar.Constructor();
     bar.UpdateOpenHolidaysCaption("USA");
-    EXPECT_EQ(bar.Item("FileOpenHolidays")->Text(), "Open Holidays 'USA.txt' ...");
+    EXPECT_EQ(bar.Item("FileOpenHolidays")->Text(), "&Open Holidays 'USA.txt' ...");
     // A name from a file is shown as it is, not taken as an access key.
     bar.UpdateOpenHolidaysCaption("R&D");
-    EXPECT_EQ(bar.Item("FileOpenHolidays")->Text(), "Open Holidays 'R&&D.txt' ...");
+    EXPECT_EQ(bar.Item("FileOpenHolidays")->Text(), "&Open Holidays 'R&&D.txt' ...");
 }
 
 TEST(MenuCaptions, OutlookCheckMarkIsOnExactlyOneItem) {
@@ -107,12 +107,12 @@ TEST_F(EmailCaptions, SendItemsFollowTheStaffFilters) {
         const char* plannerCaption;
         bool plannerEnabled;
     } cases[] = {
-        {"All Doctors", "All Residents", "All Planners", "Send to All Doctors", true,
-         "Send to All Residents", true, "Send to All Planners", true},
-        {"Ames", "Cole", "Dunn", "Send to Doctor Ames", true, "Send to Resident Cole", true,
-         "Planner Dunn does not want email", false},
-        {"Bell", "Nobody", "All Planners", "Doctor Bell does not want email", false,
-         "Resident Nobody does not want email", false, "Send to All Planners", true},
+        {"All Doctors", "All Residents", "All Planners", "Send to All &Doctors", true,
+         "Send to All &Residents", true, "Send to All &Planners", true},
+        {"Ames", "Cole", "Dunn", "Send to &Doctor Ames", true, "Send to &Resident Cole", true,
+         "&Planner Dunn does not want email", false},
+        {"Bell", "Nobody", "All Planners", "&Doctor Bell does not want email", false,
+         "&Resident Nobody does not want email", false, "Send to All &Planners", true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.doctor);
@@ -130,7 +130,7 @@ TEST_F(EmailCaptions, SendItemsFollowTheStaffFilters) {
         EXPECT_EQ(bar.Item("EmailSendtoPlanner")->Text(), test.plannerCaption);
         EXPECT_EQ(bar.Item("EmailSendtoPlanner")->isEnabled(), test.plannerEnabled);
     }
-    EXPECT_EQ(bar.Item("EmailSendDailyNow")->Text(), "Send Next Scheduled Mail Now");
+    EXPECT_EQ(bar.Item("EmailSendDailyNow")->Text(), "Send &Next Scheduled Mail Now");
 }
 
 TEST_F(EmailCaptions, WantsEmailPassesBackTheAddress) {

@@ -183,11 +183,13 @@ TEST_F(MenuRouting, TheStandardKeysChooseTheirItemsInEveryBar) {
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const std::vector<Key> everyBar = {{Qt::Key_Q, ctrl, "FileQuit"},
                                        {Qt::Key_P, ctrl, "FilePrint"},
-                                       {Qt::Key_P, ctrl | Qt::ShiftModifier, "FilePageSetup"}};
+                                       {Qt::Key_P, ctrl | Qt::ShiftModifier, "FilePageSetup"},
+                                       {Qt::Key_F1, {}, "HelpLocal"}};
     std::vector<Key> planBar = everyBar;
     planBar.insert(planBar.end(), {{Qt::Key_N, ctrl, "FileNew"},
                                    {Qt::Key_O, ctrl, "FileOpen"},
-                                   {Qt::Key_S, ctrl, "FileSave"}});
+                                   {Qt::Key_S, ctrl, "FileSave"},
+                                   {Qt::Key_S, ctrl | Qt::ShiftModifier, "FileSaveAs"}});
     struct BarCase {
         const char* name;
         std::function<std::unique_ptr<MenuBar>()> make;
@@ -250,7 +252,7 @@ TEST_F(MenuRouting, ShortcutsFollowStateChangedSinceTheLastRefresh) {
 
     PressKeys(plan, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(plan.asked.contains("EditPasteCourse")) << "nothing to paste yet";
-    EXPECT_EQ(bar.Item("EditPasteCourse")->Text(), "Paste Course #3");
+    EXPECT_EQ(bar.Item("EditPasteCourse")->Text(), "Pa&ste Course #3");
 
     clipboardFull = true; // changed behind the menus' back, no menu opened since
     PressKeys(plan, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
@@ -318,7 +320,7 @@ TEST_F(MenuRouting, ARecreatedWindowShowsTheStateLastWritten) {
         }
         captions << action->text();
     }
-    EXPECT_TRUE(captions.contains("Cut Course #8"));
+    EXPECT_TRUE(captions.contains("Cut C&ourse #8"));
     // Commands now reach the new window.
     bar.Item("FileNew")->trigger();
     EXPECT_EQ(second.asked, QStringList{"FileNew"});

@@ -631,16 +631,16 @@ TEST_F(PatientHeaderTest, EditMenuNamesTheActiveCourseAndPastesOnlyAFullClipboar
     window_->SetActiveCourse(7);
     gCourseClipboardFull = false;
     window_->EnableMenuItems();
-    EXPECT_EQ(texts(), QStringList({"Cut Course #8", "Copy Course #8", "Paste Course #8",
-                                    "Clear Course #8"}));
+    EXPECT_EQ(texts(), QStringList({"Cut C&ourse #8", "Cop&y Course #8", "Pa&ste Course #8",
+                                    "Clea&r Course #8"}));
     EXPECT_FALSE(bar.Item("EditPasteCourse")->isEnabled());
     EXPECT_TRUE(bar.Item("EditCutCourse")->isEnabled());
 
     window_->_EditCopyCourse_Action();
     window_->SetActiveCourse(2);
     window_->EnableMenuItems();
-    EXPECT_EQ(texts(), QStringList({"Cut Course #3", "Copy Course #3", "Paste Course #3",
-                                    "Clear Course #3"}));
+    EXPECT_EQ(texts(), QStringList({"Cut C&ourse #3", "Cop&y Course #3", "Pa&ste Course #3",
+                                    "Clea&r Course #3"}));
     EXPECT_TRUE(bar.Item("EditPasteCourse")->isEnabled());
 }
 

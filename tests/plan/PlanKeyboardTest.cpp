@@ -5,8 +5,13 @@
 #include "FocusChain.h"
 #include "PlanWindowFixture.h"
 
+#include "app/AppComponents.h"
+#include "app/ShellServices.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
+#include "kit/PopupArrow.h"
+#include "preview/PrinterSetup.h"
+#include "settings/PersonsListClass.h"
 #include "state/RegimenClass.h"
 
 #include <QAccessible>
@@ -14,11 +19,13 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <vector>
 
@@ -136,8 +143,213 @@ TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
     const int td = names.indexOf("CourseTD");
     ASSERT_GE(td, 0);
     EXPECT_LT(names.indexOf("CourseTxDaysPerWkMenu"), td);
-    EXPECT_LT(td, names.indexOf("CourseTDLock"));
-    EXPECT_LT(names.indexOf("CourseTDLock"), names.indexOf("CourseBIDCheckBox"));
+    // The locks are one set, met at the checked one, on the fractions' line after BID.
+    EXPECT_FALSE(names.contains("CourseTDLock"));
+    EXPECT_LT(td, names.indexOf("CourseBIDCheckBox"));
+    EXPECT_LT(names.indexOf("CourseBIDCheckBox"), names.indexOf("CourseNumFLock"));
+}
+
+// Presses Tab (Shift+Tab when backward) from the control with the focus until control has it;
+// false when it never comes.
+bool TabTo(QWidget* window, QWidget* control, bool backward = false) {
+    for (int press = 0; press < 120 && QApplication::focusWidget() != control; ++press) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        gui::KeyClick(focus, Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return QApplication::focusWidget() == control;
+}
+
+// The window buttons and the popup arrows beside the name, site, title and staff fields.
+const char* const kWindowButtons[] = {"ToleranceBtn", "MakeupBtn",   "ESCBtn",
+                                      "GraphBtn",     "PreviewBtn",  "CalendarBtn",
+                                      "PatientDatabaseBtn"};
+const char* const kPopupArrows[] = {"PatientPopupArrow",  "PatientSitePopup",
+                                    "DoctorPopupArrow",   "ResidentPopupArrow",
+                                    "UserPopupArrow",     "CourseTitlePopupArrow"};
+
+// Every button of the window and every popup arrow is a Tab stop in its place of the reading
+// order: 57 stops where there were 44 while the seven window buttons and the six arrows took
+// none. Shift+Tab walks the same stops back.
+TEST_F(PlanKeyboardTest, EveryButtonAndPopupArrowIsATabStopInReadingOrder) {
+    ShowActive();
+    window_->Control<QLineEdit>("PatientName")->setFocus();
+    QStringList problems;
+    const QStringList names = gui::NamesOf(gui::WalkFocusChain(window_, problems));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(names.size(), 57) << names.join(QLatin1Char(' ')).toStdString();
+    for (const char* name : kWindowButtons) {
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    }
+    for (const char* name : kPopupArrows) {
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    }
+    const auto at = [&](const char* name) { return names.indexOf(QLatin1String(name)); };
+    // Each arrow right after its field; the course panel's buttons line above the course list;
+    // the bottom row left to right.
+    EXPECT_EQ(at("PatientPopupArrow"), at("PatientName") + 1);
+    EXPECT_EQ(at("DoctorPopupArrow"), at("DoctorName") + 1);
+    EXPECT_EQ(at("CourseTitlePopupArrow"), at("CourseTitle") + 1);
+    EXPECT_EQ(names.mid(at("ToleranceBtn"), 5),
+              QStringList({"ToleranceBtn", "MakeupBtn", "ESCBtn", "GraphBtn", "CourseListBox"}));
+    EXPECT_EQ(names.mid(at("PrintBtn"), 7),
+              QStringList({"PrintBtn", "HelpBtn", "PreviewBtn", "CalendarBtn",
+                           "PatientDatabaseBtn", "SaveBtn", "ResetBtn"}));
+    // The focus is drawn on a picture button and on an arrow.
+    ASSERT_TRUE(TabTo(window_, window_->Control<QToolButton>("MakeupBtn")));
+    window_->grab().save(ShotPath("plan-focus-makeup.png"));
+    ASSERT_TRUE(TabTo(window_, Find<QWidget>("DoctorPopupArrow")));
+    window_->grab().save(ShotPath("plan-focus-arrow.png"));
+    // Each names itself to a screen reader.
+    for (const char* name : kPopupArrows) {
+        QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(Find<QWidget>(name));
+        ASSERT_NE(arrow, nullptr) << name;
+        EXPECT_EQ(arrow->role(), QAccessible::ButtonMenu) << name;
+        EXPECT_TRUE(arrow->text(QAccessible::Name).startsWith("Choose a")) << name;
+    }
+}
+
+// A popup arrow reached by Tab opens its list on Space, Enter, F4 and Alt+Down, as a click does;
+// the name chosen from the list of staff goes into the field.
+TEST_F(PlanKeyboardTest, APopupArrowOpensItsListFromTheKeyboard) {
+    PersonClass doctor;
+    doctor.Init();
+    doctor.name = "Dr. L. Ames";
+    gDoctors.persons = {doctor};
+    gDoctors.numPersons = 1;
+    ShowActive();
+    auto* arrow = Find<PopupArrow>("DoctorPopupArrow");
+    ASSERT_NE(arrow, nullptr);
+    QStringList shown;
+    arrow->runMenu = [&](QMenu& menu, const QPoint&) -> QAction* {
+        shown << QString::number(menu.actions().size());
+        for (QAction* item : menu.actions()) {
+            if (!item->isSeparator() && item->isEnabled()) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    window_->Control<QLineEdit>("DoctorName")->setFocus();
+    ASSERT_TRUE(TabTo(window_, arrow));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Space, {}}, {Qt::Key_Return, {}}, {Qt::Key_F4, {}},
+                {Qt::Key_Down, Qt::AltModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        const qsizetype before = shown.size();
+        window_->Control<QLineEdit>("DoctorName")->clear();
+        gui::KeyClick(arrow, k.key, k.modifiers);
+        gui::Settle();
+        EXPECT_EQ(shown.size(), before + 1) << "the list opened once";
+        EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "Dr. L. Ames");
+        EXPECT_FALSE(window_->InputArmed());
+    }
+    // Down alone, and a letter, are not the arrow's.
+    const qsizetype before = shown.size();
+    gui::KeyClick(arrow, Qt::Key_Down);
+    gui::KeyClick(arrow, Qt::Key_D);
+    EXPECT_EQ(shown.size(), before);
+}
+
+// Each window button, reached by Tab, opens its window on Space and on Enter; the makeup and
+// tolerance dialogs open modal over the plan window and Escape ends them.
+TEST_F(PlanKeyboardTest, EachWindowButtonOpensItsWindowOnSpaceAndOnEnter) {
+    WindowRegistry::Reset();
+    InstallAppComponents();
+    // A page set up already, so that the preview asks for none.
+    gPrinterSetup = PrinterSetup::MakeDefault();
+    window_ = static_cast<VelquinWndw*>(WindowRegistry::Get(AppWindow::Plan));
+    ASSERT_NE(window_, nullptr);
+    ShowActive();
+    const struct {
+        const char* button;
+        AppWindow window;
+        bool modal;
+    } cases[] = {
+        {"ToleranceBtn", AppWindow::Tolerance, true},
+        {"MakeupBtn", AppWindow::Makeup, true},
+        {"ESCBtn", AppWindow::ESC, false},
+        {"GraphBtn", AppWindow::Plot, false},
+        {"PreviewBtn", AppWindow::Preview, false},
+        {"CalendarBtn", AppWindow::Calendar, false},
+        {"PatientDatabaseBtn", AppWindow::PatientDatabase, false},
+    };
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.button) + (key == Qt::Key_Space ? " Space" : " Enter"));
+            auto* button = window_->Control<QToolButton>(c.button);
+            ASSERT_TRUE(TabTo(window_, button));
+            if (c.modal) {
+                bool overPlan = false;
+                gui::ModalOptions options;
+                options.find = [&] { return WindowRegistry::Existing(c.window); };
+                EXPECT_TRUE(gui::AnswerModal(
+                    [&] { gui::KeyClick(button, key); },
+                    [&](QWidget& dialog) {
+                        overPlan = dialog.isVisible() && dialog.parentWidget() == window_ &&
+                                   dialog.isModal();
+                        QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+                        gui::KeyClick(focus, Qt::Key_Escape);
+                    },
+                    options));
+                EXPECT_TRUE(overPlan);
+                gui::Settle();
+                QWidget* dialog = WindowRegistry::Existing(c.window);
+                EXPECT_TRUE(!dialog || !dialog->isVisible()) << "Escape ended it";
+            } else {
+                gui::KeyClick(button, key);
+                gui::Settle();
+                QWidget* shown = WindowRegistry::Existing(c.window);
+                ASSERT_NE(shown, nullptr);
+                EXPECT_TRUE(shown->isVisible());
+                shown->hide();
+            }
+            ShowActive();
+        }
+    }
+    EXPECT_FALSE(window_->InputArmed());
+    SetShellServices({});
+}
+
+// The checked button of a radio set is its Tab stop: after the switch to Course 2, whose total
+// dose is locked, Tab lands on "Lock total dose", not on the dose per fraction's lock that had
+// the focus in Course 1.
+TEST_F(PlanKeyboardTest, TabLandsOnTheCheckedLockAfterTheSwitchToAnotherCourse) {
+    ShowActive();
+    gCourses[0].type = 0;
+    gCourses[0].EBRTLockedField = LockedField::DosePerFraction;
+    gCourses[1].type = 0;
+    gCourses[1].include = true;
+    gCourses[1].EBRTLockedField = LockedField::TotalDose;
+    window_->SetActiveCourse(0);
+    gui::Settle();
+    const auto firstLockAfterTheTitle = [&]() -> QString {
+        window_->Control<QLineEdit>("CourseTitle")->setFocus();
+        for (int press = 0; press < 20; ++press) {
+            gui::KeyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (auto* lock = qobject_cast<QRadioButton*>(QApplication::focusWidget())) {
+                EXPECT_TRUE(lock->isChecked()) << lock->objectName().toStdString();
+                return lock->objectName();
+            }
+        }
+        return QStringLiteral("(no lock)");
+    };
+    EXPECT_EQ(firstLockAfterTheTitle(), "CourseRxFLock");
+    // Course 2 by the keyboard: Shift+Tab back to its button, Space.
+    ASSERT_TRUE(TabTo(window_, window_->Control<QPushButton>("BevelButton1"), true));
+    gui::KeyClick(QApplication::focusWidget(), Qt::Key_Space);
+    gui::Settle();
+    ASSERT_EQ(gCourseIndex, 1);
+    ASSERT_TRUE(window_->Control<QRadioButton>("CourseTDLock")->isChecked());
+    EXPECT_EQ(firstLockAfterTheTitle(), "CourseTDLock");
+    // And back in Course 1, its own lock again.
+    ASSERT_TRUE(TabTo(window_, window_->Control<QPushButton>("BevelButton0"), true));
+    gui::KeyClick(QApplication::focusWidget(), Qt::Key_Return);
+    gui::Settle();
+    ASSERT_EQ(gCourseIndex, 0);
+    EXPECT_EQ(firstLockAfterTheTitle(), "CourseRxFLock");
 }
 
 // A click on the locked total dose moves no value and leaves no field taking the keys: "10"

@@ -59,24 +59,27 @@ void TypeOver(QLineEdit* field, const QString& text) {
 TEST_F(ConstructedPlanWindowTest, TabVisitsTheControlsInReadingOrder) {
     const QStringList expected = {
         // patient group, line by line
-        "PatientName", "PatientID", "PatientSite", "PatientMisc", "PatientMaleBtn",
-        "PatientFemaleBtn", "PatientRevision", "PatientInfoBtn",
-        // staff group
-        "DoctorName", "ResidentName", "PlannerName",
+        "PatientName", "PatientPopupArrow", "PatientID", "PatientSite", "PatientSitePopup",
+        "PatientMisc", "PatientMaleBtn", "PatientFemaleBtn", "PatientRevision", "PatientInfoBtn",
+        // staff group, each name with its list's arrow
+        "DoctorName", "DoctorPopupArrow", "ResidentName", "ResidentPopupArrow", "PlannerName",
+        "UserPopupArrow",
         // biology panel: model line, library line, repopulation line
         "BioModelMenu", "LQModeMenu", "AlphaBetaField", "ABMenu", "DTField", "Use2ABCheckBox",
         "AcuteBtn", "ProlifCheckBox", "GenericBtn", "StdBiologyBtn", "GARatioField",
         "UseTangentCheckBox", "LateBtn",
-        // course panel: the list, the course buttons, then the editor line by line
-        "CourseListBox", "BevelButton0", "BevelButton1", "BevelButton2", "BevelButton3",
-        "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7", "CourseTitle",
-        "CourseTypeMenu", "CourseIncludeCheckBox", "CourseSimCheckBox", "CoursePlanCheckBox",
+        // course panel: the window buttons, the list, the course buttons, then the editor line
+        // by line
+        "ToleranceBtn", "MakeupBtn", "ESCBtn", "GraphBtn", "CourseListBox", "BevelButton0",
+        "BevelButton1", "BevelButton2", "BevelButton3", "BevelButton4", "BevelButton5",
+        "BevelButton6", "BevelButton7", "CourseTitle", "CourseTitlePopupArrow", "CourseTypeMenu", "CourseIncludeCheckBox", "CourseSimCheckBox", "CoursePlanCheckBox",
         "CourseTxDaysPerWkMenu", "CourseIsotopeMenu", "CourseDoseRate", "CourseDRLock", "CourseTD",
         "CourseTDLock", "CourseTime", "CourseTimeLock", "CourseBIDCheckBox", "CourseNumF",
         "CourseNumFLock", "CourseRBE", "CourseRxF", "CourseRxFLock", "CourseDoseTxPct",
         "CourseDoseRxPct",
-        // bottom row, left to right: bevel buttons take no focus
-        "PrintBtn", "HelpBtn", "SaveBtn", "ResetBtn"};
+        // bottom row, left to right
+        "PrintBtn", "HelpBtn", "PreviewBtn", "CalendarBtn", "PatientDatabaseBtn", "SaveBtn",
+        "ResetBtn"};
     EXPECT_EQ(TabOrder(window_), expected) << TabOrder(window_).join(' ').toStdString();
 }
 
@@ -93,10 +96,15 @@ TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
     }
 }
 
-TEST_F(PlanWindowTest, ArrowsCanvasesAndBevelButtonsNeverTakeTheFocus) {
-    for (const char* name : {"CourseTDArrows", "AlphaBetaArrows", "BEDCanvas", "DTCanvas", "ESCBtn",
-                             "CalendarBtn", "PatientPopupArrow", "Separator1"}) {
+// The up/down arrows and the canvases never take the focus; the picture buttons and the popup
+// arrows take it by Tab alone, so that a click on them leaves it in the field.
+TEST_F(PlanWindowTest, ArrowsAndCanvasesNeverTakeTheFocusPictureButtonsOnlyByTab) {
+    for (const char* name : {"CourseTDArrows", "AlphaBetaArrows", "BEDCanvas", "DTCanvas",
+                             "Separator1"}) {
         EXPECT_EQ(Find<QWidget>(name)->focusPolicy(), Qt::NoFocus) << name;
+    }
+    for (const char* name : {"ESCBtn", "CalendarBtn", "PatientPopupArrow"}) {
+        EXPECT_EQ(Find<QWidget>(name)->focusPolicy(), Qt::TabFocus) << name;
     }
     // An external beam course with the fractions locked: the total dose and its arrows are enabled.
     ShowActiveCourse(window_, 0, 1, 2);

@@ -315,13 +315,13 @@ TEST_F(PreviewWndwTest, PrintMenuItemIsNamedAfterTheDocument) {
         }
     }
     ASSERT_TRUE(print);
-    const std::pair<int, const char*> cases[] = {{0, "Print Velquin Plan..."},
-                                                 {1, "Print ESC Results..."},
-                                                 {2, "Print Calendar..."},
-                                                 {3, "Print Database Query..."},
-                                                 {4, "Print..."},
-                                                 {5, "Print..."},
-                                                 {9, "Print..."}};
+    const std::pair<int, const char*> cases[] = {{0, "&Print Velquin Plan..."},
+                                                 {1, "&Print ESC Results..."},
+                                                 {2, "&Print Calendar..."},
+                                                 {3, "&Print Database Query..."},
+                                                 {4, "&Print..."},
+                                                 {5, "&Print..."},
+                                                 {9, "&Print..."}};
     for (const auto& [kind, caption] : cases) {
         gPreviewSource = kind;
         preview->EnableMenuItems();
