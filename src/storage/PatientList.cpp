@@ -492,10 +492,6 @@ bool FetchPatientListSpan(const PatientListFilter& filter, const QDate& today,
     return true;
 }
 
-PatientListPosition PositionOf(const PatientListRow& row) {
-    return PatientListPosition{row.name, row.key, row.sortKey};
-}
-
 bool FetchConsentingStaff(const PatientListFilter& filter, const QDate& today,
                           std::vector<PatientListRow>& staff, const char* caller) {
     BoundQuery query;

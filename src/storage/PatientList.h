@@ -175,7 +175,9 @@ bool FetchPatientListSpan(const PatientListFilter& filter, const QDate& today,
                           const PatientListSpan& span, std::vector<PatientListRow>& rows,
                           QString* error, const char* caller = "BuildPatientDBList");
 // Where a row of the list lies, for the rows read next to it.
-PatientListPosition PositionOf(const PatientListRow& row);
+inline PatientListPosition PositionOf(const PatientListRow& row) {
+    return PatientListPosition{row.name, row.key, row.sortKey};
+}
 
 // The staff of the rows the filter lists whose patients consent to e-mail, each combination of
 // doctor, resident and planner once (in rows with only those names and emailOK set), without
