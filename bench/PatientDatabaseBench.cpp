@@ -35,9 +35,18 @@ void RunRefresh(benchmark::State& state, bool server) {
     if (!bench::ConnectPatientDatabase(*database, server, "10", state)) {
         return;
     }
-    // 10,000 plans, their courses spread over two years around today, 40 starting each day.
+    // 10,000 plans, their courses spread over two years around today, 40 starting each day
+    // (a smaller table over a shorter stretch around today).
+    const int count = static_cast<int>(state.range(0));
     bench::StoredPlans plans;
-    plans.firstStart = [](int i) { return i / 40 - 125; };
+    plans.firstStart = [half = count / 80](int i) { return i / 40 - half; };
+    // Today: the first courses of the plans that start today and the second (three weeks after
+    // the first) of those that started three weeks ago; 40 + 40 of 10,000 plans.
+    int startingToday = 0;
+    for (int i = 0; i < count; ++i) {
+        startingToday +=
+            (plans.firstStart(i) == 0 ? 1 : 0) + (plans.firstStart(i) + 21 == 0 ? 1 : 0);
+    }
     if (!bench::FillPatients(*database, static_cast<int>(state.range(0)), plans)) {
         state.SkipWithError("cannot fill the Patients table");
         return;
@@ -61,16 +70,15 @@ void RunRefresh(benchmark::State& state, bool server) {
             parts[2] += Clock::now() - list;
         },
         server,
-        [count = static_cast<int>(state.range(0))](PatientDatabaseWndw& window) {
+        [count, startingToday](PatientDatabaseWndw& window) {
             // Every plan listed; "Patient9999" sorts last.
             std::string wrong = bench::ListHolds(
                 count, count - 1, QStringLiteral("Patient%1").arg(count - 1))(window);
-            // Today: the first courses of 40 plans and the second ones of 40 more.
             const auto* today =
                 window.Control<QTableWidget>(PatientDatabaseWndw::DayListName(0).constData());
-            if (wrong.empty() && (today == nullptr || today->rowCount() != 80)) {
+            if (wrong.empty() && (today == nullptr || today->rowCount() != startingToday)) {
                 wrong = "today's outlook lists " + std::to_string(today ? today->rowCount() : -1) +
-                        " courses, not 80";
+                        " courses, not " + std::to_string(startingToday);
             }
             return wrong;
         });
