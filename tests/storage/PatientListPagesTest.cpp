@@ -386,8 +386,8 @@ TEST_P(PatientListPages, TheListsIndexesExistOnce) {
 TEST_P(PatientListPages, OldStartIndexesAreReplacedAtTheNextConnection) {
     const bool local = GetParam() == Where::LocalFile;
     for (int n = 1; n <= 8; ++n) {
-        ASSERT_TRUE(database->MySQLExecute(
-            QStringLiteral("DROP INDEX PatientsCourse%1Start").arg(n)))
+        ASSERT_TRUE(
+            database->MySQLExecute(QStringLiteral("DROP INDEX PatientsCourse%1Start").arg(n)))
             << Messages();
         ASSERT_TRUE(database->MySQLExecute(
             QStringLiteral("CREATE INDEX PatientsCourse%1Date ON Patients (Course%1Date)").arg(n)))
@@ -403,8 +403,9 @@ TEST_P(PatientListPages, OldStartIndexesAreReplacedAtTheNextConnection) {
     std::optional<SqlRowSet> rows;
     ASSERT_TRUE(database->MySQLSelect(
         "Test",
-        local ? "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'PatientsCourse%'"
-              : "SELECT indexname FROM pg_indexes WHERE indexname LIKE 'patientscourse%'",
+        local
+            ? "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'PatientsCourse%'"
+            : "SELECT indexname FROM pg_indexes WHERE indexname LIKE 'patientscourse%'",
         rows))
         << Messages();
     QStringList names;
