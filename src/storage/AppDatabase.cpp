@@ -302,12 +302,20 @@ QStringList AppDatabase::PatientListIndexStatements(Dialect dialect) {
     // The staff of the consenting rows, read from the index alone.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsListStaff ON Patients "
                                  "(Doctor, Resident, Planner, EmailOK)");
-    // Each slot's start: a date window over the eight slots (the list's date filter, the
-    // outlook) is read as a union of index ranges instead of a scan of the table.
+    // Each included slot's start: a date window over the eight slots (the list's date filter,
+    // the outlook) is read as a union of index ranges instead of a scan of the table. The slots
+    // marked "not included" carry the day the plan was stored, so most recent rows have six of
+    // them in any window around today; the index leaves them out, with the very condition the
+    // window's statements write, so that both databases use it and never look at those rows.
     for (int n = 1; n <= 8; ++n) {
-        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsCourse%1Date ON "
-                                     "Patients (Course%1Date)")
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS PatientsCourse%1Start ON "
+                                     "Patients (Course%1Date) WHERE (Course%1Name <> 'not "
+                                     "included')")
                           .arg(n);
+    }
+    // Then the slots' start indexes of earlier versions go: they held every slot.
+    for (int n = 1; n <= 8; ++n) {
+        statements << QStringLiteral("DROP INDEX IF EXISTS PatientsCourse%1Date").arg(n);
     }
     return statements;
 }
@@ -1112,7 +1120,7 @@ bool AppDatabase::ConnectToRemoteDatabase() {
     QSqlQuery indexes(*database);
     if (RunQuery(indexes,
                  QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = "
-                                "current_schema() AND indexname = 'patientsliststaff'"),
+                                "current_schema() AND indexname = 'patientscourse8start'"),
                  {}, &failure) &&
         indexes.next() && indexes.value(0).toInt() == 0) {
         indexes.finish();

@@ -179,8 +179,8 @@ public:
     static QString PatientNameOrder(Dialect dialect, const QString& name = QStringLiteral("Name"));
     static QString PatientKeyOrder(Dialect dialect);
     // The indexes of the patient list (its order, its order within each staff filter, the staff
-    // of its rows, and each slot's start for its date filter and the outlook), each created only
-    // when missing.
+    // of its rows, and each included slot's start for its date filter and the outlook), each
+    // created only when missing; then the start indexes of earlier versions are dropped.
     static QStringList PatientListIndexStatements(Dialect dialect);
 
 private:

@@ -31,12 +31,29 @@ QString Slot(int n, const char* column) {
     return QStringLiteral("Course%1").arg(n) + QLatin1String(column);
 }
 
+// A slot's name, start and plan, in that order, as the statements select them. The name and
+// start of a slot marked "not included" come as nulls, so that the rows carry no text for slots
+// that are never shown (IncludedCourses drops them, as it drops a slot without a start). Only
+// the mark itself is caught there, whatever collation the column was given (one that ignores
+// trailing spaces is held off by the length); a title that differs from it in case or spacing
+// comes whole and IncludedCourses judges it.
+void AddSlotColumns(QStringList& columns, int n) {
+    const QString marked = QStringLiteral("CASE WHEN %1 = '%2' AND length(%1) = %3 THEN NULL "
+                                          "ELSE %4 END");
+    for (const char* column : {"Name", "Date"}) {
+        columns << marked.arg(Slot(n, "Name"), kNotIncluded)
+                       .arg(kNotIncluded.size())
+                       .arg(Slot(n, column));
+    }
+    columns << Slot(n, "Plan");
+}
+
 // The columns the window shows; the plan image and the other patient fields are left out.
 QString ListColumns() {
     QStringList columns = {"Filename", "Name",     "ID",      "Site",    "Revision",
                            "Doctor",   "Resident", "Planner", "EmailOK", "EmailCC"};
     for (int n = 1; n <= kSlots; ++n) {
-        columns << Slot(n, "Name") << Slot(n, "Date") << Slot(n, "Plan");
+        AddSlotColumns(columns, n);
     }
     return columns.join(QStringLiteral(", "));
 }
@@ -535,7 +552,7 @@ BoundQuery OutlookQuery(const QDate& firstDay) {
         AnySlotInWindow({firstDay, firstDay.addDays(kOutlookDays)}, query.values);
     QStringList columns = {"Filename", "Name"};
     for (int n = 1; n <= kSlots; ++n) {
-        columns << Slot(n, "Name") << Slot(n, "Date") << Slot(n, "Plan");
+        AddSlotColumns(columns, n);
     }
     query.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                 QStringLiteral(" FROM Patients WHERE ") + condition;

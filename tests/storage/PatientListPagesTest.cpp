@@ -380,6 +380,46 @@ TEST_P(PatientListPages, TheListsIndexesExistOnce) {
                            "patientslistbyresident", "patientslistorder", "patientsliststaff"}));
 }
 
+// A database whose slots' start indexes an earlier version made, over every slot, gets those of
+// the included slots at the next connection, which the date windows rely on, and loses the old
+// ones.
+TEST_P(PatientListPages, OldStartIndexesAreReplacedAtTheNextConnection) {
+    const bool local = GetParam() == Where::LocalFile;
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_TRUE(
+            database->MySQLExecute(QStringLiteral("DROP INDEX PatientsCourse%1Start").arg(n)))
+            << Messages();
+        ASSERT_TRUE(database->MySQLExecute(
+            QStringLiteral("CREATE INDEX PatientsCourse%1Date ON Patients (Course%1Date)").arg(n)))
+            << Messages();
+    }
+    database->Init();
+    if (local) {
+        gLocalConnected = database->ConnectToLocalDatabase();
+    } else {
+        gRemoteConnected = database->ConnectToRemoteDatabase();
+    }
+    EXPECT_TRUE(messages.empty()) << Messages();
+    std::optional<SqlRowSet> rows;
+    ASSERT_TRUE(database->MySQLSelect(
+        "Test",
+        local
+            ? "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'PatientsCourse%'"
+            : "SELECT indexname FROM pg_indexes WHERE indexname LIKE 'patientscourse%'",
+        rows))
+        << Messages();
+    QStringList names;
+    QStringList expected;
+    for (const QSqlRecord& row : *rows) {
+        names << row.value(0).toString().toLower();
+    }
+    for (int n = 1; n <= 8; ++n) {
+        expected << QStringLiteral("patientscourse%1start").arg(n);
+    }
+    names.sort();
+    EXPECT_EQ(names, expected);
+}
+
 // The local file reads a page along the order's index, either way, from a position or an offset
 // on, and never sorts.
 class PatientListPlan : public PatientDatabaseFixture {};
