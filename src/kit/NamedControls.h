@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class QToolButton;
+
 namespace controls {
 
 enum class Kind : uint8_t {
@@ -96,6 +98,12 @@ void TabToCheckedRadioButtons(QWidget* root);
 // their left ("Step up Total dose (cGy)"). The popups' names and the plain descriptions are the
 // rules of AccessibleText.h.
 void NameByLabels(QWidget* root);
+
+// The control of a Custom row that is a command button with a picture (a resource of Pictures)
+// beside its caption, row.text, or its caption alone when picture is empty. It is a Tab stop
+// that acts on Space, and on Enter once FieldInput::Button wires it; a click leaves the focus
+// where it was.
+QToolButton* MakePictureButton(const Row& row, const QString& picture, QWidget* parent);
 
 } // namespace controls
 
