@@ -11,6 +11,7 @@
 // same way.
 #include <QHash>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cstdint>
@@ -19,8 +20,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-class QToolButton;
 
 namespace controls {
 

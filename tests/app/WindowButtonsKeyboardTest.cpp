@@ -54,7 +54,8 @@ std::vector<WindowButtons> Windows() {
         {"patient_database",
          AppWindow::PatientDatabase,
          {{"PreviewBtn", "ListBtn", "VelquinWndwBtn", AppWindow::Preview, kDocumentPatientDatabase},
-          {"VelquinWndwBtn", "PreviewBtn", "SendEmailBtn", AppWindow::Plan, kNoDocument}}},
+          // No patient is chosen: Send Email and Open Patient are passed over.
+          {"VelquinWndwBtn", "PreviewBtn", "OKButton", AppWindow::Plan, kNoDocument}}},
         {"tolerance",
          AppWindow::Tolerance,
          {{"GraphBtn", "lateRepair", "SaveButton", AppWindow::Plot, kNoDocument}}},
@@ -139,11 +140,15 @@ protected:
 };
 
 TEST_P(WindowButtonsByKeyboard, TabReachesEachPictureButtonAndSpaceAndEnterPressIt) {
+    // The stop Tab left last, for a button that Tab came to from the one before it.
+    QString left;
     for (const PictureButton& button : GetParam().buttons) {
         SCOPED_TRACE(button.name);
         auto* control = gui::Find<QToolButton>(QString::fromLatin1(button.name), window_);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(TabTo(button.name).toStdString(), button.before);
+        const QString before =
+            FocusName() == QLatin1String(button.name) ? left : TabTo(button.name);
+        EXPECT_EQ(before.toStdString(), button.before);
         ASSERT_EQ(QApplication::focusWidget(), control);
         if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
             !folder.isEmpty()) {
@@ -160,6 +165,7 @@ TEST_P(WindowButtonsByKeyboard, TabReachesEachPictureButtonAndSpaceAndEnterPress
         Press(Qt::Key_Return);
         ExpectOpened(button, "Enter");
         ASSERT_EQ(FocusName().toStdString(), button.name);
+        left = FocusName();
         Press(Qt::Key_Tab);
         EXPECT_EQ(FocusName().toStdString(), button.after);
     }
