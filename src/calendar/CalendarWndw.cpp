@@ -11,7 +11,6 @@
 #include "hub/WindowRegistry.h"
 #include "kit/FieldInput.h"
 #include "kit/NumericKeyFilter.h"
-#include "kit/Pictures.h"
 #include "kit/PlanCanvas.h"
 #include "kit/UpDownArrows.h"
 #include "kit/WindowFrame.h"
@@ -25,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QToolButton>
 
 #include <array>
 #include <span>
@@ -149,20 +147,14 @@ QWidget* CalendarWndw::MakeControl(const controls::Row& row, QWidget* parent) {
             return month;
         }
     }
-    // The bevel buttons of the bottom row: a picture beside the caption, no keyboard focus.
+    // The bevel buttons of the bottom row: a picture beside the caption, Tab stops.
     const char* picture = name == QLatin1StringView("VelquinWndwBtn") ? "VelquinIcon_16x16.tif"
                           : name == QLatin1StringView("PreviewBtn")   ? "PageIcon_16x16.tif"
                                                                       : nullptr;
     if (!picture) {
         return nullptr;
     }
-    auto* bevel = new QToolButton(parent);
-    bevel->setIcon(Pictures::Icon(QString::fromLatin1(picture)));
-    bevel->setIconSize(QSize(16, 16));
-    bevel->setText(QString::fromUtf8(row.text));
-    bevel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bevel->setFocusPolicy(Qt::NoFocus);
-    return bevel;
+    return controls::MakePictureButton(row, QString::fromLatin1(picture), parent);
 }
 
 void CalendarWndw::ConnectMonthAreaControls() {

@@ -13,7 +13,6 @@
 #include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
-#include "kit/Pictures.h"
 #include "kit/WindowFonts.h"
 #include "kit/WindowFrame.h"
 #include "menus/PatientDatabaseMenuBar.h"
@@ -37,7 +36,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -48,7 +46,6 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
-#include <QToolButton>
 
 #include <algorithm>
 #include <exception>
@@ -57,28 +54,27 @@
 
 namespace {
 
-// End and Ctrl+End in a list without a current row go to its last row: the view alone takes
-// the first key without one to the first row, so that the end of a long list would take two.
-class EndKeyGoesToTheEnd : public QObject {
+// The patient list's view. Ctrl+Home and Ctrl+End go to the first and the last patient in the
+// column of the current cell, or in the first column when there is none, at once: the table
+// alone would go to the top-left or bottom-right cell, scrolling the names out of sight, and its
+// first key in a list without a current cell would stop at the first row.
+class PatientListView : public QTableView {
 public:
-    explicit EndKeyGoesToTheEnd(QTableView* list) : QObject(list), list_(list) {
-        list->installEventFilter(this);
-    }
+    using QTableView::QTableView;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_ && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_End &&
-            !list_->currentIndex().isValid() && list_->model() != nullptr &&
-            list_->model()->rowCount() > 0) {
-            list_->selectionModel()->setCurrentIndex(list_->model()->index(0, 0),
-                                                     QItemSelectionModel::NoUpdate);
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const bool home = action == MoveHome;
+        const QAbstractItemModel* rows = model();
+        if ((home || action == MoveEnd) && (modifiers & Qt::ControlModifier) && rows &&
+            rows->rowCount(rootIndex()) > 0 && rows->columnCount(rootIndex()) > 0) {
+            const QModelIndex current = currentIndex();
+            const int column = current.isValid() ? current.column() : 0;
+            const int row = home ? 0 : rows->rowCount(rootIndex()) - 1;
+            return rows->index(row, column, rootIndex());
         }
-        return false;
+        return QTableView::moveCursor(action, modifiers);
     }
-
-private:
-    QTableView* list_;
 };
 
 constexpr int kContentWidth = 1000;
@@ -111,23 +107,12 @@ struct DeletionQuestion {
     int declinedDue = 0;
 } gDeletionQuestion;
 
-// A command button with a picture beside its caption.
-QToolButton* PictureButton(const controls::Row& row, const char* picture, QWidget* parent) {
-    auto* made = new QToolButton(parent);
-    made->setIcon(Pictures::Icon(QString::fromLatin1(picture)));
-    made->setIconSize(QSize(16, 16));
-    made->setText(QString::fromUtf8(row.text));
-    made->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    made->setFocusPolicy(Qt::NoFocus);
-    return made;
-}
-
 // The controls of the layout's Custom rows: the patient list, the outlook's day lists, the
 // e-mail progress bar, the separator and the picture buttons.
 QWidget* MakeControl(const controls::Row& row, QWidget* parent) {
     const QLatin1String name(row.name);
     if (name == QLatin1String("PatientDBListBox")) {
-        return new QTableView(parent);
+        return new PatientListView(parent);
     }
     if (name.startsWith(QLatin1String("Day")) && name.endsWith(QLatin1String("ListBox"))) {
         return new QTableWidget(0, 1, parent);
@@ -140,10 +125,10 @@ QWidget* MakeControl(const controls::Row& row, QWidget* parent) {
         return bar;
     }
     if (name == QLatin1String("PreviewBtn")) {
-        return PictureButton(row, "PageIcon_16x16.tif", parent);
+        return controls::MakePictureButton(row, QStringLiteral("PageIcon_16x16.tif"), parent);
     }
     if (name == QLatin1String("VelquinWndwBtn")) {
-        return PictureButton(row, "VelquinIcon_16x16.tif", parent);
+        return controls::MakePictureButton(row, QStringLiteral("VelquinIcon_16x16.tif"), parent);
     }
     return nullptr;
 }
@@ -237,7 +222,6 @@ void PatientDatabaseWndw::CreateControls() {
     for (int column = 0; column < PatientListModel::kColumns; ++column) {
         list_->setColumnWidth(column, widths[column]);
     }
-    new EndKeyGoesToTheEnd(list_);
     input_.Connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged,
                    "PatientDBListBox_Change", [this] { PatientDBListBox_Change(); });
 

@@ -190,14 +190,11 @@ void ESCWndw::CreateControls() {
             return canvas;
         }
         // The two bevel buttons with pictures.
-        auto* bevel = new QToolButton(parent);
-        bevel->setText(QString::fromUtf8(row.text));
-        bevel->setIcon(Pictures::Icon(name == QLatin1String("PreviewBtn")
-                                          ? QStringLiteral("PageIcon_16x16.tif")
-                                          : QStringLiteral("VelquinIcon_16x16.tif")));
-        bevel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        bevel->setFocusPolicy(Qt::NoFocus);
-        return bevel;
+        return controls::MakePictureButton(row,
+                                           name == QLatin1String("PreviewBtn")
+                                               ? QStringLiteral("PageIcon_16x16.tif")
+                                               : QStringLiteral("VelquinIcon_16x16.tif"),
+                                           parent);
     });
     for (const controls::Row& row : layout) {
         if (row.fontPoints != controls::kPlatformFont) {
@@ -259,10 +256,9 @@ void ESCWndw::WireControls() {
                   [this] { AltBiologyBtn_Action(); });
     input_.Button(Get<QPushButton>("PrintBtn"), nullptr, {}, [this] { PrintBtn_Action(); });
     input_.Button(Get<QPushButton>("OKButton"), nullptr, {}, [this] { OKButton_Action(); });
-    input_.Connect(Get<QToolButton>("VelquinWndwBtn"), &QToolButton::clicked,
-                   "VelquinWndwBtn_Action", [this] { VelquinWndwBtn_Action(); });
-    input_.Connect(Get<QToolButton>("PreviewBtn"), &QToolButton::clicked, "PreviewBtn_Action",
-                   [this] { PreviewBtn_Action(); });
+    input_.Button(Get<QToolButton>("VelquinWndwBtn"), nullptr, {},
+                  [this] { VelquinWndwBtn_Action(); });
+    input_.Button(Get<QToolButton>("PreviewBtn"), nullptr, {}, [this] { PreviewBtn_Action(); });
 
     auto wireArrows = [&](UpDownArrows* a, void (ESCWndw::*step)(bool)) {
         input_.Connect(a, &UpDownArrows::Up, "Up", [this, step] { (this->*step)(true); });

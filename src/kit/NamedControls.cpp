@@ -1,6 +1,7 @@
 #include "kit/NamedControls.h"
 
 #include "kit/AccessibleText.h"
+#include "kit/Pictures.h"
 #include "kit/UpDownArrows.h"
 #include "kit/WindowFonts.h"
 
@@ -366,6 +367,20 @@ void TabToCheckedRadioButtons(QWidget* root) {
             StopAtChecked(button);
         }
     }
+}
+
+QToolButton* MakePictureButton(const Row& row, const QString& picture, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    if (!picture.isEmpty()) {
+        button->setIcon(Pictures::Icon(picture));
+        button->setIconSize(QSize(16, 16));
+    }
+    button->setText(QString::fromUtf8(row.text));
+    button->setToolButtonStyle(picture.isEmpty() ? Qt::ToolButtonTextOnly
+                                                 : Qt::ToolButtonTextBesideIcon);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAutoRaise(false);
+    return button;
 }
 
 void ChainInReadingOrder(QWidget* root) {

@@ -11,6 +11,7 @@
 // same way.
 #include <QHash>
 #include <QString>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cstdint>
@@ -96,6 +97,12 @@ void TabToCheckedRadioButtons(QWidget* root);
 // their left ("Step up Total dose (cGy)"). The popups' names and the plain descriptions are the
 // rules of AccessibleText.h.
 void NameByLabels(QWidget* root);
+
+// The control of a Custom row that is a command button with a picture (a resource of Pictures)
+// beside its caption, row.text, or its caption alone when picture is empty. It is a Tab stop
+// that acts on Space, and on Enter once FieldInput::Button wires it; a click leaves the focus
+// where it was.
+QToolButton* MakePictureButton(const Row& row, const QString& picture, QWidget* parent);
 
 } // namespace controls
 

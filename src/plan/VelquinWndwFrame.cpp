@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cstring>
@@ -133,23 +132,6 @@ QTextEdit* MakeTextArea(QWidget* parent) {
     return area;
 }
 
-// A button with a picture beside its caption (or its caption alone). It is a Tab stop, acting on
-// Space and Enter; a click leaves the focus where it was.
-QToolButton* MakeBevelButton(const controls::Row& row, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    const QString picture = PictureOf(row.name);
-    if (!picture.isEmpty()) {
-        button->setIcon(Pictures::Icon(picture));
-        button->setIconSize(QSize(16, 16));
-    }
-    button->setText(QString::fromUtf8(row.text));
-    button->setToolButtonStyle(picture.isEmpty() ? Qt::ToolButtonTextOnly
-                                                 : Qt::ToolButtonTextBesideIcon);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setAutoRaise(false);
-    return button;
-}
-
 } // namespace
 
 QWidget* VelquinWndw::MakeControl(const controls::Row& row, QWidget* parent) {
@@ -182,7 +164,7 @@ QWidget* VelquinWndw::MakeControl(const controls::Row& row, QWidget* parent) {
         return canvas;
     }
     if (std::strstr(name, "Btn") != nullptr) {
-        return MakeBevelButton(row, parent);
+        return controls::MakePictureButton(row, PictureOf(row.name), parent);
     }
     return nullptr;
 }

@@ -16,7 +16,6 @@
 #include "kit/ControlKey.h"
 #include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
-#include "kit/Pictures.h"
 #include "kit/PlanCanvas.h"
 #include "kit/SymbolPainter.h"
 #include "kit/UpDownArrows.h"
@@ -286,12 +285,7 @@ QWidget* ToleranceWndw::MakeControl(const controls::Row& row, QWidget* parent) {
         return canvas;
     }
     if (named("GraphBtn")) {
-        auto* button = new QToolButton(parent);
-        button->setText(QString::fromUtf8(row.text));
-        button->setIcon(Pictures::Icon(QStringLiteral("PlotIcon_16x16.tif")));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setFocusPolicy(Qt::NoFocus);
-        return button;
+        return controls::MakePictureButton(row, QStringLiteral("PlotIcon_16x16.tif"), parent);
     }
     if (std::string_view(row.name).ends_with("Arrows")) {
         auto* arrows = new UpDownArrows(parent);

@@ -155,14 +155,14 @@ TEST_F(CalendarLayout, WindowIsFixedHiddenAndRegistered) {
     EXPECT_EQ(w->findChild<QTableWidget*>("CourseListBox")->columnCount(), 12);
 }
 
-TEST_F(CalendarLayout, TheKeyboardFocusTakesTheMonthsAndSkipsArrowsAndBevelButtons) {
+TEST_F(CalendarLayout, TheKeyboardFocusTakesTheMonthsAndTheBevelButtonsAndSkipsArrows) {
     CalendarWndw* w = CalendarWndw::Instance();
     // Reading order: the navigation strip left to right, the four months, the course panel
     // below them, then the bottom row left to right.
     const std::vector<std::vector<const char*>> lines = {
         {"MonthBack", "CurrentMonthBtn", "AutoFitBtn", "MonthFwd", "YearField", "ClearHolidaysBtn",
          "HolidaysMenu", "Calendar1", "Calendar2", "Calendar3", "Calendar4", "TRButton"},
-        {"PrintTRBtn", "AutoCalcBtn", "SaveBtn", "OKButton"},
+        {"PrintTRBtn", "AutoCalcBtn", "PreviewBtn", "VelquinWndwBtn", "SaveBtn", "OKButton"},
     };
     for (const auto& order : lines) {
         for (std::size_t i = 1; i < order.size(); ++i) {
@@ -174,8 +174,9 @@ TEST_F(CalendarLayout, TheKeyboardFocusTakesTheMonthsAndSkipsArrowsAndBevelButto
             EXPECT_EQ(next->objectName().toStdString(), order[i]) << order[i - 1];
         }
     }
+    // The bevel buttons take the focus by Tab alone: a click leaves it where it was.
     for (const char* name : {"VelquinWndwBtn", "PreviewBtn"}) {
-        EXPECT_EQ(w->findChild<QWidget*>(name)->focusPolicy(), Qt::NoFocus) << name;
+        EXPECT_EQ(w->findChild<QWidget*>(name)->focusPolicy(), Qt::TabFocus) << name;
     }
     // Neither Return nor Escape clicks a button of the window.
     for (QPushButton* button : w->findChildren<QPushButton*>()) {

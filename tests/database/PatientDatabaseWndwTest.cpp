@@ -152,7 +152,8 @@ TEST_F(DatabaseWindowTest, EveryRowOfTheLayoutIsAControlInItsPlace) {
         "FirstDayField",    "LastDayField",    "DoctorsMenu",    "ResidentsMenu",
         "PlannersMenu",     "FirstDayMenu",    "LastDayMenu",    "EmailDoctorBtn",
         "EmailResidentBtn", "EmailPlannerBtn", "PrintBtn",       "ListBtn",
-        "DeleteBtn",        "SendEmailBtn",    "OpenPatientBtn", "OKButton"};
+        "DeleteBtn",        "PreviewBtn",      "VelquinWndwBtn", "SendEmailBtn",
+        "OpenPatientBtn",   "OKButton"};
     EXPECT_EQ(gui::FocusOrder(window, order), std::vector<std::string>(order.begin(), order.end()));
 }
 

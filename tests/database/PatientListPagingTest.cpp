@@ -14,6 +14,7 @@
 #include "storage/PatientList.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -187,6 +189,56 @@ TEST_F(PatientListPaging, CtrlEndAndTheScrollBarShowTheRowsThereAtOnce) {
     bar->setValue(kTotal - 150 - shown / 2);
     QApplication::processEvents();
     EXPECT_EQ(ExpectShownInOrder(list), kTotal - 150 - shown / 2);
+    EXPECT_TRUE(messages.empty()) << alerts.Text();
+}
+
+// Ctrl+End and Ctrl+Home go to the last and the first patient in the column of the current cell
+// (the first column before any), so the names stay in sight; the row the key comes to is the
+// one selected.
+TEST_F(PatientListPaging, CtrlEndAndCtrlHomeKeepTheColumnInSight) {
+    ASSERT_TRUE(StoreManyPatients(*database, kTotal)) << alerts.Text();
+    PatientDatabaseWndw* window = ShownWindow();
+    window->activateWindow();
+    ASSERT_TRUE(gui::WaitActive(window));
+    QTableView* list = ListOf(window);
+    // The list is the window's first Tab stop.
+    for (int press = 0; press < 40 && QApplication::focusWidget() != list; ++press) {
+        gui::KeyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                      Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_LE(list->currentIndex().column(), 0);
+    // The columns are wider than the view: it scrolls across.
+    QScrollBar* across = list->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+        int column;
+    } steps[] = {
+        {Qt::Key_End, Qt::ControlModifier, kTotal - 1, 0},
+        {Qt::Key_Right, {}, kTotal - 1, 1},
+        {Qt::Key_Right, {}, kTotal - 1, 2},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 2},
+        {Qt::Key_End, Qt::ControlModifier, kTotal - 1, 2},
+        {Qt::Key_Left, {}, kTotal - 1, 1},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.modifiers | step.key).toString().toStdString() + " to " +
+                     std::to_string(step.row) + "," + std::to_string(step.column));
+        gui::KeyClick(list, step.key, step.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(list->currentIndex().row(), step.row);
+        EXPECT_EQ(list->currentIndex().column(), step.column);
+        ASSERT_EQ(list->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(list->selectionModel()->selectedRows().front().row(), step.row);
+        // The name column in sight, and the row there shown.
+        EXPECT_EQ(across->value(), 0);
+        EXPECT_EQ(list->columnViewportPosition(0), 0);
+        EXPECT_TRUE(ShownNames(list).contains(ManyPatientsName(step.row)));
+    }
     EXPECT_TRUE(messages.empty()) << alerts.Text();
 }
 

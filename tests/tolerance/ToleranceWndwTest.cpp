@@ -544,14 +544,16 @@ TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
 TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
     ToleranceWndw* w = Shown();
     // Reading order: the check box over the tolerance list, the list, the NTCP list and beside
-    // it the parameter group line by line, then the buttons from the left.
+    // it the parameter group line by line (its Graphs button at the end of the last line), then
+    // the buttons from the left.
     QWidget* expected[] = {
-        w->Control<QCheckBox>("BEDCheckBox"),    w->Control<QTableWidget>("ToleranceList"),
-        w->Control<QTableWidget>("NTCPList"),    w->Control<QLineEdit>("TDDpF"),
-        w->Control<QLineEdit>("abRatio"),        w->Control<QLineEdit>("alpha"),
-        w->Control<QCheckBox>("XBEDCheckBox"),   w->Control<QLineEdit>("DT"),
-        w->Control<QLineEdit>("lateRepair"),     w->Control<QPushButton>("SaveButton"),
-        w->Control<QPushButton>("CancelButton"), w->Control<QPushButton>("OKButton")};
+        w->Control<QCheckBox>("BEDCheckBox"),  w->Control<QTableWidget>("ToleranceList"),
+        w->Control<QTableWidget>("NTCPList"),  w->Control<QLineEdit>("TDDpF"),
+        w->Control<QLineEdit>("abRatio"),      w->Control<QLineEdit>("alpha"),
+        w->Control<QCheckBox>("XBEDCheckBox"), w->Control<QLineEdit>("DT"),
+        w->Control<QLineEdit>("lateRepair"),   w->Control<QToolButton>("GraphBtn"),
+        w->Control<QPushButton>("SaveButton"), w->Control<QPushButton>("CancelButton"),
+        w->Control<QPushButton>("OKButton")};
     QWidget* at = expected[0];
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         at = at->nextInFocusChain();
@@ -565,7 +567,8 @@ TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {
           w->Control<QPushButton>("SaveButton")}) {
         EXPECT_FALSE(b->autoDefault() || b->isDefault());
     }
-    EXPECT_EQ(w->Control<QToolButton>("GraphBtn")->focusPolicy(), Qt::NoFocus);
+    // The picture button takes the focus by Tab alone: a click leaves it where it was.
+    EXPECT_EQ(w->Control<QToolButton>("GraphBtn")->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(ToleranceWindow, EveryRowOfTheLayoutIsAControlInItsPlace) {
