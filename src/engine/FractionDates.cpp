@@ -25,10 +25,10 @@ namespace {
 // written.
 constexpr int32_t kDateSlots = RegimenClass::kFractionDateSlots - 1;
 
+static_assert(kDateSlots == FractionDateSlots::kDateSlots);
+
 void ClearDateSlots(RegimenClass& course) {
-    for (int32_t slot = 0; slot < kDateSlots; ++slot) {
-        course.fractionDate[static_cast<std::size_t>(slot)] = 0;
-    }
+    course.fractionDate.ClearDates();
 }
 
 void StoreDate(RegimenClass& course, int32_t slot, double date) {
@@ -101,17 +101,23 @@ struct LayingKey {
     friend bool operator==(const LayingKey&, const LayingKey&) = default;
 };
 
+// The laid dates are the first `count` slots of `dates`; every later date slot is 0. The slots of
+// `dates` from `count` on are not read (an entry used again keeps an earlier course's there).
 struct LaidDates {
     LayingKey key;
     bool filled = false;
     std::array<double, kDateSlots> dates{};
+    std::size_t count = 0;
     int32_t days = 1;
 };
 
-// True when the course's slots hold the laid dates already, bit for bit. It only reads, where
-// setting them would write every slot.
+// True when the course's date slots hold the laid dates already, bit for bit: its first `count`
+// slots are the laid ones and none from there on can hold anything but 0. It reads the laid
+// slots only, where setting them would write them.
 bool Holds(const RegimenClass& course, const LaidDates& laid) {
-    return std::memcmp(course.fractionDate.data(), laid.dates.data(), sizeof laid.dates) == 0;
+    return course.fractionDate.ClearFrom() <= laid.count &&
+           std::memcmp(course.fractionDate.data(), laid.dates.data(),
+                       laid.count * sizeof(double)) == 0;
 }
 
 // The dates of the courses laid last. Every change to the plan lays all its courses again, and
@@ -159,7 +165,7 @@ int32_t CalcFractionDates(RegimenClass& course) {
         if (laid.filled && laid.key == key) {
             // Usually the course holds these very dates already: they stay where they are.
             if (!Holds(course, laid)) {
-                std::copy(laid.dates.begin(), laid.dates.end(), course.fractionDate.begin());
+                course.fractionDate.SetDates(laid.dates.data(), laid.count);
             }
             return laid.days;
         }
@@ -169,7 +175,9 @@ int32_t CalcFractionDates(RegimenClass& course) {
     cache.next = (cache.next + 1) % kLaidCourses;
     made.key = key;
     made.filled = true;
-    std::copy_n(course.fractionDate.begin(), kDateSlots, made.dates.begin());
+    // Every date slot from the bound on holds 0, so the slots below it are all the laid dates.
+    made.count = course.fractionDate.ClearFrom();
+    std::copy_n(course.fractionDate.begin(), made.count, made.dates.begin());
     made.days = days;
     return days;
 }
@@ -293,7 +301,7 @@ int32_t TreatedDaysPerWeek(const RegimenClass& course) {
 }
 
 double GetEarliestStart(const Plan& plan, int64_t index) {
-    double earliest = DateTime::Now().SecondsFrom1970();
+    double earliest = 0;
     bool found = false;
     for (int pass = 0; pass < 2 && !found; ++pass) {
         for (int64_t j = 0; j < 8; ++j) {
@@ -310,6 +318,10 @@ double GetEarliestStart(const Plan& plan, int64_t index) {
             }
             found = true;
         }
+    }
+    if (!found) {
+        // The clock is read only for a plan without a course to start from.
+        earliest = DateTime::Now().SecondsFrom1970();
     }
     return GetNoonOf(earliest).SecondsFrom1970();
 }

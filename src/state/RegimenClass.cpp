@@ -5,6 +5,7 @@
 #include "state/NoonDates.h"
 
 #include <stdexcept>
+#include <utility>
 
 void RegimenClass::Init(int32_t n) {
     if (n < 0 || n >= static_cast<int32_t>(gCourseColors.size())) {
@@ -15,9 +16,7 @@ void RegimenClass::Init(int32_t n) {
     name = "Course #" + std::to_string(n + 1);
     startDate = GetToday();
     endDate = GetToday();
-    for (int i = 0; i < kFractionDateSlots - 1; ++i) {
-        fractionDate[static_cast<size_t>(i)] = 0;
-    }
+    fractionDate.ClearDates();
 
     EBRTLockedField = LockedField::TotalDose;
     RxFrac = 200;
@@ -86,7 +85,7 @@ void RegimenClass::Copy(RegimenClass& target, bool keepName) const {
     const int32_t keptCourseNum = target.courseNum;
     const Color keptColor = target.bColor;
     const double keptPPPC = target.ppPC;
-    const std::array<double, kFractionDateSlots> keptFractionDates = target.fractionDate;
+    const double keptLastDateSlot = std::as_const(target.fractionDate)[kFractionDateSlots - 1];
     const bool keptUnusedDay = target.dayEnabled[kDayEnabledSlots - 1];
 
     target = *this;
@@ -99,7 +98,7 @@ void RegimenClass::Copy(RegimenClass& target, bool keepName) const {
     target.name = keepName ? name : "copy of " + name;
     // Only the date slots 0 to kMaxFractions and weekdays 0 to 6 are copied; the unused last slots
     // stay the target's own.
-    target.fractionDate[kFractionDateSlots - 1] = keptFractionDates[kFractionDateSlots - 1];
+    target.fractionDate[kFractionDateSlots - 1] = keptLastDateSlot;
     target.dayEnabled[kDayEnabledSlots - 1] = keptUnusedDay;
     target.numEnabledDays = target.CalcEnabledDays();
 }

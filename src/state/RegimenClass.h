@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/DateTime.h"
+#include "state/FractionDateSlots.h"
 
 #include <array>
 #include <cstdint>
@@ -62,8 +63,9 @@ public:
     int32_t sequence = 0; // 0 Sequential, 1 Overlapping, 2 Concomitant
     DateTime startDate;   // held at 12:00 local time
     Color bColor;
-    // Seconds since 1970 of fraction i in slot i (1 to kMaxFractions); 0 means no fraction.
-    std::array<double, kFractionDateSlots> fractionDate{};
+    // Seconds since 1970 of fraction i in slot i (1 to kMaxFractions); 0 means no fraction. It
+    // knows from which slot on it holds no dates (FractionDateSlots.h).
+    FractionDateSlots fractionDate;
     DateTime endDate; // held at 12:00 local time
     bool simulation = false;
     int32_t savenumFractions = 0;
@@ -129,6 +131,7 @@ public:
 inline constexpr int32_t kMaxFractions = 999;
 static_assert(RegimenClass::kFractionDateSlots == kMaxFractions + 2,
               "every fraction of a course has a date slot");
+static_assert(FractionDateSlots::kSlots == RegimenClass::kFractionDateSlots);
 
 // A course never spans more than a hundred years: fractions past that leave it unscheduled.
 inline constexpr int32_t kMaxCourseSpanDays = 36525;

@@ -10,6 +10,7 @@
 #include "state/HolidaysFile.h"
 #include "state/NextTreatmentDay.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,93 @@ TEST_F(FractionDatesTest, ALongCourseKeepsEveryDateAndItsSpan) {
     EXPECT_EQ(course.fractionDate[200], start + 277 * kScheduleSecondsPerDay);
     EXPECT_EQ(course.fractionDate[250], start + 347 * kScheduleSecondsPerDay);
     EXPECT_EQ(course.fractionDate[251], 0);
+}
+
+// A course whose dates are found laid holds those dates and no others, whatever its slots held:
+// written by other code, or copied whole from a longer course. 5 fractions from Monday 3 June
+// 2024, Monday to Friday, are slots 1 to 5 on 3 to 7 June, the start plus 0 to 4 days; every
+// other date slot is 0 and the slot past the last fraction stays the course's own. A count too
+// large for a hundred years, weekly, leaves every date slot 0.
+TEST_F(FractionDatesTest, ACourseFoundLaidHoldsItsDatesAndNoOthers) {
+    const double start = Noon(2024, 6, 3);
+    std::vector<double> fiveDays(kLastSlot, 0.0);
+    for (std::size_t slot = 1; slot <= 5; ++slot) {
+        fiveDays[slot] = start + static_cast<double>(slot - 1) * kScheduleSecondsPerDay;
+    }
+    const std::vector<double> none(kLastSlot, 0.0);
+
+    RegimenClass five = CourseFrom(start, 5);
+    ASSERT_EQ(CalcFractionDates(five), 5);
+    RegimenClass longer = CourseFrom(start, 250);
+    ASSERT_EQ(CalcFractionDates(longer), 348);
+    RegimenClass unscheduled = CourseFrom(start, 2'000'000'000, "x-----x", 1);
+    ASSERT_EQ(CalcFractionDates(unscheduled), 1);
+    const auto asUnscheduled = [&](RegimenClass& course) {
+        course.numFractions = unscheduled.numFractions;
+        SetWeek(course, "x-----x");
+        course.TxDaysPerWk = 1;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(RegimenClass&)> make;
+        int32_t days;
+        const std::vector<double>& dates;
+    };
+    const Case cases[] = {
+        {"laid, then a later slot and a laid one written",
+         [&](RegimenClass& c) {
+             c = five;
+             c.fractionDate[150] = 7;
+             c.fractionDate[3] = 7;
+         },
+         5, fiveDays},
+        {"laid, then slot 0 and the last fraction's slot written",
+         [&](RegimenClass& c) {
+             c = five;
+             c.fractionDate[0] = 7;
+             c.fractionDate[kMaxFractions] = 7;
+         },
+         5, fiveDays},
+        {"every slot filled", [&](RegimenClass& c) {
+             c = five;
+             c.fractionDate.fill(7);
+         },
+         5, fiveDays},
+        {"a whole copy of a longer course", [&](RegimenClass& c) {
+             c = longer;
+             c.numFractions = 5;
+         },
+         5, fiveDays},
+        {"copied from a longer course by Copy", [&](RegimenClass& c) {
+             longer.Copy(c, true);
+             c.numFractions = 5;
+         },
+         5, fiveDays},
+        {"a longer course made unscheduled", [&](RegimenClass& c) {
+             c = longer;
+             asUnscheduled(c);
+         },
+         1, none},
+    };
+    for (const Case& c : cases) {
+        RegimenClass course = MakeCourse();
+        c.make(course);
+        course.fractionDate[kLastSlot] = 99;
+        const int64_t layings = FractionDateLayings();
+        EXPECT_EQ(CalcFractionDates(course), c.days) << c.what;
+        EXPECT_EQ(FractionDateLayings(), layings) << c.what << ": the dates are found laid";
+        EXPECT_EQ(std::vector<double>(course.fractionDate.begin(),
+                                      course.fractionDate.begin() + kLastSlot),
+                  c.dates)
+            << c.what;
+        EXPECT_EQ(course.fractionDate[kLastSlot], 99) << c.what;
+        // Found laid again after the course it was left as was written past its dates.
+        course.fractionDate[700] = 7;
+        EXPECT_EQ(CalcFractionDates(course), c.days) << c.what;
+        EXPECT_EQ(course.fractionDate[700], 0) << c.what;
+        EXPECT_EQ(course.fractionDate[5], c.dates[5]) << c.what;
+    }
 }
 
 TEST_F(FractionDatesTest, ZeroDaysPerWeekIsStoredAsFive) {
