@@ -13,6 +13,7 @@
 #include "preview/PrinterSetup.h"
 #include "settings/PersonsListClass.h"
 #include "state/RegimenClass.h"
+#include "ScreenPixels.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -27,10 +28,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <vector>
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -46,29 +46,13 @@ protected:
     RegimenClass& Course() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
 };
 
-// The relative luminance of a colour, and the contrast ratio of two, as the desktop's
-// accessibility guidelines define them.
-double Luminance(QColor color) {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double Contrast(QColor a, QColor b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The highest contrast of any pixel of image against its top-left pixel (the background).
 double InkContrast(const QImage& image) {
     const QColor background = image.pixelColor(0, 0);
     double best = 1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            best = std::max(best, Contrast(image.pixelColor(x, y), background));
+            best = std::max(best, gui::Contrast(image.pixelColor(x, y), background));
         }
     }
     return best;
@@ -484,7 +468,7 @@ TEST_F(PlanKeyboardTest, FormulaAndSymbolsAreReadableUnderADarkPalette) {
             auto* canvas = Find<PlanCanvas>(c.name);
             ASSERT_NE(canvas, nullptr);
             const QImage shot = canvas->grab().toImage();
-            EXPECT_LT(Luminance(shot.pixelColor(0, 0)), 0.1) << "the canvas shows the dark window";
+            EXPECT_LT(gui::Luminance(shot.pixelColor(0, 0)), 0.1) << "the canvas shows the dark window";
             EXPECT_GE(InkContrast(shot), c.contrast);
         }
         window_->grab().save(ShotPath(windowOnly ? "plan-dark-window.png" : "plan-dark.png"));

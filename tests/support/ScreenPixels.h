@@ -5,6 +5,7 @@
 // backing store, which keeps every pixel a partial paint left alone. And the parts of a widget
 // its paint events covered.
 
+#include <QColor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +16,26 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui {
+
+// The relative luminance of a colour and the contrast of two, as the accessibility guidelines
+// define them.
+inline double Luminance(QColor color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+inline double Contrast(QColor a, QColor b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // The pixels the screen shows of widget, as the window's last paints left them.
 inline QImage Shown(const QWidget* widget) {

@@ -6,6 +6,7 @@
 
 #include "GuiInput.h"
 #include "LayoutRows.h"
+#include "ScreenPixels.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
 #include "state/Globals.h"
@@ -37,22 +38,6 @@
 #include <sstream>
 
 namespace {
-
-// The relative luminance of a colour and the contrast of two, as the accessibility guidelines
-// define them.
-double Luminance(QColor color) {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double Contrast(QColor a, QColor b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 ToleranceClass Entry(const std::string& organ, double td5, double ab) {
     ToleranceClass e;
@@ -461,7 +446,7 @@ TEST_F(ToleranceWindow, TheSymbolsReadOnADarkPalette) {
         double best = 1;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
-                best = std::max(best, Contrast(shot.pixelColor(x, y), background));
+                best = std::max(best, gui::Contrast(shot.pixelColor(x, y), background));
             }
         }
         EXPECT_GE(best, 10.0) << "the symbol's ink is the palette's light text";
