@@ -54,9 +54,12 @@ import os
 import re
 import sys
 
+OPTIONS = [a for a in sys.argv[1:] if a.startswith("--")]
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+if len(ARGS) > 1 or set(OPTIONS) - {"--without-exceptions"}:
+    sys.exit("usage: check-code-map.py [ROOT] [--without-exceptions]")
 ROOT = ARGS[0] if ARGS else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WITH_EXCEPTIONS = "--without-exceptions" not in sys.argv[1:]
+WITH_EXCEPTIONS = "--without-exceptions" not in OPTIONS
 MAP = os.path.join(ROOT, "docs", "ARCHITECTURE.md")
 TOP_FOLDERS = ("src/", "tests/", "bench/", "fuzz/", "scripts/", "data/", "docs/", "packaging/")
 SOURCE_FOLDERS = ("src", "tests", "bench", "fuzz", "scripts")
@@ -400,7 +403,7 @@ def defined(code, name):
     if re.search(r"[\w>*&]\s+(const\s+)?" + n + r"\s*(\[[^\]]*\])?\s*(=(?!=)|\{)", code):
         return True
     # A variable of namespace scope or a data member, without a value.
-    if re.search(r"^(?![ \t]*(extern|return|using|typedef|delete|throw)\b)[ \t]*[\w:<>*&, ]*[\w>*&][ \t*&]+"
+    if re.search(r"^(?![ \t]*(extern|return|using|typedef|delete|throw|class|struct|union|enum|friend)\b)[ \t]*[\w:<>*&, ]*[\w>*&][ \t*&]+"
                  + n + r"\s*(\[[^\]]*\])?\s*;", code, re.M):
         return True
     # An enumerator.

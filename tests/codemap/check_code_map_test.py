@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""scripts/check-code-map.py on a small tree of its own: a map whose drawing and places are true
+passes, and a moved function, an include against an arrow, an undrawn folder and a file name
+that names two files each fail, named."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                       "check-code-map.py")
+
+MAP = """# Code map
+
+## The rooms and the arrows
+
+```
+velquin            src/main.cpp
+velquin_ui         src/app -> windows -> src/hub -> src/kit
+  windows          src/plan -> src/preview src/storage/ui
+                   src/preview
+velquin_storage    src/storage
+velquin_model      src/engine -> src/base
+```
+
+## The folders
+
+- `src/engine`: the plan's evaluation (`Evaluate`: `RecalculatePlan`), the course `Course`.
+- `src/hub`: the change hub (`ApplyChange` in `src/hub/Changes.cpp`), `Changes::Undo`
+  (`src/hub/Changes.cpp`).
+- `src/kit` (`TextField`, `kFieldWidth`, `FieldKind`, `Wide`).
+"""
+
+TREE = {
+    "docs/ARCHITECTURE.md": MAP,
+    "src/main.cpp": '#include "app/Shell.h"\nint main() { return Shell(); }\n',
+    "src/app/Shell.h": "int Shell();\n",
+    "src/app/Shell.cpp": '#include "app/Shell.h"\n#include "plan/PlanWndw.h"\n'
+                         '#include "hub/Changes.h"\nint Shell() { return Show(); }\n',
+    "src/plan/PlanWndw.h": '#include "kit/Field.h"\n#include "preview/Page.h"\nint Show();\n',
+    "src/plan/PlanWndw.cpp": '#include "plan/PlanWndw.h"\n#include "hub/Changes.h"\n'
+                             '#include "storage/ui/PatientWndw.h"\n#include "storage/Store.h"\n'
+                             "int Show() { return 0; }\n",
+    "src/preview/Page.h": '#include "kit/Field.h"\nstruct Page {};\n',
+    "src/storage/ui/PatientWndw.h": '#include "storage/Store.h"\n#include "kit/Field.h"\n',
+    "src/storage/Store.h": '#include "engine/Evaluate.h"\n',
+    "src/hub/Changes.h": '#include "kit/Field.h"\n#include "engine/Evaluate.h"\n'
+                         "void ApplyChange();\nclass Changes {\npublic:\n    void Undo();\n};\n",
+    "src/hub/Changes.cpp": '#include "hub/Changes.h"\n'
+                           "void ApplyChange() {\n    RecalculatePlan(1);\n}\n"
+                           "void Changes::Undo() {}\n",
+    "src/kit/Field.h": '#include "base/Color.h"\nstruct TextField {\n    int width;\n};\n'
+                       "constexpr int kFieldWidth = 40;\nenum class FieldKind { Narrow, Wide };\n",
+    "src/engine/Evaluate.h": '#include "base/Color.h"\ndouble RecalculatePlan(int days);\n'
+                             "struct Course;\n",
+    "src/engine/Evaluate.cpp": '#include "engine/Evaluate.h"\n'
+                               "double RecalculatePlan(int days) {\n    return days * 2.0;\n}\n"
+                               "struct Course {\n    int days;\n};\n",
+    "src/base/Color.h": "struct Color {\n    int rgb;\n};\n",
+}
+
+# The function moves to another file of the same folder; what stays behind only calls it and
+# talks of it in a comment.
+MOVED = {
+    "src/engine/Evaluate.cpp": '#include "engine/Evaluate.h"\n'
+                               "// double RecalculatePlan(int days) { lives in Other.cpp }\n"
+                               "double Twice(int days) {\n    return RecalculatePlan(days) * 2;\n}\n"
+                               "struct Course {\n    int days;\n};\n",
+    "src/engine/Other.cpp": '#include "engine/Evaluate.h"\n'
+                            "double RecalculatePlan(int days) {\n    return days * 2.0;\n}\n",
+}
+
+
+class CodeMapCheck(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="code-map-")
+        self.write(TREE)
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def write(self, files):
+        for path, text in files.items():
+            full = os.path.join(self.root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+
+    def add_include(self, path, include):
+        with open(os.path.join(self.root, path), encoding="utf-8") as f:
+            text = f.read()
+        self.write({path: f'#include "{include}"\n' + text})
+
+    def run_check(self, known_breaks=False):
+        flags = [] if known_breaks else ["--without-exceptions"]
+        done = subprocess.run([sys.executable, CHECKER, self.root, *flags],
+                              capture_output=True, text=True, timeout=60)
+        return done.returncode, done.stdout + done.stderr
+
+    def expect_fault(self, *words):
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        for word in words:
+            self.assertIn(word, out)
+        return out
+
+    def test_a_true_map_passes(self):
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        self.assertIn("12 are defined where it places them", out)
+
+    def test_a_moved_function_and_a_broken_arrow_are_both_named(self):
+        self.write(MOVED)
+        self.add_include("src/kit/Field.h", "hub/Changes.h")
+        out = self.expect_fault("places RecalculatePlan in Evaluate, which does not define it",
+                                'src/kit/Field.h: #include "hub/Changes.h"')
+        self.assertEqual(len(out.strip().splitlines()), 2, out)
+
+    def test_includes_against_the_arrows_fail_and_along_them_pass(self):
+        cases = [
+            # (file, include, breaks an arrow)
+            ("src/kit/Field.h", "app/Shell.h", True),  # the kit includes the shell
+            ("src/hub/Changes.cpp", "plan/PlanWndw.h", True),  # the hub includes a window
+            ("src/hub/Changes.cpp", "app/Shell.h", True),  # the hub includes the shell
+            ("src/preview/Page.h", "plan/PlanWndw.h", True),  # against the windows' arrow
+            ("src/storage/ui/PatientWndw.h", "preview/Page.h", True),  # no arrow between them
+            ("src/base/Color.h", "engine/Evaluate.h", True),  # up the model's order
+            ("src/engine/Evaluate.h", "storage/ui/PatientWndw.h", True),  # the model, a window
+            ("src/storage/Store.h", "storage/ui/PatientWndw.h", True),  # into its ui subfolder
+            ("src/plan/PlanWndw.cpp", "base/Color.h", False),  # a library below
+            ("src/plan/PlanWndw.cpp", "kit/Field.h", False),  # windows -> hub -> kit, followed
+            ("src/app/Shell.cpp", "preview/Page.h", False),  # a room of the windows group
+            ("src/main.cpp", "hub/Changes.h", False),  # the executable above every library
+        ]
+        for path, include, breaks in cases:
+            with self.subTest(path=path, include=include):
+                self.write(TREE)
+                self.add_include(path, include)
+                code, out = self.run_check()
+                if breaks:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(f'{path}: #include "{include}"', out)
+                else:
+                    self.assertEqual(code, 0, out)
+
+    def test_names_placed_wrong_fail(self):
+        cases = [
+            # (files written, what the fault says)
+            ({"src/hub/Changes.cpp": '#include "hub/Changes.h"\nvoid ApplyChange();\n'
+                                     "void Changes::Undo() {}\n"},
+             "places ApplyChange in src/hub/Changes.cpp"),  # declared, never defined
+            ({"src/hub/Changes.cpp": '#include "hub/Changes.h"\n'
+                                     "void ApplyChange() {\n    RecalculatePlan(1);\n}\n"},
+             "places Changes::Undo in src/hub/Changes.cpp"),  # the member left the file
+            ({"src/kit/Field.h": '#include "base/Color.h"\nstruct TextField;\n'
+                                 "constexpr int kFieldWidth = 40;\n"
+                                 "enum class FieldKind { Narrow, Wide };\n"},
+             "places TextField in src/kit"),  # only declared there
+            ({"src/kit/Field.h": '#include "base/Color.h"\nstruct TextField {\n    int width;\n};\n'
+                                 "enum class FieldKind { Narrow, Wide };\n",
+              "src/base/Color.h": "struct Color {\n    int rgb;\n};\n"
+                                  "constexpr int kFieldWidth = 40;\n"},
+             "places kFieldWidth in src/kit"),  # a constant moved down
+            ({"src/base/Evaluate.h": "int Weight();\n"},
+             "Evaluate names files in src/base, src/engine: give its path"),
+        ]
+        for files, fault in cases:
+            with self.subTest(fault=fault):
+                self.write(TREE)
+                for path in ("src/base/Evaluate.h",):
+                    if os.path.exists(os.path.join(self.root, path)):
+                        os.remove(os.path.join(self.root, path))
+                self.write(files)
+                self.expect_fault(fault)
+
+    def test_a_folder_the_drawing_leaves_out_fails(self):
+        self.write({"src/extra/Tool.h": "int Tool();\n"})
+        self.expect_fault("draws no room for src/extra/Tool.h")
+
+    def test_a_drawing_arrow_to_no_room_fails(self):
+        self.write({"docs/ARCHITECTURE.md": MAP.replace("-> windows ->", "-> windowz ->")})
+        self.expect_fault("windowz, which is no room and no group")
+
+    def test_known_breaks_that_no_longer_occur_fail(self):
+        code, out = self.run_check(known_breaks=True)
+        self.assertEqual(code, 1, out)
+        self.assertIn('src/hub/WindowRegistry.cpp no longer breaks an arrow with #include '
+                      '"app/App.h"', out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
