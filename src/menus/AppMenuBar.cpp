@@ -2,11 +2,14 @@
 
 namespace {
 
-const StandardMenuBar::Items kItems = {"&Print...",
-                                       {"UntitledSeparator", "UntitledSeparator0"},
-                                       "C&lear",
-                                       {},
-                                       {"UntitledSeparator2", "UntitledSeparator1"}};
+const StandardMenuBar::Items kItems = {
+    .printCaption = "&Print...",
+    .fileSeparators = {"UntitledSeparator", "UntitledSeparator0"},
+    .clearCaption = "C&lear",
+    .editAfterClear = {},
+    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator1"},
+    .fileFirst = {},
+    .fontAndSizeMenus = false};
 
 } // namespace
 

@@ -1,45 +1,29 @@
 #include "menus/CalendarMenuBar.h"
 
-CalendarMenuBar::CalendarMenuBar() = default;
+namespace {
+
+const StandardMenuBar::Entry kFileFirst[] = {
+    {"FileOpenHolidays", "&Open Holidays..."},
+    {"FileSaveHolidays", "&Save Holidays..."},
+    {"UntitledSeparator0", "-", nullptr},
+};
+
+const StandardMenuBar::Items kItems = {
+    .printCaption = "&Print Calendar...",
+    .fileSeparators = {"UntitledSeparator", "UntitledSeparator1"},
+    .clearCaption = "&Delete",
+    .editAfterClear = {},
+    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator3"},
+    .fileFirst = kFileFirst,
+    .fontAndSizeMenus = true};
+
+} // namespace
+
+CalendarMenuBar::CalendarMenuBar() : StandardMenuBar(kItems) {}
 
 CalendarMenuBar& CalendarMenuBar::Instance() {
     static QPointer<CalendarMenuBar> shared;
     return SharedInstance(shared);
-}
-
-void CalendarMenuBar::Untitled0() {
-    using Kind = MenuItem::Kind;
-    AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FileOpenHolidays", "&Open Holidays..."},
-                            {"FileSaveHolidays", "&Save Holidays..."},
-                            Separator("UntitledSeparator0"),
-                            {"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
-                            {"FilePrint", "&Print Calendar...", "Ctrl+P"},
-                            Separator("UntitledSeparator"),
-                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
-                            Separator("UntitledSeparator1"),
-                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
-}
-
-void CalendarMenuBar::Untitled1() {
-    BuildStandardEditMenu("&Delete");
-}
-
-void CalendarMenuBar::Untitled2() {
-    BuildFontMenu();
-}
-
-void CalendarMenuBar::Untitled3() {
-    BuildSizeMenu();
-}
-
-void CalendarMenuBar::Untitled4() {
-    BuildWindowMenu();
-}
-
-void CalendarMenuBar::Untitled5() {
-    BuildHelpMenu("UntitledSeparator2", "UntitledSeparator3");
 }
 
 void CalendarMenuBar::UpdateOpenHolidaysCaption(const std::string& holidaySet) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "menus/MenuBar.h"
+#include "menus/StandardMenuBar.h"
 
 #include <string>
 
 // The course calendar window's bar, with the holiday-file commands and the Font and Size menus.
-class CalendarMenuBar : public MenuBar {
+class CalendarMenuBar : public StandardMenuBar {
     Q_OBJECT
 public:
     CalendarMenuBar();
@@ -15,12 +15,4 @@ public:
 
     // The Open Holidays item names the file of the holiday set in use.
     void UpdateOpenHolidaysCaption(const std::string& holidaySet);
-
-protected:
-    void Untitled0() override;
-    void Untitled1() override;
-    void Untitled2() override;
-    void Untitled3() override;
-    void Untitled4() override;
-    void Untitled5() override;
 };

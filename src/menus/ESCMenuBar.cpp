@@ -7,11 +7,14 @@ const StandardMenuBar::Entry kEditAfterClear[] = {
     {"EditCopyCourse", "Copy &ESC", "Ctrl+Shift+C"},
 };
 
-const StandardMenuBar::Items kItems = {"&Print ESC Results...",
-                                       {"UntitledSeparator1", "UntitledSeparator"},
-                                       "&Delete",
-                                       kEditAfterClear,
-                                       {"UntitledSeparator2", "UntitledSeparator3"}};
+const StandardMenuBar::Items kItems = {
+    .printCaption = "&Print ESC Results...",
+    .fileSeparators = {"UntitledSeparator1", "UntitledSeparator"},
+    .clearCaption = "&Delete",
+    .editAfterClear = kEditAfterClear,
+    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator3"},
+    .fileFirst = {},
+    .fontAndSizeMenus = false};
 
 } // namespace
 

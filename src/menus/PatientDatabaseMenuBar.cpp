@@ -9,29 +9,22 @@ bool SameName(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
+const StandardMenuBar::Items kItems = {
+    .printCaption = "&Print Database Query...",
+    .fileSeparators = {"UntitledSeparator", "UntitledSeparator0"},
+    .clearCaption = "&Delete",
+    .editAfterClear = {},
+    .helpSeparators = {"UntitledSeparator1", "UntitledSeparator2"},
+    .fileFirst = {},
+    .fontAndSizeMenus = false};
+
 } // namespace
 
-PatientDatabaseMenuBar::PatientDatabaseMenuBar() = default;
+PatientDatabaseMenuBar::PatientDatabaseMenuBar() : StandardMenuBar(kItems) {}
 
 PatientDatabaseMenuBar& PatientDatabaseMenuBar::Instance() {
     static QPointer<PatientDatabaseMenuBar> shared;
     return SharedInstance(shared);
-}
-
-void PatientDatabaseMenuBar::Untitled0() {
-    using Kind = MenuItem::Kind;
-    AddTopMenu("FileMenu", "&File");
-    AddEntries("FileMenu", {{"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
-                            {"FilePrint", "&Print Database Query...", "Ctrl+P"},
-                            Separator("UntitledSeparator"),
-                            {"FileAbout", "A&bout Velquin...", "", Kind::AppleMenuItem},
-                            {"FilePreferences", "Velquin P&references...", "", Kind::PrefsMenuItem},
-                            Separator("UntitledSeparator0"),
-                            {"FileQuit", "&Quit", "Ctrl+Q", Kind::QuitMenuItem}});
-}
-
-void PatientDatabaseMenuBar::Untitled1() {
-    BuildStandardEditMenu("&Delete");
 }
 
 void PatientDatabaseMenuBar::Untitled2() {
@@ -44,17 +37,10 @@ void PatientDatabaseMenuBar::Untitled2() {
 
 void PatientDatabaseMenuBar::Untitled3() {
     AddTopMenu("OptionsMenu", "&Options");
-    AddEntry("OptionsMenu", {"Options2WeekOutlook", "&2 Week Outlook", nullptr})->SetOpensMenu(true);
+    AddEntry("OptionsMenu", {"Options2WeekOutlook", "&2 Week Outlook", nullptr})
+        ->SetOpensMenu(true);
     AddEntry("OptionsMenu", {"WeekOutlookAutomatic", "&Automatic"}, "Options2WeekOutlook");
     AddEntry("OptionsMenu", {"WeekOutlookManual", "&Manual"}, "Options2WeekOutlook");
-}
-
-void PatientDatabaseMenuBar::Untitled4() {
-    BuildWindowMenu();
-}
-
-void PatientDatabaseMenuBar::Untitled5() {
-    BuildHelpMenu("UntitledSeparator1", "UntitledSeparator2");
 }
 
 void PatientDatabaseMenuBar::UpdateOutlookItems(bool outlookAuto) {
@@ -89,7 +75,7 @@ void PatientDatabaseMenuBar::UpdateEmailItems(const StaffChoice& doctor,
                                               const StaffChoice& planner) {
     struct Filter {
         const char* item;
-        const char* role;     // with the access key of the item's caption as built
+        const char* role; // with the access key of the item's caption as built
         const char* everyone;
         const PersonsListClass& list;
         const StaffChoice& choice;

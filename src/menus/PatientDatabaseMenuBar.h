@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menus/MenuBar.h"
+#include "menus/StandardMenuBar.h"
 
 #include "settings/PersonsListClass.h"
 
@@ -14,7 +14,7 @@ struct StaffChoice {
 };
 
 // The patient database window's bar, with the Email and Options menus.
-class PatientDatabaseMenuBar : public MenuBar {
+class PatientDatabaseMenuBar : public StandardMenuBar {
     Q_OBJECT
 public:
     PatientDatabaseMenuBar();
@@ -35,10 +35,7 @@ public:
                            std::string& address);
 
 protected:
-    void Untitled0() override;
-    void Untitled1() override;
+    // The Email and Options menus.
     void Untitled2() override;
     void Untitled3() override;
-    void Untitled4() override;
-    void Untitled5() override;
 };

@@ -2,11 +2,14 @@
 
 namespace {
 
-const StandardMenuBar::Items kItems = {"&Print...",
-                                       {"UntitledSeparator", "UntitledSeparator0"},
-                                       "&Delete",
-                                       {},
-                                       {"UntitledSeparator1", "UntitledSeparator2"}};
+const StandardMenuBar::Items kItems = {
+    .printCaption = "&Print...",
+    .fileSeparators = {"UntitledSeparator", "UntitledSeparator0"},
+    .clearCaption = "&Delete",
+    .editAfterClear = {},
+    .helpSeparators = {"UntitledSeparator1", "UntitledSeparator2"},
+    .fileFirst = {},
+    .fontAndSizeMenus = false};
 
 } // namespace
 

@@ -3,6 +3,9 @@
 void StandardMenuBar::Untitled0() {
     using Kind = MenuItem::Kind;
     AddTopMenu("FileMenu", "&File");
+    for (const Entry& entry : items_.fileFirst) {
+        AddEntry("FileMenu", entry);
+    }
     AddEntries("FileMenu", {{"FilePageSetup", "Page Set&up...", "Ctrl+Shift+P"},
                             {"FilePrint", items_.printCaption, "Ctrl+P"},
                             Separator(items_.fileSeparators[0]),
@@ -20,9 +23,21 @@ void StandardMenuBar::Untitled1() {
 }
 
 void StandardMenuBar::Untitled2() {
-    BuildWindowMenu();
+    if (items_.fontAndSizeMenus) {
+        BuildFontMenu();
+    }
 }
 
 void StandardMenuBar::Untitled3() {
+    if (items_.fontAndSizeMenus) {
+        BuildSizeMenu();
+    }
+}
+
+void StandardMenuBar::Untitled4() {
+    BuildWindowMenu();
+}
+
+void StandardMenuBar::Untitled5() {
     BuildHelpMenu(items_.helpSeparators[0], items_.helpSeparators[1]);
 }
