@@ -6,10 +6,7 @@ const StandardMenuBar::Items kItems = {
     .printCaption = "&Print...",
     .fileSeparators = {"UntitledSeparator", "UntitledSeparator0"},
     .clearCaption = "C&lear",
-    .editAfterClear = {},
-    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator1"},
-    .fileFirst = {},
-    .fontAndSizeMenus = false};
+    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator1"}};
 
 } // namespace
 

@@ -12,7 +12,6 @@ const StandardMenuBar::Items kItems = {
     .printCaption = "&Print Calendar...",
     .fileSeparators = {"UntitledSeparator", "UntitledSeparator1"},
     .clearCaption = "&Delete",
-    .editAfterClear = {},
     .helpSeparators = {"UntitledSeparator2", "UntitledSeparator3"},
     .fileFirst = kFileFirst,
     .fontAndSizeMenus = true};

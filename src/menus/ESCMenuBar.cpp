@@ -12,9 +12,7 @@ const StandardMenuBar::Items kItems = {
     .fileSeparators = {"UntitledSeparator1", "UntitledSeparator"},
     .clearCaption = "&Delete",
     .editAfterClear = kEditAfterClear,
-    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator3"},
-    .fileFirst = {},
-    .fontAndSizeMenus = false};
+    .helpSeparators = {"UntitledSeparator2", "UntitledSeparator3"}};
 
 } // namespace
 

@@ -13,10 +13,7 @@ const StandardMenuBar::Items kItems = {
     .printCaption = "&Print Database Query...",
     .fileSeparators = {"UntitledSeparator", "UntitledSeparator0"},
     .clearCaption = "&Delete",
-    .editAfterClear = {},
-    .helpSeparators = {"UntitledSeparator1", "UntitledSeparator2"},
-    .fileFirst = {},
-    .fontAndSizeMenus = false};
+    .helpSeparators = {"UntitledSeparator1", "UntitledSeparator2"}};
 
 } // namespace
 

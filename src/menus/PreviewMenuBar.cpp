@@ -6,10 +6,7 @@ const StandardMenuBar::Items kItems = {
     .printCaption = "&Print...",
     .fileSeparators = {"UntitledSeparator", "UntitledSeparator0"},
     .clearCaption = "&Delete",
-    .editAfterClear = {},
-    .helpSeparators = {"UntitledSeparator1", "UntitledSeparator2"},
-    .fileFirst = {},
-    .fontAndSizeMenus = false};
+    .helpSeparators = {"UntitledSeparator1", "UntitledSeparator2"}};
 
 } // namespace
 

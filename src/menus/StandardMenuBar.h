@@ -15,13 +15,13 @@ class StandardMenuBar : public MenuBar {
 public:
     using MenuBar::Entry;
     struct Items {
-        const char* printCaption;              // "Print..."
-        const char* fileSeparators[2];         // before "About Velquin..." and before "Quit"
-        const char* clearCaption;              // the Edit menu's Clear item
-        std::span<const Entry> editAfterClear; // appended to the Edit menu
+        const char* printCaption;                   // "Print..."
+        const char* fileSeparators[2];              // before "About Velquin..." and before "Quit"
+        const char* clearCaption;                   // the Edit menu's Clear item
+        std::span<const Entry> editAfterClear = {}; // appended to the Edit menu
         const char* helpSeparators[2];
-        std::span<const Entry> fileFirst; // before "Page Setup..."
-        bool fontAndSizeMenus;            // the Font and Size menus after Edit
+        std::span<const Entry> fileFirst = {}; // before "Page Setup..."
+        bool fontAndSizeMenus = false;         // the Font and Size menus after Edit
     };
 
 protected:
