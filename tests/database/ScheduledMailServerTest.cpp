@@ -7,6 +7,7 @@
 #include "database/mail/ScheduledMail.h"
 #include "settings/PersonsListClass.h"
 #include "storage/PatientDatabaseFixture.h"
+#include "support/PrivatePgCluster.h"
 #include "support/StoredPatientRows.h"
 
 #include <QCoreApplication>
@@ -82,20 +83,8 @@ class ScheduledMailStoppedServerTest : public PatientDatabaseFixture {
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        ASSERT_TRUE(cluster.isValid());
-        ASSERT_TRUE(Cluster("pg-start")) << "the private PostgreSQL cluster did not start";
-        started = true;
-        std::map<std::string, std::string> env;
         std::string why;
-        ASSERT_TRUE(testservers::readEnvFile(cluster.path().toStdString() + "/pg.env", env, &why))
-            << why;
-        gPrefs.databaseLocation = 1;
-        gPrefs.databaseHost = env["host"];
-        gPrefs.databasePort = env["port"];
-        gPrefs.databaseUsername = env["user"];
-        gPrefs.databasePassword = env["password"];
-        gPrefs.databaseName = env["database"];
-        gPrefs.databaseTimeOut = "10";
+        ASSERT_TRUE(cluster.Start(&why)) << why;
     }
 
     void TearDown() override {
@@ -104,16 +93,8 @@ protected:
         SetSecretStore(nullptr);
         SetClock({});
         database->Init();
-        if (started) {
-            Cluster("stop");
-        }
+        cluster.Stop();
         PatientDatabaseFixture::TearDown();
-    }
-
-    bool Cluster(const std::string& action) {
-        const std::string command = "bash '" VELQUIN_SCRIPTS_DIR "/test-servers.sh' " + action +
-                                    " '" + cluster.path().toStdString() + "' >/dev/null";
-        return std::system(command.c_str()) == 0;
     }
 
     static void At(int hour, int minute) {
@@ -121,8 +102,7 @@ protected:
         SetClock([seconds] { return seconds; });
     }
 
-    QTemporaryDir cluster;
-    bool started = false;
+    PrivatePgCluster cluster;
     testservers::SmtpServer smtp;
 };
 
@@ -155,7 +135,7 @@ TEST_F(ScheduledMailStoppedServerTest,
     gDoctors.numPersons = 1;
     messages.clear();
 
-    ASSERT_TRUE(Cluster("pg-pause"));
+    ASSERT_TRUE(cluster.Run("pg-pause"));
     At(10, 0);
     ScheduledMailTick();
     EXPECT_TRUE(messages.empty()) << Messages();
@@ -164,7 +144,7 @@ TEST_F(ScheduledMailStoppedServerTest,
         MailCenter::Instance().LastStatus(),
         "Daily e-mail: could not read the patients of Ames; next try at 10:01, last at 10:45.");
 
-    ASSERT_TRUE(Cluster("pg-resume"));
+    ASSERT_TRUE(cluster.Run("pg-resume"));
     QCoreApplication::processEvents();
     At(10, 1);
     ScheduledMailTick();
@@ -216,11 +196,11 @@ TEST_F(ScheduledMailStoppedServerTest, AnOutageOfMinutesDoesNotCostTheDaysSchedu
     gResidents.numPersons = 1;
     messages.clear();
 
-    ASSERT_TRUE(Cluster("pg-pause"));
+    ASSERT_TRUE(cluster.Run("pg-pause"));
     std::vector<int> tries;
     for (int minute = 0; minute <= 59; ++minute) {
         if (minute == 5) {
-            ASSERT_TRUE(Cluster("pg-resume"));
+            ASSERT_TRUE(cluster.Run("pg-resume"));
         }
         At(10, minute);
         const QString before = MailCenter::Instance().LastStatus();
@@ -243,7 +223,7 @@ TEST_F(ScheduledMailStoppedServerTest, AnOutageOfMinutesDoesNotCostTheDaysSchedu
 
     // The next day the server stays away the whole hour: the status line says when the tries end
     // and, after the last, that none follows.
-    ASSERT_TRUE(Cluster("pg-pause"));
+    ASSERT_TRUE(cluster.Run("pg-pause"));
     const double nextDay = DateTime::FromLocal(2024, 2, 27, 10, 0).SecondsFrom1970();
     std::vector<std::string> statuses;
     for (int minute = 0; minute <= 59; ++minute) {

@@ -10,6 +10,7 @@
 #include "storage/PlanFileHooks.h"
 #include "storage/SavePlan.h"
 #include "storage/SqlStaffDatabase.h"
+#include "support/PrivatePgCluster.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,20 +31,8 @@ class ServerStopped : public PatientDatabaseFixture {
 protected:
     void SetUp() override {
         PatientDatabaseFixture::SetUp();
-        ASSERT_TRUE(cluster.isValid());
-        ASSERT_TRUE(Cluster("pg-start")) << "the private PostgreSQL cluster did not start";
-        started = true;
-        std::map<std::string, std::string> env;
         std::string why;
-        ASSERT_TRUE(testservers::readEnvFile(cluster.path().toStdString() + "/pg.env", env, &why))
-            << why;
-        gPrefs.databaseLocation = 1;
-        gPrefs.databaseHost = env["host"];
-        gPrefs.databasePort = env["port"];
-        gPrefs.databaseUsername = env["user"];
-        gPrefs.databasePassword = env["password"];
-        gPrefs.databaseName = env["database"];
-        gPrefs.databaseTimeOut = "10";
+        ASSERT_TRUE(cluster.Start(&why)) << why;
         planFile = home.path() + "/Smith_123.vqn";
         SetPlanFileHooks({[this](const PlanFileHooks::SaveFileRequest&) -> std::optional<QString> {
                               return planFile;
@@ -55,16 +44,8 @@ protected:
     void TearDown() override {
         SetPlanFileHooks({});
         database->Init();
-        if (started) {
-            Cluster("stop");
-        }
+        cluster.Stop();
         PatientDatabaseFixture::TearDown();
-    }
-
-    bool Cluster(const std::string& action) {
-        const std::string command = "bash '" VELQUIN_SCRIPTS_DIR "/test-servers.sh' " + action +
-                                    " '" + cluster.path().toStdString() + "' >/dev/null";
-        return std::system(command.c_str()) == 0;
     }
 
     std::optional<std::string> StoredMisc() {
@@ -107,15 +88,14 @@ protected:
         messages.clear();
     }
 
-    QTemporaryDir cluster;
-    bool started = false;
+    PrivatePgCluster cluster;
     QString planFile;
 };
 
 TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     ASSERT_NO_FATAL_FAILURE(StoreTheFirstPlan(true));
 
-    ASSERT_TRUE(Cluster("pg-pause"));
+    ASSERT_TRUE(cluster.Run("pg-pause"));
     gPatient.misc = "while the server was away";
     SavePlan();
     // One message, with the server's reason, and the plan is neither lost nor changed.
@@ -137,7 +117,7 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     EXPECT_NE(messages[0].find("Check Host and Port"), std::string::npos) << messages[0];
     EXPECT_EQ(PlanFileBytes(), CurrentDocument());
 
-    ASSERT_TRUE(Cluster("pg-resume"));
+    ASSERT_TRUE(cluster.Run("pg-resume"));
     QCoreApplication::processEvents();
     messages.clear();
     SavePlan();
@@ -170,7 +150,7 @@ TEST_F(ServerStopped, AStaffListSaveToldOnceWhatItKeptWhenTheServerIsLost) {
     messages.clear();
 
     list.persons[1].address = "baker@new.test";
-    ASSERT_TRUE(Cluster("pg-pause"));
+    ASSERT_TRUE(cluster.Run("pg-pause"));
     EXPECT_FALSE(list.UpdateDatabase("Doctors"));
     ASSERT_EQ(messages.size(), 1u) << Messages();
     EXPECT_NE(messages[0].find("The Doctors list could not be saved in the database; the stored "
@@ -182,7 +162,7 @@ TEST_F(ServerStopped, AStaffListSaveToldOnceWhatItKeptWhenTheServerIsLost) {
     EXPECT_EQ(messages[0].find("rollback failed"), std::string::npos) << messages[0];
     EXPECT_EQ(list.persons[1].address, "baker@new.test");
 
-    ASSERT_TRUE(Cluster("pg-resume"));
+    ASSERT_TRUE(cluster.Run("pg-resume"));
     QCoreApplication::processEvents();
     messages.clear();
     PersonsListClass stored;
@@ -233,9 +213,9 @@ TEST_F(ServerStopped, FrozenServerTimesOutAndTheNextActionConnectsAgain) {
     gPrefs.databaseTimeOut = "1";
     ASSERT_NO_FATAL_FAILURE(StoreTheFirstPlan(false));
 
-    ASSERT_TRUE(Cluster("pg-freeze"));
+    ASSERT_TRUE(cluster.Run("pg-freeze"));
     {
-        ThawAtTheLatest guard([this] { Cluster("pg-thaw"); });
+        ThawAtTheLatest guard([this] { cluster.Run("pg-thaw"); });
         gPatient.misc = "while the server was frozen";
         SavePlan();
         // One message: the time-out, what it cost, and what happens next.
