@@ -1,10 +1,13 @@
 #include "engine/ClinicalQuantities.h"
 
+#include "engine/EquivalentCourse.h"
 #include "engine/TissueBounds.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
 
 #include <array>
+#include <charconv>
+#include <string>
 
 namespace {
 
@@ -56,9 +59,49 @@ constexpr QuantityView kTDFdPowerViews[] = {
     {W::ParameterEditor, "TDFdPower", "-##.000", 0, 0, true}};
 constexpr QuantityView kTDFTNPowerViews[] = {
     {W::ParameterEditor, "TDFTNPower", "-##.000", 0, 0, true}};
+// The plan window's field takes an RBE up to 999, the equivalent single course's up to 9999.
+constexpr QuantityBounds kRBEPlan{0, 999, 0, 999, false};
+constexpr QuantityBounds kRBEEquivalent{0, 999, 0, 9999, false};
 constexpr QuantityView kRBEViews[] = {
-    {W::Plan, "CourseRBE", "##.00", 0.1, 0.5, false},
-    {W::ESC, "AltRBE", "##.00", 0.1, 0.5, false},
+    {W::Plan, "CourseRBE", "##.00", 0.1, 0.5, false, &kRBEPlan},
+    {W::ESC, "AltRBE", "##.00", 0.1, 0.5, false, &kRBEEquivalent},
+};
+
+// The prescription. Typed values and the arrows keep to the same range, but for the isodoses,
+// whose arrows keep to 1 .. 200 % while their fields take any percentage above 0 that they show.
+constexpr QuantityBounds kTotalDoseBounds{0, 99999.9, 0, 99999.9, false};
+constexpr QuantityBounds kFractionBounds{0, kMaxFractions, 0, kMaxFractions, false};
+constexpr QuantityBounds kDosePerFractionBounds{0, 9999.9, 0, 9999.9, false};
+constexpr QuantityBounds kDoseRateBounds{0, 9999, 0, 9999, false};
+constexpr QuantityBounds kTimeBounds{0, 999, 0, 999, false};
+constexpr QuantityBounds kIsodoseBounds{1, 200, 0, 999.9, true};
+// The equivalent single course: its solver needs a fraction, so its arrows stop at 1 (a count
+// of 0 may still be typed); its time reaches the solver's limit, and its isodose fields take
+// four whole digits.
+constexpr QuantityBounds kEquivalentFractionBounds{1, kMaxFractions, 0, kMaxFractions, false};
+constexpr QuantityBounds kEquivalentTimeBounds{0, kMaxImplantHours, 0, kMaxImplantHours, false};
+constexpr QuantityBounds kEquivalentIsodoseBounds{1, 200, 0, 9999, true};
+
+constexpr QuantityView kTotalDoseViews[] = {{W::Plan, "CourseTD", "#####.0", 20, 100, false}};
+constexpr QuantityView kFractionViews[] = {
+    {W::Plan, "CourseNumF", "###", 1, 5, false},
+    {W::ESC, "AltNumFractions", "-###", 1, 5, false, &kEquivalentFractionBounds},
+};
+constexpr QuantityView kDosePerFractionViews[] = {{W::Plan, "CourseRxF", "####.0", 1, 5, false}};
+// A permanent implant's initial dose rate steps by tenths.
+constexpr QuantityView kDoseRateViews[] = {
+    {W::Plan, "CourseDoseRate", "###.00", 1, 5, false, nullptr, 0.1, 0.5}};
+constexpr QuantityView kTimeViews[] = {
+    {W::Plan, "CourseTime", "###.00", 1, 5, false},
+    {W::ESC, "AltTime", "###.00", 1, 5, false, &kEquivalentTimeBounds},
+};
+constexpr QuantityView kRxIsodoseViews[] = {
+    {W::Plan, "CourseDoseRxPct", "###.0", 1, 5, false},
+    {W::ESC, "AltDoseRxPct", "###.0", 1, 5, false, &kEquivalentIsodoseBounds},
+};
+constexpr QuantityView kTxIsodoseViews[] = {
+    {W::Plan, "CourseDoseTxPct", "###.0", 1, 5, false},
+    {W::ESC, "AltDoseTxPct", "###.0", 1, 5, false, &kEquivalentIsodoseBounds},
 };
 
 constexpr std::array<QuantityDeclaration, kQuantityCount> kDeclarations{{
@@ -120,6 +163,20 @@ constexpr std::array<QuantityDeclaration, kQuantityCount> kDeclarations{{
      1,
      &RegimenClass::RBE,
      kRBEViews},
+    {Quantity::TotalDose, "total dose", "cGy", H::Course, kTotalDoseBounds, 6000, 6000,
+     &RegimenClass::totalDose, kTotalDoseViews},
+    {Quantity::Fractions, "# fractions", "", H::Course, kFractionBounds, 30, 30, nullptr,
+     kFractionViews},
+    {Quantity::DosePerFraction, "Rx/fx", "cGy", H::Course, kDosePerFractionBounds, 200, 200,
+     &RegimenClass::RxFrac, kDosePerFractionViews},
+    {Quantity::DoseRate, "dose rate", "cGy/hr", H::Course, kDoseRateBounds, 50, 50,
+     &RegimenClass::doseRate, kDoseRateViews},
+    {Quantity::Time, "time", "hours", H::Course, kTimeBounds, 0, 0, &RegimenClass::time,
+     kTimeViews},
+    {Quantity::RxIsodose, "Rx isodose", "%", H::Course, kIsodoseBounds, 100, 100,
+     &RegimenClass::doseRxPct, kRxIsodoseViews},
+    {Quantity::TxIsodose, "Tx isodose", "%", H::Course, kIsodoseBounds, 100, 100,
+     &RegimenClass::doseTxPct, kTxIsodoseViews},
 }};
 
 constexpr bool InOrder() {
@@ -133,7 +190,7 @@ constexpr bool InOrder() {
 
 } // namespace
 
-static_assert(static_cast<std::size_t>(Quantity::RBE) + 1 == kQuantityCount,
+static_assert(static_cast<std::size_t>(Quantity::TxIsodose) + 1 == kQuantityCount,
               "kQuantityCount counts every quantity");
 
 const QuantityView* QuantityDeclaration::ViewIn(EditingWindow window) const {
@@ -145,18 +202,45 @@ const QuantityView* QuantityDeclaration::ViewIn(EditingWindow window) const {
     return nullptr;
 }
 
+const QuantityBounds& QuantityDeclaration::BoundsIn(EditingWindow window) const {
+    const QuantityView* view = ViewIn(window);
+    return view && view->bounds ? *view->bounds : bounds;
+}
+
+double QuantityDeclaration::TypedLargestIn(EditingWindow window) const {
+    const double most = BoundsIn(window).most;
+    const QuantityView* view = ViewIn(window);
+    if (most < kNoLimit || !view) {
+        return most;
+    }
+    // Every digit of the mask a 9, read as a typed number is: "##.00" is 99.99 exactly as typed.
+    std::string nines;
+    for (const char* c = view->mask; *c; ++c) {
+        if (*c == '.' || *c == '#' || *c == '0') {
+            nines += *c == '.' ? '.' : '9';
+        }
+    }
+    double largest = 0;
+    std::from_chars(nines.data(), nines.data() + nines.size(), largest);
+    return largest;
+}
+
 const QuantityDeclaration& Declared(Quantity quantity) {
     static_assert(InOrder(), "the declarations are in the order of Quantity");
     return kDeclarations[static_cast<std::size_t>(quantity)];
 }
 
-double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control) {
+double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control,
+                 bool permanentImplant) {
     const QuantityDeclaration& declared = Declared(quantity);
     const QuantityView* view = declared.ViewIn(window);
     if (!view || view->step == 0) {
         return value;
     }
-    return declared.bounds.Stepped(value, control ? view->controlStep : view->step, up);
+    const bool implant = permanentImplant && view->implantStep != 0;
+    const double step = implant ? (control ? view->implantControlStep : view->implantStep)
+                                : (control ? view->controlStep : view->step);
+    return declared.BoundsIn(window).Stepped(value, step, up);
 }
 
 std::span<const QuantityDeclaration> AllQuantities() {
@@ -192,6 +276,9 @@ double TissueValue(Quantity quantity, bool acute) {
 }
 
 double CourseValue(Quantity quantity, const RegimenClass& course) {
+    if (quantity == Quantity::Fractions) {
+        return course.numFractions;
+    }
     const QuantityDeclaration& d = Declared(quantity);
     return d.member ? course.*d.member : 0;
 }

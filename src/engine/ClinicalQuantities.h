@@ -8,7 +8,10 @@
 // app/PlanChanges.h), which recomputes the plan and refreshes every window that shows it.
 //
 // Tissue quantities are program-wide, one value for the acute and one for the late tissue;
-// course quantities are fields of a course (RegimenClass).
+// course quantities are fields of a course (RegimenClass). The prescription (total dose,
+// fractions, dose per fraction, dose rate, time and the two isodoses) is of the course too, but
+// its values are written through the lock rules (ApplyPrescriptionEdit, engine/CourseRules.h),
+// which keep them in step with one another.
 
 #include "state/RegimenClass.h"
 
@@ -44,8 +47,16 @@ enum class Quantity : uint8_t {
     TDFdPower,  // TDF exponent of the dose per fraction
     TDFTNPower, // TDF exponent of the time per fraction
     RBE,
+    // The prescription: doses in cGy, the dose rate in cGy per hour, the time in hours.
+    TotalDose,
+    Fractions,       // a whole count
+    DosePerFraction, // at the prescription point
+    DoseRate,        // of an implant
+    Time,            // of one fraction of a temporary implant
+    RxIsodose,       // percent: the isodose the dose is prescribed at
+    TxIsodose,       // percent: the isodose the dose is evaluated at
 };
-inline constexpr std::size_t kQuantityCount = 14;
+inline constexpr std::size_t kQuantityCount = 21;
 
 // The values a quantity may take. Typed or pasted text is applied when least <= value <= most
 // (and, for a divisor, not 0); the arrows stop at smallest and largest.
@@ -87,6 +98,11 @@ struct QuantityView {
     // The plan is recomputed when the window closes with OK (a modal editor of the course
     // handed to it), not at each edit.
     bool hubAtClose;
+    // This window's own bounds where they differ from the quantity's (BoundsIn).
+    const QuantityBounds* bounds = nullptr;
+    // The steps for a permanent implant where they differ (0: step and controlStep).
+    double implantStep = 0;
+    double implantControlStep = 0;
 };
 
 enum class QuantityHolder : uint8_t { Tissue, Course };
@@ -100,19 +116,25 @@ struct QuantityDeclaration {
     double acuteDefault; // a tissue quantity's for a new plan; a course quantity's for a new course
     double lateDefault;  // the same as acuteDefault for a course quantity
     // The stored field: a course quantity's member; for a tissue quantity the program-wide
-    // variables (TissueStore).
+    // variables (TissueStore); none for the count of fractions, a whole number (CourseValue).
     double RegimenClass::*member;
     std::span<const QuantityView> views;
 
     // The view of window, or nullptr when that window does not edit the quantity.
     const QuantityView* ViewIn(EditingWindow window) const;
+    // The values the quantity may take in window: the view's own bounds, else the quantity's.
+    const QuantityBounds& BoundsIn(EditingWindow window) const;
+    // The largest value window's field lets be typed: the most of BoundsIn, or without a typed
+    // limit the largest that the field's mask shows ("##.00": 99.99).
+    double TypedLargestIn(EditingWindow window) const;
 };
 
 const QuantityDeclaration& Declared(Quantity quantity);
 // One arrow click on a quantity in window: value moved by the window's step (controlStep while
-// Control is held) and held within the quantity's arrow ends. value itself when window has no
-// arrows for it.
-double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control);
+// Control is held; a permanent implant's steps where the view has them) and held within the
+// window's arrow ends (BoundsIn). value itself when window has no arrows for it.
+double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control,
+                 bool permanentImplant = false);
 std::span<const QuantityDeclaration> AllQuantities();
 
 // The program-wide variable that stores a tissue quantity of one side (for the DT the stored
@@ -123,3 +145,7 @@ double* TissueStore(Quantity quantity, bool acute);
 // course quantity's of course.
 double TissueValue(Quantity quantity, bool acute);
 double CourseValue(Quantity quantity, const RegimenClass& course);
+// Whether quantity is one of the prescription's (TotalDose to TxIsodose).
+constexpr bool IsPrescriptionQuantity(Quantity quantity) {
+    return quantity >= Quantity::TotalDose && quantity <= Quantity::TxIsodose;
+}

@@ -445,9 +445,44 @@ unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value, Quanti
 unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double value,
                              QuantityInput input) {
     const QuantityDeclaration& declared = Declared(quantity);
-    if (!declared.member || !Takes(declared.bounds, value, input)) {
+    if (!declared.member || IsPrescriptionQuantity(quantity) ||
+        !Takes(declared.bounds, value, input)) {
         return QuantityChange::Refused;
     }
     course.*declared.member = value;
     return QuantityChange::Of(quantity);
+}
+
+unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenClass& course,
+                               double value, QuantityInput input) {
+    const QuantityDeclaration& declared = Declared(quantity);
+    if (!IsPrescriptionQuantity(quantity) || !Takes(declared.BoundsIn(window), value, input)) {
+        return QuantityChange::Refused;
+    }
+    if (quantity == Quantity::Fractions) {
+        // Held to the counts a course takes before it is made whole.
+        const double count = std::clamp(value, 0.0, static_cast<double>(kMaxFractions));
+        return ApplyFractionCount(course, static_cast<int32_t>(count),
+                                  window == EditingWindow::ESC ? FractionCountRule::EquivalentCourse
+                                                               : FractionCountRule::PlanCourse);
+    }
+    if (window == EditingWindow::ESC) {
+        course.*declared.member = value;
+        return CourseFields::None;
+    }
+    switch (quantity) {
+    case Quantity::TotalDose:
+        return ApplyTotalDoseEdit(course, value);
+    case Quantity::DosePerFraction:
+        return ApplyDosePerFractionEdit(course, value);
+    case Quantity::DoseRate:
+        return ApplyDoseRateEdit(course, value);
+    case Quantity::Time:
+        return ApplyTimeEdit(course, value);
+    case Quantity::TxIsodose:
+        return ApplyTreatedIsodoseEdit(course, value);
+    default: // the prescription isodose
+        course.*declared.member = value;
+        return CourseFields::None;
+    }
 }

@@ -148,6 +148,15 @@ struct QuantityChange {
 // arrow gives (AcceptsStep).
 unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value,
                              QuantityInput input = QuantityInput::Typed);
-// A course quantity of course: stored into its field.
+// A course quantity of course: stored into its field. The prescription's quantities are refused
+// here: they take ApplyPrescriptionEdit.
 unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double value,
                              QuantityInput input = QuantityInput::Typed);
+// A prescription quantity (IsPrescriptionQuantity) edited in window, within that window's bounds
+// (QuantityDeclaration::BoundsIn; a stepped value is one an arrow gives): QuantityChange::Refused
+// when they refuse it, and nothing changes. A plan course takes it under its lock rules (the
+// Apply...Edit above; the prescription isodose is stored, and the total dose does not follow
+// it); the equivalent single course (EditingWindow::ESC) stores it as it is, and its solver
+// derives the rest. Returns the CourseFields the rule changed besides the edited quantity.
+unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenClass& course,
+                               double value, QuantityInput input = QuantityInput::Typed);

@@ -60,7 +60,17 @@
 namespace {
 
 constexpr QRgb kDarkRed = 0xC04040;
-constexpr double kLargestTyped = 9999;
+// The target is typed and stepped within 0 .. 9999.
+constexpr double kLargestTarget = 9999;
+constexpr QuantityBounds kTargetBounds{0, kLargestTarget, 0, kLargestTarget, false};
+
+const QuantityView& EquivalentView(Quantity quantity) {
+    return *Declared(quantity).ViewIn(EditingWindow::ESC);
+}
+
+const QuantityBounds& EquivalentBounds(Quantity quantity) {
+    return Declared(quantity).BoundsIn(EditingWindow::ESC);
+}
 
 // Colours are written only when they change: a new palette restyles and repaints the control.
 void SetTextColor(QWidget* control, const QColor& color) {
@@ -224,17 +234,19 @@ void ESCWndw::WireControls() {
         input_.NumericField(f, kind, largest);
     };
     wireNumber(Get<QLineEdit>("AltTargetBED"), armed_.targetBED, NumericKeyKind::Decimal,
-               kLargestTyped, &ESCWndw::AltTargetBED_TextChange);
-    wireNumber(Get<QLineEdit>("AltNumFractions"), armed_.numFractions, NumericKeyKind::Integer,
-               kMaxFractions, &ESCWndw::AltNumFractions_TextChange);
-    wireNumber(Get<QLineEdit>("AltTime"), armed_.time, NumericKeyKind::Decimal, kMaxImplantHours,
-               &ESCWndw::AltTime_TextChange);
-    wireNumber(Get<QLineEdit>("AltRBE"), armed_.rbe, NumericKeyKind::Decimal, kLargestTyped,
-               &ESCWndw::AltRBE_TextChange);
-    wireNumber(Get<QLineEdit>("AltDoseTxPct"), armed_.doseTxPct, NumericKeyKind::Decimal,
-               kLargestTyped, &ESCWndw::AltDoseTxPct_TextChange);
-    wireNumber(Get<QLineEdit>("AltDoseRxPct"), armed_.doseRxPct, NumericKeyKind::Decimal,
-               kLargestTyped, &ESCWndw::AltDoseRxPct_TextChange);
+               kLargestTarget, &ESCWndw::AltTargetBED_TextChange);
+    const auto wireQuantity = [&](Quantity quantity, bool& flag, void (ESCWndw::*change)()) {
+        const QuantityDeclaration& declared = Declared(quantity);
+        wireNumber(Get<QLineEdit>(declared.ViewIn(EditingWindow::ESC)->field), flag,
+                   quantity == Quantity::Fractions ? NumericKeyKind::Integer
+                                                   : NumericKeyKind::Decimal,
+                   declared.TypedLargestIn(EditingWindow::ESC), change);
+    };
+    wireQuantity(Quantity::Fractions, armed_.numFractions, &ESCWndw::AltNumFractions_TextChange);
+    wireQuantity(Quantity::Time, armed_.time, &ESCWndw::AltTime_TextChange);
+    wireQuantity(Quantity::RBE, armed_.rbe, &ESCWndw::AltRBE_TextChange);
+    wireQuantity(Quantity::TxIsodose, armed_.doseTxPct, &ESCWndw::AltDoseTxPct_TextChange);
+    wireQuantity(Quantity::RxIsodose, armed_.doseRxPct, &ESCWndw::AltDoseRxPct_TextChange);
     input_.TextField(Get<QLineEdit>("AltTitle"), &armed_.title, arm(armed_.title),
                      FieldInput::MarksKey(armed_.title), [this] { AltTitle_TextChange(); });
 
@@ -774,8 +786,8 @@ void ESCWndw::ApplyTitle(const QString& title) {
 
 // --- Numeric fields -----------------------------------------------------------------------------
 
-void ESCWndw::NumericTextChange(QLineEdit* field, bool& flag, bool integer, bool refuseZero,
-                                const std::function<void()>& restore,
+void ESCWndw::NumericTextChange(QLineEdit* field, bool& flag, bool integer,
+                                const QuantityBounds& bounds, const std::function<void()>& restore,
                                 const std::function<void(double)>& store, bool invalidates,
                                 int switchOff) {
     const std::string text = field->text().toStdString();
@@ -783,12 +795,12 @@ void ESCWndw::NumericTextChange(QLineEdit* field, bool& flag, bool integer, bool
     bool parsed = false;
     if (integer) {
         int64_t n = 0;
-        parsed = ParseNonNegativeInteger(text, n) && n <= kMaxFractions;
+        parsed = ParseNonNegativeInteger(text, n);
         value = static_cast<double>(n);
     } else {
         parsed = ParseNonNegativeDouble(text, value) && std::isfinite(value);
     }
-    if (parsed && refuseZero && !(value > 0)) {
+    if (parsed && !bounds.Accepts(value)) {
         parsed = false;
     }
     if (!parsed) {
@@ -808,37 +820,58 @@ void ESCWndw::NumericTextChange(QLineEdit* field, bool& flag, bool integer, bool
     }
     flag = false;
     store(value);
+    CourseEdited(invalidates, switchOff);
+}
+
+void ESCWndw::CourseEdited(bool invalidates, int switchOff, Told told) {
     if (invalidates) {
         InvalidatePreset();
     }
     Solve();
     RefreshAll(switchOff);
-    HandleESCChanged();
+    if (told == Told::AllViews) {
+        HandleESCChanged();
+    } else {
+        UpdateCalendarWndw();
+        UpdatePreviewFrom(this);
+    }
     update();
 }
 
+namespace {
+
+// The store of a prescription field: its quantity's rule for the equivalent single course.
+std::function<void(double)> StorePrescription(Quantity quantity) {
+    return [quantity](double v) {
+        ApplyPrescriptionEdit(EditingWindow::ESC, quantity, gESCCourse, v);
+    };
+}
+
+} // namespace
+
 void ESCWndw::AltNumFractions_TextChange() {
     NumericTextChange(
-        Get<QLineEdit>("AltNumFractions"), armed_.numFractions, true, false,
-        [this] { UpdateAltNF(); },
-        [](double v) { gESCCourse.numFractions = static_cast<int32_t>(v); }, true, kNF);
+        Get<QLineEdit>("AltNumFractions"), armed_.numFractions, true,
+        EquivalentBounds(Quantity::Fractions), [this] { UpdateAltNF(); },
+        StorePrescription(Quantity::Fractions), true, kNF);
 }
 
 void ESCWndw::AltTime_TextChange() {
     NumericTextChange(
-        Get<QLineEdit>("AltTime"), armed_.time, false, false, [this] { UpdateAltTime(); },
-        [](double v) { gESCCourse.time = v; }, true, kTime);
+        Get<QLineEdit>("AltTime"), armed_.time, false, EquivalentBounds(Quantity::Time),
+        [this] { UpdateAltTime(); }, StorePrescription(Quantity::Time), true, kTime);
 }
 
 void ESCWndw::AltRBE_TextChange() {
     NumericTextChange(
-        Get<QLineEdit>("AltRBE"), armed_.rbe, false, false, [this] { UpdateAltRBE(); },
+        Get<QLineEdit>("AltRBE"), armed_.rbe, false, EquivalentBounds(Quantity::RBE),
+        [this] { UpdateAltRBE(); },
         [](double v) { ApplyCourseQuantity(Quantity::RBE, gESCCourse, v); }, true, kRBE);
 }
 
 void ESCWndw::AltTargetBED_TextChange() {
     NumericTextChange(
-        Get<QLineEdit>("AltTargetBED"), armed_.targetBED, false, false,
+        Get<QLineEdit>("AltTargetBED"), armed_.targetBED, false, kTargetBounds,
         [this] { UpdateAltTargetBED(); },
         [](double v) {
             if (!gESCCourse.matchTR) {
@@ -849,16 +882,17 @@ void ESCWndw::AltTargetBED_TextChange() {
 }
 
 void ESCWndw::AltDoseTxPct_TextChange() {
-    // A percentage of 0 would divide the doses by nothing: refused like text that is no number.
-    NumericTextChange(
-        Get<QLineEdit>("AltDoseTxPct"), armed_.doseTxPct, false, true, {},
-        [](double v) { gESCCourse.doseTxPct = v; }, false, kTxPct);
+    // A percentage of 0 would divide the doses by nothing: its bounds refuse it like text that
+    // is no number.
+    NumericTextChange(Get<QLineEdit>("AltDoseTxPct"), armed_.doseTxPct, false,
+                      EquivalentBounds(Quantity::TxIsodose), {},
+                      StorePrescription(Quantity::TxIsodose), false, kTxPct);
 }
 
 void ESCWndw::AltDoseRxPct_TextChange() {
-    NumericTextChange(
-        Get<QLineEdit>("AltDoseRxPct"), armed_.doseRxPct, false, true, {},
-        [](double v) { gESCCourse.doseRxPct = v; }, false, kRxPct);
+    NumericTextChange(Get<QLineEdit>("AltDoseRxPct"), armed_.doseRxPct, false,
+                      EquivalentBounds(Quantity::RxIsodose), {},
+                      StorePrescription(Quantity::RxIsodose), false, kRxPct);
 }
 
 // --- Arrows -------------------------------------------------------------------------------------
@@ -881,45 +915,49 @@ void ESCWndw::ArrowStep(bool up, double step, double bigStep, double low, double
     }
 }
 
+void ESCWndw::StepPrescription(Quantity quantity, bool up, bool invalidates) {
+    const double value = CourseValue(quantity, gESCCourse);
+    const double stepped = SteppedIn(EditingWindow::ESC, quantity, value, up, ControlKeyHeld());
+    // At an end of the arrows nothing changes.
+    if (stepped == value) {
+        return;
+    }
+    ApplyPrescriptionEdit(EditingWindow::ESC, quantity, gESCCourse, stepped,
+                          QuantityInput::Stepped);
+    CourseEdited(invalidates);
+}
+
 void ESCWndw::AltNumFracArrows_Step(bool up) {
-    ArrowStep(up, 1, 5, 1, kMaxFractions, gESCCourse.numFractions, armed_.numFractions,
-              Get<QLineEdit>("AltNumFractions"),
-              [this](double v) { Get<QLineEdit>("AltNumFractions")->setText(Fmt(v, "-###")); });
+    StepPrescription(Quantity::Fractions, up, true);
 }
 
 void ESCWndw::AltTimeArrows_Step(bool up) {
-    ArrowStep(up, 1.0, 5.0, 0, kMaxImplantHours, gESCCourse.time, armed_.time,
-              Get<QLineEdit>("AltTime"),
-              [this](double v) { Get<QLineEdit>("AltTime")->setText(Fmt(v, "###.00")); });
+    StepPrescription(Quantity::Time, up, true);
 }
 
 void ESCWndw::AltRBEArrows_Step(bool up) {
-    const QuantityDeclaration& rbe = Declared(Quantity::RBE);
-    const QuantityView& shown = *rbe.ViewIn(EditingWindow::ESC);
-    ArrowStep(up, shown.step, shown.controlStep, rbe.bounds.smallest, rbe.bounds.largest,
-              gESCCourse.RBE, armed_.rbe, Get<QLineEdit>("AltRBE"),
-              [this](double v) { Get<QLineEdit>("AltRBE")->setText(Fmt(v, "##.00")); });
+    const QuantityView& shown = EquivalentView(Quantity::RBE);
+    const QuantityBounds& bounds = EquivalentBounds(Quantity::RBE);
+    ArrowStep(up, shown.step, shown.controlStep, bounds.smallest, bounds.largest, gESCCourse.RBE,
+              armed_.rbe, Get<QLineEdit>("AltRBE"),
+              [this, &shown](double v) { Get<QLineEdit>("AltRBE")->setText(Fmt(v, shown.mask)); });
 }
 
 void ESCWndw::AltTargetBEDArrows_Step(bool up) {
     if (gESCCourse.matchTR) {
         return;
     }
-    ArrowStep(up, 1.0, 5.0, 0, 9999, gESCCourse.targetBED, armed_.targetBED,
-              Get<QLineEdit>("AltTargetBED"),
+    ArrowStep(up, 1.0, 5.0, kTargetBounds.smallest, kTargetBounds.largest, gESCCourse.targetBED,
+              armed_.targetBED, Get<QLineEdit>("AltTargetBED"),
               [this](double v) { Get<QLineEdit>("AltTargetBED")->setText(Fmt(v, "-####.00")); });
 }
 
 void ESCWndw::AltDoseTxPctArrows_Step(bool up) {
-    ArrowStep(up, 1.0, 5.0, 1, 200, gESCCourse.doseTxPct, armed_.doseTxPct,
-              Get<QLineEdit>("AltDoseTxPct"),
-              [this](double v) { Get<QLineEdit>("AltDoseTxPct")->setText(Fmt(v, "###.0")); });
+    StepPrescription(Quantity::TxIsodose, up, false);
 }
 
 void ESCWndw::AltDoseRxPctArrows_Step(bool up) {
-    ArrowStep(up, 1.0, 5.0, 1, 200, gESCCourse.doseRxPct, armed_.doseRxPct,
-              Get<QLineEdit>("AltDoseRxPct"),
-              [this](double v) { Get<QLineEdit>("AltDoseRxPct")->setText(Fmt(v, "###.0")); });
+    StepPrescription(Quantity::RxIsodose, up, false);
 }
 
 // --- Popups and check boxes
@@ -955,12 +993,7 @@ void ESCWndw::AltIsotopeMenu_Change() {
         return;
     }
     ApplyIsotope(gESCCourse, gIsotopeCodes[std::size_t(row)]);
-    InvalidatePreset();
-    Solve();
-    RefreshAll();
-    UpdateCalendarWndw();
-    UpdatePreviewFrom(this);
-    update();
+    CourseEdited(true, -1, Told::CalendarAndPreview);
 }
 
 void ESCWndw::AltTxDaysPerWkMenu_Change() {
@@ -973,11 +1006,7 @@ void ESCWndw::AltTxDaysPerWkMenu_Change() {
         return;
     }
     SetTxDaysPerWk(gESCCourse, row + 1);
-    InvalidatePreset();
-    Solve();
-    RefreshAll();
-    HandleESCChanged();
-    update();
+    CourseEdited(true);
 }
 
 void ESCWndw::AltBIDCheckBox_Action() {
@@ -986,11 +1015,7 @@ void ESCWndw::AltBIDCheckBox_Action() {
     }
     armed_.bid = false;
     gESCCourse.BID = Get<QCheckBox>("AltBIDCheckBox")->isChecked();
-    InvalidatePreset();
-    Solve();
-    RefreshAll();
-    HandleESCChanged();
-    update();
+    CourseEdited(true);
 }
 
 void ESCWndw::AltMatchTRCheckBox_Action() {
@@ -999,11 +1024,7 @@ void ESCWndw::AltMatchTRCheckBox_Action() {
     }
     armed_.matchTR = false;
     gESCCourse.matchTR = Get<QCheckBox>("AltMatchTRCheckBox")->isChecked();
-    Solve();
-    RefreshAll();
-    UpdateCalendarWndw();
-    UpdatePreviewFrom(this);
-    update();
+    CourseEdited(false, -1, Told::CalendarAndPreview);
 }
 
 void ESCWndw::AltStartDayCheckBox_Action() {
@@ -1012,11 +1033,7 @@ void ESCWndw::AltStartDayCheckBox_Action() {
     }
     armed_.startDay = false;
     gESCCourse.autoStart = Get<QCheckBox>("AltStartDayCheckBox")->isChecked();
-    Solve();
-    RefreshAll();
-    UpdateCalendarWndw();
-    UpdatePreviewFrom(this);
-    update();
+    CourseEdited(false, -1, Told::CalendarAndPreview);
 }
 
 void ESCWndw::AltBiologyBtn_Action() {
@@ -1031,10 +1048,7 @@ void ESCWndw::AltBiologyBtn_Action() {
         // All Courses, every plan course. The plan is computed again first, so that a course
         // matched to the plan is solved against the new totals.
         PlanChanged();
-        Solve();
-        RefreshAll();
-        HandleESCChanged();
-        update();
+        CourseEdited(false);
     }
 }
 

@@ -10,6 +10,7 @@
 // the close box ends it. Its controls are made from its layout table and reached by their names
 // (NamedControls' Control), the object names the table gives.
 
+#include "engine/ClinicalQuantities.h"
 #include "hub/EscView.h"
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
@@ -169,9 +170,10 @@ private:
     void Layout();
     void CreateControls();
     void WireControls();
-    // A numeric field's text change: refused text beeps (and, with restore, shows the course's
-    // value again); accepted text under an armed flag is stored and the course re-solved.
-    void NumericTextChange(QLineEdit* field, bool& flag, bool integer, bool refuseZero,
+    // A numeric field's text change: text that is no number (a whole one where integer) or that
+    // bounds refuse beeps (and, with restore, shows the course's value again); accepted text
+    // under an armed flag is stored and the course re-solved.
+    void NumericTextChange(QLineEdit* field, bool& flag, bool integer, const QuantityBounds& bounds,
                            const std::function<void()>& restore,
                            const std::function<void(double)>& store, bool invalidates,
                            int switchOff);
@@ -179,6 +181,17 @@ private:
     // with its flag armed so that the field's own handler applies it.
     void ArrowStep(bool up, double step, double bigStep, double low, double high, double value,
                    bool& flag, QLineEdit* field, const std::function<void(double)>& write);
+    // One click of a prescription quantity's arrows: the course's value stepped within this
+    // window's bounds and stored by the quantity's rule (ApplyPrescriptionEdit), then
+    // CourseEdited with every field shown anew.
+    void StepPrescription(Quantity quantity, bool up, bool invalidates);
+    // Who is told of an edit besides this window: every view of the course (HandleESCChanged),
+    // or the calendar and the preview only.
+    enum class Told { AllViews, CalendarAndPreview };
+    // The end of every edit of the course: the preset given up (invalidates), the course solved,
+    // its fields shown anew but for the one being typed in (switchOff, an UpdateAlt switch), the
+    // other windows told, this one redrawn.
+    void CourseEdited(bool invalidates, int switchOff = -1, Told told = Told::AllViews);
     void Solve();
     void RefreshAll(int switchOff = -1);
     // A new course title, typed or chosen: stored, the preset dropped, the preview refreshed.

@@ -4,7 +4,7 @@
 #include "app/MenuDispatcher.h"
 #include "base/AppVersion.h"
 #include "base/UserAlerts.h"
-#include "engine/TissueBounds.h"
+#include "engine/ClinicalQuantities.h"
 #include "hub/AppWindow.h"
 #include "hub/PlanNeighbours.h"
 #include "hub/RefreshOperations.h"
@@ -41,28 +41,22 @@ std::function<void(VelquinWndw&)>& OpenObserver() {
     return observer;
 }
 
-// The numeric fields: the kind of number each holds and the largest value it takes, which is where
-// its arrows stop; the gamma/alpha and isodose fields, whose typed values go beyond their arrows,
-// take what their whole digits show. Typed or pasted text beyond it is refused, so an oversized
-// number is never taken and shown as something else.
-struct NumericFieldLimit {
-    const char* name;
-    NumericKeyKind kind;
-    double largest;
-};
-constexpr NumericFieldLimit kNumericFields[] = {
-    {"AlphaBetaField", NumericKeyKind::Decimal, kAlphaBetaBounds.largest},
-    {"DTField", NumericKeyKind::Decimal, kTransitionDoseBounds.largest},
-    {"GARatioField", NumericKeyKind::Decimal, 99.99},
-    {"CourseTD", NumericKeyKind::Decimal, 99999.9},
-    {"CourseNumF", NumericKeyKind::Integer, kMaxFractions},
-    {"CourseRxF", NumericKeyKind::Decimal, 9999.9},
-    {"CourseDoseRate", NumericKeyKind::Decimal, 9999},
-    {"CourseTime", NumericKeyKind::Decimal, 999},
-    {"CourseRBE", NumericKeyKind::Decimal, 999},
-    {"CourseDoseRxPct", NumericKeyKind::Decimal, 999.9},
-    {"CourseDoseTxPct", NumericKeyKind::Decimal, 999.9},
-};
+// The clinical quantity whose plan-window field is named name, or nullptr for a field of text.
+// Its field refuses typed or pasted text beyond the quantity's typed limit in this window, so an
+// oversized number is never taken and shown as something else.
+const QuantityDeclaration* QuantityOfField(const char* name) {
+    for (const QuantityDeclaration& declared : AllQuantities()) {
+        const QuantityView* view = declared.ViewIn(EditingWindow::Plan);
+        if (view && std::strcmp(view->field, name) == 0) {
+            return &declared;
+        }
+    }
+    return nullptr;
+}
+
+NumericKeyKind KeyKindOf(const QuantityDeclaration& declared) {
+    return declared.id == Quantity::Fractions ? NumericKeyKind::Integer : NumericKeyKind::Decimal;
+}
 
 } // namespace
 
@@ -103,8 +97,11 @@ bool VelquinWndw::InputArmed() const {
 }
 
 void VelquinWndw::GuardNumericFields() {
-    for (const NumericFieldLimit& limit : kNumericFields) {
-        input_.NumericField(Get<QLineEdit>(limit.name), limit.kind, limit.largest);
+    for (const QuantityDeclaration& declared : AllQuantities()) {
+        if (const QuantityView* view = declared.ViewIn(EditingWindow::Plan)) {
+            input_.NumericField(Get<QLineEdit>(view->field), KeyKindOf(declared),
+                                declared.TypedLargestIn(EditingWindow::Plan));
+        }
     }
 }
 
@@ -212,10 +209,8 @@ void VelquinWndw::WireField(const char* name, bool& flag,
                             bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int)) {
     auto* field = Get<QLineEdit>(name);
     FieldInput::KeyDown key = FieldInput::MarksKey(flag);
-    for (const NumericFieldLimit& limit : kNumericFields) {
-        if (std::strcmp(limit.name, name) == 0) {
-            key = FieldInput::MarksKey(flag, limit.kind);
-        }
+    if (const QuantityDeclaration* declared = QuantityOfField(name)) {
+        key = FieldInput::MarksKey(flag, KeyKindOf(*declared));
     }
     FieldInput::MouseDown press = FieldInput::Marks(flag);
     if (mouseDown) {

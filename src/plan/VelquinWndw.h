@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/UserAlerts.h"
+#include "engine/ClinicalQuantities.h"
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "hub/PlanView.h"
@@ -387,6 +388,11 @@ private:
     void CourseDoseTxPctArrows_Up(UpDownArrows* sender);
     void CourseDoseTxPctArrows_Down(UpDownArrows* sender);
     void CourseDoseTxPct_TextChange(QLineEdit* sender);
+    // A prescription quantity's new value, typed or stepped: the lock rule of its field, the
+    // fields the rule changed, the plan recomputed (ApplyPrescriptionEdit, engine/CourseRules.h).
+    void EditPrescription(Quantity quantity, double value, QuantityInput input);
+    // One click of a prescription quantity's arrows: its step from the course's value.
+    void StepPrescription(Quantity quantity, bool up);
     void MakeupBtn_Action(QToolButton* sender);
     // bottom
     void ResetBtn_Action(QPushButton* sender);

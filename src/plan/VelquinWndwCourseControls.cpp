@@ -28,31 +28,6 @@
 
 namespace {
 
-struct ArrowSteps {
-    double step;
-    double controlStep;
-    double low;
-    double high;
-};
-
-constexpr ArrowSteps kTotalDoseSteps{20, 100, 0, 99999.9};
-constexpr ArrowSteps kFractionSteps{1, 5, 0, kMaxFractions};
-constexpr ArrowSteps kDosePerFractionSteps{1, 5, 0, 9999.9};
-constexpr ArrowSteps kTimeSteps{1, 5, 0, 999};
-constexpr ArrowSteps kDoseRateSteps{1, 5, 0, 9999};
-constexpr ArrowSteps kPermDoseRateSteps{0.1, 0.5, 0, 9999};
-constexpr ArrowSteps kIsodoseSteps{1, 5, 1, 200};
-
-double Stepped(double value, bool up, const ArrowSteps& steps) {
-    const double step = VelquinWndw::ControlKeyDown() ? steps.controlStep : steps.step;
-    if (up) {
-        value += step;
-        return value > steps.high ? steps.high : value;
-    }
-    value -= step;
-    return value < steps.low ? steps.low : value;
-}
-
 // The arrow's one edit: the flag is set while the new text is written, so that the field's own
 // handler applies its rule; it is cleared afterwards also when the text did not change (at a
 // bound), so it never outlives the click.
@@ -114,36 +89,66 @@ void VelquinWndw::ClearCourseEditFlags() {
 
 // --- Arrows -------------------------------------------------------------------------------------
 
-void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {
+void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
     RegimenClass& course = ActiveCourse();
-    course.totalDose = Stepped(course.totalDose, true, kTotalDoseSteps);
-    WriteAsEdit(armed_.courseTD,
-                [&] { Get<QLineEdit>("CourseTD")->setText(Fmt(course.totalDose, "#####.0")); });
+    const double value = CourseValue(quantity, course);
+    const double stepped = SteppedIn(EditingWindow::Plan, quantity, value, up, ControlKeyDown(),
+                                     course.type == CourseType::Perm);
+    // At an end of the arrows nothing changes.
+    if (stepped == value) {
+        return;
+    }
+    // The step is the course's at once; the panel offers a field's arrows only where its lock
+    // and modality let it be edited. The field shows the step, then its rule runs.
+    switch (quantity) {
+    case Quantity::TotalDose:
+        course.totalDose = stepped;
+        UpdateTD();
+        break;
+    case Quantity::Fractions:
+        SetNumFractions(course, static_cast<int32_t>(stepped));
+        UpdateNF();
+        break;
+    case Quantity::DosePerFraction:
+        course.RxFrac = stepped;
+        UpdateDpF();
+        break;
+    case Quantity::DoseRate:
+        course.doseRate = stepped;
+        UpdateDoseRate();
+        break;
+    case Quantity::Time:
+        course.time = stepped;
+        UpdateTime();
+        break;
+    case Quantity::RxIsodose:
+        course.doseRxPct = stepped;
+        UpdateDoseRxPct();
+        break;
+    case Quantity::TxIsodose:
+        course.doseTxPct = stepped;
+        UpdateDoseTxPct();
+        break;
+    default:
+        return;
+    }
+    EditPrescription(quantity, stepped, QuantityInput::Stepped);
+}
+
+void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {
+    StepPrescription(Quantity::TotalDose, true);
 }
 
 void VelquinWndw::CourseTDArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.totalDose = Stepped(course.totalDose, false, kTotalDoseSteps);
-    WriteAsEdit(armed_.courseTD,
-                [&] { Get<QLineEdit>("CourseTD")->setText(Fmt(course.totalDose, "#####.0")); });
+    StepPrescription(Quantity::TotalDose, false);
 }
 
 void VelquinWndw::CourseNumFArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    SetNumFractions(course,
-                    static_cast<int32_t>(Stepped(GetNumFractions(course), true, kFractionSteps)));
-    WriteAsEdit(armed_.courseNF, [&] {
-        Get<QLineEdit>("CourseNumF")->setText(QString::number(GetNumFractions(course)));
-    });
+    StepPrescription(Quantity::Fractions, true);
 }
 
 void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    SetNumFractions(course,
-                    static_cast<int32_t>(Stepped(GetNumFractions(course), false, kFractionSteps)));
-    WriteAsEdit(armed_.courseNF, [&] {
-        Get<QLineEdit>("CourseNumF")->setText(QString::number(GetNumFractions(course)));
-    });
+    StepPrescription(Quantity::Fractions, false);
 }
 
 void VelquinWndw::ApplyFractionCount(int numFractions) {
@@ -154,43 +159,27 @@ void VelquinWndw::ApplyFractionCount(int numFractions) {
 }
 
 void VelquinWndw::CourseRxFArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.RxFrac = Stepped(course.RxFrac, true, kDosePerFractionSteps);
-    WriteAsEdit(armed_.courseRxF, [this] { UpdateDpF(); });
+    StepPrescription(Quantity::DosePerFraction, true);
 }
 
 void VelquinWndw::CourseRxFArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.RxFrac = Stepped(course.RxFrac, false, kDosePerFractionSteps);
-    WriteAsEdit(armed_.courseRxF, [this] { UpdateDpF(); });
+    StepPrescription(Quantity::DosePerFraction, false);
 }
 
 void VelquinWndw::CourseTimeArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.time = Stepped(course.time, true, kTimeSteps);
-    WriteAsEdit(armed_.courseTime, [this] { UpdateTime(); });
+    StepPrescription(Quantity::Time, true);
 }
 
 void VelquinWndw::CourseTimeArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.time = Stepped(course.time, false, kTimeSteps);
-    WriteAsEdit(armed_.courseTime, [this] { UpdateTime(); });
+    StepPrescription(Quantity::Time, false);
 }
 
 void VelquinWndw::CourseDRArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.doseRate =
-        Stepped(course.doseRate, true,
-                course.type == CourseType::Perm ? kPermDoseRateSteps : kDoseRateSteps);
-    WriteAsEdit(armed_.courseDR, [this] { UpdateDoseRate(); });
+    StepPrescription(Quantity::DoseRate, true);
 }
 
 void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.doseRate =
-        Stepped(course.doseRate, false,
-                course.type == CourseType::Perm ? kPermDoseRateSteps : kDoseRateSteps);
-    WriteAsEdit(armed_.courseDR, [this] { UpdateDoseRate(); });
+    StepPrescription(Quantity::DoseRate, false);
 }
 
 void VelquinWndw::CourseRBEArrows_Up(UpDownArrows*) {
@@ -208,35 +197,19 @@ void VelquinWndw::CourseRBEArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::CourseDoseRxPctArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.doseRxPct = Stepped(course.doseRxPct, true, kIsodoseSteps);
-    WriteAsEdit(armed_.courseDoseRxPct, [&] {
-        Get<QLineEdit>("CourseDoseRxPct")->setText(Fmt(course.doseRxPct, "###.0"));
-    });
+    StepPrescription(Quantity::RxIsodose, true);
 }
 
 void VelquinWndw::CourseDoseRxPctArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.doseRxPct = Stepped(course.doseRxPct, false, kIsodoseSteps);
-    WriteAsEdit(armed_.courseDoseRxPct, [&] {
-        Get<QLineEdit>("CourseDoseRxPct")->setText(Fmt(course.doseRxPct, "###.0"));
-    });
+    StepPrescription(Quantity::RxIsodose, false);
 }
 
 void VelquinWndw::CourseDoseTxPctArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.doseTxPct = Stepped(course.doseTxPct, true, kIsodoseSteps);
-    WriteAsEdit(armed_.courseDoseTxPct, [&] {
-        Get<QLineEdit>("CourseDoseTxPct")->setText(Fmt(course.doseTxPct, "###.0"));
-    });
+    StepPrescription(Quantity::TxIsodose, true);
 }
 
 void VelquinWndw::CourseDoseTxPctArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
-    course.doseTxPct = Stepped(course.doseTxPct, false, kIsodoseSteps);
-    WriteAsEdit(armed_.courseDoseTxPct, [&] {
-        Get<QLineEdit>("CourseDoseTxPct")->setText(Fmt(course.doseTxPct, "###.0"));
-    });
+    StepPrescription(Quantity::TxIsodose, false);
 }
 
 // --- Course buttons -----------------------------------------------------------------------------

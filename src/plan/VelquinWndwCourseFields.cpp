@@ -29,25 +29,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
-bool ParseDose(const QLineEdit* field, double& value) {
-    return ParseNonNegativeDouble(field->text().toStdString(), value);
-}
-
-// A percentage that the doses are divided by: 0 is refused like text that is no number.
-bool ParsePercentage(const QLineEdit* field, double& value) {
-    return ParseDose(field, value) && value > 0;
-}
-
-bool ParseFractions(const QLineEdit* field, int32_t& count) {
-    int64_t value = 0;
-    if (!ParseNonNegativeInteger(field->text().toStdString(), value) || value > kMaxFractions) {
+// The value of a quantity's field, taken only within the quantity's bounds in this window (a
+// percentage that the doses are divided by refuses 0 like text that is no number).
+bool ParseQuantity(const QLineEdit* field, Quantity quantity, double& value) {
+    const std::string text = field->text().toStdString();
+    if (quantity == Quantity::Fractions) {
+        int64_t count = 0;
+        if (!ParseNonNegativeInteger(text, count)) {
+            return false;
+        }
+        value = static_cast<double>(count);
+    } else if (!ParseNonNegativeDouble(text, value)) {
         return false;
     }
-    count = static_cast<int32_t>(value);
-    return true;
+    return Declared(quantity).BoundsIn(EditingWindow::Plan).Accepts(value);
 }
 
 // Refused text: the beep, the edit ends, and the field shows the course's value again. The flag
@@ -58,12 +57,12 @@ template <class Rewrite> void Refuse(bool& flag, Rewrite rewrite) {
     rewrite();
 }
 
-// The value of a dose-like field's text change when it is the user's own edit. Refused text is
+// The value of a numeric field's text change when it is the user's own edit. Refused text is
 // refused; a program write (flag clear) is no edit. The flag is cleared and the field repainted
 // before the caller changes the model (painted when the event loop next runs).
 template <class Rewrite>
-bool TakeDoseEdit(QLineEdit* field, bool& flag, Rewrite rewrite, double& value) {
-    if (!ParseDose(field, value)) {
+bool TakeDoseEdit(QLineEdit* field, Quantity quantity, bool& flag, Rewrite rewrite, double& value) {
+    if (!ParseQuantity(field, quantity, value)) {
         Refuse(flag, rewrite);
         return false;
     }
@@ -98,6 +97,24 @@ void ShowChanged(VelquinWndw& window, unsigned changed) {
 
 void VelquinWndw::ShowCourseFields(unsigned changed) {
     ShowChanged(*this, changed);
+}
+
+void VelquinWndw::EditPrescription(Quantity quantity, double value, QuantityInput input) {
+    RegimenClass& course = ActiveCourse();
+    // Only an implant has a dose rate to edit.
+    if (quantity == Quantity::DoseRate && !IsImplantType(course.type)) {
+        return;
+    }
+    unsigned changed = ApplyPrescriptionEdit(EditingWindow::Plan, quantity, course, value, input);
+    if (changed & QuantityChange::Refused) {
+        return;
+    }
+    // The treated isodose leaves the prescribed dose per fraction as it is.
+    if (quantity == Quantity::TxIsodose) {
+        changed &= CourseFields::TotalDose;
+    }
+    ShowChanged(*this, changed);
+    HandleTRChanged();
 }
 
 // --- Locked fields --------------------------------------------------------------------------
@@ -166,11 +183,10 @@ bool VelquinWndw::CourseTD_MouseDown(QLineEdit* sender, int, int) {
 void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, armed_.courseTD, [this] { UpdateTD(); }, value)) {
+            field, Quantity::TotalDose, armed_.courseTD, [this] { UpdateTD(); }, value)) {
         return;
     }
-    ShowChanged(*this, ApplyTotalDoseEdit(ActiveCourse(), value));
-    HandleTRChanged();
+    EditPrescription(Quantity::TotalDose, value, QuantityInput::Typed);
 }
 
 bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
@@ -182,18 +198,12 @@ bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
 }
 
 void VelquinWndw::CourseNumF_TextChange(QLineEdit* field) {
-    int32_t count = 0;
-    if (!ParseFractions(field, count)) {
-        Refuse(armed_.courseNF, [this] { UpdateNF(); });
+    double count = 0;
+    if (!TakeDoseEdit(
+            field, Quantity::Fractions, armed_.courseNF, [this] { UpdateNF(); }, count)) {
         return;
     }
-    if (!armed_.courseNF) {
-        return;
-    }
-    armed_.courseNF = false;
-    field->update();
-    ShowChanged(*this, ApplyFractionsEdit(ActiveCourse(), count));
-    HandleTRChanged();
+    EditPrescription(Quantity::Fractions, count, QuantityInput::Typed);
 }
 
 bool VelquinWndw::CourseRxF_MouseDown(QLineEdit* sender, int, int) {
@@ -207,11 +217,10 @@ bool VelquinWndw::CourseRxF_MouseDown(QLineEdit* sender, int, int) {
 void VelquinWndw::CourseRxF_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, armed_.courseRxF, [this] { UpdateDpF(); }, value)) {
+            field, Quantity::DosePerFraction, armed_.courseRxF, [this] { UpdateDpF(); }, value)) {
         return;
     }
-    ShowChanged(*this, ApplyDosePerFractionEdit(ActiveCourse(), value));
-    HandleTRChanged();
+    EditPrescription(Quantity::DosePerFraction, value, QuantityInput::Typed);
 }
 
 // --- Implant fields, RBE, Rx isodose, title, "RTP complete" ------------------------------------
@@ -227,15 +236,10 @@ bool VelquinWndw::CourseDoseRate_MouseDown(QLineEdit* sender, int, int) {
 void VelquinWndw::CourseDoseRate_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, armed_.courseDR, [this] { UpdateDoseRate(); }, value)) {
+            field, Quantity::DoseRate, armed_.courseDR, [this] { UpdateDoseRate(); }, value)) {
         return;
     }
-    RegimenClass& course = ActiveCourse();
-    if (!IsImplantType(course.type)) {
-        return;
-    }
-    ShowChanged(*this, ApplyDoseRateEdit(course, value));
-    HandleTRChanged();
+    EditPrescription(Quantity::DoseRate, value, QuantityInput::Typed);
 }
 
 bool VelquinWndw::CourseTime_MouseDown(QLineEdit* sender, int, int) {
@@ -249,17 +253,16 @@ bool VelquinWndw::CourseTime_MouseDown(QLineEdit* sender, int, int) {
 void VelquinWndw::CourseTime_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, armed_.courseTime, [this] { UpdateTime(); }, value)) {
+            field, Quantity::Time, armed_.courseTime, [this] { UpdateTime(); }, value)) {
         return;
     }
-    ShowChanged(*this, ApplyTimeEdit(ActiveCourse(), value));
-    HandleTRChanged();
+    EditPrescription(Quantity::Time, value, QuantityInput::Typed);
 }
 
 void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
-            field, armed_.courseRBE, [this] { UpdateRBE(); }, value)) {
+            field, Quantity::RBE, armed_.courseRBE, [this] { UpdateRBE(); }, value)) {
         return;
     }
     CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
@@ -267,7 +270,7 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
 
 void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParsePercentage(field, value)) {
+    if (!ParseQuantity(field, Quantity::RxIsodose, value)) {
         // The typed text stays, so the user can go on typing; the course keeps its isodose.
         Beep();
         return;
@@ -277,8 +280,7 @@ void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
     }
     armed_.courseDoseRxPct = false;
     field->update();
-    ActiveCourse().doseRxPct = value;
-    HandleTRChanged();
+    EditPrescription(Quantity::RxIsodose, value, QuantityInput::Typed);
 }
 
 void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
@@ -355,7 +357,7 @@ void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
 
 void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
     double value = 0;
-    if (!ParsePercentage(field, value)) {
+    if (!ParseQuantity(field, Quantity::TxIsodose, value)) {
         Beep();
         return;
     }
@@ -364,8 +366,7 @@ void VelquinWndw::CourseDoseTxPct_TextChange(QLineEdit* field) {
     }
     armed_.courseDoseTxPct = false;
     field->update();
-    ShowChanged(*this, ApplyTreatedIsodoseEdit(ActiveCourse(), value) & CourseFields::TotalDose);
-    HandleTRChanged();
+    EditPrescription(Quantity::TxIsodose, value, QuantityInput::Typed);
 }
 
 void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
