@@ -374,8 +374,13 @@ void CalendarWndw::ShowHolidayNames(QLabel* label, QFont font, const QString& na
     // One line at the layout's size when the names fit it; else wrapped onto the label's two
     // lines, a size smaller as far as 7 points, so that no name is cut. The full text is always
     // the tooltip.
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Each write below repaints the label even when it changes nothing: only changes are written.
+    if (!label->wordWrap()) {
+        label->setWordWrap(true);
+    }
+    if (label->alignment() != (Qt::AlignLeft | Qt::AlignTop)) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     const QRect place = label->contentsRect();
     const auto fits = [&](const QFont& f) {
         const QRect needed = QFontMetrics(f).boundingRect(QRect(0, 0, place.width(), 10000),
@@ -387,8 +392,14 @@ void CalendarWndw::ShowHolidayNames(QLabel* label, QFont font, const QString& na
             font.setPointSize(font.pointSize() - 1);
         }
     }
-    label->setFont(font);
-    label->setText(names);
+    const QFont shown = label->font();
+    if (!label->testAttribute(Qt::WA_SetFont) || shown != font ||
+        shown.resolveMask() != font.resolveMask()) {
+        label->setFont(font);
+    }
+    if (label->text() != names) {
+        label->setText(names);
+    }
     label->setToolTip(PlainToolTip(names));
 }
 

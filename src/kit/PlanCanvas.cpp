@@ -11,7 +11,20 @@ PlanCanvas::PlanCanvas(QWidget* parent) : QWidget(parent) {
 void PlanCanvas::SetBackdrop(const QPixmap* picture) {
     backdrop_ = picture ? *picture : QPixmap();
     shownLook_.reset();
+    UpdateOpaque();
     update();
+}
+
+void PlanCanvas::UpdateOpaque() {
+    const QSizeF size = backdrop_.deviceIndependentSize();
+    const bool covers = !backdrop_.isNull() && !backdrop_.hasAlphaChannel() &&
+                        size.width() >= width() && size.height() >= height();
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void PlanCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    UpdateOpaque();
 }
 
 void PlanCanvas::Refresh() {

@@ -27,8 +27,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A backdrop without transparency that covers the whole canvas hides what lies behind it:
+    // the parent's background is then not painted under the canvas.
+    void UpdateOpaque();
+
     QPixmap backdrop_;
     std::optional<QString> shownLook_;
 };

@@ -153,6 +153,10 @@ public:
     void UpdateBtns();
     int GetIsotopeMenuIndex(int isotopeCode);
     void DrawFormula(QPainter& g);
+    // The formula of the active course, and all that its line's look depends on.
+    QString ActiveFormula();
+    QString FormulaLook();
+    QColor FormulaColor();
     void DoExport();
     // PlanView: a plan document handed to the program.
     bool OpenFile(const QString& path) override;

@@ -35,6 +35,7 @@ void VelquinWndw::WireBiologyPanel() {
     WireButton("StdBiologyBtn", nullptr, &VelquinWndw::StdBiologyBtn_Action);
     WireCanvas("BEDCanvas", &VelquinWndw::BEDCanvas_Paint);
     WireCanvas("StdFormula", &VelquinWndw::StdFormula_Paint);
+    Get<PlanCanvas>("StdFormula")->look = [this] { return FormulaLook(); };
     WireCanvas("AlphaBetaCanvas", &VelquinWndw::AlphaBetaCanvas_Paint);
     WireField("AlphaBetaField", armed_.abRatio, &VelquinWndw::AlphaBetaField_TextChange);
     WireField("DTField", armed_.DT, &VelquinWndw::DTField_TextChange);

@@ -581,23 +581,39 @@ void VelquinWndw::StdFormula_Paint(PlanCanvas*, QPainter& g) {
     DrawFormula(g);
 }
 
+QString VelquinWndw::ActiveFormula() {
+    const int index = std::clamp(gCourseIndex, 0, kPlanSlots - 1);
+    return GetFormula(gCourses[static_cast<std::size_t>(index)]);
+}
+
+QString VelquinWndw::FormulaLook() {
+    const PlanCanvas* canvas = Get<PlanCanvas>("StdFormula");
+    return ActiveFormula() + QLatin1Char('\n') + PlanLayoutFont(9, false).key() +
+           QLatin1Char('\n') + QString::number(FormulaColor().rgba()) + QLatin1Char('\n') +
+           QString::number(canvas->width());
+}
+
+QColor VelquinWndw::FormulaColor() {
+    // The line stands on the window's own background: it takes the palette's text colour, so
+    // that it reads on a dark desktop as on a light one.
+    return Get<PlanCanvas>("StdFormula")->palette().color(QPalette::WindowText);
+}
+
 void VelquinWndw::DrawFormula(QPainter& g) {
     const QPaintDevice* device = g.device();
     if (!device) {
         return;
     }
-    const int index = std::clamp(gCourseIndex, 0, kPlanSlots - 1);
-    const QString formula = GetFormula(gCourses[static_cast<std::size_t>(index)]);
+    const QString formula = ActiveFormula();
     const QFont font = PlanLayoutFont(9, false);
     g.setFont(font);
-    // The line stands on the window's own background: it takes the palette's text colour, so
-    // that it reads on a dark desktop as on a light one.
-    g.setPen(Get<PlanCanvas>("StdFormula")->palette().color(QPalette::WindowText));
+    g.setPen(FormulaColor());
     const QFontMetricsF metrics(font, device);
     const int width = device->width() - 1;
     g.drawText(QPointF(0, metrics.ascent()), metrics.elidedText(formula, Qt::ElideRight, width));
 }
 
 void VelquinWndw::UpdateFormula() {
-    Get<PlanCanvas>("StdFormula")->update();
+    // Painted only when the line differs from the one shown (a keystroke rarely changes it).
+    Get<PlanCanvas>("StdFormula")->Refresh();
 }

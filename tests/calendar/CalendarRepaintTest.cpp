@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -185,7 +187,6 @@ protected:
         }
         EXPECT_EQ(gui::Shown(NameStrip()), gui::Fresh(NameStrip()));
     }
-
 };
 
 TEST_F(CalendarRepaint, AFractionMoreRepaintsTheDaysItChangedAndNothingElse) {
@@ -210,6 +211,33 @@ TEST_F(CalendarRepaint, AFractionMoreRepaintsTheDaysItChangedAndNothingElse) {
         QDir().mkpath(folder);
         EXPECT_TRUE(
             gui::Shown(calendar_).save(folder + QStringLiteral("/CalendarAfterAFraction.png")));
+    }
+}
+
+// Every refresh rewrites the holiday names under the months; a label whose names, font and
+// layout stay as they are is not repainted, and one whose month changed shows its new names.
+TEST_F(CalendarRepaint, TheHolidayNamesRepaintOnlyWhenTheirMonthChanges) {
+    std::vector<QLabel*> labels;
+    std::vector<std::unique_ptr<gui::PaintedRegion>> painted;
+    for (int slot = 0; slot < 4; ++slot) {
+        labels.push_back(
+            calendar_->findChild<QLabel*>(QStringLiteral("Month%1Holidays").arg(slot + 1)));
+        ASSERT_NE(labels.back(), nullptr);
+        painted.push_back(std::make_unique<gui::PaintedRegion>(labels.back()));
+    }
+    gui::Click(calendar_->findChild<UpDownArrows*>(QStringLiteral("CourseNumFArrows"))->UpButton());
+    gui::Settle();
+    ASSERT_EQ(gCourses[0].numFractions, 6);
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(painted[static_cast<std::size_t>(slot)]->paints, 0);
+    }
+    gui::Click(calendar_->findChild<QWidget*>(QStringLiteral("MonthFwd")));
+    gui::Settle();
+    ASSERT_EQ(calendar_->MonthOfSlot(0), 7);
+    for (QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_EQ(gui::Shown(label), gui::Fresh(label));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "GuiInput.h"
 #include "ScreenPixels.h"
+#include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/UpDownArrows.h"
 #include "state/Globals.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -174,6 +176,57 @@ TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
             control->removeEventFilter(&watcher);
         }
     }
+}
+
+// The BED display paints its numbers over a backdrop that hides the group box behind it, and the
+// formula line under it paints only when its text changes, which a keystroke in the fraction
+// count does not: what the screen shows is still what a full repaint shows.
+TEST_F(PlanWindowPaints, AKeystrokePaintsTheBEDDisplayAloneNotTheFormulaOrTheBoxBehind) {
+    ShowAndSettle();
+    auto* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    auto* formula = window_->Control<PlanCanvas>("StdFormula");
+    auto* box = window_->Control<QGroupBox>("GroupBox6");
+    gui::PaintedRegion bedPainted(bed);
+    gui::PaintedRegion formulaPainted(formula);
+    gui::PaintedRegion boxPainted(box);
+    const QImage bedBefore = gui::Shown(bed);
+    TypeLastDigit(QStringLiteral("3"));
+    gui::Settle();
+    ASSERT_EQ(gCourses[0].numFractions, 23);
+    EXPECT_GT(bedPainted.paints, 0);
+    EXPECT_NE(gui::Shown(bed), bedBefore);
+    EXPECT_EQ(formulaPainted.paints, 0);
+    EXPECT_EQ(boxPainted.paints, 0);
+    EXPECT_EQ(gui::Shown(box), gui::Fresh(box));
+    EXPECT_EQ(gui::Shown(window_->Content()), gui::Fresh(window_->Content()));
+}
+
+// The backdrop covers the whole display, so that leaving the box behind it unpainted changes
+// no pixel.
+TEST_F(PlanWindowPaints, TheBEDDisplayLooksTheSameWithTheBoxBehindItPainted) {
+    ShowAndSettle();
+    auto* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    ASSERT_TRUE(bed->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage opaque = gui::Fresh(bed);
+    bed->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    EXPECT_EQ(gui::Fresh(bed), opaque);
+    // Without a backdrop the canvas shows what lies behind it.
+    bed->SetBackdrop(nullptr);
+    EXPECT_FALSE(bed->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// A change that does change the formula repaints the line.
+TEST_F(PlanWindowPaints, TheFormulaLineRepaintsWhenTheModelChangesIt) {
+    ShowAndSettle();
+    auto* formula = window_->Control<PlanCanvas>("StdFormula");
+    const QImage before = gui::Shown(formula);
+    gui::PaintedRegion painted(formula);
+    gBioModel = BioModel::TDF;
+    window_->HandleTRChanged();
+    gui::Settle();
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_NE(gui::Shown(formula), before);
+    EXPECT_EQ(gui::Shown(formula), gui::Fresh(formula));
 }
 
 } // namespace
