@@ -4,6 +4,7 @@
 #include "engine/EquivalentCourse.h"
 #include "engine/Implants.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
@@ -31,7 +32,7 @@ void PrepareLDR() {
 
 void BM_SolveEquivalentCourse(benchmark::State& state) {
     PrepareLDR();
-    gESCCourse.type = static_cast<int32_t>(state.range(0));
+    gESCCourse.type = CourseTypeFromStored(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         CalcAltRegimen();
         bench::Keep(gESCCourse.RxFrac);

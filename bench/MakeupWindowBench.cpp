@@ -10,6 +10,7 @@
 #include "hub/WindowRegistry.h"
 #include "makeup/MakeupWndw.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
@@ -34,7 +35,7 @@ void FillPlan(int included) {
     for (int slot = 0; slot < 8; ++slot) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
         course.include = slot < included;
-        course.type = slot % 6;
+        course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.time = 24;
         course.Thalf = 1.5;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);

@@ -17,6 +17,7 @@
 #include "plan/VelquinWndw.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
@@ -58,7 +59,7 @@ VelquinWndw* FreshWindow(int includedCourses, bool withDatabase = true) {
     for (int slot = 0; slot < includedCourses; ++slot) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
         course.include = true;
-        course.type = slot % 6;
+        course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
     gCourses[0].numFractions = 25;

@@ -16,6 +16,7 @@
 #include "settings/WindowsStateClass.h"
 #include "state/GraphFiles.h"
 #include "state/HolidayClass.h"
+#include "state/Modalities.h"
 #include "state/PlanDocument.h"
 #include "storage/RestoreImageRecord.h"
 
@@ -45,11 +46,10 @@ void PlanSeeds() {
     SeedStream("plan_document", "default.vqn", plain);
 
     // Every modality, a twice-daily course, gaps, a simulation and a closed date.
-    const int types[] = {0, 1, 2, 3, 4, 5};
     for (int slot = 0; slot < 6; ++slot) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
         course.include = true;
-        course.type = types[slot];
+        course.type = kCourseModalities[static_cast<std::size_t>(slot)].type;
         course.name = "Course " + std::to_string(slot + 1);
         course.totalDose = 1000.0 + 500.0 * slot;
         course.numFractions = 5 + slot;

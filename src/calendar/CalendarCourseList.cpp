@@ -6,6 +6,7 @@
 #include "kit/ModelValues.h"
 #include "kit/PlanListDelegate.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
 
@@ -106,11 +107,7 @@ void CalendarCourseList::Rebuild() {
         SetCellText(r, 1,
                     c.include ? QString::fromStdString(c.name) : QStringLiteral("not included"));
         SetCellChecked(r, kIncludeColumn, c.include);
-        const std::size_t type = static_cast<std::size_t>(c.type);
-        SetCellText(r, 3,
-                    c.type >= 0 && type < gCourseTypeNames.size()
-                        ? QString::fromStdString(gCourseTypeNames[type])
-                        : QString());
+        SetCellText(r, 3, QString::fromStdString(CourseTypeName(c.type)));
         SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
         SetCellText(r, 5, CourseCountText(c));
         SetCellText(r, 6, DosePerFractionText(c, GetTxDpF(c), GetTxDoseRate(c), "####.0"));

@@ -39,9 +39,8 @@ bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
         acute = CalcPermBED(course, gAcuteABRatio);
         late = CalcPermBED(course, gLateABRatio);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/TissuePairs.h"
+#include "state/Modalities.h"
 
 #include <algorithm>
 #include <locale>
@@ -24,19 +25,73 @@ void SetTotalKeepingLock(RegimenClass& course, double lockedTotal) {
     course.lockedTotalFor = course.totalDose;
 }
 
+// The one of an implant's dose per fraction, dose rate and time that follows from the other two
+// (dose = dose rate x time), at the calculation point.
+unsigned DeriveImplantQuantity(RegimenClass& course, int32_t derived) {
+    switch (derived) {
+    case LockedField::DosePerFraction:
+        SetDosePerFraction(course, course.time * course.doseRate);
+        return CourseFields::DosePerFraction;
+    case LockedField::DoseRate:
+        course.doseRate = Quotient(GetTxDpF(course), course.time);
+        return CourseFields::DoseRate;
+    case LockedField::Time:
+        course.time = Quotient(GetTxDpF(course), course.doseRate);
+        return CourseFields::Time;
+    default:
+        return CourseFields::None;
+    }
+}
+
+// An edit of one corner of an LDR implant's triangle (dose per fraction, dose rate, time): the
+// value is taken while the lock holds another corner, and the third corner follows. Under a
+// lock on the edited corner itself nothing is taken. The total dose follows in every case.
+unsigned ApplyImplantTriangleEdit(RegimenClass& course, int32_t edited, double value) {
+    constexpr int32_t kCorners[] = {LockedField::DosePerFraction, LockedField::DoseRate,
+                                    LockedField::Time};
+    const int32_t locked = course.LDRLockedField;
+    unsigned changed = CourseFields::TotalDose;
+    if (locked != edited &&
+        std::find(std::begin(kCorners), std::end(kCorners), locked) != std::end(kCorners)) {
+        switch (edited) {
+        case LockedField::DosePerFraction:
+            course.RxFrac = value;
+            break;
+        case LockedField::DoseRate:
+            course.doseRate = value;
+            break;
+        case LockedField::Time:
+            course.time = value;
+            break;
+        default:
+            break;
+        }
+        for (const int32_t corner : kCorners) {
+            if (corner != edited && corner != locked) {
+                changed |= DeriveImplantQuantity(course, corner);
+            }
+        }
+    }
+    UpdateTotalDose(course);
+    return changed;
+}
+
 // Dose, dose rate and time of one LDR implant brought into agreement by the course's lock.
 unsigned ReconcileImplant(RegimenClass& course) {
-    const double dose = GetTxDpF(course);
     const bool timeKept = course.LDRLockedField == LockedField::Time && course.time > 0;
     if (!timeKept && course.doseRate > 0) {
-        course.time = Quotient(dose, course.doseRate);
-        return CourseFields::Time;
+        return DeriveImplantQuantity(course, LockedField::Time);
     }
     if (course.time > 0) {
-        course.doseRate = Quotient(dose, course.time);
-        return CourseFields::DoseRate;
+        return DeriveImplantQuantity(course, LockedField::DoseRate);
     }
     return CourseFields::None;
+}
+
+// The LDR implant's lock group (LDRLockedField): dose per fraction, dose rate and time.
+bool HasImplantLocks(CourseType type) {
+    const Modality* modality = FindModality(type);
+    return modality && modality->locks == LockSet::Implant;
 }
 
 bool HoldsPermanentSeed(const RegimenClass& course) {
@@ -45,36 +100,43 @@ bool HoldsPermanentSeed(const RegimenClass& course) {
 
 } // namespace
 
-bool IsKnownCourseType(int32_t type) {
-    return type >= CourseType::EBRT && type <= CourseType::SBRT;
+bool IsKnownCourseType(CourseType type) {
+    return FindModality(type) != nullptr;
 }
 
-bool IsExternalBeamType(int32_t type) {
-    return type == CourseType::EBRT || IsStereotacticType(type);
+bool IsExternalBeamType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->externalBeam;
 }
 
-bool IsStereotacticType(int32_t type) {
-    return type == CourseType::SRS || type == CourseType::SBRT;
+bool IsStereotacticType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->stereotactic;
 }
 
-bool IsFractionatedType(int32_t type) {
-    return IsExternalBeamType(type) || type == CourseType::HDR;
+bool IsFractionatedType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->locks == LockSet::Fractionated;
 }
 
-bool IsGivenInFractionsType(int32_t type) {
-    return IsFractionatedType(type) || type == CourseType::LDR;
+bool IsGivenInFractionsType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->givenInFractions;
 }
 
-bool IsBrachytherapyType(int32_t type) {
-    return type == CourseType::HDR || type == CourseType::LDR || type == CourseType::Perm;
+bool IsBrachytherapyType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->radionuclide;
 }
 
-bool IsImplantType(int32_t type) {
-    return type == CourseType::LDR || type == CourseType::Perm;
+bool IsImplantType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->implant;
 }
 
-bool IsTissueModelType(int32_t type) {
-    return IsStereotacticType(type) || type == CourseType::HDR;
+bool IsTissueModelType(CourseType type) {
+    const Modality* m = FindModality(type);
+    return m && m->tissueModel;
 }
 
 double FractionatedTotalDose(const RegimenClass& course) {
@@ -142,7 +204,7 @@ unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
 
 unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions) {
     const int32_t n = std::clamp(numFractions, 0, kMaxFractions);
-    if (course.type == CourseType::LDR) {
+    if (HasImplantLocks(course.type)) {
         SetNumFractions(course, n);
         UpdateTotalDose(course);
         return CourseFields::TotalDose;
@@ -184,24 +246,8 @@ bool FractionCountEditable(const RegimenClass& course) {
 }
 
 unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac) {
-    if (course.type == CourseType::LDR) {
-        unsigned changed = CourseFields::TotalDose;
-        switch (course.LDRLockedField) {
-        case LockedField::DoseRate:
-            course.RxFrac = RxFrac;
-            course.time = Quotient(GetTxDpF(course), course.doseRate);
-            changed |= CourseFields::Time;
-            break;
-        case LockedField::Time:
-            course.RxFrac = RxFrac;
-            course.doseRate = Quotient(GetTxDpF(course), course.time);
-            changed |= CourseFields::DoseRate;
-            break;
-        default:
-            break;
-        }
-        UpdateTotalDose(course);
-        return changed;
+    if (HasImplantLocks(course.type)) {
+        return ApplyImplantTriangleEdit(course, LockedField::DosePerFraction, RxFrac);
     }
     if (!IsFractionatedType(course.type)) {
         return CourseFields::None;
@@ -229,49 +275,17 @@ unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate) {
         UpdateTotalDose(course);
         return CourseFields::TotalDose;
     }
-    if (course.type != CourseType::LDR) {
+    if (!HasImplantLocks(course.type)) {
         return CourseFields::None;
     }
-    unsigned changed = CourseFields::TotalDose;
-    switch (course.LDRLockedField) {
-    case LockedField::DosePerFraction:
-        course.doseRate = doseRate;
-        course.time = Quotient(GetTxDpF(course), course.doseRate);
-        changed |= CourseFields::Time;
-        break;
-    case LockedField::Time:
-        course.doseRate = doseRate;
-        SetDosePerFraction(course, course.time * course.doseRate);
-        changed |= CourseFields::DosePerFraction;
-        break;
-    default:
-        break;
-    }
-    UpdateTotalDose(course);
-    return changed;
+    return ApplyImplantTriangleEdit(course, LockedField::DoseRate, doseRate);
 }
 
 unsigned ApplyTimeEdit(RegimenClass& course, double hours) {
-    if (course.type != CourseType::LDR) {
+    if (!HasImplantLocks(course.type)) {
         return CourseFields::None;
     }
-    unsigned changed = CourseFields::TotalDose;
-    switch (course.LDRLockedField) {
-    case LockedField::DosePerFraction:
-        course.time = hours;
-        course.doseRate = Quotient(GetTxDpF(course), course.time);
-        changed |= CourseFields::DoseRate;
-        break;
-    case LockedField::DoseRate:
-        course.time = hours;
-        SetDosePerFraction(course, course.time * course.doseRate);
-        changed |= CourseFields::DosePerFraction;
-        break;
-    default:
-        break;
-    }
-    UpdateTotalDose(course);
-    return changed;
+    return ApplyImplantTriangleEdit(course, LockedField::Time, hours);
 }
 
 unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent) {
@@ -293,7 +307,7 @@ void ApplyLock(RegimenClass& course, int32_t lock) {
     case LockedField::DosePerFraction:
         if (IsFractionatedType(course.type)) {
             course.EBRTLockedField = lock;
-        } else if (course.type == CourseType::LDR) {
+        } else if (HasImplantLocks(course.type)) {
             course.LDRLockedField = lock;
         }
         break;
@@ -307,17 +321,14 @@ void ApplyLock(RegimenClass& course, int32_t lock) {
 }
 
 double ModalityRBE(const RegimenClass& course) {
-    switch (course.type) {
-    case CourseType::HDR:
-    case CourseType::LDR:
-    case CourseType::Perm:
+    const Modality* modality = FindModality(course.type);
+    if (modality && modality->rbe == ModalityRBESource::Radionuclide) {
         return GetIsotopeRBE(IsotopeCodeOf(course));
-    default:
-        return 1.0;
     }
+    return 1.0;
 }
 
-unsigned ApplyCourseType(RegimenClass& course, int32_t type) {
+unsigned ApplyCourseType(RegimenClass& course, CourseType type) {
     course.type = type;
     unsigned changed = CourseFields::RBE | CourseFields::TotalDose;
     if ((type == CourseType::HDR || type == CourseType::LDR) && HoldsPermanentSeed(course)) {
@@ -325,7 +336,7 @@ unsigned ApplyCourseType(RegimenClass& course, int32_t type) {
         changed |= CourseFields::Isotope;
     }
     course.RBE = ModalityRBE(course);
-    if (type == CourseType::LDR) {
+    if (HasImplantLocks(type)) {
         changed |= ReconcileImplant(course);
     }
     UpdateTotalDose(course);

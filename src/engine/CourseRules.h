@@ -19,26 +19,26 @@
 // total dose is locked, the rules divide the total the user locked (LockedTotalDose), so that
 // typing a dose per fraction key by key never drifts from it.
 
-// EBRT, SRS, HDR, LDR, Perm and SBRT: the codes a course's type may hold; a document may carry
-// another, which belongs to no group below.
-bool IsKnownCourseType(int32_t type);
+// The modalities of the table (state/Modalities.h), which the predicates below read; a document
+// may carry another code, which belongs to no group below.
+bool IsKnownCourseType(CourseType type);
 // EBRT, SRS and SBRT: external beam.
-bool IsExternalBeamType(int32_t type);
+bool IsExternalBeamType(CourseType type);
 // SRS and SBRT: the stereotactic modalities, meant for a few fractions.
-bool IsStereotacticType(int32_t type);
+bool IsStereotacticType(CourseType type);
 // EBRT, SRS, HDR and SBRT: the modalities of total dose, fractions and dose per fraction, whose
 // lock group is EBRTLockedField.
-bool IsFractionatedType(int32_t type);
+bool IsFractionatedType(CourseType type);
 // The fractionated modalities and LDR: the courses given as a number of fractions (an LDR
 // course's implants) of a dose per fraction, whose total dose is their product.
-bool IsGivenInFractionsType(int32_t type);
+bool IsGivenInFractionsType(CourseType type);
 // HDR, LDR and Perm: brachytherapy, the modalities of a radionuclide.
-bool IsBrachytherapyType(int32_t type);
+bool IsBrachytherapyType(CourseType type);
 // LDR and Perm: the implants, irradiating continuously at a dose rate.
-bool IsImplantType(int32_t type);
+bool IsImplantType(CourseType type);
 // SRS, HDR and SBRT: the modalities whose BED follows the tissue's model, LQ or LQ-L
 // (gAcuteBEDModel, gLateBEDModel); the others are always LQ.
-bool IsTissueModelType(int32_t type);
+bool IsTissueModelType(CourseType type);
 
 // The quantities a rule changed besides the one edited, so that a window rewrites just those.
 struct CourseFields {
@@ -110,7 +110,7 @@ double ModalityRBE(const RegimenClass& course);
 // becomes HDR or LDR while it holds a permanent-seed radionuclide (I-125, Pd-103) takes Ir-192.
 // An LDR course gets the one of dose, dose rate and time that its lock leaves free (the missing
 // one when the other is 0), so the three agree; then the total dose follows the new modality.
-unsigned ApplyCourseType(RegimenClass& course, int32_t type);
+unsigned ApplyCourseType(RegimenClass& course, CourseType type);
 
 // A new radionuclide: its code and RBE, whatever the modality; a permanent implant's total
 // follows the new half-life.

@@ -9,24 +9,15 @@
 #include "engine/TissuePairs.h"
 #include "state/DerivedCourses.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/PresetClass.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
-#include <string_view>
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The solved quantities of one modality, written into the course; false for an unknown code.
 // target and correction are what the solver aims at (LateRecoveryTarget).
@@ -58,9 +49,8 @@ bool SolveByType(RegimenClass& c, double target, double correction, double alpha
         c.totalDose = PermTotalDose(c);
         result = CalcPermBED(c, alphaBeta);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 } // namespace
@@ -118,34 +108,20 @@ void InstallEquivalentCourseSolver() {
     SetEquivalentCourseSolver([] { CalcAltRegimen(); });
 }
 
-void SetEquivalentCourseType(RegimenClass& course, int32_t typeCode) {
+void SetEquivalentCourseType(RegimenClass& course, CourseType type) {
     ApplyLock(course, LockedField::Time);
-    ApplyCourseType(course, typeCode);
+    ApplyCourseType(course, type);
 }
 
-int32_t PresetCourseType(const std::string& modality) {
-    static constexpr std::array<std::pair<std::string_view, int32_t>, 6> kTypes = {{
-        {"EBRT", CourseType::EBRT},
-        {"SRS", CourseType::SRS},
-        {"HDR", CourseType::HDR},
-        {"LDR", CourseType::LDR},
-        {"Perm", CourseType::Perm},
-        {"SBRT", CourseType::SBRT},
-    }};
-    for (const auto& [text, code] : kTypes) {
-        if (SameText(modality, text)) {
-            return code;
-        }
-    }
-    return -1;
+std::optional<CourseType> PresetCourseType(const std::string& modality) {
+    return CourseTypeNamed(modality);
 }
 
 void InstallPresetData(const PresetClass& preset) {
     RegimenClass& c = gESCCourse;
     c.name = preset.name;
-    const int32_t type = PresetCourseType(preset.modality);
-    if (type >= 0) {
-        SetEquivalentCourseType(c, type);
+    if (const std::optional<CourseType> type = PresetCourseType(preset.modality)) {
+        SetEquivalentCourseType(c, *type);
     }
     // The radionuclide the preset names is the one it holds, whatever a change of modality would
     // have put in place of a permanent seed.

@@ -10,7 +10,10 @@
 //
 // Doses in cGy, dose rates in cGy per hour, times in hours, BED in Gy.
 
+#include "state/RegimenClass.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class PresetClass;
@@ -33,11 +36,11 @@ void InstallEquivalentCourseSolver();
 // modality, Ir-192 in place of a permanent seed for HDR and LDR). The calculator holds an
 // implant's time and solves its dose, so the course keeps the time it has (the time lock); a
 // course without one takes the time of its dose at its dose rate.
-void SetEquivalentCourseType(RegimenClass& course, int32_t typeCode);
+void SetEquivalentCourseType(RegimenClass& course, CourseType type);
 
-// The modality code a preset's modality text names ("EBRT", "SBRT", "SRS", "HDR", "LDR",
-// "Perm", in any letter case), or -1 for a text the calculator does not know.
-int32_t PresetCourseType(const std::string& modality);
+// The modality a preset's modality text names ("EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm", in
+// any letter case), if the calculator knows it.
+std::optional<CourseType> PresetCourseType(const std::string& modality);
 
 // Copies a preset into gESCCourse: its name, modality (SetEquivalentCourseType), radionuclide
 // (the one the preset names, with the modality's RBE for it), fractions, BID, RBE and

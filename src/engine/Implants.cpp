@@ -254,7 +254,5 @@ void UpdateNumDays(RegimenClass& course) {
         course.numDays = RoundHalfUpToInt32(1.44 * GetIsotopeHalfLife(IsotopeCodeOf(course)) / 24);
         LayImplantDates(course);
         break;
-    default:
-        break;
     }
 }

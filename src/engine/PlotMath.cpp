@@ -205,7 +205,7 @@ double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double a
                                       transitionDose, dtk, acute);
 }
 
-std::string GetPlotModality(int32_t courseType, double first, double second, bool acute) {
+std::string GetPlotModality(CourseType courseType, double first, double second, bool acute) {
     if (gBioModel == BioModel::TDF) {
         return "TDF";
     }
@@ -380,19 +380,18 @@ EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, 
 double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
                      double DTk) {
     switch (course.type) {
-    case 0:
+    case CourseType::EBRT:
         return CalcFractionatedBED(course, ab);
-    case 1:
-    case 2:
-    case 5:
+    case CourseType::SRS:
+    case CourseType::HDR:
+    case CourseType::SBRT:
         return CalcBEDByModel(course, alpha, ab, model, DT, DTk, false);
-    case 3:
+    case CourseType::LDR:
         return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab));
-    case 4:
+    case CourseType::Perm:
         return CalcPermBED(course, ab);
-    default:
-        return 0;
     }
+    return 0;
 }
 
 namespace {

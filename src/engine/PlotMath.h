@@ -88,7 +88,7 @@ double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double a
                           bool acute);
 // The model label of a legend: "TDF", "LQ", or "LQ<sub>a/b</sub>-L<sub>DT</sub>" for SRS, HDR
 // and SBRT courses of an LQ-L tissue.
-std::string GetPlotModality(int32_t courseType, double first, double second, bool acute);
+std::string GetPlotModality(CourseType courseType, double first, double second, bool acute);
 
 // --- Series --------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "engine/TissuePairs.h"
 
 #include "state/Globals.h"
+#include "state/Modalities.h"
 
 #include <cmath>
 
@@ -119,23 +120,20 @@ double TimesTwo(double x) {
     return 2 * x;
 }
 
-std::string GetBEDModelName(bool acute, int32_t type) {
-    switch (type) {
-    case -1:
-    case CourseType::SRS:
-    case CourseType::HDR:
-    case CourseType::SBRT: {
+std::string GetBEDModelName(bool acute, CourseType type) {
+    const auto tissueModel = [acute] {
         const int32_t model = GetBEDModel(acute);
         if (model < 0 || model >= static_cast<int32_t>(gBEDModelNames.size())) {
             return gBEDModelNames[2];
         }
         return gBEDModelNames[static_cast<size_t>(model)];
+    };
+    if (StoredCode(type) == -1) {
+        return tissueModel();
     }
-    case CourseType::EBRT:
-    case CourseType::LDR:
-    case CourseType::Perm:
-        return gBEDModelNames[0];
-    default:
+    const Modality* modality = FindModality(type);
+    if (!modality) {
         return "";
     }
+    return modality->tissueModel ? tissueModel() : gBEDModelNames[0];
 }

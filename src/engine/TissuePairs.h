@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/RegimenClass.h"
+
 #include <cstdint>
 #include <string>
 
@@ -34,5 +36,6 @@ double CalcD0(double alpha, double alphaBeta, double DT, double DTk, bool acute,
 // a * ln b
 double TimesLog(double a, double b);
 double TimesTwo(double x);
-// Name of the BED model that applies to a tissue for a course type (-1 for the tissue's own).
-std::string GetBEDModelName(bool acute, int32_t type);
+// Name of the BED model that applies to a tissue for a course type (code -1 for the tissue's own);
+// "" for a code the program does not know.
+std::string GetBEDModelName(bool acute, CourseType type);

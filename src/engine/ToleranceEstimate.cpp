@@ -184,7 +184,7 @@ bool MakeToleranceCourse(RegimenClass& course, const ToleranceClass& entry, int3
     for (std::size_t day = 0; day < course.dayEnabled.size(); ++day) {
         course.dayEnabled[day] = day >= 1 && day <= 5;
     }
-    course.type = 0;
+    course.type = CourseType::EBRT;
     course.RBE = 1.0;
     course.name = std::string(dose.fifty ? "TD 50%/5yr to " : "TD 5%/5yr to ") + dose.label +
                   Joiner(dose.volume) + entry.organ;

@@ -11,6 +11,7 @@
 #include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
 
@@ -44,7 +45,7 @@ std::vector<PageLine> ModelBlock() {
     const QString endpoint =
         gAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
     const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
-    const int32_t type = gESCCourse.type;
+    const CourseType type = gESCCourse.type;
     if (gBioModel == BioModel::BED) {
         const bool lql = IsTissueModelType(type) && GetBEDModel(gAcute) == BEDModel::LQL;
         lines.push_back({QStringLiteral("Biological model = ") +
@@ -143,15 +144,12 @@ void AddCorrectionRows(std::vector<PageLine>& lines) {
 
 std::vector<PageLine> CourseBlock() {
     const RegimenClass& c = gESCCourse;
-    const int32_t type = c.type;
+    const CourseType type = c.type;
     const bool perm = type == CourseType::Perm;
     std::vector<PageLine> lines;
     lines.push_back({QStringLiteral("Equivalent Single Course (ESC) Plan:")});
     lines.push_back({QStringLiteral("Title = ") + QString::fromStdString(c.name)});
-    const bool knownType = type >= 0 && type < static_cast<int32_t>(gCourseTypeNames.size());
-    lines.push_back(
-        {QStringLiteral("Modality = ") +
-         (knownType ? QString::fromStdString(gCourseTypeNames[std::size_t(type)]) : QString())});
+    lines.push_back({QStringLiteral("Modality = ") + QString::fromStdString(CourseTypeName(type))});
     if (IsBrachytherapyType(type)) {
         lines.push_back({QStringLiteral("Radionuclide = ") +
                          QString::fromStdString(GetIsotopeName(IsotopeCodeOf(c)))});

@@ -32,6 +32,7 @@
 #include "preview/PrintDriver.h"
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
@@ -415,8 +416,6 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
     case CourseType::Perm:
         SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
         break;
-    default:
-        break;
     }
     EnableAltTargetBED();
     if (refreshTarget) {
@@ -466,8 +465,6 @@ void ESCWndw::UpdateAltNF() {
             SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
         }
         break;
-    default:
-        break;
     }
     WriteField(Get<QLineEdit>("AltNumFractions"), Fmt(c.numFractions, "-###"));
 }
@@ -509,8 +506,6 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::LDR:
     case CourseType::Perm:
         SetTextColor(Get<QLabel>("AltDosePerFraction"), ToQColor(gBlack));
-        break;
-    default:
         break;
     }
     Get<QLabel>("AltDosePerFraction")
@@ -561,9 +556,7 @@ void ESCWndw::UpdateAltCourseBtns() {
     WriteField(Get<QLineEdit>("AltTitle"), QString::fromStdString(c.name));
     // A code outside the table (from a document) selects no row rather than a wrong one.
     const bool knownType = IsKnownCourseType(c.type);
-    Get<QComboBox>("AltCourseTypemenu")
-        ->setCurrentIndex(knownType ? static_cast<int>(gMenuRowOfCourseType[std::size_t(c.type)])
-                                    : -1);
+    Get<QComboBox>("AltCourseTypemenu")->setCurrentIndex(MenuRowOfCourseType(c.type));
     int isotopeRow = 10;
     for (int row = 0; row < 10; ++row) {
         if (gIsotopeCodes[std::size_t(row)] == c.isotope) {
@@ -582,20 +575,19 @@ void ESCWndw::UpdateAltCourseBtns() {
     if (!knownType) {
         return;
     }
-    const int32_t t = c.type;
-    const bool brachy = IsBrachytherapyType(t);
-    const bool implant = IsImplantType(t);
-    Get<QComboBox>("AltIsotopeMenu")->setVisible(brachy);
-    Get<QLabel>("AltThalfText")->setVisible(brachy);
-    EnableAltNumF(t != CourseType::Perm, !implant);
-    EnableAltDpF(t != CourseType::Perm);
-    Get<QLabel>("AltDRLabel")->setVisible(implant);
-    Get<QLabel>("AltDoseRate")->setVisible(implant);
-    Get<QLabel>("AltTimeLabel")->setVisible(t == CourseType::LDR);
-    Get<QLineEdit>("AltTime")->setVisible(t == CourseType::LDR);
-    Get<UpDownArrows>("AltTimeArrows")->setVisible(t == CourseType::LDR);
-    Get<QLabel>("AltTxDaysLabel")->setVisible(!implant);
-    Get<QComboBox>("AltTxDaysPerWkMenu")->setVisible(!implant);
+    const Modality& modality = *FindModality(c.type);
+    const auto shows = [&modality](unsigned field) { return (modality.fields & field) != 0; };
+    Get<QComboBox>("AltIsotopeMenu")->setVisible(shows(ModalityFields::Radionuclide));
+    Get<QLabel>("AltThalfText")->setVisible(shows(ModalityFields::Radionuclide));
+    EnableAltNumF(shows(ModalityFields::Fractions), !modality.implant);
+    EnableAltDpF(shows(ModalityFields::DosePerFraction));
+    Get<QLabel>("AltDRLabel")->setVisible(shows(ModalityFields::DoseRate));
+    Get<QLabel>("AltDoseRate")->setVisible(shows(ModalityFields::DoseRate));
+    Get<QLabel>("AltTimeLabel")->setVisible(shows(ModalityFields::Time));
+    Get<QLineEdit>("AltTime")->setVisible(shows(ModalityFields::Time));
+    Get<UpDownArrows>("AltTimeArrows")->setVisible(shows(ModalityFields::Time));
+    Get<QLabel>("AltTxDaysLabel")->setVisible(shows(ModalityFields::TreatmentWeek));
+    Get<QComboBox>("AltTxDaysPerWkMenu")->setVisible(shows(ModalityFields::TreatmentWeek));
 }
 
 void ESCWndw::EnableAltNumF(bool fractions, bool bid) {
@@ -695,7 +687,7 @@ void ESCWndw::UpdateAltPresetMenu() {
     for (int i = 0; i < count; ++i) {
         const PresetClass& preset = gPresets[std::size_t(i)];
         // A preset of a modality the calculator does not know is not offered.
-        if (PresetCourseType(preset.modality) < 0) {
+        if (!PresetCourseType(preset.modality)) {
             continue;
         }
         const QString name = QString::fromStdString(preset.menuName);
@@ -969,11 +961,11 @@ void ESCWndw::AltCourseTypemenu_Change() {
     }
     armed_.courseType = false;
     const int row = Get<QComboBox>("AltCourseTypemenu")->currentIndex();
-    if (row < 0 || row >= 6) {
+    const std::optional<CourseType> type = CourseTypeOfMenuRow(row);
+    if (!type) {
         return;
     }
-    SetEquivalentCourseType(gESCCourse,
-                            static_cast<int32_t>(gCourseTypeOfMenuRow[std::size_t(row)]));
+    SetEquivalentCourseType(gESCCourse, *type);
     UpdateAltRBE();
     InvalidatePreset();
     Solve();

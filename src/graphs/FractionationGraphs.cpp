@@ -61,8 +61,9 @@ void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legend
     f.g.SetColor(gBlack);
     const QString line2 = QStringLiteral("TDF = ") + Q(FormatNumber(gTargetAcuteBED, "-####.00")) +
                           (gTargetAcuteBED < 0 ? QStringLiteral("?") : QString());
-    f.g.DrawSubscriptText(QStringLiteral("Model = ") + Q(GetPlotModality(0, 0, 0, true)), legendX,
-                          legendY);
+    f.g.DrawSubscriptText(QStringLiteral("Model = ") +
+                              Q(GetPlotModality(CourseType::EBRT, 0, 0, true)),
+                          legendX, legendY);
     f.g.DrawText(line2, legendX, legendY + f.g.TextHeight());
 }
 

@@ -514,7 +514,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
         QString plain = QStringLiteral("5 Yr Tolerance for ") + Q(m.volumeLabel) + " " + Q(organ) +
                         QStringLiteral(", a/b=") + abText + QStringLiteral(" Gy");
         QString drawn = plain;
-        const int32_t type = CurrentCourse().type;
+        const CourseType type = CurrentCourse().type;
         if (IsTissueModelType(type) && gLateBEDModel == BEDModel::LQL) {
             const QString dt = PlotNumber(m.DT, "###.00") + QStringLiteral(" Gy");
             plain += QStringLiteral(", DT=") + dt;

@@ -1,6 +1,7 @@
 #include "plan/BEDTableExport.h"
 
 #include "base/UserAlerts.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/TissuePairs.h"
@@ -43,10 +44,6 @@ QString Cell(double value) {
     return QString::fromStdString(FormatNumber(value, "####.00"));
 }
 
-bool HasFormula(int32_t type) {
-    return type >= 0 && type <= 5;
-}
-
 } // namespace
 
 void SetBEDExportFileChooser(BEDExportFileChooser chooser) {
@@ -54,7 +51,7 @@ void SetBEDExportFileChooser(BEDExportFileChooser chooser) {
 }
 
 std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
-    if (!HasFormula(course.type)) {
+    if (!IsKnownCourseType(course.type)) {
         return std::nullopt;
     }
     RegimenClass scratch;
@@ -94,7 +91,7 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
                 scratch.totalDose = n * GetTxDpF(scratch);
                 value = n * CalcLDRBED(scratch, alphaBeta);
                 break;
-            default: // 4, permanent implant: the whole dose of the decaying source
+            case CourseType::Perm: // the whole dose of the decaying source
                 scratch.totalDose =
                     1.44 * scratch.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(scratch));
                 value = CalcPermBED(scratch, alphaBeta);

@@ -11,6 +11,7 @@
 #include "plan/ReportLayout.h"
 #include "preview/PageFrame.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/RegimenClass.h"
 
 #include <QPainter>
@@ -49,7 +50,7 @@ std::vector<CCRow> Rows() {
             return CCCell{text(c), black, false};
         };
     };
-    const auto only = [black](std::function<bool(int32_t)> types,
+    const auto only = [black](std::function<bool(CourseType)> types,
                               std::function<QString(const RegimenClass&)> text) {
         return [black, types = std::move(types),
                 text = std::move(text)](const RegimenClass& c) -> std::optional<CCCell> {
@@ -60,7 +61,7 @@ std::vector<CCRow> Rows() {
         };
     };
     using T = CourseType;
-    const auto ldr = [](int32_t type) { return type == T::LDR; };
+    const auto ldr = [](CourseType type) { return type == T::LDR; };
     const auto fractionated = IsGivenInFractionsType;
 
     std::vector<CCRow> rows;
@@ -68,9 +69,7 @@ std::vector<CCRow> Rows() {
     rows.push_back(
         {"Title", false, false, all([](const RegimenClass& c) { return Text(c.name); })});
     rows.push_back({"Modality", false, false, all([](const RegimenClass& c) -> QString {
-                        const bool known = IsKnownCourseType(c.type);
-                        return known ? Text(gCourseTypeNames[static_cast<std::size_t>(c.type)])
-                                     : QStringLiteral("?");
+                        return Text(CourseTypeName(c.type));
                     })});
     if (gIncludeRepopulation) {
         rows.push_back({"Repopulation:", true, true, {}});

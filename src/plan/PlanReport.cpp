@@ -15,6 +15,7 @@
 #include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
 
@@ -110,7 +111,7 @@ std::vector<RowSpec> TableRows(double DT) {
             return Cell{text(c), plain(c), mode};
         };
     };
-    const auto only = [plain](std::function<bool(int32_t)> types,
+    const auto only = [plain](std::function<bool(CourseType)> types,
                               std::function<QString(const RegimenClass&)> text) {
         return [plain, types = std::move(types),
                 text = std::move(text)](const RegimenClass& c) -> std::optional<Cell> {
@@ -125,12 +126,8 @@ std::vector<RowSpec> TableRows(double DT) {
     rows.push_back({"Title", LabelMode::kNone, false, false,
                     all([](const RegimenClass& c) { return Text(c.name); }, CellMode::kShortened)});
     rows.push_back(
-        {"Modality", LabelMode::kNone, false, false, all([](const RegimenClass& c) -> QString {
-             const bool known =
-                 c.type >= 0 && c.type < static_cast<int32_t>(gCourseTypeNames.size());
-             return known ? Text(gCourseTypeNames[static_cast<std::size_t>(c.type)])
-                          : QStringLiteral("?");
-         })});
+        {"Modality", LabelMode::kNone, false, false,
+         all([](const RegimenClass& c) -> QString { return Text(CourseTypeName(c.type)); })});
     if (gIncludeRepopulation) {
         rows.push_back({"Repopulation:", LabelMode::kWidth, true, true, {}});
         if (gUseK) {
@@ -162,13 +159,13 @@ std::vector<RowSpec> TableRows(double DT) {
                     only(IsBrachytherapyType, [](const RegimenClass& c) {
                         return ThalfText(IsotopeCodeOf(c), false);
                     })});
-    const auto implants = [](int32_t type) { return IsImplantType(type); };
+    const auto implants = [](CourseType type) { return IsImplantType(type); };
     rows.push_back({"Initial dose rate", LabelMode::kWidth, false, false,
                     only(implants, [](const RegimenClass& c) {
                         return Fmt(c.doseRate, "###.00") + QStringLiteral(" cGy/hr");
                     })});
     rows.push_back({"LDR duration", LabelMode::kWidth, false, false,
-                    only([](int32_t type) { return type == CourseType::LDR; },
+                    only([](CourseType type) { return type == CourseType::LDR; },
                          [](const RegimenClass& c) {
                              return Fmt(c.time, "####.00") + QStringLiteral(" hr");
                          })});

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <span>
@@ -44,6 +45,7 @@ class StagedControls;
 class UpDownArrows;
 class VelquinClass;
 struct QMetaObject;
+enum class CourseType : int32_t;
 
 // The plan window's title while the plan it starts with has no file.
 inline const QString kUntitledPlanTitle = QStringLiteral("Velquin Planner for Radiation Therapy");
@@ -425,7 +427,7 @@ private:
     void UpdateCourseEBRTTotalDose();
     void SetCourseIsotope(RegimenClass& course, int menuRow);
     void UpdateRBE();
-    void SetCourseType(RegimenClass& course, int typeCode);
+    void SetCourseType(RegimenClass& course, CourseType type);
     void UpdatePlannerName();
     void SetBioModel(int model);
     void UpdateBioModel();

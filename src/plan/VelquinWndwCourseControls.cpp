@@ -12,6 +12,7 @@
 #include "kit/ModelValues.h"
 #include "kit/UpDownArrows.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
 
@@ -231,14 +232,15 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
     }
     armed_.courseType = false;
     const int row = menu->currentIndex();
-    if (row < 0 || row >= static_cast<int>(gCourseTypeOfMenuRow.size())) {
+    const std::optional<CourseType> type = CourseTypeOfMenuRow(row);
+    if (!type) {
         return;
     }
     RegimenClass& course = ActiveCourse();
     // The course takes its new total dose (and an implant its dose, rate and time) at once, and
     // the fields the new modality shows must hold this course's values, not those of the course
     // shown before.
-    SetCourseType(course, static_cast<int>(gCourseTypeOfMenuRow[static_cast<std::size_t>(row)]));
+    SetCourseType(course, *type);
     ClearCourseEditFlags();
     UpdateAllTreatment();
     UpdateTime();

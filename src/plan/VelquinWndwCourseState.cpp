@@ -15,6 +15,7 @@
 #include "plan/StagedControls.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
 
@@ -106,9 +107,11 @@ QColor VelquinWndw::DpFTextColor() const {
         }
         return ToQColor(gNearBlack);
     }
-    default:
-        return ToQColor(gNearBlack);
+    case CourseType::LDR:
+    case CourseType::Perm:
+        break;
     }
+    return ToQColor(gNearBlack);
 }
 
 void VelquinWndw::UpdateDpF() {
@@ -202,8 +205,8 @@ void VelquinWndw::SetSimulation(RegimenClass& course, bool simulation) {
     HandleTRChanged();
 }
 
-void VelquinWndw::SetCourseType(RegimenClass& course, int typeCode) {
-    ApplyCourseType(course, typeCode);
+void VelquinWndw::SetCourseType(RegimenClass& course, CourseType type) {
+    ApplyCourseType(course, type);
     UpdateRBE();
 }
 
@@ -273,13 +276,9 @@ void VelquinWndw::UpdateCourseBtns() {
     }
     SetBackgroundColor(Get<QTextEdit>("InclText"), background);
 
-    const bool knownType =
-        course.type >= 0 && course.type < static_cast<int>(gMenuRowOfCourseType.size());
+    // A code outside the table (from a document) shows the first row.
     Get<QComboBox>("CourseTypeMenu")
-        ->setCurrentIndex(
-            knownType
-                ? static_cast<int>(gMenuRowOfCourseType[static_cast<std::size_t>(course.type)])
-                : 0);
+        ->setCurrentIndex(IsKnownCourseType(course.type) ? MenuRowOfCourseType(course.type) : 0);
     const bool codeFits = course.isotope >= INT32_MIN && course.isotope <= INT32_MAX;
     Get<QComboBox>("CourseIsotopeMenu")
         ->setCurrentIndex(GetIsotopeMenuIndex(codeFits ? static_cast<int>(course.isotope) : 0));
@@ -342,12 +341,14 @@ void VelquinWndw::EnableCourseTime(StagedControls& staged, bool enable) {
 
 void VelquinWndw::UpdateLockBtns() {
     const RegimenClass& course = ActiveCourse();
-    const int type = course.type;
+    const CourseType type = course.type;
     if (!IsKnownCourseType(type)) {
         return;
     }
-    const bool fractionated = IsFractionatedType(type);
-    const bool brachy = IsBrachytherapyType(type);
+    const Modality& modality = *FindModality(type);
+    const bool fractionated = modality.locks == LockSet::Fractionated;
+    const bool implantLocks = modality.locks == LockSet::Implant;
+    const auto shows = [&modality](unsigned field) { return (modality.fields & field) != 0; };
     // Every rule below decides its controls' states, and they are written once all have: the
     // field the lock holds is enabled by its modality and disabled by the lock, and written
     // once it keeps its state, and its pixels, through every keystroke in the course.
@@ -360,19 +361,17 @@ void VelquinWndw::UpdateLockBtns() {
     for (QWidget* control : {static_cast<QWidget*>(Get<QLabel>("CourseRadionuclideLabel")),
                              static_cast<QWidget*>(Get<QComboBox>("CourseIsotopeMenu")),
                              static_cast<QWidget*>(Get<QLabel>("CourseThalfLabel"))}) {
-        control->setVisible(brachy);
+        control->setVisible(shows(ModalityFields::Radionuclide));
     }
 
-    const bool ldr = type == CourseType::LDR;
-    const bool perm = type == CourseType::Perm;
     EnableCourseTD(staged, fractionated);
-    EnableCourseNumF(staged, !perm, fractionated, fractionated);
-    EnableCourseRxF(staged, !perm);
-    EnableCourseDoseRate(staged, ldr || perm, ldr);
-    EnableCourseTime(staged, ldr);
+    EnableCourseNumF(staged, shows(ModalityFields::Fractions), fractionated, fractionated);
+    EnableCourseRxF(staged, shows(ModalityFields::DosePerFraction));
+    EnableCourseDoseRate(staged, shows(ModalityFields::DoseRate), implantLocks);
+    EnableCourseTime(staged, shows(ModalityFields::Time));
 
-    Get<QLabel>("CourseTxDaysLabel")->setVisible(fractionated);
-    Get<QComboBox>("CourseTxDaysPerWkMenu")->setVisible(fractionated);
+    Get<QLabel>("CourseTxDaysLabel")->setVisible(shows(ModalityFields::TreatmentWeek));
+    Get<QComboBox>("CourseTxDaysPerWkMenu")->setVisible(shows(ModalityFields::TreatmentWeek));
 
     const QColor courseColor =
         ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
@@ -397,7 +396,7 @@ void VelquinWndw::UpdateLockBtns() {
                            Get<UpDownArrows>("CourseRxFArrows"),
                            lock == LockedField::DosePerFraction);
         }
-    } else if (ldr) {
+    } else if (implantLocks) {
         const int lock = course.LDRLockedField;
         if (lock >= LockedField::DosePerFraction && lock <= LockedField::Time) {
             SetLockedState(staged, Get<QRadioButton>("CourseRxFLock"), Get<QLineEdit>("CourseRxF"),

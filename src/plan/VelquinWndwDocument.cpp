@@ -161,7 +161,7 @@ void VelquinWndw::DoNew() {
     gESCCourse.autoStart = true;
     gESCCourse.targetBED = 0;
     gESCCourse.name = "Equivalent regimen";
-    gESCCourse.type = 0;
+    gESCCourse.type = CourseType::EBRT;
 
     UpdateABMenu();
     UpdateBtns();

@@ -129,8 +129,6 @@ void VelquinWndw::UpdateAllTreatment() {
         UpdateCoursePermTotalDose();
         UpdateDoseRate();
         break;
-    default:
-        break;
     }
 }
 

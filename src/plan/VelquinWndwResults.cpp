@@ -2,6 +2,7 @@
 // under it, the BED display, the formula line and the absolute dose label.
 #include "plan/VelquinWndw.h"
 
+#include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
@@ -11,6 +12,7 @@
 #include "kit/PlanFont.h"
 #include "kit/PlanListBox.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
 
@@ -106,11 +108,7 @@ void VelquinWndw::BuildCourseList() {
         list->SetCellTag(r, 0, r);
         list->SetCellText(r, 1, QString::fromStdString(c.name));
         list->SetCellChecked(r, kIncludeColumn, c.include);
-        const std::size_t typeIndex = static_cast<std::size_t>(c.type);
-        list->SetCellText(r, 3,
-                          c.type >= 0 && typeIndex < gCourseTypeNames.size()
-                              ? QString::fromStdString(gCourseTypeNames[typeIndex])
-                              : QString());
+        list->SetCellText(r, 3, QString::fromStdString(CourseTypeName(c.type)));
         list->SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
         list->SetCellText(r, 5, CourseCountText(c));
         list->SetCellText(r, 6, DosePerFractionText(c, c.RxFrac, c.doseRate, "####.0"));
@@ -543,7 +541,8 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
             formula = QStringLiteral("LQ: BED=(R0/L)*[RBE+(R0/((u+L)*(a/b)))] | "
                                      "u=0.693/Thalf repair, L=0.693/Thalf decay");
             break;
-        default:
+        }
+        if (!IsKnownCourseType(course.type)) {
             return QString();
         }
         AppendProliferation(formula);
@@ -560,10 +559,8 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
         case CourseType::LDR:
             formula = QStringLiteral("TDF=4.76e-3*r^1.35*Teq*RBE where Teq=(1-e^-1.35LT)/(1.35*L)");
             break;
-        case 4:
+        case CourseType::Perm:
             formula = QStringLiteral("TDF=4.76e-3*r^1.35*Teq*RBE where Teq=1/(1.35*L)");
-            break;
-        default:
             break;
         }
     }

@@ -232,9 +232,6 @@ std::array<bool, 17> gBEDHeavy{};
 std::array<bool, 17> gBEDDashed{};
 
 std::array<int64_t, 12> gTitleSizes{};
-std::array<int64_t, 16> gCourseTypeOfMenuRow{};
-std::array<int64_t, 16> gMenuRowOfCourseType{};
-std::array<std::string, 16> gCourseTypeNames;
 std::array<int64_t, 13> gDaysInMonth{};
 std::array<std::string, 7> gWeekdayInitials;
 std::array<std::string, 7> gWeekdayNames;
@@ -279,10 +276,6 @@ void InitStaffLists() {
 void InitNameTables() {
     gTitleSizes = {0, 11, 12, 13, 14, 15, 16, 18, 20, 24, 28, 36};
     gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
-    gCourseTypeOfMenuRow = {0, 5, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    gMenuRowOfCourseType = {0, 2, 3, 4, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    gCourseTypeNames = {"EBRT", "SRS", "HDR", "LDR", "Perm", "SBRT", "?", "?",
-                        "?",    "?",   "?",   "?",   "?",    "?",    "?", "?"};
     gDaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     gBEDModelNames = {"LQ", "LQ-L", "?"};
     gWeekdayInitials = {"S", "M", "T", "W", "T", "F", "S"};

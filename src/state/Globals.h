@@ -307,10 +307,6 @@ extern std::array<bool, 17> gBEDDashed;
 
 // --- Name and code tables ------------------------------------------------------------------------
 extern std::array<int64_t, 12> gTitleSizes; // points by size index; index 0 is "Standard"
-// The course type menus list EBRT, SBRT, SRS, HDR, LDR, Perm, which is not the code order.
-extern std::array<int64_t, 16> gCourseTypeOfMenuRow;
-extern std::array<int64_t, 16> gMenuRowOfCourseType;
-extern std::array<std::string, 16> gCourseTypeNames;
 // Month 1 to 12; February has 28 days, readers add the leap day.
 extern std::array<int64_t, 13> gDaysInMonth;
 extern std::array<std::string, 7> gWeekdayInitials; // 0 Sunday

@@ -10,10 +10,10 @@
 
 class BinaryStream;
 
-// Modality codes of RegimenClass::type, as plan documents and the database store them.
-struct CourseType {
-    enum : int32_t { EBRT = 0, SRS = 1, HDR = 2, LDR = 3, Perm = 4, SBRT = 5 };
-};
+// Modality of RegimenClass::type; the values are the codes plan documents, the database and the
+// restore image store. A stored code the program does not know stays representable and is kept
+// as read (IsKnownCourseType). What each modality is and shows: state/Modalities.h.
+enum class CourseType : int32_t { EBRT = 0, SRS = 1, HDR = 2, LDR = 3, Perm = 4, SBRT = 5 };
 
 // Codes of the locked quantity: EBRTLockedField holds TotalDose, Fractions or DosePerFraction;
 // LDRLockedField holds DosePerFraction, DoseRate or Time. The values are the stored ones.
@@ -40,7 +40,7 @@ public:
     int32_t numDays = 0; // overall treatment time, days
     double ppPC = 0;     // unused; never set, copied, saved or read
     bool include = false;
-    int32_t type = 0;           // CourseType: 0 EBRT, 1 SRS, 2 HDR, 3 LDR, 4 Perm, 5 SBRT
+    CourseType type = CourseType::EBRT;
     int32_t LDRLockedField = 0; // LockedField: DosePerFraction, DoseRate or Time
     double Thalf = 0;           // hours
     int64_t isotope = 0;        // radionuclide code

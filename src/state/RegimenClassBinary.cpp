@@ -2,6 +2,7 @@
 
 #include "base/AppVersion.h"
 #include "base/BinaryStream.h"
+#include "state/Modalities.h"
 #include "state/RegimenClass.h"
 
 #include <cmath>
@@ -65,10 +66,10 @@ double ValidPercentage(double value) {
 void ReadRecord(BinaryStream& stream, RegimenClass& course) {
     int32_t version = stream.ReadInt32();
     if (version < kFirstVersionWord) {
-        course.type = version;
+        course.type = CourseTypeFromStored(version);
         version = 0;
     } else {
-        course.type = stream.ReadInt32();
+        course.type = CourseTypeFromStored(stream.ReadInt32());
     }
 
     course.EBRTLockedField = stream.ReadInt32();
@@ -159,7 +160,7 @@ void RegimenClass::Write(BinaryStream& stream) const {
     const int32_t mask = WeekdayMask(*this);
 
     stream.WriteInt32(AppVersionWord());
-    stream.WriteInt32(type);
+    stream.WriteInt32(StoredCode(type));
     stream.WriteInt32(EBRTLockedField);
     stream.WriteInt32(0);
     stream.WriteInt32(0);

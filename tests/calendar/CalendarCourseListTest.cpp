@@ -23,7 +23,7 @@ protected:
             RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
             c.include = i < 3;
             c.name = "Course " + std::to_string(i + 1);
-            c.type = 0;
+            c.type = CourseType::EBRT;
             c.totalDose = 4500;
             c.numFractions = 25;
             c.RxFrac = 180;
@@ -65,7 +65,7 @@ TEST_F(CalendarCourseListTest, ShowsEveryCourseInSlotOrderWithItsFields) {
         EXPECT_EQ(list.horizontalHeaderItem(column)->text(), headings[column]);
         EXPECT_EQ(list.columnWidth(column), widths[static_cast<std::size_t>(column)]);
     }
-    gCourses[1].type = 2; // HDR
+    gCourses[1].type = CourseType::HDR; // HDR
     gCourses[1].totalDose = 2100;
     gCourses[1].numFractions = 3;
     gCourses[1].RxFrac = 700;

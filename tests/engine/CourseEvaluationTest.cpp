@@ -5,6 +5,7 @@
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "settings/PrefsClass.h"
+#include "state/Modalities.h"
 
 #include <cmath>
 #include <limits>
@@ -15,7 +16,7 @@ namespace {
 
 using CourseEvaluationTest = EngineTest;
 
-RegimenClass Course(int32_t type, double RxFrac, int32_t n) {
+RegimenClass Course(CourseType type, double RxFrac, int32_t n) {
     RegimenClass course;
     course.Init(0);
     course.type = type;
@@ -34,10 +35,10 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
         double acute;
         double late;
     };
-    RegimenClass ldr = Course(3, 3000, 2);
+    RegimenClass ldr = Course(CourseType::LDR, 3000, 2);
     ldr.time = 60;
     ldr.Thalf = 1.5;
-    RegimenClass perm = Course(4, 0, 1);
+    RegimenClass perm = Course(CourseType::Perm, 0, 1);
     perm.isotope = 125;
     perm.doseRate = 7;
     perm.RBE = 1.4;
@@ -45,15 +46,15 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
     permAt90.doseTxPct = 90;
     const std::vector<Case> cases = {
         // 30 x 2 x 1.2 = 72; 30 x 2 x (1 + 2/3) = 100
-        {"EBRT 2 Gy x 30", Course(0, 200, 30), 0, 0, 72, 100},
+        {"EBRT 2 Gy x 30", Course(CourseType::EBRT, 200, 30), 0, 0, 72, 100},
         // acute 3 x (20 x 3 + 5 x 5) = 255; late 3 x (6 x 3 + 19 x 5) = 339
-        {"SBRT 25 Gy x 3 on LQ-L", Course(5, 2500, 3), 1, 1, 255, 339},
+        {"SBRT 25 Gy x 3 on LQ-L", Course(CourseType::SBRT, 2500, 3), 1, 1, 255, 339},
         // acute on LQ: 3 x 25 x 3.5 = 262.5
-        {"SBRT 25 Gy x 3, acute LQ", Course(5, 2500, 3), 0, 1, 262.5, 339},
-        {"SRS follows the model", Course(1, 2500, 3), 1, 1, 255, 339},
-        {"HDR follows the model", Course(2, 2500, 3), 1, 1, 255, 339},
+        {"SBRT 25 Gy x 3, acute LQ", Course(CourseType::SBRT, 2500, 3), 0, 1, 262.5, 339},
+        {"SRS follows the model", Course(CourseType::SRS, 2500, 3), 1, 1, 255, 339},
+        {"HDR follows the model", Course(CourseType::HDR, 2500, 3), 1, 1, 255, 339},
         // EBRT is always LQ: late 3 x 25 x (1 + 25/3) = 700
-        {"EBRT ignores LQ-L", Course(0, 2500, 3), 1, 1, 262.5, 700},
+        {"EBRT ignores LQ-L", Course(CourseType::EBRT, 2500, 3), 1, 1, 262.5, 700},
         // two implants of 36.259253 and 50.864177 Gy each
         {"LDR 2 implants", ldr, 1, 1, 2 * 36.25925301249998, 2 * 50.86417670833327},
         // I-125 at 7 cGy/h: 144 x 1.4151356 and 144 x 1.4504520
@@ -76,7 +77,7 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
 }
 
 TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
-    RegimenClass course = Course(0, 200, 30);
+    RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = 5;
     course.LateRC = 0.1;
     CalcCourseBEDs(course);
@@ -109,7 +110,7 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
 
 TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
     gIncludeRepopulation = true;
-    RegimenClass course = Course(6, 200, 30);
+    RegimenClass course = Course(CourseType{6}, 200, 30);
     course.AcuteBED = 50;
     course.LateBED = 80;
     course.AcutePC = 5;
@@ -123,7 +124,7 @@ TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
 
 TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
     gIncludeRepopulation = true;
-    RegimenClass course = Course(0, 200, 30);
+    RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = std::numeric_limits<double>::quiet_NaN();
     course.LateRC = std::numeric_limits<double>::infinity();
     CalcCourseBEDs(course);
@@ -172,7 +173,8 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     };
     for (int32_t model : {0, 1}) {
         gBioModel = model;
-        for (int32_t type = 0; type <= 5; ++type) {
+        for (const Modality& modality : kCourseModalities) {
+            const CourseType type = modality.type;
             for (double RegimenClass::*field : fields) {
                 for (double bad : badValues) {
                     RegimenClass course = Course(type, 200, 30);

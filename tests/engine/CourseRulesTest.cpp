@@ -9,6 +9,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
+#include "state/Modalities.h"
 
 #include <limits>
 #include <string>
@@ -98,10 +99,10 @@ TEST_F(CourseRulesTest, FractionatedEditsFollowTheLockForEveryFractionatedModali
         {"dose rate", LockedField::TotalDose, 100, 100, Edit::DoseRate, 10, 6000, 30, 200, F::None},
         {"time", LockedField::TotalDose, 100, 100, Edit::Time, 10, 6000, 30, 200, F::None},
     };
-    for (const int32_t type : {int32_t{CourseType::EBRT}, int32_t{CourseType::SRS},
-                               int32_t{CourseType::HDR}, int32_t{CourseType::SBRT}}) {
+    for (const CourseType type :
+         {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT}) {
         for (const FractionatedCase& c : cases) {
-            SCOPED_TRACE("type " + std::to_string(type) + ": " + c.what);
+            SCOPED_TRACE("type " + std::to_string(StoredCode(type)) + ": " + c.what);
             RegimenClass course = DefaultCourse();
             course.type = type;
             course.EBRTLockedField = c.lock;
@@ -185,7 +186,7 @@ TEST_F(CourseRulesTest, TheLockedTotalIsTheOneTheCourseNowHasAfterAnyOtherWrite)
 
 TEST_F(CourseRulesTest, LocksGoToTheGroupOfTheCoursesModality) {
     struct Case {
-        int32_t type;
+        CourseType type;
         int32_t lock;
         int32_t ebrtLock;
         int32_t ldrLock;
@@ -200,7 +201,7 @@ TEST_F(CourseRulesTest, LocksGoToTheGroupOfTheCoursesModality) {
         {CourseType::EBRT, 7, 0, 2},                            // no such lock
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.lock));
+        SCOPED_TRACE(std::to_string(StoredCode(c.type)) + "/" + std::to_string(c.lock));
         RegimenClass course = DefaultCourse();
         course.type = c.type;
         course.LDRLockedField = LockedField::DosePerFraction;
@@ -254,6 +255,10 @@ TEST_F(CourseRulesTest, LowDoseRateEditsFollowTheLock) {
          F::TotalDose},
         {"a typed total takes nothing", LockedField::DosePerFraction, Edit::Total, 900, 200, 50, 4,
          200, F::None},
+        {"a stored lock outside the implant group: a typed rate takes nothing",
+         LockedField::TotalDose, Edit::DoseRate, 60, 200, 50, 4, 200, F::TotalDose},
+        {"a stored lock outside the implant group: a typed time takes nothing", 9, Edit::Time, 6,
+         200, 50, 4, 200, F::TotalDose},
     };
     for (const ImplantCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,9 +307,9 @@ namespace {
 
 struct ModalityCase {
     std::string what;
-    int32_t fromType;
+    CourseType fromType;
     int64_t fromIsotope;
-    int32_t toType;
+    CourseType toType;
     int64_t isotope;
     double RBE;
     double total;
@@ -334,8 +339,8 @@ TEST_F(CourseRulesTest, ModalityChangeSetsRadionuclideRBEAndTheTotalOfTheNewModa
          IsotopeCode::I125, CourseType::SBRT, IsotopeCode::I125, 1.0, 1600},
         {"Perm I-125 to SRS", CourseType::Perm, IsotopeCode::I125, CourseType::SRS,
          IsotopeCode::I125, 1.0, 1600},
-        {"code 7: stored, RBE 1, the total kept", CourseType::Perm, IsotopeCode::I125, 7,
-         IsotopeCode::I125, 1.0, 17860.2},
+        {"code 7: stored, RBE 1, the total kept", CourseType::Perm, IsotopeCode::I125,
+         CourseType{7}, IsotopeCode::I125, 1.0, 17860.2},
     };
     for (const ModalityCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -406,7 +411,7 @@ TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) 
     RegimenClass& typed = gCourses[1];
     typed.numFractions = 25;
     typed.totalDose = 5100;
-    gCourses[2].type = 7;
+    gCourses[2].type = CourseType{7};
     gCourses[2].totalDose = 123;
     RecalculatePlanCourses(gPlan);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
@@ -487,7 +492,7 @@ TEST_F(CourseRulesTest, ASteppedFractionCountFollowsTheRuleOfTheCourseItIsFor) {
     struct Case {
         const char* what;
         FractionCountRule rule;
-        int32_t type;
+        CourseType type;
         int32_t lock;
         int32_t count;
         int32_t n;
@@ -531,7 +536,7 @@ TEST_F(CourseRulesTest, ASteppedFractionCountFollowsTheRuleOfTheCourseItIsFor) {
 
 TEST_F(CourseRulesTest, APlanCoursesCountIsOpenToTheArrowsUnlessLockedOrAnImplant) {
     struct Case {
-        int32_t type;
+        CourseType type;
         int32_t lock;
         bool editable;
     };
@@ -550,7 +555,8 @@ TEST_F(CourseRulesTest, APlanCoursesCountIsOpenToTheArrowsUnlessLockedOrAnImplan
         RegimenClass course = DefaultCourse();
         course.type = c.type;
         course.EBRTLockedField = c.lock;
-        EXPECT_EQ(FractionCountEditable(course), c.editable) << c.type << " lock " << c.lock;
+        EXPECT_EQ(FractionCountEditable(course), c.editable)
+            << StoredCode(c.type) << " lock " << c.lock;
     }
 }
 
@@ -560,7 +566,7 @@ namespace {
 // outside the list (an old or damaged document may hold one: it belongs to no group).
 TEST(ModalityGroupsTest, EachModalityBelongsToItsGroups) {
     struct Case {
-        int32_t type;
+        CourseType type;
         bool known, externalBeam, stereotactic, fractionated, givenInFractions, brachytherapy,
             implant, tissueModel;
     };
@@ -573,11 +579,11 @@ TEST(ModalityGroupsTest, EachModalityBelongsToItsGroups) {
         {CourseType::LDR, true, false, false, false, true, true, true, false},
         {CourseType::Perm, true, false, false, false, false, true, true, false},
         {CourseType::SBRT, true, true, true, true, true, false, false, true},
-        {-1, false, false, false, false, false, false, false, false},
-        {6, false, false, false, false, false, false, false, false},
+        {CourseType{-1}, false, false, false, false, false, false, false, false},
+        {CourseType{6}, false, false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(StoredCode(c.type));
         EXPECT_EQ(IsKnownCourseType(c.type), c.known);
         EXPECT_EQ(IsExternalBeamType(c.type), c.externalBeam);
         EXPECT_EQ(IsStereotacticType(c.type), c.stereotactic);

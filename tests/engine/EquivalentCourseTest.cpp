@@ -10,6 +10,7 @@
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "state/DerivedCourses.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/PresetClass.h"
 
@@ -187,7 +188,7 @@ TEST_F(EquivalentCourseTest, ZeroTargetUnknownTypeAndUnknownModelGiveNothing) {
     EXPECT_DOUBLE_EQ(C().AcuteBED, 0);
 
     C().targetBED = 72;
-    C().type = 9;
+    C().type = CourseType{9};
     C().RxFrac = 123;
     C().include = false;
     C().gap = 7;
@@ -212,7 +213,8 @@ TEST_F(EquivalentCourseTest, ANonFiniteTargetNeverReachesTheCourse) {
 
 // Every modality, model, endpoint and repopulation setting: the stored result is the target.
 TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
-    for (int32_t type : {0, 1, 2, 3, 4, 5}) {
+    for (const Modality& modality : kCourseModalities) {
+        const CourseType type = modality.type;
         for (int32_t model : {0, 1}) {
             for (bool acute : {true, false}) {
                 for (bool repopulation : {false, true}) {
@@ -230,7 +232,7 @@ TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
                         gCourses[1].include = true;
                         gCourses[1].startDate = MakeDate(2026, 9, 1);
                         C().type = type;
-                        C().numFractions = type == 3 ? 2 : 10;
+                        C().numFractions = type == CourseType::LDR ? 2 : 10;
                         C().time = 40;
                         C().isotope = IsotopeCode::Ir192;
                         C().targetBED = model == 0 ? 60 : 80;
@@ -238,8 +240,9 @@ TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
                         const double stored =
                             model == 0 ? (acute ? C().AcuteBED : C().LateBED) : C().TDF;
                         SCOPED_TRACE(testing::Message()
-                                     << "type " << type << " model " << model << " acute " << acute
-                                     << " repopulation " << repopulation << " LQ-L " << bedModel);
+                                     << "type " << modality.name << " model " << model << " acute "
+                                     << acute << " repopulation " << repopulation << " LQ-L "
+                                     << bedModel);
                         EXPECT_NEAR(stored, C().targetBED, 1e-6);
                         if (repopulation && model == 0) {
                             EXPECT_GT(acute ? C().AcutePC : C().LateRC, 0);
@@ -264,7 +267,7 @@ TEST_F(EquivalentCourseTest, TheChangeHubSolvesWithoutAWindow) {
 TEST_F(EquivalentCourseTest, ModalityChangeFollowsThePlansRule) {
     struct Case {
         int64_t isotope;
-        int32_t type;
+        CourseType type;
         int64_t wantIsotope;
         double rbe;
     };
@@ -278,10 +281,10 @@ TEST_F(EquivalentCourseTest, ModalityChangeFollowsThePlansRule) {
         {IsotopeCode::Pd103, CourseType::SRS, IsotopeCode::Pd103, 1.0},
         {131, CourseType::LDR, 131, 1.4},
         {IsotopeCode::Ir192, CourseType::HDR, IsotopeCode::Ir192, 1.0},
-        {IsotopeCode::I125, 42, IsotopeCode::I125, 1.0},
+        {IsotopeCode::I125, CourseType{42}, IsotopeCode::I125, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.isotope << " to " << c.type);
+        SCOPED_TRACE(testing::Message() << c.isotope << " to " << StoredCode(c.type));
         C().isotope = c.isotope;
         C().RBE = 7;
         RegimenClass plan = C();
@@ -324,8 +327,8 @@ TEST_F(EquivalentCourseTest, PresetModalityTexts) {
     EXPECT_EQ(PresetCourseType("ebrt"), CourseType::EBRT);
     EXPECT_EQ(PresetCourseType("SBRT"), CourseType::SBRT);
     EXPECT_EQ(PresetCourseType("perm"), CourseType::Perm);
-    EXPECT_EQ(PresetCourseType("Proton"), -1);
-    EXPECT_EQ(PresetCourseType(""), -1);
+    EXPECT_EQ(PresetCourseType("Proton"), std::nullopt);
+    EXPECT_EQ(PresetCourseType(""), std::nullopt);
 }
 
 TEST_F(EquivalentCourseTest, InstallPresetTakesOnlyWhatThePresetHolds) {

@@ -191,7 +191,7 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {
         gAcuteAutoGammaAlpha = c.autoGammaAlpha;
         gAcuteGammaAlpha = c.fixedGammaAlpha;
         RegimenClass course = DefaultCourse();
-        course.type = 5;
+        course.type = CourseType::SBRT;
         course.RxFrac = c.RxFrac;
         course.numFractions = 3;
         course.RBE = c.RBE;
@@ -355,7 +355,7 @@ TEST_F(FractionatedBEDTest, InverseSolversRoundTrip) {
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.what);
         RegimenClass course = DefaultCourse();
-        course.type = 5;
+        course.type = CourseType::SBRT;
         course.numFractions = c.n;
         course.doseRxPct = c.rxPct;
         course.doseTxPct = c.txPct;

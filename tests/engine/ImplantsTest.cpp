@@ -5,6 +5,7 @@
 #include "engine/Implants.h"
 #include "settings/PrefsClass.h"
 #include "state/HolidayClass.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ using ImplantsTest = EngineTest;
 RegimenClass LDRCourse(double RxFrac, double hours, double Thalf, double RBE = 1) {
     RegimenClass course;
     course.Init(0);
-    course.type = 3;
+    course.type = CourseType::LDR;
     course.RxFrac = RxFrac;
     course.time = hours;
     course.Thalf = Thalf;
@@ -31,7 +32,7 @@ RegimenClass LDRCourse(double RxFrac, double hours, double Thalf, double RBE = 1
 RegimenClass PermCourse(int64_t isotope, double doseRate, double RBE) {
     RegimenClass course;
     course.Init(0);
-    course.type = 4;
+    course.type = CourseType::Perm;
     course.isotope = isotope;
     course.doseRate = doseRate;
     course.RBE = RBE;
@@ -356,7 +357,7 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
 TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
     struct Case {
         std::string what;
-        int32_t type;
+        CourseType type;
         int32_t n;
         double hours;
         double Tgap;
@@ -365,22 +366,22 @@ TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
     };
     const std::vector<Case> cases = {
         // 1 x 12 / 24 = 0.5, halves round up
-        {"LDR 1 x 12 h", 3, 1, 12, 14, 125, 1},
+        {"LDR 1 x 12 h", CourseType::LDR, 1, 12, 14, 125, 1},
         // 2 x 48 / 24 + 14 x 1 = 18
-        {"LDR 2 x 48 h, 14 days apart", 3, 2, 48, 14, 125, 18},
+        {"LDR 2 x 48 h, 14 days apart", CourseType::LDR, 2, 48, 14, 125, 18},
         // 3 x 10 / 24 + 0.25 x 2 = 1.75
-        {"LDR 3 x 10 h, 6 h apart", 3, 3, 10, 0.25, 125, 2},
+        {"LDR 3 x 10 h, 6 h apart", CourseType::LDR, 3, 10, 0.25, 125, 2},
         // 1 x 10 / 24 = 0.4167; no gap for a single implant
-        {"LDR 1 x 10 h", 3, 1, 10, 14, 125, 0},
+        {"LDR 1 x 10 h", CourseType::LDR, 1, 10, 14, 125, 0},
         // 1.44 x 1425.6 / 24 = 85.536
-        {"Perm I-125", 4, 1, 0, 0, 125, 86},
+        {"Perm I-125", CourseType::Perm, 1, 0, 0, 125, 86},
         // 1.44 x 407.784 / 24 = 24.467
-        {"Perm Pd-103", 4, 1, 0, 0, 103, 24},
+        {"Perm Pd-103", CourseType::Perm, 1, 0, 0, 103, 24},
         // 1.44 x 14025600 / 24 = 841536
-        {"Perm Ra-226", 4, 1, 0, 0, 226, 841536},
-        {"Perm user isotope without half-life", 4, 1, 0, 0, 999, 0},
-        {"unknown type keeps its days", 9, 1, 0, 0, 125, 40},
-        {"LDR with an absurd implant time", 3, 1, 1e300, 0, 125, 2147483647},
+        {"Perm Ra-226", CourseType::Perm, 1, 0, 0, 226, 841536},
+        {"Perm user isotope without half-life", CourseType::Perm, 1, 0, 0, 999, 0},
+        {"unknown type keeps its days", CourseType{9}, 1, 0, 0, 125, 40},
+        {"LDR with an absurd implant time", CourseType::LDR, 1, 1e300, 0, 125, 2147483647},
     };
     gPrefs.otherThalf = 0;
     for (const Case& c : cases) {
@@ -396,7 +397,7 @@ TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
         UpdateNumDays(course);
         EXPECT_EQ(course.numDays, c.expected);
         // an implant's days are laid again from its own start; another type's dates stay
-        if (c.type == 3 || c.type == 4) {
+        if (c.type == CourseType::LDR || c.type == CourseType::Perm) {
             EXPECT_EQ(course.fractionDate[1], course.startDate.SecondsFrom1970());
         } else {
             EXPECT_EQ(course.fractionDate, datesBefore);
@@ -406,8 +407,8 @@ TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
 
 TEST_F(ImplantsTest, UpdateNumDaysOfFractionatedCoursesLaysTheirDates) {
     gHolidays.dateList.clear();
-    for (int32_t type : {0, 1, 2, 5}) {
-        SCOPED_TRACE(type);
+    for (CourseType type : {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT}) {
+        SCOPED_TRACE(StoredCode(type));
         RegimenClass course = DefaultCourse();
         course.type = type;
         course.numFractions = 6;

@@ -9,6 +9,7 @@
 #include "engine/Repopulation.h"
 #include "schedule/ScopedTimeZone.h"
 #include "settings/PrefsClass.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
 
@@ -325,25 +326,25 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
 TEST_F(MakeupCourseTest, SolvesEachModality) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 40;
-    for (int32_t type : {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT,
-                         CourseType::LDR, CourseType::Perm}) {
+    for (CourseType type : {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT,
+                            CourseType::LDR, CourseType::Perm}) {
         C(0).type = type;
         C(0).time = 24;
         C(0).Thalf = 1.5;
         C(0).isotope = 125;
         C(0).doseRate = 7;
         const MakeupResult result = CalculateMakeup(Choices(true, 2));
-        EXPECT_TRUE(result.CanInstall()) << type << " " << result.proposal;
+        EXPECT_TRUE(result.CanInstall()) << StoredCode(type) << " " << result.proposal;
         RegimenClass check = gMakeupCourse;
         if (type == CourseType::Perm) {
             ASSERT_GT(result.doseRate, 0);
             check.doseRate = result.doseRate;
             EXPECT_NE(result.proposal.find(" cGy/hr initial, "), std::string::npos);
         } else {
-            ASSERT_GT(check.RxFrac, 0) << type;
+            ASSERT_GT(check.RxFrac, 0) << StoredCode(type);
         }
     }
-    C(0).type = 9;
+    C(0).type = CourseType{9};
     const MakeupResult unknown = CalculateMakeup(Choices(true, 2));
     EXPECT_EQ(unknown.refusal, MakeupRefusal::kNoModality);
     EXPECT_EQ(unknown.proposal, "Course #2: no makeup for this modality");

@@ -22,7 +22,7 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 
 // A course treated Monday to Friday (the default week) from its start.
 struct CourseSpec {
-    int32_t type;
+    CourseType type;
     int32_t fractions;
     double dose; // cGy per fraction
     int year, month, day;

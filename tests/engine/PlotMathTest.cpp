@@ -147,13 +147,13 @@ TEST_F(PlotMathTest, NTCPPassesItsProbabilityAtTheToleranceEffect) {
 
 TEST_F(PlotMathTest, WorkingCourseIsAnIncludedExternalBeamCopy) {
     RegimenClass source = DefaultCourse(3);
-    source.type = 3;
+    source.type = CourseType::LDR;
     source.include = false;
     source.simulation = true;
     source.name = "Boost";
     const RegimenClass before = source;
     const RegimenClass w = MakeWorkingCourse(source);
-    EXPECT_EQ(w.type, 0);
+    EXPECT_EQ(w.type, CourseType::EBRT);
     EXPECT_TRUE(w.include);
     EXPECT_FALSE(w.simulation);
     EXPECT_EQ(w.name, "Boost");
@@ -237,15 +237,15 @@ TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsThe
 
 TEST_F(PlotMathTest, ModelLabelsFollowCourseTypeAndTissueModel) {
     gAcuteBEDModel = 1;
-    EXPECT_EQ(GetPlotModality(2, 10, 20, true), "LQ<sub>10</sub>-L<sub>20</sub>");
-    EXPECT_EQ(GetPlotModality(5, 3.5, 7, true), "LQ<sub>3.5</sub>-L<sub>7</sub>");
-    EXPECT_EQ(GetPlotModality(0, 10, 20, true), "LQ");
-    EXPECT_EQ(GetPlotModality(6, 10, 20, true), "LQ");
-    EXPECT_EQ(GetPlotModality(2, 3, 6, false), "LQ");
+    EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true), "LQ<sub>10</sub>-L<sub>20</sub>");
+    EXPECT_EQ(GetPlotModality(CourseType::SBRT, 3.5, 7, true), "LQ<sub>3.5</sub>-L<sub>7</sub>");
+    EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true), "LQ");
+    EXPECT_EQ(GetPlotModality(CourseType{6}, 10, 20, true), "LQ");
+    EXPECT_EQ(GetPlotModality(CourseType::HDR, 3, 6, false), "LQ");
     gBioModel = 1;
-    EXPECT_EQ(GetPlotModality(2, 10, 20, true), "TDF");
+    EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true), "TDF");
     gBioModel = 7;
-    EXPECT_EQ(GetPlotModality(0, 10, 20, true), "");
+    EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true), "");
 }
 
 TEST_F(PlotMathTest, LogStartAndDecadeSampling) {

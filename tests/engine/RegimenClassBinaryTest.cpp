@@ -1,7 +1,9 @@
 #include "base/BinaryStream.h"
 #include "base/DateTime.h"
+#include "engine/CourseRules.h"
 #include "schedule/ScopedTimeZone.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/RegimenClass.h"
 
 #include <gtest/gtest.h>
@@ -173,7 +175,7 @@ TEST_F(RegimenClassBinaryTest, HandBuiltRecordsHaveTheLengthsOfTheLayout) {
 TEST_F(RegimenClassBinaryTest, WriteProducesTheCurrentLayout) {
     RegimenClass course;
     course.Init(3);
-    course.type = 5;
+    course.type = CourseType::SBRT;
     course.numDays = 17;
     course.isotope = 103;
     course.savedosePerFrac = 250.75;
@@ -246,7 +248,7 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     source.BID = true;
     source.numDays = 38;
     source.include = true;
-    source.type = 3;
+    source.type = CourseType::LDR;
     source.LDRLockedField = 4;
     source.Thalf = 0.25;
     source.isotope = 192;
@@ -380,7 +382,7 @@ TEST_F(RegimenClassBinaryTest, VersionlessRecordOfAnHdrCourse) {
     stored.start = 86400.0 * 2; // two days after 1904-01-01 00:00
     const RegimenClass course = ReadRecord(BuildRecord(2, stored));
 
-    EXPECT_EQ(course.type, 2);
+    EXPECT_EQ(course.type, CourseType::HDR);
     EXPECT_EQ(course.EBRTLockedField, 1);
     EXPECT_EQ(course.numDays, 12);
     EXPECT_EQ(course.isotope, 192);
@@ -429,7 +431,7 @@ TEST_F(RegimenClassBinaryTest, VersionGatesOfTheOptionalItems) {
         SCOPED_TRACE(c.version);
         // Version 0 has no version word: the builder then starts with the type.
         const RegimenClass course = ReadRecord(BuildRecord(c.version, stored));
-        EXPECT_EQ(course.type, stored.type);
+        EXPECT_EQ(StoredCode(course.type), stored.type);
         EXPECT_EQ(course.useLateRepair, c.expectUseLateRepair);
         EXPECT_EQ(course.LateRepair, c.expectRepairBlock ? 0.4 : 0.77);
         EXPECT_EQ(course.NTCP_N0, c.expectRepairBlock ? 1.5e6 : 12345.0);
@@ -604,6 +606,21 @@ TEST_F(RegimenClassBinaryTest, LongTitleIsCutAtACharacterBoundary) {
     EXPECT_EQ(back.name, title.substr(0, 254));
     EXPECT_EQ(back.NTCP_comment, course.NTCP_comment);
     EXPECT_TRUE(stream.IsEOF());
+}
+
+TEST_F(RegimenClassBinaryTest, AModalityCodeTheProgramDoesNotKnowIsWrittenBackAsRead) {
+    // A newer program's modality, or a damaged record: the course keeps the code, belongs to no
+    // modality group, and the next save stores the same 32 bits.
+    for (int32_t code : {6, 77, -1, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(code);
+        StoredCourse stored;
+        stored.type = code;
+        const RegimenClass course = ReadRecord(BuildRecord(190, stored));
+        EXPECT_FALSE(IsKnownCourseType(course.type));
+        BinaryStream stream;
+        course.Write(stream);
+        EXPECT_EQ(Int32At(stream.Bytes(), 4), code);
+    }
 }
 
 TEST_F(RegimenClassBinaryTest, RecordCutShortChangesNothing) {

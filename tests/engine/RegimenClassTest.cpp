@@ -54,7 +54,7 @@ TEST_F(RegimenClassTest, InitGivesTheDefaultsOfItsSlot) {
     EXPECT_FALSE(course.BID);
     EXPECT_EQ(course.numDays, 40);
     EXPECT_FALSE(course.include);
-    EXPECT_EQ(course.type, 0);
+    EXPECT_EQ(course.type, CourseType::EBRT);
     EXPECT_EQ(course.LDRLockedField, 2);
     EXPECT_EQ(course.Thalf, 1.5);
     EXPECT_EQ(course.isotope, 125);
@@ -177,7 +177,7 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     source.Init(1);
     source.name = "Boost";
     source.RxFrac = 250;
-    source.type = 2;
+    source.type = CourseType::HDR;
     source.AcuteIntended = true;
     source.LateIntended = true;
     source.fractionDate[1] = 1.7e9;
@@ -202,7 +202,7 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     EXPECT_FALSE(target.AcuteIntended);
     EXPECT_FALSE(target.LateIntended);
     EXPECT_EQ(target.RxFrac, 250);
-    EXPECT_EQ(target.type, 2);
+    EXPECT_EQ(target.type, CourseType::HDR);
     EXPECT_EQ(target.fractionDate[1], 1.7e9);
     EXPECT_EQ(target.fractionDate[kMaxFractions], 1.8e9);
     EXPECT_EQ(target.fractionDate[kMaxFractions + 1], 5);

@@ -133,14 +133,14 @@ TEST_F(TissuePairsTest, ModelNameFollowsTheTissueOnlyForSrsHdrSbrt) {
     for (const Case& c :
          {Case{-1, "LQ-L"}, Case{0, "LQ"}, Case{1, "LQ-L"}, Case{2, "LQ-L"}, Case{3, "LQ"},
           Case{4, "LQ"}, Case{5, "LQ-L"}, Case{6, ""}, Case{-2, ""}}) {
-        EXPECT_EQ(GetBEDModelName(true, c.type), c.name) << "type " << c.type;
+        EXPECT_EQ(GetBEDModelName(true, CourseType{c.type}), c.name) << "type " << c.type;
     }
-    EXPECT_EQ(GetBEDModelName(false, 5), "LQ");
+    EXPECT_EQ(GetBEDModelName(false, CourseType::SBRT), "LQ");
     // A model value outside the table reads as "?" rather than past its end.
     gLateBEDModel = 7;
-    EXPECT_EQ(GetBEDModelName(false, 2), "?");
+    EXPECT_EQ(GetBEDModelName(false, CourseType::HDR), "?");
     gLateBEDModel = 2;
-    EXPECT_EQ(GetBEDModelName(false, 2), "?");
+    EXPECT_EQ(GetBEDModelName(false, CourseType::HDR), "?");
 }
 
 } // namespace

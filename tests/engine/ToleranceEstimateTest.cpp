@@ -26,7 +26,8 @@ protected:
         return e;
     }
     // 25 x 180 cGy external beam: the reference course of 4500 cGy at 180 cGy per fraction.
-    static RegimenClass Course(double dpf = 180, int32_t n = 25, int32_t type = 0) {
+    static RegimenClass Course(double dpf = 180, int32_t n = 25,
+                               CourseType type = CourseType::EBRT) {
         RegimenClass c = DefaultCourse();
         c.type = type;
         c.numFractions = n;
@@ -112,9 +113,9 @@ TEST_F(ToleranceEstimateTest, LessThanOneFractionOrNoDoseDependenceGivesNoEstima
     EXPECT_EQ(EstimateNTCP(Course(), tiny, 5, Tissue(), 0).status, NTCPStatus::LessThanOneFraction);
     EXPECT_EQ(EstimateNTCP(Course(), Lung(), 5, NTCPTissue{0, true, 0}, 0).status,
               NTCPStatus::LessThanOneFraction);
-    EXPECT_EQ(EstimateNTCP(Course(180, 25, 4), Lung(), 5, Tissue(), 0).status,
+    EXPECT_EQ(EstimateNTCP(Course(180, 25, CourseType::Perm), Lung(), 5, Tissue(), 0).status,
               NTCPStatus::NoDoseDependence);
-    EXPECT_EQ(EstimateNTCP(Course(180, 25, 3), Lung(), 5, Tissue(), 1).status,
+    EXPECT_EQ(EstimateNTCP(Course(180, 25, CourseType::LDR), Lung(), 5, Tissue(), 1).status,
               NTCPStatus::NoDoseDependence);
     RegimenClass course = Course();
     course.NTCP = 0.25;
@@ -127,13 +128,15 @@ TEST_F(ToleranceEstimateTest, EffectByModality) {
     // gamma/alpha = 1 * (1 + 2 * 6 / 3) = 5: 5 x 7 Gy gives 5 * [6 (1 + 6/3) + (7 - 6) * 5] = 115.
     gLateAutoGammaAlpha = true;
     EXPECT_NEAR(
-        EstimateNTCP(Course(700, 5, 2), Lung(), 5, NTCPTissue{1, true, 180}, 0).courseEffect, 115.0,
-        1e-9);
+        EstimateNTCP(Course(700, 5, CourseType::HDR), Lung(), 5, NTCPTissue{1, true, 180}, 0)
+            .courseEffect,
+        115.0, 1e-9);
     // The same course under LQ: 5 * 7 * (1 + 7/3) = 116.667.
-    EXPECT_NEAR(EstimateNTCP(Course(700, 5, 2), Lung(), 5, Tissue(), 0).courseEffect, 116.6666667,
-                1e-6);
+    EXPECT_NEAR(EstimateNTCP(Course(700, 5, CourseType::HDR), Lung(), 5, Tissue(), 0).courseEffect,
+                116.6666667, 1e-6);
     // A modality outside 0 to 5 has effect 0 for both courses: every row shows p.
-    for (const NTCPRow& row : EstimateNTCP(Course(180, 25, 9), Lung(), 5, Tissue(), 0).rows) {
+    for (const NTCPRow& row :
+         EstimateNTCP(Course(180, 25, CourseType{9}), Lung(), 5, Tissue(), 0).rows) {
         EXPECT_EQ(row.effect, 0.0);
         EXPECT_DOUBLE_EQ(row.ntcp, 0.05);
     }
@@ -182,14 +185,14 @@ TEST_F(ToleranceEstimateTest, ColumnsCaptionsAndCourseTitles) {
     }
 
     // 6000 at 180: 33 fractions (33.3 truncated) of 181.818 cGy.
-    RegimenClass course = Course(350, 10, 2);
+    RegimenClass course = Course(350, 10, CourseType::HDR);
     course.simulation = true;
     course.BID = true;
     course.RBE = 1.7;
     course.doseTxPct = 80;
     ASSERT_TRUE(MakeToleranceCourse(course, items[0], 8, 180));
     EXPECT_EQ(course.name, "TD 50%/5yr to 1/3 of Liver");
-    EXPECT_EQ(course.type, 0);
+    EXPECT_EQ(course.type, CourseType::EBRT);
     EXPECT_EQ(course.RBE, 1.0);
     EXPECT_EQ(course.numFractions, 33);
     EXPECT_DOUBLE_EQ(course.RxFrac, 6000.0 / 33);

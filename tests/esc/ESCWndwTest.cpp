@@ -20,6 +20,7 @@
 #include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/LoadAltPresets.h"
+#include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
@@ -141,6 +142,17 @@ TEST_F(ESCWindow, ControlsStandWhereTheLayoutTableSays) {
     gui::ExpectControlsOfRows(*w, w->centralWidget(), rows,
                               {"AltDaysText", "AltTotalDose", "AltDoseRate", "AltThalfText",
                                "AltDosePerFraction", "AltDpF2Label", "AltPC", "AltTargetBED"});
+}
+
+// The popup's rows name the modality each row gives the course.
+TEST_F(ESCWindow, ModalityRowsNameTheModalityTheyGive) {
+    const QComboBox* menu = Window()->Control<QComboBox>("AltCourseTypemenu");
+    ASSERT_EQ(menu->count(), kCourseTypeMenuRows);
+    for (int row = 0; row < menu->count(); ++row) {
+        const std::optional<CourseType> type = CourseTypeOfMenuRow(row);
+        ASSERT_TRUE(type.has_value()) << row;
+        EXPECT_EQ(menu->itemText(row).toStdString(), CourseTypeName(*type)) << row;
+    }
 }
 
 TEST_F(ESCWindow, TypingAFractionCountSolvesAndKeepsTheTypedText) {
@@ -267,7 +279,7 @@ TEST_F(ESCWindow, ModalityRowsFollowTheModality) {
     w->show();
     struct Case {
         int row;
-        int32_t type;
+        CourseType type;
         bool isotope, fractions, bid, dpf, doseRate, time, week;
     };
     const Case cases[] = {
@@ -378,11 +390,13 @@ TEST_F(ESCWindow, ColoursMarkValuesPastALimit) {
 TEST_F(ESCWindow, TextsOfDaysHalfLifeAndRepopulation) {
     ESCWndw* w = Window();
     struct Days {
-        int32_t type, days;
+        CourseType type;
+        int32_t days;
         const char* want;
     };
-    for (const Days& d : {Days{0, 1, "in 1 day"}, Days{0, 2, "in 2 days"}, Days{4, 1, "1 avg. day"},
-                          Days{4, 85, "85 avg. days"}}) {
+    for (const Days& d :
+         {Days{CourseType::EBRT, 1, "in 1 day"}, Days{CourseType::EBRT, 2, "in 2 days"},
+          Days{CourseType::Perm, 1, "1 avg. day"}, Days{CourseType::Perm, 85, "85 avg. days"}}) {
         gESCCourse.type = d.type;
         gESCCourse.numDays = d.days;
         w->UpdateAltDays();
@@ -641,7 +655,7 @@ TEST_F(ESCWindow, RepopulationSettingsResolvesAfterOK) {
 }
 
 TEST_F(ESCWindow, OutOfRangeCodesFromADocumentNeitherFailNorBeep) {
-    gESCCourse.type = 77;
+    gESCCourse.type = CourseType{77};
     gESCCourse.isotope = 123456;
     gESCCourse.TxDaysPerWk = 12;
     gBioModel = 5;

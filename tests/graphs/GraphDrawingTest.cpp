@@ -255,7 +255,7 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
     gToleranceItems[0].DT = 9;
     gToleranceIndex = 0;
     gXAxisBED = false;
-    gCourses[0].type = 3;
+    gCourses[0].type = CourseType::LDR;
     const RegimenClass before = gCourses[0];
     const double ab = gLateABRatio, dt = gLateDT, dtk = gLateDTk;
     for (int32_t type = 0; type <= 9; ++type) {

@@ -83,18 +83,21 @@ protected:
                 const double ab = GetABRatio(acute);
                 double expected = 0;
                 switch (c.type) {
-                case 0:
+                case CourseType::EBRT:
                     expected = CalcFractionatedBED(c, ab);
                     break;
-                case 3:
+                case CourseType::LDR:
                     expected = n * CalcLDRBED(c, ab);
                     break;
-                case 4:
+                case CourseType::Perm:
                     expected = CalcPermBED(c, ab);
                     break;
-                default:
+                case CourseType::SRS:
+                case CourseType::HDR:
+                case CourseType::SBRT:
                     expected = CalcBEDByModel(c, 0, ab, GetBEDModel(acute), GetDT(acute),
                                               GetDTk(acute), acute);
+                    break;
                 }
                 ASSERT_EQ(table[static_cast<std::size_t>(n)][column],
                           QString::fromStdString(FormatNumber(expected, "####.00")))
@@ -119,7 +122,7 @@ TEST_F(BEDExport, HeaderNamesTheDosesPerFraction) {
 }
 
 TEST_F(BEDExport, ExternalBeamUnderLQ) {
-    Active().type = 0;
+    Active().type = CourseType::EBRT;
     Active().doseRxPct = 95; // the table is computed at 100 %, whatever the course says
     const auto table = Table(Active(), true);
     ExpectEngineValues(table, Active(), true);
@@ -130,7 +133,7 @@ TEST_F(BEDExport, ExternalBeamUnderLQ) {
 }
 
 TEST_F(BEDExport, LateTissueShownGivesLateValues) {
-    Active().type = 0;
+    Active().type = CourseType::EBRT;
     gAcute = false;
     const auto table = Table(Active(), false);
     ExpectEngineValues(table, Active(), false);
@@ -139,7 +142,7 @@ TEST_F(BEDExport, LateTissueShownGivesLateValues) {
 }
 
 TEST_F(BEDExport, StereotacticUnderLQLFollowsTheTissueModel) {
-    Active().type = 5;
+    Active().type = CourseType::SBRT;
     gAcuteBEDModel = 1;
     gAcuteAutoDT = false;
     gAcuteDT = 6;
@@ -155,17 +158,17 @@ TEST_F(BEDExport, StereotacticUnderLQLFollowsTheTissueModel) {
 }
 
 TEST_F(BEDExport, HDRAndSRSUnderLQ) {
-    for (int type : {1, 2}) {
+    for (CourseType type : {CourseType::SRS, CourseType::HDR}) {
         Active().type = type;
         const auto table = Table(Active(), true);
         ExpectEngineValues(table, Active(), true);
         // 5 x 7 x (1 + 0.7) = 59.5.
-        EXPECT_EQ(At(table, 5, 700), QStringLiteral("59.50")) << type;
+        EXPECT_EQ(At(table, 5, 700), QStringLiteral("59.50")) << static_cast<int>(type);
     }
 }
 
 TEST_F(BEDExport, LowDoseRateImplantsTimesTheirNumber) {
-    Active().type = 3;
+    Active().type = CourseType::LDR;
     Active().Thalf = 0.693; // repair rate 1 per hour
     Active().time = 2;
     const auto table = Table(Active(), true);
@@ -176,7 +179,7 @@ TEST_F(BEDExport, LowDoseRateImplantsTimesTheirNumber) {
 }
 
 TEST_F(BEDExport, PermanentImplantGivesOneValueEverywhere) {
-    Active().type = 4;
+    Active().type = CourseType::Perm;
     Active().isotope = 125;
     Active().doseRate = 7;
     Active().Thalf = 0.693;
@@ -193,7 +196,7 @@ TEST_F(BEDExport, PermanentImplantGivesOneValueEverywhere) {
 }
 
 TEST_F(BEDExport, TDFModelWritesTDFFactors) {
-    Active().type = 0;
+    Active().type = CourseType::EBRT;
     Active().numDays = 1;
     gBioModel = 1;
     const auto table = Table(Active(), true);
@@ -204,7 +207,7 @@ TEST_F(BEDExport, TDFModelWritesTDFFactors) {
 }
 
 TEST_F(BEDExport, UnknownModalityIsRefused) {
-    Active().type = 9;
+    Active().type = CourseType{9};
     EXPECT_FALSE(BEDTableText(Active(), true).has_value());
     const QString path = home.filePath(QStringLiteral("VelquinBED.txt"));
     SetBEDExportFileChooser([&](const QString&) { return std::optional<QString>(path); });
@@ -214,7 +217,7 @@ TEST_F(BEDExport, UnknownModalityIsRefused) {
 }
 
 TEST_F(BEDExport, WritesTheFileAndLeavesTheCourseAsItWas) {
-    Active().type = 0;
+    Active().type = CourseType::EBRT;
     Active().totalDose = 5040;
     Active().numFractions = 28;
     Active().RxFrac = 180;
@@ -242,7 +245,7 @@ TEST_F(BEDExport, WritesTheFileAndLeavesTheCourseAsItWas) {
     EXPECT_EQ(Active().name, before.name);
 
     // A second export replaces the file whole.
-    Active().type = 4;
+    Active().type = CourseType::Perm;
     ASSERT_TRUE(DoExportBEDTable());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), *BEDTableText(Active(), true));

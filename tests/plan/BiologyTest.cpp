@@ -39,7 +39,7 @@ class BiologyPanelTest : public RecalcWindowTest {
 protected:
     void SetUp() override {
         RecalcWindowTest::SetUp();
-        Course(0).type = 5;
+        Course(0).type = CourseType::SBRT;
         Course(0).numFractions = 3;
         Course(0).RxFrac = 1000;
         Course(0).totalDose = 3000;

@@ -192,8 +192,8 @@ TEST_F(CompareCoursesReportTest, RepopulationBlockAndRowSpacing) {
 TEST_F(CompareCoursesReportTest, EmptyAndUnsetColumns) {
     RegimenClass& a = Include(0);
     a.totalDose = 0; // not set up: its whole column is empty
-    a.type = 9;
-    Include(1).type = 9; // an unknown modality shows "?"
+    a.type = CourseType{9};
+    Include(1).type = CourseType{9}; // an unknown modality shows "?"
     const auto page = Draw(1, 1);
     EXPECT_EQ(Text(*page, "IMR Plan:", 1), QStringLiteral("<none>"));
     EXPECT_EQ(Text(*page, "Modality", 1), QStringLiteral("<none>"));

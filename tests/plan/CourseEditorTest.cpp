@@ -8,6 +8,7 @@
 #include "kit/PopupArrow.h"
 #include "kit/UpDownArrows.h"
 #include "state/Globals.h"
+#include "state/Modalities.h"
 #include "state/RegimenClass.h"
 #include "support/Alerts.h"
 
@@ -315,7 +316,7 @@ TEST_F(CourseEditorTest, ATypedTotalIsShownAsTheCourseHoldsItOnceTheTypingEnds) 
 
 TEST_F(CourseEditorTest, LowDoseRateImplantFollowsItsLock) {
     Choose(window_->Control<QComboBox>("CourseTypeMenu"), 4); // LDR
-    ASSERT_EQ(Course().type, 3);
+    ASSERT_EQ(Course().type, CourseType::LDR);
     ASSERT_EQ(Course().LDRLockedField, 2);
     TypeInto(window_->Control<QLineEdit>("CourseDoseRate"), "50"); // time = 200 / 50
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTime")->text(), "4.00");
@@ -340,7 +341,7 @@ TEST_F(CourseEditorTest, LowDoseRateImplantFollowsItsLock) {
 TEST_F(CourseEditorTest, PermanentImplantTotalFollowsDoseRateAndSource) {
     Choose(window_->Control<QComboBox>("CourseTypeMenu"),
            5); // Perm, with I-125 (half-life 1425.6 h)
-    ASSERT_EQ(Course().type, 4);
+    ASSERT_EQ(Course().type, CourseType::Perm);
     // The modality change gives the implant its total at once: 1.44 x 50 x 1425.6 = 102643.2.
     EXPECT_NEAR(Course().totalDose, 102643.2, 1e-6);
     TypeInto(window_->Control<QLineEdit>("CourseDoseRate"), "5"); // 1.44 x 5 x 1425.6 = 10264.32
@@ -369,6 +370,17 @@ TEST_F(CourseEditorTest, PermanentImplantTotalAndBEDAreOfTheCalculationPoint) {
 }
 
 // Each choice made on a new course (I-125, 6000 cGy in 30 x 200, 50 cGy/h over 0 h).
+// The popup's rows name the modality each row gives the course.
+TEST_F(CourseEditorTest, ModalityRowsNameTheModalityTheyGive) {
+    const QComboBox* menu = window_->Control<QComboBox>("CourseTypeMenu");
+    ASSERT_EQ(menu->count(), kCourseTypeMenuRows);
+    for (int row = 0; row < menu->count(); ++row) {
+        const std::optional<CourseType> type = CourseTypeOfMenuRow(row);
+        ASSERT_TRUE(type.has_value()) << row;
+        EXPECT_EQ(menu->itemText(row).toStdString(), CourseTypeName(*type)) << row;
+    }
+}
+
 TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
     struct Case {
         int row;
@@ -395,7 +407,7 @@ TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
         Course().include = true;
         ShowCourse();
         Choose(window_->Control<QComboBox>("CourseTypeMenu"), c.row);
-        EXPECT_EQ(Course().type, c.type);
+        EXPECT_EQ(StoredCode(Course().type), c.type);
         EXPECT_EQ(Course().isotope, c.isotope);
         EXPECT_DOUBLE_EQ(Course().RBE, c.rbe);
         EXPECT_EQ(window_->Control<QLineEdit>("CourseRBE")->text(), QString::number(c.rbe, 'f', 2));
@@ -410,13 +422,13 @@ TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
 // the total becomes 8 x 200 = 1600, the dose behind the BED, and the source Ir-192.
 TEST_F(CourseEditorTest, PermanentImplantMadeHDRTakesTheTotalOfItsFractions) {
     Course().include = true;
-    Course().type = 4;
+    Course().type = CourseType::Perm;
     Course().numFractions = 8;
     Course().doseRate = 17860.2 / (1.44 * 1425.6);
     ShowCourse();
     ASSERT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "17860.2");
     Choose(window_->Control<QComboBox>("CourseTypeMenu"), 3);
-    EXPECT_EQ(Course().type, 2);
+    EXPECT_EQ(Course().type, CourseType::HDR);
     EXPECT_DOUBLE_EQ(Course().totalDose, 1600);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "1600.0");
     EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), "1600.0");
@@ -481,7 +493,7 @@ TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + " locks " + std::to_string(c.ebrtLock) +
                      "/" + std::to_string(c.ldrLock));
-        Course().type = c.type;
+        Course().type = CourseType{c.type};
         Course().EBRTLockedField = c.ebrtLock;
         Course().LDRLockedField = c.ldrLock;
         window_->UpdateLockBtns();
@@ -525,7 +537,7 @@ TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
 }
 
 TEST_F(CourseEditorTest, StereotacticCourseOfManyFractionsIsMarked) {
-    Course().type = 1;
+    Course().type = CourseType::SRS;
     Course().numFractions = 5;
     window_->UpdateLockBtns();
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
@@ -536,7 +548,7 @@ TEST_F(CourseEditorTest, StereotacticCourseOfManyFractionsIsMarked) {
               QColor(255, 128, 128));
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Text),
               QColor(255, 255, 255));
-    Course().type = 0;
+    Course().type = CourseType::EBRT;
     window_->UpdateLockBtns();
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Text),
               QColor(4, 4, 4));
@@ -618,7 +630,7 @@ TEST_F(CourseEditorTest, DoseRateStepsByTheTenthForAPermanentImplant) {
                                            {5, true, 55}}) {
         SCOPED_TRACE(std::to_string(c.type) + (c.control ? " with Control" : ""));
         VelquinWndw::SetControlKeyProbeForTests([&c] { return c.control; });
-        Course().type = c.type;
+        Course().type = CourseType{c.type};
         Course().doseRate = 50;
         emit window_->Control<UpDownArrows>("CourseDRArrows")->Up();
         EXPECT_NEAR(Course().doseRate, c.after, 1e-12);
@@ -731,7 +743,7 @@ TEST_F(CourseEditorTest, TreatmentWeekLaysTheFractionsAgain) {
 }
 
 TEST_F(CourseEditorTest, PanelShowsDocumentValuesOutsideTheMenusWithoutFailing) {
-    Course().type = 12;
+    Course().type = CourseType{12};
     Course().TxDaysPerWk = 9;
     Course().isotope = 1LL << 40;
     Course().sequence = 7;

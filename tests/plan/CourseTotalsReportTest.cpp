@@ -11,8 +11,8 @@ using CourseTotalsReport = PlanReportFixture;
 TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
     struct Case {
         const char* what;
-        int32_t from;
-        int32_t to;
+        CourseType from;
+        CourseType to;
         QString cell;
     };
     // 8 x 200 cGy; the permanent implant's total is 1.44 x 8.7 x 1425.6 = 17859.9 cGy.

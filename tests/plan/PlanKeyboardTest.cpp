@@ -116,7 +116,7 @@ TEST_F(PlanKeyboardTest, TabWalksEveryControlInReadingOrderAndLeavesTheCourseLis
 TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
     ShowActive();
     // An external beam course with the fractions locked: the total dose takes input.
-    Course().type = 0;
+    Course().type = CourseType::EBRT;
     Course().EBRTLockedField = 1;
     window_->UpdateLockBtns();
     gui::Settle();
@@ -302,9 +302,9 @@ TEST_F(PlanKeyboardTest, EachWindowButtonOpensItsWindowOnSpaceAndOnEnter) {
 // the focus in Course 1.
 TEST_F(PlanKeyboardTest, TabLandsOnTheCheckedLockAfterTheSwitchToAnotherCourse) {
     ShowActive();
-    gCourses[0].type = 0;
+    gCourses[0].type = CourseType::EBRT;
     gCourses[0].EBRTLockedField = LockedField::DosePerFraction;
-    gCourses[1].type = 0;
+    gCourses[1].type = CourseType::EBRT;
     gCourses[1].include = true;
     gCourses[1].EBRTLockedField = LockedField::TotalDose;
     window_->SetActiveCourse(0);

@@ -26,7 +26,7 @@
 namespace {
 
 struct Spec {
-    int type;
+    CourseType type;
     int fractions;
     double dose;          // cGy
     int year, month, day; // start, treated Monday to Friday

@@ -73,7 +73,8 @@ void FillFivePlan() {
     gPlannerName = "K. Marsh";
     const char* names[] = {"Pelvis AP/PA", "Boost to the tumour bed with a long title",
                            "Cervix HDR", "Cs-137 implant", "Prostate seeds"};
-    const int types[] = {0, 5, 2, 3, 4};
+    const CourseType types[] = {CourseType::EBRT, CourseType::SBRT, CourseType::HDR,
+                                CourseType::LDR, CourseType::Perm};
     for (int i = 0; i < 5; ++i) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
         course.include = true;
@@ -115,7 +116,9 @@ void FillEightPlan() {
                            "SRS single fraction",
                            "Lung SBRT 3 fractions",
                            "Re-irradiation of the left chest wall (simulation)"};
-    const int types[] = {0, 5, 2, 3, 4, 1, 5, 0};
+    const CourseType types[] = {CourseType::EBRT, CourseType::SBRT, CourseType::HDR,
+                                CourseType::LDR,  CourseType::Perm, CourseType::SRS,
+                                CourseType::SBRT, CourseType::EBRT};
     for (int i = 0; i < 8; ++i) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
         course.include = true;

@@ -53,17 +53,17 @@ TEST_F(PlanReportTable, DosesAndTimesCarryThePanelsPrecision) {
 }
 
 TEST_F(PlanReportTable, CellsOfEachModality) {
-    RegimenClass& ebrt = Include(0, 0);
+    RegimenClass& ebrt = Include(0, CourseType::EBRT);
     ebrt.name = "Whole breast";
     ebrt.BID = true;
     ebrt.sequence = 2;
     ebrt.gap = 0;
-    RegimenClass& hdr = Include(1, 2);
+    RegimenClass& hdr = Include(1, CourseType::HDR);
     hdr.isotope = 192;
     hdr.numFractions = 5;
     hdr.RxFrac = 700;
     hdr.totalDose = 3500;
-    RegimenClass& ldr = Include(2, 3);
+    RegimenClass& ldr = Include(2, CourseType::LDR);
     ldr.isotope = 137;
     ldr.doseRate = 55;
     ldr.time = 48;
@@ -71,7 +71,7 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     ldr.numFractions = 2;
     ldr.gap = -2;
     ldr.BID = true; // implants never show the twice-daily mark
-    RegimenClass& perm = Include(3, 4);
+    RegimenClass& perm = Include(3, CourseType::Perm);
     perm.isotope = 125;
     perm.doseRate = 7;
     perm.totalDose = 14400;
@@ -129,7 +129,7 @@ TEST_F(PlanReportTable, HalfLivesAroundAYear) {
     for (const Case& c :
          {Case{365, "365.0 days"}, Case{365.25, "1.00 years"}, Case{3652.5, "10 years"}}) {
         gPrefs.otherThalf = c.days;
-        RegimenClass& course = Include(0, 3);
+        RegimenClass& course = Include(0, CourseType::LDR);
         course.isotope = 999;
         const auto page = Record(1, 1);
         EXPECT_EQ(Text(*page, "Thalf", 1), QString::fromLatin1(c.text)) << c.days;

@@ -45,7 +45,7 @@ protected:
 
     // An included EBRT course of 30 x 200 cGy in slot, with results as the recalculation
     // would leave them.
-    static RegimenClass& Include(int slot, int type = 0) {
+    static RegimenClass& Include(int slot, CourseType type = CourseType::EBRT) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = type;
@@ -63,7 +63,7 @@ protected:
     // 1-3 Feb 2026, slot 3 EBRT 3 x 300 cGy 8-10 Feb, slot 4 EBRT 30 x 200 cGy 31 Dec-29 Jan.
     // By date the gaps are 0, 2 (30-31 Jan), 4 (4-7 Feb) and 6 (25-30 Dec).
     static void FourCoursesOutOfDateOrder() {
-        const auto daily = [](int slot, int type, int n, double dose, DateTime start) {
+        const auto daily = [](int slot, CourseType type, int n, double dose, DateTime start) {
             RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
             c.include = true;
             c.type = type;
@@ -75,10 +75,10 @@ protected:
             }
             c.TxDaysPerWk = 7;
         };
-        daily(0, 0, 9, 200, MakeDate(2025, 12, 16));
-        daily(1, 2, 3, 700, MakeDate(2026, 2, 1));
-        daily(2, 0, 3, 300, MakeDate(2026, 2, 8));
-        daily(3, 0, 30, 200, MakeDate(2025, 12, 31));
+        daily(0, CourseType::EBRT, 9, 200, MakeDate(2025, 12, 16));
+        daily(1, CourseType::HDR, 3, 700, MakeDate(2026, 2, 1));
+        daily(2, CourseType::EBRT, 3, 300, MakeDate(2026, 2, 8));
+        daily(3, CourseType::EBRT, 30, 200, MakeDate(2025, 12, 31));
         RecalculatePlanCourses(gPlan);
     }
 

@@ -18,7 +18,7 @@
 namespace {
 
 struct Spec {
-    int type;
+    CourseType type;
     int fractions;
     double dose;    // cGy
     int month, day; // of 2025, Monday to Friday from then

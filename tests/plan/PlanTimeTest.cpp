@@ -41,7 +41,7 @@ protected:
     }
 
     // An included course treated every day of the week from `start`.
-    void Daily(int slot, int type, int fractions, double dose, DateTime start) {
+    void Daily(int slot, CourseType type, int fractions, double dose, DateTime start) {
         RegimenClass& c = Course(slot);
         c.include = true;
         c.simulation = false;

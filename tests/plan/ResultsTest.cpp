@@ -135,10 +135,14 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
     Course(0).Tk = 21;
     Course(0).useK = true;
     const struct {
-        int type;
+        CourseType type;
         int fractions;
         double dose; // cGy per fraction, or the implant's total
-    } courses[] = {{5, 3, 2000}, {1, 1, 2400}, {2, 2, 950}, {4, 1, 14500}, {0, 39, 180}};
+    } courses[] = {{CourseType::SBRT, 3, 2000},
+                   {CourseType::SRS, 1, 2400},
+                   {CourseType::HDR, 2, 950},
+                   {CourseType::Perm, 1, 14500},
+                   {CourseType::EBRT, 39, 180}};
     int slot = 1;
     for (const auto& c : courses) {
         RegimenClass& course = Course(slot++);
@@ -146,8 +150,8 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
         course.type = c.type;
         course.startDate = MakeDate(2026, 9, 28);
         course.numFractions = c.fractions;
-        course.RxFrac = c.type == 4 ? 0 : c.dose;
-        course.totalDose = c.type == 4 ? c.dose : c.fractions * c.dose;
+        course.RxFrac = c.type == CourseType::Perm ? 0 : c.dose;
+        course.totalDose = c.type == CourseType::Perm ? c.dose : c.fractions * c.dose;
     }
     Refresh();
     ASSERT_EQ(CourseCell(0, 9).left(4), "358(");
@@ -248,7 +252,7 @@ TEST_F(ResultsDisplayTest, BEDDisplayPutsTheShownTissueFirst) {
 
 TEST_F(ResultsDisplayTest, FormulaFollowsModalityModelAndRepopulation) {
     EXPECT_EQ(FormulaShown(), "LQ: BED=N*d*[RBE+(d/(a/b))]");
-    Course(0).type = 5;
+    Course(0).type = CourseType::SBRT;
     gAcuteBEDModel = 1;
     gIncludeRepopulation = true;
     gUseK = true;
@@ -257,9 +261,9 @@ TEST_F(ResultsDisplayTest, FormulaFollowsModalityModelAndRepopulation) {
     // Wider than the line: cut with an ellipsis.
     EXPECT_TRUE(FormulaShown(120).endsWith(QChar(0x2026)));
     gUseK = false;
-    Course(0).type = 0;
+    Course(0).type = CourseType::EBRT;
     EXPECT_EQ(window_->GetFormula(Course(0)), "LQ: BED=N*d*[RBE+(d/(a/b))]-((0.693*T)/(a*Tpot))");
-    Course(0).type = 9;
+    Course(0).type = CourseType{9};
     EXPECT_EQ(window_->GetFormula(Course(0)), "");
 }
 
@@ -275,7 +279,9 @@ TEST_F(ResultsDisplayTest, AbsoluteDoseCountsDays) {
 
 // For looking at: the plan window with eight courses of every modality.
 TEST_F(ResultsDisplayTest, GrabPlanWindow) {
-    const int types[] = {0, 5, 1, 2, 3, 4, 0, 0};
+    const CourseType types[] = {CourseType::EBRT, CourseType::SBRT, CourseType::SRS,
+                                CourseType::HDR,  CourseType::LDR,  CourseType::Perm,
+                                CourseType::EBRT, CourseType::EBRT};
     for (int slot = 0; slot < 8; ++slot) {
         Course(slot).include = true;
         Course(slot).type = types[slot];

@@ -399,7 +399,7 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         gOutlookAuto = false;
         gBioModel = 1;
         gIncludeRepopulation = true;
-        gESCCourse.type = 3;
+        gESCCourse.type = CourseType::LDR;
         gESCCourse.BID = true;
         gESCCourse.doseRate = 50;
         gDocSpareText = "kept?";
@@ -424,7 +424,7 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         EXPECT_EQ(gDoctorName, "");
         EXPECT_EQ(gPatient.gender, "M");
 
-        EXPECT_EQ(gESCCourse.type, 0);
+        EXPECT_EQ(gESCCourse.type, CourseType::EBRT);
         EXPECT_FALSE(gESCCourse.BID);
         EXPECT_EQ(gESCCourse.doseRate, 0);
         EXPECT_EQ(gESCCourse.time, 0);

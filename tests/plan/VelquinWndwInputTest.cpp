@@ -40,7 +40,7 @@ void SettleEvents() {
 
 // Shows the active course as a course of the given modality and lock, so that the window enables
 // and shows the fields, arrows and lock buttons that this state offers.
-void ShowActiveCourse(VelquinWndw* window, int type, int ebrtLock, int ldrLock) {
+void ShowActiveCourse(VelquinWndw* window, CourseType type, int ebrtLock, int ldrLock) {
     RegimenClass& course = gCourses[static_cast<std::size_t>(gCourseIndex)];
     course.type = type;
     course.EBRTLockedField = ebrtLock;
@@ -107,7 +107,7 @@ TEST_F(PlanWindowTest, ArrowsAndCanvasesNeverTakeTheFocusPictureButtonsOnlyByTab
         EXPECT_EQ(Find<QWidget>(name)->focusPolicy(), Qt::TabFocus) << name;
     }
     // An external beam course with the fractions locked: the total dose and its arrows are enabled.
-    ShowActiveCourse(window_, 0, 1, 2);
+    ShowActiveCourse(window_, CourseType::EBRT, 1, 2);
     ASSERT_TRUE(window_->Control<QLineEdit>("CourseTD")->isEnabled());
     ASSERT_TRUE(window_->Control<UpDownArrows>("CourseTDArrows")->isEnabled());
     window_->Control<QLineEdit>("CourseTD")->setFocus();
@@ -126,7 +126,7 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
 
     // An LDR course offers locks in both columns of the editor: the dose per fraction on the
     // left, the time and the dose rate on the right.
-    ShowActiveCourse(window_, 3, 0, 2);
+    ShowActiveCourse(window_, CourseType::LDR, 0, 2);
     for (QRadioButton* lock : {rxfLock, timeLock, drLock}) {
         ASSERT_TRUE(lock->isEnabled() && lock->isVisibleTo(window_))
             << lock->objectName().toStdString();
@@ -164,7 +164,7 @@ TEST_F(PlanWindowTest, RadioButtonsFormOneSetPerParent) {
 
 TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
     // An LDR course, whose time, dose rate and dose per fraction locks are offered.
-    ShowActiveCourse(window_, 3, 0, 2);
+    ShowActiveCourse(window_, CourseType::LDR, 0, 2);
     gui::Click(window_->Control<QRadioButton>("CourseTimeLock"));
     ASSERT_TRUE(window_->Control<QRadioButton>("CourseTimeLock")->isChecked());
     gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn"));
@@ -188,7 +188,7 @@ TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
 TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
     // An external beam course with the dose per fraction locked: total dose and fractions are
     // both open to typing.
-    ShowActiveCourse(window_, 0, 2, 2);
+    ShowActiveCourse(window_, CourseType::EBRT, 2, 2);
     ASSERT_TRUE(window_->Control<QLineEdit>("CourseTD")->isEnabled());
     ASSERT_TRUE(window_->Control<QLineEdit>("CourseNumF")->isEnabled());
     TypeOver(window_->Control<QLineEdit>("CourseTD"), QStringLiteral("12a3.5"));

@@ -324,7 +324,7 @@ TEST_F(FractionDatesTest, ACourseLeftOutOfThePlanIsNotMovedBySkipDays) {
 TEST_F(FractionDatesTest, AnImplantsDaysFollowItsOwnStart) {
     struct Case {
         const char* name;
-        int32_t type;
+        CourseType type;
         int64_t isotope;
         int32_t implants;
         double hours;

@@ -169,18 +169,6 @@ TEST_F(InitGlobalsTest, NameAndCodeTables) {
     EXPECT_EQ(gLabelSizes[0], 0);
     EXPECT_EQ(gTitleSizes[0], 0);
 
-    // Menu rows EBRT, SBRT, SRS, HDR, LDR, Perm against the codes 0..5.
-    const std::array<const char*, 6> rowNames = {"EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm"};
-    for (size_t row = 0; row < rowNames.size(); ++row) {
-        const int64_t code = gCourseTypeOfMenuRow[row];
-        EXPECT_EQ(gCourseTypeNames[static_cast<size_t>(code)], rowNames[row]) << row;
-        EXPECT_EQ(gMenuRowOfCourseType[static_cast<size_t>(code)], static_cast<int64_t>(row));
-    }
-    for (size_t code = 6; code < 16; ++code) {
-        EXPECT_EQ(gCourseTypeNames[code], "?");
-        EXPECT_EQ(gMenuRowOfCourseType[code], 0);
-        EXPECT_EQ(gCourseTypeOfMenuRow[code], 0);
-    }
     EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
     EXPECT_EQ(gMonthNames[0], "?");
     EXPECT_EQ(gDaysInMonth[0], 0);
