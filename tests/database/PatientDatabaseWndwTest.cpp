@@ -354,8 +354,8 @@ TEST_F(DatabaseWindowTest, ARefreshRebuildsOnlyTheOutlookDaysThatChanged) {
     EXPECT_EQ(DayList(window, 3)->item(0, 0), thursday);
 
     Store("Cid", {{"Boost", "2024-02-29"}});
-    ASSERT_TRUE(database->MySQLExecute(
-        "UPDATE Patients SET Course1Plan = ? WHERE Name = 'Ann'", {true}));
+    ASSERT_TRUE(
+        database->MySQLExecute("UPDATE Patients SET Course1Plan = ? WHERE Name = 'Ann'", {true}));
     window->UpdateWeekLists();
     EXPECT_EQ(DayTexts(window, 3), (QStringList{"Bob", "Cid Boost"}));
     EXPECT_EQ(DayTexts(window, 0), QStringList{"Ann Lung"});
