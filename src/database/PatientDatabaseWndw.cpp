@@ -573,6 +573,26 @@ void PatientDatabaseWndw::BuildPatientDBList() {
     UpdateBEDGraph();
 }
 
+namespace {
+
+// The day list holds exactly these entries, each with its text and its plan's state.
+bool ShowsEntries(const QTableWidget& day, const std::vector<OutlookEntry>& entries) {
+    if (day.rowCount() != static_cast<int>(entries.size())) {
+        return false;
+    }
+    for (int row = 0; row < day.rowCount(); ++row) {
+        const QTableWidgetItem* item = day.item(row, 0);
+        const OutlookEntry& entry = entries[static_cast<std::size_t>(row)];
+        if (item == nullptr || item->text() != entry.text ||
+            item->data(Qt::UserRole).toInt() != (entry.planComplete ? -1 : 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void PatientDatabaseWndw::UpdateWeekLists() {
     const QDate first = gOutlookAuto ? Today() : ToQDate(GetNoonOf(gOutlookStart));
     OutlookDays days;
@@ -618,12 +638,23 @@ void PatientDatabaseWndw::UpdateWeekLists() {
         letters = 3;
         fits(8, letters);
     }
+    // A list that already shows its day's heading and entries is left as it is: rebuilt, its
+    // items would all be laid out and painted again for nothing.
     for (int list = 0; list < kOutlookDays; ++list) {
         QTableWidget* day = dayLists_[static_cast<std::size_t>(list)];
-        day->horizontalHeader()->setFont(headingFont);
-        day->setHorizontalHeaderLabels({weekdays[static_cast<std::size_t>(list)].left(letters) +
-                                        QLatin1Char(' ') + dates[static_cast<std::size_t>(list)]});
+        if (day->horizontalHeader()->font() != headingFont) {
+            day->horizontalHeader()->setFont(headingFont);
+        }
+        const QString heading = weekdays[static_cast<std::size_t>(list)].left(letters) +
+                                QLatin1Char(' ') + dates[static_cast<std::size_t>(list)];
+        const QTableWidgetItem* shownHeading = day->horizontalHeaderItem(0);
+        if (shownHeading == nullptr || shownHeading->text() != heading) {
+            day->setHorizontalHeaderLabels({heading});
+        }
         const std::vector<OutlookEntry>& entries = days[static_cast<std::size_t>(list)];
+        if (ShowsEntries(*day, entries)) {
+            continue;
+        }
         day->setRowCount(static_cast<int>(entries.size()));
         for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
             const OutlookEntry& entry = entries[static_cast<std::size_t>(row)];

@@ -9,8 +9,8 @@ bool LoadPatientList(PatientListModel& model, const PatientListFilter& filter, c
             // A bad typed date stops the count, before any page is read.
             return FetchPatientListSpan(filter, today, span, rows, nullptr, caller);
         },
-        [&filter, &today, error, caller](int& count) {
-            return CountPatientList(filter, today, count, error, caller);
+        [&filter, &today, error, caller](int limit, std::vector<PatientListRow>& rows, int& count) {
+            return FetchPatientListHead(filter, today, limit, rows, count, error, caller);
         },
         [&filter, &today, caller](std::vector<PatientListRow>& staff) {
             return FetchConsentingStaff(filter, today, staff, caller);

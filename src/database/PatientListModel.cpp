@@ -54,21 +54,17 @@ void PatientListModel::SetRows(std::vector<PatientListRow> rows) {
     Reset(std::move(rows), count, std::move(staff), nullptr);
 }
 
-bool PatientListModel::Load(Reader reader, const Counter& counter, const StaffReader& staffOf) {
+bool PatientListModel::Load(Reader reader, const Head& head, const StaffReader& staffOf) {
     int count = 0;
     std::vector<PatientListRow> first;
     std::vector<PatientListRow> staff;
-    if (!reader || !counter || !counter(count) || !staffOf) {
+    if (!reader || !head || !staffOf || !head(kPageRows, first, count) || !staffOf(staff)) {
         Clear();
         return false;
     }
     count = std::max(count, 0);
-    PatientListSpan span;
-    span.count = std::min(count, static_cast<int>(kPageRows));
-    span.total = count;
-    if ((count > 0 && !reader(span, first)) || !staffOf(staff)) {
-        Clear();
-        return false;
+    if (first.size() > static_cast<std::size_t>(std::min(count, static_cast<int>(kPageRows)))) {
+        first.resize(static_cast<std::size_t>(std::min(count, static_cast<int>(kPageRows))));
     }
     Reset({}, count, std::move(staff), std::move(reader));
     if (count > 0) {

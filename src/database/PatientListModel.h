@@ -47,15 +47,16 @@ public:
     // their neighbours). False when it could not be read.
     using Reader =
         std::function<bool(const PatientListSpan& span, std::vector<PatientListRow>& rows)>;
-    // Counts the rows of a list; false when it could not.
-    using Counter = std::function<bool(int& count)>;
+    // Reads the first rows of a list, at most limit of them, and counts all its rows; false
+    // when it could not.
+    using Head = std::function<bool(int limit, std::vector<PatientListRow>& rows, int& count)>;
     // Reads the staff of the list's consenting rows; false when it could not.
     using StaffReader = std::function<bool(std::vector<PatientListRow>& staff)>;
 
     // The list that reader reads: its rows counted, its first page, and the staff of its
     // consenting rows. False when any of them could not be read; the list is then empty.
     // (LoadPatientList loads the list of the database.)
-    bool Load(Reader reader, const Counter& counter, const StaffReader& staff);
+    bool Load(Reader reader, const Head& head, const StaffReader& staff);
     // Reads every row of the loaded list and keeps them; false when they could not be read.
     bool FetchAll();
     // Every row is held (SetRows, FetchAll).

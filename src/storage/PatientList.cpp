@@ -306,6 +306,16 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
     if (!query.error.isEmpty()) {
         return query;
     }
+    // The count of every row the filter lists, whatever the read takes of them; its values come
+    // first, as its subquery stands in the select list.
+    QString counted;
+    QVariantList values;
+    if (read.counted) {
+        counted = QStringLiteral(", (SELECT COUNT(*) FROM Patients") +
+                  (conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions) +
+                  QLatin1Char(')');
+        values = query.values;
+    }
     // The local file reads a date window through the slots' start indexes and sorts the rows it
     // finds; taking the order's index instead, SQLite would walk every row of the table outside
     // the window. So the order's terms are written there as expressions that index does not hold
@@ -357,7 +367,11 @@ BoundQuery PatientListQuery(const PatientListFilter& filter, const QDate& today,
         conditions = conditions.isEmpty() ? beyond : conditions + QStringLiteral(" AND ") + beyond;
     }
     query.sql = QStringLiteral("SELECT ") + ListColumns() +
-                (server ? QString() : SortKeyColumns()) + QStringLiteral(" FROM Patients");
+                (server ? QString() : SortKeyColumns()) + counted +
+                QStringLiteral(" FROM Patients");
+    if (read.counted) {
+        query.values = values + query.values;
+    }
     if (!conditions.isEmpty()) {
         query.sql += QStringLiteral(" WHERE ") + conditions;
     }
@@ -464,6 +478,53 @@ bool CountPatientList(const PatientListFilter& filter, const QDate& today, int& 
         return false;
     }
     count = *counted;
+    return true;
+}
+
+bool FetchPatientListHead(const PatientListFilter& filter, const QDate& today, int limit,
+                          std::vector<PatientListRow>& rows, int& count, QString* error,
+                          const char* caller) {
+    AppDatabase* database = AppDatabase::Instance();
+    const bool server = OnServer(database);
+    limit = std::max(limit, 0);
+    if (!server || limit == 0) {
+        int counted = 0;
+        if (!CountPatientList(filter, today, counted, error, caller)) {
+            return false;
+        }
+        PatientListSpan span;
+        span.count = std::min(counted, limit);
+        span.total = counted;
+        std::vector<PatientListRow> fetched;
+        if (span.count > 0 && !FetchPatientListSpan(filter, today, span, fetched, error, caller)) {
+            return false;
+        }
+        rows = std::move(fetched);
+        count = counted;
+        return true;
+    }
+    PatientListRead read;
+    read.limit = limit;
+    read.counted = true;
+    const BoundQuery query = PatientListQuery(filter, today, server, read);
+    if (ReportError(query, error) || database == nullptr) {
+        return false;
+    }
+    // No row: the list is empty, the page being its start.
+    int counted = 0;
+    std::vector<PatientListRow> fetched;
+    fetched.reserve(static_cast<std::size_t>(limit));
+    if (!database->MySQLSelectEach(caller, query.sql, query.values,
+                                   [&fetched, &counted](const QSqlQuery& record) {
+                                       if (fetched.empty()) {
+                                           counted = record.value(kSortKeyColumn).toInt();
+                                       }
+                                       fetched.push_back(ListRow(record, false));
+                                   })) {
+        return false;
+    }
+    rows = std::move(fetched);
+    count = counted;
     return true;
 }
 

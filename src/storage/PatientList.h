@@ -116,12 +116,15 @@ struct PatientListPosition {
 
 // How a statement reads the list: from its first row on or, backward, from its last row on (the
 // rows then come last first); only the rows past a position (after it, or before it backward);
-// offset rows more skipped; at most limit rows (0: every one left).
+// offset rows more skipped; at most limit rows (0: every one left). counted: each row also
+// carries, in a last column, the count of every row the filter lists, taken by the same
+// statement.
 struct PatientListRead {
     std::optional<PatientListPosition> from;
     bool backward = false;
     int offset = 0;
     int limit = 0;
+    bool counted = false;
 };
 
 // The list's statement for the filter on the given day, the matching rows the read asks for,
@@ -155,6 +158,13 @@ bool FetchPatientListPage(const PatientListFilter& filter, const QDate& today,
 // FetchPatientList).
 bool CountPatientList(const PatientListFilter& filter, const QDate& today, int& count,
                       QString* error, const char* caller = "BuildPatientDBList");
+
+// The list's first rows, at most limit of them, and count, the rows the filter lists: on the
+// server by one statement, its rows carrying the count; on the local file, where a statement
+// costs no trip, by the count and the page's own statement. As FetchPatientList otherwise.
+bool FetchPatientListHead(const PatientListFilter& filter, const QDate& today, int limit,
+                          std::vector<PatientListRow>& rows, int& count, QString* error,
+                          const char* caller = "BuildPatientDBList");
 
 // A stretch of the list: count rows from its row first on (count 0: every row from there to the
 // end). It is read from a neighbouring row's position when one is known, so that it joins that

@@ -338,6 +338,33 @@ TEST_F(DatabaseWindowTest, OutlookShowsFourteenDaysInTheirColours) {
     EXPECT_EQ(DayTexts(window, 9), QStringList{"Ann Boost"});
 }
 
+// A refresh rebuilds only the day lists whose courses changed: an unchanged day keeps its very
+// items, a day with a new course or a course whose plan became complete shows it.
+TEST_F(DatabaseWindowTest, ARefreshRebuildsOnlyTheOutlookDaysThatChanged) {
+    Store("Ann", {{"Lung", "2024-02-26"}});
+    Store("Bob", {{"", "2024-02-29"}});
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    window->UpdateWeekLists();
+    const QTableWidgetItem* today = DayList(window, 0)->item(0, 0);
+    const QTableWidgetItem* thursday = DayList(window, 3)->item(0, 0);
+    ASSERT_NE(today, nullptr);
+    ASSERT_NE(thursday, nullptr);
+    window->UpdateWeekLists();
+    EXPECT_EQ(DayList(window, 0)->item(0, 0), today);
+    EXPECT_EQ(DayList(window, 3)->item(0, 0), thursday);
+
+    Store("Cid", {{"Boost", "2024-02-29"}});
+    ASSERT_TRUE(
+        database->MySQLExecute("UPDATE Patients SET Course1Plan = ? WHERE Name = 'Ann'", {true}));
+    window->UpdateWeekLists();
+    EXPECT_EQ(DayTexts(window, 3), (QStringList{"Bob", "Cid Boost"}));
+    EXPECT_EQ(DayTexts(window, 0), QStringList{"Ann Lung"});
+    EXPECT_EQ(DayList(window, 0)->item(0, 0)->foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(DayList(window, 0)->item(0, 0)->data(Qt::UserRole).toInt(), -1);
+    EXPECT_EQ(DayTexts(window, 1), QStringList{});
+    EXPECT_TRUE(messages.empty()) << alerts.Text();
+}
+
 // Nothing of the outlook's headings or the list's caption is cut: each heading fits its narrow
 // list in the header's font (one size for all fourteen, small enough for the longest), and "List
 // patients for" fits before the doctor field. The fourteen days from Monday 26 February 2024 hold

@@ -261,6 +261,70 @@ TEST_P(PatientListPages, TheCountFollowsTheFilterAndRefusesABadDate) {
     EXPECT_TRUE(messages.empty()) << Messages();
 }
 
+// The list's first rows and its count, read together: the count is that of the whole filtered
+// list, whether the list is empty, fits one read or runs past it; the rows are the list's first
+// ones. The statement that carries the count in each row counts alike on both databases.
+TEST_P(PatientListPages, TheFirstRowsComeWithTheCountOfTheWholeList) {
+    PatientListFilter baker;
+    baker.doctor = QStringLiteral("Baker");
+    PatientListFilter week = baker;
+    week.firstDayIndex = 1; // today
+    week.lastDayIndex = 2;  // a look-ahead of 7 days
+    week.lookAheadDays = 7;
+    PatientListFilter nobody;
+    nobody.doctor = QStringLiteral("Nobody");
+    const auto expectHead = [this](const PatientListFilter& filter, int limit, int count,
+                                   const QStringList& keys, const char* what) {
+        std::vector<PatientListRow> rows(1);
+        int counted = -1;
+        ASSERT_TRUE(FetchPatientListHead(filter, kToday, limit, rows, counted, nullptr))
+            << what << Messages();
+        EXPECT_EQ(counted, count) << what;
+        EXPECT_EQ(Keys(rows), keys) << what;
+        // The counting statement itself, on either database.
+        PatientListRead read;
+        read.limit = limit;
+        read.counted = true;
+        const bool server = GetParam() == Where::Server;
+        const BoundQuery query = PatientListQuery(filter, kToday, server, read);
+        ASSERT_TRUE(query.error.isEmpty()) << query.error.toStdString();
+        std::optional<SqlRowSet> found;
+        ASSERT_TRUE(database->MySQLSelect("test", query.sql, found, query.values)) << Messages();
+        QStringList foundKeys;
+        for (const QSqlRecord& record : *found) {
+            foundKeys << record.value(0).toString();
+            EXPECT_EQ(record.value(record.count() - 1).toInt(), count) << what;
+        }
+        EXPECT_EQ(foundKeys, keys) << what;
+    };
+    expectHead({}, 400, 0, {}, "an empty table");
+    StoreNames();
+    Store("late.vqn", "Late", "Baker", true, "2024-06-01");
+    const QStringList all = AllKeys();
+    ASSERT_EQ(all.size(), 9);
+    expectHead({}, 400, 9, all, "one read holds the list");
+    expectHead({}, 9, 9, all, "a read just as long as the list");
+    expectHead({}, 4, 9, all.mid(0, 4), "a list longer than the read");
+    expectHead(baker, 400, 4, {"g.vqn", "a.vqn", "late.vqn", "d.vqn"}, "a staff filter");
+    expectHead(baker, 2, 4, {"g.vqn", "a.vqn"}, "a staff filter, past the read");
+    expectHead(week, 400, 3, {"g.vqn", "a.vqn", "d.vqn"}, "a staff filter and a date window");
+    expectHead(week, 1, 3, {"g.vqn"}, "a date window, past the read");
+    expectHead(nobody, 400, 0, {}, "a filter that lists nobody");
+
+    // A bad typed date reads nothing and says why.
+    PatientListFilter typed;
+    typed.firstDayIndex = 3;
+    typed.firstDay = QStringLiteral("2024-13-01");
+    std::vector<PatientListRow> rows(1);
+    int count = -1;
+    QString error;
+    EXPECT_FALSE(FetchPatientListHead(typed, kToday, 400, rows, count, &error));
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(error.contains("2024-13-01")) << error.toStdString();
+    EXPECT_TRUE(messages.empty()) << Messages();
+}
+
 TEST_P(PatientListPages, BothDatabasesSortByNameAnyCaseThenByKey) {
     StoreNames();
     // A missing name lists as an empty one; names equal but for case follow their keys.
