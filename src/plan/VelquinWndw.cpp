@@ -1,7 +1,5 @@
 #include "plan/VelquinWndw.h"
 
-#include "app/App.h"
-#include "app/MenuDispatcher.h"
 #include "base/AppVersion.h"
 #include "base/UserAlerts.h"
 #include "engine/TissueBounds.h"
@@ -108,7 +106,7 @@ void VelquinWndw::GuardNumericFields() {
     }
 }
 
-void VelquinWndw::ClearRadioSet(QRadioButton* member) {
+void ClearRadioSet(QRadioButton* member) {
     if (!member || !member->parentWidget()) {
         return;
     }
@@ -125,8 +123,7 @@ void VelquinWndw::ClearRadioSet(QRadioButton* member) {
 
 void VelquinWndw::Open() {
     Guarded("Open", [this] {
-        const App* app = App::Instance();
-        if (app && app->quitting) {
+        if (WindowRegistry::Quitting()) {
             return;
         }
         Init();
@@ -165,8 +162,7 @@ void VelquinWndw::Init() {
 }
 
 void VelquinWndw::closeEvent(QCloseEvent* event) {
-    const App* app = App::Instance();
-    const bool appQuitting = app && app->QuittingFromMenu();
+    const bool appQuitting = WindowRegistry::QuittingFromMenu();
     const bool keepOpen =
         Guarded("CancelClose", [this, appQuitting] { return CancelClose(appQuitting); });
     if (keepOpen) {
