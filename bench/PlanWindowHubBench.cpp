@@ -243,8 +243,7 @@ void BM_RecentPatientsMenu(benchmark::State& state) {
     gPrefs.patientsFolder = patients.path().toStdString();
     for (auto _ : state) {
         QMenu menu;
-        window->PatientPopupArrow_ConstructContextualMenu(
-            window->Control<PopupArrow>("PatientPopupArrow"), menu, 0, 0);
+        window->Control<PopupArrow>("PatientPopupArrow")->constructMenu(menu, 0, 0);
         benchmark::DoNotOptimize(menu.actions().size());
     }
     WindowRegistry::Reset();

@@ -1,15 +1,16 @@
 #include "app/App.h"
 
 #include "app/LaunchWndw.h"
-#include "app/MinuteTimer.h"
-#include "app/ShellServices.h"
 #include "base/AppVersion.h"
 #include "base/UserAlerts.h"
 #include "database/mail/MailCenter.h"
+#include "hub/MenuDispatcher.h"
+#include "hub/MinuteTimer.h"
 #include "hub/PlanView.h"
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
+#include "kit/ShellServices.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
@@ -123,7 +124,11 @@ App::App()
                        .arg(kAppPatchVersion)) {
     if (!gApp) {
         gApp = this;
+        MenuDispatcher::SetApplicationMenu(
+            {[this](const QString& itemName, int index) { return HandleMenuItem(itemName, index); },
+             [this] { Quit(); }});
     }
+    WindowRegistry::SetQuitting(false);
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, &App::HandleAboutToQuit);
     }
@@ -134,6 +139,8 @@ App::~App() {
     Close();
     if (gApp == this) {
         gApp = nullptr;
+        MenuDispatcher::SetApplicationMenu({});
+        WindowRegistry::SetQuitting(false);
     }
 }
 
@@ -399,9 +406,9 @@ void App::Close() {
 }
 
 void App::Quit() {
-    quittingFromMenu = true;
+    WindowRegistry::SetQuittingFromMenu(true);
     QApplication::closeAllWindows();
-    quittingFromMenu = false;
+    WindowRegistry::SetQuittingFromMenu(false);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
             // A window refused to close: the user chose not to quit.
@@ -521,9 +528,7 @@ namespace {
 bool RunOverPlanWindow(AppWindow kind) {
     QWidget* plan = WindowRegistry::Get(AppWindow::Plan);
     ShowWindow(plan);
-    QTimer::singleShot(0, plan, [kind, plan] {
-        RunModalWithin(WindowRegistry::Get(kind), plan);
-    });
+    QTimer::singleShot(0, plan, [kind, plan] { RunModalWithin(WindowRegistry::Get(kind), plan); });
     return true;
 }
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 // The application object: the program's start-up sequence (Open), the opening of documents
-// handed to the program, the shut-down (Close), the application-wide menu commands, the patient
-// database and the quitting flag. One instance lives beside the QApplication for the whole run;
-// Instance() reaches it.
+// handed to the program, the shut-down (Close), the application-wide menu commands and the patient
+// database. The user's choice to quit is the window registry's (WindowRegistry::Quitting), which
+// a new application object starts without. One instance lives beside the QApplication for the whole
+// run; Instance() reaches it.
 class App : public QObject {
     Q_OBJECT
 public:
@@ -59,9 +60,9 @@ public:
     void OpenHandedDocuments(const QStringList& documents);
 
     // File > Quit: closes every window, each of which may refuse; quits when all have closed.
+    // While it closes them the window registry tells the plan window that the user already
+    // chose to quit (WindowRegistry::QuittingFromMenu).
     void Quit();
-    // True while Quit closes the windows, so the plan window knows the user already chose to quit.
-    bool QuittingFromMenu() const { return quittingFromMenu; }
 
     // The menu-handler table, by item name, in registration order.
     void AddMenuHandler(const QString& itemName, MenuAction action);
@@ -96,8 +97,6 @@ public:
     // The patient database (the local file or the server connection).
     AppDatabase& Database() { return database; }
 
-    // Set by the plan window's quit confirmation: closing the plan window ends the program.
-    bool quitting = false;
     // Whether the record-and-verify preferences file holds gRVPrefs after start-up.
     bool rvPrefsFound = false;
 
@@ -115,5 +114,4 @@ private:
     std::vector<std::pair<QString, MenuAction>> menuHandlers;
     bool startUpDone = false;
     bool closed = false;
-    bool quittingFromMenu = false;
 };

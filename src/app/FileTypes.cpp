@@ -1,6 +1,6 @@
 #include "app/FileTypes.h"
 
-#include "app/FileTypeRegistry.h"
+#include "kit/FileTypeRegistry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileType.h"
+#include "kit/FileType.h"
 
 #include <vector>
 

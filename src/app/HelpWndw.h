@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hub/ReadMeView.h"
 #include "kit/NamedControls.h"
 
 #include <QWidget>
@@ -11,7 +12,7 @@ class QTextEdit;
 // "Velquin Read Me": the read-me text loaded at start-up, with buttons that open the local and
 // the online user guide. It prints as one document of as many pages as the text needs. Its
 // controls are reached by name: "HelpField", "HelpBtn" and "OnlineBtn".
-class HelpWndw : public QWidget, public NamedControls {
+class HelpWndw : public QWidget, public NamedControls, public ReadMeView {
     Q_OBJECT
 public:
     // The read-me window, created (hidden) when there is none.
@@ -25,8 +26,8 @@ public:
 
     // The print driver's view of the window: one document page, drawn by one DrawPage call that
     // prints every page of the text onto g, starting new pages itself.
-    int CountPages() const { return 1; }
-    void DrawPage(QPainter* g, int left, int top, int width, int height);
+    int CountPages() const override { return 1; }
+    void DrawPage(QPainter* g, int left, int top, int width, int height) override;
 
     ~HelpWndw() override;
 

@@ -75,6 +75,8 @@ void LaunchWndw::ShowLine(const QString& text) {
     }
     // Only the line changed: its strip, repainted with the backdrop under it, shows what a repaint
     // of the whole window would, with a twelfth of the pixels drawn and sent to the window system.
+    // Painted at once, not by update(): start-up blocks the event loop between two lines, and the
+    // window system's update request may come only after the next step has begun.
     message_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -83,6 +85,7 @@ void LaunchWndw::UpdateWindow() {
     if (!isVisible()) {
         return;
     }
+    // Painted at once, as every line is (ShowLine): start-up holds the event loop.
     repaint();
     // The window system maps and exposes a new window through events; let those through, but
     // nothing the user does, so start-up stays the only thing running.

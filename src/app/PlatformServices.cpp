@@ -1,12 +1,12 @@
 #include "app/PlatformServices.h"
 
-#include "app/FileTypeRegistry.h"
 #include "app/KeychainSecretStore.h"
 #include "app/LaunchWndw.h"
 #include "app/QtWindowsHost.h"
 #include "base/UserAlerts.h"
 #include "hub/WindowRegistry.h"
 #include "kit/AccessKeys.h"
+#include "kit/FileTypeRegistry.h"
 #include "kit/InstalledFonts.h"
 #include "settings/ProgramFolders.h"
 #include "settings/StaffDatabase.h"

@@ -90,10 +90,9 @@ public:
     // The bound course; refers to gCourses[gCourseIndex] or gESCCourse, never owned.
     RegimenClass* pCourse = nullptr;
 
-    // --- Dirty flags of the two controls whose signal cannot tell the user's input from the
-    // window's own write: set by the user's key or choice, cleared by the acting handler.
-    bool yearDirty = false;
-    bool holidaysMenuDirty = false;
+    // Whether the year field or the holidays menu holds the user's input not yet acted on (a key
+    // in the field, a choice in the menu); tests ask it in place of the window's flags.
+    bool InputArmed() const { return yearDirty || holidaysMenuDirty; }
 
     // The content area below the menu bar.
     QWidget* Content() const { return content_; }
@@ -255,6 +254,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // --- Dirty flags of the two controls whose signal cannot tell the user's input from the
+    // window's own write: set by the user's key or choice, cleared by the acting handler.
+    bool yearDirty = false;
+    bool holidaysMenuDirty = false;
+
     void Layout();
     void CreateControls();
     // Makes the controls of the table's Custom rows.

@@ -10,7 +10,7 @@
 // UpdateCalendarWndw.
 #include "calendar/CalendarWndw.h"
 
-#include "app/PlainToolTip.h"
+#include "kit/PlainToolTip.h"
 
 #include "base/UserAlerts.h"
 #include "calendar/CalendarCourseList.h"

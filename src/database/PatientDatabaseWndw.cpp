@@ -1,7 +1,5 @@
 #include "database/PatientDatabaseWndw.h"
 
-#include "app/MinuteTimer.h"
-#include "app/PlainToolTip.h"
 #include "base/UserAlerts.h"
 #include "calendar/CalendarClicks.h"
 #include "database/PatientListLoad.h"
@@ -9,10 +7,12 @@
 #include "database/PatientListPage.h"
 #include "database/mail/MailCenter.h"
 #include "database/mail/ScheduledMail.h"
+#include "hub/MinuteTimer.h"
 #include "hub/PlanView.h"
 #include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
+#include "kit/PlainToolTip.h"
 #include "kit/WindowFonts.h"
 #include "kit/WindowFrame.h"
 #include "menus/PatientDatabaseMenuBar.h"
@@ -592,6 +592,11 @@ bool ShowsEntries(const QTableWidget& day, const std::vector<OutlookEntry>& entr
 }
 
 } // namespace
+
+void PatientDatabaseWndw::ShowPreferencesChanged() {
+    BuildPatientDBList();
+    UpdateControls();
+}
 
 void PatientDatabaseWndw::UpdateWeekLists() {
     const QDate first = gOutlookAuto ? Today() : ToQDate(GetNoonOf(gOutlookStart));

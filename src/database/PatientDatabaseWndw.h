@@ -57,6 +57,7 @@ public:
 
     // --- What the rest of the program calls --------------------------------------------------
     void UpdateWeekLists() override;
+    void ShowPreferencesChanged() override;
     void BuildPatientDBList();
     void UpdateControls();
     // The next-mail line and the connection line, from the settings and the connection flags.

@@ -1,8 +1,8 @@
 #include "graphs/GraphFileCommands.h"
 
-#include "app/ImageFileTypes.h"
 #include "base/UserAlerts.h"
 #include "graphs/Picture.h"
+#include "kit/ImageFileTypes.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"

@@ -562,7 +562,7 @@ void PlotSettingsWndw::UpdateXaxisLabel() {
 
 void PlotSettingsWndw::UpdateWindow() {
     if (isVisible()) {
-        repaint();
+        update();
     }
 }
 

@@ -148,8 +148,8 @@ void PlotWndw::SettingsBtn_Action() {
 
 void PlotWndw::UpdateWindow() {
     if (isVisible()) {
-        repaint();
-        Get<PlotCanvas>("Canvas1")->repaint();
+        update();
+        Get<PlotCanvas>("Canvas1")->update();
     }
 }
 

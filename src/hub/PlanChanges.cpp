@@ -57,6 +57,15 @@ void PlanChangedIn(PlanView& plan) {
     RunPlanChange(&plan);
 }
 
+void PlanReplacedIn(PlanView& plan, NeighbourReach reach, bool courseButtons) {
+    EquivalentCoursePlanReplaced();
+    RunPlanChange(&plan);
+    RefreshEquivalentCourse(reach, courseButtons);
+    // The outlook starts today again; a patient database window that is not shown is left to
+    // fill its lists when it opens.
+    RefreshPatientDatabaseOutlook();
+}
+
 void SelectActiveCourse(int slot) {
     if (slot < 0 || slot >= kPlanSlots) {
         return;

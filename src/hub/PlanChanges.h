@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ClinicalQuantities.h"
+#include "hub/PlanNeighbours.h"
 
 #include <cstdint>
 
@@ -24,6 +25,13 @@ void PlanChanged();
 // The same hub, run by the plan window itself: plan is that window, which shows the result
 // whether or not the registry holds it.
 void PlanChangedIn(PlanView& plan);
+
+// The plan replaced as a whole in the plan window (a plan document opened, New): an existing
+// equivalent single course window forgets its preset, the hub runs (PlanChangedIn), then the
+// equivalent single course window that reach finds is refreshed in full (its course controls too
+// when courseButtons is set) and a shown patient database window refills its outlook. The
+// calendar, preview and graphs are refreshed once, by the hub.
+void PlanReplacedIn(PlanView& plan, NeighbourReach reach, bool courseButtons);
 
 // Makes slot (0 to 7) the plan's active course; the existing plan window ends its course edits
 // and shows the course, then the hub runs. A slot outside the plan changes nothing.

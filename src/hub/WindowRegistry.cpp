@@ -1,6 +1,5 @@
 #include "hub/WindowRegistry.h"
 
-#include "app/App.h"
 #include "hub/OpenEventHandler.h"
 
 #include <QDialog>
@@ -13,6 +12,8 @@
 namespace {
 
 bool gCreationBlocked = false;
+bool gQuitting = false;
+bool gQuittingFromMenu = false;
 
 WindowRegistry::CreationObserver& Observer() {
     static WindowRegistry::CreationObserver observer;
@@ -83,8 +84,23 @@ void WindowRegistry::BlockCreation(bool blocked) {
 
 bool WindowRegistry::CreationBlocked() {
     // Once the user has chosen to quit, closing windows must not bring others back.
-    const App* app = App::Instance();
-    return gCreationBlocked || (app && app->quitting);
+    return gCreationBlocked || gQuitting;
+}
+
+void WindowRegistry::SetQuitting(bool quitting) {
+    gQuitting = quitting;
+}
+
+bool WindowRegistry::Quitting() {
+    return gQuitting;
+}
+
+void WindowRegistry::SetQuittingFromMenu(bool quitting) {
+    gQuittingFromMenu = quitting;
+}
+
+bool WindowRegistry::QuittingFromMenu() {
+    return gQuittingFromMenu;
 }
 
 void WindowRegistry::Reset() {
@@ -96,6 +112,8 @@ void WindowRegistry::Reset() {
         slot.creating = false;
     }
     gCreationBlocked = false;
+    gQuitting = false;
+    gQuittingFromMenu = false;
 }
 
 void RunModalWithin(QWidget* window, QWidget* parent) {

@@ -34,12 +34,22 @@ public:
     using CreationObserver = std::function<void(AppWindow, QWidget*)>;
     static void SetCreationObserver(CreationObserver observer);
 
-    // While the program quits (and while App::quitting is set) no window is created again.
+    // While the program quits (and while the user has chosen to quit) no window is created
+    // again.
     static void BlockCreation(bool blocked);
     static bool CreationBlocked();
 
-    // Forgets every factory and instance (the instances are deleted) and lifts the block; the
-    // creation observer stays. For tests.
+    // The user's choice to quit, set by the plan window's quit confirmation: while it is up no
+    // window is created, and closing the plan window ends the program.
+    static void SetQuitting(bool quitting);
+    static bool Quitting();
+    // True while File > Quit closes every window, so the plan window knows the user already
+    // chose to quit and asks nothing.
+    static void SetQuittingFromMenu(bool quitting);
+    static bool QuittingFromMenu();
+
+    // Forgets every factory and instance (the instances are deleted), lifts the block and the
+    // choice to quit; the creation observer stays. For tests.
     static void Reset();
 
 private:

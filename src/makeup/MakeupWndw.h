@@ -103,6 +103,13 @@ public:
     void NumFracArrows_Step(bool up);
     void makeupThresholdField_TextChange();
 
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // Dirty flags: set by the user's press or key on a control, consumed by its handler.
     bool acuteDirty = false;
     bool lateDirty = false;
@@ -111,13 +118,6 @@ public:
     bool intendedCourseDirty = false;
     bool makeupThresholdDirty = false;
 
-public slots:
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void CreateControls();
     void OpenOnPlan();
     void WireControls();

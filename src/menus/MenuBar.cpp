@@ -1,6 +1,6 @@
 #include "menus/MenuBar.h"
 
-#include "app/MenuDispatcher.h"
+#include "hub/MenuDispatcher.h"
 #include "kit/InstalledFonts.h"
 #include "kit/Pictures.h"
 #include "menus/StandardEditCommands.h"

@@ -1,7 +1,5 @@
 #include "plan/VelquinWndw.h"
 
-#include "app/App.h"
-#include "app/MenuDispatcher.h"
 #include "base/AppVersion.h"
 #include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"
@@ -105,7 +103,7 @@ void VelquinWndw::GuardNumericFields() {
     }
 }
 
-void VelquinWndw::ClearRadioSet(QRadioButton* member) {
+void ClearRadioSet(QRadioButton* member) {
     if (!member || !member->parentWidget()) {
         return;
     }
@@ -122,8 +120,7 @@ void VelquinWndw::ClearRadioSet(QRadioButton* member) {
 
 void VelquinWndw::Open() {
     Guarded("Open", [this] {
-        const App* app = App::Instance();
-        if (app && app->quitting) {
+        if (WindowRegistry::Quitting()) {
             return;
         }
         Init();
@@ -162,8 +159,7 @@ void VelquinWndw::Init() {
 }
 
 void VelquinWndw::closeEvent(QCloseEvent* event) {
-    const App* app = App::Instance();
-    const bool appQuitting = app && app->QuittingFromMenu();
+    const bool appQuitting = WindowRegistry::QuittingFromMenu();
     const bool keepOpen =
         Guarded("CancelClose", [this, appQuitting] { return CancelClose(appQuitting); });
     if (keepOpen) {

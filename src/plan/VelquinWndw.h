@@ -20,6 +20,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PlanCanvas;
@@ -52,6 +53,13 @@ inline const QString kUntitledPlanTitle = QStringLiteral("Velquin Planner for Ra
 
 // The plan window's layout table, one row per control in creation order (VelquinWndwLayout.cpp).
 std::span<const controls::Row> VelquinWndwLayout();
+
+// Deselects every radio button of member's set, which a click never does; for the plan's writes
+// of "no lock" or "no gender".
+void ClearRadioSet(QRadioButton* member);
+// Whole fractions of dosePerFraction (cGy) that reach targetBED (Gy); unused is not read.
+int64_t CalcNumFractions(double targetBED, double unused, int64_t dosePerFraction, double RBE,
+                         double alphaBeta);
 
 // The plan window: the patient and staff header, the biology panel and the course panel of the
 // plan, over a fixed 1000 x 680 content area. The program has at most one; every caller reaches
@@ -91,7 +99,75 @@ public:
     // The content area that holds the window's own controls; positions are measured from it.
     QWidget* Content() const { return content_; }
 
-    // --- Control event handlers that tests and benchmarks drive --------------------------------
+    // --- Opening and the menus ---------------------------------------------------------------
+    // OpenEventHandler: the start-up opening (the restore image, or the defaults).
+    void Open() override;
+    // MenuHandler: the File and Edit items the window carries out.
+    void EnableMenuItems() override;
+    bool HandleMenuItem(const QString& itemName) override;
+    // A new plan in place of the current one, without asking (File > New asks first).
+    void DoNew();
+    // Opens the plan document of that name in the patients folder; false when there is none.
+    bool DoOpenPatient(const QString& fileName);
+
+    // --- PlanView: what the plan-change service and the other windows ask -------------------
+    // A plan document handed to the program.
+    bool OpenFile(const QString& path) override;
+    // Before another plan replaces this one: while the plan holds changes not saved, asks
+    // whether to save them, discard them or cancel. True when the plan may be replaced.
+    bool MayReplacePlan() override;
+    void ShowRecalculatedPlan() override;
+    void ShowActiveCourse() override;
+    void ShowPlanValues() override;
+    void ShowCourseFields(unsigned changed) override;
+    void ShowTissueParameters(unsigned shown) override;
+    void ShowReplacedCourse() override;
+
+    // --- Showing and refreshing ---------------------------------------------------------------
+    // Every control of the active course and the tissue, from the model.
+    void UpdateAllTreatment();
+    // The course list's columns and rows, built again.
+    void InitCourseList();
+    // Makes course (0 to 7) the active one and shows it.
+    void SetActiveCourse(int course);
+    // The change hub, run for this window by the plan-change service (hub/PlanChanges.h).
+    void HandleTRChanged();
+
+    // --- The printed documents (PrintableWindow, CompareCoursesDocument) ----------------------
+    // The printed plan report (plan/PlanReport), for the print driver and the preview.
+    int32_t CountPages() override;
+    void DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                  int64_t page, int64_t pageCount) override;
+    // The "Compare Courses" report.
+    int32_t CountCCPages() override;
+    void DrawCCPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
+                    int64_t page, int64_t pageCount) override;
+
+    // --- Questions ----------------------------------------------------------------------------
+    // Whether a control's input is still armed as the user's edit: true while a press, a key or
+    // an open popup list of the window is being handled, false once its events are, so that no
+    // later write from the program is taken for an edit.
+    bool InputArmed() const;
+    // The alpha/beta range (Gy) of the library tissue chosen for acute or for late effects; 0 to
+    // 0 before one was chosen.
+    std::pair<double, double> LibraryAlphaBetaRange(bool acute) const;
+    // Whether Control is held while an arrow is clicked (the arrows' larger step).
+    static bool ControlKeyDown();
+
+    // --- For tests ----------------------------------------------------------------------------
+    // Replaces the probe of whether Control is held while an arrow is clicked.
+    static void SetControlKeyProbeForTests(std::function<bool()> probe);
+    // Runs at the end of every Open, with the window being opened.
+    static void SetOpenObserverForTests(std::function<void(VelquinWndw&)> observer);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The window's tests check a few of its own steps one by one through it.
+    friend struct VelquinWndwProbe;
+
+    // --- Control event handlers ---------------------------------------------------------------
     // header
     bool PatientPopupArrow_ConstructContextualMenu(PopupArrow* sender, QMenu& base, int x, int y);
     bool PatientPopupArrow_ContextualMenuAction(PopupArrow* sender, QAction* hitItem);
@@ -122,11 +198,9 @@ public:
     void PreviewBtn_Action(QToolButton* sender);
     void SaveBtn_Action(QPushButton* sender);
 
-    // --- Window events ------------------------------------------------------------------------
-    void Open() override;
+    // The window's closing: writes the restore image, and ends the program when the user chose
+    // to quit.
     void Close();
-    void EnableMenuItems() override;
-    bool HandleMenuItem(const QString& itemName) override;
 
     // --- Menu actions -------------------------------------------------------------------------
     bool _FileNew_Action();
@@ -139,13 +213,8 @@ public:
     bool _EditPasteCourse_Action();
 
     // --- The window's own operations ----------------------------------------------------------
-    void UpdateAllTreatment();
     void UpdateCourseBtns();
     void UpdateABMenu();
-    void DoNew();
-    // The printed plan report (plan/PlanReport), for the print driver and the preview.
-    void DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
-                  int64_t page, int64_t pageCount) override;
     void UpdateAB();
     void UpdateNF();
     void UpdateTime();
@@ -160,75 +229,30 @@ public:
     QString FormulaLook();
     QColor FormulaColor();
     void DoExport();
-    // PlanView: a plan document handed to the program.
-    bool OpenFile(const QString& path) override;
-    // PlanView: what the plan-change service has the window show.
-    void ShowRecalculatedPlan() override;
-    void ShowActiveCourse() override;
-    void ShowPlanValues() override;
-    void ShowCourseFields(unsigned changed) override;
-    void ShowTissueParameters(unsigned shown) override;
-    void ShowReplacedCourse() override;
     void UpdateThalf();
     void UpdateCalendar();
     void CalcTotalDays();
-    void SetActiveCourse(int course);
     // The active course's number of fractions (bounded to 0 .. kMaxFractions) under the course's
     // rules (ApplyFractionCount, engine/CourseRules.h), shown as if typed, then the change hub.
     void ApplyFractionCount(int numFractions);
-    // The change hub, run for this window by the plan-change service (app/PlanChanges.h).
-    void HandleTRChanged();
     void UpdateDoctorName();
-    int32_t CountPages() override;
     void GetCourseList(int page, std::vector<int>& columns);
     double CalcMaxEndDay(int course);
-    bool DoOpenPatient(const QString& fileName);
-    // Before another plan replaces this one: while the plan holds changes not saved, asks
-    // whether to save them, discard them or cancel. True when the plan may be replaced.
-    bool MayReplacePlan() override;
     void Init();
     void UpdateGender();
     void UpdateBED2(QPainter& g);
     QString GetFormula(const RegimenClass& course);
     void UpdateLockBtns();
-    void InitCourseList();
-    // The "Compare Courses" report.
-    int32_t CountCCPages() override;
-    void DrawCCPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
-                    int64_t page, int64_t pageCount) override;
     void UpdateDT();
-    // Whole fractions of dosePerFraction (cGy) that reach targetBED (Gy); unused is not read.
-    int64_t CalcNumFractions(double targetBED, double unused, int64_t dosePerFraction, double RBE,
-                             double alphaBeta);
     // The header's rows: where a typed value's calendar patient line is rebuilt.
     enum class HeaderCalendarLine { None, WhenShown, Always };
-    // Whether Control is held while an arrow is clicked; tests replace the probe.
-    static bool ControlKeyDown();
-    static void SetControlKeyProbeForTests(std::function<bool()> probe);
 
-    // --- Properties ---------------------------------------------------------------------------
     // Alpha/beta range (Gy) of the library tissue chosen for acute and for late effects.
-    double gABAcuteMin = 0;
-    double gABAcuteMax = 0;
-    double gABLateMin = 0;
-    double gABLateMax = 0;
+    double abAcuteMin_ = 0;
+    double abAcuteMax_ = 0;
+    double abLateMin_ = 0;
+    double abLateMax_ = 0;
 
-    // Deselects every radio button of member's set, which a click never does; for the plan's
-    // writes of "no lock" or "no gender".
-    static void ClearRadioSet(QRadioButton* member);
-
-    // Whether a control's input is still armed as the user's edit: true while a press, a key or
-    // an open popup list of the window is being handled, false once its events are, so that no
-    // later write from the program is taken for an edit.
-    bool InputArmed() const;
-
-    // For tests: runs at the end of every Open, with the window being opened.
-    static void SetOpenObserverForTests(std::function<void(VelquinWndw&)> observer);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // The input flags, one per control (two for the tissue library: its row and the named data
     // the row installs): set by the user's press or key on the control (FieldInput::Marks,
     // MarksKey), consumed by its acting handler within that same input, and cleared by

@@ -369,8 +369,8 @@ void VelquinWndw::GetNamedData(bool acute) {
     SetABRatio(set->abRatio, acute);
     SetDT(set->DT, acute);
     SetGammaAlpha(set->gaRatio, acute);
-    (acute ? gABAcuteMin : gABLateMin) = set->abRatioMin;
-    (acute ? gABAcuteMax : gABLateMax) = set->abRatioMax;
+    (acute ? abAcuteMin_ : abLateMin_) = set->abRatioMin;
+    (acute ? abAcuteMax_ : abLateMax_) = set->abRatioMax;
     InstallNamedData(*set);
 }
 
@@ -385,18 +385,22 @@ void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
     }
 }
 
+std::pair<double, double> VelquinWndw::LibraryAlphaBetaRange(bool acute) const {
+    return acute ? std::pair{abAcuteMin_, abAcuteMax_} : std::pair{abLateMin_, abLateMax_};
+}
+
 void VelquinWndw::SetDefaultAB() {
     const double value = DefaultABRatio(gAcute);
     SetName(QStringLiteral("none"), gAcute);
     SetABRatio(value, gAcute);
-    (gAcute ? gABAcuteMin : gABLateMin) = value;
-    (gAcute ? gABAcuteMax : gABLateMax) = value;
+    (gAcute ? abAcuteMin_ : abLateMin_) = value;
+    (gAcute ? abAcuteMax_ : abLateMax_) = value;
 }
 
 void VelquinWndw::ValidateABRatio() {
     const double ratio = GetABRatio(gAcute);
-    const double low = gAcute ? gABAcuteMin : gABLateMin;
-    const double high = gAcute ? gABAcuteMax : gABLateMax;
+    const double low = gAcute ? abAcuteMin_ : abLateMin_;
+    const double high = gAcute ? abAcuteMax_ : abLateMax_;
     if (ratio < low || ratio > high) {
         SetName(QStringLiteral("none"), gAcute);
         armed_.abMenu = false;
@@ -422,8 +426,10 @@ void VelquinWndw::ABMenu_Change(QComboBox* sender) {
         if (!fault.empty()) {
             armed_.namedData = false;
             UpdateABMenu();
-            ShowMessage("The tissue \"" + chosen + "\" of the library holds a value that cannot be "
-                        "used (" + fault + "). The tissue parameters are unchanged.");
+            ShowMessage("The tissue \"" + chosen +
+                        "\" of the library holds a value that cannot be "
+                        "used (" +
+                        fault + "). The tissue parameters are unchanged.");
             return;
         }
     }

@@ -2,9 +2,9 @@
 // store the plan in the patient database and show the course calendar.
 #include "plan/VelquinWndw.h"
 
-#include "app/UserGuides.h"
 #include "hub/AppWindow.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ShellServices.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
 #include "state/Globals.h"
@@ -23,7 +23,9 @@ void VelquinWndw::PreviewBtn_Action(QToolButton*) {
 }
 
 void VelquinWndw::HelpBtn_Action(QPushButton*) {
-    ShowLocalUserGuide();
+    if (const auto& guide = GetShellServices().showLocalUserGuide) {
+        guide();
+    }
 }
 
 void VelquinWndw::SaveBtn_Action(QPushButton*) {

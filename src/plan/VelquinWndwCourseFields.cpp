@@ -76,27 +76,27 @@ bool TakeDoseEdit(QLineEdit* field, Quantity quantity, bool& flag, Rewrite rewri
 
 // Rewrites the fields a course rule changed; the field being edited is never among them.
 void ShowChanged(VelquinWndw& window, unsigned changed) {
-    if (changed & CourseFields::TotalDose) {
-        window.UpdateTD();
-    }
-    if (changed & CourseFields::Fractions) {
-        window.UpdateNF();
-    }
-    if (changed & CourseFields::DosePerFraction) {
-        window.UpdateDpF();
-    }
-    if (changed & CourseFields::DoseRate) {
-        window.UpdateDoseRate();
-    }
-    if (changed & CourseFields::Time) {
-        window.UpdateTime();
-    }
+    window.ShowCourseFields(changed);
 }
 
 } // namespace
 
 void VelquinWndw::ShowCourseFields(unsigned changed) {
-    ShowChanged(*this, changed);
+    if (changed & CourseFields::TotalDose) {
+        UpdateTD();
+    }
+    if (changed & CourseFields::Fractions) {
+        UpdateNF();
+    }
+    if (changed & CourseFields::DosePerFraction) {
+        UpdateDpF();
+    }
+    if (changed & CourseFields::DoseRate) {
+        UpdateDoseRate();
+    }
+    if (changed & CourseFields::Time) {
+        UpdateTime();
+    }
 }
 
 void VelquinWndw::EditPrescription(Quantity quantity, double value, QuantityInput input) {
@@ -382,8 +382,8 @@ void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
 
 // --- Number of fractions for a target -----------------------------------------------------------
 
-int64_t VelquinWndw::CalcNumFractions(double targetBED, double, int64_t dosePerFraction, double RBE,
-                                      double alphaBeta) {
+int64_t CalcNumFractions(double targetBED, double, int64_t dosePerFraction, double RBE,
+                         double alphaBeta) {
     const double d = 0.01 * static_cast<double>(dosePerFraction);
     const double effect = alphaBeta > 0 ? RBE + d / alphaBeta : RBE;
     const double perEffect = d != 0 ? targetBED / d : 0;

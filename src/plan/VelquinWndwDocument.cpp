@@ -2,12 +2,12 @@
 // and the File commands Open, Save and Save As.
 #include "plan/VelquinWndw.h"
 
-#include "app/App.h"
 #include "base/UserAlerts.h"
 #include "engine/FractionDates.h"
+#include "hub/PlanChanges.h"
 #include "hub/PlanNeighbours.h"
-#include "hub/RefreshOperations.h"
 #include "hub/RestoreImageKeeper.h"
+#include "hub/WindowRegistry.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -55,12 +55,9 @@ void CloseOtherWindows(const QWidget* plan) {
 // --- Life cycle ------------------------------------------------------------------------------
 
 bool VelquinWndw::CancelClose(bool appQuitting) {
-    App* app = App::Instance();
     if (appQuitting) {
         CloseOtherWindows(this);
-        if (app) {
-            app->quitting = true;
-        }
+        WindowRegistry::SetQuitting(true);
         return false;
     }
     MessageDialogRequest question;
@@ -73,22 +70,17 @@ bool VelquinWndw::CancelClose(bool appQuitting) {
     question.explanation = "If you close this window the application will quit.";
     if (AskDialog(question) == DialogButton::Action) {
         CloseOtherWindows(this);
-        if (app) {
-            app->quitting = true;
-        }
+        WindowRegistry::SetQuitting(true);
         return false;
     }
     // Only "Quit" ends the program: any other way out of the question keeps every window open.
-    if (app) {
-        app->quitting = false;
-    }
+    WindowRegistry::SetQuitting(false);
     return true;
 }
 
 void VelquinWndw::Close() {
     SaveRestore();
-    const App* app = App::Instance();
-    if (app && app->quitting) {
+    if (WindowRegistry::Quitting()) {
         QCoreApplication::quit();
     }
 }
@@ -166,15 +158,7 @@ void VelquinWndw::DoNew() {
     UpdateABMenu();
     UpdateBtns();
     UpdateAllTreatment();
-    EquivalentCoursePlanReplaced();
-    HandleTRChanged();
-    RefreshEquivalentCourse(NeighbourReach::WhenExisting, true);
-    // The outlook starts today again; a patient database window that is not shown is left to
-    // fill its lists when it opens.
-    RefreshPatientDatabaseOutlook();
-    UpdateCalendarWndw();
-    UpdatePreviewFrom(this);
-    UpdateBEDGraph();
+    PlanReplacedIn(*this, NeighbourReach::WhenExisting, true);
     MarkPlanUnchanged();
     ShowDocumentTitle();
 }
@@ -290,12 +274,7 @@ bool VelquinWndw::OpenFile(const QString& path) {
         armed_.namedData = false;
         UpdateBtns();
         UpdateAllTreatment();
-        EquivalentCoursePlanReplaced();
-        HandleTRChanged();
-        RefreshEquivalentCourse(NeighbourReach::OnlyWhenVisible, false);
-        RefreshPatientDatabaseOutlook();
-        UpdatePreviewFrom(this);
-        UpdateBEDGraph();
+        PlanReplacedIn(*this, NeighbourReach::OnlyWhenVisible, false);
         MarkPlanUnchanged();
         ShowDocumentTitle();
         return true;

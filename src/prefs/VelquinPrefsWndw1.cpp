@@ -4,9 +4,9 @@
 #include "prefs/VelquinPrefsWndw1.h"
 
 #include "base/UserAlerts.h"
-#include "database/PatientDatabaseWndw.h"
 #include "engine/CourseRules.h"
 #include "engine/Implants.h"
+#include "hub/PatientDatabaseView.h"
 #include "hub/PlanChanges.h"
 #include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
@@ -539,6 +539,17 @@ void VelquinPrefsWndw1::ClosePrefs() {
     ReadPreferencesFields();
 }
 
+bool VelquinPrefsWndw1::InputArmed() const {
+    const bool flags[] = {
+        holidaysMenuDirty,     databaseMenuDirty, emailTimeMenuDirty, emailDaysMenuDirty,
+        smtpAuthenticateDirty, smtpSecurityDirty, emailOKDirty,       saveLocalDirty,
+        autoDeleteDirty,       checkUpdatesDirty, TxDaysPerWkDirty,   updatesTimeoutDirty,
+        databaseFileDirty,     databaseNameDirty, otherThalfDirty,    otherRBEDirty,
+        doctorsSQLDirty,       residentsSQLDirty, plannersSQLDirty};
+    return std::ranges::any_of(flags, [](bool up) { return up; }) ||
+           std::ranges::any_of(dayDirty, [](bool up) { return up; });
+}
+
 void VelquinPrefsWndw1::reject() {
     // Escape and the window's close box end the dialog as its Cancel button does.
     if (closing_) {
@@ -554,11 +565,11 @@ void VelquinPrefsWndw1::done(int result) {
     closing_ = true;
     ClosePrefs();
     QDialog::done(result);
-    if (auto* patients = qobject_cast<PatientDatabaseWndw*>(
-            WindowRegistry::Existing(AppWindow::PatientDatabase));
-        patients && patients->isVisible()) {
-        patients->BuildPatientDBList();
-        patients->UpdateControls();
+    if (WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
+        if (auto* patients = dynamic_cast<PatientDatabaseView*>(
+                WindowRegistry::Existing(AppWindow::PatientDatabase))) {
+            patients->ShowPreferencesChanged();
+        }
     }
     UpdateBEDGraph();
     // A closed dialog's instance is gone: the next opening makes a fresh one.

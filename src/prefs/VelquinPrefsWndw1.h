@@ -96,25 +96,11 @@ public:
     // "None".
 
     // --- Window properties ---------------------------------------------------------------------
-    // The change flag: OK asks whether to save while it is set.
-    bool prefsDirty = false;
-    bool holidaysMenuDirty = false;
-    bool databaseMenuDirty = false;
-    bool emailTimeMenuDirty = false;
-    bool emailDaysMenuDirty = false;
-    bool smtpAuthenticateDirty = false;
-    bool smtpSecurityDirty = false;
-    bool emailOKDirty = false;
-    bool saveLocalDirty = false;
-    bool autoDeleteDirty = false;
-    bool dayDirty[7] = {};
-    bool checkUpdatesDirty = false;
-    bool TxDaysPerWkDirty = false;
-    bool updatesTimeoutDirty = false;
-    bool databaseFileDirty = false;
-    bool databaseNameDirty = false;
-    bool otherThalfDirty = false;
-    bool otherRBEDirty = false;
+    // Whether a setting was changed since the window opened (OK then asks whether to save).
+    bool PrefsChanged() const { return prefsDirty; }
+    // Whether a control's input flag is still up: true while the user's press, key or choice
+    // is being handled, false once its handler has taken it; tests ask it in place of the flags.
+    bool InputArmed() const;
     // gPrefs as it was when the window opened; Cancel puts it back.
     PrefsClass savePrefs;
 
@@ -200,10 +186,6 @@ public:
     // Each page: its label, the list box (columns Name, Email check box, Schedule, Address),
     // Add, Delete, Sort and Save, the store check box and "Copy List to SQL".
 
-    // The store check boxes' flags: set by the user's press or key, taken by the box's action.
-    bool doctorsSQLDirty = false;
-    bool residentsSQLDirty = false;
-    bool plannersSQLDirty = false;
     // Name of the row last edited or toggled, and the one-shot request to select it again after
     // the re-sort that follows a name edit.
     QString doctorsListItem;
@@ -322,6 +304,31 @@ public slots:
     void done(int result) override;
 
 private:
+    // The change flag: OK asks whether to save while it is set.
+    bool prefsDirty = false;
+    // The input flags: set by the user's press, key or choice on a control, taken by its handler.
+    bool holidaysMenuDirty = false;
+    bool databaseMenuDirty = false;
+    bool emailTimeMenuDirty = false;
+    bool emailDaysMenuDirty = false;
+    bool smtpAuthenticateDirty = false;
+    bool smtpSecurityDirty = false;
+    bool emailOKDirty = false;
+    bool saveLocalDirty = false;
+    bool autoDeleteDirty = false;
+    bool dayDirty[7] = {};
+    bool checkUpdatesDirty = false;
+    bool TxDaysPerWkDirty = false;
+    bool updatesTimeoutDirty = false;
+    bool databaseFileDirty = false;
+    bool databaseNameDirty = false;
+    bool otherThalfDirty = false;
+    bool otherRBEDirty = false;
+    // The store check boxes' flags: set by the user's press or key, taken by the box's action.
+    bool doctorsSQLDirty = false;
+    bool residentsSQLDirty = false;
+    bool plannersSQLDirty = false;
+
     void CreateControls();
     QWidget* Create(const ControlDescription& d);
     // The check box of a day of the standard week, 0 Sunday to 6 Saturday.

@@ -1,8 +1,8 @@
 #include "preview/PrintDriver.h"
 
-#include "app/HelpWndw.h"
 #include "base/UserAlerts.h"
 #include "hub/AppWindow.h"
+#include "hub/ReadMeView.h"
 #include "hub/WindowRegistry.h"
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PageFrame.h"
@@ -62,7 +62,7 @@ int32_t PlanPages() {
 
 // Whether the printer side can print w's document at all.
 bool Printable(QWidget* w) {
-    if (dynamic_cast<HelpWndw*>(w)) {
+    if (dynamic_cast<ReadMeView*>(w)) {
         return true;
     }
     for (AppWindow kind : {AppWindow::Plan, AppWindow::ESC, AppWindow::Calendar,
@@ -260,7 +260,7 @@ int32_t CountPrintPages(QWidget* w) {
     if (Is(w, AppWindow::Plan)) {
         return PlanPages();
     }
-    if (auto* help = dynamic_cast<HelpWndw*>(w)) {
+    if (auto* help = dynamic_cast<ReadMeView*>(w)) {
         return Bounded(help->CountPages());
     }
     if (dynamic_cast<PreviewWndw*>(w)) {
@@ -296,7 +296,7 @@ bool DrawPrintPage(QPainter& g, QWidget* w, int64_t page, int64_t pages) {
             return DrawDocumentPage(g, entry.kind, 0, 0, width, height, page, pages);
         }
     }
-    if (auto* help = dynamic_cast<HelpWndw*>(w)) {
+    if (auto* help = dynamic_cast<ReadMeView*>(w)) {
         help->DrawPage(&g, 0, 0, static_cast<int>(width), static_cast<int>(height));
         return true;
     }

@@ -1,8 +1,8 @@
 #include "preview/PrintingServices.h"
 
-#include "app/ShellServices.h"
 #include "hub/AppWindow.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ShellServices.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrintDriver.h"

@@ -3,7 +3,7 @@
 // engine/ToleranceEstimate; this file shows it and keeps the program-wide tolerance state.
 #include "tolerance/ToleranceWndw.h"
 
-#include "app/App.h"
+#include "base/AppVersion.h"
 #include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -665,9 +665,7 @@ void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
         gSaveOK = true;
         return;
     }
-    const App* app = App::Instance();
-    const int32_t version = app ? app->VersionNumber() : 190;
-    const std::string text = ToleranceFileText(gToleranceItems, version);
+    const std::string text = ToleranceFileText(gToleranceItems, AppVersionWord());
     gSaveOK = WriteFileAtomically(fs::path(chosen.toStdString()), text);
     if (!gSaveOK) {
         ShowMessage("The tolerance file could not be saved: " + chosen.toStdString() +

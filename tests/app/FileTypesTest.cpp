@@ -1,7 +1,7 @@
 #include "app/FileTypes.h"
-#include "app/FileTypeRegistry.h"
-#include "app/ImageFileTypes.h"
 #include "app/ProgramStartUp.h"
+#include "kit/FileTypeRegistry.h"
+#include "kit/ImageFileTypes.h"
 
 #include <gtest/gtest.h>
 

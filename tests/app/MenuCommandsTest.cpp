@@ -1,7 +1,7 @@
 #include "AppTestSupport.h"
 
-#include "app/MenuDispatcher.h"
 #include "app/ProgramStartUp.h"
+#include "hub/MenuDispatcher.h"
 #include "hub/MenuHandler.h"
 
 #include <QAction>

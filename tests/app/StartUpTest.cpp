@@ -1,8 +1,8 @@
 #include "AppTestSupport.h"
 
+#include "GuiInput.h"
 #include "app/AppComponents.h"
 #include "app/ProgramStartUp.h"
-#include "GuiInput.h"
 #include "hub/RefreshOperations.h"
 #include "kit/ModelValues.h"
 #include "settings/WindowsStateClass.h"
@@ -531,7 +531,7 @@ TEST(AppObject, VersionData) {
     EXPECT_EQ(app.StageCode(), 3);
     EXPECT_EQ(app.ShortVersion(), "Velquin 1.9.0");
     EXPECT_EQ(app.PackageCode(), "APPLVQN");
-    EXPECT_FALSE(app.quitting);
+    EXPECT_FALSE(WindowRegistry::Quitting());
 }
 
 } // namespace
@@ -541,11 +541,11 @@ namespace {
 TEST_F(StartUp, NoWindowIsMadeWhileTheUserHasChosenToQuit) {
     InstallShippedData();
     RunStartUp();
-    app->quitting = true;
+    WindowRegistry::SetQuitting(true);
     EXPECT_EQ(WindowRegistry::Get(AppWindow::Calendar), nullptr);
     WindowRegistry::SetFactory(AppWindow::Calendar, [] { return new QWidget(); });
     EXPECT_EQ(WindowRegistry::Get(AppWindow::Calendar), nullptr);
-    app->quitting = false; // "Don't quit"
+    WindowRegistry::SetQuitting(false); // "Don't quit"
     EXPECT_NE(WindowRegistry::Get(AppWindow::Calendar), nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "hub/AppWindow.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
 #include "kit/UpDownArrows.h"
@@ -616,8 +617,8 @@ TEST_F(CalendarPanelTest, TheCountAndItsArrowsFollowTheCourseNotAnotherWindowsFi
     EXPECT_EQ(label->text(), "12");
 }
 
-// A count stepped in the calendar and the same count from the plan window's own operation leave
-// the plan in the same state: one rule, in the model.
+// A count stepped in the calendar and the same count applied through the change hub leave the
+// plan in the same state: one rule, in the model.
 TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     // Course 1 under the dose-per-fraction lock: 6 fractions of 200 cGy make 1200 cGy.
     RegimenClass& course = gCourses[0];
@@ -634,7 +635,7 @@ TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     course = before;
     plan_->UpdateAllTreatment();
     plan_->HandleTRChanged();
-    plan_->ApplyFractionCount(6);
+    ApplyActiveCourseFractionCount(6);
     gui::Settle();
     EXPECT_EQ(byCalendar.numFractions, 6);
     EXPECT_NEAR(byCalendar.RxFrac, 200, 1e-9);

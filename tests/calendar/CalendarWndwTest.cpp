@@ -146,8 +146,7 @@ TEST_F(CalendarWindow, OpensHiddenOnTheCurrentMonthInImrMode) {
     EXPECT_EQ(w->pCourse, &gCourses[0]);
     EXPECT_EQ(w->clickedDay, gCourses[0].startDate);
     EXPECT_FALSE(w->clickedDayValid);
-    EXPECT_FALSE(w->yearDirty);
-    EXPECT_FALSE(w->holidaysMenuDirty);
+    EXPECT_FALSE(w->InputArmed());
     // Closing ends the instance; the next one starts over on the current month.
     w->Control<QPushButton>("MonthFwd")->click();
     w->close();
@@ -223,7 +222,8 @@ TEST_F(CalendarWindow, TypedYearsApplyWhenWholeAndWithinTheCalendarsYears) {
     gui::Type(field, "2040");
     EXPECT_EQ(w->year1, 2040);
     // The window's own write of a year never acts, even with a key pressed in the field before.
-    w->yearDirty = true;
+    gui::KeyClick(field, Qt::Key_End);
+    ASSERT_TRUE(w->InputArmed());
     w->year1 = 2030;
     field->setText("2050");
     EXPECT_EQ(w->year1, 2030);

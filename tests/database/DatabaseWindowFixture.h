@@ -5,13 +5,13 @@
 // beeps and dialog questions.
 
 #include "Alerts.h"
-#include "app/MinuteTimer.h"
 #include "base/BinaryStream.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
 #include "base/UserAlerts.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
+#include "hub/MinuteTimer.h"
 #include "hub/WindowRegistry.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"

@@ -8,10 +8,10 @@
 #include "GuiInput.h"
 #include "MailTestSupport.h"
 
-#include "app/MinuteTimer.h"
 #include "database/mail/MailCenter.h"
 #include "database/mail/ScheduledMail.h"
 #include "database/mail/SmtpTransport.h"
+#include "hub/MinuteTimer.h"
 #include "settings/PreferencesFile.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SecretStore.h"

@@ -7,9 +7,7 @@
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
 #include "app/App.h"
-#include "app/MenuDispatcher.h"
 #include "app/ProgramStartUp.h"
-#include "app/ShellServices.h"
 #include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
@@ -18,8 +16,10 @@
 #include "engine/PlanEvaluation.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
+#include "hub/MenuDispatcher.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PlanListBox.h"
+#include "kit/ShellServices.h"
 #include "makeup/MakeupWndw.h"
 #include "plan/VelquinWndw.h"
 #include "prefs/VelquinPrefsWndw1.h"
@@ -1238,9 +1238,12 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
             // The dialog opens once the menu has closed, on the next turn of the event loop.
             options.delayMs = 200;
             QWidget* menu = openMenu(keys);
-            EXPECT_TRUE(gui::AnswerModal([&] { choose(menu, keys); gui::Settle(); },
-                                         [&](QWidget& dialog) { over = escape(dialog); },
-                                         options));
+            EXPECT_TRUE(gui::AnswerModal(
+                [&] {
+                    choose(menu, keys);
+                    gui::Settle();
+                },
+                [&](QWidget& dialog) { over = escape(dialog); }, options));
             gui::Settle();
             EXPECT_TRUE(over);
             continue;
@@ -1293,7 +1296,10 @@ TEST_F(GuideDatabase, WorkingByKeyboard) {
     const QString makeupKeys = menuKeys("WindowMenu", "WindowMakeup");
     QWidget* windowMenu = openMenu(makeupKeys);
     EXPECT_TRUE(gui::AnswerModal(
-        [&] { choose(windowMenu, makeupKeys); gui::Settle(); },
+        [&] {
+            choose(windowMenu, makeupKeys);
+            gui::Settle();
+        },
         [&](QWidget& makeup) {
             fromButton(&makeup, "ChooseDateButton");
             escape(makeup);

@@ -87,7 +87,7 @@ TEST_F(BiologyPanelTest, LQLWithAndWithoutTheTangentRule) {
     TypeInto(window_->Control<QLineEdit>("GARatioField"), "2");
     EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
     EXPECT_EQ(TotalsCell(11), "78.00");
-    EXPECT_TRUE(window_->GetFormula(Course(0)).startsWith("LQ-L: "));
+    EXPECT_TRUE(VelquinWndwProbe::Formula(*window_, Course(0)).startsWith("LQ-L: "));
 }
 
 // A click in the gamma/alpha field, then a tick of "Tan" and back: the typed ratio survives,
@@ -360,7 +360,7 @@ TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
     Choose(window_->Control<QComboBox>("ABMenu"), 2); // Lung, installed into every course
     ASSERT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
     window_->SetActiveCourse(1);
-    ASSERT_TRUE(window_->_EditClearCourse_Action());
+    ASSERT_TRUE(window_->HandleMenuItem("EditClearCourse"));
     Settle();
     EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "none");
     window_->SetActiveCourse(0);

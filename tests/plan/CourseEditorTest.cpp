@@ -2,6 +2,7 @@
 // implant fields, the arrows, the lock buttons, the modality rules of the panel, the course
 // buttons and menus, the standard titles and the course clipboard.
 #include "PlanWindowFixture.h"
+#include "VelquinWndwProbe.h"
 
 #include "base/UserAlerts.h"
 #include "kit/PlanListBox.h"
@@ -496,7 +497,7 @@ TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
         Course().type = CourseType{c.type};
         Course().EBRTLockedField = c.ebrtLock;
         Course().LDRLockedField = c.ldrLock;
-        window_->UpdateLockBtns();
+        VelquinWndwProbe::ShowLocks(*window_);
         expectState("CourseTD", "CourseTDArrows", c.td);
         expectState("CourseNumF", "CourseNumFArrows", c.nf);
         expectState("CourseRxF", "CourseRxFArrows", c.rxf);
@@ -539,17 +540,17 @@ TEST_F(CourseEditorTest, EachModalityShowsAndEnablesItsOwnFields) {
 TEST_F(CourseEditorTest, StereotacticCourseOfManyFractionsIsMarked) {
     Course().type = CourseType::SRS;
     Course().numFractions = 5;
-    window_->UpdateLockBtns();
+    VelquinWndwProbe::ShowLocks(*window_);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
               QColor(gCourseColors[0].r, gCourseColors[0].g, gCourseColors[0].b));
     Course().numFractions = 6;
-    window_->UpdateLockBtns();
+    VelquinWndwProbe::ShowLocks(*window_);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
               QColor(255, 128, 128));
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Text),
               QColor(255, 255, 255));
     Course().type = CourseType::EBRT;
-    window_->UpdateLockBtns();
+    VelquinWndwProbe::ShowLocks(*window_);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Text),
               QColor(4, 4, 4));
 }
@@ -646,7 +647,7 @@ TEST_F(CourseEditorTest, LockButtonsSetOnlyTheirOwnLockField) {
     Course().type = CourseType::LDR;
     Course().EBRTLockedField = LockedField::Fractions;
     Course().LDRLockedField = LockedField::DoseRate;
-    window_->UpdateLockBtns();
+    VelquinWndwProbe::ShowLocks(*window_);
     auto* rxfLock = window_->Control<QRadioButton>("CourseRxFLock");
     auto* timeLock = window_->Control<QRadioButton>("CourseTimeLock");
     auto* drLock = window_->Control<QRadioButton>("CourseDRLock");
@@ -676,8 +677,8 @@ TEST_F(CourseEditorTest, LockButtonsSetOnlyTheirOwnLockField) {
     // A refresh that checks a lock button changes no lock, nor does its action run without a
     // press on the button.
     drLock->setChecked(true);
-    window_->CourseDRLock_Action(drLock);
-    window_->CourseRxFLock_Action(rxfLock);
+    drLock->click();
+    rxfLock->click();
     EXPECT_EQ(Course().LDRLockedField, LockedField::Time);
     EXPECT_EQ(Course().EBRTLockedField, LockedField::Fractions);
 }
@@ -747,7 +748,7 @@ TEST_F(CourseEditorTest, PanelShowsDocumentValuesOutsideTheMenusWithoutFailing) 
     Course().TxDaysPerWk = 9;
     Course().isotope = 1LL << 40;
     Course().sequence = 7;
-    EXPECT_NO_THROW(window_->UpdateCourseBtns());
+    EXPECT_NO_THROW(VelquinWndwProbe::ShowCourseControls(*window_));
     EXPECT_EQ(window_->Control<QComboBox>("CourseTypeMenu")->currentIndex(), 0);
     EXPECT_EQ(window_->Control<QComboBox>("CourseIsotopeMenu")->currentIndex(), 10);
     EXPECT_EQ(window_->Control<QComboBox>("CourseTxDaysPerWkMenu")->currentIndex(), -1);
@@ -767,25 +768,25 @@ TEST_F(CourseEditorTest, HalfLifeTexts) {
                                            {137, "30 years"},
                                            {226, "1600 years"}}) {
         Course().isotope = c.code;
-        window_->UpdateThalf();
+        VelquinWndwProbe::ShowHalfLife(*window_);
         EXPECT_EQ(window_->Control<QLabel>("CourseThalfLabel")->text(), c.text) << c.code;
     }
 }
 
 TEST_F(CourseEditorTest, IsotopeMenuRows) {
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(125), 3);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(226), 9);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(999), 10);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(0), 10);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(124), 10);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 125), 3);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 226), 9);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 999), 10);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 0), 10);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 124), 10);
 }
 
 TEST_F(CourseEditorTest, CalcNumFractionsReachesTheTarget) {
     // 60 / 2 = 30 fractions' worth of dose, / (1 + 2 / 10) = 25.
-    EXPECT_EQ(window_->CalcNumFractions(60, 0, 200, 1, 10), 25);
-    EXPECT_EQ(window_->CalcNumFractions(60, 0, 200, 1, 0), 30);
-    EXPECT_EQ(window_->CalcNumFractions(60, 0, 0, 1, 10), 0);
-    EXPECT_EQ(window_->CalcNumFractions(60, 0, 200, 0, 0), 0);
+    EXPECT_EQ(CalcNumFractions(60, 0, 200, 1, 10), 25);
+    EXPECT_EQ(CalcNumFractions(60, 0, 200, 1, 0), 30);
+    EXPECT_EQ(CalcNumFractions(60, 0, 0, 1, 10), 0);
+    EXPECT_EQ(CalcNumFractions(60, 0, 200, 0, 0), 0);
 }
 
 // --- Standard titles
@@ -825,7 +826,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
 
     // A choice without the arrow's own press changes nothing.
     QAction stray("Primary");
-    window_->CourseTitlePopupArrow_ContextualMenuAction(arrow, &stray);
+    arrow->menuAction(&stray);
     EXPECT_EQ(Course(0).name, "Course #3");
 }
 
@@ -835,7 +836,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
 class ClipboardTest : public CourseEditorTest {};
 
 TEST_F(ClipboardTest, PasteBeforeAnyCopyDoesNothing) {
-    EXPECT_FALSE(window_->_EditPasteCourse_Action());
+    EXPECT_FALSE(window_->HandleMenuItem("EditPasteCourse"));
     EXPECT_EQ(Course().name, "Course #1");
 }
 
@@ -844,10 +845,10 @@ TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
     Course(0).include = true;
     Course(0).numFractions = 25;
     Course(0).RxFrac = 240;
-    EXPECT_TRUE(window_->_EditCopyCourse_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("EditCopyCourse"));
     EXPECT_EQ(gCourseClipboard.name, "Primary");
     Click(window_->Control<QPushButton>("BevelButton1"));
-    EXPECT_TRUE(window_->_EditPasteCourse_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("EditPasteCourse"));
     Settle();
     EXPECT_EQ(Course(1).name, "copy of Primary");
     EXPECT_EQ(Course(1).numFractions, 25);
@@ -856,7 +857,7 @@ TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
     EXPECT_EQ(Course(1).courseNum, 1);
     EXPECT_EQ(Course(1).bColor, gCourseColors[1]);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
-    EXPECT_TRUE(window_->_EditPasteCourse_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("EditPasteCourse"));
     EXPECT_EQ(Course(1).name, "copy of Primary");
 }
 
@@ -896,13 +897,13 @@ TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
     Course(2).name = "Boost";
     Course(2).include = true;
     Course(2).numFractions = 8;
-    EXPECT_TRUE(window_->_EditCutCourse_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("EditCutCourse"));
     Settle();
     EXPECT_EQ(Course(2).name, "Course #3");
     EXPECT_FALSE(Course(2).include);
     EXPECT_EQ(Course(2).numFractions, 30);
     // A paste that moves the cut course keeps its title.
-    EXPECT_TRUE(window_->_EditPasteCourse_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("EditPasteCourse"));
     EXPECT_EQ(Course(2).name, "Boost");
     EXPECT_EQ(Course(2).numFractions, 8);
 
@@ -912,7 +913,7 @@ TEST_F(ClipboardTest, CutResetsTheSlotAndPasteBringsItBack) {
         ++asked;
         return DialogButton::Action;
     });
-    EXPECT_TRUE(window_->_EditClearCourse_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("EditClearCourse"));
     SetMessageDialogHandler({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Course(2).name, "Course #3");

@@ -251,13 +251,13 @@ TEST_F(PatientHeaderTest, OnlyATextStartingWithMShowsMale) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gender);
         gPatient.gender = c.gender;
-        window_->UpdateGender();
+        window_->ShowPlanValues();
         EXPECT_EQ(window_->Control<QRadioButton>("PatientMaleBtn")->isChecked(), c.male);
         EXPECT_EQ(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked(), !c.male);
         EXPECT_EQ(gPatient.gender, c.gender); // showing it stores nothing
     }
     gPatient.Init();
-    window_->UpdateGender();
+    window_->ShowPlanValues();
     EXPECT_TRUE(window_->Control<QRadioButton>("PatientMaleBtn")->isChecked());
     EXPECT_FALSE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
 }
@@ -265,7 +265,7 @@ TEST_F(PatientHeaderTest, OnlyATextStartingWithMShowsMale) {
 TEST_F(PatientHeaderTest, ClickingAGenderStoresItAndRefreshesTheCalendarLineAndThePreview) {
     // The calendar is hidden: its patient line is rebuilt all the same.
     gPatient.gender = "male";
-    window_->UpdateGender();
+    window_->ShowPlanValues();
     gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn"));
     SettleEvents();
     EXPECT_EQ(gPatient.gender, "F");
@@ -334,7 +334,7 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
     // An empty list offers an empty menu and changes nothing.
     gDoctors = Staff({});
     gDoctorName = "Dr. Ward";
-    window_->UpdateDoctorName();
+    window_->ShowPlanValues();
     ChooseFromArrow(window_->Control<PopupArrow>("DoctorPopupArrow"),
                     [](QMenu& menu) { return menu.actions().value(0); });
     EXPECT_TRUE(built_.isEmpty());
@@ -351,8 +351,7 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
     // and leaves the field unarmed: a later write from the plan stores nothing.
     QAction stray(QStringLiteral("Dr. Stray"));
     ASSERT_FALSE(window_->InputArmed());
-    window_->DoctorPopupArrow_ContextualMenuAction(window_->Control<PopupArrow>("DoctorPopupArrow"),
-                                                   &stray);
+    window_->Control<PopupArrow>("DoctorPopupArrow")->menuAction(&stray);
     EXPECT_EQ(window_->Control<QLineEdit>("DoctorName")->text(), "");
     EXPECT_EQ(gDoctorName, "");
     EXPECT_FALSE(window_->InputArmed());
@@ -370,8 +369,7 @@ TEST_F(PatientHeaderTest, StaffMenuEdges) {
 
 TEST_F(PatientHeaderTest, SiteMenuOffersTheSitesByBodySystem) {
     QMenu menu;
-    ASSERT_TRUE(window_->PatientSitePopup_ConstructContextualMenu(
-        window_->Control<PopupArrow>("PatientSitePopup"), menu, 0, 0));
+    ASSERT_TRUE(window_->Control<PopupArrow>("PatientSitePopup")->constructMenu(menu, 0, 0));
     QStringList heads;
     int sites = 0;
     int choosable = 0;
@@ -428,8 +426,7 @@ TEST_F(PatientHeaderTest, ASiteChoiceWithoutAPressOnTheArrowWritesNothing) {
                     [](QMenu&) { return nullptr; });
     ASSERT_FALSE(window_->InputArmed());
     QAction stray(QStringLiteral("Lung"));
-    window_->PatientSitePopup_ContextualMenuAction(window_->Control<PopupArrow>("PatientSitePopup"),
-                                                   &stray);
+    window_->Control<PopupArrow>("PatientSitePopup")->menuAction(&stray);
     EXPECT_EQ(window_->Control<QLineEdit>("PatientSite")->text(), "");
     EXPECT_EQ(gPatient.site, "");
     // The field was not armed by the stray choice: a write from the plan stores nothing.
@@ -469,8 +466,7 @@ protected:
 
     QStringList Offered() {
         QMenu menu;
-        EXPECT_TRUE(window_->PatientPopupArrow_ConstructContextualMenu(
-            window_->Control<PopupArrow>("PatientPopupArrow"), menu, 0, 0));
+        EXPECT_TRUE(window_->Control<PopupArrow>("PatientPopupArrow")->constructMenu(menu, 0, 0));
         QStringList names;
         for (QAction* action : menu.actions()) {
             EXPECT_EQ(action->menu(), nullptr);
@@ -590,8 +586,7 @@ TEST_F(RecentPatientsTest, AChoiceWithoutAPressOnTheArrowOpensNothing) {
                     [](QMenu&) { return nullptr; });
     ASSERT_FALSE(window_->InputArmed());
     QAction entry(QStringLiteral("Other.vqn"));
-    window_->PatientPopupArrow_ContextualMenuAction(
-        window_->Control<PopupArrow>("PatientPopupArrow"), &entry);
+    window_->Control<PopupArrow>("PatientPopupArrow")->menuAction(&entry);
     EXPECT_EQ(gPatient.name, "Current");
     EXPECT_FALSE(window_->InputArmed());
 }
@@ -636,7 +631,7 @@ TEST_F(PatientHeaderTest, EditMenuNamesTheActiveCourseAndPastesOnlyAFullClipboar
     EXPECT_FALSE(bar.Item("EditPasteCourse")->isEnabled());
     EXPECT_TRUE(bar.Item("EditCutCourse")->isEnabled());
 
-    window_->_EditCopyCourse_Action();
+    window_->HandleMenuItem("EditCopyCourse");
     window_->SetActiveCourse(2);
     window_->EnableMenuItems();
     EXPECT_EQ(texts(), QStringList({"Cut C&ourse #3", "Cop&y Course #3", "Pa&ste Course #3",

@@ -4,16 +4,17 @@
 // that stays readable on a dark background.
 #include "FocusChain.h"
 #include "PlanWindowFixture.h"
+#include "VelquinWndwProbe.h"
 
+#include "ScreenPixels.h"
 #include "app/AppComponents.h"
-#include "app/ShellServices.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
+#include "kit/ShellServices.h"
 #include "preview/PrinterSetup.h"
 #include "settings/PersonsListClass.h"
 #include "state/RegimenClass.h"
-#include "ScreenPixels.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -118,7 +119,7 @@ TEST_F(PlanKeyboardTest, TheFocusChainIsTheReadingOrderOfTheLayout) {
     // An external beam course with the fractions locked: the total dose takes input.
     Course().type = CourseType::EBRT;
     Course().EBRTLockedField = 1;
-    window_->UpdateLockBtns();
+    VelquinWndwProbe::ShowLocks(*window_);
     gui::Settle();
     window_->Control<QPushButton>("PatientInfoBtn")->setFocus();
     QStringList problems;
@@ -144,12 +145,12 @@ bool TabTo(QWidget* window, QWidget* control, bool backward = false) {
 }
 
 // The window buttons and the popup arrows beside the name, site, title and staff fields.
-const char* const kWindowButtons[] = {"ToleranceBtn", "MakeupBtn",   "ESCBtn",
-                                      "GraphBtn",     "PreviewBtn",  "CalendarBtn",
+const char* const kWindowButtons[] = {"ToleranceBtn",      "MakeupBtn",  "ESCBtn",
+                                      "GraphBtn",          "PreviewBtn", "CalendarBtn",
                                       "PatientDatabaseBtn"};
-const char* const kPopupArrows[] = {"PatientPopupArrow",  "PatientSitePopup",
-                                    "DoctorPopupArrow",   "ResidentPopupArrow",
-                                    "UserPopupArrow",     "CourseTitlePopupArrow"};
+const char* const kPopupArrows[] = {"PatientPopupArrow", "PatientSitePopup",
+                                    "DoctorPopupArrow",  "ResidentPopupArrow",
+                                    "UserPopupArrow",    "CourseTitlePopupArrow"};
 
 // Every button of the window and every popup arrow is a Tab stop in its place of the reading
 // order: 57 stops where there were 44 while the seven window buttons and the six arrows took
@@ -176,8 +177,8 @@ TEST_F(PlanKeyboardTest, EveryButtonAndPopupArrowIsATabStopInReadingOrder) {
     EXPECT_EQ(names.mid(at("ToleranceBtn"), 5),
               QStringList({"ToleranceBtn", "MakeupBtn", "ESCBtn", "GraphBtn", "CourseListBox"}));
     EXPECT_EQ(names.mid(at("PrintBtn"), 7),
-              QStringList({"PrintBtn", "HelpBtn", "PreviewBtn", "CalendarBtn",
-                           "PatientDatabaseBtn", "SaveBtn", "ResetBtn"}));
+              QStringList({"PrintBtn", "HelpBtn", "PreviewBtn", "CalendarBtn", "PatientDatabaseBtn",
+                           "SaveBtn", "ResetBtn"}));
     // The focus is drawn on a picture button and on an arrow.
     ASSERT_TRUE(TabTo(window_, window_->Control<QToolButton>("MakeupBtn")));
     window_->grab().save(ShotPath("plan-focus-makeup.png"));
@@ -218,7 +219,9 @@ TEST_F(PlanKeyboardTest, APopupArrowOpensItsListFromTheKeyboard) {
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-    } keys[] = {{Qt::Key_Space, {}}, {Qt::Key_Return, {}}, {Qt::Key_F4, {}},
+    } keys[] = {{Qt::Key_Space, {}},
+                {Qt::Key_Return, {}},
+                {Qt::Key_F4, {}},
                 {Qt::Key_Down, Qt::AltModifier}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.key);
@@ -269,15 +272,17 @@ TEST_F(PlanKeyboardTest, EachWindowButtonOpensItsWindowOnSpaceAndOnEnter) {
                 bool overPlan = false;
                 gui::ModalOptions options;
                 options.find = [&] { return WindowRegistry::Existing(c.window); };
-                EXPECT_TRUE(gui::AnswerModal(
-                    [&] { gui::KeyClick(button, key); },
-                    [&](QWidget& dialog) {
-                        overPlan = dialog.isVisible() && dialog.parentWidget() == window_ &&
-                                   dialog.isModal();
-                        QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
-                        gui::KeyClick(focus, Qt::Key_Escape);
-                    },
-                    options));
+                EXPECT_TRUE(gui::AnswerModal([&] { gui::KeyClick(button, key); },
+                                             [&](QWidget& dialog) {
+                                                 overPlan = dialog.isVisible() &&
+                                                            dialog.parentWidget() == window_ &&
+                                                            dialog.isModal();
+                                                 QWidget* focus = dialog.focusWidget()
+                                                                      ? dialog.focusWidget()
+                                                                      : &dialog;
+                                                 gui::KeyClick(focus, Qt::Key_Escape);
+                                             },
+                                             options));
                 EXPECT_TRUE(overPlan);
                 gui::Settle();
                 QWidget* dialog = WindowRegistry::Existing(c.window);
@@ -468,7 +473,8 @@ TEST_F(PlanKeyboardTest, FormulaAndSymbolsAreReadableUnderADarkPalette) {
             auto* canvas = Find<PlanCanvas>(c.name);
             ASSERT_NE(canvas, nullptr);
             const QImage shot = canvas->grab().toImage();
-            EXPECT_LT(gui::Luminance(shot.pixelColor(0, 0)), 0.1) << "the canvas shows the dark window";
+            EXPECT_LT(gui::Luminance(shot.pixelColor(0, 0)), 0.1)
+                << "the canvas shows the dark window";
             EXPECT_GE(InkContrast(shot), c.contrast);
         }
         window_->grab().save(ShotPath(windowOnly ? "plan-dark-window.png" : "plan-dark.png"));

@@ -5,6 +5,8 @@
 #include "base/UserAlerts.h"
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
+#include "hub/PlotView.h"
+#include "hub/PreviewView.h"
 #include "settings/PrefsClass.h"
 #include "state/DerivedCourses.h"
 #include "storage/PlanFiles.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,18 @@ public:
 class FakeDatabase : public QWidget, public PatientDatabaseView {
 public:
     void UpdateWeekLists() override { gCalls.push_back("WeekLists"); }
+    void ShowPreferencesChanged() override { gCalls.push_back("PreferencesChanged"); }
+};
+
+class FakePreview : public QWidget, public PreviewView {
+public:
+    void Validate() override { gCalls.push_back("Preview"); }
+};
+
+class FakePlot : public QWidget, public PlotView {
+public:
+    void UpdateMenu() override {}
+    void UpdatePlots() override { gCalls.push_back("Graphs"); }
 };
 
 class PlanNeighboursTest : public PlanWindowTest {
@@ -118,6 +133,33 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
     EXPECT_FALSE(window_->OpenFile(bad));
     EXPECT_TRUE(gCalls.empty());
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// Opening a plan, or starting a new one, is one change of the plan: the shown preview and graphs
+// are brought up to date once, not once by the change hub and again by the window.
+TEST_F(PlanNeighboursTest, ReplacingThePlanRefreshesThePreviewAndTheGraphsOnce) {
+    const QString patients = home_->filePath("patients");
+    ASSERT_TRUE(QDir().mkpath(patients));
+    gPrefs.patientsFolder = patients.toStdString();
+    const QString path = QDir(patients).filePath("Doe.vqn");
+    ASSERT_TRUE(WritePlanDocumentFile(path));
+    WindowRegistry::SetFactory(AppWindow::Preview, [] { return new FakePreview(); });
+    WindowRegistry::SetFactory(AppWindow::Plot, [] { return new FakePlot(); });
+    WindowRegistry::Get(AppWindow::Preview)->show();
+    WindowRegistry::Get(AppWindow::Plot)->show();
+    const auto count = [](const char* call) {
+        return std::count(gCalls.begin(), gCalls.end(), call);
+    };
+
+    gCalls.clear();
+    ASSERT_TRUE(window_->OpenFile(path));
+    EXPECT_EQ(count("Preview"), 1);
+    EXPECT_EQ(count("Graphs"), 1);
+
+    gCalls.clear();
+    window_->DoNew();
+    EXPECT_EQ(count("Preview"), 1);
+    EXPECT_EQ(count("Graphs"), 1);
 }
 
 // --- The buttons that open the other windows --------------------------------------------------

@@ -1,6 +1,7 @@
 #include "RecalcTestSupport.h"
 
 #include "engine/FractionatedBED.h"
+#include "engine/PlanEvaluation.h"
 #include "state/NoonDates.h"
 
 namespace {
@@ -92,7 +93,7 @@ protected:
     }
     void Derive() {
         gCalendarChanged = true;
-        window_->UpdateCalendar();
+        UpdatePlanDates(gPlan);
     }
 };
 
@@ -140,14 +141,14 @@ TEST_F(RecalcSequenceTest, PlanDaysAndEndOverTheCountingCourses) {
     Span(0, 1, 10);
     Span(1, 5, 20);
     Span(2, 15, 31, true);
-    window_->CalcTotalDays();
+    CalcPlanDays(gPlan);
     EXPECT_EQ(gPlanDays, 20);
-    EXPECT_EQ(window_->CalcMaxEndDay(-1), Noon(2024, 1, 20));
-    EXPECT_EQ(window_->CalcMaxEndDay(1), Noon(2024, 1, 10));
+    EXPECT_EQ(PlanLastTreatmentDay(gPlan, -1), Noon(2024, 1, 20));
+    EXPECT_EQ(PlanLastTreatmentDay(gPlan, 1), Noon(2024, 1, 10));
 
     // A course of no days (a few hours) ends on the day it starts.
     Course(1).numDays = 0;
-    window_->CalcTotalDays();
+    CalcPlanDays(gPlan);
     EXPECT_EQ(Course(1).endDate.SecondsFrom1970(), Noon(2024, 1, 5));
     EXPECT_EQ(gPlanDays, 10);
 }

@@ -2,6 +2,7 @@
 
 #include "PlanWindowFixture.h"
 #include "RecordingPaintDevice.h"
+#include "VelquinWndwProbe.h"
 
 #include "base/UserAlerts.h"
 #include "kit/PlanListBox.h"
@@ -59,7 +60,7 @@ protected:
     std::vector<QString> BEDTexts() const {
         RecordingPaintDevice device(426, 84);
         QPainter g(&device);
-        window_->UpdateBED2(g);
+        VelquinWndwProbe::DrawBEDDisplay(*window_, g);
         g.end();
         std::vector<QString> texts;
         for (const auto& run : device.Texts()) {
@@ -80,7 +81,7 @@ protected:
     QString FormulaShown(int width = 426) const {
         RecordingPaintDevice device(width, 12);
         QPainter g(&device);
-        window_->DrawFormula(g);
+        VelquinWndwProbe::DrawFormula(*window_, g);
         g.end();
         return device.Texts().empty() ? QString() : device.Texts().front().text;
     }

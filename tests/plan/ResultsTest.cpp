@@ -256,15 +256,16 @@ TEST_F(ResultsDisplayTest, FormulaFollowsModalityModelAndRepopulation) {
     gAcuteBEDModel = 1;
     gIncludeRepopulation = true;
     gUseK = true;
-    const QString lql = window_->GetFormula(Course(0));
+    const QString lql = VelquinWndwProbe::Formula(*window_, Course(0));
     EXPECT_EQ(lql, "LQ-L: BED=N*(DT*[RBE+(DT/(a/b))] + [(g/a)*(d-DT)]) for d > DT-k(T-Tk)");
     // Wider than the line: cut with an ellipsis.
     EXPECT_TRUE(FormulaShown(120).endsWith(QChar(0x2026)));
     gUseK = false;
     Course(0).type = CourseType::EBRT;
-    EXPECT_EQ(window_->GetFormula(Course(0)), "LQ: BED=N*d*[RBE+(d/(a/b))]-((0.693*T)/(a*Tpot))");
+    EXPECT_EQ(VelquinWndwProbe::Formula(*window_, Course(0)),
+              "LQ: BED=N*d*[RBE+(d/(a/b))]-((0.693*T)/(a*Tpot))");
     Course(0).type = CourseType{9};
-    EXPECT_EQ(window_->GetFormula(Course(0)), "");
+    EXPECT_EQ(VelquinWndwProbe::Formula(*window_, Course(0)), "");
 }
 
 TEST_F(ResultsDisplayTest, AbsoluteDoseCountsDays) {

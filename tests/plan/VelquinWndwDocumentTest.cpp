@@ -7,6 +7,7 @@
 #include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
+#include "hub/PlanChanges.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "state/HolidayClass.h"
@@ -140,7 +141,7 @@ TEST_F(PlanDocumentWindowTest, TheTitleMarksChangesNotSaved) {
     openAnswer_ = path;
     window_->show();
     ASSERT_TRUE(gui::WaitExposed(window_));
-    ASSERT_TRUE(window_->_FileOpen_Action());
+    ASSERT_TRUE(window_->HandleMenuItem("FileOpen"));
     gui::Settle();
     EXPECT_EQ(ShownTitle(window_), "Velquin: kbplan.vqn");
     EXPECT_FALSE(window_->isWindowModified());
@@ -152,7 +153,7 @@ TEST_F(PlanDocumentWindowTest, TheTitleMarksChangesNotSaved) {
     EXPECT_EQ(window_->windowHandle()->title(), "Velquin: kbplan.vqn*");
 
     saveAnswer_ = path;
-    ASSERT_TRUE(window_->_FileSave_Action());
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
     gui::Settle();
     EXPECT_EQ(ShownTitle(window_), "Velquin: kbplan.vqn");
     EXPECT_EQ(window_->windowHandle()->title(), "Velquin: kbplan.vqn");
@@ -175,7 +176,7 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     const QString path = WritePlan(QStringLiteral("Smith_77_Lung.vqn"));
     MarkPlanUnchanged();
     openAnswer_ = path;
-    ASSERT_TRUE(window_->_FileOpen_Action());
+    ASSERT_TRUE(window_->HandleMenuItem("FileOpen"));
     ASSERT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     answer_ = DialogButton::Action;
     EXPECT_TRUE(window_->close());
@@ -190,7 +191,7 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
 
     MarkTotal(gCourses[2], 4500);
-    ASSERT_TRUE(reopened->_FileSave_Action());
+    ASSERT_TRUE(reopened->HandleMenuItem("FileSave"));
     EXPECT_TRUE(saveRequests_.empty());
     InitGlobals();
     ASSERT_EQ(ReadPlanDocumentFile(path), DocumentReadResult::kRead);
@@ -212,7 +213,7 @@ TEST_F(PlanDocumentWindowTest, ARestoredPlanKeepsItsUnsavedChangesMark) {
     };
     const QString path = WritePlan(QStringLiteral("Smith_77_Lung.vqn"));
     openAnswer_ = path;
-    ASSERT_TRUE(window_->_FileOpen_Action());
+    ASSERT_TRUE(window_->HandleMenuItem("FileOpen"));
     MarkPlanUnchanged();
 
     nextRun();
@@ -227,13 +228,13 @@ TEST_F(PlanDocumentWindowTest, ARestoredPlanKeepsItsUnsavedChangesMark) {
     EXPECT_TRUE(PlanChangedSinceMarked());
     answer_ = DialogButton::Cancel;
     const std::size_t asked = dialogs_.size();
-    window_->_FileOpen_Action();
+    window_->HandleMenuItem("FileOpen");
     ASSERT_EQ(dialogs_.size(), asked + 1);
     EXPECT_EQ(dialogs_.back().alternateCaption, "Discard");
     EXPECT_EQ(gCourses[2].totalDose, 6000);
 
     // Saved, then the run ended: unchanged again.
-    ASSERT_TRUE(window_->_FileSave_Action());
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
     ASSERT_FALSE(PlanChangedSinceMarked());
     nextRun();
     EXPECT_FALSE(PlanChangedSinceMarked());
@@ -261,7 +262,8 @@ TEST_F(PlanDocumentWindowTest, TheCloseBoxClosesOnlyOnQuit) {
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
             return f.readAll();
         }();
-        app.quitting = true; // a wrong flag from before must not survive a "Don't quit"
+        WindowRegistry::SetQuitting(
+            true); // a wrong flag from before must not survive a "Don't quit"
         MarkTotal(gCourses[1], 4321);
         answer_ = c.answer;
         dialogs_.clear();
@@ -269,7 +271,7 @@ TEST_F(PlanDocumentWindowTest, TheCloseBoxClosesOnlyOnQuit) {
         EXPECT_EQ(dialogs_.size(), 1u);
         EXPECT_EQ(window_->isVisible(), !c.closes);
         EXPECT_EQ(other.isVisible(), !c.closes);
-        EXPECT_EQ(app.quitting, c.closes);
+        EXPECT_EQ(WindowRegistry::Quitting(), c.closes);
         // The image is written only when the window really closes.
         QFile f(restore);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -289,7 +291,7 @@ TEST_F(PlanDocumentWindowTest, QuittingTheApplicationAsksNothing) {
     EXPECT_TRUE(dialogs_.empty());
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(other.isVisible());
-    EXPECT_TRUE(app.quitting);
+    EXPECT_TRUE(WindowRegistry::Quitting());
     InitGlobals();
     ASSERT_EQ(ReadPlanDocumentFile(restore), DocumentReadResult::kRead);
     EXPECT_EQ(gCourses[5].totalDose, 2500);
@@ -302,12 +304,12 @@ TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
     ASSERT_TRUE(SaveRestore());
     InitGlobals();
     gVersionText = "before";
-    app.quitting = true;
+    WindowRegistry::SetQuitting(true);
     VelquinWndw late;
     late.Open();
     EXPECT_NE(gCourses[3].totalDose, 3300);
     EXPECT_EQ(gVersionText, "before");
-    app.quitting = false;
+    WindowRegistry::SetQuitting(false);
 }
 
 // --- New -------------------------------------------------------------------------------------
@@ -519,7 +521,7 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
 TEST_F(PlanDocumentWindowTest, OpenAsksInThePatientsFolderAndNamesTheDocumentAfterTheFile) {
     openAnswer_ = WritePlan("Smith_77_Lung.vqn");
     ASSERT_NE(gCourses[2].totalDose, 5040);
-    EXPECT_TRUE(window_->_FileOpen_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
     ASSERT_EQ(openRequests_.size(), 1u);
     EXPECT_EQ(openRequests_[0].initialFolder, patients_);
     EXPECT_EQ(openRequests_[0].prompt, "Open a .vqn file...");
@@ -533,7 +535,7 @@ TEST_F(PlanDocumentWindowTest, OpenAsksInThePatientsFolderAndNamesTheDocumentAft
     // Cancelling the dialog changes nothing.
     MarkTotal(gCourses[2], 1);
     openAnswer_ = std::nullopt;
-    EXPECT_TRUE(window_->_FileOpen_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
     EXPECT_EQ(gCourses[2].totalDose, 1);
     EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     EXPECT_TRUE(messages_.empty());
@@ -592,7 +594,7 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
         gPatient.name = "Kept";
         messages_.clear();
         openAnswer_ = path;
-        EXPECT_TRUE(window_->_FileOpen_Action());
+        EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
         EXPECT_EQ(gCourses[2].totalDose, 1);
         EXPECT_EQ(gPatient.name, "Kept");
         EXPECT_EQ(gDocumentPath, "before.vqn");
@@ -629,7 +631,7 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     gLateTissues = {cord};
     gNumLateTissues = 1;
     gBiologyLoaded = true;
-    window_->UpdateABMenu();
+    window_->ShowTissueParameters(TissueShown::TissueMenu);
     // The library's list opened by a press and still open when the plan arrives.
     QComboBox* library = window_->Control<QComboBox>("ABMenu");
     gui::Press(library);
@@ -659,14 +661,14 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     MarkTotal(gCourses[2], 4500);
     const QString typed = QDir(patients_).filePath("typed by the user.vqn");
     saveAnswer_ = typed;
-    EXPECT_TRUE(window_->_FileSaveAs_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("FileSaveAs"));
     EXPECT_TRUE(QFileInfo::exists(typed));
     EXPECT_EQ(gDocumentPath, "typed by the user.vqn");
     EXPECT_EQ(ShownTitle(window_), "Velquin: typed by the user.vqn");
 
     // A cancelled save leaves the name and the title.
     saveAnswer_ = std::nullopt;
-    EXPECT_TRUE(window_->_FileSave_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("FileSave"));
     EXPECT_EQ(gDocumentPath, "typed by the user.vqn");
     EXPECT_EQ(ShownTitle(window_), "Velquin: typed by the user.vqn");
 
@@ -708,7 +710,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         const QString path = QDir(patients_).filePath(QString::fromStdString(c.suggested));
         saveRequests_.clear();
         saveAnswer_ = path;
-        EXPECT_TRUE(window_->_FileSave_Action());
+        EXPECT_TRUE(window_->HandleMenuItem("FileSave"));
         ASSERT_EQ(saveRequests_.size(), 1u);
         EXPECT_EQ(saveRequests_[0].suggestedName.toStdString(), c.suggested);
         EXPECT_EQ(saveRequests_[0].initialFolder, patients_);
@@ -721,7 +723,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         gPrefs.patientsFolder = patients_.toStdString();
         window_->setWindowTitle(QStringLiteral("Velquin"));
         openAnswer_ = path;
-        EXPECT_TRUE(window_->_FileOpen_Action());
+        EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
         EXPECT_EQ(gPatient.name, c.name);
         EXPECT_EQ(gPatient.ID, c.id);
         EXPECT_EQ(gPatient.site, c.site);
@@ -776,7 +778,7 @@ TEST_F(PlanDocumentWindowTest, OpenOverUnsavedEditsAsksToSaveDiscardOrCancel) {
         saveAnswer_ = c.saveAs;
         openAnswer_ = other;
         openRequests_.clear();
-        EXPECT_TRUE(window_->_FileOpen_Action());
+        EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
         ASSERT_EQ(dialogs_.size(), 1u);
         EXPECT_EQ(dialogs_[0].actionCaption, "Save");
         EXPECT_EQ(dialogs_[0].alternateCaption, "Discard");
@@ -793,7 +795,7 @@ TEST_F(PlanDocumentWindowTest, OpenOverUnsavedEditsAsksToSaveDiscardOrCancel) {
         }
         if (c.opened) {
             dialogs_.clear();
-            EXPECT_TRUE(window_->_FileOpen_Action());
+            EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
             EXPECT_TRUE(dialogs_.empty()); // nothing to lose: no question
         }
     }
@@ -914,13 +916,13 @@ TEST_F(PlanDocumentWindowTest, TheMarkFollowsEditsNotRefreshes) {
     gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("X"));
     EXPECT_TRUE(PlanChangedSinceMarked());
     saveAnswer_ = QDir(patients_).filePath("X.vqn");
-    EXPECT_TRUE(window_->_FileSave_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("FileSave"));
     EXPECT_FALSE(PlanChangedSinceMarked());
     gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Y"));
     EXPECT_TRUE(PlanChangedSinceMarked());
     // New keeps its own question and leaves a plan without edits.
     answer_ = DialogButton::Action;
-    EXPECT_TRUE(window_->_FileNew_Action());
+    EXPECT_TRUE(window_->HandleMenuItem("FileNew"));
     EXPECT_FALSE(PlanChangedSinceMarked());
 }
 
@@ -966,7 +968,7 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
         // (The plan is taken as saved, so that New asks only its Proceed question.)
         MarkPlanUnchanged();
         answer_ = DialogButton::Action;
-        ASSERT_TRUE(window_->_FileNew_Action());
+        ASSERT_TRUE(window_->HandleMenuItem("FileNew"));
         EXPECT_EQ(gHolidaySet, "USA");
         EXPECT_EQ(HolidayRulesInForce(), "USA");
         LayTheHolidayCourse(window_);
@@ -974,7 +976,7 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
 
         MarkPlanUnchanged();
         openAnswer_ = path;
-        EXPECT_TRUE(window_->_FileOpen_Action());
+        EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
         EXPECT_EQ(gHolidaySet, set);
         EXPECT_EQ(HolidayRulesInForce(), set);
         const CourseOutcome opened = PlanCourseOutcome();
@@ -985,7 +987,7 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
 
         // The restore image brings the set back the same way.
         answer_ = DialogButton::Action;
-        ASSERT_TRUE(window_->_FileNew_Action());
+        ASSERT_TRUE(window_->HandleMenuItem("FileNew"));
         const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
         ASSERT_TRUE(QFile::remove(restore));
         ASSERT_TRUE(QFile::copy(path, restore));
@@ -995,7 +997,7 @@ TEST_F(PlanDocumentWindowTest, AnOpenedPlanIsScheduledUnderTheHolidaysItNames) {
         EXPECT_EQ(PlanCourseOutcome().end, saved.end);
         MarkPlanUnchanged();
         answer_ = DialogButton::Action;
-        ASSERT_TRUE(window_->_FileNew_Action());
+        ASSERT_TRUE(window_->HandleMenuItem("FileNew"));
     }
     EXPECT_TRUE(messages_.empty());
 }
@@ -1024,7 +1026,7 @@ TEST_F(PlanDocumentWindowTest, AHolidaySetThatCannotBeLoadedKeepsTheRulesAndSays
         MarkPlanUnchanged();
         openAnswer_ = path;
         for (int time = 0; time < 2; ++time) {
-            EXPECT_TRUE(window_->_FileOpen_Action());
+            EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
             EXPECT_EQ(gHolidaySet, set); // the plan keeps the set it names
             EXPECT_EQ(HolidayRulesInForce(), "USA");
             EXPECT_EQ(gHolidays.dateList.size(), usaEntries);

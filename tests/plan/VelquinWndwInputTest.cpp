@@ -1,6 +1,7 @@
 // Keyboard and mouse on the plan window: focus order, radio sets, numeric keys and the rule that
 // an input is armed only as long as the user input that armed it.
 #include "PlanWindowFixture.h"
+#include "VelquinWndwProbe.h"
 
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
@@ -45,7 +46,7 @@ void ShowActiveCourse(VelquinWndw* window, CourseType type, int ebrtLock, int ld
     course.type = type;
     course.EBRTLockedField = ebrtLock;
     course.LDRLockedField = ldrLock;
-    window->UpdateLockBtns();
+    VelquinWndwProbe::ShowLocks(*window);
 }
 
 // Replaces a field's text by typing, as a user who selected it all would.
@@ -72,11 +73,11 @@ TEST_F(ConstructedPlanWindowTest, TabVisitsTheControlsInReadingOrder) {
         // by line
         "ToleranceBtn", "MakeupBtn", "ESCBtn", "GraphBtn", "CourseListBox", "BevelButton0",
         "BevelButton1", "BevelButton2", "BevelButton3", "BevelButton4", "BevelButton5",
-        "BevelButton6", "BevelButton7", "CourseTitle", "CourseTitlePopupArrow", "CourseTypeMenu", "CourseIncludeCheckBox", "CourseSimCheckBox", "CoursePlanCheckBox",
-        "CourseTxDaysPerWkMenu", "CourseIsotopeMenu", "CourseDoseRate", "CourseDRLock", "CourseTD",
-        "CourseTDLock", "CourseTime", "CourseTimeLock", "CourseBIDCheckBox", "CourseNumF",
-        "CourseNumFLock", "CourseRBE", "CourseRxF", "CourseRxFLock", "CourseDoseTxPct",
-        "CourseDoseRxPct",
+        "BevelButton6", "BevelButton7", "CourseTitle", "CourseTitlePopupArrow", "CourseTypeMenu",
+        "CourseIncludeCheckBox", "CourseSimCheckBox", "CoursePlanCheckBox", "CourseTxDaysPerWkMenu",
+        "CourseIsotopeMenu", "CourseDoseRate", "CourseDRLock", "CourseTD", "CourseTDLock",
+        "CourseTime", "CourseTimeLock", "CourseBIDCheckBox", "CourseNumF", "CourseNumFLock",
+        "CourseRBE", "CourseRxF", "CourseRxFLock", "CourseDoseTxPct", "CourseDoseRxPct",
         // bottom row, left to right
         "PrintBtn", "HelpBtn", "PreviewBtn", "CalendarBtn", "PatientDatabaseBtn", "SaveBtn",
         "ResetBtn"};
@@ -99,8 +100,8 @@ TEST_F(ConstructedPlanWindowTest, TabKeyMovesThroughTheParameterFields) {
 // The up/down arrows and the canvases never take the focus; the picture buttons and the popup
 // arrows take it by Tab alone, so that a click on them leaves it in the field.
 TEST_F(PlanWindowTest, ArrowsAndCanvasesNeverTakeTheFocusPictureButtonsOnlyByTab) {
-    for (const char* name : {"CourseTDArrows", "AlphaBetaArrows", "BEDCanvas", "DTCanvas",
-                             "Separator1"}) {
+    for (const char* name :
+         {"CourseTDArrows", "AlphaBetaArrows", "BEDCanvas", "DTCanvas", "Separator1"}) {
         EXPECT_EQ(Find<QWidget>(name)->focusPolicy(), Qt::NoFocus) << name;
     }
     for (const char* name : {"ESCBtn", "CalendarBtn", "PatientPopupArrow"}) {
@@ -168,7 +169,7 @@ TEST_F(PlanWindowTest, ARadioSetCanBeClearedFromThePlan) {
     gui::Click(window_->Control<QRadioButton>("CourseTimeLock"));
     ASSERT_TRUE(window_->Control<QRadioButton>("CourseTimeLock")->isChecked());
     gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn"));
-    VelquinWndw::ClearRadioSet(window_->Control<QRadioButton>("CourseTDLock"));
+    ClearRadioSet(window_->Control<QRadioButton>("CourseTDLock"));
     for (QRadioButton* lock : {window_->Control<QRadioButton>("CourseTDLock"),
                                window_->Control<QRadioButton>("CourseNumFLock"),
                                window_->Control<QRadioButton>("CourseRxFLock"),

@@ -1,5 +1,6 @@
 // The single plan window and its input flags.
 #include "PlanWindowFixture.h"
+#include "VelquinWndwProbe.h"
 
 #include "hub/AppWindow.h"
 
@@ -45,10 +46,8 @@ TEST(PlanWindowInstance, ANewWindowStartsWithEveryFlagClearAndBoundsZero) {
     InitGlobals();
     VelquinWndw window; // constructed, not yet opened
     EXPECT_FALSE(window.InputArmed());
-    EXPECT_EQ(window.gABAcuteMin, 0);
-    EXPECT_EQ(window.gABAcuteMax, 0);
-    EXPECT_EQ(window.gABLateMin, 0);
-    EXPECT_EQ(window.gABLateMax, 0);
+    EXPECT_EQ(window.LibraryAlphaBetaRange(true), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(window.LibraryAlphaBetaRange(false), std::make_pair(0.0, 0.0));
 
     // Init ends an input still being handled (a press held on a button, a refused key not yet
     // released), whatever the control, and names the running version.
@@ -63,7 +62,7 @@ TEST(PlanWindowInstance, ANewWindowStartsWithEveryFlagClearAndBoundsZero) {
     for (const auto& input : inputs) {
         input();
         ASSERT_TRUE(window.InputArmed());
-        window.Init();
+        VelquinWndwProbe::Init(window);
         EXPECT_FALSE(window.InputArmed());
         QCoreApplication::processEvents();
     }

@@ -134,8 +134,7 @@ TEST_F(PlanWindowTest, Screenshot) {
 
     // The header's menus as they open: the site list with one body system open, a staff list.
     QMenu sites;
-    window_->PatientSitePopup_ConstructContextualMenu(
-        window_->Control<PopupArrow>("PatientSitePopup"), sites, 0, 0);
+    window_->Control<PopupArrow>("PatientSitePopup")->constructMenu(sites, 0, 0);
     sites.popup(window_->Control<PopupArrow>("PatientSitePopup")->mapToGlobal(QPoint(0, 10)));
     QMenu* digestive = sites.actions()[1]->menu();
     digestive->popup(sites.mapToGlobal(QPoint(sites.width(), 0)));

@@ -1,5 +1,6 @@
 // The plan window's menu items and menu commands.
 #include "PlanWindowFixture.h"
+#include "VelquinWndwProbe.h"
 
 #include "menus/MenuItem.h"
 #include "menus/VelquinMenuBar.h"
@@ -60,11 +61,11 @@ TEST_F(PlanWindowTest, CourseClipboardCommands) {
 }
 
 TEST_F(PlanWindowTest, IsotopeMenuRowOfACode) {
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(60), 0);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(192), 6);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(226), 9);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 60), 0);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 192), 6);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 226), 9);
     // Codes the menu does not list, and the user-defined one, are "Other".
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(999), 10);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(0), 10);
-    EXPECT_EQ(window_->GetIsotopeMenuIndex(-5), 10);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 999), 10);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, 0), 10);
+    EXPECT_EQ(VelquinWndwProbe::IsotopeMenuRow(*window_, -5), 10);
 }

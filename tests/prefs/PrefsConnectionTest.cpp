@@ -5,8 +5,8 @@
 #include "PrefsTestSupport.h"
 
 #include "GuiInput.h"
-#include "app/MinuteTimer.h"
 #include "engine/Implants.h"
+#include "hub/MinuteTimer.h"
 #include "plan/VelquinWndw.h"
 #include "state/RegimenClass.h"
 
@@ -179,7 +179,7 @@ TEST_F(Connection, BrowseChoosesTheLocalFileAndCancelKeepsIt) {
     EXPECT_EQ(gPrefs.databaseFile, "/srv/velquin/Patients.sqlite");
     EXPECT_EQ(w->Control<QPlainTextEdit>("databaseFile")->toPlainText(),
               "/srv/velquin/Patients.sqlite");
-    EXPECT_FALSE(w->databaseFileDirty);
+    EXPECT_FALSE(w->InputArmed());
 }
 
 TEST_F(Connection, FolderChoicesAndTheirCancel) {

@@ -251,7 +251,7 @@ TEST_F(StaffPagesTest, AFinishedNameEditStaysUnderTheHandUntilThePageIsLeft) {
     EXPECT_EQ(list->item(0, staff_table::kEmail)->checkState(), Qt::Checked);
     EXPECT_EQ(SelectedRow(list), 0);
     EXPECT_EQ(window->plannersListItem, "Baker");
-    EXPECT_FALSE(window->prefsDirty);
+    EXPECT_FALSE(window->PrefsChanged());
 
     // Sort leaves a sorted list as it is.
     Press(window->Control<QPushButton>("sortPlannersBtn"));
@@ -272,7 +272,7 @@ TEST_F(StaffPagesTest, AddOpensANewRowAndBlankRowsAreDroppedOnWriteBack) {
     Press(window->Control<QPushButton>("addResidentBtn1"));
     ASSERT_EQ(list->rowCount(), 1);
     ASSERT_NE(Editor(list), nullptr);
-    EXPECT_TRUE(window->prefsDirty);
+    EXPECT_TRUE(window->PrefsChanged());
     EXPECT_TRUE(window->Control<QPushButton>("deleteResidentBtn")->isEnabled());
     gui::Type(Editor(list), "Zed\n");
     gui::Settle();
@@ -343,13 +343,13 @@ TEST_F(StaffPagesTest, DeleteRemovesTheSelectedRowAndSelectsTheOneAbove) {
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "You must first select (highlight) the item to be deleted."}));
     EXPECT_EQ(list->rowCount(), 3);
-    EXPECT_FALSE(window->prefsDirty);
+    EXPECT_FALSE(window->PrefsChanged());
 
     SelectByClick(list, 2);
     Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Able", "Baker"}));
     EXPECT_EQ(SelectedRow(list), 1);
-    EXPECT_TRUE(window->prefsDirty);
+    EXPECT_TRUE(window->PrefsChanged());
     EXPECT_TRUE(dialogs.asked.empty()); // kept in its file: no question
 
     SelectByClick(list, 0);
@@ -496,7 +496,7 @@ TEST_P(StaffTablesPagesTest, TurningTheStoreOnReloadsTheListFromItsTable) {
     // The table's rows in stored order, not sorted.
     EXPECT_EQ(Names(window->Control<QTableWidget>("doctorsList")),
               (std::vector<std::string>{"Zed", "Able"}));
-    EXPECT_FALSE(window->prefsDirty);
+    EXPECT_FALSE(window->PrefsChanged());
     EXPECT_TRUE(messages.empty()) << Messages();
 
     // The keyboard counts as the user: Space turns it off again, back to the (missing) file,
@@ -636,7 +636,7 @@ TEST_P(StaffTablesPagesTest, DefaultsTurnsOnlyThePagesStoreOffAndKeepsItsRows) {
     EXPECT_FALSE(window->Control<QPushButton>("CopyPlannersButton")->isEnabled());
     EXPECT_EQ(Names(window->Control<QTableWidget>("residentsList")),
               (std::vector<std::string>{"Rex"}));
-    EXPECT_FALSE(window->prefsDirty);
+    EXPECT_FALSE(window->PrefsChanged());
 }
 
 TEST_P(StaffTablesPagesTest, ReconnectingReloadsTheListsKeptInTheDatabase) {
@@ -672,8 +672,7 @@ TEST_F(StaffPagesTest, ThePlanWindowsStaffArrowsOfferTheEditedLists) {
     Press(window->Control<QPushButton>("OKButton"));
 
     QMenu menu;
-    plan->DoctorPopupArrow_ConstructContextualMenu(plan->Control<PopupArrow>("DoctorPopupArrow"),
-                                                   menu, 0, 0);
+    plan->Control<PopupArrow>("DoctorPopupArrow")->constructMenu(menu, 0, 0);
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions()[0]->text(), "Dr. New");
 }

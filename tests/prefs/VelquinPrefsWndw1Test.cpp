@@ -508,7 +508,7 @@ TEST_F(Dialog, ProgramWritesNeverStoreAndAClickFlipsOnce) {
     gui::Press(w->Control<QComboBox>("EmailTimeMenu"));
     w->Control<QComboBox>("EmailTimeMenu")->hidePopup();
     gui::Settle();
-    EXPECT_FALSE(w->emailTimeMenuDirty);
+    EXPECT_FALSE(w->InputArmed());
     w->Control<QComboBox>("EmailTimeMenu")->setCurrentIndex(9);
     gui::Settle();
     EXPECT_EQ(gPrefs.emailTime, 4);
@@ -659,7 +659,7 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
     gui::Click(w->Control<QCheckBox>(("daybox" + std::to_string(0)).c_str()));
     gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"),
                         w->Control<QComboBox>("HolidaysMenu")->findText("USA"));
-    EXPECT_FALSE(w->prefsDirty);
+    EXPECT_FALSE(w->PrefsChanged());
     Press(w->Control<QPushButton>("OKButton"));
     EXPECT_TRUE(dialogs.asked.empty());
 
@@ -745,7 +745,7 @@ TEST_F(Dialog, AFailedSaveIsReportedAndOKAsksAgain) {
     Press(w->Control<QPushButton>("SaveButton"));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0], "An error occurred while saving Preferences.");
-    EXPECT_TRUE(w->prefsDirty);
+    EXPECT_TRUE(w->PrefsChanged());
     Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 1u);
 }
@@ -815,7 +815,7 @@ TEST_F(HolidayFolder, TheWeekKeepsOneDayAndTheDaysPerWeekStandAlone) {
     gui::ChoosePopupRow(w->Control<QComboBox>("TxDaysPerWkMenu"), 6);
     EXPECT_EQ(gPrefs.TxDaysPerWk, 7);
     EXPECT_EQ(gPrefs.CalcEnabledDays(), 4);
-    EXPECT_FALSE(w->prefsDirty);
+    EXPECT_FALSE(w->PrefsChanged());
     EXPECT_EQ(beeps, 0);
 }
 

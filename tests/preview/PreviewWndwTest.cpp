@@ -3,7 +3,7 @@
 #include "PdfTools.h"
 #include "PrintingFixture.h"
 
-#include "app/ShellServices.h"
+#include "kit/ShellServices.h"
 #include "preview/PreviewCanvas.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"

@@ -1,6 +1,6 @@
 #include "GuiInput.h"
 
-#include "app/MenuDispatcher.h"
+#include "hub/MenuDispatcher.h"
 #include "settings/ProgramFolders.h"
 #include "storage/PlanFileHooks.h"
 

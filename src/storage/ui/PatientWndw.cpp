@@ -141,7 +141,6 @@ void PatientWndw::Init() {
 
 void PatientWndw::UpdateWindow() {
     update();
-    repaint();
 }
 
 void PatientWndw::UpdateFields() {

@@ -1,4 +1,4 @@
-#include "app/PlainToolTip.h"
+#include "kit/PlainToolTip.h"
 
 QString PlainToolTip(const QString& text) {
     if (text.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "app/ShellServices.h"
+#include "kit/ShellServices.h"
 
 #include <utility>
 

@@ -5,9 +5,10 @@
 #include <functional>
 
 // The operations of the application shell and of the printing layer that the application
-// object runs but does not carry itself: the read-me text, the update check, the user guides,
-// page setup and printing. Start-up installs the program's own (InstallAppComponents); tests
-// install counting fakes. An empty member does nothing.
+// object and the windows run but do not carry themselves: the read-me text, the update check,
+// the user guides, page setup and printing. Start-up installs the program's own
+// (InstallAppComponents, InstallPrintingServices); tests install counting fakes. An empty member
+// does nothing.
 struct ShellServices {
     // Makes gHelp and loads "ReadMe.txt" into it.
     std::function<void()> loadHelp;

@@ -1,4 +1,4 @@
-#include "app/FileTypeRegistry.h"
+#include "kit/FileTypeRegistry.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "app/MinuteTimer.h"
+#include "hub/MinuteTimer.h"
 
 #include "base/DateTime.h"
 #include "base/UserAlerts.h"

@@ -1,6 +1,5 @@
-#include "app/MenuDispatcher.h"
+#include "hub/MenuDispatcher.h"
 
-#include "app/App.h"
 #include "base/UserAlerts.h"
 #include "hub/MenuHandler.h"
 
@@ -11,8 +10,14 @@
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 namespace {
+
+MenuDispatcher::ApplicationMenu& Application() {
+    static MenuDispatcher::ApplicationMenu menu;
+    return menu;
+}
 
 QWidget* FrontWindow(QWidget* window) {
     if (window) {
@@ -34,6 +39,10 @@ void ReportFailure(const QString& itemName, const char* what) {
 
 } // namespace
 
+void MenuDispatcher::SetApplicationMenu(ApplicationMenu menu) {
+    Application() = std::move(menu);
+}
+
 bool MenuDispatcher::Dispatch(QWidget* window, const QString& itemName, int index) {
     try {
         QWidget* front = FrontWindow(window);
@@ -42,13 +51,14 @@ bool MenuDispatcher::Dispatch(QWidget* window, const QString& itemName, int inde
                 return true;
             }
         }
-        App* app = App::Instance();
-        if (app && app->HandleMenuItem(itemName, index)) {
+        // Copied: a handler may install another application menu while it runs.
+        const ApplicationMenu application = Application();
+        if (application.handle && application.handle(itemName, index)) {
             return true;
         }
         if (itemName == QLatin1String("FileQuit")) {
-            if (app) {
-                app->Quit();
+            if (application.quit) {
+                application.quit();
             } else {
                 QCoreApplication::quit();
             }

@@ -1,6 +1,6 @@
-#include "app/ImageFileTypes.h"
+#include "kit/ImageFileTypes.h"
 
-#include "app/FileTypeRegistry.h"
+#include "kit/FileTypeRegistry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/FileType.h"
+#include "kit/FileType.h"
 
-#include "app/FileTypeRegistry.h"
+#include "kit/FileTypeRegistry.h"
 
 QStringList FileType::ExtensionList() const {
     QStringList list;

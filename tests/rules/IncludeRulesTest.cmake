@@ -1,0 +1,64 @@
+# The include rules of cmake/IncludeRules.cmake, run on small trees of one file each: a file that
+# breaks a rule fails the check with its name and its include, and a file that keeps to the rules
+# passes. Run by ctest (include_rules) with the build's own folder lists:
+#   cmake -DRULES=<IncludeRules.cmake> -DWORK=<scratch folder> -DVELQUIN_MODEL_DIRS=a,b
+#     -DVELQUIN_WINDOW_DIRS=c,d -P IncludeRulesTest.cmake
+
+# Each case: the folder the file lies in, what it includes, and whether the rules refuse it.
+set(cases
+  "kit|hub/WindowRegistry.h|refused"
+  "kit|app/App.h|refused"
+  "kit|plan/VelquinWndw.h|refused"
+  "hub|plan/VelquinWndw.h|refused"
+  "hub|app/App.h|refused"
+  "plan|app/App.h|refused"
+  "menus|app/LaunchWndw.h|refused"
+  "database|app/UserGuides.h|refused"
+  "storage/ui|app/App.h|refused"
+  "preview/sub|app/HelpWndw.h|refused"
+  "engine|schedule/Calendar.h|refused"
+  "app|plan/VelquinWndw.h|accepted"
+  "app|hub/WindowRegistry.h|accepted"
+  "plan|hub/PlanChanges.h|accepted"
+  "plan|kit/ShellServices.h|accepted"
+  "hub|kit/ShellServices.h|accepted"
+  "schedule|engine/Bed.h|accepted"
+  "storage|app/App.h|accepted")
+
+set(failures 0)
+set(index 0)
+foreach(entry ${cases})
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 folder)
+  list(GET fields 1 included)
+  list(GET fields 2 expected)
+  math(EXPR index "${index} + 1")
+  set(tree ${WORK}/case${index})
+  file(REMOVE_RECURSE ${tree})
+  file(WRITE ${tree}/src/${folder}/Sample.cpp "// a sample\n  #include \"${included}\"\n")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DVELQUIN_RULES_ROOT=${tree} -DVELQUIN_MODEL_DIRS=${VELQUIN_MODEL_DIRS}
+      -DVELQUIN_WINDOW_DIRS=${VELQUIN_WINDOW_DIRS} -P ${RULES}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(what "src/${folder}/Sample.cpp including ${included}")
+  if(expected STREQUAL "refused")
+    # The message is wrapped at blanks: the file and the include are looked for one by one.
+    string(FIND "${output}" "src/${folder}/Sample.cpp:" namedFile)
+    string(FIND "${output}" "\"${included}\":" namedInclude)
+    if(result EQUAL 0)
+      message(SEND_ERROR "${what} was accepted")
+      math(EXPR failures "${failures} + 1")
+    elseif(namedFile EQUAL -1 OR namedInclude EQUAL -1)
+      message(SEND_ERROR "${what} was refused without naming the file and the include:\n${output}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  elseif(NOT result EQUAL 0)
+    message(SEND_ERROR "${what} was refused:\n${output}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include rule case(s) failed")
+endif()
+message(STATUS "${index} include rule cases")
