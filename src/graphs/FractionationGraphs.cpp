@@ -189,8 +189,8 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 const double px = f.MapX(fam.n[i]);
                 const double py = f.MapY(fam.dose[t][i]);
                 if (i > 0) {
-                    PlotFrame::CurveStyle st =
-                        PlotFrame::Style(gBEDColors[t], gBEDHeavy[t], gBEDDashed[t]);
+                    PlotFrame::CurveStyle st = PlotFrame::Style(
+                        gGraph.bed[t].colour, gGraph.bed[t].heavy, gGraph.bed[t].dashed);
                     g.SetPenWidth(st.penWidth);
                     g.SetColor(st.color);
                     f.DrawSegment(prevX[t], prevY[t], px, py, st, phase[t]);

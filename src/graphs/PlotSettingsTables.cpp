@@ -510,10 +510,10 @@ const std::vector<CheckRow>& CheckBoxes() {
             "BEDDashedDirty[4]", "BEDDashedDirty[5]", "BEDDashedDirty[6]", "BEDDashedDirty[7]",
             "BEDDashedDirty[8]", "BEDDashedDirty[9]"};
         for (std::size_t n = 0; n < 10; ++n) {
-            r.push_back({heavy[n], heavyFlag[n], &gBEDHeavy[n], B::Setting});
+            r.push_back({heavy[n], heavyFlag[n], &gGraph.bed[n].heavy, B::Setting});
         }
         for (std::size_t n = 0; n < 10; ++n) {
-            r.push_back({dashed[n], dashedFlag[n], &gBEDDashed[n], B::Setting});
+            r.push_back({dashed[n], dashedFlag[n], &gGraph.bed[n].dashed, B::Setting});
         }
         return r;
     }();
@@ -546,7 +546,7 @@ const std::vector<SwatchRow>& Swatches() {
                                             "BEDColor4", "BEDColor5", "BEDColor6", "BEDColor7",
                                             "BEDColor8", "BEDColor9"};
         for (std::size_t n = 0; n < 10; ++n) {
-            r.push_back({names[n], &gBEDColors[n], "Color for BED curve"});
+            r.push_back({names[n], &gGraph.bed[n].colour, "Color for BED curve"});
         }
         return r;
     }();

@@ -796,8 +796,8 @@ bool PlotSettingsWndw::SavePlotData() {
     c.lateColor = gLateColor;
     c.acute2Color = gAcute2Color;
     c.late2Color = gLate2Color;
-    c.alphaColor = gBEDColors[4];
-    c.betaColor = gBEDColors[5];
+    c.alphaColor = gGraph.bed[4].colour;
+    c.betaColor = gGraph.bed[5].colour;
     c.plotLQ = gPlotLQ;
     c.plotLQL = gPlotLQL;
     c.plotLQLX = gPlotLQLX;
@@ -811,10 +811,10 @@ bool PlotSettingsWndw::SavePlotData() {
     c.lateDashed = gLateDashed;
     c.acute2Dashed = gAcute2Dashed;
     c.late2Dashed = gLate2Dashed;
-    c.alphaHeavy = gBEDHeavy[4];
-    c.betaHeavy = gBEDHeavy[5];
-    c.alphaDashed = gBEDDashed[4];
-    c.betaDashed = gBEDDashed[5];
+    c.alphaHeavy = gGraph.bed[4].heavy;
+    c.betaHeavy = gGraph.bed[5].heavy;
+    c.alphaDashed = gGraph.bed[4].dashed;
+    c.betaDashed = gGraph.bed[5].dashed;
     gIsoCurves[std::size_t(slot)] = c;
     UpdateBEDGraph();
     return true;
@@ -850,8 +850,8 @@ bool PlotSettingsWndw::RecoverPlotData() {
     gLateColor = c.lateColor;
     gAcute2Color = c.acute2Color;
     gLate2Color = c.late2Color;
-    gBEDColors[4] = c.alphaColor;
-    gBEDColors[5] = c.betaColor;
+    gGraph.bed[4].colour = c.alphaColor;
+    gGraph.bed[5].colour = c.betaColor;
     gPlotLQ = c.plotLQ;
     gPlotLQL = c.plotLQL;
     gPlotLQLX = c.plotLQLX;
@@ -865,10 +865,10 @@ bool PlotSettingsWndw::RecoverPlotData() {
     gLateDashed = c.lateDashed;
     gAcute2Dashed = c.acute2Dashed;
     gLate2Dashed = c.late2Dashed;
-    gBEDHeavy[4] = c.alphaHeavy;
-    gBEDHeavy[5] = c.betaHeavy;
-    gBEDDashed[4] = c.alphaDashed;
-    gBEDDashed[5] = c.betaDashed;
+    gGraph.bed[4].heavy = c.alphaHeavy;
+    gGraph.bed[5].heavy = c.betaHeavy;
+    gGraph.bed[4].dashed = c.alphaDashed;
+    gGraph.bed[5].dashed = c.betaDashed;
     UpdateAll();
     UpdateColors();
     TissueParametersChanged(TissueShown::CheckAlphaBeta | TissueShown::AlphaBeta |
@@ -970,7 +970,7 @@ void PlotSettingsWndw::SetAllBlack() {
     gGridColor = gray;
     gMinorGridColor = Color{176, 176, 176};
     for (std::size_t i = 0; i < 16; ++i) {
-        gBEDColors[i] = black;
+        gGraph.bed[i].colour = black;
     }
     UpdateColors();
 }

@@ -105,12 +105,12 @@ void RefreshCurveSlot0(const SurvivalParams& s) {
     c.lateDashed = gLateDashed;
     c.acute2Dashed = gAcute2Dashed;
     c.late2Dashed = gLate2Dashed;
-    c.alphaHeavy = gBEDHeavy[4];
-    c.alphaDashed = gBEDDashed[4];
-    c.alphaColor = gBEDColors[4];
-    c.betaHeavy = gBEDHeavy[5];
-    c.betaDashed = gBEDDashed[5];
-    c.betaColor = gBEDColors[5];
+    c.alphaHeavy = gGraph.bed[4].heavy;
+    c.alphaDashed = gGraph.bed[4].dashed;
+    c.alphaColor = gGraph.bed[4].colour;
+    c.betaHeavy = gGraph.bed[5].heavy;
+    c.betaDashed = gGraph.bed[5].dashed;
+    c.betaColor = gGraph.bed[5].colour;
 }
 
 // Most decades the survival axis shows.

@@ -122,9 +122,9 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
         visit(gCourses[i], state.courses[i]);
     }
     for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {
-        visit(gBEDHeavy[i], state.bedHeavy[i]);
-        visit(gBEDDashed[i], state.bedDashed[i]);
-        visit(gBEDColors[i], state.bedColors[i]);
+        visit(gGraph.bed[i].heavy, state.bedHeavy[i]);
+        visit(gGraph.bed[i].dashed, state.bedDashed[i]);
+        visit(gGraph.bed[i].colour, state.bedColors[i]);
     }
 }
 

@@ -291,9 +291,9 @@ TEST_F(EditTest, ABoxInvertsItsSettingOnlyForTheUsersClickOrKey) {
     box->setFocus();
     gui::KeyClick(box, Qt::Key_Space, {}, QStringLiteral(" "));
     gui::Settle();
-    EXPECT_TRUE(gBEDDashed[7]);
+    EXPECT_TRUE(gGraph.bed[7].dashed);
     for (std::size_t i = 0; i < 17; ++i) {
-        EXPECT_EQ(gBEDDashed[i], i == 7) << i;
+        EXPECT_EQ(gGraph.bed[i].dashed, i == 7) << i;
     }
 
     // A state written by the program is no edit: the setting stays, UpdateBtns shows it again.
@@ -305,7 +305,7 @@ TEST_F(EditTest, ABoxInvertsItsSettingOnlyForTheUsersClickOrKey) {
     EXPECT_FALSE(gPlotLQ);
     EXPECT_TRUE(dialog->Control<QCheckBox>("LegendCheckBox")->isChecked());
     EXPECT_TRUE(dialog->Control<QCheckBox>("nCheckBox")->isChecked());
-    EXPECT_FALSE(gBEDHeavy[10]);
+    EXPECT_FALSE(gGraph.bed[10].heavy);
 }
 
 TEST_F(EditTest, RadioButtonsSetTheirModeOnly) {

@@ -149,8 +149,8 @@ TEST_F(TransactionTest, ASwatchTakesTheColourThePickerGives) {
     ASSERT_EQ(dialogs.colorRequests.size(), 1u);
     EXPECT_EQ(dialogs.colorRequests[0].prompt, "Color for BED curve");
     EXPECT_EQ(dialogs.colorRequests[0].initial, (Color{96, 150, 255}));
-    EXPECT_EQ(gBEDColors[7], (Color{10, 20, 30}));
-    EXPECT_EQ(gBEDColors[6], (Color{0, 255, 255}));
+    EXPECT_EQ(gGraph.bed[7].colour, (Color{10, 20, 30}));
+    EXPECT_EQ(gGraph.bed[6].colour, (Color{0, 255, 255}));
     EXPECT_EQ(Shown(dialog->Control("BEDColor7")), QColor(10, 20, 30));
     EXPECT_EQ(plot->plots, 1);
 
@@ -171,7 +171,7 @@ TEST_F(TransactionTest, ASwatchTakesTheColourThePickerGives) {
 }
 
 TEST_F(TransactionTest, BlackAndStdColorsSetAllColoursAtTheirPress) {
-    gBEDColors[16] = Color{9, 9, 9};
+    gGraph.bed[16].colour = Color{9, 9, 9};
     QWidget* black = dialog->Control("AllBlack");
     gui::Press(black);
     EXPECT_EQ(gAcuteColor, (Color{0, 0, 0}));
@@ -179,8 +179,8 @@ TEST_F(TransactionTest, BlackAndStdColorsSetAllColoursAtTheirPress) {
     EXPECT_EQ(gLate2Color, (Color{128, 128, 128}));
     EXPECT_EQ(gGridColor, (Color{128, 128, 128}));
     EXPECT_EQ(gMinorGridColor, (Color{176, 176, 176}));
-    EXPECT_EQ(gBEDColors[15], (Color{0, 0, 0}));
-    EXPECT_EQ(gBEDColors[16], (Color{9, 9, 9}));
+    EXPECT_EQ(gGraph.bed[15].colour, (Color{0, 0, 0}));
+    EXPECT_EQ(gGraph.bed[16].colour, (Color{9, 9, 9}));
     gui::Release(black);
     gui::Settle();
     EXPECT_EQ(Shown(dialog->Control("LateColor")), QColor(0, 0, 0));
@@ -189,9 +189,9 @@ TEST_F(TransactionTest, BlackAndStdColorsSetAllColoursAtTheirPress) {
     Click("DefaultColors");
     EXPECT_EQ(gAcuteColor, (Color{255, 64, 64}));
     EXPECT_EQ(gLate2Color, (Color{156, 226, 209}));
-    EXPECT_EQ(gBEDColors[10], (Color{255, 175, 32}));
-    EXPECT_EQ(gBEDColors[11], (Color{0, 0, 0}));
-    EXPECT_EQ(gBEDColors[16], (Color{9, 9, 9}));
+    EXPECT_EQ(gGraph.bed[10].colour, (Color{255, 175, 32}));
+    EXPECT_EQ(gGraph.bed[11].colour, (Color{0, 0, 0}));
+    EXPECT_EQ(gGraph.bed[16].colour, (Color{9, 9, 9}));
     EXPECT_EQ(Shown(dialog->Control("BEDColor9")), QColor(64, 16, 128));
     EXPECT_EQ(plot->plots, 2);
 }
@@ -218,7 +218,7 @@ TEST_F(TransactionTest, CopyStoresTheRadiobiologyAndWhatFollowsFromIt) {
     EXPECT_NEAR(c.n, std::exp(12.0), std::exp(12.0) * 1e-12);
     EXPECT_DOUBLE_EQ(c.RE1, 3.0);
     EXPECT_EQ(c.acuteColor, gAcuteColor);
-    EXPECT_EQ(c.alphaColor, gBEDColors[4]);
+    EXPECT_EQ(c.alphaColor, gGraph.bed[4].colour);
     EXPECT_TRUE(dialog->Control<QCheckBox>("DataIndexEnableCheckBox")->isChecked());
     EXPECT_GT(plot->plots, 0);
 
@@ -268,7 +268,7 @@ TEST_F(TransactionTest, RecoverPutsASlotIntoTheCourseAndSideShownNow) {
     EXPECT_EQ(gAcuteABRatio, 10.0);
     EXPECT_TRUE(gPlotLQLX);
     EXPECT_EQ(gLateColor, (Color{5, 6, 7}));
-    EXPECT_TRUE(gBEDHeavy[5]);
+    EXPECT_TRUE(gGraph.bed[5].heavy);
     EXPECT_EQ(Text("AlphaBetaField"), "4.00000");
     EXPECT_EQ(Text("DTField"), "9.000");
     EXPECT_EQ(Shown(dialog->Control("LateColor")), QColor(5, 6, 7));

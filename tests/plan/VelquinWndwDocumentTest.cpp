@@ -480,7 +480,7 @@ std::vector<std::string> SharedDefaults() {
         c("gAcuteColor", gAcuteColor),
         c("gLateColor", gLateColor),
         c("gGridColor", gGridColor),
-        c("gBEDColors[15]", gBEDColors[15]),
+        c("gGraph.bed[15].colour", gGraph.bed[15].colour),
     };
     return all;
 }
@@ -506,7 +506,7 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
     gPlotDivisions = 4;
     gPlotFontName = "Serif";
     gPlotFontSize = 7;
-    gAcuteColor = gLateColor = gGridColor = gBEDColors[15] = Color{1, 2, 3};
+    gAcuteColor = gLateColor = gGridColor = gGraph.bed[15].colour = Color{1, 2, 3};
     ASSERT_NE(SharedDefaults(), startUp);
 
     window_->DoNew();

@@ -217,11 +217,11 @@ TEST_F(InitGlobalsTest, PaletteCourseAndWeekdayColours) {
 
 TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
     gAcuteColor = gLateColor = gGridColor = gMinorGridColor = gNavy;
-    for (Color& color : gBEDColors) {
-        color = gNavy;
+    for (CurveStyle& style : gGraph.bed) {
+        style.colour = gNavy;
     }
-    gBEDHeavy[3] = true;
-    gBEDDashed[15] = true;
+    gGraph.bed[3].heavy = true;
+    gGraph.bed[15].dashed = true;
     gAcuteHeavy = true;
     gCourseColors[2] = gNavy;
 
@@ -234,23 +234,23 @@ TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
     EXPECT_EQ(gLate2Color, (Color{156, 226, 209}));
     EXPECT_EQ(gGridColor, (Color{224, 224, 224}));
     EXPECT_EQ(gMinorGridColor, (Color{244, 244, 244}));
-    EXPECT_EQ(gBEDColors[1], (Color{128, 16, 16}));
-    EXPECT_EQ(gBEDColors[10], (Color{255, 175, 32}));
+    EXPECT_EQ(gGraph.bed[1].colour, (Color{128, 16, 16}));
+    EXPECT_EQ(gGraph.bed[10].colour, (Color{255, 175, 32}));
     for (size_t i = 11; i <= 15; ++i) {
-        EXPECT_EQ(gBEDColors[i], (Color{0, 0, 0})) << i;
+        EXPECT_EQ(gGraph.bed[i].colour, (Color{0, 0, 0})) << i;
     }
-    EXPECT_EQ(gBEDColors[16], gNavy);
-    EXPECT_TRUE(gBEDHeavy[3]);
-    EXPECT_TRUE(gBEDDashed[15]);
+    EXPECT_EQ(gGraph.bed[16].colour, gNavy);
+    EXPECT_TRUE(gGraph.bed[3].heavy);
+    EXPECT_TRUE(gGraph.bed[15].dashed);
     EXPECT_TRUE(gAcuteHeavy);
     EXPECT_EQ(gCourseColors[2], gNavy);
 
-    gBEDHeavy[16] = true;
+    gGraph.bed[16].heavy = true;
     InitBEDHeavy();
     InitBEDDashed();
-    EXPECT_FALSE(gBEDHeavy[3]);
-    EXPECT_FALSE(gBEDDashed[15]);
-    EXPECT_TRUE(gBEDHeavy[16]);
+    EXPECT_FALSE(gGraph.bed[3].heavy);
+    EXPECT_FALSE(gGraph.bed[15].dashed);
+    EXPECT_TRUE(gGraph.bed[16].heavy);
 }
 
 TEST_F(InitGlobalsTest, WindowStatesAreAllZeroUntilTheirInit) {

@@ -425,11 +425,11 @@ std::vector<PlanVariable> PlanVariables() {
     }
     for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {
         const std::string index = "[" + std::to_string(i) + "]";
-        v.push_back({"bedHeavy" + index, [i] { return Shown(gBEDHeavy[i]); },
+        v.push_back({"bedHeavy" + index, [i] { return Shown(gGraph.bed[i].heavy); },
                      [i](const PlanState& s) { return Shown(s.bedHeavy[i]); }});
-        v.push_back({"bedDashed" + index, [i] { return Shown(gBEDDashed[i]); },
+        v.push_back({"bedDashed" + index, [i] { return Shown(gGraph.bed[i].dashed); },
                      [i](const PlanState& s) { return Shown(s.bedDashed[i]); }});
-        v.push_back({"bedColors" + index, [i] { return Shown(gBEDColors[i]); },
+        v.push_back({"bedColors" + index, [i] { return Shown(gGraph.bed[i].colour); },
                      [i](const PlanState& s) { return Shown(s.bedColors[i]); }});
     }
     return v;
