@@ -53,12 +53,12 @@ void InitCourseColors() {
 }
 
 void InitDefaultColors() {
-    gAcuteColor = gRed;
-    gAcute2Color = gLightRed;
-    gLateColor = gBlue;
-    gLate2Color = gTeal;
-    gGridColor = Color{224, 224, 224};
-    gMinorGridColor = Color{244, 244, 244};
+    gGraph.acute.colour = gRed;
+    gGraph.acute2.colour = gLightRed;
+    gGraph.late.colour = gBlue;
+    gGraph.late2.colour = gTeal;
+    gGraph.gridColour = Color{224, 224, 224};
+    gGraph.minorGridColour = Color{244, 244, 244};
 
     gGraph.bed[0].colour = Color{255, 64, 64};
     gGraph.bed[1].colour = Color{128, 16, 16};

@@ -48,7 +48,6 @@ int32_t gAcuteBEDModel = 0;
 int32_t gLateBEDModel = 0;
 std::array<std::string, 3> gBEDModelNames;
 
-
 std::string gAcuteTissueName;
 std::string gLateTissueName;
 std::vector<VelquinClass> gAcuteTissues;
@@ -236,20 +235,14 @@ void InitGlobals() {
 
     gPrefsFound = false;
     gPrefsPage = 0;
-    gNumYLogs = 12;
-    gNumXLogs = 2;
-    gIsoYMax = 100;
-    gIsoXMax = 100;
-    gBkgPictureFile.clear();
-    gBkgPicture.reset();
-    gPicSrcLeft = 0;
-    gPicSrcTop = 0;
-    gPicSrcWidth = 500;
-    gPicSrcHeight = 500;
-    gPicDestLeft = 0;
-    gPicDestTop = 0;
-    gPicDestWidth = 1;
-    gPicDestHeight = 1;
+    gGraph.numYLogs = 12;
+    gGraph.numXLogs = 2;
+    gGraph.isoYMax = 100;
+    gGraph.isoXMax = 100;
+    gGraph.bkgPictureFile.clear();
+    gGraph.bkgPicture.reset();
+    // The whole source picture onto the whole plot rectangle.
+    gGraph.picture = PictureSettings{};
 
     InitSettingsObjects();
 
@@ -288,36 +281,36 @@ void InitGlobals() {
     ResetModelDefaults();
     gDocSpareText = "none";
 
-    gPlotType = kPlotEquivalentSingleCourses;
-    gPlotWidth = 500;
-    gPlotHeight = 500;
-    gXMajorIncr = 5;
-    gYMajor = true;
-    gYMinor = true;
-    gXMajor = true;
-    gXMinor = true;
-    gPlotDpF = false;
-    gPlotAlpha = true;
-    gPlotBeta = true;
-    gPlotLQ = true;
-    gPlotLQL = true;
-    gPlotLQLX = true;
-    gPlotN = false;
-    gPlotLegend = true;
+    gGraph.plotType = kPlotEquivalentSingleCourses;
+    gGraph.plotWidth = 500;
+    gGraph.plotHeight = 500;
+    gGraph.xMajorIncr = 5;
+    gGraph.yMajor = true;
+    gGraph.yMinor = true;
+    gGraph.xMajor = true;
+    gGraph.xMinor = true;
+    gGraph.plotDpF = false;
+    gGraph.plotAlpha = true;
+    gGraph.plotBeta = true;
+    gGraph.plotLQ = true;
+    gGraph.plotLQL = true;
+    gGraph.plotLQLX = true;
+    gGraph.plotN = false;
+    gGraph.plotLegend = true;
     // The NTCP graph's x range starts fixed; New makes it automatic.
     ResetGraphRanges(false);
-    gPlotData = false;
-    gAcuteHeavy = false;
-    gLateHeavy = false;
-    gAcute2Heavy = false;
-    gLate2Heavy = false;
-    gShowPicture = false;
-    gPlotDRF = false;
+    gGraph.plotData = false;
+    gGraph.acute.heavy = false;
+    gGraph.late.heavy = false;
+    gGraph.acute2.heavy = false;
+    gGraph.late2.heavy = false;
+    gGraph.showPicture = false;
+    gGraph.plotDRF = false;
     gToleranceBED = false;
-    gAcuteDashed = false;
-    gLateDashed = false;
-    gAcute2Dashed = false;
-    gLate2Dashed = false;
+    gGraph.acute.dashed = false;
+    gGraph.late.dashed = false;
+    gGraph.acute2.dashed = false;
+    gGraph.late2.dashed = false;
 
     gPreviewSource = kDocumentPlanReport;
     gOutlookAuto = true;
@@ -352,8 +345,8 @@ void InitGlobals() {
     gCalendarFontName = "System";
     gCalendarFontSize = 0;
 
-    gDataDoses = {0, 94.2, 184.3, 325.6, 506.8, 665.8, 829, 991.3, 1144.8};
-    gDataSF = {1, 0.8, 0.6, 0.28, 0.088, 0.019, 0.0059, 0.0018, 0.0005};
+    gGraph.dataDoses = {0, 94.2, 184.3, 325.6, 506.8, 665.8, 829, 991.3, 1144.8};
+    gGraph.dataSF = {1, 0.8, 0.6, 0.28, 0.088, 0.019, 0.0059, 0.0018, 0.0005};
 
     InitNameTables();
 

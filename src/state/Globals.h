@@ -196,67 +196,11 @@ extern int64_t gPageBottom;
 extern std::string gVersionText;
 
 // --- Graph settings ------------------------------------------------------------------------------
-// The graph settings (state/GraphSettings.h). The names below stand for its members.
+// The graph settings (state/GraphSettings.h): the graph shown, its switches, ranges and curve
+// styles, the graph colours among them.
 extern GraphSettings gGraph;
-inline int32_t& gPlotType = gGraph.plotType;
-inline int32_t& gPlotWidth = gGraph.plotWidth;
-inline int32_t& gPlotHeight = gGraph.plotHeight;
-inline std::string& gPlotFontName = gGraph.plotFontName;
-inline int32_t& gPlotFontSize = gGraph.plotFontSize;
-inline bool& gPlotAcute = gGraph.plotAcute;
-inline bool& gPlotLate = gGraph.plotLate;
-inline bool& gPlotLegend = gGraph.plotLegend;
-inline bool& gXMajor = gGraph.xMajor;
-inline bool& gXMinor = gGraph.xMinor;
-inline bool& gYMajor = gGraph.yMajor;
-inline bool& gYMinor = gGraph.yMinor;
-inline int32_t& gXMajorIncr = gGraph.xMajorIncr;
-inline int32_t& gPlotDivisions = gGraph.plotDivisions;
-inline bool& gYRangeAuto = gGraph.yRangeAuto;
-inline bool& gXRangeAuto = gGraph.xRangeAuto;
-inline double& gLowBED = gGraph.lowBED;
-inline double& gHiBED = gGraph.hiBED;
-inline int32_t& gFirstF = gGraph.firstF;
-inline int32_t& gNumF = gGraph.numF;
-inline double& gLateF = gGraph.lateF;
-inline bool& gPlotDpF = gGraph.plotDpF;
-inline bool& gPlotDRF = gGraph.plotDRF;
-inline bool& gPlotAlpha = gGraph.plotAlpha;
-inline bool& gPlotBeta = gGraph.plotBeta;
-inline bool& gPlotLQ = gGraph.plotLQ;
-inline bool& gPlotLQL = gGraph.plotLQL;
-inline bool& gPlotLQLX = gGraph.plotLQLX;
-inline bool& gPlotN = gGraph.plotN;
-inline bool& gPlotData = gGraph.plotData;
-inline std::vector<double>& gDataDoses = gGraph.dataDoses;
-inline std::vector<double>& gDataSF = gGraph.dataSF;
-inline bool& gXAxisBED = gGraph.xAxisBED;
-inline int32_t& gNumXLogs = gGraph.numXLogs;
-inline int32_t& gNumYLogs = gGraph.numYLogs;
-inline double& gIsoXMax = gGraph.isoXMax;
-inline double& gIsoYMax = gGraph.isoYMax;
-inline int32_t& gRecipIsoMode = gGraph.recipIsoMode;
-inline bool& gShowPicture = gGraph.showPicture;
-inline std::shared_ptr<Picture>& gBkgPicture = gGraph.bkgPicture;
-inline std::filesystem::path& gBkgPictureFile = gGraph.bkgPictureFile;
-inline int32_t& gPicSrcLeft = gGraph.picture.srcLeft;
-inline int32_t& gPicSrcTop = gGraph.picture.srcTop;
-inline int32_t& gPicSrcWidth = gGraph.picture.srcWidth;
-inline int32_t& gPicSrcHeight = gGraph.picture.srcHeight;
-inline double& gPicDestLeft = gGraph.picture.destLeft;
-inline double& gPicDestTop = gGraph.picture.destTop;
-inline double& gPicDestWidth = gGraph.picture.destWidth;
-inline double& gPicDestHeight = gGraph.picture.destHeight;
-inline bool& gAcuteHeavy = gGraph.acute.heavy;
-inline bool& gLateHeavy = gGraph.late.heavy;
-inline bool& gAcute2Heavy = gGraph.acute2.heavy;
-inline bool& gLate2Heavy = gGraph.late2.heavy;
-inline bool& gAcuteDashed = gGraph.acute.dashed;
-inline bool& gLateDashed = gGraph.late.dashed;
-inline bool& gAcute2Dashed = gGraph.acute2.dashed;
-inline bool& gLate2Dashed = gGraph.late2.dashed;
 
-// --- Palette, course and weekday colours, graph colours (opaque RGB) ----------------------------
+// --- Palette, course and weekday colours (opaque RGB) --------------------------------------------
 extern Color gNearBlack;
 extern Color gDarkGray;
 extern Color gDarkGreen;
@@ -289,12 +233,6 @@ extern Color gCourseColor7;
 extern Color gCourseColor8;
 // Slot i tints day i of the first week of the patient database outlook; slot 7 stays black.
 extern std::array<Color, 8> gWeekdayColors;
-inline Color& gAcuteColor = gGraph.acute.colour;
-inline Color& gAcute2Color = gGraph.acute2.colour;
-inline Color& gLateColor = gGraph.late.colour;
-inline Color& gLate2Color = gGraph.late2.colour;
-inline Color& gGridColor = gGraph.gridColour;
-inline Color& gMinorGridColor = gGraph.minorGridColour;
 
 // --- Name and code tables ------------------------------------------------------------------------
 extern std::array<int64_t, 12> gTitleSizes; // points by size index; index 0 is "Standard"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/Color.h"
-#include "state/GraphFiles.h"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +11,20 @@
 
 // Defined by the graphs layer; the model only holds it.
 class Picture;
+
+// The source rectangle in picture pixels, the destination as fractions of the plot rectangle.
+struct PictureSettings {
+    int32_t srcLeft = 0;
+    int32_t srcTop = 0;
+    int32_t srcWidth = 500;
+    int32_t srcHeight = 500;
+    double destLeft = 0;
+    double destTop = 0;
+    double destWidth = 1;
+    double destHeight = 1;
+
+    friend bool operator==(const PictureSettings&, const PictureSettings&) = default;
+};
 
 // How one curve is drawn: its colour, a heavy (wider) pen, a dashed line.
 struct CurveStyle {
