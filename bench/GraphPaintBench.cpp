@@ -27,7 +27,7 @@ void SetUpPlan(int32_t lastFraction) {
     gCourses[0].Alpha = 0.3;
     gTotalAcuteBED = 72;
     gTotalLateBED = 100;
-    gNumF = lastFraction;
+    gGraph.numF = lastFraction;
     gToleranceItems.resize(1);
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
     gToleranceItems[0].TD50_5 = {6500, 4000, 2450, 0};

@@ -105,7 +105,7 @@ void BM_FractionEdit(benchmark::State& state) {
 void BM_FractionEditWithGraphs(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
     PlotWndw::InstallFactory();
-    gPlotType = static_cast<int32_t>(state.range(0));
+    gGraph.plotType = static_cast<int32_t>(state.range(0));
     Place(PlotWndw::Instance(), 1000, 0);
     TimeKeystrokes(state, window);
 }
@@ -169,7 +169,7 @@ bool ShowEveryWindowBeside(benchmark::State& state) {
     PlotWndw::InstallFactory();
     ESCWndw::InstallFactory();
     CalendarWndw::InstallFactory();
-    gPlotType = 0;
+    gGraph.plotType = 0;
     QWidget* plan = VelquinWndw::Instance();
     QWidget* database = PatientDatabaseWndw::Instance();
     QWidget* plot = PlotWndw::Instance();

@@ -43,7 +43,7 @@ PlotWndw* Session() {
     plan->HandleTRChanged();
     plan->show();
     PlotWndw::InstallFactory();
-    gPlotType = 5;
+    gGraph.plotType = 5;
     PlotWndw* graphs = PlotWndw::Instance();
     graphs->show();
     QApplication::processEvents();
@@ -87,7 +87,7 @@ void Keystrokes(benchmark::State& state, const char* fieldName) {
         }
         append = !append;
         QApplication::processEvents();
-        bench::Keep(gPlotWidth);
+        bench::Keep(gGraph.plotWidth);
     }
     dialog.reset();
     WindowRegistry::Reset();

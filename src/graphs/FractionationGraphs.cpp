@@ -35,7 +35,7 @@ std::vector<double> AsDoubles(const std::vector<int32_t>& n) {
 }
 
 void ManualOrAuto(PlotFrame& f, double largest, bool tenths, const char* pattern) {
-    if (gYRangeAuto) {
+    if (gGraph.yRangeAuto) {
         f.SetAutoYRange(largest);
         f.DrawYGrid(tenths ? f.TenthsGrid() : f.HundredsGrid(), pattern);
     } else {
@@ -54,7 +54,7 @@ QString BEDLine(const char* label, double total, double ab) {
 void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legendY) {
     PlotFrame::CurveStyle style = PlotFrame::Style(gBlack, false, false);
     f.DrawCurve(AsDoubles(s.n), s.a, style);
-    if (!gPlotLegend) {
+    if (!gGraph.plotLegend) {
         return;
     }
     f.UseLegendFont(TitleSize());
@@ -72,12 +72,12 @@ template <typename Compute, typename Legend>
 void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height,
                           const QString& title, Compute compute, Legend legend) {
     PlotFrame f(g, left, top, width, height);
-    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.BeginLayout(gGraph.firstF, gGraph.numF, LabelSize());
     f.DrawTitle(title);
     f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
                      QStringLiteral("Dose per Fraction (cGy)"));
     f.UseTickFont();
-    f.DrawNGrid(gFirstF, gNumF);
+    f.DrawNGrid(gGraph.firstF, gGraph.numF);
     const PlotSeries s = compute();
     ManualOrAuto(f, std::max(s.maxA, s.maxB), false, "###");
     f.DrawAxes();
@@ -91,22 +91,24 @@ void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t wid
         return;
     }
     const std::vector<double> x = AsDoubles(s.n);
-    if (gPlotAcute) {
-        PlotFrame::CurveStyle st = PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed);
-        if (!gAcuteHeavy) {
+    if (gGraph.plotAcute) {
+        PlotFrame::CurveStyle st =
+            PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed);
+        if (!gGraph.acute.heavy) {
             st.penWidth = gAcute ? 2 : 1;
         }
         f.DrawCurve(x, s.a, st);
     }
-    if (gPlotLate) {
-        PlotFrame::CurveStyle st = PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed);
-        if (!gLateHeavy) {
+    if (gGraph.plotLate) {
+        PlotFrame::CurveStyle st =
+            PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed);
+        if (!gGraph.late.heavy) {
             st.penWidth = gAcute ? 1 : 2;
         }
         f.DrawCurve(x, s.b, st);
     }
     g.SetPenWidth(1);
-    if (gPlotLegend) {
+    if (gGraph.plotLegend) {
         f.UseLegendFont(TitleSize());
         legend(f, legendX, legendY);
     }
@@ -119,13 +121,13 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Courses Equivalent to IMR"),
         [&] {
-            return EquivalentCourseSeries(CurrentCourse(), gFirstF, gNumF, gTotalAcuteBED,
-                                          gTotalLateBED);
+            return EquivalentCourseSeries(CurrentCourse(), gGraph.firstF, gGraph.numF,
+                                          gTotalAcuteBED, gTotalLateBED);
         },
         [&](PlotFrame& f, int x, int y) {
             const int h = f.g.TextHeight();
-            if (gPlotAcute) {
-                f.g.SetColor(gAcuteColor);
+            if (gGraph.plotAcute) {
+                f.g.SetColor(gGraph.acute.colour);
                 f.g.DrawSubscriptText(
                     QStringLiteral("Model = ") +
                         Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
@@ -135,8 +137,8 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 y += 2 * h;
             }
             y += h;
-            if (gPlotLate) {
-                f.g.SetColor(gLateColor);
+            if (gGraph.plotLate) {
+                f.g.SetColor(gGraph.late.colour);
                 f.g.DrawSubscriptText(
                     QStringLiteral("Model = ") +
                         Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
@@ -154,9 +156,11 @@ void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, in
     const double ab = acute ? gAcuteABRatio : gLateABRatio;
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Course Equivalents: LQ vs LQL"),
-        [&] { return ModelVersusLQSeries(CurrentCourse(), gFirstF, gNumF, acute, total); },
+        [&] {
+            return ModelVersusLQSeries(CurrentCourse(), gGraph.firstF, gGraph.numF, acute, total);
+        },
         [&](PlotFrame& f, int x, int y) {
-            f.g.SetColor(gAcuteColor);
+            f.g.SetColor(gGraph.acute.colour);
             f.g.DrawSubscriptText(QStringLiteral("Model = ") +
                                       Q(GetPlotModality(working.type, ab, GetDT(acute), acute)),
                                   x, y);
@@ -169,19 +173,19 @@ void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, in
 
 void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
     PlotFrame f(g, left, top, width, height);
-    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.BeginLayout(gGraph.firstF, gGraph.numF, LabelSize());
     f.DrawTitle(QStringLiteral("Family of Equivalent BED Curves"));
     f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
                      QStringLiteral("Dose per Fraction (cGy)"));
     const bool acute = gAcute;
     const RegimenClass working = MakeWorkingCourse(CurrentCourse());
     f.UseTickFont();
-    f.DrawNGrid(gFirstF, gNumF);
-    const FamilySeries fam = EqualBEDFamily(CurrentCourse(), gFirstF, gNumF, acute);
+    f.DrawNGrid(gGraph.firstF, gGraph.numF);
+    const FamilySeries fam = EqualBEDFamily(CurrentCourse(), gGraph.firstF, gGraph.numF, acute);
     ManualOrAuto(f, fam.largest, false, "###");
 
     if (f.xScaled && f.yScaled && f.HasPlotArea() && !fam.n.empty()) {
-        const auto labelOffset = static_cast<int64_t>((gNumF - gFirstF) / 10.0);
+        const auto labelOffset = static_cast<int64_t>((gGraph.numF - gGraph.firstF) / 10.0);
         f.BeginClip();
         std::array<double, 10> prevX{}, prevY{};
         std::array<int32_t, 10> phase{};
@@ -190,12 +194,12 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 const double px = f.MapX(fam.n[i]);
                 const double py = f.MapY(fam.dose[t][i]);
                 if (i > 0) {
-                    PlotFrame::CurveStyle st =
-                        PlotFrame::Style(gBEDColors[t], gBEDHeavy[t], gBEDDashed[t]);
+                    PlotFrame::CurveStyle st = PlotFrame::Style(
+                        gGraph.bed[t].colour, gGraph.bed[t].heavy, gGraph.bed[t].dashed);
                     g.SetPenWidth(st.penWidth);
                     g.SetColor(st.color);
                     f.DrawSegment(prevX[t], prevY[t], px, py, st, phase[t]);
-                    if (fam.n[i] - gFirstF == static_cast<int64_t>(3 * t) + labelOffset &&
+                    if (fam.n[i] - gGraph.firstF == static_cast<int64_t>(3 * t) + labelOffset &&
                         std::isfinite(prevX[t]) && std::isfinite(prevY[t])) {
                         const QString label = PlotNumber(20.0 * (t + 1), "###");
                         const int w = g.TextWidth(label);
@@ -212,7 +216,7 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
         f.EndClip();
     }
     f.DrawAxes();
-    if (!gPlotLegend || (gBioModel != BioModel::BED && gBioModel != BioModel::TDF)) {
+    if (!gGraph.plotLegend || (gBioModel != BioModel::BED && gBioModel != BioModel::TDF)) {
         return;
     }
     f.UseLegendFont(TitleSize());
@@ -247,23 +251,27 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                               : QStringLiteral("Dose/fraction = ") +
                                     PlotNumber(GetTxDpF(course), "###.0") + QStringLiteral(" cGy");
     PlotFrame f(g, left, top, width, height);
-    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.BeginLayout(gGraph.firstF, gGraph.numF, LabelSize());
     f.DrawTitle(title);
     f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
                      QStringLiteral("Biologically Effective Dose (BED)"));
     const RegimenClass working = MakeWorkingCourse(course);
     f.UseTickFont();
-    f.DrawNGrid(gFirstF, gNumF);
-    const PlotSeries s = ConstantDoseSeries(course, gFirstF, gNumF, constantTotal);
+    f.DrawNGrid(gGraph.firstF, gGraph.numF);
+    const PlotSeries s = ConstantDoseSeries(course, gGraph.firstF, gGraph.numF, constantTotal);
     ManualOrAuto(f, std::max(s.maxA, s.maxB), true, "###.0");
     f.DrawAxes();
     const std::vector<double> x = AsDoubles(s.n);
     if (gBioModel == BioModel::BED) {
-        if (gPlotAcute) {
-            f.DrawCurve(x, s.a, PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed));
+        if (gGraph.plotAcute) {
+            f.DrawCurve(
+                x, s.a,
+                PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed));
         }
-        if (gPlotLate) {
-            f.DrawCurve(x, s.b, PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed));
+        if (gGraph.plotLate) {
+            f.DrawCurve(
+                x, s.b,
+                PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed));
         }
     } else if (gBioModel == BioModel::TDF) {
         f.DrawCurve(x, s.a, PlotFrame::Style(gBlack, false, false));
@@ -272,10 +280,10 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     int y = static_cast<int>(f.plotTop + 40);
     if (gBioModel == BioModel::BED) {
         f.UseLegendFont(TitleSize());
-        if (gPlotLegend) {
+        if (gGraph.plotLegend) {
             const int h = g.TextHeight();
-            if (gPlotAcute) {
-                g.SetColor(gAcuteColor);
+            if (gGraph.plotAcute) {
+                g.SetColor(gGraph.acute.colour);
                 g.DrawSubscriptText(
                     QStringLiteral("Acute model = ") +
                         Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
@@ -286,8 +294,8 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                 y += 2 * h;
             }
             y += h;
-            if (gPlotLate) {
-                g.SetColor(gLateColor);
+            if (gGraph.plotLate) {
+                g.SetColor(gGraph.late.colour);
                 g.DrawSubscriptText(
                     QStringLiteral("Late model = ") +
                         Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
@@ -305,7 +313,7 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
             f.UseLegendFont(TitleSize());
         }
         g.SetColor(gBlack);
-        if (gPlotLegend) {
+        if (gGraph.plotLegend) {
             g.DrawSubscriptText(
                 QStringLiteral("Model = ") + Q(GetPlotModality(working.type, 0, 0, true)), lx, y);
         }
@@ -327,7 +335,7 @@ void DrawConstTotalDose(PlotSurface& g, int64_t left, int64_t top, int64_t width
 
 void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
     PlotFrame f(g, left, top, width, height);
-    f.BeginLayout(gFirstF, gNumF, LabelSize());
+    f.BeginLayout(gGraph.firstF, gGraph.numF, LabelSize());
     f.DrawTitle(QString());
     const QString yTitle = QStringLiteral("Biologically Effective Dose (BED)");
     f.DrawAxisTitles(QStringLiteral("Number of Fractions"), yTitle);
@@ -342,13 +350,13 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     const int lateW = g.TextWidth(lateUnit);
     const int acuteW = g.TextWidth(acuteUnit);
     const double unitX = static_cast<double>(f.titleAscent + left + 1);
-    if (gPlotLate) {
-        g.SetColor(gLateColor);
+    if (gGraph.plotLate) {
+        g.SetColor(gGraph.late.colour);
         const double y = std::max(f.yCentre - h - lateW / 2.0 - 6, top + lateW / 2.0 + 2.0);
         g.DrawRotatedText(lateUnit, unitX, y, 270);
     }
-    if (gPlotAcute) {
-        g.SetColor(gAcuteColor);
+    if (gGraph.plotAcute) {
+        g.SetColor(gGraph.acute.colour);
         const double y = std::min(f.yCentre + h + acuteW / 2.0 + 6, f.bottom - acuteW / 2.0 - 2.0);
         g.DrawRotatedText(acuteUnit, unitX, y, 270);
     }
@@ -356,10 +364,10 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     const RegimenClass working = MakeWorkingCourse(course);
     f.UseTickFont();
     const int halfAscent = f.labelAscent / 2;
-    f.DrawNGrid(gFirstF, gNumF);
-    const EffectsSeries e =
-        ConstantEffectsSeries(course, gFirstF, gNumF, gTotalAcuteBED, gTotalLateBED, gLateF);
-    if (gYRangeAuto) {
+    f.DrawNGrid(gGraph.firstF, gGraph.numF);
+    const EffectsSeries e = ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF,
+                                                  gTotalAcuteBED, gTotalLateBED, gGraph.lateF);
+    if (gGraph.yRangeAuto) {
         f.SetAutoYRange(e.largest);
         if (f.yScaled) {
             for (int p = 0; p <= 100; ++p) {
@@ -385,21 +393,25 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
             Color fill;
         };
         const Curve curves[] = {
-            {gPlotAcute && gPlotDRF, &e.acuteAtReduced,
-             PlotFrame::Style(gAcute2Color, gAcute2Heavy, gAcute2Dashed), nullptr, gBlack},
-            {gPlotAcute, &e.acuteAtLate, PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed),
-             &e.lateDose, gLateColor},
-            {gPlotLate && gPlotDRF, &e.lateAtReduced,
-             PlotFrame::Style(gLate2Color, gLate2Heavy, gLate2Dashed), nullptr, gBlack},
-            {gPlotLate, &e.lateAtAcute, PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed),
-             &e.acuteDose, gAcuteColor},
+            {gGraph.plotAcute && gGraph.plotDRF, &e.acuteAtReduced,
+             PlotFrame::Style(gGraph.acute2.colour, gGraph.acute2.heavy, gGraph.acute2.dashed),
+             nullptr, gBlack},
+            {gGraph.plotAcute, &e.acuteAtLate,
+             PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed),
+             &e.lateDose, gGraph.late.colour},
+            {gGraph.plotLate && gGraph.plotDRF, &e.lateAtReduced,
+             PlotFrame::Style(gGraph.late2.colour, gGraph.late2.heavy, gGraph.late2.dashed),
+             nullptr, gBlack},
+            {gGraph.plotLate, &e.lateAtAcute,
+             PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed),
+             &e.acuteDose, gGraph.acute.colour},
         };
         for (const Curve& c : curves) {
             if (!c.shown) {
                 continue;
             }
             f.DrawCurve(x, *c.values, c.style, true);
-            if (gPlotDpF && c.doses) {
+            if (gGraph.plotDpF && c.doses) {
                 f.BeginClip();
                 g.SetFont(GetPlotFont(), LabelSize(), false, false);
                 g.SetColor(c.fill);
@@ -418,7 +430,7 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     }
     f.DrawAxes();
 
-    if (!gPlotLegend) {
+    if (!gGraph.plotLegend) {
         return;
     }
     const QString lateModel = QStringLiteral("Late model = ") +
@@ -481,18 +493,18 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     };
     g.SetFont(GetPlotFont(), points, true, false);
     const int lh = g.TextHeight();
-    if (gPlotLate) {
+    if (gGraph.plotLate) {
         block(static_cast<int>(f.plotTop + lh + 4), lateModel, acuteModel,
               QStringLiteral("Late reactions for constant acute effects"), lateFifth,
               QStringLiteral("Late alpha/beta = ") + PlotNumber(gLateABRatio, "##.0") +
                   QStringLiteral(" Gy"),
-              gLateColor);
+              gGraph.late.colour);
     }
-    if (gPlotAcute) {
+    if (gGraph.plotAcute) {
         block(static_cast<int>(f.plotBottom - 5 * lh), acuteModel, lateModel,
               QStringLiteral("Acute effects for constant late reactions"), acuteFifth,
               QStringLiteral("Acute alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0") +
                   QStringLiteral(" Gy"),
-              gAcuteColor);
+              gGraph.acute.colour);
     }
 }

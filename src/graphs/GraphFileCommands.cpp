@@ -110,7 +110,7 @@ void LoadPicture() {
         ShowMessage(FileReadProblem(status, NameOf(*chosen)));
         return;
     }
-    gBkgPictureFile = std::filesystem::path(chosen->toStdString());
+    gGraph.bkgPictureFile = std::filesystem::path(chosen->toStdString());
     QString why;
     QImage image = ReadPictureFile(*chosen, &why);
     if (image.isNull()) {
@@ -118,17 +118,17 @@ void LoadPicture() {
                     " an IO exception occurred in LoadPicture");
         return;
     }
-    gBkgPicture = std::make_shared<Picture>(std::move(image));
+    gGraph.bkgPicture = std::make_shared<Picture>(std::move(image));
 }
 
 void SavePictureSettings() {
     QString name;
     QString folder;
-    if (gBkgPictureFile.empty()) {
+    if (gGraph.bkgPictureFile.empty()) {
         name = QStringLiteral("Unknown");
         folder = GetPatientsFolder();
     } else {
-        const QFileInfo info(QString::fromStdString(gBkgPictureFile.string()));
+        const QFileInfo info(QString::fromStdString(gGraph.bkgPictureFile.string()));
         name = info.fileName();
         folder = info.absolutePath();
     }
@@ -235,8 +235,8 @@ void LoadDataPoints() {
         return;
     }
     const size_t count = points.doses.size();
-    gDataDoses = std::move(points.doses);
-    gDataSF = std::move(points.fractions);
+    gGraph.dataDoses = std::move(points.doses);
+    gGraph.dataSF = std::move(points.fractions);
     std::string loaded = DataPointsLoadedText(count);
     if (dropped > 0) {
         loaded += "; " + std::to_string(dropped) + (dropped == 1 ? " pair" : " pairs") +

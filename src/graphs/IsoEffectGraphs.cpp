@@ -60,14 +60,10 @@ void RefreshIsoSlot0() {
     c.gaRatio = CalcGammaAlpha(c.abRatio, c.DT, c.DTk, acute);
     c.RBE = course.RBE;
     c.RE1 = c.abRatio > 0 ? c.RBE + c.DT / c.abRatio : c.RBE;
-    c.lateColor = gLateColor;
-    c.acuteColor = gAcuteColor;
-    c.plotLQ = gPlotLQ;
-    c.plotLQL = gPlotLQL;
-    c.lateHeavy = gLateHeavy;
-    c.acuteHeavy = gAcuteHeavy;
-    c.lateDashed = gLateDashed;
-    c.acuteDashed = gAcuteDashed;
+    c.lateStyle = gGraph.late;
+    c.acuteStyle = gGraph.acute;
+    c.plotLQ = gGraph.plotLQ;
+    c.plotLQL = gGraph.plotLQL;
 }
 
 void BeginIsoFrame(PlotFrame& f, double xLow, double xHigh) {
@@ -82,10 +78,10 @@ void BeginIsoFrame(PlotFrame& f, double xLow, double xHigh) {
 void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
     PlotFrame f(g, left, top, width, height);
     BeginIsoFrame(f, 0, 1);
-    const double xStart = CalcLogStart(gIsoXMax);
-    const double yTop = CalcLogStart(gIsoYMax);
-    const int32_t xLogs = std::clamp<int32_t>(gNumXLogs, 0, kMostDecades);
-    const int32_t yLogs = std::clamp<int32_t>(gNumYLogs, 0, kMostDecades);
+    const double xStart = CalcLogStart(gGraph.isoXMax);
+    const double yTop = CalcLogStart(gGraph.isoYMax);
+    const int32_t xLogs = std::clamp<int32_t>(gGraph.numXLogs, 0, kMostDecades);
+    const int32_t yLogs = std::clamp<int32_t>(gGraph.numYLogs, 0, kMostDecades);
     f.DrawAxisTitles(QStringLiteral("Dose/Fraction (Gy)"), QStringLiteral("Total Dose (Gy)"));
     f.UseTickFont();
     const bool scaled = xLogs >= 1 && yLogs >= 1 && f.HasPlotArea();
@@ -106,13 +102,13 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
                 if (i == 10) {
                     const double v = 0.1 * i * V;
                     f.DrawXTickLabel(x, v >= 0.1 ? PlotNumber(v, "###.0") : Scientific(v));
-                    if (gXMajor) {
-                        g.SetColor(gGridColor);
+                    if (gGraph.xMajor) {
+                        g.SetColor(gGraph.gridColour);
                         g.DrawLine(x, static_cast<double>(f.plotTop), x,
                                    static_cast<double>(f.plotBottom));
                     }
-                } else if (gXMinor) {
-                    g.SetColor(gMinorGridColor);
+                } else if (gGraph.xMinor) {
+                    g.SetColor(gGraph.minorGridColour);
                     g.DrawLine(x, static_cast<double>(f.plotTop), x,
                                static_cast<double>(f.plotBottom));
                 }
@@ -133,13 +129,13 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
                     const QString label = v >= 0.1 ? PlotNumber(v, "-###.0") : Scientific(v);
                     g.DrawText(label, static_cast<double>(f.plotLeft - g.TextWidth(label) - 7),
                                y + f.labelAscent / 2.0);
-                    if (gYMajor) {
-                        g.SetColor(gGridColor);
+                    if (gGraph.yMajor) {
+                        g.SetColor(gGraph.gridColour);
                         g.DrawLine(static_cast<double>(f.plotLeft), y,
                                    static_cast<double>(f.plotRight), y);
                     }
-                } else if (gYMinor) {
-                    g.SetColor(gMinorGridColor);
+                } else if (gGraph.yMinor) {
+                    g.SetColor(gGraph.minorGridColour);
                     g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight),
                                y);
                 }
@@ -163,9 +159,9 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
             int32_t lqlPhase = 0;
             double px = 0, pyLQ = 0, pyLQL = 0;
             const PlotFrame::CurveStyle lq =
-                PlotFrame::Style(c.lateColor, c.lateHeavy, c.lateDashed);
+                PlotFrame::Style(c.lateStyle.colour, c.lateStyle.heavy, c.lateStyle.dashed);
             const PlotFrame::CurveStyle lql =
-                PlotFrame::Style(c.acuteColor, c.acuteHeavy, c.acuteDashed);
+                PlotFrame::Style(c.acuteStyle.colour, c.acuteStyle.heavy, c.acuteStyle.dashed);
             double V = xStart;
             for (int k = 1; k <= xLogs; ++k, V /= 10) {
                 for (double fr : fractions) {
@@ -181,7 +177,7 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
                             g.SetPenWidth(lq.penWidth);
                             f.DrawSegment(px, pyLQ, x, yLQ, lq, lqPhase);
                             g.SetPenWidth(1);
-                            if (gPlotLegend && !labelled && std::isfinite(pyLQ)) {
+                            if (gGraph.plotLegend && !labelled && std::isfinite(pyLQ)) {
                                 const QString label = PlotNumber(c.abRatio, "##.0");
                                 g.SetFont(GetPlotFont(), TitleSize(), true, false);
                                 const int w = g.TextWidth(label);
@@ -211,8 +207,8 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
 void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
                             int64_t height) {
     PlotFrame f(g, left, top, width, height);
-    BeginIsoFrame(f, gFirstF, gNumF);
-    gNumXLogs = 2;
+    BeginIsoFrame(f, gGraph.firstF, gGraph.numF);
+    gGraph.numXLogs = 2;
     f.DrawAxisTitles(QStringLiteral("Dose/Fraction (Gy)"),
                      QStringLiteral("Reciprocal Total Dose (Gy-1)"));
     f.UseTickFont();
@@ -224,11 +220,11 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
     const double ga = CalcGammaAlpha(ab, DT, DTk, acute);
     const double RE1 = ab > 0 ? course.RBE + DT / ab : course.RBE;
     const double BED = GetTotalBED(acute);
-    f.DrawNGrid(gFirstF, gNumF);
+    f.DrawNGrid(gGraph.firstF, gGraph.numF);
 
-    gRecipIsoMode = RecipIsoMode::EveryDivision;
-    const double first = gFirstF;
-    const double last = gNumF;
+    gGraph.recipIsoMode = RecipIsoMode::EveryDivision;
+    const double first = gGraph.firstF;
+    const double last = gGraph.numF;
     // The reciprocal total doses of the shown curves, dose per fraction d from first to last in
     // steps of 0.5 Gy: LQ 1/D = (RBE + d/ab)/BED, LQ-L with the dose per fraction above DT.
     const auto reciprocals = [&](double d) {
@@ -246,16 +242,16 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
         return std::pair<double, double>(dLQ != 0 ? 1.0 / dLQ : NAN, dLQL != 0 ? 1.0 / dLQL : NAN);
     };
     double yTop = 0;
-    if (gYRangeAuto) {
+    if (gGraph.yRangeAuto) {
         // The automatic range reaches the highest point of the curves drawn.
         double highest = 0;
         if (last - first <= 10000) {
             for (double d = first; d <= last; d += 0.5) {
                 const auto [lq, lql] = reciprocals(d);
-                if (gPlotLQ && std::isfinite(lq)) {
+                if (gGraph.plotLQ && std::isfinite(lq)) {
                     highest = std::max(highest, lq);
                 }
-                if (gPlotLQL && std::isfinite(lql)) {
+                if (gGraph.plotLQL && std::isfinite(lql)) {
                     highest = std::max(highest, lql);
                 }
             }
@@ -263,12 +259,12 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
         yTop = NiceCeiling(highest);
     }
     if (yTop <= 0) {
-        const double span = gHiBED - gLowBED;
+        const double span = gGraph.hiBED - gGraph.lowBED;
         yTop = span != 0 ? 1.0 / span : 0.0;
     }
     f.SetYRange(0, yTop);
-    if (f.yScaled && gPlotDivisions >= 1) {
-        const int32_t divisions = std::min<int32_t>(gPlotDivisions, kMaxGridLines);
+    if (f.yScaled && gGraph.plotDivisions >= 1) {
+        const int32_t divisions = std::min<int32_t>(gGraph.plotDivisions, kMaxGridLines);
         // Three decimals, or as many more (up to six) as the division step needs, so that
         // neighbouring labels never read alike.
         const double step = f.yRange / divisions;
@@ -283,8 +279,8 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
         for (int32_t k = 0; k <= divisions; ++k) {
             const double value = k * f.yRange / divisions;
             const double y = f.plotBottom - value * f.yScale;
-            if (gYMajor) {
-                g.SetColor(gGridColor);
+            if (gGraph.yMajor) {
+                g.SetColor(gGraph.gridColour);
                 g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight), y);
             }
             g.SetColor(gBlack);
@@ -297,8 +293,10 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
 
     if (f.xScaled && f.yScaled && last - first <= 10000) {
         f.BeginClip();
-        const PlotFrame::CurveStyle lq = PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed);
-        const PlotFrame::CurveStyle lql = PlotFrame::Style(gAcuteColor, gAcuteHeavy, gAcuteDashed);
+        const PlotFrame::CurveStyle lq =
+            PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed);
+        const PlotFrame::CurveStyle lql =
+            PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed);
         int32_t lqPhase = 0, lqlPhase = 0;
         double px = 0, pyLQ = 0, pyLQL = 0;
         bool started = false;
@@ -309,13 +307,13 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
             const double yLQ = ph - lqReciprocal * f.yScale;
             const double yLQL = ph - lqlReciprocal * f.yScale;
             if (started) {
-                if (gPlotLQ) {
+                if (gGraph.plotLQ) {
                     g.SetColor(lq.color);
                     g.SetPenWidth(lq.penWidth);
                     f.DrawSegment(px, pyLQ, x, yLQ, lq, lqPhase);
                     g.SetPenWidth(1);
                 }
-                if (gPlotLQL) {
+                if (gGraph.plotLQL) {
                     g.SetColor(lql.color);
                     g.SetPenWidth(lql.penWidth);
                     f.DrawSegment(px, pyLQL, x, yLQL, lql, lqlPhase);

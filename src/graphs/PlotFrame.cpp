@@ -8,16 +8,16 @@
 #include <cmath>
 
 QString GetPlotFont() {
-    return FontExists(gPlotFontName) ? QString::fromStdString(gPlotFontName)
-                                     : QStringLiteral("System");
+    return FontExists(gGraph.plotFontName) ? QString::fromStdString(gGraph.plotFontName)
+                                           : QStringLiteral("System");
 }
 
 int LabelSize() {
-    return PlotLabelSize(gPlotFontSize);
+    return PlotLabelSize(gGraph.plotFontSize);
 }
 
 int TitleSize() {
-    return PlotTitleSize(gPlotFontSize);
+    return PlotTitleSize(gGraph.plotFontSize);
 }
 
 void DrawDashedLine(PlotSurface& g, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
@@ -105,15 +105,15 @@ void PlotFrame::DrawNGrid(int64_t first, int64_t last) {
     int64_t c = 0;
     for (int64_t v = first; v <= last; ++v, ++c) {
         const double x = plotLeft + c * xScale;
-        if (!IsMajorPosition(v, gXMajorIncr)) {
-            if (gXMinor) {
-                g.SetColor(gMinorGridColor);
+        if (!IsMajorPosition(v, gGraph.xMajorIncr)) {
+            if (gGraph.xMinor) {
+                g.SetColor(gGraph.minorGridColour);
                 g.DrawLine(x, static_cast<double>(plotTop), x, static_cast<double>(plotBottom));
             }
             continue;
         }
-        if (gXMajor) {
-            g.SetColor(gGridColor);
+        if (gGraph.xMajor) {
+            g.SetColor(gGraph.gridColour);
             g.DrawLine(x, static_cast<double>(plotTop), x, static_cast<double>(plotBottom));
         }
         DrawXTickLabel(x, QString::number(v));
@@ -132,7 +132,7 @@ void PlotFrame::SetAutoYRange(double largest) {
 }
 
 void PlotFrame::SetManualYRange() {
-    SetYRange(gLowBED, gHiBED - gLowBED);
+    SetYRange(gGraph.lowBED, gGraph.hiBED - gGraph.lowBED);
 }
 
 double PlotFrame::MapY(double y) const {
@@ -164,10 +164,10 @@ std::vector<double> PlotFrame::TenthsGrid() const {
 
 std::vector<double> PlotFrame::DivisionsGrid() const {
     std::vector<double> values;
-    if (!yScaled || gPlotDivisions < 1) {
+    if (!yScaled || gGraph.plotDivisions < 1) {
         return values;
     }
-    const int32_t divisions = std::min<int32_t>(gPlotDivisions, kMaxGridLines);
+    const int32_t divisions = std::min<int32_t>(gGraph.plotDivisions, kMaxGridLines);
     for (int32_t k = 0; k <= divisions; ++k) {
         values.push_back(k * yRange / divisions);
     }
@@ -179,8 +179,8 @@ void PlotFrame::DrawYGridLine(double value, const char* pattern, bool labelled) 
     if (!std::isfinite(y)) {
         return;
     }
-    if (gYMajor) {
-        g.SetColor(gGridColor);
+    if (gGraph.yMajor) {
+        g.SetColor(gGraph.gridColour);
         g.DrawLine(static_cast<double>(plotLeft), y, static_cast<double>(plotRight), y);
     }
     g.SetColor(gBlack);

@@ -51,8 +51,8 @@ public:
     std::vector<double> HundredsGrid() const;  // 0, 100, ... up to the top
     std::vector<double> TenthsGrid() const;    // k * range / 10, k = 0 to 10
     std::vector<double> DivisionsGrid() const; // the manual range's divisions
-    // Grid line (gYMajor), tick and label (pattern) at each value; `labelled` false for a value
-    // draws its line and tick only.
+    // Grid line (gGraph.yMajor), tick and label (pattern) at each value; `labelled` false for a
+    // value draws its line and tick only.
     void DrawYGrid(const std::vector<double>& values, const char* pattern);
     void DrawYGridLine(double value, const char* pattern, bool labelled);
 
@@ -91,7 +91,7 @@ private:
     double lastYLabel_ = -1e300;
 };
 
-// The graph font: gPlotFontName when installed, else "System"; sizes by gPlotFontSize.
+// The graph font: gGraph.plotFontName when installed, else "System"; sizes by gGraph.plotFontSize.
 QString GetPlotFont();
 int LabelSize();
 int TitleSize();

@@ -364,38 +364,41 @@ using C = Chain;
 
 std::vector<FieldRow> MakeFields() {
     return {
-        {"YaxisTDmax", nullptr, "yTDmaxDirty", "gIsoYMax", NK::Decimal, P::NonNegativeDouble,
-         D::Positive, "###.00", 0, 0, 0, 0, false, W::Plots, C::None, PS_DBL(gIsoYMax)},
-        {"XaxisDpFmax", nullptr, "xDpFmaxDirty", "gIsoXMax", NK::Decimal, P::NonNegativeDouble,
-         D::Positive, "###.00", 0, 0, 0, 0, false, W::Plots, C::None, PS_DBL(gIsoXMax)},
-        {"NumXLogs", "NumXLogsArrows", "numXLogsDirty", "gNumXLogs", NK::Integer,
+        {"YaxisTDmax", nullptr, "yTDmaxDirty", "gGraph.isoYMax", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "###.00", 0, 0, 0, 0, false, W::Plots, C::None, PS_DBL(gGraph.isoYMax)},
+        {"XaxisDpFmax", nullptr, "xDpFmaxDirty", "gGraph.isoXMax", NK::Decimal,
+         P::NonNegativeDouble, D::Positive, "###.00", 0, 0, 0, 0, false, W::Plots, C::None,
+         PS_DBL(gGraph.isoXMax)},
+        {"NumXLogs", "NumXLogsArrows", "numXLogsDirty", "gGraph.numXLogs", NK::Integer,
          P::NonNegativeInteger, D::AtLeastOne, "##", 1, 5, 1, 99, false, W::Plots, C::None,
-         PS_INT(gNumXLogs)},
-        {"SrcLeft", "SrcLeftArrows", "srcLeftDirty", "gPicSrcLeft", NK::SignedDecimal,
+         PS_INT(gGraph.numXLogs)},
+        {"SrcLeft", "SrcLeftArrows", "srcLeftDirty", "gGraph.picture.srcLeft", NK::SignedDecimal,
          P::SignedInteger, D::Any, "-####", 1, 5, -1000, 1000, false, W::Plots, C::None,
-         PS_INT(gPicSrcLeft)},
-        {"SrcTop", "SrcTopArrows", "srcTopDirty", "gPicSrcTop", NK::SignedDecimal, P::SignedInteger,
-         D::Any, "-####", 1, 5, -1000, 1000, false, W::Plots, C::None, PS_INT(gPicSrcTop)},
-        {"SrcWidth", "SrcWidthArrows", "srcWidthDirty", "gPicSrcWidth", NK::Integer,
+         PS_INT(gGraph.picture.srcLeft)},
+        {"SrcTop", "SrcTopArrows", "srcTopDirty", "gGraph.picture.srcTop", NK::SignedDecimal,
+         P::SignedInteger, D::Any, "-####", 1, 5, -1000, 1000, false, W::Plots, C::None,
+         PS_INT(gGraph.picture.srcTop)},
+        {"SrcWidth", "SrcWidthArrows", "srcWidthDirty", "gGraph.picture.srcWidth", NK::Integer,
          P::NonNegativeInteger, D::AtLeastOne, "####", 1, 5, 100, 2000, false, W::Plots, C::None,
-         PS_INT(gPicSrcWidth)},
-        {"SrcHeight", "SrcHeightArrows", "srcHeightDirty", "gPicSrcHeight", NK::Integer,
+         PS_INT(gGraph.picture.srcWidth)},
+        {"SrcHeight", "SrcHeightArrows", "srcHeightDirty", "gGraph.picture.srcHeight", NK::Integer,
          P::NonNegativeInteger, D::AtLeastOne, "####", 1, 5, 100, 2000, false, W::Plots, C::None,
-         PS_INT(gPicSrcHeight)},
-        {"DestLeft", "DestLeftArrows", "destLeftDirty", "gPicDestLeft", NK::SignedDecimal,
+         PS_INT(gGraph.picture.srcHeight)},
+        {"DestLeft", "DestLeftArrows", "destLeftDirty", "gGraph.picture.destLeft",
+         NK::SignedDecimal, P::Double, D::Any, "-##.000", 0.001, 0.005, -1, 1, false, W::Plots,
+         C::None, PS_DBL(gGraph.picture.destLeft)},
+        {"DestTop", "DestTopArrows", "destTopDirty", "gGraph.picture.destTop", NK::SignedDecimal,
          P::Double, D::Any, "-##.000", 0.001, 0.005, -1, 1, false, W::Plots, C::None,
-         PS_DBL(gPicDestLeft)},
-        {"DestTop", "DestTopArrows", "destTopDirty", "gPicDestTop", NK::SignedDecimal, P::Double,
-         D::Any, "-##.000", 0.001, 0.005, -1, 1, false, W::Plots, C::None, PS_DBL(gPicDestTop)},
-        {"DestWidth", "DestWidthArrows", "destWidthDirty", "gPicDestWidth", NK::Decimal,
+         PS_DBL(gGraph.picture.destTop)},
+        {"DestWidth", "DestWidthArrows", "destWidthDirty", "gGraph.picture.destWidth", NK::Decimal,
          P::NonNegativeDouble, D::Positive, "##.000", 0.001, 0.005, 0.1, 10, false, W::Plots,
-         C::None, PS_DBL(gPicDestWidth)},
-        {"DestHeight", "DestHeightArrows", "destHeightDirty", "gPicDestHeight", NK::Decimal,
-         P::NonNegativeDouble, D::Positive, "##.000", 0.001, 0.005, 0.1, 10, false, W::Plots,
-         C::None, PS_DBL(gPicDestHeight)},
-        {"NumYLogs", "NumYLogsArrows", "numYLogsDirty", "gNumYLogs", NK::Integer,
+         C::None, PS_DBL(gGraph.picture.destWidth)},
+        {"DestHeight", "DestHeightArrows", "destHeightDirty", "gGraph.picture.destHeight",
+         NK::Decimal, P::NonNegativeDouble, D::Positive, "##.000", 0.001, 0.005, 0.1, 10, false,
+         W::Plots, C::None, PS_DBL(gGraph.picture.destHeight)},
+        {"NumYLogs", "NumYLogsArrows", "numYLogsDirty", "gGraph.numYLogs", NK::Integer,
          P::NonNegativeInteger, D::AtLeastOne, "##", 1, 5, 1, 99, false, W::Plots, C::None,
-         PS_INT(gNumYLogs)},
+         PS_INT(gGraph.numYLogs)},
         QuantityRow(
             Quantity::Alpha, "AlphaArrows", "alphaDirty", "Alpha", C::Alpha,
             [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }),
@@ -408,22 +411,25 @@ std::vector<FieldRow> MakeFields() {
         QuantityRow(
             Quantity::DTk, "DTkArrows", "DTkDirty", "DTk", C::DTk, [] { return GetDTk(gAcute); },
             [](double v) { SetDTk(v, gAcute); }),
-        {"NumF", "NumFArrows", "NFDirty", "gNumF", NK::Integer, P::NonNegativeInteger,
-         D::AtLeastOne, "###", 1, 5, 1, 100, false, W::Plots, C::None, PS_INT(gNumF)},
-        {"FirstF", "FirstFArrows", "firstFDirty", "gFirstF", NK::Integer, P::NonNegativeInteger,
-         D::Any, "###", 1, 5, 0, 100, false, W::Plots, C::None, PS_INT(gFirstF)},
-        {"xmajorIncr", "xmajorIncrArrows", "xmajorIncrDirty", "gXMajorIncr", NK::Integer,
+        {"NumF", "NumFArrows", "NFDirty", "gGraph.numF", NK::Integer, P::NonNegativeInteger,
+         D::AtLeastOne, "###", 1, 5, 1, 100, false, W::Plots, C::None, PS_INT(gGraph.numF)},
+        {"FirstF", "FirstFArrows", "firstFDirty", "gGraph.firstF", NK::Integer,
+         P::NonNegativeInteger, D::Any, "###", 1, 5, 0, 100, false, W::Plots, C::None,
+         PS_INT(gGraph.firstF)},
+        {"xmajorIncr", "xmajorIncrArrows", "xmajorIncrDirty", "gGraph.xMajorIncr", NK::Integer,
          P::NonNegativeInteger, D::AtLeastOne, "###", 1, 5, 1, 1000, false, W::Plots, C::None,
-         PS_INT(gXMajorIncr)},
-        {"LateF", "LateFArrows", "LFDirty", "gLateF", NK::Decimal, P::NonNegativeDouble,
-         D::Positive, "#.00", 0.01, 0.05, 0.01, 2, false, W::BEDGraph, C::None, PS_DBL(gLateF)},
-        {"HiBED", "HiBEDArrows", "HiBEDDirty", "gHiBED", NK::Decimal, P::NonNegativeDouble,
-         D::Positive, "####.00", 1, 5, 0.01, 10000, true, W::Plots, C::None, PS_DBL(gHiBED)},
-        {"LowBED", "LowBEDArrows", "LowBEDDirty", "gLowBED", NK::Decimal, P::NonNegativeDouble,
-         D::Any, "####.0", 1, 5, 0, 10000, false, W::Plots, C::None, PS_DBL(gLowBED)},
-        {"PlotDivisions", "PlotDivisionsArrows", "divisionsDirty", "gPlotDivisions", NK::Integer,
-         P::NonNegativeInteger, D::AtLeastOne, "###", 1, 5, 2, 100, false, W::Plots, C::None,
-         PS_INT(gPlotDivisions)},
+         PS_INT(gGraph.xMajorIncr)},
+        {"LateF", "LateFArrows", "LFDirty", "gGraph.lateF", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "#.00", 0.01, 0.05, 0.01, 2, false, W::BEDGraph, C::None,
+         PS_DBL(gGraph.lateF)},
+        {"HiBED", "HiBEDArrows", "HiBEDDirty", "gGraph.hiBED", NK::Decimal, P::NonNegativeDouble,
+         D::Positive, "####.00", 1, 5, 0.01, 10000, true, W::Plots, C::None, PS_DBL(gGraph.hiBED)},
+        {"LowBED", "LowBEDArrows", "LowBEDDirty", "gGraph.lowBED", NK::Decimal,
+         P::NonNegativeDouble, D::Any, "####.0", 1, 5, 0, 10000, false, W::Plots, C::None,
+         PS_DBL(gGraph.lowBED)},
+        {"PlotDivisions", "PlotDivisionsArrows", "divisionsDirty", "gGraph.plotDivisions",
+         NK::Integer, P::NonNegativeInteger, D::AtLeastOne, "###", 1, 5, 2, 100, false, W::Plots,
+         C::None, PS_INT(gGraph.plotDivisions)},
     };
 }
 
@@ -468,32 +474,32 @@ const std::vector<CheckRow>& CheckBoxes() {
         using B = BoxRole;
         std::vector<CheckRow> r = {
             {"DataIndexEnableCheckBox", "dataIndexEnableDirty", nullptr, B::DrawCurve},
-            {"picCheckBox", "showPicDirty", &gShowPicture, B::Setting},
-            {"AlphaCheckBox", "plotAlphaDirty", &gPlotAlpha, B::Setting},
-            {"BetaCheckBox", "betaDirty", &gPlotBeta, B::Setting},
-            {"LQCheckBox", "lqDirty", &gPlotLQ, B::Setting},
-            {"LQLCheckBox", "lqlDirty", &gPlotLQL, B::Setting},
-            {"DataCheckBox", "dataPtsDirty", &gPlotData, B::Setting},
-            {"LQLXCheckBox", "lqlxDirty", &gPlotLQLX, B::Setting},
-            {"nCheckBox", "nDirty", &gPlotN, B::Setting},
-            {"AcuteCheckBox", "AcuteDirty", &gPlotAcute, B::Setting},
-            {"LateCheckBox", "LateDirty", &gPlotLate, B::Setting},
-            {"LegendCheckBox", "legendDirty", &gPlotLegend, B::Setting},
-            {"DpFCheckBox", "DpFDirty", &gPlotDpF, B::Setting},
-            {"xmajorCheckBox", "xmajorDirty", &gXMajor, B::Setting},
-            {"xminorCheckBox", "xminorDirty", &gXMinor, B::Setting},
-            {"DRFCheckBox", "drfDirty", &gPlotDRF, B::Setting},
-            {"XBEDCheckBox", "xBEDDirty", &gXAxisBED, B::XAxisBED},
-            {"ymajorCheckBox", "ymajorDirty", &gYMajor, B::Setting},
-            {"yminorCheckBox", "yminorDirty", &gYMinor, B::Setting},
-            {"AcuteHeavyCheckbox", "acuteHeavyDirty", &gAcuteHeavy, B::Setting},
-            {"LateHeavyCheckbox", "lateHeavyDirty", &gLateHeavy, B::Setting},
-            {"Late2HeavyCheckbox", "late2HeavyDirty", &gLate2Heavy, B::Setting},
-            {"Acute2HeavyCheckbox", "acute2HeavyDirty", &gAcute2Heavy, B::Setting},
-            {"AcuteDashedCheckbox", "acuteDashedDirty", &gAcuteDashed, B::Setting},
-            {"Acute2DashedCheckbox", "acute2DashedDirty", &gAcute2Dashed, B::Setting},
-            {"LateDashedCheckbox", "lateDashedDirty", &gLateDashed, B::Setting},
-            {"Late2DashedCheckbox", "late2DashedDirty", &gLate2Dashed, B::Setting},
+            {"picCheckBox", "showPicDirty", &gGraph.showPicture, B::Setting},
+            {"AlphaCheckBox", "plotAlphaDirty", &gGraph.plotAlpha, B::Setting},
+            {"BetaCheckBox", "betaDirty", &gGraph.plotBeta, B::Setting},
+            {"LQCheckBox", "lqDirty", &gGraph.plotLQ, B::Setting},
+            {"LQLCheckBox", "lqlDirty", &gGraph.plotLQL, B::Setting},
+            {"DataCheckBox", "dataPtsDirty", &gGraph.plotData, B::Setting},
+            {"LQLXCheckBox", "lqlxDirty", &gGraph.plotLQLX, B::Setting},
+            {"nCheckBox", "nDirty", &gGraph.plotN, B::Setting},
+            {"AcuteCheckBox", "AcuteDirty", &gGraph.plotAcute, B::Setting},
+            {"LateCheckBox", "LateDirty", &gGraph.plotLate, B::Setting},
+            {"LegendCheckBox", "legendDirty", &gGraph.plotLegend, B::Setting},
+            {"DpFCheckBox", "DpFDirty", &gGraph.plotDpF, B::Setting},
+            {"xmajorCheckBox", "xmajorDirty", &gGraph.xMajor, B::Setting},
+            {"xminorCheckBox", "xminorDirty", &gGraph.xMinor, B::Setting},
+            {"DRFCheckBox", "drfDirty", &gGraph.plotDRF, B::Setting},
+            {"XBEDCheckBox", "xBEDDirty", &gGraph.xAxisBED, B::XAxisBED},
+            {"ymajorCheckBox", "ymajorDirty", &gGraph.yMajor, B::Setting},
+            {"yminorCheckBox", "yminorDirty", &gGraph.yMinor, B::Setting},
+            {"AcuteHeavyCheckbox", "acuteHeavyDirty", &gGraph.acute.heavy, B::Setting},
+            {"LateHeavyCheckbox", "lateHeavyDirty", &gGraph.late.heavy, B::Setting},
+            {"Late2HeavyCheckbox", "late2HeavyDirty", &gGraph.late2.heavy, B::Setting},
+            {"Acute2HeavyCheckbox", "acute2HeavyDirty", &gGraph.acute2.heavy, B::Setting},
+            {"AcuteDashedCheckbox", "acuteDashedDirty", &gGraph.acute.dashed, B::Setting},
+            {"Acute2DashedCheckbox", "acute2DashedDirty", &gGraph.acute2.dashed, B::Setting},
+            {"LateDashedCheckbox", "lateDashedDirty", &gGraph.late.dashed, B::Setting},
+            {"Late2DashedCheckbox", "late2DashedDirty", &gGraph.late2.dashed, B::Setting},
         };
         static const char* const heavy[] = {"BEDHeavy0", "BEDHeavy1", "BEDHeavy2", "BEDHeavy3",
                                             "BEDHeavy4", "BEDHeavy5", "BEDHeavy6", "BEDHeavy7",
@@ -510,10 +516,10 @@ const std::vector<CheckRow>& CheckBoxes() {
             "BEDDashedDirty[4]", "BEDDashedDirty[5]", "BEDDashedDirty[6]", "BEDDashedDirty[7]",
             "BEDDashedDirty[8]", "BEDDashedDirty[9]"};
         for (std::size_t n = 0; n < 10; ++n) {
-            r.push_back({heavy[n], heavyFlag[n], &gBEDHeavy[n], B::Setting});
+            r.push_back({heavy[n], heavyFlag[n], &gGraph.bed[n].heavy, B::Setting});
         }
         for (std::size_t n = 0; n < 10; ++n) {
-            r.push_back({dashed[n], dashedFlag[n], &gBEDDashed[n], B::Setting});
+            r.push_back({dashed[n], dashedFlag[n], &gGraph.bed[n].dashed, B::Setting});
         }
         return r;
     }();
@@ -522,31 +528,31 @@ const std::vector<CheckRow>& CheckBoxes() {
 
 const std::vector<RadioRow>& RadioButtons() {
     static const std::vector<RadioRow> rows = {
-        {"XRangeAuto", "autoXDirty", &gXRangeAuto, true},
-        {"XRangeManual", "manualXDirty", &gXRangeAuto, false},
-        {"YRangeAuto", "autoYDirty", &gYRangeAuto, true},
-        {"YRangeManual", "manualYDirty", &gYRangeAuto, false},
+        {"XRangeAuto", "autoXDirty", &gGraph.xRangeAuto, true},
+        {"XRangeManual", "manualXDirty", &gGraph.xRangeAuto, false},
+        {"YRangeAuto", "autoYDirty", &gGraph.yRangeAuto, true},
+        {"YRangeManual", "manualYDirty", &gGraph.yRangeAuto, false},
     };
     return rows;
 }
 
 const std::vector<SwatchRow>& Swatches() {
-    // The graphs draw the major grid lines in gGridColor and the minor ones in
-    // gMinorGridColor; each prompt names the grid its colour is drawn on.
+    // The graphs draw the major grid lines in gGraph.gridColour and the minor ones in
+    // gGraph.minorGridColour; each prompt names the grid its colour is drawn on.
     static const std::vector<SwatchRow> rows = [] {
         std::vector<SwatchRow> r = {
-            {"AcuteColor", &gAcuteColor, "Color for acute reactions"},
-            {"Acute2Color", &gAcute2Color, "Color for acute reduced dose reactions"},
-            {"LateColor", &gLateColor, "Color for late reactions"},
-            {"Late2Color", &gLate2Color, "Color for late reduced dose reactions"},
-            {"GridColor", &gGridColor, "Color for major grid"},
-            {"DarkGridColor", &gMinorGridColor, "Color for minor grid"},
+            {"AcuteColor", &gGraph.acute.colour, "Color for acute reactions"},
+            {"Acute2Color", &gGraph.acute2.colour, "Color for acute reduced dose reactions"},
+            {"LateColor", &gGraph.late.colour, "Color for late reactions"},
+            {"Late2Color", &gGraph.late2.colour, "Color for late reduced dose reactions"},
+            {"GridColor", &gGraph.gridColour, "Color for major grid"},
+            {"DarkGridColor", &gGraph.minorGridColour, "Color for minor grid"},
         };
         static const char* const names[] = {"BEDColor0", "BEDColor1", "BEDColor2", "BEDColor3",
                                             "BEDColor4", "BEDColor5", "BEDColor6", "BEDColor7",
                                             "BEDColor8", "BEDColor9"};
         for (std::size_t n = 0; n < 10; ++n) {
-            r.push_back({names[n], &gBEDColors[n], "Color for BED curve"});
+            r.push_back({names[n], &gGraph.bed[n].colour, "Color for BED curve"});
         }
         return r;
     }();
@@ -576,23 +582,23 @@ const char* XAxisCaption(int plotType, bool xAxisBED) {
 
 SavedSettings TakeSettings() {
     SavedSettings s;
-    s.plotAcute = gPlotAcute;
-    s.plotLate = gPlotLate;
-    s.plotAlpha = gPlotAlpha;
-    s.plotBeta = gPlotBeta;
-    s.plotLQ = gPlotLQ;
-    s.plotLQL = gPlotLQL;
-    s.plotLQLX = gPlotLQLX;
-    s.plotLegend = gPlotLegend;
-    s.plotData = gPlotData;
-    s.lowBED = gLowBED;
-    s.hiBED = gHiBED;
-    s.firstF = gFirstF;
-    s.numF = gNumF;
-    s.lateF = gLateF;
-    s.divisions = gPlotDivisions;
-    s.yRangeAuto = gYRangeAuto;
-    s.numYLogs = gNumYLogs;
+    s.plotAcute = gGraph.plotAcute;
+    s.plotLate = gGraph.plotLate;
+    s.plotAlpha = gGraph.plotAlpha;
+    s.plotBeta = gGraph.plotBeta;
+    s.plotLQ = gGraph.plotLQ;
+    s.plotLQL = gGraph.plotLQL;
+    s.plotLQLX = gGraph.plotLQLX;
+    s.plotLegend = gGraph.plotLegend;
+    s.plotData = gGraph.plotData;
+    s.lowBED = gGraph.lowBED;
+    s.hiBED = gGraph.hiBED;
+    s.firstF = gGraph.firstF;
+    s.numF = gGraph.numF;
+    s.lateF = gGraph.lateF;
+    s.divisions = gGraph.plotDivisions;
+    s.yRangeAuto = gGraph.yRangeAuto;
+    s.numYLogs = gGraph.numYLogs;
     // The stored DT, not GetDT: while DT follows 2 x alpha/beta the stored value is kept for
     // the moment the box is unticked.
     s.DT = gAcute ? gAcuteDT : gLateDT;
@@ -606,23 +612,23 @@ SavedSettings TakeSettings() {
 }
 
 bool RestoreSettings(const SavedSettings& s) {
-    gPlotAcute = s.plotAcute;
-    gPlotLate = s.plotLate;
-    gPlotAlpha = s.plotAlpha;
-    gPlotBeta = s.plotBeta;
-    gPlotLQ = s.plotLQ;
-    gPlotLQL = s.plotLQL;
-    gPlotLQLX = s.plotLQLX;
-    gPlotLegend = s.plotLegend;
-    gPlotData = s.plotData;
-    gLowBED = s.lowBED;
-    gHiBED = s.hiBED;
-    gFirstF = s.firstF;
-    gNumF = s.numF;
-    gLateF = s.lateF;
-    gPlotDivisions = s.divisions;
-    gYRangeAuto = s.yRangeAuto;
-    gNumYLogs = s.numYLogs;
+    gGraph.plotAcute = s.plotAcute;
+    gGraph.plotLate = s.plotLate;
+    gGraph.plotAlpha = s.plotAlpha;
+    gGraph.plotBeta = s.plotBeta;
+    gGraph.plotLQ = s.plotLQ;
+    gGraph.plotLQL = s.plotLQL;
+    gGraph.plotLQLX = s.plotLQLX;
+    gGraph.plotLegend = s.plotLegend;
+    gGraph.plotData = s.plotData;
+    gGraph.lowBED = s.lowBED;
+    gGraph.hiBED = s.hiBED;
+    gGraph.firstF = s.firstF;
+    gGraph.numF = s.numF;
+    gGraph.lateF = s.lateF;
+    gGraph.plotDivisions = s.divisions;
+    gGraph.yRangeAuto = s.yRangeAuto;
+    gGraph.numYLogs = s.numYLogs;
     double& storedDT = gAcute ? gAcuteDT : gLateDT;
     RegimenClass& course = SelectedCourse();
     const bool changed = storedDT != s.DT || GetDTk(gAcute) != s.DTk || course.Alpha != s.alpha ||

@@ -121,7 +121,7 @@ int FieldIndex(const char* name); // -1 when none
 
 enum class BoxRole : uint8_t {
     Setting,   // inverts its setting
-    XAxisBED,  // inverts gXAxisBED and re-captions the x axis
+    XAxisBED,  // inverts gGraph.xAxisBED and re-captions the x axis
     DrawCurve, // inverts the selected stored curve's enable
 };
 

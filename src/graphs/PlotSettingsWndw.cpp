@@ -555,7 +555,7 @@ void PlotSettingsWndw::UpdateDTState() {
 }
 
 void PlotSettingsWndw::UpdateXaxisLabel() {
-    if (const char* caption = XAxisCaption(gPlotType, gXAxisBED)) {
+    if (const char* caption = XAxisCaption(gGraph.plotType, gGraph.xAxisBED)) {
         Control<QLabel>("XAxisLabel")->setText(QString::fromLatin1(caption));
     }
 }
@@ -792,29 +792,7 @@ bool PlotSettingsWndw::SavePlotData() {
                     "survival curve. The curve keeps what it held.");
         return false;
     }
-    c.acuteColor = gAcuteColor;
-    c.lateColor = gLateColor;
-    c.acute2Color = gAcute2Color;
-    c.late2Color = gLate2Color;
-    c.alphaColor = gBEDColors[4];
-    c.betaColor = gBEDColors[5];
-    c.plotLQ = gPlotLQ;
-    c.plotLQL = gPlotLQL;
-    c.plotLQLX = gPlotLQLX;
-    c.plotAlpha = gPlotAlpha;
-    c.plotBeta = gPlotBeta;
-    c.acuteHeavy = gAcuteHeavy;
-    c.lateHeavy = gLateHeavy;
-    c.acute2Heavy = gAcute2Heavy;
-    c.late2Heavy = gLate2Heavy;
-    c.acuteDashed = gAcuteDashed;
-    c.lateDashed = gLateDashed;
-    c.acute2Dashed = gAcute2Dashed;
-    c.late2Dashed = gLate2Dashed;
-    c.alphaHeavy = gBEDHeavy[4];
-    c.betaHeavy = gBEDHeavy[5];
-    c.alphaDashed = gBEDDashed[4];
-    c.betaDashed = gBEDDashed[5];
+    c.TakeStylesFrom(gGraph);
     gIsoCurves[std::size_t(slot)] = c;
     UpdateBEDGraph();
     return true;
@@ -846,29 +824,7 @@ bool PlotSettingsWndw::RecoverPlotData() {
     ApplyTissueQuantity(Quantity::TransitionDose, gAcute, c.DT);
     ApplyTissueQuantity(Quantity::DTk, gAcute, c.DTk);
     ApplyCourseQuantity(Quantity::RBE, course, c.RBE);
-    gAcuteColor = c.acuteColor;
-    gLateColor = c.lateColor;
-    gAcute2Color = c.acute2Color;
-    gLate2Color = c.late2Color;
-    gBEDColors[4] = c.alphaColor;
-    gBEDColors[5] = c.betaColor;
-    gPlotLQ = c.plotLQ;
-    gPlotLQL = c.plotLQL;
-    gPlotLQLX = c.plotLQLX;
-    gPlotAlpha = c.plotAlpha;
-    gPlotBeta = c.plotBeta;
-    gAcuteHeavy = c.acuteHeavy;
-    gLateHeavy = c.lateHeavy;
-    gAcute2Heavy = c.acute2Heavy;
-    gLate2Heavy = c.late2Heavy;
-    gAcuteDashed = c.acuteDashed;
-    gLateDashed = c.lateDashed;
-    gAcute2Dashed = c.acute2Dashed;
-    gLate2Dashed = c.late2Dashed;
-    gBEDHeavy[4] = c.alphaHeavy;
-    gBEDHeavy[5] = c.betaHeavy;
-    gBEDDashed[4] = c.alphaDashed;
-    gBEDDashed[5] = c.betaDashed;
+    c.PutStylesInto(gGraph);
     UpdateAll();
     UpdateColors();
     TissueParametersChanged(TissueShown::CheckAlphaBeta | TissueShown::AlphaBeta |
@@ -905,19 +861,19 @@ void PlotSettingsWndw::DataButton_Action() {
 // --- Background picture ------------------------------------------------------------------------
 
 void PlotSettingsWndw::InitBkgPicture() {
-    gPicSrcLeft = 0;
-    gPicSrcTop = 0;
-    if (gBkgPicture && !gBkgPicture->Image().isNull()) {
-        gPicSrcWidth = gBkgPicture->Image().width();
-        gPicSrcHeight = gBkgPicture->Image().height();
+    gGraph.picture.srcLeft = 0;
+    gGraph.picture.srcTop = 0;
+    if (gGraph.bkgPicture && !gGraph.bkgPicture->Image().isNull()) {
+        gGraph.picture.srcWidth = gGraph.bkgPicture->Image().width();
+        gGraph.picture.srcHeight = gGraph.bkgPicture->Image().height();
     } else {
-        gPicSrcWidth = 500;
-        gPicSrcHeight = 500;
+        gGraph.picture.srcWidth = 500;
+        gGraph.picture.srcHeight = 500;
     }
-    gPicDestLeft = 0.0;
-    gPicDestTop = 0.0;
-    gPicDestWidth = 1.0;
-    gPicDestHeight = 1.0;
+    gGraph.picture.destLeft = 0.0;
+    gGraph.picture.destTop = 0.0;
+    gGraph.picture.destWidth = 1.0;
+    gGraph.picture.destHeight = 1.0;
 }
 
 void PlotSettingsWndw::PictureButton_Action() {
@@ -963,14 +919,14 @@ void PlotSettingsWndw::ResetColors() {
 void PlotSettingsWndw::SetAllBlack() {
     const Color black{0, 0, 0};
     const Color gray{128, 128, 128};
-    gAcuteColor = black;
-    gAcute2Color = gray;
-    gLateColor = black;
-    gLate2Color = gray;
-    gGridColor = gray;
-    gMinorGridColor = Color{176, 176, 176};
+    gGraph.acute.colour = black;
+    gGraph.acute2.colour = gray;
+    gGraph.late.colour = black;
+    gGraph.late2.colour = gray;
+    gGraph.gridColour = gray;
+    gGraph.minorGridColour = Color{176, 176, 176};
     for (std::size_t i = 0; i < 16; ++i) {
-        gBEDColors[i] = black;
+        gGraph.bed[i].colour = black;
     }
     UpdateColors();
 }

@@ -118,16 +118,16 @@ void PlotWndw::Init() {
 void PlotWndw::UpdateMenu() {
     // A type outside the popup's rows (a damaged document) shows no row.
     auto* menu = Get<QComboBox>("DocumentMenu");
-    const bool known = gPlotType >= 0 && gPlotType < menu->count();
+    const bool known = gGraph.plotType >= 0 && gGraph.plotType < menu->count();
     QSignalBlocker block(menu);
-    menu->setCurrentIndex(known ? gPlotType : -1);
+    menu->setCurrentIndex(known ? gGraph.plotType : -1);
 }
 
 void PlotWndw::DocumentMenu_Change(int row) {
     if (row < 0 || row >= Get<QComboBox>("DocumentMenu")->count()) {
         return;
     }
-    gPlotType = row;
+    gGraph.plotType = row;
     UpdateWindow();
     UpdatePreviewFrom(this);
 }
@@ -165,10 +165,10 @@ void PlotWndw::UpdatePlots() {
 void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
     input_.Guarded("drawing the graph", [&] {
         PainterSurface surface(g);
-        DrawPlotOfType(gPlotType, surface, 0, 0, width, height);
+        DrawPlotOfType(gGraph.plotType, surface, 0, 0, width, height);
     });
-    gPlotWidth = width;
-    gPlotHeight = height;
+    gGraph.plotWidth = width;
+    gGraph.plotHeight = height;
     UpdatePreviewFrom(this);
 }
 
@@ -182,13 +182,13 @@ void PlotWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
     const int64_t boxWidth = int64_t{gPageRight} - gPageLeft;
     const int64_t boxTop = DrawPatientHeader(g, gPageLeft, gPageTop, ClampToInt32(boxWidth));
     const int64_t boxBottom = DrawPageHeaderFooter(g, 1, 1);
-    const PlotBox box =
-        FitToPage(gPlotWidth, gPlotHeight, boxLeft, boxTop, boxWidth, boxBottom - boxTop);
+    const PlotBox box = FitToPage(gGraph.plotWidth, gGraph.plotHeight, boxLeft, boxTop, boxWidth,
+                                  boxBottom - boxTop);
     if (box.width <= 0 || box.height <= 0) {
         return;
     }
     PainterSurface surface(g);
-    DrawPlotOfType(gPlotType, surface, box.left, box.top, box.width, box.height);
+    DrawPlotOfType(gGraph.plotType, surface, box.left, box.top, box.width, box.height);
 }
 
 void PlotWndw::HandleResize() {
@@ -238,7 +238,7 @@ bool PlotWndw::HandleMenuItem(const QString& itemName) {
         const int index = MenuBar::ChosenItemIndex();
         const QString font = MenuBar::FontForIndex(index, fonts_);
         if (!font.isEmpty()) {
-            gPlotFontName = font.toStdString();
+            gGraph.plotFontName = font.toStdString();
         }
         UpdatePlots();
         return true;
@@ -246,7 +246,7 @@ bool PlotWndw::HandleMenuItem(const QString& itemName) {
     if (itemName == QLatin1String("SizeFontSize")) {
         const int index = MenuBar::ChosenItemIndex();
         if (index >= 0 && index <= 11) {
-            gPlotFontSize = index;
+            gGraph.plotFontSize = index;
         }
         UpdatePlots();
         return true;
@@ -255,8 +255,8 @@ bool PlotWndw::HandleMenuItem(const QString& itemName) {
 }
 
 void PlotWndw::EnableMenuItems() {
-    const QString stored = QString::fromStdString(gPlotFontName);
+    const QString stored = QString::fromStdString(gGraph.plotFontName);
     const QString installed = GetInstalledFontName(stored);
     PlotMenuBar::Instance().MarkFontAndSizeMenus(installed.isEmpty() ? stored : installed,
-                                                 gPlotFontSize);
+                                                 gGraph.plotFontSize);
 }

@@ -88,29 +88,7 @@ void RefreshCurveSlot0(const SurvivalParams& s) {
     c.gaRatio = CalcGammaAlpha(s.ab, s.DT, s.DTk, acute);
     c.RBE = CurrentCourse().RBE;
     c.RE1 = s.ab > 0 ? c.RBE + s.DT / s.ab : c.RBE;
-    c.lateColor = gLateColor;
-    c.acuteColor = gAcuteColor;
-    c.late2Color = gLate2Color;
-    c.acute2Color = gAcute2Color;
-    c.plotLQ = gPlotLQ;
-    c.plotLQL = gPlotLQL;
-    c.plotLQLX = gPlotLQLX;
-    c.plotAlpha = gPlotAlpha;
-    c.plotBeta = gPlotBeta;
-    c.acuteHeavy = gAcuteHeavy;
-    c.lateHeavy = gLateHeavy;
-    c.acute2Heavy = gAcute2Heavy;
-    c.late2Heavy = gLate2Heavy;
-    c.acuteDashed = gAcuteDashed;
-    c.lateDashed = gLateDashed;
-    c.acute2Dashed = gAcute2Dashed;
-    c.late2Dashed = gLate2Dashed;
-    c.alphaHeavy = gBEDHeavy[4];
-    c.alphaDashed = gBEDDashed[4];
-    c.alphaColor = gBEDColors[4];
-    c.betaHeavy = gBEDHeavy[5];
-    c.betaDashed = gBEDDashed[5];
-    c.betaColor = gBEDColors[5];
+    c.TakeStylesFrom(gGraph);
 }
 
 // Most decades the survival axis shows.
@@ -119,23 +97,24 @@ constexpr int32_t kMostDecades = 30;
 } // namespace
 
 void DrawBackgroundPicture(PlotSurface& g, const PlotFrame& f) {
-    if (!gShowPicture || !gBkgPicture || gBkgPicture->Image().isNull()) {
+    if (!gGraph.showPicture || !gGraph.bkgPicture || gGraph.bkgPicture->Image().isNull()) {
         return;
     }
     const double L = static_cast<double>(f.plotLeft);
     const double T = static_cast<double>(f.plotTop);
     const double W = static_cast<double>(f.plotWidth);
     const double H = static_cast<double>(f.plotHeight);
-    const QRectF target(L + W * gPicDestLeft, T + H * gPicDestTop, W * gPicDestWidth,
-                        H * gPicDestHeight);
-    const QRectF source(gPicSrcLeft, gPicSrcTop, gPicSrcWidth, gPicSrcHeight);
-    g.DrawImage(gBkgPicture->Image(), target, source);
+    const QRectF target(L + W * gGraph.picture.destLeft, T + H * gGraph.picture.destTop,
+                        W * gGraph.picture.destWidth, H * gGraph.picture.destHeight);
+    const QRectF source(gGraph.picture.srcLeft, gGraph.picture.srcTop, gGraph.picture.srcWidth,
+                        gGraph.picture.srcHeight);
+    g.DrawImage(gGraph.bkgPicture->Image(), target, source);
 }
 
 void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t width,
                            int64_t height) {
     PlotFrame f(g, left, top, width, height);
-    f.BeginLayout(gFirstF, gNumF, TitleSize());
+    f.BeginLayout(gGraph.firstF, gGraph.numF, TitleSize());
     const QString title = QStringLiteral("Single Fraction Dose-Response");
     f.DrawTitle(QString());
     DrawBackgroundPicture(g, f);
@@ -145,22 +124,22 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
     const SurvivalParams s = CurrentSurvivalParams();
     RefreshCurveSlot0(s);
 
-    const double span = static_cast<double>(gNumF) - gFirstF;
+    const double span = static_cast<double>(gGraph.numF) - gGraph.firstF;
     const bool xOk = f.xScaled && span > 0 && span <= 10000;
     if (xOk) {
         int64_t j = 0;
         double lastLabelEnd = -1e9;
         for (double N = 0; N <= span; N += 1.0, ++j) {
             const double x = f.plotLeft + N * f.xScale;
-            if (gXMajor) {
-                g.SetColor(gGridColor);
+            if (gGraph.xMajor) {
+                g.SetColor(gGraph.gridColour);
                 g.DrawLine(x, static_cast<double>(f.plotTop), x, static_cast<double>(f.plotBottom));
             }
             g.SetColor(gBlack);
             g.DrawLine(x, static_cast<double>(f.plotBottom), x,
                        static_cast<double>(f.plotBottom + 5));
-            if (gXMajorIncr == 0 || j % gXMajorIncr == 0) {
-                const QString label = PlotNumber(gFirstF + N, "##.0");
+            if (gGraph.xMajorIncr == 0 || j % gGraph.xMajorIncr == 0) {
+                const QString label = PlotNumber(gGraph.firstF + N, "##.0");
                 const int w = g.TextWidth(label);
                 // A label that would run into the one before it is left out.
                 if (x - w / 2.0 > lastLabelEnd + 2) {
@@ -172,14 +151,14 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
         }
     }
 
-    const int32_t L = std::min(gNumYLogs, kMostDecades);
+    const int32_t L = std::min(gGraph.numYLogs, kMostDecades);
     const bool yOk = L >= 1 && f.HasPlotArea();
     const double k = yOk ? 1.0 / std::log(std::pow(10.0, -L)) : 0.0;
     const double ph = static_cast<double>(f.plotHeight);
-    const int64_t offset = gPlotN && yOk ? static_cast<int64_t>(ph / L) : 0;
+    const int64_t offset = gGraph.plotN && yOk ? static_cast<int64_t>(ph / L) : 0;
     if (yOk) {
         const int step = L > 5 ? 2 : 1;
-        double t = gPlotN ? 10 : 1;
+        double t = gGraph.plotN ? 10 : 1;
         for (int decade = 1; decade <= L; ++decade) {
             for (int i = 10; i >= 2; i -= step) {
                 const double v = 0.1 * i * t;
@@ -192,13 +171,13 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
                     const int w = g.TextWidth(label);
                     g.DrawText(label, static_cast<double>(f.plotLeft - w - 7),
                                y + f.labelAscent / 2.0);
-                    if (gYMajor) {
-                        g.SetColor(gGridColor);
+                    if (gGraph.yMajor) {
+                        g.SetColor(gGraph.gridColour);
                         g.DrawLine(static_cast<double>(f.plotLeft), y,
                                    static_cast<double>(f.plotRight), y);
                     }
-                } else if (gYMinor) {
-                    g.SetColor(gMinorGridColor);
+                } else if (gGraph.yMinor) {
+                    g.SetColor(gGraph.minorGridColour);
                     g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight),
                                y);
                 }
@@ -214,12 +193,12 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
     };
     if (xOk && yOk) {
         f.BeginClip();
-        if (gPlotData) {
-            const size_t count = std::min(gDataDoses.size(), gDataSF.size());
+        if (gGraph.plotData) {
+            const size_t count = std::min(gGraph.dataDoses.size(), gGraph.dataSF.size());
             g.SetColor(gBlack);
             for (size_t i = 0; i < count; ++i) {
-                const double x = (0.01 * gDataDoses[i] - gFirstF) * f.xScale;
-                const double y = yOf(gDataSF[i]);
+                const double x = (0.01 * gGraph.dataDoses[i] - gGraph.firstF) * f.xScale;
+                const double y = yOf(gGraph.dataSF[i]);
                 if (!std::isfinite(x) || !std::isfinite(y) || x < -10 || y < -10 ||
                     x > f.plotWidth + 10 || y > ph + 10) {
                     continue;
@@ -237,18 +216,18 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
                 bool heavy, dashed;
             };
             const Curve curves[5] = {
-                {c.plotLQ, c.lateColor, c.lateHeavy, c.lateDashed},
-                {c.plotLQLX, c.acute2Color, c.acute2Heavy, c.acute2Dashed},
-                {c.plotLQL, c.acuteColor, c.acuteHeavy, c.acuteDashed},
-                {c.plotAlpha, c.alphaColor, c.alphaHeavy, c.alphaDashed},
-                {c.plotBeta, c.betaColor, c.betaHeavy, c.betaDashed},
+                {c.plotLQ, c.lateStyle.colour, c.lateStyle.heavy, c.lateStyle.dashed},
+                {c.plotLQLX, c.acute2Style.colour, c.acute2Style.heavy, c.acute2Style.dashed},
+                {c.plotLQL, c.acuteStyle.colour, c.acuteStyle.heavy, c.acuteStyle.dashed},
+                {c.plotAlpha, c.alphaStyle.colour, c.alphaStyle.heavy, c.alphaStyle.dashed},
+                {c.plotBeta, c.betaStyle.colour, c.betaStyle.heavy, c.betaStyle.dashed},
             };
             std::array<int32_t, 5> phase{};
             std::array<double, 5> prevY{};
             double prevX = 0;
             bool first = true;
             for (double N = 0; N <= span; N += 0.5) {
-                const double d = gFirstF + N;
+                const double d = gGraph.firstF + N;
                 const double rbe = c.RBE > 0 ? c.RBE : 1.0;
                 const double s1 = std::exp(-(rbe * c.alpha * d + c.beta * d * d));
                 const double s2 = c.DT > d
@@ -282,18 +261,18 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
     }
     f.DrawAxes();
 
-    if (!gPlotLegend) {
+    if (!gGraph.plotLegend) {
         return;
     }
     const RegimenClass& course = CurrentCourse();
     f.UseLegendFont(TitleSize());
     const int lx = static_cast<int>(f.plotLeft + 32);
     int y = static_cast<int>(f.plotBottom - 7 * g.TextHeight());
-    g.SetColor(gAcuteColor);
+    g.SetColor(gGraph.acute.colour);
     g.DrawSubscriptText(
         QStringLiteral("Model = ") + Q(GetPlotModality(course.type, s.ab, s.DT, gAcute)), lx, y);
     y += g.TextHeight();
-    g.SetColor(gLateColor);
+    g.SetColor(gGraph.late.colour);
     g.DrawText(QStringLiteral("Model = LQ"), lx, y);
     y += g.TextHeight();
     g.SetBold(false);
@@ -377,11 +356,11 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.toleranceDpF = gToleranceDpF;
     in.lateAutoDT = gLateAutoDT;
     in.lateModel = GetBEDModel(false);
-    in.xAxisBED = gXAxisBED;
-    in.xRangeAuto = gXRangeAuto;
-    in.firstF = gFirstF;
-    in.numF = gNumF;
-    in.xMajorIncr = gXMajorIncr;
+    in.xAxisBED = gGraph.xAxisBED;
+    in.xRangeAuto = gGraph.xRangeAuto;
+    in.firstF = gGraph.firstF;
+    in.numF = gGraph.numF;
+    in.xMajorIncr = gGraph.xMajorIncr;
     const NTCPGraph m = ComputeNTCPGraph(in);
 
     PlotFrame f(g, left, top, width, height);
@@ -395,7 +374,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     const QString abText = PlotNumber(m.ab, "###.00");
     QString xMeasured;
     QString xDrawn;
-    if (gXAxisBED) {
+    if (gGraph.xAxisBED) {
         xMeasured = QStringLiteral("BED Gy(") + abText + ")";
         xDrawn = QStringLiteral("BED Gy<sub>(") + abText + ")</sub>";
     } else {
@@ -435,15 +414,15 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
             const double px = f.plotLeft + (x - m.xLow) * xScale;
             const bool major = IsMajorPosition(i, m.majorStep) || i == units;
             if (!major) {
-                if (gXMinor) {
-                    g.SetColor(gMinorGridColor);
+                if (gGraph.xMinor) {
+                    g.SetColor(gGraph.minorGridColour);
                     g.DrawLine(px, static_cast<double>(f.plotTop), px,
                                static_cast<double>(f.plotBottom));
                 }
                 continue;
             }
-            if (gXMajor) {
-                g.SetColor(gGridColor);
+            if (gGraph.xMajor) {
+                g.SetColor(gGraph.gridColour);
                 g.DrawLine(px, static_cast<double>(f.plotTop), px,
                            static_cast<double>(f.plotBottom));
             }
@@ -466,13 +445,13 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     g.SetColor(gBlack);
     g.DrawRotatedText(QStringLiteral("% Normal Tissue Complication Probability (NTCP)"),
                       static_cast<double>(left + asc + 1), static_cast<double>(f.yCentre), 270);
-    if (gYRangeAuto) {
+    if (gGraph.yRangeAuto) {
         f.SetYRange(0, 100);
         if (f.yScaled) {
             for (int v = 0; v <= 100; v += 5) {
                 const double y = f.plotBottom - v * f.yScale;
-                if (gYMajor) {
-                    g.SetColor(gGridColor);
+                if (gGraph.yMajor) {
+                    g.SetColor(gGraph.gridColour);
                     g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight),
                                y);
                 }
@@ -491,10 +470,11 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     }
 
     if (f.xScaled && f.yScaled) {
-        f.DrawCurve(m.x, m.pct, PlotFrame::Style(gLateColor, gLateHeavy, gLateDashed));
+        f.DrawCurve(m.x, m.pct,
+                    PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed));
         f.BeginClip();
         g.SetPenWidth(1);
-        g.SetColor(gLateColor);
+        g.SetColor(gGraph.late.colour);
         for (size_t i = 0; i < m.markerX.size(); ++i) {
             const double level = i < 3 ? 5.0 : 50.0;
             const auto v = static_cast<double>(i % 3);
@@ -509,7 +489,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     }
     f.DrawAxes();
 
-    if (gPlotLegend) {
+    if (gGraph.plotLegend) {
         const std::string organ = in.entry->organ;
         QString plain = QStringLiteral("5 Yr Tolerance for ") + Q(m.volumeLabel) + " " + Q(organ) +
                         QStringLiteral(", a/b=") + abText + QStringLiteral(" Gy");

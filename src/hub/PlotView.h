@@ -4,7 +4,7 @@
 class PlotView {
 public:
     virtual ~PlotView() = default;
-    // Selects the plot-type row gPlotType without counting it as the user's choice.
+    // Selects the plot-type row gGraph.plotType without counting it as the user's choice.
     virtual void UpdateMenu() = 0;
     // Repaints the graph canvas, then passes the change on to the preview.
     virtual void UpdatePlots() = 0;

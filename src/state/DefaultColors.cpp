@@ -53,37 +53,37 @@ void InitCourseColors() {
 }
 
 void InitDefaultColors() {
-    gAcuteColor = gRed;
-    gAcute2Color = gLightRed;
-    gLateColor = gBlue;
-    gLate2Color = gTeal;
-    gGridColor = Color{224, 224, 224};
-    gMinorGridColor = Color{244, 244, 244};
+    gGraph.acute.colour = gRed;
+    gGraph.acute2.colour = gLightRed;
+    gGraph.late.colour = gBlue;
+    gGraph.late2.colour = gTeal;
+    gGraph.gridColour = Color{224, 224, 224};
+    gGraph.minorGridColour = Color{244, 244, 244};
 
-    gBEDColors[0] = Color{255, 64, 64};
-    gBEDColors[1] = Color{128, 16, 16};
-    gBEDColors[2] = Color{255, 127, 0};
-    gBEDColors[3] = Color{128, 64, 0};
-    gBEDColors[4] = Color{64, 255, 64};
-    gBEDColors[5] = Color{32, 128, 32};
-    gBEDColors[6] = Color{0, 255, 255};
-    gBEDColors[7] = Color{96, 150, 255};
-    gBEDColors[8] = Color{255, 128, 255};
-    gBEDColors[9] = Color{64, 16, 128};
-    gBEDColors[10] = Color{255, 175, 32};
+    gGraph.bed[0].colour = Color{255, 64, 64};
+    gGraph.bed[1].colour = Color{128, 16, 16};
+    gGraph.bed[2].colour = Color{255, 127, 0};
+    gGraph.bed[3].colour = Color{128, 64, 0};
+    gGraph.bed[4].colour = Color{64, 255, 64};
+    gGraph.bed[5].colour = Color{32, 128, 32};
+    gGraph.bed[6].colour = Color{0, 255, 255};
+    gGraph.bed[7].colour = Color{96, 150, 255};
+    gGraph.bed[8].colour = Color{255, 128, 255};
+    gGraph.bed[9].colour = Color{64, 16, 128};
+    gGraph.bed[10].colour = Color{255, 175, 32};
     for (std::size_t i = 11; i <= 15; ++i) {
-        gBEDColors[i] = gBlack;
+        gGraph.bed[i].colour = gBlack;
     }
 }
 
 void InitBEDHeavy() {
     for (std::size_t i = 0; i <= 15; ++i) {
-        gBEDHeavy[i] = false;
+        gGraph.bed[i].heavy = false;
     }
 }
 
 void InitBEDDashed() {
     for (std::size_t i = 0; i <= 15; ++i) {
-        gBEDDashed[i] = false;
+        gGraph.bed[i].dashed = false;
     }
 }

@@ -8,6 +8,7 @@ void InitCourseColors();
 // The default graph colours: the four curve colours, both grid colours and BED curves 0 to 15.
 // Reads the palette; touches neither the course colours nor the curve styles.
 void InitDefaultColors();
-// Slots 0 to 15 of gBEDHeavy, respectively gBEDDashed, back to false.
+// Slots 0 to 15 of the BED family back to solid (InitBEDHeavy: not heavy; InitBEDDashed: not
+// dashed).
 void InitBEDHeavy();
 void InitBEDDashed();

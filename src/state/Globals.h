@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/DateInterval.h"
 #include "base/DateTime.h"
+#include "state/GraphSettings.h"
 #include "state/PatientClass.h"
 #include "state/Plan.h"
 #include "state/PresetClass.h"
@@ -22,7 +23,6 @@ class ToleranceClass;
 class IsoEffectClass;
 // Defined by the layers above the model; the model only holds them.
 class HelpClass;
-class Picture;
 class PrinterSetup;
 
 // Program-wide state. InitGlobals gives every variable its start-up value; tests call it to
@@ -196,72 +196,11 @@ extern int64_t gPageBottom;
 extern std::string gVersionText;
 
 // --- Graph settings ------------------------------------------------------------------------------
-extern int32_t gPlotType; // 0 to 9
-extern int32_t gPlotWidth;
-extern int32_t gPlotHeight;
-extern std::string gPlotFontName;
-extern int32_t gPlotFontSize; // index into gLabelSizes and gTitleSizes
-extern bool gPlotAcute;
-extern bool gPlotLate;
-extern bool gPlotLegend;
-extern bool gXMajor;
-extern bool gXMinor;
-extern bool gYMajor;
-extern bool gYMinor;
-extern int32_t gXMajorIncr;
-extern int32_t gPlotDivisions;
-extern bool gYRangeAuto;
-extern bool gXRangeAuto;
-extern double gLowBED;
-extern double gHiBED;
-extern int32_t gFirstF;
-extern int32_t gNumF;
-extern double gLateF;
-extern bool gPlotDpF;
-extern bool gPlotDRF;
-extern bool gPlotAlpha;
-extern bool gPlotBeta;
-extern bool gPlotLQ;
-extern bool gPlotLQL;
-extern bool gPlotLQLX;
-extern bool gPlotN;
-extern bool gPlotData;
-// Survival data points: dose in cGy and surviving fraction, slot by slot.
-extern std::vector<double> gDataDoses;
-extern std::vector<double> gDataSF;
-extern bool gXAxisBED;
-extern int32_t gNumXLogs;
-extern int32_t gNumYLogs;
-extern double gIsoXMax; // Gy
-extern double gIsoYMax; // Gy
-// Values of gRecipIsoMode, as plan documents store them: the step of the labelled y divisions of
-// the reciprocal-dose graph, none until that graph is first drawn, which labels every division.
-struct RecipIsoMode {
-    enum : int32_t { NotDrawn = 0, EveryDivision = 1 };
-};
-extern int32_t gRecipIsoMode; // RecipIsoMode
-extern bool gShowPicture;
-extern std::shared_ptr<Picture> gBkgPicture;
-// Empty when no picture file is chosen.
-extern std::filesystem::path gBkgPictureFile;
-extern int32_t gPicSrcLeft; // picture pixels
-extern int32_t gPicSrcTop;
-extern int32_t gPicSrcWidth;
-extern int32_t gPicSrcHeight;
-extern double gPicDestLeft; // fractions of the graph's width and height
-extern double gPicDestTop;
-extern double gPicDestWidth;
-extern double gPicDestHeight;
-extern bool gAcuteHeavy;
-extern bool gLateHeavy;
-extern bool gAcute2Heavy;
-extern bool gLate2Heavy;
-extern bool gAcuteDashed;
-extern bool gLateDashed;
-extern bool gAcute2Dashed;
-extern bool gLate2Dashed;
+// The graph settings (state/GraphSettings.h): the graph shown, its switches, ranges and curve
+// styles, the graph colours among them.
+extern GraphSettings gGraph;
 
-// --- Palette, course and weekday colours, graph colours (opaque RGB) ----------------------------
+// --- Palette, course and weekday colours (opaque RGB) --------------------------------------------
 extern Color gNearBlack;
 extern Color gDarkGray;
 extern Color gDarkGreen;
@@ -294,16 +233,6 @@ extern Color gCourseColor7;
 extern Color gCourseColor8;
 // Slot i tints day i of the first week of the patient database outlook; slot 7 stays black.
 extern std::array<Color, 8> gWeekdayColors;
-extern Color gAcuteColor;
-extern Color gAcute2Color;
-extern Color gLateColor;
-extern Color gLate2Color;
-extern Color gGridColor;      // major grid lines
-extern Color gMinorGridColor; // minor grid lines
-// The family of BED curves; slot 16 is set only by plan documents.
-extern std::array<Color, 17> gBEDColors;
-extern std::array<bool, 17> gBEDHeavy;
-extern std::array<bool, 17> gBEDDashed;
 
 // --- Name and code tables ------------------------------------------------------------------------
 extern std::array<int64_t, 12> gTitleSizes; // points by size index; index 0 is "Standard"

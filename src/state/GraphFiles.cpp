@@ -164,27 +164,11 @@ bool PlacementValueTaken(int index, double value) {
 } // namespace
 
 PictureSettings CurrentPictureSettings() {
-    PictureSettings s;
-    s.srcLeft = gPicSrcLeft;
-    s.srcTop = gPicSrcTop;
-    s.srcWidth = gPicSrcWidth;
-    s.srcHeight = gPicSrcHeight;
-    s.destLeft = gPicDestLeft;
-    s.destTop = gPicDestTop;
-    s.destWidth = gPicDestWidth;
-    s.destHeight = gPicDestHeight;
-    return s;
+    return gGraph.picture;
 }
 
 void ApplyPictureSettings(const PictureSettings& s) {
-    gPicSrcLeft = s.srcLeft;
-    gPicSrcTop = s.srcTop;
-    gPicSrcWidth = s.srcWidth;
-    gPicSrcHeight = s.srcHeight;
-    gPicDestLeft = s.destLeft;
-    gPicDestTop = s.destTop;
-    gPicDestWidth = s.destWidth;
-    gPicDestHeight = s.destHeight;
+    gGraph.picture = s;
 }
 
 std::string PictureSettingsText(const PictureSettings& s, const std::string& pictureName) {

@@ -3,25 +3,14 @@
 // The two small text files of the graph settings: the background picture's placement and the
 // survival data points. Reading parses into a staging value; the caller applies it whole.
 
+#include "state/GraphSettings.h"
+
 #include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
 
-// The source rectangle in picture pixels, the destination as fractions of the plot rectangle.
-struct PictureSettings {
-    int32_t srcLeft = 0;
-    int32_t srcTop = 0;
-    int32_t srcWidth = 500;
-    int32_t srcHeight = 500;
-    double destLeft = 0;
-    double destTop = 0;
-    double destWidth = 1;
-    double destHeight = 1;
-
-    friend bool operator==(const PictureSettings&, const PictureSettings&) = default;
-};
-
+// The background picture's placement in the graph settings (gGraph.picture), taken and given whole.
 PictureSettings CurrentPictureSettings();
 void ApplyPictureSettings(const PictureSettings& settings);
 

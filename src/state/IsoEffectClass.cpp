@@ -22,10 +22,38 @@ std::string ColorText(const Color& color) {
     return buffer;
 }
 
+void IsoEffectClass::TakeStylesFrom(const GraphSettings& graph) {
+    plotLQ = graph.plotLQ;
+    plotLQL = graph.plotLQL;
+    plotLQLX = graph.plotLQLX;
+    plotAlpha = graph.plotAlpha;
+    plotBeta = graph.plotBeta;
+    acuteStyle = graph.acute;
+    lateStyle = graph.late;
+    acute2Style = graph.acute2;
+    late2Style = graph.late2;
+    alphaStyle = graph.bed[4];
+    betaStyle = graph.bed[5];
+}
+
+void IsoEffectClass::PutStylesInto(GraphSettings& graph) const {
+    graph.plotLQ = plotLQ;
+    graph.plotLQL = plotLQL;
+    graph.plotLQLX = plotLQLX;
+    graph.plotAlpha = plotAlpha;
+    graph.plotBeta = plotBeta;
+    graph.acute = acuteStyle;
+    graph.late = lateStyle;
+    graph.acute2 = acute2Style;
+    graph.late2 = late2Style;
+    graph.bed[4] = alphaStyle;
+    graph.bed[5] = betaStyle;
+}
+
 void IsoEffectClass::Write(BinaryStream& stream) const {
-    for (bool flag :
-         {enable, plotLQ, plotLQL, acuteHeavy, lateHeavy, acuteDashed, lateDashed, plotLQLX,
-          plotAlpha, plotBeta, alphaHeavy, alphaDashed, betaHeavy, betaDashed, false, false}) {
+    for (bool flag : {enable, plotLQ, plotLQL, acuteStyle.heavy, lateStyle.heavy, acuteStyle.dashed,
+                      lateStyle.dashed, plotLQLX, plotAlpha, plotBeta, alphaStyle.heavy,
+                      alphaStyle.dashed, betaStyle.heavy, betaStyle.dashed, false, false}) {
         stream.WriteBoolean(flag);
     }
     // Only the low 32 bits of the course number are stored.
@@ -37,9 +65,9 @@ void IsoEffectClass::Write(BinaryStream& stream) const {
                          0.0, 0.0, 0.0}) {
         stream.WriteDouble(value);
     }
-    for (const Color* color :
-         {&acuteColor, &lateColor, &acute2Color, &late2Color, &alphaColor, &betaColor}) {
-        stream.WriteText(ColorText(*color));
+    for (const CurveStyle* style :
+         {&acuteStyle, &lateStyle, &acute2Style, &late2Style, &alphaStyle, &betaStyle}) {
+        stream.WriteText(ColorText(style->colour));
     }
     stream.WriteText(kReservedText);
     stream.WriteText(kReservedText);
@@ -57,10 +85,11 @@ void IsoEffectClass::Read(BinaryStream& stream) {
 
 void IsoEffectClass::ReadStaged(BinaryStream& stream) {
     IsoEffectClass staged = *this;
-    for (bool* flag : {&staged.enable, &staged.plotLQ, &staged.plotLQL, &staged.acuteHeavy,
-                       &staged.lateHeavy, &staged.acuteDashed, &staged.lateDashed, &staged.plotLQLX,
-                       &staged.plotAlpha, &staged.plotBeta, &staged.alphaHeavy, &staged.alphaDashed,
-                       &staged.betaHeavy, &staged.betaDashed}) {
+    for (bool* flag :
+         {&staged.enable, &staged.plotLQ, &staged.plotLQL, &staged.acuteStyle.heavy,
+          &staged.lateStyle.heavy, &staged.acuteStyle.dashed, &staged.lateStyle.dashed,
+          &staged.plotLQLX, &staged.plotAlpha, &staged.plotBeta, &staged.alphaStyle.heavy,
+          &staged.alphaStyle.dashed, &staged.betaStyle.heavy, &staged.betaStyle.dashed}) {
         *flag = stream.ReadBoolean();
     }
     stream.Skip(2);
@@ -72,8 +101,9 @@ void IsoEffectClass::ReadStaged(BinaryStream& stream) {
         *value = stream.ReadDouble();
     }
     stream.Skip(4 * 8);
-    for (Color* color : {&staged.acuteColor, &staged.lateColor, &staged.acute2Color,
-                         &staged.late2Color, &staged.alphaColor, &staged.betaColor}) {
+    for (Color* color :
+         {&staged.acuteStyle.colour, &staged.lateStyle.colour, &staged.acute2Style.colour,
+          &staged.late2Style.colour, &staged.alphaStyle.colour, &staged.betaStyle.colour}) {
         *color = ParseColor(stream.ReadText());
     }
     stream.ReadText();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Color.h"
+#include "state/GraphSettings.h"
 
 #include <cstdint>
 #include <string>
@@ -20,35 +21,25 @@ public:
     double gaRatio = 0; // gamma/alpha
     double RE1 = 0;     // RBE + DT / abRatio
     double BED = 0;     // effect level of the curve, Gy
-    Color lateColor;
-    Color acuteColor;
     double RBE = 0;
     bool enable = false;
     int64_t courseNum = 0; // plan course 0 to 7 the values came from
     bool plotLQL = true;
     bool plotLQ = true;
-    bool acuteHeavy = false;
-    bool lateHeavy = false;
-    bool acuteDashed = false;
-    bool lateDashed = false;
     double DTk = 0;
     double alpha = 0; // 1/Gy
-    Color late2Color;
-    Color acute2Color;
     bool plotLQLX = false;
     bool plotAlpha = false;
     bool plotBeta = false;
-    // The four styles of the second curves are not stored: Read leaves them as they are.
-    bool acute2Heavy = false;
-    bool late2Heavy = false;
-    bool acute2Dashed = false;
-    bool late2Dashed = false;
-    Color alphaColor;
-    Color betaColor;
-    bool alphaHeavy = false;
-    bool alphaDashed = false;
-    bool betaHeavy = false;
-    bool betaDashed = false;
+    // The styles the curves are drawn in: the acute and late curves, their second curves, the
+    // alpha and beta components. Heavy and dashed of acute2Style and late2Style are not stored:
+    // Read leaves them as they are.
+    CurveStyle acuteStyle;
+    CurveStyle lateStyle;
+    CurveStyle acute2Style;
+    CurveStyle late2Style;
+    CurveStyle alphaStyle;
+    CurveStyle betaStyle;
     double beta = 0;  // alpha / abRatio, 1/Gy^2
     double gamma = 0; // final slope of the LQ-L log survival curve, 1/Gy
     double n = 0;     // extrapolation number of the LQ-L tail
@@ -56,6 +47,12 @@ public:
 
     // The defaults: plotLQ and plotLQL on, every other flag off, numbers 0, colours black.
     IsoEffectClass() = default;
+
+    // The switches and styles the survival graph draws the curve with, from the graph settings:
+    // the five curves' switches, the acute, late and second curves' styles, and as the alpha and
+    // beta styles those of BED curves 4 and 5. PutStylesInto writes the same back.
+    void TakeStylesFrom(const GraphSettings& graph);
+    void PutStylesInto(GraphSettings& graph) const;
 
     // Appends the stored form of the record.
     void Write(BinaryStream& stream) const;

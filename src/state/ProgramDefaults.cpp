@@ -34,21 +34,21 @@ void ResetModelDefaults() {
 }
 
 void ResetGraphRanges(bool xRangeAuto) {
-    gPlotAcute = true;
-    gPlotLate = true;
-    gLowBED = 0;
-    gHiBED = 200;
-    gFirstF = 0;
-    gNumF = 50;
-    gLateF = 1;
-    gPlotDivisions = 10;
-    gYRangeAuto = true;
-    gXRangeAuto = xRangeAuto;
+    gGraph.plotAcute = true;
+    gGraph.plotLate = true;
+    gGraph.lowBED = 0;
+    gGraph.hiBED = 200;
+    gGraph.firstF = 0;
+    gGraph.numF = 50;
+    gGraph.lateF = 1;
+    gGraph.plotDivisions = 10;
+    gGraph.yRangeAuto = true;
+    gGraph.xRangeAuto = xRangeAuto;
 }
 
 void ResetGraphAppearance() {
-    gXAxisBED = true;
+    gGraph.xAxisBED = true;
     InitDefaultColors();
-    gPlotFontName = "System";
-    gPlotFontSize = 0;
+    gGraph.plotFontName = "System";
+    gGraph.plotFontSize = 0;
 }

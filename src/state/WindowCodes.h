@@ -20,7 +20,8 @@ enum DocumentKind : int32_t {
 };
 inline constexpr int32_t kDocumentKindCount = 6;
 
-// The graph shown by the graphs window, held in gPlotType. Also the row of its plot-type popup.
+// The graph shown by the graphs window, held in gGraph.plotType. Also the row of its plot-type
+// popup.
 enum PlotType : int32_t {
     kPlotEquivalentSingleCourses = 0, // "Single Courses Equivalent to IMR"
     kPlotEquivalentBEDFamily = 1,     // "Family of Equivalent BED Curves"

@@ -471,7 +471,7 @@ void ToleranceWndw::ValidateTDColumn() {
 }
 
 void ToleranceWndw::UpdateBtns() {
-    Get<QCheckBox>("XBEDCheckBox")->setChecked(gXAxisBED);
+    Get<QCheckBox>("XBEDCheckBox")->setChecked(gGraph.xAxisBED);
     Get<QCheckBox>("BEDCheckBox")->setChecked(gToleranceBED);
 }
 
@@ -595,7 +595,7 @@ void ToleranceWndw::UpdateNTCP() {
 }
 
 void ToleranceWndw::RedrawNTCPGraph() {
-    if (gPlotType == kPlotNTCP && WindowRegistry::IsVisible(AppWindow::Plot)) {
+    if (gGraph.plotType == kPlotNTCP && WindowRegistry::IsVisible(AppWindow::Plot)) {
         if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
             plot->UpdatePlots();
         }
@@ -849,7 +849,7 @@ void ToleranceWndw::BEDCheckBox_Action() {
 }
 
 void ToleranceWndw::XBEDCheckBox_Action() {
-    gXAxisBED = !gXAxisBED;
+    gGraph.xAxisBED = !gGraph.xAxisBED;
     UpdateBtns();
     if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
         plot->UpdatePlots();
@@ -857,9 +857,9 @@ void ToleranceWndw::XBEDCheckBox_Action() {
 }
 
 void ToleranceWndw::GraphBtn_Action() {
-    gXRangeAuto = true;
-    gYRangeAuto = true;
-    gPlotType = kPlotNTCP;
+    gGraph.xRangeAuto = true;
+    gGraph.yRangeAuto = true;
+    gGraph.plotType = kPlotNTCP;
     QWidget* window = WindowRegistry::Get(AppWindow::Plot);
     ShowWindow(window);
     if (auto* plot = dynamic_cast<PlotView*>(window)) {

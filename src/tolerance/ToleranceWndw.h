@@ -4,8 +4,8 @@
 // organ in cGy or as BED, the chosen entry's parameters, the NTCP estimate of the active course
 // against the chosen dose, saving the table and turning the active course into a tolerance
 // course. Everything it edits is program-wide state (gToleranceItems, gToleranceIndex,
-// gToleranceColumn, gToleranceDpF, gToleranceBED, gXAxisBED), so a window made later opens on the
-// same choice. OK asks before it replaces a course that holds fractions or the plan's late
+// gToleranceColumn, gToleranceDpF, gToleranceBED, gGraph.xAxisBED), so a window made later opens on
+// the same choice. OK asks before it replaces a course that holds fractions or the plan's late
 // tissue; Cancel puts back the table's values as they were when the window opened. One instance
 // at a time, reached through the window registry; closing ends it.
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,17 +15,17 @@ IsoEffectClass SampleCurve() {
     curve.enable = true;
     curve.plotLQ = false;
     curve.plotLQL = true;
-    curve.acuteHeavy = true;
-    curve.lateHeavy = false;
-    curve.acuteDashed = true;
-    curve.lateDashed = true;
+    curve.acuteStyle.heavy = true;
+    curve.lateStyle.heavy = false;
+    curve.acuteStyle.dashed = true;
+    curve.lateStyle.dashed = true;
     curve.plotLQLX = true;
     curve.plotAlpha = false;
     curve.plotBeta = true;
-    curve.alphaHeavy = true;
-    curve.alphaDashed = false;
-    curve.betaHeavy = true;
-    curve.betaDashed = true;
+    curve.alphaStyle.heavy = true;
+    curve.alphaStyle.dashed = false;
+    curve.betaStyle.heavy = true;
+    curve.betaStyle.dashed = true;
     curve.courseNum = 7;
     curve.abRatio = 10;
     curve.BED = 72;
@@ -38,12 +39,12 @@ IsoEffectClass SampleCurve() {
     curve.gamma = 1.5;
     curve.n = 2.5;
     curve.D0 = 1 / 1.5;
-    curve.acuteColor = {255, 0, 16};
-    curve.lateColor = {0, 128, 255};
-    curve.acute2Color = {1, 2, 3};
-    curve.late2Color = {171, 205, 239};
-    curve.alphaColor = {10, 20, 30};
-    curve.betaColor = {254, 253, 252};
+    curve.acuteStyle.colour = {255, 0, 16};
+    curve.lateStyle.colour = {0, 128, 255};
+    curve.acute2Style.colour = {1, 2, 3};
+    curve.late2Style.colour = {171, 205, 239};
+    curve.alphaStyle.colour = {10, 20, 30};
+    curve.betaStyle.colour = {254, 253, 252};
     return curve;
 }
 
@@ -53,10 +54,12 @@ TEST(IsoEffectClassTest, ConstructorDefaults) {
     const IsoEffectClass curve;
     EXPECT_TRUE(curve.plotLQ);
     EXPECT_TRUE(curve.plotLQL);
-    for (bool flag : {curve.enable, curve.acuteHeavy, curve.lateHeavy, curve.acuteDashed,
-                      curve.lateDashed, curve.plotLQLX, curve.plotAlpha, curve.plotBeta,
-                      curve.acute2Heavy, curve.late2Heavy, curve.acute2Dashed, curve.late2Dashed,
-                      curve.alphaHeavy, curve.alphaDashed, curve.betaHeavy, curve.betaDashed}) {
+    for (bool flag :
+         {curve.enable, curve.acuteStyle.heavy, curve.lateStyle.heavy, curve.acuteStyle.dashed,
+          curve.lateStyle.dashed, curve.plotLQLX, curve.plotAlpha, curve.plotBeta,
+          curve.acute2Style.heavy, curve.late2Style.heavy, curve.acute2Style.dashed,
+          curve.late2Style.dashed, curve.alphaStyle.heavy, curve.alphaStyle.dashed,
+          curve.betaStyle.heavy, curve.betaStyle.dashed}) {
         EXPECT_FALSE(flag);
     }
     for (double value : {curve.abRatio, curve.DT, curve.gaRatio, curve.RE1, curve.BED, curve.RBE,
@@ -65,8 +68,9 @@ TEST(IsoEffectClassTest, ConstructorDefaults) {
     }
     EXPECT_EQ(curve.courseNum, 0);
     const Color black{0, 0, 0};
-    for (const Color& color : {curve.lateColor, curve.acuteColor, curve.late2Color,
-                               curve.acute2Color, curve.alphaColor, curve.betaColor}) {
+    for (const Color& color :
+         {curve.lateStyle.colour, curve.acuteStyle.colour, curve.late2Style.colour,
+          curve.acute2Style.colour, curve.alphaStyle.colour, curve.betaStyle.colour}) {
         EXPECT_EQ(color, black);
     }
 }
@@ -105,37 +109,37 @@ TEST(IsoEffectClassTest, RoundTripKeepsStoredFieldsAndUnstoredStyles) {
     stream.SetPosition(0);
 
     IsoEffectClass target;
-    target.acute2Heavy = true;
-    target.late2Heavy = true;
-    target.acute2Dashed = true;
-    target.late2Dashed = true;
+    target.acute2Style.heavy = true;
+    target.late2Style.heavy = true;
+    target.acute2Style.dashed = true;
+    target.late2Style.dashed = true;
     target.Read(stream);
     EXPECT_TRUE(stream.IsEOF());
 
     IsoEffectClass expected = source;
-    expected.acute2Heavy = true;
-    expected.late2Heavy = true;
-    expected.acute2Dashed = true;
-    expected.late2Dashed = true;
+    expected.acute2Style.heavy = true;
+    expected.late2Style.heavy = true;
+    expected.acute2Style.dashed = true;
+    expected.late2Style.dashed = true;
 
     EXPECT_EQ(target.enable, expected.enable);
     EXPECT_EQ(target.plotLQ, expected.plotLQ);
     EXPECT_EQ(target.plotLQL, expected.plotLQL);
-    EXPECT_EQ(target.acuteHeavy, expected.acuteHeavy);
-    EXPECT_EQ(target.lateHeavy, expected.lateHeavy);
-    EXPECT_EQ(target.acuteDashed, expected.acuteDashed);
-    EXPECT_EQ(target.lateDashed, expected.lateDashed);
+    EXPECT_EQ(target.acuteStyle.heavy, expected.acuteStyle.heavy);
+    EXPECT_EQ(target.lateStyle.heavy, expected.lateStyle.heavy);
+    EXPECT_EQ(target.acuteStyle.dashed, expected.acuteStyle.dashed);
+    EXPECT_EQ(target.lateStyle.dashed, expected.lateStyle.dashed);
     EXPECT_EQ(target.plotLQLX, expected.plotLQLX);
     EXPECT_EQ(target.plotAlpha, expected.plotAlpha);
     EXPECT_EQ(target.plotBeta, expected.plotBeta);
-    EXPECT_EQ(target.alphaHeavy, expected.alphaHeavy);
-    EXPECT_EQ(target.alphaDashed, expected.alphaDashed);
-    EXPECT_EQ(target.betaHeavy, expected.betaHeavy);
-    EXPECT_EQ(target.betaDashed, expected.betaDashed);
-    EXPECT_EQ(target.acute2Heavy, expected.acute2Heavy);
-    EXPECT_EQ(target.late2Heavy, expected.late2Heavy);
-    EXPECT_EQ(target.acute2Dashed, expected.acute2Dashed);
-    EXPECT_EQ(target.late2Dashed, expected.late2Dashed);
+    EXPECT_EQ(target.alphaStyle.heavy, expected.alphaStyle.heavy);
+    EXPECT_EQ(target.alphaStyle.dashed, expected.alphaStyle.dashed);
+    EXPECT_EQ(target.betaStyle.heavy, expected.betaStyle.heavy);
+    EXPECT_EQ(target.betaStyle.dashed, expected.betaStyle.dashed);
+    EXPECT_EQ(target.acute2Style.heavy, expected.acute2Style.heavy);
+    EXPECT_EQ(target.late2Style.heavy, expected.late2Style.heavy);
+    EXPECT_EQ(target.acute2Style.dashed, expected.acute2Style.dashed);
+    EXPECT_EQ(target.late2Style.dashed, expected.late2Style.dashed);
     EXPECT_EQ(target.courseNum, expected.courseNum);
     EXPECT_EQ(target.abRatio, expected.abRatio);
     EXPECT_EQ(target.BED, expected.BED);
@@ -149,12 +153,69 @@ TEST(IsoEffectClassTest, RoundTripKeepsStoredFieldsAndUnstoredStyles) {
     EXPECT_EQ(target.gamma, expected.gamma);
     EXPECT_EQ(target.n, expected.n);
     EXPECT_EQ(target.D0, expected.D0);
-    EXPECT_EQ(target.acuteColor, expected.acuteColor);
-    EXPECT_EQ(target.lateColor, expected.lateColor);
-    EXPECT_EQ(target.acute2Color, expected.acute2Color);
-    EXPECT_EQ(target.late2Color, expected.late2Color);
-    EXPECT_EQ(target.alphaColor, expected.alphaColor);
-    EXPECT_EQ(target.betaColor, expected.betaColor);
+    EXPECT_EQ(target.acuteStyle.colour, expected.acuteStyle.colour);
+    EXPECT_EQ(target.lateStyle.colour, expected.lateStyle.colour);
+    EXPECT_EQ(target.acute2Style.colour, expected.acute2Style.colour);
+    EXPECT_EQ(target.late2Style.colour, expected.late2Style.colour);
+    EXPECT_EQ(target.alphaStyle.colour, expected.alphaStyle.colour);
+    EXPECT_EQ(target.betaStyle.colour, expected.betaStyle.colour);
+}
+
+// The survival graph's styles travel between the graph settings and a stored curve whole: the
+// acute, late and second curves by their own styles, alpha and beta by BED curves 4 and 5;
+// nothing else of either side moves.
+TEST(IsoEffectClassTest, StylesTravelWholeBetweenTheGraphSettingsAndACurve) {
+    GraphSettings graph;
+    graph.plotLQ = false;
+    graph.plotLQL = true;
+    graph.plotLQLX = true;
+    graph.plotAlpha = false;
+    graph.plotBeta = true;
+    graph.acute = {Color{1, 0, 0}, true, false};
+    graph.late = {Color{2, 0, 0}, false, true};
+    graph.acute2 = {Color{3, 0, 0}, true, true};
+    graph.late2 = {Color{4, 0, 0}, true, false};
+    for (std::size_t i = 0; i < graph.bed.size(); ++i) {
+        graph.bed[i] = {Color{0, static_cast<uint8_t>(i), 0}, i % 2 == 0, i % 3 == 0};
+    }
+    IsoEffectClass curve = SampleCurve();
+    const IsoEffectClass before = curve;
+
+    curve.TakeStylesFrom(graph);
+    EXPECT_EQ(curve.acuteStyle, graph.acute);
+    EXPECT_EQ(curve.lateStyle, graph.late);
+    EXPECT_EQ(curve.acute2Style, graph.acute2);
+    EXPECT_EQ(curve.late2Style, graph.late2);
+    EXPECT_EQ(curve.alphaStyle, (CurveStyle{Color{0, 4, 0}, true, false}));
+    EXPECT_EQ(curve.betaStyle, (CurveStyle{Color{0, 5, 0}, false, false}));
+    EXPECT_EQ((std::vector<bool>{curve.plotLQ, curve.plotLQL, curve.plotLQLX, curve.plotAlpha,
+                                 curve.plotBeta}),
+              (std::vector<bool>{false, true, true, false, true}));
+    EXPECT_EQ(curve.enable, before.enable);
+    EXPECT_EQ(curve.abRatio, before.abRatio);
+    EXPECT_EQ(curve.courseNum, before.courseNum);
+
+    // Back into settings that differ everywhere: only the eleven values change.
+    GraphSettings other;
+    other.plotLQ = true;
+    other.plotLQLX = false;
+    other.plotAlpha = true;
+    other.gridColour = Color{9, 9, 9};
+    other.bed[3] = {Color{7, 7, 7}, true, true};
+    before.PutStylesInto(other);
+    EXPECT_EQ(other.acute, before.acuteStyle);
+    EXPECT_EQ(other.late, before.lateStyle);
+    EXPECT_EQ(other.acute2, before.acute2Style);
+    EXPECT_EQ(other.late2, before.late2Style);
+    EXPECT_EQ(other.bed[4], before.alphaStyle);
+    EXPECT_EQ(other.bed[5], before.betaStyle);
+    EXPECT_EQ((std::vector<bool>{other.plotLQ, other.plotLQL, other.plotLQLX, other.plotAlpha,
+                                 other.plotBeta}),
+              (std::vector<bool>{before.plotLQ, before.plotLQL, before.plotLQLX, before.plotAlpha,
+                                 before.plotBeta}));
+    EXPECT_EQ(other.gridColour, (Color{9, 9, 9}));
+    EXPECT_EQ(other.bed[3], (CurveStyle{Color{7, 7, 7}, true, true}));
+    EXPECT_EQ(other.bed[6], CurveStyle{});
 }
 
 TEST(IsoEffectClassTest, HandBuiltRecordReadsColoursAndSignExtendsTheCourse) {
@@ -179,21 +240,21 @@ TEST(IsoEffectClassTest, HandBuiltRecordReadsColoursAndSignExtendsTheCourse) {
 
     BinaryStream in(s.Bytes());
     IsoEffectClass curve;
-    curve.acuteColor = {9, 9, 9};
+    curve.acuteStyle.colour = {9, 9, 9};
     curve.Read(in);
     EXPECT_TRUE(in.IsEOF());
     EXPECT_TRUE(curve.enable);
     EXPECT_FALSE(curve.plotLQ);
-    EXPECT_FALSE(curve.betaDashed);
+    EXPECT_FALSE(curve.betaStyle.dashed);
     EXPECT_EQ(curve.courseNum, -2);
     EXPECT_EQ(curve.abRatio, 0.5);
     EXPECT_EQ(curve.D0, 11.5);
-    EXPECT_EQ(curve.acuteColor, (Color{255, 128, 1}));
-    EXPECT_EQ(curve.lateColor, (Color{16, 32, 0}));
-    EXPECT_EQ(curve.acute2Color, (Color{0, 0, 0}));
-    EXPECT_EQ(curve.late2Color, (Color{0, 0, 0}));
-    EXPECT_EQ(curve.alphaColor, (Color{10, 11, 12}));
-    EXPECT_EQ(curve.betaColor, (Color{0, 0, 0}));
+    EXPECT_EQ(curve.acuteStyle.colour, (Color{255, 128, 1}));
+    EXPECT_EQ(curve.lateStyle.colour, (Color{16, 32, 0}));
+    EXPECT_EQ(curve.acute2Style.colour, (Color{0, 0, 0}));
+    EXPECT_EQ(curve.late2Style.colour, (Color{0, 0, 0}));
+    EXPECT_EQ(curve.alphaStyle.colour, (Color{10, 11, 12}));
+    EXPECT_EQ(curve.betaStyle.colour, (Color{0, 0, 0}));
 }
 
 TEST(IsoEffectClassTest, RecordCutShortChangesNothing) {
@@ -209,7 +270,7 @@ TEST(IsoEffectClassTest, RecordCutShortChangesNothing) {
         EXPECT_EQ(in.Position(), 0u);
         EXPECT_FALSE(curve.enable) << length;
         EXPECT_EQ(curve.abRatio, 0.0) << length;
-        EXPECT_EQ(curve.acuteColor, (Color{0, 0, 0})) << length;
+        EXPECT_EQ(curve.acuteStyle.colour, (Color{0, 0, 0})) << length;
     }
 }
 

@@ -61,26 +61,26 @@ TEST_F(EquivalentCurvesTest, TheGraphGivesBackThePlanAtItsOwnFractions) {
 
     // Fractions 20 to 40 on a y range of 0 to 400 cGy: every point inside the plot, so the
     // ninth segment of each curve ends at 30 fractions.
-    gFirstF = 20;
-    gNumF = 40;
-    gYRangeAuto = false;
-    gLowBED = 0;
-    gHiBED = 400;
-    gPlotAcute = true;
-    gPlotLate = true;
-    gAcuteHeavy = false;
-    gLateHeavy = false;
-    gAcuteDashed = false;
-    gLateDashed = false;
-    ASSERT_FALSE(gAcuteColor == gLateColor);
+    gGraph.firstF = 20;
+    gGraph.numF = 40;
+    gGraph.yRangeAuto = false;
+    gGraph.lowBED = 0;
+    gGraph.hiBED = 400;
+    gGraph.plotAcute = true;
+    gGraph.plotLate = true;
+    gGraph.acute.heavy = false;
+    gGraph.late.heavy = false;
+    gGraph.acute.dashed = false;
+    gGraph.late.dashed = false;
+    ASSERT_FALSE(gGraph.acute.colour == gGraph.late.colour);
     RecordingSurface g;
     DrawESCPlot(g, 0, 0, 450, 450);
     std::vector<RecordingSurface::Op> acute;
     std::vector<RecordingSurface::Op> late;
     for (const RecordingSurface::Op& op : g.ClippedLines()) {
-        if (op.color == gAcuteColor) {
+        if (op.color == gGraph.acute.colour) {
             acute.push_back(op);
-        } else if (op.color == gLateColor) {
+        } else if (op.color == gGraph.late.colour) {
             late.push_back(op);
         }
     }

@@ -55,7 +55,7 @@ TEST_F(GraphDrawingTest, XGridPutsTicksAndLabelsAtMultiplesOfTheIncrement) {
         if (op.kind == Kind::Text) {
             labels << op.text;
         }
-        if (op.kind == Kind::Line && op.color == gMinorGridColor) {
+        if (op.kind == Kind::Line && op.color == gGraph.minorGridColour) {
             ++minor;
         }
     }
@@ -63,7 +63,7 @@ TEST_F(GraphDrawingTest, XGridPutsTicksAndLabelsAtMultiplesOfTheIncrement) {
               QStringList({"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}));
     EXPECT_EQ(minor, 40);
     g.ops.clear();
-    gXMajorIncr = 0;
+    gGraph.xMajorIncr = 0;
     f.DrawNGrid(0, 50);
     EXPECT_EQ(g.Of(Kind::Text).size(), 1u);
     g.ops.clear();
@@ -77,9 +77,9 @@ TEST_F(GraphDrawingTest, ManualYRangeLabelsEachDivision) {
     f.BeginLayout(0, 50, LabelSize());
     f.DrawTitle({});
     f.UseTickFont();
-    gLowBED = 50;
-    gHiBED = 250;
-    gPlotDivisions = 4;
+    gGraph.lowBED = 50;
+    gGraph.hiBED = 250;
+    gGraph.plotDivisions = 4;
     f.SetManualYRange();
     g.ops.clear();
     f.DrawYGrid(f.DivisionsGrid(), "###");
@@ -91,9 +91,9 @@ TEST_F(GraphDrawingTest, ManualYRangeLabelsEachDivision) {
     // Degenerate ranges give no scale and no grid.
     for (auto [lo, hi, div] :
          {std::tuple{50.0, 50.0, 4}, std::tuple{50.0, 10.0, 4}, std::tuple{0.0, 200.0, 0}}) {
-        gLowBED = lo;
-        gHiBED = hi;
-        gPlotDivisions = div;
+        gGraph.lowBED = lo;
+        gGraph.hiBED = hi;
+        gGraph.plotDivisions = div;
         f.SetManualYRange();
         EXPECT_TRUE(f.DivisionsGrid().empty());
     }
@@ -120,8 +120,8 @@ TEST_F(GraphDrawingTest, EquivalentCoursePlotDrawsItsCurvesInsideThePlot) {
     bool acuteWide = false;
     bool lateThin = false;
     for (const auto& op : curves) {
-        acuteWide |= op.color == gAcuteColor && op.pen == 2;
-        lateThin |= op.color == gLateColor && op.pen == 1;
+        acuteWide |= op.color == gGraph.acute.colour && op.pen == 2;
+        lateThin |= op.color == gGraph.late.colour && op.pen == 1;
     }
     EXPECT_TRUE(acuteWide);
     EXPECT_TRUE(lateThin);
@@ -155,7 +155,7 @@ TEST_F(GraphDrawingTest, LegendBlocksOfTypeZeroLeaveOneBlankLine) {
     const double h = 15; // title size 12 + 12 / 4
     EXPECT_DOUBLE_EQ(ys[1] - ys[0], h);
     EXPECT_DOUBLE_EQ(ys[2] - ys[1], 2 * h);
-    gPlotAcute = false;
+    gGraph.plotAcute = false;
     RecordingSurface late;
     DrawESCPlot(late, 0, 0, 450, 450);
     const auto lines = late.Of(Kind::SubText);
@@ -171,8 +171,8 @@ TEST_F(GraphDrawingTest, LQVersusLQLShowsOneTissueInTheAcuteColour) {
     const auto lines = g.Of(Kind::SubText);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].text, QStringLiteral("Late BED = 100.00 Gy<sub>3</sub>"));
-    EXPECT_EQ(lines[0].color, gAcuteColor);
-    EXPECT_EQ(lines[1].color, gAcuteColor);
+    EXPECT_EQ(lines[0].color, gGraph.acute.colour);
+    EXPECT_EQ(lines[1].color, gGraph.acute.colour);
 }
 
 TEST_F(GraphDrawingTest, EveryTypeDrawsOnlyFiniteCoordinatesUnderDegenerateSettings) {
@@ -182,36 +182,36 @@ TEST_F(GraphDrawingTest, EveryTypeDrawsOnlyFiniteCoordinatesUnderDegenerateSetti
     gToleranceItems[0].abRatio = 3;
     gToleranceItems[0].alpha = {0.1, 0.1, 0.1, 0};
     gToleranceIndex = 0;
-    gPlotData = true;
-    gDataSF = {1, 0.5, 0, -1, 2};
-    gDataDoses = {0, 100, 200, 300, 400};
+    gGraph.plotData = true;
+    gGraph.dataSF = {1, 0.5, 0, -1, 2};
+    gGraph.dataDoses = {0, 100, 200, 300, 400};
     const struct {
         const char* name;
         std::function<void()> set;
     } settings[] = {
         {"defaults", [] {}},
-        {"equal x bounds", [] { gNumF = gFirstF = 10; }},
+        {"equal x bounds", [] { gGraph.numF = gGraph.firstF = 10; }},
         {"reversed x bounds",
          [] {
-             gFirstF = 60;
-             gNumF = 10;
+             gGraph.firstF = 60;
+             gGraph.numF = 10;
          }},
         {"equal manual y bounds",
          [] {
-             gYRangeAuto = false;
-             gLowBED = gHiBED = 100;
+             gGraph.yRangeAuto = false;
+             gGraph.lowBED = gGraph.hiBED = 100;
          }},
         {"no divisions",
          [] {
-             gYRangeAuto = false;
-             gPlotDivisions = 0;
+             gGraph.yRangeAuto = false;
+             gGraph.plotDivisions = 0;
          }},
         {"no BED", [] { gTotalAcuteBED = gTotalLateBED = 0; }},
-        {"huge range", [] { gNumF = std::numeric_limits<int32_t>::max(); }},
+        {"huge range", [] { gGraph.numF = std::numeric_limits<int32_t>::max(); }},
         {"no decades",
          [] {
-             gNumYLogs = 0;
-             gNumXLogs = 0;
+             gGraph.numYLogs = 0;
+             gGraph.numXLogs = 0;
          }},
         {"zero alpha/beta",
          [] {
@@ -228,9 +228,9 @@ TEST_F(GraphDrawingTest, EveryTypeDrawsOnlyFiniteCoordinatesUnderDegenerateSetti
             gToleranceItems[0].TD50_5 = {6500, 4000, 2450, 0};
             gToleranceItems[0].abRatio = 3;
             gToleranceIndex = 0;
-            gPlotData = true;
-            gDataSF = {1, 0.5, 0, -1, 2};
-            gDataDoses = {0, 100, 200, 300, 400};
+            gGraph.plotData = true;
+            gGraph.dataSF = {1, 0.5, 0, -1, 2};
+            gGraph.dataDoses = {0, 100, 200, 300, 400};
             s.set();
             const bool tiny = std::string(s.name) == "tiny box";
             RecordingSurface g;
@@ -254,7 +254,7 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
     gToleranceItems[0].abRatio = 7;
     gToleranceItems[0].DT = 9;
     gToleranceIndex = 0;
-    gXAxisBED = false;
+    gGraph.xAxisBED = false;
     gCourses[0].type = CourseType::LDR;
     const RegimenClass before = gCourses[0];
     const double ab = gLateABRatio, dt = gLateDT, dtk = gLateDTk;
@@ -286,12 +286,12 @@ TEST_F(GraphDrawingTest, SurvivalGraphKeepsSlotZeroCurrentAndDrawsDataOnTheCurve
 
     // Points: SF 1 on the top line, SF 0.1 one decade down, SF 0 and below skipped, SF 10 above
     // the top (cut), never mirrored below it.
-    gPlotData = true;
-    gFirstF = 0;
-    gNumF = 50;
-    gNumYLogs = 10;
-    gDataDoses = {0, 100, 200, 300, 400};
-    gDataSF = {1, 0.1, 0, -2, 10};
+    gGraph.plotData = true;
+    gGraph.firstF = 0;
+    gGraph.numF = 50;
+    gGraph.numYLogs = 10;
+    gGraph.dataDoses = {0, 100, 200, 300, 400};
+    gGraph.dataSF = {1, 0.1, 0, -2, 10};
     RecordingSurface g;
     DrawSurvivingFraction(g, 0, 0, 450, 450);
     const auto dots = g.Of(Kind::Ellipse);
@@ -302,18 +302,18 @@ TEST_F(GraphDrawingTest, SurvivalGraphKeepsSlotZeroCurrentAndDrawsDataOnTheCurve
 }
 
 TEST_F(GraphDrawingTest, ReciprocalPlotSetsItsTwoSettingsAndLabelsThreeDecimals) {
-    gNumXLogs = 5;
-    gRecipIsoMode = 3;
-    gYRangeAuto = false; // the manual range runs to 1 / (high BED - low BED)
+    gGraph.numXLogs = 5;
+    gGraph.recipIsoMode = 3;
+    gGraph.yRangeAuto = false; // the manual range runs to 1 / (high BED - low BED)
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);
-    EXPECT_EQ(gNumXLogs, 2);
-    EXPECT_EQ(gRecipIsoMode, RecipIsoMode::EveryDivision);
+    EXPECT_EQ(gGraph.numXLogs, 2);
+    EXPECT_EQ(gGraph.recipIsoMode, RecipIsoMode::EveryDivision);
     // 0 to 1/200 in ten divisions of 0.0005: four decimals keep the labels apart.
     EXPECT_TRUE(g.HasText(QStringLiteral("0")));
     EXPECT_TRUE(g.HasText(QStringLiteral("0.0005")));
     EXPECT_TRUE(g.HasText(QStringLiteral("0.0050")));
-    gHiBED = 100; // steps of 0.001: three decimals
+    gGraph.hiBED = 100; // steps of 0.001: three decimals
     RecordingSurface coarse;
     DrawRecipIsoEffectPlot(coarse, 0, 0, 450, 450);
     EXPECT_TRUE(coarse.HasText(QStringLiteral("0.001")));
@@ -325,11 +325,11 @@ TEST_F(GraphDrawingTest, ReciprocalPlotSetsItsTwoSettingsAndLabelsThreeDecimals)
 // at 50 Gy, so the automatic range runs to 0.2 (ten divisions of 0.02), and the whole curve
 // lies inside the plot. A range of 1/200, as before, left every point above it.
 TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
-    ASSERT_TRUE(gYRangeAuto);
-    ASSERT_EQ(gFirstF, 0);
-    ASSERT_EQ(gNumF, 50);
+    ASSERT_TRUE(gGraph.yRangeAuto);
+    ASSERT_EQ(gGraph.firstF, 0);
+    ASSERT_EQ(gGraph.numF, 50);
     gAcute = false;
-    gPlotLQL = false;
+    gGraph.plotLQL = false;
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("0.200")));
@@ -337,7 +337,7 @@ TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
     int inside = 0;
     double highest = 1e9;
     for (const auto& op : g.Of(Kind::Line)) {
-        if (!op.clipped || op.color != gLateColor) {
+        if (!op.clipped || op.color != gGraph.late.colour) {
             continue;
         }
         for (double y : {op.y1, op.y2}) {
@@ -366,9 +366,9 @@ TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
 TEST_F(GraphDrawingTest, ConstantEffectsLegendStaysInsideThePlot) {
     for (int32_t size : {0, 6, 11}) {
         SCOPED_TRACE(size);
-        gPlotFontSize = size;
-        gPlotLate = true;
-        gPlotAcute = true;
+        gGraph.plotFontSize = size;
+        gGraph.plotLate = true;
+        gGraph.plotAcute = true;
         RecordingSurface g;
         DrawConstEffects(g, 0, 0, 450, 450);
         bool found = false;
@@ -431,17 +431,17 @@ TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
 TEST_F(GraphDrawingTest, BackgroundPictureLiesUnderTheFourResponseGraphsOnly) {
     QImage image(100, 100, QImage::Format_RGB32);
     image.fill(Qt::green);
-    gBkgPicture = std::make_shared<Picture>(image);
+    gGraph.bkgPicture = std::make_shared<Picture>(image);
     gToleranceItems.resize(1);
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
     gToleranceIndex = 0;
     // Right half of the plot rectangle.
-    gPicDestLeft = 0.5;
-    gPicDestTop = 0;
-    gPicDestWidth = 0.5;
-    gPicDestHeight = 1;
+    gGraph.picture.destLeft = 0.5;
+    gGraph.picture.destTop = 0;
+    gGraph.picture.destWidth = 0.5;
+    gGraph.picture.destHeight = 1;
     for (bool show : {false, true}) {
-        gShowPicture = show;
+        gGraph.showPicture = show;
         for (int32_t type = 0; type <= 9; ++type) {
             RecordingSurface g;
             DrawPlotOfType(type, g, 0, 0, 450, 450);
@@ -470,9 +470,9 @@ TEST_F(GraphDrawingTest, BackgroundPictureLiesUnderTheFourResponseGraphsOnly) {
 
 TEST_F(GraphDrawingTest, AFontThatIsNotInstalledDrawsInTheSystemFont) {
     SetInstalledFontsProvider([] { return std::vector<std::string>{"Alpha Sans"}; });
-    gPlotFontName = "alpha sans";
+    gGraph.plotFontName = "alpha sans";
     EXPECT_EQ(GetPlotFont(), QStringLiteral("alpha sans"));
-    gPlotFontName = "Made Elsewhere";
+    gGraph.plotFontName = "Made Elsewhere";
     EXPECT_EQ(GetPlotFont(), QStringLiteral("System"));
     SetInstalledFontsProvider({});
 }

@@ -60,27 +60,27 @@ TEST_F(GraphFileCommandsTest, PictureOpensAndACancelChangesNothing) {
     ASSERT_TRUE(image.save(path));
     nextOpen = path;
     LoadPicture();
-    ASSERT_TRUE(gBkgPicture);
-    EXPECT_EQ(gBkgPicture->Image().size(), QSize(40, 30));
+    ASSERT_TRUE(gGraph.bkgPicture);
+    EXPECT_EQ(gGraph.bkgPicture->Image().size(), QSize(40, 30));
     EXPECT_FALSE(lastOpen.filter.contains(QLatin1String("pict")));
     EXPECT_TRUE(lastOpen.filter.contains(QLatin1String("png")));
-    EXPECT_EQ(gPicSrcWidth, 500); // the placement is not changed
+    EXPECT_EQ(gGraph.picture.srcWidth, 500); // the placement is not changed
 
     nextOpen.reset();
     LoadPicture();
-    EXPECT_TRUE(gBkgPicture);
-    EXPECT_EQ(QString::fromStdString(gBkgPictureFile.string()), path);
+    EXPECT_TRUE(gGraph.bkgPicture);
+    EXPECT_EQ(QString::fromStdString(gGraph.bkgPictureFile.string()), path);
 
     // A file that is no picture: a message, the old picture stays.
     nextOpen = Write(QStringLiteral("broken.png"), "not a picture");
     LoadPicture();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "broken.png an IO exception occurred in LoadPicture");
-    EXPECT_EQ(gBkgPicture->Image().size(), QSize(40, 30));
+    EXPECT_EQ(gGraph.bkgPicture->Image().size(), QSize(40, 30));
 }
 
 TEST_F(GraphFileCommandsTest, PictureSettingsSaveBesideThePictureAndLoadBackWhole) {
-    gBkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
+    gGraph.bkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
     ApplyPictureSettings({3, 4, 300, 200, 0.5, 0, 0.5, 1});
     nextSave = dir.filePath(QStringLiteral("fig3.png_VelquinPictureSettings.txt"));
     SavePictureSettings();
@@ -99,12 +99,12 @@ TEST_F(GraphFileCommandsTest, PictureSettingsSaveBesideThePictureAndLoadBackWhol
     ApplyPictureSettings({9, 9, 9, 9, 0.9, 0.9, 0.9, 0.9});
     nextOpen.reset();
     LoadPictureSettings();
-    EXPECT_EQ(gPicSrcLeft, 9);
+    EXPECT_EQ(gGraph.picture.srcLeft, 9);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GraphFileCommandsTest, SavingIntoAMissingFolderReportsAndLeavesTheStateAlone) {
-    gBkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
+    gGraph.bkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
     const PictureSettings before = CurrentPictureSettings();
     nextSave = dir.filePath(QStringLiteral("no/such/folder/settings.txt"));
     SavePictureSettings();
@@ -114,23 +114,23 @@ TEST_F(GraphFileCommandsTest, SavingIntoAMissingFolderReportsAndLeavesTheStateAl
 }
 
 TEST_F(GraphFileCommandsTest, DataPointsReplaceTheOldOnlyWhenTheFileHasSome) {
-    const std::vector<double> before = gDataDoses;
+    const std::vector<double> before = gGraph.dataDoses;
     nextOpen = Write(QStringLiteral("empty.txt"), "// nothing\n100 0.5\n");
     LoadDataPoints();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "this data file is empty or badly formated");
-    EXPECT_EQ(gDataDoses, before);
+    EXPECT_EQ(gGraph.dataDoses, before);
     EXPECT_EQ(lastOpen.title, QStringLiteral("Select a data points file"));
 
     messages.clear();
     nextOpen = Write(QStringLiteral("cells.txt"), "Dose\tSF\r\n0\t1\r\n200\t0.5\r\n400\t0.1\r\n");
-    const bool shown = gPlotData;
+    const bool shown = gGraph.plotData;
     LoadDataPoints();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "3 (x,y) data pairs were loaded");
-    EXPECT_EQ(gDataDoses, (std::vector<double>{0, 200, 400}));
-    EXPECT_EQ(gDataSF, (std::vector<double>{1, 0.5, 0.1}));
-    EXPECT_EQ(gPlotData, shown);
+    EXPECT_EQ(gGraph.dataDoses, (std::vector<double>{0, 200, 400}));
+    EXPECT_EQ(gGraph.dataSF, (std::vector<double>{1, 0.5, 0.1}));
+    EXPECT_EQ(gGraph.plotData, shown);
 }
 
 // Hostile choices of file: each command refuses them at once with a message naming the file,
@@ -160,10 +160,10 @@ TEST_F(GraphFileCommandsTest, FoldersPipesDevicesAndBadLinksAreRefusedNamingTheF
         for (const QString& chosen : {fifo, zero, dangling, loop, folder}) {
             SCOPED_TRACE(std::string(command.name) + " " + chosen.toStdString());
             ApplyPictureSettings(placement);
-            gDataDoses = {100};
-            gDataSF = {0.5};
-            gBkgPicture.reset();
-            gBkgPictureFile.clear();
+            gGraph.dataDoses = {100};
+            gGraph.dataSF = {0.5};
+            gGraph.bkgPicture.reset();
+            gGraph.bkgPictureFile.clear();
             messages.clear();
             nextOpen = chosen;
             command.command();
@@ -172,15 +172,15 @@ TEST_F(GraphFileCommandsTest, FoldersPipesDevicesAndBadLinksAreRefusedNamingTheF
                       std::string::npos)
                 << messages[0];
             EXPECT_EQ(CurrentPictureSettings(), placement);
-            EXPECT_EQ(gDataDoses, std::vector<double>{100});
-            EXPECT_FALSE(gBkgPicture);
-            EXPECT_TRUE(gBkgPictureFile.empty());
+            EXPECT_EQ(gGraph.dataDoses, std::vector<double>{100});
+            EXPECT_FALSE(gGraph.bkgPicture);
+            EXPECT_TRUE(gGraph.bkgPictureFile.empty());
         }
     }
 
     // Saving over a folder or a pipe is refused; over a link, the link is replaced by the file
     // and its target is left alone.
-    gBkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
+    gGraph.bkgPictureFile = dir.filePath(QStringLiteral("fig3.png")).toStdString();
     for (const QString& chosen : {fifo, folder}) {
         SCOPED_TRACE(chosen.toStdString());
         messages.clear();
@@ -234,15 +234,15 @@ TEST_F(GraphFileCommandsTest, OutOfDomainValuesInTheFilesAreRefusedWhole) {
 
     for (const char* pair : {"100\t1e308\r\n", "1e308\t0.5\r\n", "-200\t0.5\r\n"}) {
         SCOPED_TRACE(pair);
-        gDataDoses = {100};
-        gDataSF = {0.5};
+        gGraph.dataDoses = {100};
+        gGraph.dataSF = {0.5};
         messages.clear();
         nextOpen = Write(QStringLiteral("points.txt"), QByteArray("0\t1\r\n") + pair);
         LoadDataPoints();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("points.txt"), std::string::npos) << messages[0];
-        EXPECT_EQ(gDataDoses, std::vector<double>{100});
-        EXPECT_EQ(gDataSF, std::vector<double>{0.5});
+        EXPECT_EQ(gGraph.dataDoses, std::vector<double>{100});
+        EXPECT_EQ(gGraph.dataSF, std::vector<double>{0.5});
     }
 }
 

@@ -66,8 +66,8 @@ int InkedRows(const QImage& image, int x0, int x1) {
 TEST_F(GraphPrintTest, PageKeepsTheOnScreenSizeCentredInThePageBox) {
     PlotWndw* w = PlotWndw::Instance();
     ASSERT_NE(w, nullptr);
-    gPlotWidth = 300;
-    gPlotHeight = 200;
+    gGraph.plotWidth = 300;
+    gGraph.plotHeight = 200;
     const int64_t pw = gPrinterSetup->PrintableWidth();
     const int64_t ph = gPrinterSetup->PrintableHeight();
     QImage page(static_cast<int>(pw), static_cast<int>(ph), QImage::Format_RGB32);

@@ -27,7 +27,7 @@ protected:
         gToleranceIndex = 0;
         gToleranceColumn = 7; // TD5/5 whole: 3200 cGy
         gToleranceDpF = 200;
-        gXAxisBED = true;
+        gGraph.xAxisBED = true;
         gCourses[0].Alpha = 0.35; // the course's own alpha, not the organ's
         ToleranceWndw::InstallFactory();
     }
@@ -40,7 +40,7 @@ protected:
         DrawNTCPPlot(g, 0, 0, 450, 450);
         Drawn d;
         for (const auto& op : g.ops) {
-            if (op.kind == Kind::Line && op.clipped && op.color == gLateColor) {
+            if (op.kind == Kind::Line && op.clipped && op.color == gGraph.late.colour) {
                 d.curve.push_back(op);
             }
             if (op.kind == Kind::SubText && op.text.startsWith(QStringLiteral("5 Yr"))) {
@@ -86,7 +86,7 @@ TEST_F(NTCPGraphToleranceTest, ClosingTheToleranceWindowKeepsTheCurveItsTitleNam
 TEST_F(NTCPGraphToleranceTest, TheAxisIsLabelledToItsEnd) {
     gToleranceItems = {
         ToleranceEntry("Lung", 3, 6, {0.05, 0.06, 0.0653, 0}, {0, 0, 4500, 0}, {0, 0, 6500, 0})};
-    gXRangeAuto = true;
+    gGraph.xRangeAuto = true;
     ToleranceWndw* w = ToleranceWndw::Instance();
     w->show();
     ASSERT_TRUE(gui::WaitExposed(w));

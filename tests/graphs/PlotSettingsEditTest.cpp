@@ -57,7 +57,7 @@ TEST_F(EditTest, OpeningShowsTheSettingsAndChangesNothing) {
     gui::Settle();
     EXPECT_EQ(plot->plots, 0);
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(gHiBED, 200.0);
+    EXPECT_EQ(gGraph.hiBED, 200.0);
 }
 
 TEST_F(EditTest, TheLateSideShowsItsOwnTissue) {
@@ -111,15 +111,15 @@ TEST_F(EditTest, EachKeystrokeThatLeavesANumberIsAppliedAtOnce) {
     hi->setFocus();
     gui::KeyClick(hi, Qt::Key_A, Qt::ControlModifier);
     gui::Type(hi, "1");
-    EXPECT_EQ(gHiBED, 1.0);
+    EXPECT_EQ(gGraph.hiBED, 1.0);
     gui::Type(Field("HiBED"), "5");
-    EXPECT_EQ(gHiBED, 15.0);
+    EXPECT_EQ(gGraph.hiBED, 15.0);
     gui::Type(Field("HiBED"), "0");
-    EXPECT_EQ(gHiBED, 150.0);
+    EXPECT_EQ(gGraph.hiBED, 150.0);
     EXPECT_EQ(plot->plots, 3);
     // LateF redraws only through the visible graph window's menu and canvas.
     TypeInto("LateF", "0.5");
-    EXPECT_EQ(gLateF, 0.5);
+    EXPECT_EQ(gGraph.lateF, 0.5);
     EXPECT_GT(plot->menus, 0);
 }
 
@@ -131,13 +131,13 @@ TEST_F(EditTest, TextThatIsNoNumberBeepsAndShowsTheSettingAgain) {
     gui::Settle();
     EXPECT_GE(beeps, 1);
     EXPECT_EQ(Text("HiBED"), "200.00");
-    EXPECT_EQ(gHiBED, 200.0);
+    EXPECT_EQ(gGraph.hiBED, 200.0);
 
     beeps = 0;
     gui::Paste(Field("SrcWidth"), "12.5");
     gui::Settle();
     EXPECT_GE(beeps, 1);
-    EXPECT_EQ(gPicSrcWidth, 500);
+    EXPECT_EQ(gGraph.picture.srcWidth, 500);
     EXPECT_EQ(Text("SrcWidth"), "500");
 }
 
@@ -145,13 +145,13 @@ TEST_F(EditTest, AValueOutsideItsDomainGivesWayWhenTheFieldIsLeft) {
     Field("NumF")->setFocus();
     TypeInto("NumF", "0");
     EXPECT_EQ(Text("NumF"), "0");
-    EXPECT_EQ(gNumF, 50);
+    EXPECT_EQ(gGraph.numF, 50);
     beeps = 0;
     Field("HiBED")->setFocus();
     gui::Settle();
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Text("NumF"), "50");
-    EXPECT_EQ(gNumF, 50);
+    EXPECT_EQ(gGraph.numF, 50);
 }
 
 TEST_F(EditTest, KeyFiltersRefuseWhatTheFieldCannotHold) {
@@ -280,56 +280,56 @@ TEST_F(EditTest, AlphaAndTheTissueFieldsRefreshGamma) {
 TEST_F(EditTest, ABoxInvertsItsSettingOnlyForTheUsersClickOrKey) {
     // A click inverts the setting and redraws through the visible graph window.
     Click("AcuteHeavyCheckbox");
-    EXPECT_TRUE(gAcuteHeavy);
+    EXPECT_TRUE(gGraph.acute.heavy);
     EXPECT_TRUE(dialog->Control<QCheckBox>("AcuteHeavyCheckbox")->isChecked());
     EXPECT_EQ(plot->plots, 1);
     Click("AcuteHeavyCheckbox");
-    EXPECT_FALSE(gAcuteHeavy);
+    EXPECT_FALSE(gGraph.acute.heavy);
 
     // Space on a focused box is the keyboard's click.
     auto* box = dialog->Control<QCheckBox>("BEDDashed7");
     box->setFocus();
     gui::KeyClick(box, Qt::Key_Space, {}, QStringLiteral(" "));
     gui::Settle();
-    EXPECT_TRUE(gBEDDashed[7]);
+    EXPECT_TRUE(gGraph.bed[7].dashed);
     for (std::size_t i = 0; i < 17; ++i) {
-        EXPECT_EQ(gBEDDashed[i], i == 7) << i;
+        EXPECT_EQ(gGraph.bed[i].dashed, i == 7) << i;
     }
 
     // A state written by the program is no edit: the setting stays, UpdateBtns shows it again.
     dialog->Control<QCheckBox>("LegendCheckBox")->setChecked(false);
     gui::Settle();
-    EXPECT_TRUE(gPlotLegend);
-    gPlotN = true; // changed elsewhere meanwhile
+    EXPECT_TRUE(gGraph.plotLegend);
+    gGraph.plotN = true; // changed elsewhere meanwhile
     Click("LQCheckBox");
-    EXPECT_FALSE(gPlotLQ);
+    EXPECT_FALSE(gGraph.plotLQ);
     EXPECT_TRUE(dialog->Control<QCheckBox>("LegendCheckBox")->isChecked());
     EXPECT_TRUE(dialog->Control<QCheckBox>("nCheckBox")->isChecked());
-    EXPECT_FALSE(gBEDHeavy[10]);
+    EXPECT_FALSE(gGraph.bed[10].heavy);
 }
 
 TEST_F(EditTest, RadioButtonsSetTheirModeOnly) {
     Click("XRangeAuto");
-    EXPECT_TRUE(gXRangeAuto);
+    EXPECT_TRUE(gGraph.xRangeAuto);
     EXPECT_TRUE(dialog->Control<QRadioButton>("XRangeAuto")->isChecked());
     EXPECT_TRUE(dialog->Control<QRadioButton>("YRangeAuto")->isChecked());
     Click("YRangeManual");
-    EXPECT_FALSE(gYRangeAuto);
-    EXPECT_TRUE(gXRangeAuto);
+    EXPECT_FALSE(gGraph.yRangeAuto);
+    EXPECT_TRUE(gGraph.xRangeAuto);
     EXPECT_TRUE(Field("HiBED")->isEnabled());
     EXPECT_EQ(Text("HiBED"), "200.00");
     EXPECT_EQ(plot->plots, 2);
 }
 
 TEST_F(EditTest, TheNTCPBoxReCaptionsTheXAxisForTheNTCPGraph) {
-    gPlotType = 9;
+    gGraph.plotType = 9;
     OpenDialog();
     EXPECT_EQ(dialog->Control<QLabel>("XAxisLabel")->text(), "BED Gy(a/b):");
     Click("XBEDCheckBox");
-    EXPECT_FALSE(gXAxisBED);
+    EXPECT_FALSE(gGraph.xAxisBED);
     EXPECT_EQ(dialog->Control<QLabel>("XAxisLabel")->text(), "Dose (Gy):");
 
-    gPlotType = 7;
+    gGraph.plotType = 7;
     OpenDialog();
     EXPECT_EQ(dialog->Control<QLabel>("XAxisLabel")->text(), "Dose/Fraction (Gy):");
     Click("XBEDCheckBox");
@@ -345,12 +345,12 @@ TEST_F(EditTest, APressOrARefusedKeyLeavesNoFlagBehind) {
     EXPECT_FALSE(dialog->Dirty("LowBEDDirty"));
     EXPECT_FALSE(dialog->Dirty("NFDirty"));
     EXPECT_FALSE(dialog->Dirty("legendDirty"));
-    EXPECT_TRUE(gPlotLegend);
+    EXPECT_TRUE(gGraph.plotLegend);
     // So the next writes of the program store nothing: Defaults redraws once, for itself.
-    gLowBED = 7;
+    gGraph.lowBED = 7;
     plot->plots = 0;
     Click("DefaultButton");
-    EXPECT_EQ(gLowBED, 0.0);
+    EXPECT_EQ(gGraph.lowBED, 0.0);
     EXPECT_EQ(plot->plots, 1);
 }
 
@@ -364,9 +364,9 @@ TEST_F(EditTest, HugeAndInvertedRangesAreAcceptedAndEveryGraphStillDraws) {
     TypeInto("NumYLogs", "2147483647");
     TypeInto("NumXLogs", "2147483647");
     TypeInto("YaxisTDmax", "1000000000");
-    EXPECT_EQ(gNumF, 2147483647);
-    EXPECT_EQ(gPlotDivisions, 2147483647);
-    EXPECT_EQ(gLowBED, 900.0);
+    EXPECT_EQ(gGraph.numF, 2147483647);
+    EXPECT_EQ(gGraph.plotDivisions, 2147483647);
+    EXPECT_EQ(gGraph.lowBED, 900.0);
     QImage image(450, 450, QImage::Format_ARGB32_Premultiplied);
     for (int32_t type = 0; type <= 9; ++type) {
         QPainter painter(&image);
@@ -381,22 +381,22 @@ TEST_F(EditTest, ReturnIsNoOKAndEscapeIsCancel) {
     gui::Settle();
     EXPECT_TRUE(dialog->isVisible());
     TypeInto("LowBED", "30");
-    EXPECT_EQ(gLowBED, 30.0);
+    EXPECT_EQ(gGraph.lowBED, 30.0);
     gui::KeyClick(Field("LowBED"), Qt::Key_Escape);
     gui::Settle();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(gLowBED, 0.0);
+    EXPECT_EQ(gGraph.lowBED, 0.0);
 }
 
 TEST_F(EditTest, TheWindowManagersCloseIsCancel) {
     TypeInto("LowBED", "30");
-    EXPECT_EQ(gLowBED, 30.0);
+    EXPECT_EQ(gGraph.lowBED, 30.0);
     dialog->close();
     gui::Settle();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(gLowBED, 0.0);
+    EXPECT_EQ(gGraph.lowBED, 0.0);
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_F(PlotSettingsPlanTest, EachOpeningIsANewDialog) {
         gui::Settle();
         gui::Click(d.Control<QPushButton>("OKButton"));
     });
-    EXPECT_EQ(gHiBED, 150.0);
+    EXPECT_EQ(gGraph.hiBED, 150.0);
     WithDialog([&](PlotSettingsWndw& d) {
         EXPECT_EQ(d.Control<QLineEdit>("HiBED")->text(), "150.00");
         EXPECT_FALSE(d.Dirty("HiBEDDirty"));

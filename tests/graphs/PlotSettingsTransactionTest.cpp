@@ -25,7 +25,7 @@ TEST_F(TransactionTest, CancelAtOnceRestoresNothingButRedrawsOnce) {
     Click("CancelButton");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(plot->plots, 1);
-    EXPECT_EQ(gHiBED, 200.0);
+    EXPECT_EQ(gGraph.hiBED, 200.0);
 }
 
 TEST_F(TransactionTest, OKKeepsEveryEditAndRedrawsNothingMore) {
@@ -34,7 +34,7 @@ TEST_F(TransactionTest, OKKeepsEveryEditAndRedrawsNothingMore) {
     Click("OKButton");
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(gLowBED, 20.0);
+    EXPECT_EQ(gGraph.lowBED, 20.0);
     EXPECT_EQ(plot->plots, 0);
 }
 
@@ -51,21 +51,21 @@ TEST_F(TransactionTest, CancelWritesBackTheCopiesAndNothingElse) {
     Click("XRangeAuto");
     Click("picCheckBox");
     Click("AcuteColor");
-    ASSERT_EQ(gAcuteColor, (Color{1, 2, 3}));
+    ASSERT_EQ(gGraph.acute.colour, (Color{1, 2, 3}));
     plot->plots = 0;
     Click("CancelButton");
     // The copies are back ...
-    EXPECT_EQ(gLowBED, 0.0);
-    EXPECT_EQ(gNumF, 50);
-    EXPECT_EQ(gPicSrcLeft, 0);
-    EXPECT_EQ(gPicDestWidth, 1.0);
-    EXPECT_TRUE(gPlotLegend);
+    EXPECT_EQ(gGraph.lowBED, 0.0);
+    EXPECT_EQ(gGraph.numF, 50);
+    EXPECT_EQ(gGraph.picture.srcLeft, 0);
+    EXPECT_EQ(gGraph.picture.destWidth, 1.0);
+    EXPECT_TRUE(gGraph.plotLegend);
     // ... every other edit stays in force.
-    EXPECT_EQ(gNumXLogs, 4);
-    EXPECT_TRUE(gAcuteHeavy);
-    EXPECT_TRUE(gXRangeAuto);
-    EXPECT_TRUE(gShowPicture);
-    EXPECT_EQ(gAcuteColor, (Color{1, 2, 3}));
+    EXPECT_EQ(gGraph.numXLogs, 4);
+    EXPECT_TRUE(gGraph.acute.heavy);
+    EXPECT_TRUE(gGraph.xRangeAuto);
+    EXPECT_TRUE(gGraph.showPicture);
+    EXPECT_EQ(gGraph.acute.colour, (Color{1, 2, 3}));
     EXPECT_EQ(plot->plots, 1);
 }
 
@@ -94,15 +94,15 @@ TEST_F(TransactionTest, CancelRestoresThePlansRadiobiologyWhole) {
 }
 
 TEST_F(TransactionTest, DefaultsResetTenSettingsAndCancelStillReturnsToTheOpening) {
-    gLowBED = 5;
-    gHiBED = 90;
-    gNumF = 40;
-    gPlotDivisions = 4;
-    gYRangeAuto = false;
-    gXRangeAuto = true;
-    gLateF = 0.8;
-    gPlotAcute = false;
-    gNumYLogs = 6;
+    gGraph.lowBED = 5;
+    gGraph.hiBED = 90;
+    gGraph.numF = 40;
+    gGraph.plotDivisions = 4;
+    gGraph.yRangeAuto = false;
+    gGraph.xRangeAuto = true;
+    gGraph.lateF = 0.8;
+    gGraph.plotAcute = false;
+    gGraph.numYLogs = 6;
     OpenDialog();
     Click("DefaultButton");
     EXPECT_TRUE(dialog->isVisible());
@@ -113,17 +113,17 @@ TEST_F(TransactionTest, DefaultsResetTenSettingsAndCancelStillReturnsToTheOpenin
     EXPECT_EQ(Text("PlotDivisions"), "10");
     EXPECT_EQ(Text("LateF"), "1.00");
     EXPECT_TRUE(dialog->Control<QCheckBox>("AcuteCheckBox")->isChecked());
-    EXPECT_FALSE(gXRangeAuto);
-    EXPECT_TRUE(gYRangeAuto);
-    EXPECT_EQ(gNumYLogs, 6); // not one of the ten
+    EXPECT_FALSE(gGraph.xRangeAuto);
+    EXPECT_TRUE(gGraph.yRangeAuto);
+    EXPECT_EQ(gGraph.numYLogs, 6); // not one of the ten
     Click("CancelButton");
-    EXPECT_EQ(gLowBED, 5.0);
-    EXPECT_EQ(gHiBED, 90.0);
-    EXPECT_EQ(gNumF, 40);
-    EXPECT_EQ(gPlotDivisions, 4);
-    EXPECT_FALSE(gYRangeAuto);
-    EXPECT_FALSE(gPlotAcute);
-    EXPECT_FALSE(gXRangeAuto); // it has no copy
+    EXPECT_EQ(gGraph.lowBED, 5.0);
+    EXPECT_EQ(gGraph.hiBED, 90.0);
+    EXPECT_EQ(gGraph.numF, 40);
+    EXPECT_EQ(gGraph.plotDivisions, 4);
+    EXPECT_FALSE(gGraph.yRangeAuto);
+    EXPECT_FALSE(gGraph.plotAcute);
+    EXPECT_FALSE(gGraph.xRangeAuto); // it has no copy
 }
 
 TEST_F(TransactionTest, EachOpeningTakesItsOwnCopies) {
@@ -133,7 +133,7 @@ TEST_F(TransactionTest, EachOpeningTakesItsOwnCopies) {
     EXPECT_EQ(Text("HiBED"), "120.00");
     TypeInto("HiBED", "80");
     Click("CancelButton");
-    EXPECT_EQ(gHiBED, 120.0);
+    EXPECT_EQ(gGraph.hiBED, 120.0);
 }
 
 // --- Colours -------------------------------------------------------------------------------
@@ -149,15 +149,15 @@ TEST_F(TransactionTest, ASwatchTakesTheColourThePickerGives) {
     ASSERT_EQ(dialogs.colorRequests.size(), 1u);
     EXPECT_EQ(dialogs.colorRequests[0].prompt, "Color for BED curve");
     EXPECT_EQ(dialogs.colorRequests[0].initial, (Color{96, 150, 255}));
-    EXPECT_EQ(gBEDColors[7], (Color{10, 20, 30}));
-    EXPECT_EQ(gBEDColors[6], (Color{0, 255, 255}));
+    EXPECT_EQ(gGraph.bed[7].colour, (Color{10, 20, 30}));
+    EXPECT_EQ(gGraph.bed[6].colour, (Color{0, 255, 255}));
     EXPECT_EQ(Shown(dialog->Control("BEDColor7")), QColor(10, 20, 30));
     EXPECT_EQ(plot->plots, 1);
 
     // Cancelled: nothing changes, nothing is redrawn.
     plot->plots = 0;
     Click("AcuteColor");
-    EXPECT_EQ(gAcuteColor, (Color{255, 64, 64}));
+    EXPECT_EQ(gGraph.acute.colour, (Color{255, 64, 64}));
     EXPECT_EQ(plot->plots, 0);
 
     // The grid prompts name the grid each colour is drawn on.
@@ -165,33 +165,33 @@ TEST_F(TransactionTest, ASwatchTakesTheColourThePickerGives) {
     Click("DarkGridColor");
     ASSERT_EQ(dialogs.colorRequests.size(), 4u);
     EXPECT_EQ(dialogs.colorRequests[2].prompt, "Color for major grid");
-    EXPECT_EQ(dialogs.colorRequests[2].initial, gGridColor);
+    EXPECT_EQ(dialogs.colorRequests[2].initial, gGraph.gridColour);
     EXPECT_EQ(dialogs.colorRequests[3].prompt, "Color for minor grid");
-    EXPECT_EQ(dialogs.colorRequests[3].initial, gMinorGridColor);
+    EXPECT_EQ(dialogs.colorRequests[3].initial, gGraph.minorGridColour);
 }
 
 TEST_F(TransactionTest, BlackAndStdColorsSetAllColoursAtTheirPress) {
-    gBEDColors[16] = Color{9, 9, 9};
+    gGraph.bed[16].colour = Color{9, 9, 9};
     QWidget* black = dialog->Control("AllBlack");
     gui::Press(black);
-    EXPECT_EQ(gAcuteColor, (Color{0, 0, 0}));
-    EXPECT_EQ(gAcute2Color, (Color{128, 128, 128}));
-    EXPECT_EQ(gLate2Color, (Color{128, 128, 128}));
-    EXPECT_EQ(gGridColor, (Color{128, 128, 128}));
-    EXPECT_EQ(gMinorGridColor, (Color{176, 176, 176}));
-    EXPECT_EQ(gBEDColors[15], (Color{0, 0, 0}));
-    EXPECT_EQ(gBEDColors[16], (Color{9, 9, 9}));
+    EXPECT_EQ(gGraph.acute.colour, (Color{0, 0, 0}));
+    EXPECT_EQ(gGraph.acute2.colour, (Color{128, 128, 128}));
+    EXPECT_EQ(gGraph.late2.colour, (Color{128, 128, 128}));
+    EXPECT_EQ(gGraph.gridColour, (Color{128, 128, 128}));
+    EXPECT_EQ(gGraph.minorGridColour, (Color{176, 176, 176}));
+    EXPECT_EQ(gGraph.bed[15].colour, (Color{0, 0, 0}));
+    EXPECT_EQ(gGraph.bed[16].colour, (Color{9, 9, 9}));
     gui::Release(black);
     gui::Settle();
     EXPECT_EQ(Shown(dialog->Control("LateColor")), QColor(0, 0, 0));
     EXPECT_EQ(plot->plots, 1);
 
     Click("DefaultColors");
-    EXPECT_EQ(gAcuteColor, (Color{255, 64, 64}));
-    EXPECT_EQ(gLate2Color, (Color{156, 226, 209}));
-    EXPECT_EQ(gBEDColors[10], (Color{255, 175, 32}));
-    EXPECT_EQ(gBEDColors[11], (Color{0, 0, 0}));
-    EXPECT_EQ(gBEDColors[16], (Color{9, 9, 9}));
+    EXPECT_EQ(gGraph.acute.colour, (Color{255, 64, 64}));
+    EXPECT_EQ(gGraph.late2.colour, (Color{156, 226, 209}));
+    EXPECT_EQ(gGraph.bed[10].colour, (Color{255, 175, 32}));
+    EXPECT_EQ(gGraph.bed[11].colour, (Color{0, 0, 0}));
+    EXPECT_EQ(gGraph.bed[16].colour, (Color{9, 9, 9}));
     EXPECT_EQ(Shown(dialog->Control("BEDColor9")), QColor(64, 16, 128));
     EXPECT_EQ(plot->plots, 2);
 }
@@ -217,8 +217,8 @@ TEST_F(TransactionTest, CopyStoresTheRadiobiologyAndWhatFollowsFromIt) {
     EXPECT_NEAR(c.D0, 2.0 / 3.0, 1e-12);
     EXPECT_NEAR(c.n, std::exp(12.0), std::exp(12.0) * 1e-12);
     EXPECT_DOUBLE_EQ(c.RE1, 3.0);
-    EXPECT_EQ(c.acuteColor, gAcuteColor);
-    EXPECT_EQ(c.alphaColor, gBEDColors[4]);
+    EXPECT_EQ(c.acuteStyle.colour, gGraph.acute.colour);
+    EXPECT_EQ(c.alphaStyle.colour, gGraph.bed[4].colour);
     EXPECT_TRUE(dialog->Control<QCheckBox>("DataIndexEnableCheckBox")->isChecked());
     EXPECT_GT(plot->plots, 0);
 
@@ -252,8 +252,8 @@ TEST_F(TransactionTest, RecoverPutsASlotIntoTheCourseAndSideShownNow) {
     c.alpha = 0.25;
     c.RBE = 1.3;
     c.plotLQLX = true;
-    c.lateColor = Color{5, 6, 7};
-    c.betaHeavy = true;
+    c.lateStyle.colour = Color{5, 6, 7};
+    c.betaStyle.heavy = true;
     gIsoCurveIndex = 5;
     gCourseIndex = 2;
     gAcute = false;
@@ -266,9 +266,9 @@ TEST_F(TransactionTest, RecoverPutsASlotIntoTheCourseAndSideShownNow) {
     EXPECT_EQ(gLateDT, 9.0);
     EXPECT_EQ(gLateDTk, 1.2);
     EXPECT_EQ(gAcuteABRatio, 10.0);
-    EXPECT_TRUE(gPlotLQLX);
-    EXPECT_EQ(gLateColor, (Color{5, 6, 7}));
-    EXPECT_TRUE(gBEDHeavy[5]);
+    EXPECT_TRUE(gGraph.plotLQLX);
+    EXPECT_EQ(gGraph.late.colour, (Color{5, 6, 7}));
+    EXPECT_TRUE(gGraph.bed[5].heavy);
     EXPECT_EQ(Text("AlphaBetaField"), "4.00000");
     EXPECT_EQ(Text("DTField"), "9.000");
     EXPECT_EQ(Shown(dialog->Control("LateColor")), QColor(5, 6, 7));
@@ -420,10 +420,10 @@ TEST_F(PictureFilesTest, ResetTakesThePicturesSizeOrFiveHundred) {
     EXPECT_EQ(Text("DestLeft"), "0.000");
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(Qt::white);
-    gBkgPicture = std::make_shared<Picture>(image);
+    gGraph.bkgPicture = std::make_shared<Picture>(image);
     Click("InitPictureBtn");
-    EXPECT_EQ(gPicSrcWidth, 640);
-    EXPECT_EQ(gPicSrcHeight, 480);
+    EXPECT_EQ(gGraph.picture.srcWidth, 640);
+    EXPECT_EQ(gGraph.picture.srcHeight, 480);
     EXPECT_EQ(Text("SrcWidth"), "640");
 }
 
@@ -431,8 +431,8 @@ TEST_F(PictureFilesTest, DataPointsWithoutASurvivingFractionAreLeftOutAndCounted
     gui::Dialogs dialogs;
     dialogs.openFiles.push_back(Write("cells.txt", "0\t1\n200\t0.5\n400\t0\n600\t-0.1\n"));
     Click("DataButton");
-    EXPECT_EQ(gDataDoses, (std::vector<double>{0, 200}));
-    EXPECT_EQ(gDataSF, (std::vector<double>{1, 0.5}));
+    EXPECT_EQ(gGraph.dataDoses, (std::vector<double>{0, 200}));
+    EXPECT_EQ(gGraph.dataSF, (std::vector<double>{1, 0.5}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "2 (x,y) data pairs were loaded; 2 pairs with a surviving fraction "
                            "of 0 or less left out");

@@ -73,8 +73,8 @@ TEST_F(PlotWndwTest, OpensAtTheLayoutSizeWithItsControls) {
     EXPECT_EQ(w->Control<QLabel>("CanvasSize")->text(), QStringLiteral("450x450"));
     // The first paint records the canvas size for the printed page.
     w->Control<PlotCanvas>("Canvas1")->repaint();
-    EXPECT_EQ(gPlotWidth, 450);
-    EXPECT_EQ(gPlotHeight, 450);
+    EXPECT_EQ(gGraph.plotWidth, 450);
+    EXPECT_EQ(gGraph.plotHeight, 450);
 }
 
 TEST_F(PlotWndwTest, EveryRowOfTheLayoutIsAControlInItsPlaceAndTabOrder) {
@@ -115,21 +115,21 @@ TEST_F(PlotWndwTest, ResizingMovesTheSizeLabelAndWidensCanvasAndGroup) {
 TEST_F(PlotWndwTest, OnlyTheUsersChoiceSetsThePlotType) {
     PlotWndw* w = Shown();
     ChooseRow(w->Control<QComboBox>("DocumentMenu"), 3);
-    EXPECT_EQ(gPlotType, 3);
+    EXPECT_EQ(gGraph.plotType, 3);
     // UpdateMenu only moves the popup.
-    gPlotType = 7;
+    gGraph.plotType = 7;
     w->UpdateMenu();
     EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 7);
-    EXPECT_EQ(gPlotType, 7);
-    gPlotType = 2;
+    EXPECT_EQ(gGraph.plotType, 7);
+    gGraph.plotType = 2;
     w->UpdateMenu();
-    EXPECT_EQ(gPlotType, 2);
+    EXPECT_EQ(gGraph.plotType, 2);
     // A damaged type shows no row and draws nothing, and does not crash the paint.
-    gPlotType = 42;
+    gGraph.plotType = 42;
     w->UpdateMenu();
     EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), -1);
     w->UpdatePlots();
-    EXPECT_EQ(gPlotType, 42);
+    EXPECT_EQ(gGraph.plotType, 42);
 }
 
 TEST_F(PlotWndwTest, FontAndSizeMenusStoreTheChoiceAndMarkIt) {
@@ -145,25 +145,25 @@ TEST_F(PlotWndwTest, FontAndSizeMenusStoreTheChoiceAndMarkIt) {
 
     QApplication::setActiveWindow(w);
     sizeMenu->Children().at(4)->trigger();
-    EXPECT_EQ(gPlotFontSize, 4);
+    EXPECT_EQ(gGraph.plotFontSize, 4);
     w->EnableMenuItems();
     EXPECT_FALSE(sizeMenu->Children().at(0)->HasCheckMark());
     EXPECT_TRUE(sizeMenu->Children().at(4)->HasCheckMark());
     EXPECT_EQ(sizeMenu->Children().at(4)->Text(), QStringLiteral("12"));
 
-    gPlotFontName = "Elsewhere";
+    gGraph.plotFontName = "Elsewhere";
     fontMenu->Children().at(0)->trigger();
-    EXPECT_EQ(gPlotFontName, "System");
+    EXPECT_EQ(gGraph.plotFontName, "System");
     if (!fonts.isEmpty()) {
         fontMenu->Children().at(1)->trigger();
-        EXPECT_EQ(gPlotFontName, fonts.at(0).toStdString());
+        EXPECT_EQ(gGraph.plotFontName, fonts.at(0).toStdString());
         // A stored name in other letter case still marks the item.
-        gPlotFontName = fonts.at(0).toUpper().toStdString();
+        gGraph.plotFontName = fonts.at(0).toUpper().toStdString();
         w->EnableMenuItems();
         EXPECT_TRUE(fontMenu->Children().at(1)->HasCheckMark());
     }
     // A size index from a damaged document marks nothing and does not crash.
-    gPlotFontSize = 99;
+    gGraph.plotFontSize = 99;
     w->EnableMenuItems();
     for (MenuItem* item : sizeMenu->Children()) {
         EXPECT_FALSE(item->HasCheckMark());
@@ -172,7 +172,7 @@ TEST_F(PlotWndwTest, FontAndSizeMenusStoreTheChoiceAndMarkIt) {
 
 TEST_F(PlotWndwTest, ClosedWindowStaysClosedAndReopensAsNew) {
     PlotWndw* w = Shown();
-    gPlotType = 4;
+    gGraph.plotType = 4;
     const int fontsBefore = static_cast<int>(
         PlotMenuBar::Instance().Child(QStringLiteral("FontMenu"))->Children().size());
     w->close();
@@ -196,11 +196,11 @@ TEST_F(PlotWndwTest, ClosedWindowStaysClosedAndReopensAsNew) {
 
 TEST_F(PlotWndwTest, UpdateBEDGraphFollowsAVisibleWindowOnly) {
     PlotWndw* w = Shown();
-    gPlotType = 6;
+    gGraph.plotType = 6;
     UpdateBEDGraph();
     EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 6);
     w->hide();
-    gPlotType = 1;
+    gGraph.plotType = 1;
     UpdateBEDGraph();
     EXPECT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 6);
 }
@@ -210,7 +210,7 @@ TEST_F(PlotWndwTest, AWindowShownAgainNamesTheGraphItDraws) {
     PlotWndw* w = Shown();
     ASSERT_EQ(w->Control<QComboBox>("DocumentMenu")->currentIndex(), 0);
     w->hide();
-    gPlotType = 8;
+    gGraph.plotType = 8;
     UpdateBEDGraph();
     w->show();
     ASSERT_TRUE(gui::WaitExposed(w));
@@ -241,11 +241,11 @@ TEST_F(PlotWndwTest, Screenshot) {
     gToleranceIndex = 0;
     gToleranceColumn = 8;
     gToleranceDpF = 200;
-    gXRangeAuto = true;
-    gPlotData = true;
+    gGraph.xRangeAuto = true;
+    gGraph.plotData = true;
     PlotWndw* w = Shown();
     for (int32_t type = 0; type <= 9; ++type) {
-        gPlotType = type;
+        gGraph.plotType = type;
         w->UpdateMenu();
         w->UpdatePlots();
         QApplication::processEvents();

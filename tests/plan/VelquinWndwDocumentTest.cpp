@@ -332,7 +332,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         gPatient.name = "Smith";
         MarkTotal(gCourses[4], 999);
         gCourses[6].include = true;
-        gXRangeAuto = false;
+        gGraph.xRangeAuto = false;
         window_->SetActiveCourse(4);
         // A plan as it was opened or saved (unsaved edits are asked about differently, below).
         MarkPlanUnchanged();
@@ -367,7 +367,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         EXPECT_EQ(gCourses[4].totalDose, fresh.totalDose);
         EXPECT_TRUE(gCourses[0].include);
         EXPECT_FALSE(gCourses[6].include);
-        EXPECT_TRUE(gXRangeAuto);
+        EXPECT_TRUE(gGraph.xRangeAuto);
         EXPECT_EQ(gESCCourse.totalDose, gCourses[0].totalDose);
         EXPECT_EQ(gESCCourse.numFractions, gCourses[0].numFractions);
         EXPECT_TRUE(gESCCourse.matchTR);
@@ -467,29 +467,29 @@ std::vector<std::string> SharedDefaults() {
         b("gLateAutoGammaAlpha", gLateAutoGammaAlpha),
         b("gIncludeRepopulation", gIncludeRepopulation),
         b("gUseK", gUseK),
-        b("gPlotAcute", gPlotAcute),
-        b("gPlotLate", gPlotLate),
-        n("gLowBED", gLowBED),
-        n("gHiBED", gHiBED),
-        n("gFirstF", gFirstF),
-        n("gNumF", gNumF),
-        n("gLateF", gLateF),
-        n("gPlotDivisions", gPlotDivisions),
-        b("gYRangeAuto", gYRangeAuto),
-        b("gXAxisBED", gXAxisBED),
-        "gPlotFontName=" + gPlotFontName,
-        n("gPlotFontSize", gPlotFontSize),
-        c("gAcuteColor", gAcuteColor),
-        c("gLateColor", gLateColor),
-        c("gGridColor", gGridColor),
-        c("gBEDColors[15]", gBEDColors[15]),
+        b("gGraph.plotAcute", gGraph.plotAcute),
+        b("gGraph.plotLate", gGraph.plotLate),
+        n("gGraph.lowBED", gGraph.lowBED),
+        n("gGraph.hiBED", gGraph.hiBED),
+        n("gGraph.firstF", gGraph.firstF),
+        n("gGraph.numF", gGraph.numF),
+        n("gGraph.lateF", gGraph.lateF),
+        n("gGraph.plotDivisions", gGraph.plotDivisions),
+        b("gGraph.yRangeAuto", gGraph.yRangeAuto),
+        b("gGraph.xAxisBED", gGraph.xAxisBED),
+        "gGraph.plotFontName=" + gGraph.plotFontName,
+        n("gGraph.plotFontSize", gGraph.plotFontSize),
+        c("gGraph.acute.colour", gGraph.acute.colour),
+        c("gGraph.late.colour", gGraph.late.colour),
+        c("gGraph.gridColour", gGraph.gridColour),
+        c("gGraph.bed[15].colour", gGraph.bed[15].colour),
     };
     return all;
 }
 
 TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRange) {
     const std::vector<std::string> startUp = SharedDefaults();
-    ASSERT_FALSE(gXRangeAuto) << "start-up draws the NTCP graph over a fixed x range";
+    ASSERT_FALSE(gGraph.xRangeAuto) << "start-up draws the NTCP graph over a fixed x range";
 
     // Every one of them changed, as a user's session would leave them.
     gBioModel = 1;
@@ -499,21 +499,22 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
     gAcuteAutoDT = gLateAutoDT = gAcuteAutoGammaAlpha = gLateAutoGammaAlpha = false;
     gIncludeRepopulation = true;
     gUseK = false;
-    gPlotAcute = gPlotLate = gYRangeAuto = gXAxisBED = false;
-    gLowBED = 5;
-    gHiBED = 90;
-    gFirstF = 3;
-    gNumF = 9;
-    gLateF = 0.5;
-    gPlotDivisions = 4;
-    gPlotFontName = "Serif";
-    gPlotFontSize = 7;
-    gAcuteColor = gLateColor = gGridColor = gBEDColors[15] = Color{1, 2, 3};
+    gGraph.plotAcute = gGraph.plotLate = gGraph.yRangeAuto = gGraph.xAxisBED = false;
+    gGraph.lowBED = 5;
+    gGraph.hiBED = 90;
+    gGraph.firstF = 3;
+    gGraph.numF = 9;
+    gGraph.lateF = 0.5;
+    gGraph.plotDivisions = 4;
+    gGraph.plotFontName = "Serif";
+    gGraph.plotFontSize = 7;
+    gGraph.acute.colour = gGraph.late.colour = gGraph.gridColour = gGraph.bed[15].colour =
+        Color{1, 2, 3};
     ASSERT_NE(SharedDefaults(), startUp);
 
     window_->DoNew();
     EXPECT_EQ(SharedDefaults(), startUp);
-    EXPECT_TRUE(gXRangeAuto) << "a new plan draws the NTCP graph over an automatic x range";
+    EXPECT_TRUE(gGraph.xRangeAuto) << "a new plan draws the NTCP graph over an automatic x range";
 }
 
 // --- Open ------------------------------------------------------------------------------------

@@ -135,8 +135,8 @@ TEST(PictureSettingsFile, ApplyingIsWhole) {
     const PictureSettings s{1, 2, 3, 4, 0.1, 0.2, 0.3, 0.4};
     ApplyPictureSettings(s);
     EXPECT_EQ(CurrentPictureSettings(), s);
-    EXPECT_EQ(gPicSrcHeight, 4);
-    EXPECT_DOUBLE_EQ(gPicDestHeight, 0.4);
+    EXPECT_EQ(gGraph.picture.srcHeight, 4);
+    EXPECT_DOUBLE_EQ(gGraph.picture.destHeight, 0.4);
     InitGlobals();
 }
 

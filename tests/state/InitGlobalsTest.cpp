@@ -68,8 +68,8 @@ TEST_F(InitGlobalsTest, ObjectsAndListsExistEmptyWithTheirCounts) {
     EXPECT_EQ(gNumAcuteTissues, 0);
     EXPECT_EQ(gNumLateTissues, 0);
     EXPECT_EQ(gHelp, nullptr);
-    EXPECT_EQ(gBkgPicture, nullptr);
-    EXPECT_TRUE(gBkgPictureFile.empty());
+    EXPECT_EQ(gGraph.bkgPicture, nullptr);
+    EXPECT_TRUE(gGraph.bkgPictureFile.empty());
     EXPECT_EQ(gPatient.gender, "M");
     EXPECT_TRUE(gPatient.emailOK);
     EXPECT_EQ(gPatient.name, "");
@@ -117,23 +117,23 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_DOUBLE_EQ(gLateDT, 6);
     EXPECT_DOUBLE_EQ(gAcuteGammaAlpha, 5);
     EXPECT_TRUE(gAcuteAutoDT && gLateAutoDT && gAcuteAutoGammaAlpha && gLateAutoGammaAlpha);
-    EXPECT_EQ(gPlotWidth, 500);
-    EXPECT_EQ(gPlotHeight, 500);
-    EXPECT_EQ(gPlotFontName, "System");
+    EXPECT_EQ(gGraph.plotWidth, 500);
+    EXPECT_EQ(gGraph.plotHeight, 500);
+    EXPECT_EQ(gGraph.plotFontName, "System");
     EXPECT_EQ(gCalendarFontName, "System");
-    EXPECT_DOUBLE_EQ(gHiBED, 200);
-    EXPECT_EQ(gNumF, 50);
-    EXPECT_EQ(gPlotDivisions, 10);
-    EXPECT_EQ(gXMajorIncr, 5);
-    EXPECT_TRUE(gPlotLQLX);
-    EXPECT_FALSE(gPlotN);
-    EXPECT_FALSE(gXRangeAuto);
-    EXPECT_TRUE(gXAxisBED);
-    EXPECT_EQ(gNumXLogs, 2);
-    EXPECT_EQ(gNumYLogs, 12);
-    EXPECT_DOUBLE_EQ(gIsoXMax, 100);
-    EXPECT_EQ(gPicSrcWidth, 500);
-    EXPECT_DOUBLE_EQ(gPicDestHeight, 1);
+    EXPECT_DOUBLE_EQ(gGraph.hiBED, 200);
+    EXPECT_EQ(gGraph.numF, 50);
+    EXPECT_EQ(gGraph.plotDivisions, 10);
+    EXPECT_EQ(gGraph.xMajorIncr, 5);
+    EXPECT_TRUE(gGraph.plotLQLX);
+    EXPECT_FALSE(gGraph.plotN);
+    EXPECT_FALSE(gGraph.xRangeAuto);
+    EXPECT_TRUE(gGraph.xAxisBED);
+    EXPECT_EQ(gGraph.numXLogs, 2);
+    EXPECT_EQ(gGraph.numYLogs, 12);
+    EXPECT_DOUBLE_EQ(gGraph.isoXMax, 100);
+    EXPECT_EQ(gGraph.picture.srcWidth, 500);
+    EXPECT_DOUBLE_EQ(gGraph.picture.destHeight, 1);
     EXPECT_TRUE(gOutlookAuto);
     EXPECT_EQ(gPreviewSource, 0);
     EXPECT_FALSE(gPrefsFound);
@@ -153,12 +153,12 @@ TEST_F(InitGlobalsTest, TheActiveCourseIsTheFirstAfterAnyEarlierPlan) {
 }
 
 TEST_F(InitGlobalsTest, SurvivalDataPointsPairUp) {
-    ASSERT_EQ(gDataDoses.size(), 9u);
-    ASSERT_EQ(gDataSF.size(), 9u);
-    EXPECT_DOUBLE_EQ(gDataDoses[0], 0);
-    EXPECT_DOUBLE_EQ(gDataSF[0], 1);
-    EXPECT_DOUBLE_EQ(gDataDoses[8], 1144.8);
-    EXPECT_DOUBLE_EQ(gDataSF[8], 0.0005);
+    ASSERT_EQ(gGraph.dataDoses.size(), 9u);
+    ASSERT_EQ(gGraph.dataSF.size(), 9u);
+    EXPECT_DOUBLE_EQ(gGraph.dataDoses[0], 0);
+    EXPECT_DOUBLE_EQ(gGraph.dataSF[0], 1);
+    EXPECT_DOUBLE_EQ(gGraph.dataDoses[8], 1144.8);
+    EXPECT_DOUBLE_EQ(gGraph.dataSF[8], 0.0005);
 }
 
 TEST_F(InitGlobalsTest, NameAndCodeTables) {
@@ -204,41 +204,41 @@ TEST_F(InitGlobalsTest, PaletteCourseAndWeekdayColours) {
 }
 
 TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
-    gAcuteColor = gLateColor = gGridColor = gMinorGridColor = gNavy;
-    for (Color& color : gBEDColors) {
-        color = gNavy;
+    gGraph.acute.colour = gGraph.late.colour = gGraph.gridColour = gGraph.minorGridColour = gNavy;
+    for (CurveStyle& style : gGraph.bed) {
+        style.colour = gNavy;
     }
-    gBEDHeavy[3] = true;
-    gBEDDashed[15] = true;
-    gAcuteHeavy = true;
+    gGraph.bed[3].heavy = true;
+    gGraph.bed[15].dashed = true;
+    gGraph.acute.heavy = true;
     gCourseColors[2] = gNavy;
 
     InitDefaultColors();
     InitDefaultColors();
 
-    EXPECT_EQ(gAcuteColor, (Color{255, 64, 64}));
-    EXPECT_EQ(gAcute2Color, (Color{255, 128, 128}));
-    EXPECT_EQ(gLateColor, (Color{64, 64, 255}));
-    EXPECT_EQ(gLate2Color, (Color{156, 226, 209}));
-    EXPECT_EQ(gGridColor, (Color{224, 224, 224}));
-    EXPECT_EQ(gMinorGridColor, (Color{244, 244, 244}));
-    EXPECT_EQ(gBEDColors[1], (Color{128, 16, 16}));
-    EXPECT_EQ(gBEDColors[10], (Color{255, 175, 32}));
+    EXPECT_EQ(gGraph.acute.colour, (Color{255, 64, 64}));
+    EXPECT_EQ(gGraph.acute2.colour, (Color{255, 128, 128}));
+    EXPECT_EQ(gGraph.late.colour, (Color{64, 64, 255}));
+    EXPECT_EQ(gGraph.late2.colour, (Color{156, 226, 209}));
+    EXPECT_EQ(gGraph.gridColour, (Color{224, 224, 224}));
+    EXPECT_EQ(gGraph.minorGridColour, (Color{244, 244, 244}));
+    EXPECT_EQ(gGraph.bed[1].colour, (Color{128, 16, 16}));
+    EXPECT_EQ(gGraph.bed[10].colour, (Color{255, 175, 32}));
     for (size_t i = 11; i <= 15; ++i) {
-        EXPECT_EQ(gBEDColors[i], (Color{0, 0, 0})) << i;
+        EXPECT_EQ(gGraph.bed[i].colour, (Color{0, 0, 0})) << i;
     }
-    EXPECT_EQ(gBEDColors[16], gNavy);
-    EXPECT_TRUE(gBEDHeavy[3]);
-    EXPECT_TRUE(gBEDDashed[15]);
-    EXPECT_TRUE(gAcuteHeavy);
+    EXPECT_EQ(gGraph.bed[16].colour, gNavy);
+    EXPECT_TRUE(gGraph.bed[3].heavy);
+    EXPECT_TRUE(gGraph.bed[15].dashed);
+    EXPECT_TRUE(gGraph.acute.heavy);
     EXPECT_EQ(gCourseColors[2], gNavy);
 
-    gBEDHeavy[16] = true;
+    gGraph.bed[16].heavy = true;
     InitBEDHeavy();
     InitBEDDashed();
-    EXPECT_FALSE(gBEDHeavy[3]);
-    EXPECT_FALSE(gBEDDashed[15]);
-    EXPECT_TRUE(gBEDHeavy[16]);
+    EXPECT_FALSE(gGraph.bed[3].heavy);
+    EXPECT_FALSE(gGraph.bed[15].dashed);
+    EXPECT_TRUE(gGraph.bed[16].heavy);
 }
 
 TEST_F(InitGlobalsTest, WindowStatesAreAllZeroUntilTheirInit) {

@@ -583,14 +583,14 @@ TEST_F(ToleranceWindow, EveryRowOfTheLayoutIsAControlInItsPlace) {
 // it now draws.
 TEST_F(ToleranceWindow, GraphsNamesTheNtcpGraphInAShownGraphWindow) {
     PlotWndw::InstallFactory();
-    gPlotType = 2;
+    gGraph.plotType = 2;
     PlotWndw* plot = PlotWndw::Instance();
     plot->show();
     ASSERT_TRUE(gui::WaitExposed(plot));
     ASSERT_EQ(plot->Control<QComboBox>("DocumentMenu")->currentIndex(), 2);
     ToleranceWndw* w = Shown();
     gui::Click(w->Control<QToolButton>("GraphBtn"));
-    EXPECT_EQ(gPlotType, 9);
+    EXPECT_EQ(gGraph.plotType, 9);
     EXPECT_EQ(plot->Control<QComboBox>("DocumentMenu")->currentIndex(), 9);
     EXPECT_EQ(plot->Control<QComboBox>("DocumentMenu")->currentText(),
               QStringLiteral("Normal Tissue Complication Probability"));
@@ -612,12 +612,12 @@ TEST_F(ToleranceWindow, BedViewAndAxisSwitchToggleOncePerClick) {
     EXPECT_EQ(w->Control<QLabel>("Label50_5")->text(), "50%/5yr  (cGy)");
     EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 5), "4500");
 
-    const bool axis = gXAxisBED;
+    const bool axis = gGraph.xAxisBED;
     gui::Click(w->Control<QCheckBox>("XBEDCheckBox"));
-    EXPECT_EQ(gXAxisBED, !axis);
+    EXPECT_EQ(gGraph.xAxisBED, !axis);
     EXPECT_FALSE(WindowRegistry::IsVisible(AppWindow::Plot));
     w->UpdateBtns(); // a refresh sets the box only
-    EXPECT_EQ(gXAxisBED, !axis);
+    EXPECT_EQ(gGraph.xAxisBED, !axis);
 }
 
 TEST_F(ToleranceWindow, NtcpRowsCompareAsNumbers) {
