@@ -69,27 +69,9 @@ SOURCE_ENDINGS = (".h", ".cpp", ".sh", ".py", ".txt", ".cmake")
 IDENTIFIER = re.compile(r"[A-Za-z_~][A-Za-z0-9_]*")
 CPP_NAME = re.compile(r"^~?[A-Za-z_][A-Za-z0-9_]*(::~?[A-Za-z_][A-Za-z0-9_]*)*(\(.*\))?$")
 
-# Includes of today's code that break an arrow of the drawing, each as (file, include). The
-# windows and the hub still reach into the shell for a few of its pieces; these go as the
-# pieces move down (to the kit or the hub), and each line is taken out with its include.
-KNOWN_BREAKS = {
-    # The registry asks the application object whether the program is quitting.
-    ("src/hub/WindowRegistry.cpp", "app/App.h"),
-    # Windows that reach the shell's application object, menu dispatcher, timers, tool tips,
-    # user guides, file types, help window and services.
-    ("src/database/PatientDatabaseWndw.cpp", "app/MinuteTimer.h"),
-    ("src/database/PatientDatabaseWndw.cpp", "app/PlainToolTip.h"),
-    ("src/menus/MenuBar.cpp", "app/MenuDispatcher.h"),
-    ("src/graphs/GraphFileCommands.cpp", "app/ImageFileTypes.h"),
-    ("src/plan/VelquinWndw.cpp", "app/App.h"),
-    ("src/plan/VelquinWndw.cpp", "app/MenuDispatcher.h"),
-    ("src/plan/VelquinWndwButtons.cpp", "app/UserGuides.h"),
-    ("src/plan/VelquinWndwDocument.cpp", "app/App.h"),
-    ("src/preview/PrintDriver.cpp", "app/HelpWndw.h"),
-    ("src/preview/PrintingServices.cpp", "app/ShellServices.h"),
-    ("src/tolerance/ToleranceWndw.cpp", "app/App.h"),
-    ("src/calendar/CalendarWndwCourses.cpp", "app/PlainToolTip.h"),
-}
+# Includes of today's code that break an arrow of the drawing, each as (file, include), with a
+# comment on why; none does today. Each is taken out with its include.
+KNOWN_BREAKS = set()
 
 
 def read(path):
