@@ -11,6 +11,7 @@
 // course quantities are fields of a course (RegimenClass).
 
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -97,12 +98,15 @@ struct QuantityDeclaration {
     const char* unit; // "" for a pure number
     QuantityHolder holder;
     QuantityBounds bounds;
-    double acuteDefault; // a tissue quantity's for a new plan; a course quantity's for a new course
-    double lateDefault;  // the same as acuteDefault for a course quantity
-    // The stored field: a course quantity's member; for a tissue quantity the program-wide
-    // variables (TissueStore).
+    // A tissue quantity's for a new plan (kDefaultTissue); a course quantity's for a new course.
+    double acuteDefault;
+    double lateDefault; // the same as acuteDefault for a course quantity
+    // The stored field: a course quantity's member of the course; nullptr for a tissue quantity.
     double RegimenClass::*member;
     std::span<const QuantityView> views;
+    // A tissue quantity's member of each side of the tissue (TissueStore); nullptr for a course
+    // quantity.
+    double TissueSide::*tissueMember = nullptr;
 
     // The view of window, or nullptr when that window does not edit the quantity.
     const QuantityView* ViewIn(EditingWindow window) const;
@@ -115,11 +119,13 @@ const QuantityDeclaration& Declared(Quantity quantity);
 double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control);
 std::span<const QuantityDeclaration> AllQuantities();
 
-// The program-wide variable that stores a tissue quantity of one side (for the DT the stored
-// value, which GetDT replaces by 2 x alpha/beta while the side's DT is automatic); nullptr for
-// a course quantity.
+// The member of a tissue that stores a tissue quantity of one side (for the DT the stored
+// value, which DTInEffect replaces by 2 x alpha/beta while the side's DT is automatic); nullptr
+// for a course quantity. Without a tissue, the program's (gTissue).
+double* TissueStore(Tissue& tissue, Quantity quantity, bool acute);
 double* TissueStore(Quantity quantity, bool acute);
-// The value in effect: a tissue quantity's of one side (GetDT, and the gamma/alpha in force), a
-// course quantity's of course.
+// The value in effect: a tissue quantity's of one side (DTInEffect, and the gamma/alpha in
+// force), a course quantity's of course.
+double TissueValue(const Tissue& tissue, Quantity quantity, bool acute);
 double TissueValue(Quantity quantity, bool acute);
 double CourseValue(Quantity quantity, const RegimenClass& course);

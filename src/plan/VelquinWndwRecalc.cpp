@@ -135,7 +135,7 @@ void VelquinWndw::UpdateAllTreatment() {
 }
 
 void VelquinWndw::UpdateCalendar() {
-    UpdatePlanDates(gPlan);
+    UpdatePlanDates(gPlan, gTissue);
 }
 
 double VelquinWndw::CalcMaxEndDay(int course) {

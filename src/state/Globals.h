@@ -7,6 +7,7 @@
 #include "state/Plan.h"
 #include "state/PresetClass.h"
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 #include "state/VelquinClass.h"
 
 #include <array>
@@ -46,36 +47,25 @@ extern Color gBlack;
 extern Color gDarkRed;
 extern Color gRed;
 
-// Codes of gBioModel, as plan documents store them.
-struct BioModel {
-    enum : int32_t { BED = 0, TDF = 1 };
-};
-// BioModel::BED under the linear-quadratic model, BioModel::TDF the TDF factor; any other
-// value: evaluators give 0.
-extern int32_t gBioModel;
-extern bool gIncludeRepopulation;
-extern bool gUseK;
-
-// Tissue parameter pairs; read and written through the accessors of TissuePairs.h.
-extern double gAcuteABRatio;
-extern double gLateABRatio;
-extern double gAcuteDT;
-extern double gLateDT;
-extern bool gAcuteAutoDT;
-extern bool gLateAutoDT;
-extern double gAcuteDTk;
-extern double gLateDTk;
-extern double gAcuteGammaAlpha;
-extern double gLateGammaAlpha;
-extern bool gAcuteAutoGammaAlpha;
-extern bool gLateAutoGammaAlpha;
-// Codes of gAcuteBEDModel and gLateBEDModel, as plan documents store them: the tissue's model
-// of the stereotactic and HDR courses (IsTissueModelType).
-struct BEDModel {
-    enum : int32_t { LQ = 0, LQL = 1 };
-};
-extern int32_t gAcuteBEDModel; // BEDModel
-extern int32_t gLateBEDModel;
+// The tissue model (state/Tissue.h). The names below stand for its members.
+extern Tissue gTissue;
+inline int32_t& gBioModel = gTissue.bioModel; // BioModel
+inline bool& gIncludeRepopulation = gTissue.includeRepopulation;
+inline bool& gUseK = gTissue.useK;
+inline double& gAcuteABRatio = gTissue.acute.abRatio;
+inline double& gLateABRatio = gTissue.late.abRatio;
+inline double& gAcuteDT = gTissue.acute.DT;
+inline double& gLateDT = gTissue.late.DT;
+inline bool& gAcuteAutoDT = gTissue.acute.autoDT;
+inline bool& gLateAutoDT = gTissue.late.autoDT;
+inline double& gAcuteDTk = gTissue.acute.DTk;
+inline double& gLateDTk = gTissue.late.DTk;
+inline double& gAcuteGammaAlpha = gTissue.acute.gammaAlpha;
+inline double& gLateGammaAlpha = gTissue.late.gammaAlpha;
+inline bool& gAcuteAutoGammaAlpha = gTissue.acute.autoGammaAlpha;
+inline bool& gLateAutoGammaAlpha = gTissue.late.autoGammaAlpha;
+inline int32_t& gAcuteBEDModel = gTissue.acute.bedModel; // BEDModel
+inline int32_t& gLateBEDModel = gTissue.late.bedModel;
 // "LQ", "LQ-L", "?"
 extern std::array<std::string, 3> gBEDModelNames;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-VelquinClass Tissue(const char* name, double ab, double low, double high, bool useK) {
+VelquinClass TissueSet(const char* name, double ab, double low, double high, bool useK) {
     VelquinClass set;
     set.name = name;
     set.abRatio = ab;
@@ -263,7 +263,8 @@ class BiologyLibraryTest : public BiologyPanelTest {
 protected:
     void SetUp() override {
         BiologyPanelTest::SetUp();
-        gLateTissues = {Tissue("Spinal cord", 2, 1.5, 2.5, true), Tissue("Lung", 4, 3, 5, false)};
+        gLateTissues = {TissueSet("Spinal cord", 2, 1.5, 2.5, true),
+                        TissueSet("Lung", 4, 3, 5, false)};
         gNumLateTissues = 2;
         gBiologyLoaded = true;
         Refresh();
@@ -299,7 +300,7 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
 // A set whose alpha/beta is 0 (an edited library file) would divide every BED by 0: choosing it
 // says why and changes nothing, and the menu shows the tissue the plan keeps.
 TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
-    gLateTissues.push_back(Tissue("Edited", 0, 0, 0, false));
+    gLateTissues.push_back(TissueSet("Edited", 0, 0, 0, false));
     gNumLateTissues = 3;
     Refresh();
     QComboBox* menu = window_->Control<QComboBox>("ABMenu");
@@ -368,7 +369,7 @@ TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
     EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
     // The acute side installs into the same course fields: the late name stays shown while the
     // course holds the acute set installed after it.
-    gAcuteTissues = {Tissue("Skin", 10, 8, 12, true)};
+    gAcuteTissues = {TissueSet("Skin", 10, 8, 12, true)};
     gNumAcuteTissues = 1;
     gAcute = true;
     Refresh();
