@@ -363,7 +363,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                           QStringLiteral("Choose an organ in the Normal Tissue Tolerance window"));
         return;
     }
-    if (gBioModel != BioModel::BED) {
+    if (gTissue.bioModel != BioModel::BED) {
         DrawNothingToDraw(g, left, top, width, height,
                           QStringLiteral("The NTCP graph is drawn for the LQ model only: choose "
                                          "LQ for the plan to see it"));
@@ -375,7 +375,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.toleranceShown = WindowRegistry::IsVisible(AppWindow::Tolerance);
     in.active = CurrentCourse();
     in.toleranceDpF = gToleranceDpF;
-    in.lateAutoDT = gLateAutoDT;
+    in.lateAutoDT = gTissue.late.autoDT;
     in.lateModel = GetBEDModel(false);
     in.xAxisBED = gXAxisBED;
     in.xRangeAuto = gXRangeAuto;
@@ -515,7 +515,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                         QStringLiteral(", a/b=") + abText + QStringLiteral(" Gy");
         QString drawn = plain;
         const int32_t type = CurrentCourse().type;
-        if (IsTissueModelType(type) && gLateBEDModel == BEDModel::LQL) {
+        if (IsTissueModelType(type) && gTissue.late.bedModel == BEDModel::LQL) {
             const QString dt = PlotNumber(m.DT, "###.00") + QStringLiteral(" Gy");
             plain += QStringLiteral(", DT=") + dt;
             drawn += QStringLiteral(", D<sub>T</sub>=") + dt;
