@@ -109,14 +109,15 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_EQ(gAcuteTissueName, "none");
     EXPECT_EQ(gLateTissueName, "none");
     EXPECT_TRUE(gAcute);
-    EXPECT_TRUE(gUseK);
-    EXPECT_FALSE(gIncludeRepopulation);
-    EXPECT_DOUBLE_EQ(gAcuteABRatio, 10);
-    EXPECT_DOUBLE_EQ(gLateABRatio, 3);
-    EXPECT_DOUBLE_EQ(gAcuteDT, 20);
-    EXPECT_DOUBLE_EQ(gLateDT, 6);
-    EXPECT_DOUBLE_EQ(gAcuteGammaAlpha, 5);
-    EXPECT_TRUE(gAcuteAutoDT && gLateAutoDT && gAcuteAutoGammaAlpha && gLateAutoGammaAlpha);
+    EXPECT_TRUE(gTissue.useK);
+    EXPECT_FALSE(gTissue.includeRepopulation);
+    EXPECT_DOUBLE_EQ(gTissue.acute.abRatio, 10);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 3);
+    EXPECT_DOUBLE_EQ(gTissue.acute.DT, 20);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 6);
+    EXPECT_DOUBLE_EQ(gTissue.acute.gammaAlpha, 5);
+    EXPECT_TRUE(gTissue.acute.autoDT && gTissue.late.autoDT && gTissue.acute.autoGammaAlpha &&
+                gTissue.late.autoGammaAlpha);
     EXPECT_EQ(gPlotWidth, 500);
     EXPECT_EQ(gPlotHeight, 500);
     EXPECT_EQ(gPlotFontName, "System");
