@@ -47,25 +47,8 @@ extern Color gBlack;
 extern Color gDarkRed;
 extern Color gRed;
 
-// The tissue model (state/Tissue.h). The names below stand for its members.
+// The tissue model the plan is evaluated under (state/Tissue.h).
 extern Tissue gTissue;
-inline int32_t& gBioModel = gTissue.bioModel; // BioModel
-inline bool& gIncludeRepopulation = gTissue.includeRepopulation;
-inline bool& gUseK = gTissue.useK;
-inline double& gAcuteABRatio = gTissue.acute.abRatio;
-inline double& gLateABRatio = gTissue.late.abRatio;
-inline double& gAcuteDT = gTissue.acute.DT;
-inline double& gLateDT = gTissue.late.DT;
-inline bool& gAcuteAutoDT = gTissue.acute.autoDT;
-inline bool& gLateAutoDT = gTissue.late.autoDT;
-inline double& gAcuteDTk = gTissue.acute.DTk;
-inline double& gLateDTk = gTissue.late.DTk;
-inline double& gAcuteGammaAlpha = gTissue.acute.gammaAlpha;
-inline double& gLateGammaAlpha = gTissue.late.gammaAlpha;
-inline bool& gAcuteAutoGammaAlpha = gTissue.acute.autoGammaAlpha;
-inline bool& gLateAutoGammaAlpha = gTissue.late.autoGammaAlpha;
-inline int32_t& gAcuteBEDModel = gTissue.acute.bedModel; // BEDModel
-inline int32_t& gLateBEDModel = gTissue.late.bedModel;
 // "LQ", "LQ-L", "?"
 extern std::array<std::string, 3> gBEDModelNames;
 
