@@ -16,9 +16,9 @@ namespace {
 
 void PrepareLDR() {
     InitGlobals();
-    gBioModel = 0;
+    gTissue.bioModel = 0;
     gAcute = true;
-    gAcuteABRatio = 10;
+    gTissue.acute.abRatio = 10;
     gESCCourse.Init(0);
     gESCCourse.type = CourseType::LDR;
     gESCCourse.isotope = IsotopeCode::Ir192;

@@ -30,7 +30,7 @@ void FillPlan(int included) {
     InitGlobals();
     WindowRegistry::Reset();
     MakeupWndw::InstallFactory();
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < 8; ++slot) {
         RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
@@ -41,7 +41,7 @@ void FillPlan(int included) {
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
     gCourses[0].AcuteIntended = true;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
 }
 
 MakeupWndw* Open() {

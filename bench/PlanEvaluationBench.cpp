@@ -29,7 +29,7 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
                   << "\n";
         std::exit(1);
     }
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < 8; ++slot) {
         RegimenClass& course = gCourses[static_cast<size_t>(slot)];
@@ -49,7 +49,7 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
 // place, fails instead of reporting a figure that means nothing.
 void ReportCheckedFigures(benchmark::State& state) {
     Plan fresh = gPlan;
-    RecalculatePlanCourses(fresh);
+    RecalculatePlanCourses(fresh, gTissue);
     const bool sameAcute = fresh.totalAcuteBED == gTotalAcuteBED;
     const bool sameLate = fresh.totalLateBED == gTotalLateBED;
     if (!sameAcute || !sameLate || !std::isfinite(gTotalAcuteBED) || !(gTotalAcuteBED > 0) ||
@@ -64,7 +64,7 @@ void ReportCheckedFigures(benchmark::State& state) {
 
 void RunPlan(benchmark::State& state) {
     for (auto _ : state) {
-        RecalculatePlanCourses(gPlan);
+        RecalculatePlanCourses(gPlan, gTissue);
         bench::Keep(gTotalAcuteBED);
         bench::Keep(gTotalLateBED);
     }
@@ -90,7 +90,7 @@ void BM_WorstCasePlan(benchmark::State& state) {
 void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
     const auto fractions = static_cast<int32_t>(state.range(0));
     SetUpPlan(fractions, static_cast<int32_t>(state.range(1)), 7);
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     int64_t step = 0;
     for (auto _ : state) {
         RegimenClass& edited = gCourses[static_cast<size_t>(step % 8)];
@@ -98,7 +98,7 @@ void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
         edited.numFractions =
             fractions - static_cast<int32_t>((step / 8) % std::min(50, fractions));
         ++step;
-        RecalculatePlanCourses(gPlan);
+        RecalculatePlanCourses(gPlan, gTissue);
         bench::Keep(gTotalAcuteBED);
     }
     ReportCheckedFigures(state);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         UpdateNumDays(course);
     }
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
 
     BinaryStream written;
     if (!WriteDocument(written)) {

@@ -105,22 +105,33 @@ constexpr QuantityView kTxIsodoseViews[] = {
 };
 
 constexpr std::array<QuantityDeclaration, kQuantityCount> kDeclarations{{
-    {Quantity::AlphaBeta, "alpha/beta", "Gy", H::Tissue, FromTissue(kAlphaBetaBounds), 10, 3,
-     nullptr, kAlphaBetaViews},
-    {Quantity::TransitionDose, "DT", "Gy", H::Tissue, FromTissue(kTransitionDoseBounds), 20, 6,
-     nullptr, kDTViews},
+    {Quantity::AlphaBeta, "alpha/beta", "Gy", H::Tissue, FromTissue(kAlphaBetaBounds),
+     kDefaultTissue.acute.abRatio, kDefaultTissue.late.abRatio, nullptr, kAlphaBetaViews,
+     &TissueSide::abRatio},
+    {Quantity::TransitionDose, "DT", "Gy", H::Tissue, FromTissue(kTransitionDoseBounds),
+     kDefaultTissue.acute.DT, kDefaultTissue.late.DT, nullptr, kDTViews, &TissueSide::DT},
     // Typed, any factor above 0; the arrows keep to 0.01 .. 5.
-    {Quantity::DTk, "DTk", "", H::Tissue, {0.01, 5, 0, kNoLimit, true}, 1, 1, nullptr, kDTkViews},
+    {Quantity::DTk,
+     "DTk",
+     "",
+     H::Tissue,
+     {0.01, 5, 0, kNoLimit, true},
+     kDefaultTissue.acute.DTk,
+     kDefaultTissue.late.DTk,
+     nullptr,
+     kDTkViews,
+     &TissueSide::DTk},
     // Typed, 0 or more; the arrows keep to 0.01 .. 10.
     {Quantity::GammaAlpha,
      "gamma/alpha",
      "",
      H::Tissue,
      {0.01, 10, 0, kNoLimit, false},
-     5,
-     5,
+     kDefaultTissue.acute.gammaAlpha,
+     kDefaultTissue.late.gammaAlpha,
      nullptr,
-     kGammaAlphaViews},
+     kGammaAlphaViews,
+     &TissueSide::gammaAlpha},
     // The survival curves' alpha, and with Tpot the repopulation rate 0.693 / (alpha x Tpot):
     // above 0; the arrows keep to 0.001 .. 99.
     {Quantity::Alpha,
@@ -247,32 +258,31 @@ std::span<const QuantityDeclaration> AllQuantities() {
     return kDeclarations;
 }
 
+double* TissueStore(Tissue& tissue, Quantity quantity, bool acute) {
+    const QuantityDeclaration& d = Declared(quantity);
+    return d.tissueMember ? &(tissue.Side(acute).*d.tissueMember) : nullptr;
+}
+
 double* TissueStore(Quantity quantity, bool acute) {
+    return TissueStore(gTissue, quantity, acute);
+}
+
+double TissueValue(const Tissue& tissue, Quantity quantity, bool acute) {
+    const TissueSide& side = tissue.Side(acute);
     switch (quantity) {
-    case Quantity::AlphaBeta:
-        return acute ? &gAcuteABRatio : &gLateABRatio;
     case Quantity::TransitionDose:
-        return acute ? &gAcuteDT : &gLateDT;
-    case Quantity::DTk:
-        return acute ? &gAcuteDTk : &gLateDTk;
+        return side.DTInEffect();
     case Quantity::GammaAlpha:
-        return acute ? &gAcuteGammaAlpha : &gLateGammaAlpha;
-    default:
-        return nullptr;
+        return CalcGammaAlpha(side, side.abRatio, side.DTInEffect(), side.DTk);
+    default: {
+        const QuantityDeclaration& d = Declared(quantity);
+        return d.tissueMember ? side.*d.tissueMember : 0;
+    }
     }
 }
 
 double TissueValue(Quantity quantity, bool acute) {
-    switch (quantity) {
-    case Quantity::TransitionDose:
-        return GetDT(acute);
-    case Quantity::GammaAlpha:
-        return CalcGammaAlpha(GetABRatio(acute), GetDT(acute), GetDTk(acute), acute);
-    default: {
-        const double* stored = TissueStore(quantity, acute);
-        return stored ? *stored : 0;
-    }
-    }
+    return TissueValue(gTissue, quantity, acute);
 }
 
 double CourseValue(Quantity quantity, const RegimenClass& course) {

@@ -14,6 +14,7 @@
 // which keep them in step with one another.
 
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -113,12 +114,16 @@ struct QuantityDeclaration {
     const char* unit; // "" for a pure number
     QuantityHolder holder;
     QuantityBounds bounds;
-    double acuteDefault; // a tissue quantity's for a new plan; a course quantity's for a new course
-    double lateDefault;  // the same as acuteDefault for a course quantity
-    // The stored field: a course quantity's member; for a tissue quantity the program-wide
-    // variables (TissueStore); none for the count of fractions, a whole number (CourseValue).
+    // A tissue quantity's for a new plan (kDefaultTissue); a course quantity's for a new course.
+    double acuteDefault;
+    double lateDefault; // the same as acuteDefault for a course quantity
+    // The stored field: a course quantity's member of the course; nullptr for a tissue quantity
+    // and for the count of fractions, a whole number (CourseValue).
     double RegimenClass::*member;
     std::span<const QuantityView> views;
+    // A tissue quantity's member of each side of the tissue (TissueStore); nullptr for a course
+    // quantity.
+    double TissueSide::*tissueMember = nullptr;
 
     // The view of window, or nullptr when that window does not edit the quantity.
     const QuantityView* ViewIn(EditingWindow window) const;
@@ -137,12 +142,14 @@ double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up,
                  bool permanentImplant = false);
 std::span<const QuantityDeclaration> AllQuantities();
 
-// The program-wide variable that stores a tissue quantity of one side (for the DT the stored
-// value, which GetDT replaces by 2 x alpha/beta while the side's DT is automatic); nullptr for
-// a course quantity.
+// The member of a tissue that stores a tissue quantity of one side (for the DT the stored
+// value, which DTInEffect replaces by 2 x alpha/beta while the side's DT is automatic); nullptr
+// for a course quantity. Without a tissue, the program's (gTissue).
+double* TissueStore(Tissue& tissue, Quantity quantity, bool acute);
 double* TissueStore(Quantity quantity, bool acute);
-// The value in effect: a tissue quantity's of one side (GetDT, and the gamma/alpha in force), a
-// course quantity's of course.
+// The value in effect: a tissue quantity's of one side (DTInEffect, and the gamma/alpha in
+// force), a course quantity's of course.
+double TissueValue(const Tissue& tissue, Quantity quantity, bool acute);
 double TissueValue(Quantity quantity, bool acute);
 double CourseValue(Quantity quantity, const RegimenClass& course);
 // Whether quantity is one of the prescription's (TotalDose to TxIsodose).

@@ -6,6 +6,7 @@
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
@@ -13,31 +14,34 @@
 namespace {
 
 // BED of both tissues by modality, acute first; false for a type the program does not know.
-bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
+bool EvaluateByType(const RegimenClass& course, const Tissue& tissue, const Plan& plan,
+                    double& acute, double& late) {
+    const TissueSide& a = tissue.acute;
+    const TissueSide& l = tissue.late;
     switch (course.type) {
     case CourseType::EBRT:
-        acute = CalcFractionatedBED(course, gAcuteABRatio);
-        late = CalcFractionatedBED(course, gLateABRatio);
+        acute = CalcFractionatedBED(course, a.abRatio, tissue, plan);
+        late = CalcFractionatedBED(course, l.abRatio, tissue, plan);
         return true;
     case CourseType::SRS:
     case CourseType::HDR:
     case CourseType::SBRT:
-        acute = CalcBEDByModel(course, course.Alpha, gAcuteABRatio, GetBEDModel(true), GetDT(true),
-                               GetDTk(true), true);
-        late = CalcBEDByModel(course, course.Alpha, gLateABRatio, GetBEDModel(false), GetDT(false),
-                              GetDTk(false), false);
+        acute = CalcBEDByModel(course, course.Alpha, a.abRatio, a.bedModel, a.DTInEffect(), a.DTk,
+                               a, tissue, plan);
+        late = CalcBEDByModel(course, course.Alpha, l.abRatio, l.bedModel, l.DTInEffect(), l.DTk, l,
+                              tissue, plan);
         return true;
     case CourseType::LDR: {
         // n implants, each worth one implant's BED; a negative count counts as none.
         const int32_t n = GetNumFractions(course);
         const double implants = n > 0 ? n : 0;
-        acute = CalcLDRBED(course, gAcuteABRatio) * implants;
-        late = CalcLDRBED(course, gLateABRatio) * implants;
+        acute = CalcLDRBED(course, a.abRatio, tissue) * implants;
+        late = CalcLDRBED(course, l.abRatio, tissue) * implants;
         return true;
     }
     case CourseType::Perm:
-        acute = CalcPermBED(course, gAcuteABRatio);
-        late = CalcPermBED(course, gLateABRatio);
+        acute = CalcPermBED(course, a.abRatio, tissue);
+        late = CalcPermBED(course, l.abRatio, tissue);
         return true;
     }
     return false;
@@ -45,10 +49,11 @@ bool EvaluateByType(const RegimenClass& course, double& acute, double& late) {
 
 } // namespace
 
-bool CourseBEDsBeforeCorrections(const RegimenClass& course, double& acute, double& late) {
+bool CourseBEDsBeforeCorrections(const RegimenClass& course, const Tissue& tissue, const Plan& plan,
+                                 double& acute, double& late) {
     acute = 0;
     late = 0;
-    if (!EvaluateByType(course, acute, late)) {
+    if (!EvaluateByType(course, tissue, plan, acute, late)) {
         return false;
     }
     acute = FiniteOrZero(acute);
@@ -56,30 +61,46 @@ bool CourseBEDsBeforeCorrections(const RegimenClass& course, double& acute, doub
     return true;
 }
 
+bool CourseBEDsBeforeCorrections(const RegimenClass& course, double& acute, double& late) {
+    return CourseBEDsBeforeCorrections(course, gTissue, gPlan, acute, late);
+}
+
+bool CorrectionsApplied(const Tissue& tissue) {
+    return tissue.bioModel == BioModel::BED && tissue.includeRepopulation;
+}
+
 bool CorrectionsApplied() {
-    return gBioModel == BioModel::BED && gIncludeRepopulation;
+    return CorrectionsApplied(gTissue);
+}
+
+bool AcuteCorrectionCapped(const RegimenClass& course, const Tissue& tissue, const Plan& plan) {
+    double acute = 0;
+    double late = 0;
+    return CorrectionsApplied(tissue) &&
+           CourseBEDsBeforeCorrections(course, tissue, plan, acute, late) && course.AcutePC > acute;
 }
 
 bool AcuteCorrectionCapped(const RegimenClass& course) {
-    double acute = 0;
-    double late = 0;
-    return CorrectionsApplied() && CourseBEDsBeforeCorrections(course, acute, late) &&
-           course.AcutePC > acute;
+    return AcuteCorrectionCapped(course, gTissue, gPlan);
 }
 
-void CalcCourseBEDs(RegimenClass& course) {
+void CalcCourseBEDs(RegimenClass& course, const Tissue& tissue, const Plan& plan) {
     double acute = 0;
     double late = 0;
     // An unknown modality is not evaluated and gets no corrections, so that recalculating
     // it again and again cannot drift its values.
-    if (!EvaluateByType(course, acute, late)) {
+    if (!EvaluateByType(course, tissue, plan, acute, late)) {
         return;
     }
-    if (CorrectionsApplied()) {
+    if (CorrectionsApplied(tissue)) {
         // Repopulation cannot take away more than the course delivered: the figure stops at 0.
         acute = std::max(0.0, FiniteOrZero(acute) - course.AcutePC);
         late = LateRecoveredBED(course, late);
     }
     course.AcuteBED = FiniteOrZero(acute);
     course.LateBED = FiniteOrZero(late);
+}
+
+void CalcCourseBEDs(RegimenClass& course) {
+    CalcCourseBEDs(course, gTissue, gPlan);
 }

@@ -37,7 +37,7 @@ bool IsBrachytherapyType(CourseType type);
 // LDR and Perm: the implants, irradiating continuously at a dose rate.
 bool IsImplantType(CourseType type);
 // SRS, HDR and SBRT: the modalities whose BED follows the tissue's model, LQ or LQ-L
-// (gAcuteBEDModel, gLateBEDModel); the others are always LQ.
+// (the bedModel of each tissue side); the others are always LQ.
 bool IsTissueModelType(CourseType type);
 
 // The quantities a rule changed besides the one edited, so that a window rewrites just those.

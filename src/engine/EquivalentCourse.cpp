@@ -20,34 +20,41 @@
 namespace {
 
 // The solved quantities of one modality, written into the course; false for an unknown code.
-// target and correction are what the solver aims at (LateRecoveryTarget).
-bool SolveByType(RegimenClass& c, double target, double correction, double alphaBeta, int32_t model,
-                 double DT, double DTk, double& result) {
+// target and correction are what the solver aims at (LateRecoveryTarget). The course is solved
+// under the tissue, on the side of the endpoint in use, outside the plan's slots.
+bool SolveByType(RegimenClass& c, double target, double correction, const Tissue& tissue,
+                 bool acute, double& result) {
+    const TissueSide& side = tissue.Side(acute);
+    const double alphaBeta = side.abRatio;
+    const int32_t model = side.bedModel;
+    const double DT = side.DTInEffect();
+    const double DTk = side.DTk;
+    const Plan& plan = gPlan;
     const int32_t n = c.numFractions;
     switch (c.type) {
     case CourseType::EBRT:
-        c.RxFrac = CalcDosePerFraction(c, target, correction, alphaBeta);
+        c.RxFrac = CalcDosePerFraction(c, target, correction, alphaBeta, tissue, plan);
         c.totalDose = FiniteOrZero(n * GetTxDpF(c));
-        result = CalcFractionatedBED(c, alphaBeta);
+        result = CalcFractionatedBED(c, alphaBeta, tissue, plan);
         return true;
     case CourseType::SRS:
     case CourseType::HDR:
     case CourseType::SBRT:
         c.RxFrac = CalcDosePerFractionByModel(c, target, correction, c.Alpha, alphaBeta, model, DT,
-                                              DTk, gAcute);
+                                              DTk, side, tissue, plan);
         c.totalDose = FiniteOrZero(n * GetTxDpF(c));
-        result = CalcBEDByModel(c, c.Alpha, alphaBeta, model, DT, DTk, gAcute);
+        result = CalcBEDByModel(c, c.Alpha, alphaBeta, model, DT, DTk, side, tissue, plan);
         return true;
     case CourseType::LDR:
-        c.RxFrac = n > 0 ? CalcLDRDose(c, target, correction, alphaBeta) : 0;
+        c.RxFrac = n > 0 ? CalcLDRDose(c, target, correction, alphaBeta, tissue) : 0;
         c.totalDose = n > 0 ? FiniteOrZero(n * GetTxDpF(c)) : 0;
         c.doseRate = c.time > 0 && c.RxFrac > 0 ? FiniteOrZero(c.RxFrac / c.time) : 0;
-        result = n > 0 ? FiniteOrZero(n * CalcLDRBED(c, alphaBeta)) : 0;
+        result = n > 0 ? FiniteOrZero(n * CalcLDRBED(c, alphaBeta, tissue)) : 0;
         return true;
     case CourseType::Perm:
-        c.doseRate = CalcPermDoseRate(c, target, correction, alphaBeta);
+        c.doseRate = CalcPermDoseRate(c, target, correction, alphaBeta, tissue);
         c.totalDose = PermTotalDose(c);
-        result = CalcPermBED(c, alphaBeta);
+        result = CalcPermBED(c, alphaBeta, tissue);
         return true;
     }
     return false;
@@ -61,10 +68,7 @@ double EquivalentCourseTarget() {
 
 void CalcAltRegimen() {
     RegimenClass& c = gESCCourse;
-    const double alphaBeta = GetABRatio(gAcute);
-    const int32_t model = GetBEDModel(gAcute);
-    const double DT = GetDT(gAcute);
-    const double DTk = GetDTk(gAcute);
+    const Tissue& tissue = gTissue;
     const double target = EquivalentCourseTarget();
 
     c.include = true;
@@ -78,25 +82,25 @@ void CalcAltRegimen() {
         return;
     }
     UpdateNumDays(c);
-    if (gIncludeRepopulation) {
+    if (tissue.includeRepopulation) {
         const double start = c.startDate.SecondsFrom1970();
-        c.AcutePC = CalcRepopulation(c, start);
-        c.LateRC = CalcLateRecovery(c, start);
+        c.AcutePC = CalcRepopulation(c, start, tissue);
+        c.LateRC = CalcLateRecovery(c, start, gPlan);
     }
-    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute);
+    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute, tissue);
     double result = 0;
-    SolveByType(c, aim.target, gIncludeRepopulation ? aim.correction : 0, alphaBeta, model, DT, DTk,
+    SolveByType(c, aim.target, tissue.includeRepopulation ? aim.correction : 0, tissue, gAcute,
                 result);
     result = FiniteOrZero(result);
 
-    if (gBioModel == BioModel::BED) {
-        if (gIncludeRepopulation) {
+    if (tissue.bioModel == BioModel::BED) {
+        if (tissue.includeRepopulation) {
             // The solver aimed past the target by the correction; take it off again.
             result = gAcute ? result - c.AcutePC : LateRecoveredBED(c, result);
             result = std::max(result, 0.0);
         }
         c.SetBED(result, gAcute);
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (tissue.bioModel == BioModel::TDF) {
         c.SetBED(result, gAcute);
         c.TDF = std::max(result, 0.0);
     } else {
@@ -152,14 +156,15 @@ double FindImplantTime(double doseRate) {
         return 0;
     }
     RegimenClass& c = gESCCourse;
-    const double alphaBeta = GetABRatio(gAcute);
-    const SolverTarget aim = LateRecoveryTarget(c, EquivalentCourseTarget(), gAcute);
-    const double correction = gIncludeRepopulation ? aim.correction : 0;
+    const Tissue& tissue = gTissue;
+    const double alphaBeta = tissue.Side(gAcute).abRatio;
+    const SolverTarget aim = LateRecoveryTarget(c, EquivalentCourseTarget(), gAcute, tissue);
+    const double correction = tissue.includeRepopulation ? aim.correction : 0;
     constexpr int kMaxSteps = 10000;
     // The dose per implant at the course's current time; the rate falls as the time grows.
     auto step = [&](double hours, double& dose) {
         c.time += hours;
-        dose = CalcLDRDose(c, aim.target, correction, alphaBeta);
+        dose = CalcLDRDose(c, aim.target, correction, alphaBeta, tissue);
         return dose / c.time > doseRate;
     };
     double dose = 0;

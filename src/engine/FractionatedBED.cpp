@@ -3,6 +3,7 @@
 #include "base/NumericGuards.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
@@ -20,21 +21,21 @@ double LQBED(double n, double dGy, double RBE, double alphaBeta) {
     return FiniteOrZero(n * dGy * x);
 }
 
-// Overall time of the TDF formula: numDays plus, for an included, non-simulation plan course,
-// the gap that the plan records for its slot. The equivalent and makeup courses carry
+// Overall time of the TDF formula: numDays plus, for an included, non-simulation course of
+// the plan, the gap that the plan records for its slot. The equivalent and makeup courses carry
 // courseNum 0 without being the plan's first course, and add no gap.
-double TDFOverallTime(const RegimenClass& course) {
+double TDFOverallTime(const RegimenClass& course, const Plan& plan) {
     double T = course.numDays;
     const bool planCourse = (course.courseNum >= 1 && course.courseNum <= 7) ||
-                            (course.courseNum == 0 && &course == &gCourses[0]);
+                            (course.courseNum == 0 && &course == &plan.courses[0]);
     if (planCourse && course.include && !course.simulation) {
-        T += gCourses[static_cast<size_t>(course.courseNum)].gap;
+        T += plan.courses[static_cast<size_t>(course.courseNum)].gap;
     }
     return T;
 }
 
-double TDFFactor(const RegimenClass& course) {
-    const double T = TDFOverallTime(course);
+double TDFFactor(const RegimenClass& course, const Plan& plan) {
+    const double T = TDFOverallTime(course, plan);
     const double d = GetTxDpF(course);
     if (!(T > 0) || !(d > 0)) {
         return 0;
@@ -46,7 +47,7 @@ double TDFFactor(const RegimenClass& course) {
 
 // Dose per fraction (Gy at the treated point) of an LQ course with target/n per fraction.
 double LQDosePerFractionGy(const RegimenClass& course, double target, double correction,
-                           double alphaBeta) {
+                           double alphaBeta, const Tissue& tissue) {
     if (!(alphaBeta > 0)) {
         return 0;
     }
@@ -54,7 +55,7 @@ double LQDosePerFractionGy(const RegimenClass& course, double target, double cor
     const int32_t n = GetNumFractions(course);
     double E = 0;
     if (n > 0 && B > 0) {
-        E = (gIncludeRepopulation ? B + correction : B) / n;
+        E = (tissue.includeRepopulation ? B + correction : B) / n;
     }
     const double a = 1 / alphaBeta;
     const double h = 1 / (2 * a);
@@ -66,9 +67,9 @@ double LQDosePerFractionGy(const RegimenClass& course, double target, double cor
 }
 
 // The inverse of TDFFactor, over the same overall time (the gap of a plan course included).
-double TDFDosePerFraction(const RegimenClass& course, double target) {
+double TDFDosePerFraction(const RegimenClass& course, double target, const Plan& plan) {
     const double B = std::max(target, 0.0);
-    const double T = TDFOverallTime(course);
+    const double T = TDFOverallTime(course, plan);
     if (!(B > 0) || course.numDays <= 0 || !(T > 0) || !(course.RBE > 0) || course.TDFdPower == 0) {
         return 0;
     }
@@ -106,37 +107,53 @@ void SetDosePerFraction(RegimenClass& course, double dose) {
     course.RxFrac = FiniteOrZero(0.01 * course.doseRxPct * dose);
 }
 
-int32_t GetElapsedDays(const RegimenClass& course) {
+int32_t GetElapsedDays(const RegimenClass& course, const Tissue& tissue) {
     if (course.numDays <= 0) {
         return 0;
     }
-    if (gIncludeRepopulation && course.useTminus1) {
+    if (tissue.includeRepopulation && course.useTminus1) {
         return course.numDays - 1;
     }
     return course.numDays;
 }
 
-double CalcFractionatedBED(const RegimenClass& course, double alphaBeta) {
-    switch (gBioModel) {
+int32_t GetElapsedDays(const RegimenClass& course) {
+    return GetElapsedDays(course, gTissue);
+}
+
+double CalcFractionatedBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue,
+                           const Plan& plan) {
+    switch (tissue.bioModel) {
     case BioModel::BED:
         return LQBED(GetNumFractions(course), 0.01 * GetTxDpF(course), course.RBE, alphaBeta);
     case BioModel::TDF:
-        return TDFFactor(course);
+        return TDFFactor(course, plan);
     default:
         return 0;
     }
 }
 
-double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alphaBeta, int32_t model,
+double CalcFractionatedBED(const RegimenClass& course, double alphaBeta) {
+    return CalcFractionatedBED(course, alphaBeta, gTissue, gPlan);
+}
+
+double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta, int32_t model,
                       double DT, double DTk, bool acute) {
-    if (gBioModel == BioModel::TDF) {
-        return CalcFractionatedBED(course, alphaBeta);
+    return CalcBEDByModel(course, alpha, alphaBeta, model, DT, DTk, gTissue.Side(acute), gTissue,
+                          gPlan);
+}
+
+double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alphaBeta, int32_t model,
+                      double DT, double DTk, const TissueSide& side, const Tissue& tissue,
+                      const Plan& plan) {
+    if (tissue.bioModel == BioModel::TDF) {
+        return CalcFractionatedBED(course, alphaBeta, tissue, plan);
     }
-    if (gBioModel != BioModel::BED) {
+    if (tissue.bioModel != BioModel::BED) {
         return 0;
     }
     if (model == BEDModel::LQ) {
-        return CalcFractionatedBED(course, alphaBeta);
+        return CalcFractionatedBED(course, alphaBeta, tissue, plan);
     }
     if (model != BEDModel::LQL) {
         return 0;
@@ -151,44 +168,57 @@ double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alpha
         return 0;
     }
     // RBE weights the quadratic part up to DT only; the linear tail carries none.
-    const double g = CalcGammaAlpha(alphaBeta, DT, DTk, acute);
+    const double g = CalcGammaAlpha(side, alphaBeta, DT, DTk);
     return FiniteOrZero(n * (DT * (course.RBE + DT / alphaBeta) + (dGy - DT) * g));
 }
 
 double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
-                           double alphaBeta) {
-    switch (gBioModel) {
+                           double alphaBeta, const Tissue& tissue, const Plan& plan) {
+    switch (tissue.bioModel) {
     case BioModel::BED:
-        return FiniteOrZero(
-            GetRxDose(course, 100 * LQDosePerFractionGy(course, target, correction, alphaBeta)));
+        return FiniteOrZero(GetRxDose(
+            course, 100 * LQDosePerFractionGy(course, target, correction, alphaBeta, tissue)));
     case BioModel::TDF:
-        return TDFDosePerFraction(course, target);
+        return TDFDosePerFraction(course, target, plan);
     default:
         return 0;
     }
 }
 
+double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
+                           double alphaBeta) {
+    return CalcDosePerFraction(course, target, correction, alphaBeta, gTissue, gPlan);
+}
+
+double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
+                                  double alpha, double alphaBeta, int32_t model, double DT,
+                                  double DTk, bool acute) {
+    return CalcDosePerFractionByModel(course, target, correction, alpha, alphaBeta, model, DT, DTk,
+                                      gTissue.Side(acute), gTissue, gPlan);
+}
+
 double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
                                   double /*alpha*/, double alphaBeta, int32_t model, double DT,
-                                  double DTk, bool acute) {
+                                  double DTk, const TissueSide& side, const Tissue& tissue,
+                                  const Plan& plan) {
     const int32_t n = GetNumFractions(course);
     if (!(target > 0) || n < 1) {
         return 0;
     }
-    if (gBioModel == BioModel::TDF) {
-        return CalcDosePerFraction(course, target, correction, alphaBeta);
+    if (tissue.bioModel == BioModel::TDF) {
+        return CalcDosePerFraction(course, target, correction, alphaBeta, tissue, plan);
     }
-    if (gBioModel != BioModel::BED || !(alphaBeta > 0)) {
+    if (tissue.bioModel != BioModel::BED || !(alphaBeta > 0)) {
         return 0;
     }
     if (model == BEDModel::LQ) {
-        return CalcDosePerFraction(course, target, correction, alphaBeta);
+        return CalcDosePerFraction(course, target, correction, alphaBeta, tissue, plan);
     }
     if (model != BEDModel::LQL) {
         return 0;
     }
-    const double B = gIncludeRepopulation ? target + correction : target;
-    const double g = CalcGammaAlpha(alphaBeta, DT, DTk, acute);
+    const double B = tissue.includeRepopulation ? target + correction : target;
+    const double g = CalcGammaAlpha(side, alphaBeta, DT, DTk);
     if (!(g > 0)) {
         return 0;
     }
@@ -199,7 +229,7 @@ double CalcDosePerFractionByModel(const RegimenClass& course, double target, dou
     // The branch holds only where the treated point reaches DT; below it the LQ solution is the
     // one whose forward BED meets the target.
     if (100 * dGy < 100 * DT) {
-        return CalcDosePerFraction(course, target, correction, alphaBeta);
+        return CalcDosePerFraction(course, target, correction, alphaBeta, tissue, plan);
     }
     return GetRxDose(course, 100 * dGy);
 }

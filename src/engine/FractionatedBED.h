@@ -3,12 +3,19 @@
 #include <cstdint>
 
 class RegimenClass;
+struct Plan;
+struct Tissue;
+struct TissueSide;
 
 // Formulas of fractionated courses (EBRT, SRS, HDR, SBRT). Doses on the course are in cGy,
 // BED, alpha/beta and transition doses in Gy. What the evaluators and solvers compute follows
-// gBioModel: 0 BED, 1 the TDF factor, anything else 0. No result is NaN or infinite: a case
-// that cannot be computed (a percentage, alpha/beta, overall time or exponent that is not
-// positive where it divides) gives 0.
+// the tissue's bioModel: 0 BED, 1 the TDF factor, anything else 0. No result is NaN or
+// infinite: a case that cannot be computed (a percentage, alpha/beta, overall time or exponent
+// that is not positive where it divides) gives 0.
+//
+// Each evaluator takes the tissue model it evaluates under and the plan whose slot gap the TDF
+// of a plan course counts; the forms without them evaluate under the program's (gTissue, gPlan).
+// The LQ-L forms take the side (acute or late) whose gamma/alpha applies.
 
 int32_t GetNumFractions(const RegimenClass& course);
 void SetNumFractions(RegimenClass& course, int32_t n);
@@ -23,11 +30,17 @@ void SetDosePerFraction(RegimenClass& course, double dose);
 
 // Overall time for repopulation, days: numDays, one less while repopulation is included and the
 // course counts "Tx-1"; never below 0.
+int32_t GetElapsedDays(const RegimenClass& course, const Tissue& tissue);
 int32_t GetElapsedDays(const RegimenClass& course);
 
 // BED in Gy under LQ, or the TDF factor.
+double CalcFractionatedBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue,
+                           const Plan& plan);
 double CalcFractionatedBED(const RegimenClass& course, double alphaBeta);
 // As CalcFractionatedBED, with the LQ-L branch when model is 1. alpha is not used.
+double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta, int32_t model,
+                      double DT, double DTk, const TissueSide& side, const Tissue& tissue,
+                      const Plan& plan);
 double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta, int32_t model,
                       double DT, double DTk, bool acute);
 
@@ -36,8 +49,14 @@ double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta
 // solved over the overall time of the forward formula: numDays, and for an included,
 // non-simulation plan course the gap its slot records; a course without days gives 0.
 double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
+                           double alphaBeta, const Tissue& tissue, const Plan& plan);
+double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
                            double alphaBeta);
 // As CalcDosePerFraction, solving the LQ-L branch when model is 1. alpha is not used.
+double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
+                                  double alpha, double alphaBeta, int32_t model, double DT,
+                                  double DTk, const TissueSide& side, const Tissue& tissue,
+                                  const Plan& plan);
 double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
                                   double alpha, double alphaBeta, int32_t model, double DT,
                                   double DTk, bool acute);

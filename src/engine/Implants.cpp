@@ -114,13 +114,17 @@ double GetTxDoseRate(const RegimenClass& course) {
 }
 
 double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
-    if (gBioModel == BioModel::BED) {
+    return CalcLDRBED(course, alphaBeta, gTissue);
+}
+
+double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue) {
+    if (tissue.bioModel == BioModel::BED) {
         const double D = GetTxDpF(course) * 0.01;
         const double g = RepairFactor(GetRepairRate(course) * course.time);
         const double BED = alphaBeta > 0 ? D * (course.RBE + g * D / alphaBeta) : D * course.RBE;
         return FiniteOrZero(BED);
     }
-    if (gBioModel == BioModel::TDF) {
+    if (tissue.bioModel == BioModel::TDF) {
         const double lambda = DecayConstantOf(course);
         const double rate = GetTxDoseRate(course);
         if (!(lambda > 0) || !(course.time > 0) || !(rate > 0)) {
@@ -133,7 +137,11 @@ double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
 }
 
 double CalcPermBED(const RegimenClass& course, double alphaBeta) {
-    if (gBioModel != BioModel::BED && gBioModel != BioModel::TDF) {
+    return CalcPermBED(course, alphaBeta, gTissue);
+}
+
+double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue) {
+    if (tissue.bioModel != BioModel::BED && tissue.bioModel != BioModel::TDF) {
         return 0;
     }
     const double lambda = DecayConstantOf(course);
@@ -141,7 +149,7 @@ double CalcPermBED(const RegimenClass& course, double alphaBeta) {
         return 0;
     }
     const double rate = GetTxDoseRate(course);
-    if (gBioModel == BioModel::BED) {
+    if (tissue.bioModel == BioModel::BED) {
         const double R0 = rate * 0.01;
         const double mu = GetRepairRate(course);
         const double BED = alphaBeta > 0
@@ -157,12 +165,17 @@ double CalcPermBED(const RegimenClass& course, double alphaBeta) {
 }
 
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta) {
+    return CalcLDRDose(course, target, correction, alphaBeta, gTissue);
+}
+
+double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta,
+                   const Tissue& tissue) {
     target = std::max(target, 0.0);
     const int32_t n = GetNumFractions(course);
-    if (gBioModel == BioModel::BED) {
+    if (tissue.bioModel == BioModel::BED) {
         double b = 0;
         if (n > 0 && target > 0) {
-            b = (gIncludeRepopulation ? target + correction : target) / n;
+            b = (tissue.includeRepopulation ? target + correction : target) / n;
         }
         const double g = RepairFactor(GetRepairRate(course) * course.time);
         // Negative alpha/beta has no meaning here; it is solved as none, like 0.
@@ -176,7 +189,7 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
         const double d = std::max({c * (-course.RBE + s), c * (-course.RBE - s), 0.0});
         return FiniteOrZero(GetRxDose(course, 100 * d));
     }
-    if (gBioModel == BioModel::TDF) {
+    if (tissue.bioModel == BioModel::TDF) {
         if (!(target > 0) || !(n > 0)) {
             return 0;
         }
@@ -194,18 +207,23 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
 
 double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
                         double alphaBeta) {
+    return CalcPermDoseRate(course, target, correction, alphaBeta, gTissue);
+}
+
+double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
+                        double alphaBeta, const Tissue& tissue) {
     target = std::max(target, 0.0);
-    if (gBioModel != BioModel::BED && gBioModel != BioModel::TDF) {
+    if (tissue.bioModel != BioModel::BED && tissue.bioModel != BioModel::TDF) {
         return 0;
     }
     const double lambda = DecayConstantOf(course);
     if (!(lambda > 0)) {
         return 0;
     }
-    if (gBioModel == BioModel::BED) {
+    if (tissue.bioModel == BioModel::BED) {
         double B = 0;
         if (target > 0) {
-            B = gIncludeRepopulation ? target + correction : target;
+            B = tissue.includeRepopulation ? target + correction : target;
         }
         const double mu = GetRepairRate(course);
         const double a = alphaBeta > 0 ? 1 / (lambda * (lambda + mu) * alphaBeta) : 0;

@@ -133,63 +133,50 @@ void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate
 
 // What the installed course adds to the plan's total of the reactions, as CalcPlanTotals counts
 // it, with its time corrections as they stand.
-double ContributionOf(const RegimenClass& S, bool acute) {
+double ContributionOf(const RegimenClass& S, const Plan& plan, const Tissue& tissue, bool acute) {
     double a = 0;
     double l = 0;
-    CourseBEDsBeforeCorrections(S, a, l);
-    if (!CorrectionsApplied()) {
+    CourseBEDsBeforeCorrections(S, tissue, plan, a, l);
+    if (!CorrectionsApplied(tissue)) {
         return acute ? a : l;
     }
     return acute ? a - S.AcutePC : LateRecoveredBED(S, l);
 }
 
-// The plan as it stands, put back whole after a trial installation.
-class SavedPlan {
-public:
-    explicit SavedPlan(Plan& plan) : plan_(plan), saved_(plan) {}
-    ~SavedPlan() { plan_ = saved_; }
-    SavedPlan(const SavedPlan&) = delete;
-    SavedPlan& operator=(const SavedPlan&) = delete;
-
-private:
-    Plan& plan_;
-    const Plan saved_;
-};
-
-// Installs M in the receiving slot on trial, evaluates the plan by its own rules and finds the
-// dose at which the plan's total of the reactions grows by the BED (TDF) to make up, less what
-// the installation itself takes from the other courses (the late recovery of the course before
-// the break). With the plan as its last recalculation left it, that total is the intended
-// course's value. The plan is then put back as it was. M takes the gap and time corrections the
-// installed course gets. Returns the dose, or 0 when none reaches the total; `beyond` is what
-// the course itself delivers at that dose, before its corrections, beyond makeupBED (the
-// repopulation, or the late recovery of the courses before the break and of its own).
+// Installs M in the receiving slot of a copy of the program's plan, evaluates that copy by the
+// plan's own rules and finds the dose at which its total of the reactions grows by the BED (TDF)
+// to make up, less what the installation itself takes from the other courses (the late recovery
+// of the course before the break). With the plan as its last recalculation left it, that total
+// is the intended course's value. M takes the gap and time corrections the installed course
+// gets. Returns the dose, or 0 when none reaches the total; `beyond` is what the course itself
+// delivers at that dose, before its corrections, beyond makeupBED (the repopulation, or the late
+// recovery of the courses before the break and of its own).
 double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass& M,
                    double& beyond) {
     beyond = 0;
     const bool acute = choices.makeupAcute;
-    // The trial is installed in the program's plan itself, since the TDF of a course takes the
-    // gap of its slot there.
-    Plan& plan = gPlan;
-    const SavedPlan saved(plan);
-    const auto planTotal = [acute, &plan] {
-        return acute ? PlanAcuteBEDBeforeCap(plan) : plan.totalLateBED;
+    const Tissue& tissue = gTissue;
+    // The trial is evaluated on a copy: the TDF of a course takes the gap of its slot in the
+    // plan it is evaluated in, which is this copy.
+    Plan plan = gPlan;
+    const auto planTotal = [acute, &plan, &tissue] {
+        return acute ? PlanAcuteBEDBeforeCap(plan, tissue) : plan.totalLateBED;
     };
-    RecalculatePlanCourses(plan);
+    RecalculatePlanCourses(plan, tissue);
     // As the makeup BED was taken: from the total shown, which stops at 0.
     const double before = acute ? plan.totalAcuteBED : plan.totalLateBED;
     RegimenClass& S = plan.courses[static_cast<std::size_t>(choices.makeupCourseNum)];
     WriteMakeupInto(S, M, choices.selectedDate, 0);
-    RecalculatePlanCourses(plan);
+    RecalculatePlanCourses(plan, tissue);
     M.gap = S.gap;
     M.AcutePC = S.AcutePC;
     M.LateRC = S.LateRC;
     // The other courses' part of the total, which the makeup's dose does not change.
-    const double others = planTotal() - ContributionOf(S, acute);
+    const double others = planTotal() - ContributionOf(S, plan, tissue, acute);
     const double wanted = makeupBED + before - others;
     const auto reach = [&](double dose) {
         SetMakeupDose(S, dose);
-        return ContributionOf(S, acute);
+        return ContributionOf(S, plan, tissue, acute);
     };
     if (!(std::isfinite(wanted) && wanted > reach(0))) {
         return 0;
@@ -216,7 +203,7 @@ double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass&
     SetMakeupDose(S, dose);
     double a = 0;
     double l = 0;
-    CourseBEDsBeforeCorrections(S, a, l);
+    CourseBEDsBeforeCorrections(S, tissue, plan, a, l);
     beyond = FiniteOrZero((acute ? a : l) - makeupBED);
     return dose;
 }
@@ -225,10 +212,10 @@ double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass&
 // Late: the late BED recovered once the makeup is installed (that of the courses before the break
 // and the makeup's own), in Gy, so that the proposed fractions give the BED to make up plus it.
 std::string CorrectionText(const RegimenClass& M, const MakeupResult& result, bool acute) {
-    if (!gIncludeRepopulation) {
+    if (!gTissue.includeRepopulation) {
         return {};
     }
-    const std::string ab = FormatNumber(GetABRatio(acute), "##.0");
+    const std::string ab = FormatNumber(gTissue.Side(acute).abRatio, "##.0");
     if (acute) {
         return ", Repop.=" + FormatNumber(M.AcutePC, "###.00") + " Gy(" + ab + ")";
     }
@@ -365,7 +352,11 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
     MakeupResult result;
     const int32_t intended = IsSlot(choices.intendedCourseNum) ? choices.intendedCourseNum : 0;
     const RegimenClass& I = Slot(intended);
-    RegimenClass& M = gMakeupCourse;
+    RegimenClass& M = result.course;
+    // A course of its own, outside the plan's slots, as the equivalent course is.
+    M.Init(0);
+    M.name = "Makeup regimen";
+    M.bColor = gWhite;
     const bool acute = choices.makeupAcute;
     I.Copy(M, false);
     // Copy leaves the T - 1 choice alone; the makeup counts its days as the intended course does.
@@ -408,7 +399,7 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
             UpdateNumDays(M);
             double beyond = 0;
             solved = result.makeupBED > 0 ? SolveInPlan(choices, result.makeupBED, M, beyond) : 0;
-            if (!acute && CorrectionsApplied() && solved > 0) {
+            if (!acute && CorrectionsApplied(gTissue) && solved > 0) {
                 result.recoveredBED = std::max(0.0, beyond);
             }
         } else {
@@ -478,9 +469,10 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
 }
 
 std::string MakeupBiologyText(const RegimenClass& M) {
-    std::string repopulation = gUseK ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
-                                     : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
-                                           "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
+    std::string repopulation = gTissue.useK
+                                   ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
+                                   : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
+                                         "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
     repopulation += " after Tk=" + FormatNumber(M.Tk, "##0.0") + " days, time " +
                     (M.useTminus1 ? "T - 1" : "T");
     const std::string late = M.useLateRepair
@@ -498,7 +490,7 @@ bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result) {
         !IsFreeMakeupSlot(choices.makeupCourseNum, choices.intendedCourseNum)) {
         return false;
     }
-    const RegimenClass& M = gMakeupCourse;
+    const RegimenClass& M = result.course;
     // The dose as solved, not rounded: the plan then gives back the intended total.
     WriteMakeupInto(Slot(choices.makeupCourseNum), M, choices.selectedDate,
                     M.type == CourseType::Perm ? M.doseRate : M.RxFrac);

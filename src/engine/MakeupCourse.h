@@ -5,21 +5,20 @@
 //
 // The user keeps the intended regimen as a plan course left out of the totals, the treatment
 // delivered so far as included courses, and picks a free slot to receive the makeup. Everything
-// here reads the program-wide plan (gCourses, the totals, the tissue and model settings) as the
-// last recalculation left it, and writes only gMakeupCourse, except InstallMakeup, which writes
-// the receiving slot (CalculateMakeup installs the course on trial to evaluate the plan, and puts
-// the plan back as it was before it returns). Nothing here writes gAcute: the reactions are passed explicitly, so the
-// plan window shows the tissue it showed before the calculator opened.
+// here reads the program-wide plan (gCourses, the totals, the tissue model gTissue) as the last
+// recalculation left it, and writes nothing of it, except InstallMakeup, which writes the
+// receiving slot (CalculateMakeup installs the course on trial in a copy of the plan). Nothing
+// here writes gAcute: the reactions are passed explicitly, so the plan window shows the tissue
+// it showed before the calculator opened.
 //
 // Doses in cGy at the course's prescription point, BED in Gy, dates as seconds since 1970 held
 // at local noon.
 
 #include "base/Color.h"
+#include "state/RegimenClass.h"
 
 #include <cstdint>
 #include <string>
-
-class RegimenClass;
 
 // What the user has chosen in the makeup window.
 struct MakeupChoices {
@@ -54,6 +53,9 @@ struct MakeupResult {
     double recoveredBED = 0;
     // The makeup course's time and tissue parameters, two lines (MakeupBiologyText).
     std::string biology;
+    // The course solved, outside the plan's slots: the intended course's schedule and
+    // parameters at the dose solved, with the gap and corrections it gets once installed.
+    RegimenClass course;
 
     bool CanInstall() const { return refusal == MakeupRefusal::kNone; }
 };
@@ -98,14 +100,14 @@ int32_t ClampMakeupFractions(int64_t fractions);
 // earlier), counted on local days so a daylight-saving change does not shorten a day.
 int64_t CalendarDaysBetween(double from, double to);
 
-// Builds gMakeupCourse from the intended course and the choices, solves it and describes the
-// proposal. The dose solved is the one at which the plan, once the course is installed in the
-// receiving slot with its dates, gives the intended course's BED (TDF) of the reactions as its
-// total, by the plan's own evaluation: the gap, repopulation share and late recovery that the
-// installed course gets, and what its installation changes in the others (the late recovery of
-// the course before the break), all count. gMakeupCourse carries the installed course's gap and
-// corrections. Reads the plan, which it installs the course in on trial and puts back; writes
-// gMakeupCourse only.
+// Builds the makeup course (the result's course) from the intended course and the choices,
+// solves it and describes the proposal. The dose solved is the one at which the plan, once the
+// course is installed in the receiving slot with its dates, gives the intended course's BED (TDF)
+// of the reactions as its total, by the plan's own evaluation: the gap, repopulation share and late
+// recovery that the installed course gets, and what its installation changes in the others (the
+// late recovery of the course before the break), all count. The result's course carries the
+// installed course's gap and corrections. Reads the plan, a copy of which it installs the course in
+// on trial; writes nothing else.
 MakeupResult CalculateMakeup(const MakeupChoices& choices);
 
 // The warning colour of a dose compared with the intended one, both at the same point.
@@ -123,10 +125,10 @@ void CopyMakeupBiology(RegimenClass& to, const RegimenClass& from);
 // repair and RBE. Two lines separated by '\n'.
 std::string MakeupBiologyText(const RegimenClass& M);
 
-// Writes the course that CalculateMakeup last solved into the receiving slot, at the dose
-// solved (not rounded, so that the plan gives back the intended total). False, and nothing
-// written, when the result offers no proposal or the slot is not free. The caller then makes the
-// slot the active course and recomputes the plan.
+// Writes the course that CalculateMakeup solved (the result's course) into the receiving slot,
+// at the dose solved (not rounded, so that the plan gives back the intended total). False, and
+// nothing written, when the result offers no proposal or the slot is not free. The caller then
+// makes the slot the active course and recomputes the plan.
 bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result);
 
 // v rounded to 0.1 cGy, halves away from zero.

@@ -12,6 +12,7 @@
 #include "state/NoonDates.h"
 #include "state/Plan.h"
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,7 +43,7 @@ int RoundedDays(double seconds) {
 
 } // namespace
 
-void RecalculatePlan(Plan& plan) {
+void RecalculatePlan(Plan& plan, const Tissue& tissue) {
     const LocalDay::ZoneHeld zone;
     plan.calendarChanged = true;
     // The gaps, sequence codes and plan end below rest on the course lengths, which the edit
@@ -52,15 +53,15 @@ void RecalculatePlan(Plan& plan) {
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         UpdateNumDays(course);
     }
-    UpdatePlanDates(plan);
-    RecalculatePlanCourses(plan);
+    UpdatePlanDates(plan, tissue);
+    RecalculatePlanCourses(plan, tissue);
     // Taken after the course lengths are laid, so the plan end follows this very edit.
     plan.treatmentEnd = GetNoonOf(PlanLastTreatmentDay(plan, -1));
     plan.targetAcuteBED = plan.totalAcuteBED;
     CalcPlanDoseTotals(plan);
 }
 
-void UpdatePlanDates(Plan& plan) {
+void UpdatePlanDates(Plan& plan, const Tissue& tissue) {
     if (!plan.calendarChanged) {
         return;
     }
@@ -68,7 +69,7 @@ void UpdatePlanDates(Plan& plan) {
 
     // Gaps: days without treatment after the course that precedes each one in time, by the
     // plan's time rules that the evaluation uses too.
-    UpdatePlanGaps(plan);
+    UpdatePlanGaps(plan, tissue);
 
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
@@ -175,7 +176,7 @@ void CalcPlanDoseTotals(Plan& plan) {
     plan.fractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
 }
 
-void RecalculatePlanCourses(Plan& plan) {
+void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
     // Every date of one evaluation is read in one zone, the TZ variable read once.
     const LocalDay::ZoneHeld zone;
     // GetEarliestStart already gives 12:00 of the earliest start day.
@@ -189,14 +190,14 @@ void RecalculatePlanCourses(Plan& plan) {
         UpdateNumDays(course);
     }
     // The time rules look at every course's dates and length, so they follow all of them.
-    UpdatePlanTimeRules(plan, treatmentStart);
+    UpdatePlanTimeRules(plan, treatmentStart, tissue);
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        CalcCourseBEDs(Slot(plan, slot));
+        CalcCourseBEDs(Slot(plan, slot), tissue, plan);
     }
-    CalcPlanTotals(plan);
+    CalcPlanTotals(plan, tissue);
 }
 
-double PlanAcuteBEDBeforeCap(const Plan& plan) {
+double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue) {
     double total = 0;
     for (int slot = 0; slot < kPlanSlots; ++slot) {
         const RegimenClass& course = Slot(plan, slot);
@@ -205,7 +206,8 @@ double PlanAcuteBEDBeforeCap(const Plan& plan) {
         }
         double acute = 0;
         double late = 0;
-        if (CorrectionsApplied() && CourseBEDsBeforeCorrections(course, acute, late)) {
+        if (CorrectionsApplied(tissue) &&
+            CourseBEDsBeforeCorrections(course, tissue, plan, acute, late)) {
             total += acute - course.AcutePC;
         } else {
             total += course.AcuteBED;
@@ -214,22 +216,22 @@ double PlanAcuteBEDBeforeCap(const Plan& plan) {
     return FiniteOrZero(total);
 }
 
-bool PlanCorrectionCapped(const Plan& plan) {
-    if (!CorrectionsApplied()) {
+bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue) {
+    if (!CorrectionsApplied(tissue)) {
         return false;
     }
-    if (PlanAcuteBEDBeforeCap(plan) < 0) {
+    if (PlanAcuteBEDBeforeCap(plan, tissue) < 0) {
         return true;
     }
     for (int slot = 0; slot < kPlanSlots; ++slot) {
-        if (AcuteCorrectionCapped(Slot(plan, slot))) {
+        if (AcuteCorrectionCapped(Slot(plan, slot), tissue, plan)) {
             return true;
         }
     }
     return false;
 }
 
-void CalcPlanTotals(Plan& plan) {
+void CalcPlanTotals(Plan& plan, const Tissue& tissue) {
     double acuteBED = 0;
     double lateBED = 0;
     double acutePC = 0;
@@ -246,8 +248,9 @@ void CalcPlanTotals(Plan& plan) {
     }
     // The plan's repopulation is charged once over its overall time, against the BED of every
     // course: a share larger than its own course's BED still counts in full here.
-    plan.totalAcuteBED =
-        CorrectionsApplied() ? std::max(0.0, PlanAcuteBEDBeforeCap(plan)) : FiniteOrZero(acuteBED);
+    plan.totalAcuteBED = CorrectionsApplied(tissue)
+                             ? std::max(0.0, PlanAcuteBEDBeforeCap(plan, tissue))
+                             : FiniteOrZero(acuteBED);
     plan.totalLateBED = FiniteOrZero(lateBED);
     plan.totalAcutePC = FiniteOrZero(acutePC);
     plan.totalLateRC = FiniteOrZero(lateRC);

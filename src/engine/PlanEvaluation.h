@@ -1,6 +1,7 @@
 #pragma once
 
 struct Plan;
+struct Tissue;
 
 // What the results and the plan report say when PlanCorrectionCapped is true.
 inline constexpr const char* kRepopulationCappedText =
@@ -24,19 +25,19 @@ inline constexpr const char* kPlanGapHint =
 // gaps and the repopulation and late-recovery corrections by the plan's time rules
 // (Repopulation.h: in date order, counted once over the plan's overall time), the acute and late
 // BED of every course, and finally the plan's totals. The courses are evaluated under the
-// program's tissue parameters; the TDF of a course takes the gap of its slot in gPlan
-// (FractionatedBED.h), so a plan other than gPlan is evaluated once installed there.
-void RecalculatePlanCourses(Plan& plan);
+// tissue given; the TDF of a course takes the gap of its slot in this plan (FractionatedBED.h),
+// so any plan, the program's or a copy, is evaluated on its own.
+void RecalculatePlanCourses(Plan& plan, const Tissue& tissue);
 
 // The model part of every change to a plan, in this order: each course's start at 12:00 of its
 // day and its length (numDays) from its fractions; the plan's dates (UpdatePlanDates); the
 // evaluation (RecalculatePlanCourses) with treatmentEnd at 12:00 of the plan's last treatment
 // day and targetAcuteBED equal to the acute total; the plan's dose totals (CalcPlanDoseTotals).
 // Writes no view; the derived courses follow separately (state/DerivedCourses.h).
-void RecalculatePlan(Plan& plan);
+void RecalculatePlan(Plan& plan, const Tissue& tissue);
 // Gaps, end dates and sequence codes of the eight courses, once per change: only while the
 // plan's calendarChanged is set, which it clears.
-void UpdatePlanDates(Plan& plan);
+void UpdatePlanDates(Plan& plan, const Tissue& tissue);
 // Noon of the last treatment day of the included, non-simulation courses other than slot skip
 // (-1: none), as seconds since 1970; the plan's start when no course counts.
 double PlanLastTreatmentDay(const Plan& plan, int skip);
@@ -52,12 +53,12 @@ void CalcPlanDoseTotals(Plan& plan);
 // plan's totalAcuteBED, totalLateBED, totalAcutePC and totalLateRC. With the corrections applied
 // (BED, repopulation included) the acute total is the courses' uncorrected acute BED less the
 // plan's whole repopulation correction, stopping at 0.
-void CalcPlanTotals(Plan& plan);
+void CalcPlanTotals(Plan& plan, const Tissue& tissue);
 
 // The plan's acute BED before it is stopped at 0: the sum over the counting courses of their
 // uncorrected acute BED less their repopulation share while the corrections apply, of their
 // acute BED (TDF) otherwise.
-double PlanAcuteBEDBeforeCap(const Plan& plan);
+double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue);
 // Whether a repopulation correction exceeded what it corrects, so that a figure shown stopped at
 // 0: the plan's acute total, or the acute BED of any of its courses.
-bool PlanCorrectionCapped(const Plan& plan);
+bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue);

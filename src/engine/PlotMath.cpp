@@ -206,10 +206,10 @@ double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double a
 }
 
 std::string GetPlotModality(CourseType courseType, double first, double second, bool acute) {
-    if (gBioModel == BioModel::TDF) {
+    if (gTissue.bioModel == BioModel::TDF) {
         return "TDF";
     }
-    if (gBioModel != BioModel::BED) {
+    if (gTissue.bioModel != BioModel::BED) {
         return "";
     }
     if (!IsTissueModelType(courseType)) {
@@ -243,13 +243,13 @@ void Raise(double& maximum, double value) {
     }
 }
 
-struct Tissue {
+struct PlotTissue {
     double ab;
     int32_t model;
     double dt;
     double dtk;
 };
-Tissue TissueOf(bool acute) {
+PlotTissue TissueOf(bool acute) {
     return {GetABRatio(acute), GetBEDModel(acute), GetDT(acute), GetDTk(acute)};
 }
 
@@ -259,8 +259,8 @@ PlotSeries EquivalentCourseSeries(const RegimenClass& course, int64_t firstF, in
                                   double totalAcute, double totalLate) {
     PlotSeries s;
     RegimenClass w = MakeWorkingCourse(course);
-    const Tissue ac = TissueOf(true);
-    const Tissue la = TissueOf(false);
+    const PlotTissue ac = TissueOf(true);
+    const PlotTissue la = TissueOf(false);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
         SetWorkingFractions(w, n);
         w.RxFrac = CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true);
@@ -280,7 +280,7 @@ PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64
                                double total) {
     PlotSeries s;
     RegimenClass w = MakeWorkingCourse(course);
-    const Tissue t = TissueOf(acute);
+    const PlotTissue t = TissueOf(acute);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
         SetWorkingFractions(w, n);
         w.RxFrac = CalcPlotDpFByModel(w, total, w.Alpha, t.ab, t.model, t.dt, t.dtk, acute);
@@ -301,7 +301,7 @@ FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t 
     FamilySeries f;
     f.dose.assign(10, {});
     RegimenClass w = MakeWorkingCourse(course);
-    const Tissue t = TissueOf(acute);
+    const PlotTissue t = TissueOf(acute);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxFamilyPoints)) {
         SetWorkingFractions(w, n);
         f.n.push_back(n);
@@ -321,8 +321,8 @@ PlotSeries ConstantDoseSeries(const RegimenClass& course, int64_t firstF, int64_
     PlotSeries s;
     RegimenClass w = MakeWorkingCourse(course);
     const double total = course.totalDose;
-    const Tissue ac = TissueOf(true);
-    const Tissue la = TissueOf(false);
+    const PlotTissue ac = TissueOf(true);
+    const PlotTissue la = TissueOf(false);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
         SetWorkingFractions(w, n);
         if (constantTotal) {
@@ -346,8 +346,8 @@ EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, 
                                     double totalAcute, double totalLate, double lateF) {
     EffectsSeries e;
     RegimenClass w = MakeWorkingCourse(course);
-    const Tissue ac = TissueOf(true);
-    const Tissue la = TissueOf(false);
+    const PlotTissue ac = TissueOf(true);
+    const PlotTissue la = TissueOf(false);
     auto lateBED = [&] { return CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false); };
     auto acuteBED = [&] { return CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true); };
     auto setDose = [&](double dpf) {

@@ -5,6 +5,7 @@
 #include "engine/FractionatedBED.h"
 #include "state/Globals.h"
 #include "state/LocalDay.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ double LocalNoonSeconds(double instant) {
     return static_cast<double>(DaysFromCivil(day.year, day.month, day.day)) * 86400 + 43200;
 }
 
-double RepopulationRate(const RegimenClass& course) {
-    if (gUseK) {
+double RepopulationRate(const RegimenClass& course, const Tissue& tissue) {
+    if (tissue.useK) {
         return course.k;
     }
     const double alphaTpot = course.Alpha * course.Tpot;
@@ -40,8 +41,12 @@ void UpdateCourseCorrections(RegimenClass& course, double treatmentStart) {
 }
 
 double CalcRepopulation(const RegimenClass& course, double treatmentStart) {
+    return CalcRepopulation(course, treatmentStart, gTissue);
+}
+
+double CalcRepopulation(const RegimenClass& course, double treatmentStart, const Tissue& tissue) {
     LocalDay::RefreshTimeZone();
-    const double T = GetElapsedDays(course);
+    const double T = GetElapsedDays(course, tissue);
     double days = 0;
     if (treatmentStart > 0) {
         const double kickOff = LocalNoonSeconds(treatmentStart) + course.Tk * gSecondsPerDay;
@@ -59,10 +64,14 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart) {
     if (!(days > 0)) {
         return 0;
     }
-    return FiniteOrZero(RepopulationRate(course) * days);
+    return FiniteOrZero(RepopulationRate(course, tissue) * days);
 }
 
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
+    return CalcLateRecovery(course, treatmentStart, gPlan);
+}
+
+double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const Plan& plan) {
     if (!course.useLateRepair || !(treatmentStart > 0)) {
         return 0;
     }
@@ -77,7 +86,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
         if (slot == course.courseNum) {
             continue;
         }
-        const RegimenClass& other = gCourses[static_cast<size_t>(slot)];
+        const RegimenClass& other = plan.courses[static_cast<size_t>(slot)];
         if (!other.include || other.simulation) {
             continue;
         }
@@ -108,13 +117,13 @@ double DayNumber(double instant) {
     return (LocalNoonSeconds(instant) - 43200) / 86400;
 }
 
-TimelineEntry EntryOf(const RegimenClass& course, int32_t slot) {
+TimelineEntry EntryOf(const RegimenClass& course, int32_t slot, const Tissue& tissue) {
     TimelineEntry entry;
     entry.slot = slot;
     entry.startDay = DayNumber(course.startDate.SecondsFrom1970());
     entry.gapEnd = entry.startDay + course.numDays;
-    entry.repopEnd = entry.startDay + GetElapsedDays(course);
-    entry.rate = RepopulationRate(course);
+    entry.repopEnd = entry.startDay + GetElapsedDays(course, tissue);
+    entry.rate = RepopulationRate(course, tissue);
     entry.Tk = course.Tk;
     return entry;
 }
@@ -157,7 +166,7 @@ struct PlanDays {
     Timeline line; // the courses that count, in date order
 };
 
-PlanDays DaysOfPlan(const Plan& plan) {
+PlanDays DaysOfPlan(const Plan& plan, const Tissue& tissue) {
     LocalDay::RefreshTimeZone();
     PlanDays days;
     for (int32_t s = 0; s < kTimelineSlots; ++s) {
@@ -166,7 +175,7 @@ PlanDays DaysOfPlan(const Plan& plan) {
         days.included[i] = course.include;
         days.counts[i] = CountsInPlan(course);
         if (course.include) {
-            days.entry[i] = EntryOf(course, s);
+            days.entry[i] = EntryOf(course, s, tissue);
         }
         if (days.counts[i]) {
             days.line.Insert(days.entry[i]);
@@ -325,7 +334,7 @@ void SetGaps(Plan& plan, const PlanDays& days) {
     }
 }
 
-void SetCorrections(Plan& plan, const PlanDays& days, double treatmentStart) {
+void SetCorrections(Plan& plan, const PlanDays& days, double treatmentStart, const Tissue& tissue) {
     Timeline scratch;
     for (int32_t slot = 0; slot < kTimelineSlots; ++slot) {
         RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
@@ -335,7 +344,7 @@ void SetCorrections(Plan& plan, const PlanDays& days, double treatmentStart) {
             course.LateRC = LateRecoveryIn(course, line, slot, treatmentStart);
         } else {
             // A course left out of the plan is a course of its own, from its own start.
-            course.AcutePC = CalcRepopulation(course, course.startDate.SecondsFrom1970());
+            course.AcutePC = CalcRepopulation(course, course.startDate.SecondsFrom1970(), tissue);
             course.LateRC = 0;
         }
     }
@@ -343,34 +352,39 @@ void SetCorrections(Plan& plan, const PlanDays& days, double treatmentStart) {
 
 } // namespace
 
-int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot) {
+int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot, const Tissue& tissue) {
     if (slot < 0 || slot >= kTimelineSlots || !plan.courses[static_cast<size_t>(slot)].include) {
         return 0;
     }
-    const PlanDays days = DaysOfPlan(plan);
+    const PlanDays days = DaysOfPlan(plan, tissue);
     Timeline scratch;
     return BreakAfterIn(TimelineWith(days, slot, scratch), slot);
 }
 
-void UpdatePlanGaps(Plan& plan) {
-    SetGaps(plan, DaysOfPlan(plan));
+void UpdatePlanGaps(Plan& plan, const Tissue& tissue) {
+    SetGaps(plan, DaysOfPlan(plan, tissue));
 }
 
-void UpdatePlanCorrections(Plan& plan, double treatmentStart) {
-    SetCorrections(plan, DaysOfPlan(plan), treatmentStart);
+void UpdatePlanCorrections(Plan& plan, double treatmentStart, const Tissue& tissue) {
+    SetCorrections(plan, DaysOfPlan(plan, tissue), treatmentStart, tissue);
 }
 
-void UpdatePlanTimeRules(Plan& plan, double treatmentStart) {
-    const PlanDays days = DaysOfPlan(plan);
+void UpdatePlanTimeRules(Plan& plan, double treatmentStart, const Tissue& tissue) {
+    const PlanDays days = DaysOfPlan(plan, tissue);
     SetGaps(plan, days);
-    SetCorrections(plan, days, treatmentStart);
+    SetCorrections(plan, days, treatmentStart, tissue);
 }
 
 SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute) {
+    return LateRecoveryTarget(course, target, acute, gTissue);
+}
+
+SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute,
+                                const Tissue& tissue) {
     if (acute) {
         return {target, course.AcutePC};
     }
-    if (gIncludeRepopulation && gBioModel == BioModel::BED) {
+    if (tissue.includeRepopulation && tissue.bioModel == BioModel::BED) {
         const double kept = 1 - course.LateRC;
         return {kept > 0 ? FiniteOrZero(target / kept) : 0.0, 0.0};
     }

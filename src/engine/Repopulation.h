@@ -4,18 +4,23 @@
 
 class RegimenClass;
 struct Plan;
+struct Tissue;
 
 // Time corrections of a course. treatmentStart is the start of the plan's whole treatment in
 // seconds since 1970; a value that is not positive means there is none and both corrections
 // are 0. Dates count by their local calendar day, so that a daylight-saving change between two
-// dates does not make the days between them a fraction shorter or longer.
+// dates does not make the days between them a fraction shorter or longer. The overall time and
+// the rate follow a tissue model (includeRepopulation, useK); the forms without one follow the
+// program's (gTissue), and the late recovery without a plan looks at the program's (gPlan).
 
 // Sets AcutePC from CalcRepopulation, then LateRC from CalcLateRecovery.
 void UpdateCourseCorrections(RegimenClass& course, double treatmentStart);
 // Gy of acute BED lost to repopulation after the kick-off time Tk.
+double CalcRepopulation(const RegimenClass& course, double treatmentStart, const Tissue& tissue);
 double CalcRepopulation(const RegimenClass& course, double treatmentStart);
 // Share (0 to 1) of the late BED recovered in the break before the next plan course that counts
 // (included, not a simulation: the plan's own rule).
+double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const Plan& plan);
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 
 // The plan's time rules, over the eight courses of a plan (state/Plan.h). The courses that count in
@@ -30,7 +35,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 // treatment that precedes the course in time (the latest start + numDays of the courses that
 // start before it) and its start; 0 for a course of the first treatment day and for a course
 // left out.
-void UpdatePlanGaps(Plan& plan);
+void UpdatePlanGaps(Plan& plan, const Tissue& tissue);
 // Sets AcutePC and LateRC of every plan course.
 //
 // An included course's AcutePC is its share (Gy) of the plan's repopulation correction. The
@@ -40,9 +45,9 @@ void UpdatePlanGaps(Plan& plan);
 // course whose stretch it falls in: a course's stretch runs from the end of the courses before it
 // (its own start for the first) to its own end. Courses that start on the same day share one
 // stretch, to the last of their ends: it is charged at the largest rate among them (k, or 0.693
-// / (Alpha x Tpot) without gUseK) from the earliest kick-off among them (the smallest Tk), and it
-// is the share of the one that ends last (then of the larger rate, the smaller Tk, the lower
-// slot). The shares of the counting courses sum to the plan's correction; a course that ends
+// / (Alpha x Tpot) without the tissue's useK) from the earliest kick-off among them (the smallest
+// Tk), and it is the share of the one that ends last (then of the larger rate, the smaller Tk, the
+// lower slot). The shares of the counting courses sum to the plan's correction; a course that ends
 // within an earlier one, or within one that starts on its day, has none. A plan of one course
 // gets the correction of CalcRepopulation.
 //
@@ -53,13 +58,13 @@ void UpdatePlanGaps(Plan& plan);
 //
 // A course left out of the plan is a course of its own from its own start (repopulation by
 // CalcRepopulation, no late recovery, since no other course follows it).
-void UpdatePlanCorrections(Plan& plan, double treatmentStart);
+void UpdatePlanCorrections(Plan& plan, double treatmentStart, const Tissue& tissue);
 // UpdatePlanGaps, then UpdatePlanCorrections, from one reading of the plan's dates.
-void UpdatePlanTimeRules(Plan& plan, double treatmentStart);
+void UpdatePlanTimeRules(Plan& plan, double treatmentStart, const Tissue& tissue);
 // The whole days of the break that the plan course in slot recovers over by the rule above,
 // whether or not its late repair is on: LateRC is LateRepair x these days / 365.25, kept within 0
 // to 1. 0 for a course left out, the last course, or one that another course runs on past.
-int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot);
+int32_t LateRecoveryBreakDays(const Plan& plan, int32_t slot, const Tissue& tissue);
 
 // What a solver is given so that the course it solves, once its time corrections are applied as
 // the plan applies them (CalcCourseBEDs), has `target` as its BED. The solvers add the
@@ -72,6 +77,8 @@ struct SolverTarget {
     double target;
     double correction;
 };
+SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute,
+                                const Tissue& tissue);
 SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute);
 // The late BED (Gy) of a course whose uncorrected late BED is `bed`: bed x (1 - LateRC).
 double LateRecoveredBED(const RegimenClass& course, double bed);

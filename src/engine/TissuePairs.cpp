@@ -6,50 +6,48 @@
 #include <cmath>
 
 double GetABRatio(bool acute) {
-    return acute ? gAcuteABRatio : gLateABRatio;
+    return gTissue.Side(acute).abRatio;
 }
 
 void SetABRatio(double value, bool acute) {
-    (acute ? gAcuteABRatio : gLateABRatio) = value;
+    gTissue.Side(acute).abRatio = value;
 }
 
 double GetDT(bool acute) {
-    if (GetAutoDT(acute)) {
-        return 2 * GetABRatio(acute);
-    }
-    return acute ? gAcuteDT : gLateDT;
+    return gTissue.Side(acute).DTInEffect();
 }
 
 void SetDT(double value, bool acute) {
-    (acute ? gAcuteDT : gLateDT) = GetAutoDT(acute) ? 2 * GetABRatio(acute) : value;
+    TissueSide& side = gTissue.Side(acute);
+    side.DT = side.autoDT ? 2 * side.abRatio : value;
 }
 
 bool GetAutoDT(bool acute) {
-    return acute ? gAcuteAutoDT : gLateAutoDT;
+    return gTissue.Side(acute).autoDT;
 }
 
 double GetDTk(bool acute) {
-    return acute ? gAcuteDTk : gLateDTk;
+    return gTissue.Side(acute).DTk;
 }
 
 void SetDTk(double value, bool acute) {
-    (acute ? gAcuteDTk : gLateDTk) = value;
+    gTissue.Side(acute).DTk = value;
 }
 
 double GetGammaAlpha(bool acute) {
-    return acute ? gAcuteGammaAlpha : gLateGammaAlpha;
+    return gTissue.Side(acute).gammaAlpha;
 }
 
 void SetGammaAlpha(double value, bool acute) {
-    (acute ? gAcuteGammaAlpha : gLateGammaAlpha) = value;
+    gTissue.Side(acute).gammaAlpha = value;
 }
 
 bool GetAutoGammaAlpha(bool acute) {
-    return acute ? gAcuteAutoGammaAlpha : gLateAutoGammaAlpha;
+    return gTissue.Side(acute).autoGammaAlpha;
 }
 
 int32_t GetBEDModel(bool acute) {
-    return acute ? gAcuteBEDModel : gLateBEDModel;
+    return gTissue.Side(acute).bedModel;
 }
 
 double GetTotalBED(bool acute) {
@@ -70,26 +68,39 @@ double FiniteOrZero(double value) {
 
 } // namespace
 
-double CalcGammaAlpha(double alphaBeta, double DT, double DTk, bool acute) {
-    if (GetAutoGammaAlpha(acute)) {
+double CalcGammaAlpha(const TissueSide& side, double alphaBeta, double DT, double DTk) {
+    if (side.autoGammaAlpha) {
         if (alphaBeta == 0) {
             return 0;
         }
         return FiniteOrZero(DTk * (1 + 2 * DT / alphaBeta));
     }
-    return GetGammaAlpha(acute);
+    return side.gammaAlpha;
+}
+
+double CalcGammaAlpha(double alphaBeta, double DT, double DTk, bool acute) {
+    return CalcGammaAlpha(gTissue.Side(acute), alphaBeta, DT, DTk);
+}
+
+double CalcGamma(const TissueSide& side, double alpha, double alphaBeta, double DT, double DTk) {
+    return FiniteOrZero(alpha * CalcGammaAlpha(side, alphaBeta, DT, DTk));
 }
 
 double CalcGamma(double alpha, double alphaBeta, double DT, double DTk, bool acute) {
-    return FiniteOrZero(alpha * CalcGammaAlpha(alphaBeta, DT, DTk, acute));
+    return CalcGamma(gTissue.Side(acute), alpha, alphaBeta, DT, DTk);
 }
 
 double CalcD0(double alpha, double alphaBeta, double DT, double DTk, bool acute, double& n) {
+    return CalcD0(gTissue.Side(acute), alpha, alphaBeta, DT, DTk, n);
+}
+
+double CalcD0(const TissueSide& side, double alpha, double alphaBeta, double DT, double DTk,
+              double& n) {
     n = 0;
     if (alphaBeta == 0) {
         return 0;
     }
-    const double gamma = CalcGamma(alpha, alphaBeta, DT, DTk, acute);
+    const double gamma = CalcGamma(side, alpha, alphaBeta, DT, DTk);
     if (gamma == 0) {
         return 0;
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 
 #include <cstdint>
 #include <string>
 
-// Accessors of the acute and late tissue parameters: acute true selects the acute (early
-// reacting) member, false the late one. Values in Gy where they carry a unit.
+// Accessors of the acute and late parameters of the program's tissue (gTissue): acute true
+// selects the acute (early reacting) side, false the late one. Values in Gy where they carry a
+// unit.
 
 double GetABRatio(bool acute);
 void SetABRatio(double value, bool acute);
@@ -25,13 +27,17 @@ int32_t GetBEDModel(bool acute);
 double GetTotalBED(bool acute);
 double GetTotalPC(bool acute);
 
-// gamma/alpha of the LQ-L model: DTk * (1 + 2 DT / alphaBeta) under the tangent rule, else the
-// tissue's fixed value.
+// gamma/alpha of the LQ-L model: DTk * (1 + 2 DT / alphaBeta) under the tangent rule (the
+// side's autoGammaAlpha), else the side's fixed value. With acute, the side of gTissue.
+double CalcGammaAlpha(const TissueSide& side, double alphaBeta, double DT, double DTk);
 double CalcGammaAlpha(double alphaBeta, double DT, double DTk, bool acute);
 // gamma, the final slope of the LQ-L log survival curve (1/Gy when alpha is in 1/Gy).
+double CalcGamma(const TissueSide& side, double alpha, double alphaBeta, double DT, double DTk);
 double CalcGamma(double alpha, double alphaBeta, double DT, double DTk, bool acute);
 // D0 of the linear tail of the single-fraction survival curve; n receives the extrapolation
 // number.
+double CalcD0(const TissueSide& side, double alpha, double alphaBeta, double DT, double DTk,
+              double& n);
 double CalcD0(double alpha, double alphaBeta, double DT, double DTk, bool acute, double& n);
 // a * ln b
 double TimesLog(double a, double b);

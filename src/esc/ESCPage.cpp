@@ -46,7 +46,7 @@ std::vector<PageLine> ModelBlock() {
         gAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
     const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
     const CourseType type = gESCCourse.type;
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         const bool lql = IsTissueModelType(type) && GetBEDModel(gAcute) == BEDModel::LQL;
         lines.push_back({QStringLiteral("Biological model = ") +
                              QString::fromStdString(GetBEDModelName(gAcute, type)) +
@@ -63,7 +63,7 @@ std::vector<PageLine> ModelBlock() {
                                  QStringLiteral(" Gy"),
                              12, false, true});
         }
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         lines.push_back({QStringLiteral("Biological model = TDF"), 12});
     }
     return lines;
@@ -72,7 +72,7 @@ std::vector<PageLine> ModelBlock() {
 QString TargetRow() {
     const double target = EquivalentCourseTarget();
     const QString question = target < 0 ? QStringLiteral("?") : QString();
-    if (gBioModel == BioModel::TDF) {
+    if (gTissue.bioModel == BioModel::TDF) {
         return QStringLiteral("Target TDF = ") + Fmt(target, "-####.00") + question;
     }
     return QStringLiteral("Target BED = ") + Fmt(target, "-####.00") + QStringLiteral(" Gy<sub>") +
@@ -85,7 +85,7 @@ QString TargetRow() {
 // days or one less when Tx-1 is chosen.
 void AddRepopulationInputs(std::vector<PageLine>& lines, const RegimenClass& c) {
     QString rate;
-    if (gUseK) {
+    if (gTissue.useK) {
         rate = QStringLiteral("k = ") + Fmt(c.k, "#.000");
     } else {
         const double alphaTpot = c.Alpha * c.Tpot;

@@ -390,10 +390,10 @@ void ESCWndw::RefreshAll(int switchOff) {
 void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool refreshTarget,
                         bool refreshRxPct, bool refreshTxPct) {
     const RegimenClass& c = gESCCourse;
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         Get<QLabel>("TargetLabel")->setText(QStringLiteral("Target BED:"));
         Get<QCheckBox>("AltMatchTRCheckBox")->setText(QStringLiteral("Match IMR BED"));
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         Get<QLabel>("TargetLabel")->setText(QStringLiteral("Target TDF:"));
         Get<QCheckBox>("AltMatchTRCheckBox")->setText(QStringLiteral("Match IMR TDF"));
     }
@@ -541,12 +541,13 @@ void ESCWndw::UpdateAltStartDay() {
 }
 
 void ESCWndw::EnablePC() {
-    Get<QLabel>("AltPC")->setEnabled(gIncludeRepopulation);
+    Get<QLabel>("AltPC")->setEnabled(gTissue.includeRepopulation);
 }
 
 void ESCWndw::UpdateAltPC() {
-    Get<QLabel>("AltPC")->setText(gIncludeRepopulation ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
-                                                       : QStringLiteral("disabled"));
+    Get<QLabel>("AltPC")->setText(gTissue.includeRepopulation
+                                      ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
+                                      : QStringLiteral("disabled"));
 }
 
 // --- Modality rows -------------------------------------------------------------------------------
@@ -618,7 +619,7 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     QString heading;
     QString result;
     QString subscript;
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         heading = QStringLiteral("Biologically Effective Dose");
         const double bed = gAcute ? c.AcuteBED : c.LateBED;
         result = QString::fromStdString(GetBEDModelName(gAcute, c.type)) +
@@ -627,9 +628,10 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
         if (bed < 0) {
             result += QLatin1Char('?');
         }
-        subscript = QLatin1Char('(') + Fmt(gAcute ? gAcuteABRatio : gLateABRatio, "##.0") +
+        subscript = QLatin1Char('(') +
+                    Fmt(gAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
                     QLatin1Char(')');
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         heading = QStringLiteral("Time Dose Factor");
         result = QStringLiteral("TDF = ") + Fmt(c.TDF, "-####.00");
         if (c.TDF < 0) {

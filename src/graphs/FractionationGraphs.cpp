@@ -83,11 +83,11 @@ void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t wid
     f.DrawAxes();
     const int legendX = static_cast<int>(f.xCentre - f.plotWidth / 4);
     const int legendY = static_cast<int>(f.plotTop + 40);
-    if (gBioModel == BioModel::TDF) {
+    if (gTissue.bioModel == BioModel::TDF) {
         DrawTDFRendering(f, s, legendX, legendY);
         return;
     }
-    if (gBioModel != BioModel::BED) {
+    if (gTissue.bioModel != BioModel::BED) {
         return;
     }
     const std::vector<double> x = AsDoubles(s.n);
@@ -130,10 +130,10 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 f.g.SetColor(gGraph.acute.colour);
                 f.g.DrawSubscriptText(
                     QStringLiteral("Model = ") +
-                        Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
+                        Q(GetPlotModality(working.type, gTissue.acute.abRatio, GetDT(true), true)),
                     x, y);
-                f.g.DrawSubscriptText(BEDLine("Acute BED = ", gTotalAcuteBED, gAcuteABRatio), x,
-                                      y + h);
+                f.g.DrawSubscriptText(
+                    BEDLine("Acute BED = ", gTotalAcuteBED, gTissue.acute.abRatio), x, y + h);
                 y += 2 * h;
             }
             y += h;
@@ -141,10 +141,10 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 f.g.SetColor(gGraph.late.colour);
                 f.g.DrawSubscriptText(
                     QStringLiteral("Model = ") +
-                        Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
+                        Q(GetPlotModality(working.type, gTissue.late.abRatio, GetDT(false), false)),
                     x, y);
-                f.g.DrawSubscriptText(BEDLine("Late BED = ", gTotalLateBED, gLateABRatio), x,
-                                      y + h);
+                f.g.DrawSubscriptText(BEDLine("Late BED = ", gTotalLateBED, gTissue.late.abRatio),
+                                      x, y + h);
             }
         });
 }
@@ -153,7 +153,7 @@ void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, in
     const RegimenClass working = MakeWorkingCourse(CurrentCourse());
     const bool acute = gAcute;
     const double total = acute ? gTotalAcuteBED : gTotalLateBED;
-    const double ab = acute ? gAcuteABRatio : gLateABRatio;
+    const double ab = acute ? gTissue.acute.abRatio : gTissue.late.abRatio;
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Course Equivalents: LQ vs LQL"),
         [&] {
@@ -216,21 +216,21 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
         f.EndClip();
     }
     f.DrawAxes();
-    if (!gGraph.plotLegend || (gBioModel != BioModel::BED && gBioModel != BioModel::TDF)) {
+    if (!gGraph.plotLegend || (gTissue.bioModel != BioModel::BED && gTissue.bioModel != BioModel::TDF)) {
         return;
     }
     f.UseLegendFont(TitleSize());
     g.SetColor(gBlack);
     const int legendY = static_cast<int>(f.plotTop + g.TextAscent() + 20);
     const double ab = GetABRatio(acute);
-    const QString line1 = gBioModel == BioModel::TDF
+    const QString line1 = gTissue.bioModel == BioModel::TDF
                               ? QStringLiteral("Model = TDF")
                               : QStringLiteral("Model = ") +
                                     Q(GetPlotModality(working.type, ab, GetDT(acute), acute));
     const int w = g.TextWidth(WithoutMarkup(line1));
     const int x = static_cast<int>(f.plotLeft + (f.plotWidth - w) / 2.0);
     g.DrawSubscriptText(line1, x, legendY);
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         const int h = g.TextHeight();
         g.DrawSubscriptText(QStringLiteral("BED Gy<sub>") + Q(FormatMinDecimals(ab)) +
                                 QStringLiteral("</sub>"),
@@ -262,7 +262,7 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     ManualOrAuto(f, std::max(s.maxA, s.maxB), true, "###.0");
     f.DrawAxes();
     const std::vector<double> x = AsDoubles(s.n);
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         if (gGraph.plotAcute) {
             f.DrawCurve(
                 x, s.a,
@@ -273,12 +273,12 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                 x, s.b,
                 PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed));
         }
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         f.DrawCurve(x, s.a, PlotFrame::Style(gBlack, false, false));
     }
     const int lx = static_cast<int>(f.xCentre);
     int y = static_cast<int>(f.plotTop + 40);
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         f.UseLegendFont(TitleSize());
         if (gGraph.plotLegend) {
             const int h = g.TextHeight();
@@ -286,10 +286,10 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                 g.SetColor(gGraph.acute.colour);
                 g.DrawSubscriptText(
                     QStringLiteral("Acute model = ") +
-                        Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true)),
+                        Q(GetPlotModality(working.type, gTissue.acute.abRatio, GetDT(true), true)),
                     lx, y);
-                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0") +
-                               QStringLiteral(" Gy"),
+                g.DrawText(QStringLiteral("alpha/beta = ") +
+                               PlotNumber(gTissue.acute.abRatio, "##.0") + QStringLiteral(" Gy"),
                            lx, y + h);
                 y += 2 * h;
             }
@@ -298,15 +298,15 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                 g.SetColor(gGraph.late.colour);
                 g.DrawSubscriptText(
                     QStringLiteral("Late model = ") +
-                        Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false)),
+                        Q(GetPlotModality(working.type, gTissue.late.abRatio, GetDT(false), false)),
                     lx, y);
-                g.DrawText(QStringLiteral("alpha/beta = ") + PlotNumber(gLateABRatio, "##.0") +
-                               QStringLiteral(" Gy"),
+                g.DrawText(QStringLiteral("alpha/beta = ") +
+                               PlotNumber(gTissue.late.abRatio, "##.0") + QStringLiteral(" Gy"),
                            lx, y + h);
             }
             g.SetColor(gBlack);
         }
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         if (constantTotal) {
             g.SetFont(GetPlotFont(), LabelSize(), false, false);
         } else {
@@ -345,8 +345,9 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     // length beyond the end of the bold title, kept inside the box.
     g.SetFont(GetPlotFont(), TitleSize(), true, false);
     const int h = g.TextWidth(yTitle) / 2;
-    const QString lateUnit = QStringLiteral("Gy(") + PlotNumber(gLateABRatio, "##.0") + ")";
-    const QString acuteUnit = QStringLiteral("Gy(") + PlotNumber(gAcuteABRatio, "##.0") + ")";
+    const QString lateUnit = QStringLiteral("Gy(") + PlotNumber(gTissue.late.abRatio, "##.0") + ")";
+    const QString acuteUnit =
+        QStringLiteral("Gy(") + PlotNumber(gTissue.acute.abRatio, "##.0") + ")";
     const int lateW = g.TextWidth(lateUnit);
     const int acuteW = g.TextWidth(acuteUnit);
     const double unitX = static_cast<double>(f.titleAscent + left + 1);
@@ -383,7 +384,7 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         f.DrawYGrid(f.DivisionsGrid(), "###.0");
     }
 
-    if (gBioModel == BioModel::BED && f.xScaled && f.yScaled && f.HasPlotArea()) {
+    if (gTissue.bioModel == BioModel::BED && f.xScaled && f.yScaled && f.HasPlotArea()) {
         const std::vector<double> x = AsDoubles(e.n);
         struct Curve {
             bool shown;
@@ -433,22 +434,26 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     if (!gGraph.plotLegend) {
         return;
     }
-    const QString lateModel = QStringLiteral("Late model = ") +
-                              Q(GetPlotModality(working.type, gLateABRatio, GetDT(false), false));
-    const QString acuteModel = QStringLiteral("Acute model = ") +
-                               Q(GetPlotModality(working.type, gAcuteABRatio, GetDT(true), true));
+    const QString lateModel =
+        QStringLiteral("Late model = ") +
+        Q(GetPlotModality(working.type, gTissue.late.abRatio, GetDT(false), false));
+    const QString acuteModel =
+        QStringLiteral("Acute model = ") +
+        Q(GetPlotModality(working.type, gTissue.acute.abRatio, GetDT(true), true));
     const QString repopulation =
-        gUseK ? QStringLiteral("Repopulation settings: k = ") + PlotNumber(working.k, "##.00") +
-                    QStringLiteral(" Gy/day, Tk = ") + PlotNumber(working.Tk, "##.0") +
-                    QStringLiteral(" days")
-              : QStringLiteral("Repopulation settings: , Tpot = ") +
-                    PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
+        gTissue.useK ? QStringLiteral("Repopulation settings: k = ") +
+                           PlotNumber(working.k, "##.00") + QStringLiteral(" Gy/day, Tk = ") +
+                           PlotNumber(working.Tk, "##.0") + QStringLiteral(" days")
+                     : QStringLiteral("Repopulation settings: , Tpot = ") +
+                           PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
     const QString lateFifth = QStringLiteral("Acute BED = constant for all fractionations ") +
                               PlotNumber(gTotalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
-                              Q(FormatMinDecimals(gAcuteABRatio)) + QStringLiteral("</sub>");
+                              Q(FormatMinDecimals(gTissue.acute.abRatio)) +
+                              QStringLiteral("</sub>");
     const QString acuteFifth = QStringLiteral("Late BED = constant for all fractionations ") +
                                PlotNumber(gTotalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
-                               Q(FormatMinDecimals(gLateABRatio)) + QStringLiteral("</sub>");
+                               Q(FormatMinDecimals(gTissue.late.abRatio)) +
+                               QStringLiteral("</sub>");
     // The legend starts a tenth into the plot, further left when its widest line would run past
     // the plot's right edge, and in smaller type when even that is not enough.
     int points = LabelSize();
@@ -480,7 +485,7 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         y += lh;
         g.DrawText(third, lx, y);
         g.SetBold(false);
-        if (gIncludeRepopulation) {
+        if (gTissue.includeRepopulation) {
             y += lh;
             g.DrawText(repopulation, lx, y);
         }
@@ -496,14 +501,14 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     if (gGraph.plotLate) {
         block(static_cast<int>(f.plotTop + lh + 4), lateModel, acuteModel,
               QStringLiteral("Late reactions for constant acute effects"), lateFifth,
-              QStringLiteral("Late alpha/beta = ") + PlotNumber(gLateABRatio, "##.0") +
+              QStringLiteral("Late alpha/beta = ") + PlotNumber(gTissue.late.abRatio, "##.0") +
                   QStringLiteral(" Gy"),
               gGraph.late.colour);
     }
     if (gGraph.plotAcute) {
         block(static_cast<int>(f.plotBottom - 5 * lh), acuteModel, lateModel,
               QStringLiteral("Acute effects for constant late reactions"), acuteFifth,
-              QStringLiteral("Acute alpha/beta = ") + PlotNumber(gAcuteABRatio, "##.0") +
+              QStringLiteral("Acute alpha/beta = ") + PlotNumber(gTissue.acute.abRatio, "##.0") +
                   QStringLiteral(" Gy"),
               gGraph.acute.colour);
     }

@@ -601,7 +601,7 @@ SavedSettings TakeSettings() {
     s.numYLogs = gGraph.numYLogs;
     // The stored DT, not GetDT: while DT follows 2 x alpha/beta the stored value is kept for
     // the moment the box is unticked.
-    s.DT = gAcute ? gAcuteDT : gLateDT;
+    s.DT = gAcute ? gTissue.acute.DT : gTissue.late.DT;
     s.DTk = GetDTk(gAcute);
     s.alpha = SelectedCourse().Alpha;
     s.abRatio = GetABRatio(gAcute);
@@ -629,7 +629,7 @@ bool RestoreSettings(const SavedSettings& s) {
     gGraph.plotDivisions = s.divisions;
     gGraph.yRangeAuto = s.yRangeAuto;
     gGraph.numYLogs = s.numYLogs;
-    double& storedDT = gAcute ? gAcuteDT : gLateDT;
+    double& storedDT = gAcute ? gTissue.acute.DT : gTissue.late.DT;
     RegimenClass& course = SelectedCourse();
     const bool changed = storedDT != s.DT || GetDTk(gAcute) != s.DTk || course.Alpha != s.alpha ||
                          GetABRatio(gAcute) != s.abRatio || course.RBE != s.RBE ||

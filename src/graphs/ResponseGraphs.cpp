@@ -342,7 +342,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                           QStringLiteral("Choose an organ in the Normal Tissue Tolerance window"));
         return;
     }
-    if (gBioModel != BioModel::BED) {
+    if (gTissue.bioModel != BioModel::BED) {
         DrawNothingToDraw(g, left, top, width, height,
                           QStringLiteral("The NTCP graph is drawn for the LQ model only: choose "
                                          "LQ for the plan to see it"));
@@ -354,7 +354,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.toleranceShown = WindowRegistry::IsVisible(AppWindow::Tolerance);
     in.active = CurrentCourse();
     in.toleranceDpF = gToleranceDpF;
-    in.lateAutoDT = gLateAutoDT;
+    in.lateAutoDT = gTissue.late.autoDT;
     in.lateModel = GetBEDModel(false);
     in.xAxisBED = gGraph.xAxisBED;
     in.xRangeAuto = gGraph.xRangeAuto;
@@ -495,7 +495,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                         QStringLiteral(", a/b=") + abText + QStringLiteral(" Gy");
         QString drawn = plain;
         const CourseType type = CurrentCourse().type;
-        if (IsTissueModelType(type) && gLateBEDModel == BEDModel::LQL) {
+        if (IsTissueModelType(type) && gTissue.late.bedModel == BEDModel::LQL) {
             const QString dt = PlotNumber(m.DT, "###.00") + QStringLiteral(" Gy");
             plain += QStringLiteral(", DT=") + dt;
             drawn += QStringLiteral(", D<sub>T</sub>=") + dt;

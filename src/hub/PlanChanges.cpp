@@ -26,7 +26,7 @@ RegimenClass& ActiveCourse() {
 }
 
 void RunPlanChange(PlanView* plan) {
-    RecalculatePlan(gPlan);
+    RecalculatePlan(gPlan, gTissue);
     if (plan) {
         plan->ShowRecalculatedPlan();
     }

@@ -71,9 +71,9 @@ std::vector<CCRow> Rows() {
     rows.push_back({"Modality", false, false, all([](const RegimenClass& c) -> QString {
                         return Text(CourseTypeName(c.type));
                     })});
-    if (gIncludeRepopulation) {
+    if (gTissue.includeRepopulation) {
         rows.push_back({"Repopulation:", true, true, {}});
-        if (gUseK) {
+        if (gTissue.useK) {
             rows.push_back({"Tk", false, false, all([](const RegimenClass& c) {
                                 return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
                             })});
@@ -151,12 +151,12 @@ std::vector<CCRow> Rows() {
              }
              return CCCell{Fmt(c.gap, "###"), black, false};
          }});
-    if (gBioModel == BioModel::TDF) {
+    if (gTissue.bioModel == BioModel::TDF) {
         // The recalculation leaves a course's TDF in AcuteBED; the record's TDF field is not
         // written by it.
         rows.push_back({"TDFn", false, false,
                         all([](const RegimenClass& c) { return Fmt(c.AcuteBED, "####.0"); })});
-    } else if (gBioModel == BioModel::BED) {
+    } else if (gTissue.bioModel == BioModel::BED) {
         for (const bool acute : {true, false}) {
             rows.push_back({acute ? "Acute BEDn" : "Late BEDn", false, false,
                             [black, acute](const RegimenClass& c) -> std::optional<CCCell> {
@@ -183,7 +183,7 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
         y += h;
         return h;
     };
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         const bool acute = gAcute;
         line(QStringLiteral("Biological model = LQ for ") +
                  (acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions")) +
@@ -200,7 +200,7 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
                                    QStringLiteral(" Gy"),
                                true);
         y += h;
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         line(QStringLiteral("Biological model = TDF"), false);
     }
 }

@@ -85,7 +85,7 @@ template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, con
                         int32_t days = 0;
                         for (int32_t slot = 0; slot < kCourseSlots; ++slot) {
                             if (&gCourses[static_cast<std::size_t>(slot)] == &c) {
-                                days = LateRecoveryBreakDays(gPlan, slot);
+                                days = LateRecoveryBreakDays(gPlan, slot, gTissue);
                             }
                         }
                         return Fmt(days, "###") + QStringLiteral(" days");
@@ -128,9 +128,9 @@ std::vector<RowSpec> TableRows(double DT) {
     rows.push_back(
         {"Modality", LabelMode::kNone, false, false,
          all([](const RegimenClass& c) -> QString { return Text(CourseTypeName(c.type)); })});
-    if (gIncludeRepopulation) {
+    if (gTissue.includeRepopulation) {
         rows.push_back({"Repopulation:", LabelMode::kWidth, true, true, {}});
-        if (gUseK) {
+        if (gTissue.useK) {
             rows.push_back({"Tk", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
                                 return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
                             })});
@@ -225,14 +225,14 @@ std::vector<RowSpec> TableRows(double DT) {
                         }
                         return Cell{Fmt(c.gap, "###"), plain(c), CellMode::kWrapped};
                     }});
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         rows.push_back({"Acute BEDn", LabelMode::kWidth, false, false,
                         all([](const RegimenClass& c) { return BEDCellText(c, true); },
                             CellMode::kSubscript)});
         rows.push_back({"Late BEDn", LabelMode::kWidth, false, false,
                         all([](const RegimenClass& c) { return BEDCellText(c, false); },
                             CellMode::kSubscript)});
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         // The recalculation leaves a course's TDF in AcuteBED (and LateBED); the record's own
         // TDF field is never written by it.
         rows.push_back({"TDFn", LabelMode::kWidth, false, false,
@@ -296,7 +296,7 @@ private:
         const double DT = GetDT(acute);
         const double DTk = GetDTk(acute);
         const double GA = CalcGammaAlpha(ab, DT, DTk, acute);
-        if (gBioModel == BioModel::BED) {
+        if (gTissue.bioModel == BioModel::BED) {
             Line(QStringLiteral("Biological model = LQ for ") + tissueWords + QStringLiteral(":"),
                  12, false, false, geometry);
             QString abLine =
@@ -309,7 +309,7 @@ private:
                 QStringLiteral("D<sub>T</sub> = ") + Fmt(DT, "##.00") + QStringLiteral(" Gy");
             Line(dtLine, 12, false, true, geometry, steps.line);
             Line(QStringLiteral("Gamma/Alpha = ") + Fmt(GA, "##.00"), 12, false, false, geometry);
-        } else if (gBioModel == BioModel::TDF) {
+        } else if (gTissue.bioModel == BioModel::TDF) {
             Line(QStringLiteral("Biological model = TDF"), 12, false, false, geometry);
         }
     }
@@ -475,7 +475,7 @@ private:
         const int64_t h = std::max(steps.line, WrappedTextHeight(g_, heading, geometry.width));
         Line(heading, 12, false, false, geometry);
         items.back().keepWithNext =
-            gBioModel == BioModel::BED ? 2 : (gBioModel == BioModel::TDF ? 1 : 0);
+            gTissue.bioModel == BioModel::BED ? 2 : (gTissue.bioModel == BioModel::TDF ? 1 : 0);
         const auto total = [&](const QString& label, double value, double ab, bool bold) {
             QString text = label + Fmt(value, "-####.00") + QStringLiteral(" Gy");
             if (value < 0) {
@@ -486,13 +486,15 @@ private:
             Line(text, 12, bold, true, geometry);
             items.back().height = std::max(items.back().height, h);
         };
-        if (gBioModel == BioModel::BED) {
-            total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gAcuteABRatio, gAcute);
-            total(QStringLiteral("Total late BED = "), gTotalLateBED, gLateABRatio, !gAcute);
-            if (PlanCorrectionCapped(gPlan)) {
+        if (gTissue.bioModel == BioModel::BED) {
+            total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gTissue.acute.abRatio,
+                  gAcute);
+            total(QStringLiteral("Total late BED = "), gTotalLateBED, gTissue.late.abRatio,
+                  !gAcute);
+            if (PlanCorrectionCapped(gPlan, gTissue)) {
                 Line(QString::fromLatin1(kRepopulationCappedText), 10, false, false, geometry);
             }
-        } else if (gBioModel == BioModel::TDF) {
+        } else if (gTissue.bioModel == BioModel::TDF) {
             QString text = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
             if (gTargetAcuteBED < 0) {
                 text += QStringLiteral("?");

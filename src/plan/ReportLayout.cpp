@@ -94,7 +94,7 @@ QString ThalfText(int32_t isotope, bool maskYears) {
 
 QString BEDCellText(const RegimenClass& course, bool acute) {
     const double bed = acute ? course.AcuteBED : course.LateBED;
-    const double ab = acute ? gAcuteABRatio : gLateABRatio;
+    const double ab = acute ? gTissue.acute.abRatio : gTissue.late.abRatio;
     return Fmt(bed, "####.0") + QStringLiteral(" Gy<sub>") + Text(FormatMinDecimals(ab)) +
            QStringLiteral("</sub>  ") + Text(GetBEDModelName(acute, course.type));
 }

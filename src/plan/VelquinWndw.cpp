@@ -131,7 +131,7 @@ void VelquinWndw::Open() {
         // The restored plan shown and computed: the model re-applied (which runs the hub once),
         // the list's columns, every control, then the hub again for the views.
         UpdateABMenu();
-        SetBioModel(gBioModel);
+        SetBioModel(gTissue.bioModel);
         InitCourseList();
         UpdateAllTreatment();
         HandleTRChanged();

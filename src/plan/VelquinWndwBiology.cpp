@@ -124,7 +124,7 @@ void StepTissueQuantity(VelquinWndw& window, Quantity quantity, bool up) {
 // --- Model and LQ mode ----------------------------------------------------------------------
 
 void VelquinWndw::SetBioModel(int model) {
-    gBioModel = model;
+    gTissue.bioModel = model;
     UpdateBioModel();
     UpdateLQMode();
     UpdateBtns();
@@ -136,11 +136,13 @@ void VelquinWndw::SetBioModel(int model) {
 
 void VelquinWndw::UpdateBioModel() {
     SetRow(Get<QComboBox>("BioModelMenu"),
-           gBioModel >= 0 && gBioModel < Get<QComboBox>("BioModelMenu")->count() ? gBioModel : -1);
+           gTissue.bioModel >= 0 && gTissue.bioModel < Get<QComboBox>("BioModelMenu")->count()
+               ? gTissue.bioModel
+               : -1);
 }
 
 void VelquinWndw::SetLQMode(int mode) {
-    (gAcute ? gAcuteBEDModel : gLateBEDModel) = mode;
+    (gAcute ? gTissue.acute.bedModel : gTissue.late.bedModel) = mode;
     UpdateLQMode();
     UpdateABState();
     UpdateBtns();
@@ -151,18 +153,18 @@ void VelquinWndw::SetLQMode(int mode) {
 }
 
 void VelquinWndw::UpdateLQMode() {
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         Get<QComboBox>("LQModeMenu")->setEnabled(true);
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         Get<QComboBox>("LQModeMenu")->setEnabled(false);
     }
-    const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
+    const int mode = gAcute ? gTissue.acute.bedModel : gTissue.late.bedModel;
     SetRow(Get<QComboBox>("LQModeMenu"),
            mode >= 0 && mode < Get<QComboBox>("LQModeMenu")->count() ? mode : -1);
 }
 
 void VelquinWndw::UpdateABState() {
-    const int mode = gAcute ? gAcuteBEDModel : gLateBEDModel;
+    const int mode = gAcute ? gTissue.acute.bedModel : gTissue.late.bedModel;
     const auto setAlphaBeta = [this](bool on) {
         Get<PlanCanvas>("AlphaBetaCanvas")->setEnabled(on);
         Get<QLabel>("AlphaBetaLabel")->setEnabled(on);
@@ -179,7 +181,7 @@ void VelquinWndw::UpdateABState() {
         Get<QLineEdit>("GARatioField")->setEnabled(on);
         Get<UpDownArrows>("GARatioArrows")->setEnabled(on);
     };
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         setAlphaBeta(true);
         if (mode == 0 || mode == 1) {
             const bool lql = mode == 1;
@@ -189,7 +191,7 @@ void VelquinWndw::UpdateABState() {
             setDT(lql && !GetAutoDT(gAcute));
             setGammaAlpha(lql && !GetAutoGammaAlpha(gAcute));
         }
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         // The TDF model uses none of these, so they are all disabled.
         setAlphaBeta(false);
         Get<QCheckBox>("Use2ABCheckBox")->setEnabled(false);
@@ -236,7 +238,7 @@ void VelquinWndw::Use2ABCheckBox_Action(QCheckBox* sender) {
     armed_.use2ab = false;
     // The box's new state, not an inversion of the flag: a box and flag that ever disagreed
     // would otherwise stay swapped.
-    (gAcute ? gAcuteAutoDT : gLateAutoDT) = sender->isChecked();
+    (gAcute ? gTissue.acute.autoDT : gTissue.late.autoDT) = sender->isChecked();
     UpdateDT();
     UpdateGARatio();
     UpdateABState();
@@ -249,7 +251,7 @@ void VelquinWndw::UseTangentCheckBox_Action(QCheckBox* sender) {
         return;
     }
     armed_.useTangent = false;
-    (gAcute ? gAcuteAutoGammaAlpha : gLateAutoGammaAlpha) = sender->isChecked();
+    (gAcute ? gTissue.acute.autoGammaAlpha : gTissue.late.autoGammaAlpha) = sender->isChecked();
     UpdateGARatio();
     UpdateABState();
     HandleTRChanged();
@@ -300,8 +302,8 @@ void VelquinWndw::UpdateABMenu() {
         armed_.namedData = false;
     }
     QComboBox* menu = Get<QComboBox>("ABMenu");
-    const bool enabled = gBioModel == BioModel::BED;
-    if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
+    const bool enabled = gTissue.bioModel == BioModel::BED;
+    if (gTissue.bioModel == BioModel::BED || gTissue.bioModel == BioModel::TDF) {
         menu->setEnabled(enabled);
         Get<QLabel>("ABMenuTitle")->setEnabled(enabled);
     }
@@ -380,7 +382,7 @@ void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
     }
     InstallTissueSet(gESCCourse, tissue);
     if (tissue.useK) {
-        gUseK = true;
+        gTissue.useK = true;
         UpdateBtns();
     }
 }
@@ -480,9 +482,9 @@ void VelquinWndw::AlphaBetaCanvas_Paint(PlanCanvas* sender, QPainter& g) {
 // --- Acute or late, DT, repopulation ------------------------------------------------------
 
 void VelquinWndw::UpdateAcuteBtns() {
-    if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
-        Get<QRadioButton>("AcuteBtn")->setEnabled(gBioModel == BioModel::BED);
-        Get<QRadioButton>("LateBtn")->setEnabled(gBioModel == BioModel::BED);
+    if (gTissue.bioModel == BioModel::BED || gTissue.bioModel == BioModel::TDF) {
+        Get<QRadioButton>("AcuteBtn")->setEnabled(gTissue.bioModel == BioModel::BED);
+        Get<QRadioButton>("LateBtn")->setEnabled(gTissue.bioModel == BioModel::BED);
     }
     SetChecked(gAcute ? Get<QRadioButton>("AcuteBtn") : Get<QRadioButton>("LateBtn"), true);
 }
@@ -492,12 +494,12 @@ void VelquinWndw::UpdateDT() {
 }
 
 void VelquinWndw::UpdateRepopBtns() {
-    if (gBioModel == BioModel::BED || gBioModel == BioModel::TDF) {
-        Get<QCheckBox>("ProlifCheckBox")->setEnabled(gBioModel == BioModel::BED);
-        Get<QCheckBox>("GenericBtn")->setEnabled(gBioModel == BioModel::BED);
+    if (gTissue.bioModel == BioModel::BED || gTissue.bioModel == BioModel::TDF) {
+        Get<QCheckBox>("ProlifCheckBox")->setEnabled(gTissue.bioModel == BioModel::BED);
+        Get<QCheckBox>("GenericBtn")->setEnabled(gTissue.bioModel == BioModel::BED);
     }
-    SetChecked(Get<QCheckBox>("ProlifCheckBox"), gIncludeRepopulation);
-    SetChecked(Get<QCheckBox>("GenericBtn"), gUseK);
+    SetChecked(Get<QCheckBox>("ProlifCheckBox"), gTissue.includeRepopulation);
+    SetChecked(Get<QCheckBox>("GenericBtn"), gTissue.useK);
 }
 
 void VelquinWndw::ShowSide(bool acute) {
@@ -564,7 +566,7 @@ void VelquinWndw::ProlifCheckBox_Action(QCheckBox* sender) {
         return;
     }
     armed_.proliferation = false;
-    gIncludeRepopulation = sender->isChecked();
+    gTissue.includeRepopulation = sender->isChecked();
     HandleTRChanged();
     update();
 }
@@ -574,7 +576,7 @@ void VelquinWndw::GenericBtn_Action(QCheckBox* sender) {
         return;
     }
     armed_.generic = false;
-    gUseK = sender->isChecked();
+    gTissue.useK = sender->isChecked();
     HandleTRChanged();
     update();
 }

@@ -133,7 +133,7 @@ void VelquinWndw::UpdateAllTreatment() {
 }
 
 void VelquinWndw::UpdateCalendar() {
-    UpdatePlanDates(gPlan);
+    UpdatePlanDates(gPlan, gTissue);
 }
 
 double VelquinWndw::CalcMaxEndDay(int course) {

@@ -74,11 +74,11 @@ void VelquinWndw::InitCourseList() {
 void VelquinWndw::BuildCourseList() {
     PlanListBox* list = Get<PlanListBox>("CourseListBox");
     list->checkColumn = kIncludeColumn;
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         list->SetHeaderText(10, QStringLiteral("A BEDn"));
         list->SetHeaderText(11, QStringLiteral("L BEDn"));
         list->SetHeaderText(12, gAcute ? QStringLiteral("Repop.") : QStringLiteral("Repair"));
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         list->SetHeaderText(10, QStringLiteral("TDFn"));
         list->SetHeaderText(11, QStringLiteral("na"));
         list->SetHeaderText(12, QStringLiteral("na"));
@@ -93,14 +93,14 @@ void VelquinWndw::BuildCourseList() {
         const RegimenClass& c = gCourses[static_cast<std::size_t>(r)];
         QString acuteName;
         QString lateName;
-        if (gBioModel == BioModel::BED) {
+        if (gTissue.bioModel == BioModel::BED) {
             acuteName = QString::fromStdString(GetBEDModelName(true, c.type));
             lateName = QString::fromStdString(GetBEDModelName(false, c.type));
         }
         const QString acuteText = Fmt(c.AcuteBED, "-####.00") + QStringLiteral("  ") + acuteName;
         const QString lateText = Fmt(c.LateBED, "-####.00") + QStringLiteral("  ") + lateName;
         QString correction;
-        if (gIncludeRepopulation && gBioModel == BioModel::BED) {
+        if (gTissue.includeRepopulation && gTissue.bioModel == BioModel::BED) {
             correction = gAcute ? Fmt(-c.AcutePC, "-###.00") : Fmt(c.LateRC, "##.000");
         }
 
@@ -357,15 +357,15 @@ void VelquinWndw::BuildCourseTotals() {
     // never shown as a positive one.
     list->SetCellText(0, 10, Fmt(gTotalAcuteBED, "####.00"));
     list->SetCellText(0, 11, Fmt(gTotalLateBED, "####.00"));
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         QString correction;
         // The sum of the rows above in their own sign and places: the repopulation lost (Gy,
         // negative), or the shares of late BED recovered (positive), as the report prints them.
-        if (gIncludeRepopulation) {
+        if (gTissue.includeRepopulation) {
             correction = gAcute ? Fmt(-gPlanAcutePC, "-####.00") : Fmt(gPlanLateRC, "##.000");
         }
         list->SetCellText(0, 12, correction);
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         list->SetCellText(0, 12, QString());
     }
 }
@@ -422,17 +422,17 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const auto note = [](double ratio) {
         return QStringLiteral("(") + Fmt(ratio, "##.0") + QStringLiteral(")");
     };
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         title = QStringLiteral("Biologically Effective Dose");
         const QString acuteLine = line("Acute BED = ", gTotalAcuteBED);
         const QString lateLine = line("Late BED = ", gTotalLateBED);
-        const QString acuteNote = note(gAcuteABRatio);
-        const QString lateNote = note(gLateABRatio);
+        const QString acuteNote = note(gTissue.acute.abRatio);
+        const QString lateNote = note(gTissue.late.abRatio);
         mainLine = gAcute ? acuteLine : lateLine;
         mainNote = gAcute ? acuteNote : lateNote;
         secondLine = gAcute ? lateLine : acuteLine;
         secondNote = gAcute ? lateNote : acuteNote;
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         title = QStringLiteral("Time Dose Factor");
         mainLine = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
         if (gTargetAcuteBED < 0) {
@@ -441,7 +441,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     }
 
     QColor mainColor = ToQColor(gBlack);
-    if (gIncludeRepopulation) {
+    if (gTissue.includeRepopulation) {
         if (GetTotalPC(gAcute) > GetTotalBED(gAcute)) {
             mainColor = ToQColor(0xFF4040);
         }
@@ -501,7 +501,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     g.setFont(second12);
     g.drawText(x2, static_cast<int>(Y2 + m12.ascent()), secondLine);
 
-    if (PlanCorrectionCapped(gPlan)) {
+    if (PlanCorrectionCapped(gPlan, gTissue)) {
         // Under the title: a BED shown stopped at 0 because its correction was larger.
         const QString capped = QString::fromLatin1(kRepopulationCappedText);
         const QFont small = PlanLayoutFont(9, false);
@@ -516,7 +516,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
 QString VelquinWndw::GetFormula(const RegimenClass& course) {
     static const QString lq = QStringLiteral("LQ: BED=N*d*[RBE+(d/(a/b))]");
     QString formula;
-    if (gBioModel == BioModel::BED) {
+    if (gTissue.bioModel == BioModel::BED) {
         switch (course.type) {
         case CourseType::EBRT:
             formula = lq;
@@ -546,7 +546,7 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
             return QString();
         }
         AppendProliferation(formula);
-    } else if (gBioModel == BioModel::TDF) {
+    } else if (gTissue.bioModel == BioModel::TDF) {
         switch (course.type) {
         case CourseType::EBRT:
         case CourseType::SRS:
@@ -568,10 +568,10 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
 }
 
 void VelquinWndw::AppendProliferation(QString& formula) {
-    if (!gIncludeRepopulation) {
+    if (!gTissue.includeRepopulation) {
         return;
     }
-    formula += gUseK ? QStringLiteral("-k(T-Tk)") : QStringLiteral("-((0.693*T)/(a*Tpot))");
+    formula += gTissue.useK ? QStringLiteral("-k(T-Tk)") : QStringLiteral("-((0.693*T)/(a*Tpot))");
 }
 
 void VelquinWndw::StdFormula_Paint(PlanCanvas*, QPainter& g) {

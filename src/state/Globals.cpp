@@ -28,24 +28,7 @@ Color gBlack;
 Color gDarkRed;
 Color gRed;
 
-int32_t gBioModel = 0;
-bool gIncludeRepopulation = false;
-bool gUseK = false;
-
-double gAcuteABRatio = 0;
-double gLateABRatio = 0;
-double gAcuteDT = 0;
-double gLateDT = 0;
-bool gAcuteAutoDT = false;
-bool gLateAutoDT = false;
-double gAcuteDTk = 0;
-double gLateDTk = 0;
-double gAcuteGammaAlpha = 0;
-double gLateGammaAlpha = 0;
-bool gAcuteAutoGammaAlpha = false;
-bool gLateAutoGammaAlpha = false;
-int32_t gAcuteBEDModel = 0;
-int32_t gLateBEDModel = 0;
+Tissue gTissue;
 std::array<std::string, 3> gBEDModelNames;
 
 std::string gAcuteTissueName;

@@ -8,6 +8,7 @@
 #include "state/Plan.h"
 #include "state/PresetClass.h"
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 #include "state/VelquinClass.h"
 
 #include <array>
@@ -46,36 +47,8 @@ extern Color gBlack;
 extern Color gDarkRed;
 extern Color gRed;
 
-// Codes of gBioModel, as plan documents store them.
-struct BioModel {
-    enum : int32_t { BED = 0, TDF = 1 };
-};
-// BioModel::BED under the linear-quadratic model, BioModel::TDF the TDF factor; any other
-// value: evaluators give 0.
-extern int32_t gBioModel;
-extern bool gIncludeRepopulation;
-extern bool gUseK;
-
-// Tissue parameter pairs; read and written through the accessors of TissuePairs.h.
-extern double gAcuteABRatio;
-extern double gLateABRatio;
-extern double gAcuteDT;
-extern double gLateDT;
-extern bool gAcuteAutoDT;
-extern bool gLateAutoDT;
-extern double gAcuteDTk;
-extern double gLateDTk;
-extern double gAcuteGammaAlpha;
-extern double gLateGammaAlpha;
-extern bool gAcuteAutoGammaAlpha;
-extern bool gLateAutoGammaAlpha;
-// Codes of gAcuteBEDModel and gLateBEDModel, as plan documents store them: the tissue's model
-// of the stereotactic and HDR courses (IsTissueModelType).
-struct BEDModel {
-    enum : int32_t { LQ = 0, LQL = 1 };
-};
-extern int32_t gAcuteBEDModel; // BEDModel
-extern int32_t gLateBEDModel;
+// The tissue model the plan is evaluated under (state/Tissue.h).
+extern Tissue gTissue;
 // "LQ", "LQ-L", "?"
 extern std::array<std::string, 3> gBEDModelNames;
 

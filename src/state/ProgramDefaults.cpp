@@ -2,35 +2,31 @@
 
 #include "state/DefaultColors.h"
 #include "state/Globals.h"
+#include "state/Tissue.h"
 
 double DefaultABRatio(bool acute) {
-    return acute ? 10.0 : 3.0;
+    return kDefaultTissue.Side(acute).abRatio;
 }
 
 void ResetTissueDefaults() {
-    gAcuteABRatio = DefaultABRatio(true);
-    gLateABRatio = DefaultABRatio(false);
-    gAcuteDT = 20;
-    gLateDT = 6;
+    for (const bool acute : {true, false}) {
+        TissueSide& side = gTissue.Side(acute);
+        side.abRatio = kDefaultTissue.Side(acute).abRatio;
+        side.DT = kDefaultTissue.Side(acute).DT;
+    }
     gAcute = true;
     gAcuteTissueName = "none";
     gLateTissueName = "none";
 }
 
 void ResetModelDefaults() {
-    gBioModel = BioModel::BED;
-    gAcuteBEDModel = BEDModel::LQ;
-    gLateBEDModel = BEDModel::LQ;
-    gAcuteDTk = 1;
-    gLateDTk = 1;
-    gAcuteGammaAlpha = 5;
-    gLateGammaAlpha = 5;
-    gAcuteAutoDT = true;
-    gLateAutoDT = true;
-    gAcuteAutoGammaAlpha = true;
-    gLateAutoGammaAlpha = true;
-    gIncludeRepopulation = false;
-    gUseK = true;
+    // Everything but the alpha/beta ratios and the stored transition doses.
+    const Tissue kept = gTissue;
+    gTissue = kDefaultTissue;
+    for (const bool acute : {true, false}) {
+        gTissue.Side(acute).abRatio = kept.Side(acute).abRatio;
+        gTissue.Side(acute).DT = kept.Side(acute).DT;
+    }
 }
 
 void ResetGraphRanges(bool xRangeAuto) {

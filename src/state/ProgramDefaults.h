@@ -4,7 +4,8 @@
 // Start-up (InitGlobals), the plan window's New and the Default buttons of the dialogs all call
 // these, so that a default is written in one place only. Where start-up and New differ on
 // purpose, the function takes the difference as an argument; every other variable of the group
-// is set alike by all callers.
+// is set alike by all callers. The tissue model's defaults are those of kDefaultTissue
+// (state/Tissue.h).
 
 // Alpha/beta ratio in Gy of a tissue with no library set chosen: 10 acute, 3 late.
 double DefaultABRatio(bool acute);

@@ -583,9 +583,9 @@ void ToleranceWndw::ShowEstimate(const NTCPEstimate* est) {
 
 void ToleranceWndw::UpdateNTCP() {
     if (const ToleranceClass* e = ChosenEntry()) {
-        const NTCPTissue tissue{gLateBEDModel, gLateAutoDT, gToleranceDpF};
+        const NTCPTissue tissue{gTissue.late.bedModel, gTissue.late.autoDT, gToleranceDpF};
         const NTCPEstimate est =
-            EstimateNTCP(ActiveCourse(), *e, gToleranceColumn, tissue, gBioModel);
+            EstimateNTCP(ActiveCourse(), *e, gToleranceColumn, tissue, gTissue.bioModel);
         StoreNTCP(ActiveCourse(), est);
         ShowEstimate(&est);
     } else {
@@ -874,9 +874,9 @@ bool ToleranceWndw::MayReplacePlanValues() {
     if (!e) {
         return true;
     }
-    const std::optional<ToleranceReplacement> replaced =
-        ToleranceCourseReplacement(ActiveCourse(), gCourseIndex, *e, gToleranceColumn,
-                                   gToleranceDpF, {gLateABRatio, gLateDT, gLateDTk});
+    const std::optional<ToleranceReplacement> replaced = ToleranceCourseReplacement(
+        ActiveCourse(), gCourseIndex, *e, gToleranceColumn, gToleranceDpF,
+        {gTissue.late.abRatio, gTissue.late.DT, gTissue.late.DTk});
     if (!replaced) {
         return true;
     }

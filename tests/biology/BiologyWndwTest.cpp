@@ -174,17 +174,17 @@ TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
 TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
     gAcute = false;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    // The late tissue is shown: DTk edits gLateDTk.
+    // The late tissue is shown: DTk edits gTissue.late.DTk.
     EXPECT_EQ(w->Control<QLineEdit>("DTkField")->text(), "1.000");
     Retype(w->Control<QLineEdit>("DTkField"), "0.8");
-    EXPECT_EQ(gLateDTk, 0.8);
-    EXPECT_EQ(gAcuteDTk, 1.0);
+    EXPECT_EQ(gTissue.late.DTk, 0.8);
+    EXPECT_EQ(gTissue.acute.DTk, 1.0);
     gui::Click(w->Control<QCheckBox>("LQUseTminus1CheckBox"));
     EXPECT_TRUE(gCourses[1].useTminus1);
     EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "39");
     gui::Click(w->Control<QPushButton>("PushButton2"));
     EXPECT_TRUE(gCourses[1].useTminus1);
-    EXPECT_EQ(gLateDTk, 0.8);
+    EXPECT_EQ(gTissue.late.DTk, 0.8);
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
 }
 

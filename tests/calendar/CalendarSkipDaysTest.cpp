@@ -108,11 +108,11 @@ protected:
         ASSERT_GE(row, 0);
         gui::ChoosePopupRow(library, row);
         gui::Settle();
-        if (!gIncludeRepopulation) {
+        if (!gTissue.includeRepopulation) {
             ASSERT_TRUE(gui::Click(QStringLiteral("ProlifCheckBox"), plan));
             gui::Settle();
         }
-        ASSERT_TRUE(gIncludeRepopulation);
+        ASSERT_TRUE(gTissue.includeRepopulation);
         ASSERT_DOUBLE_EQ(gCourses[0].k, 0.9);
         ASSERT_DOUBLE_EQ(gCourses[0].Tk, 21);
     }

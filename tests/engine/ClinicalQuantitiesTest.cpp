@@ -16,18 +16,18 @@ class ClinicalQuantitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitGlobals();
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteDT = 20;
-        gLateDT = 6;
-        gAcuteDTk = 1;
-        gLateDTk = 1;
-        gAcuteGammaAlpha = 5;
-        gLateGammaAlpha = 5;
-        gAcuteAutoDT = true;
-        gLateAutoDT = false;
-        gAcuteAutoGammaAlpha = true;
-        gLateAutoGammaAlpha = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.DT = 20;
+        gTissue.late.DT = 6;
+        gTissue.acute.DTk = 1;
+        gTissue.late.DTk = 1;
+        gTissue.acute.gammaAlpha = 5;
+        gTissue.late.gammaAlpha = 5;
+        gTissue.acute.autoDT = true;
+        gTissue.late.autoDT = false;
+        gTissue.acute.autoGammaAlpha = true;
+        gTissue.late.autoGammaAlpha = false;
     }
 };
 

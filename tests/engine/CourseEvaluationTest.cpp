@@ -65,8 +65,8 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gAcuteBEDModel = c.acuteModel;
-        gLateBEDModel = c.lateModel;
+        gTissue.acute.bedModel = c.acuteModel;
+        gTissue.late.bedModel = c.lateModel;
         RegimenClass course = c.course;
         // an excluded course is evaluated all the same
         course.include = false;
@@ -84,7 +84,7 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
     EXPECT_NEAR(course.AcuteBED, 72, 1e-9);
     EXPECT_NEAR(course.LateBED, 100, 1e-9);
 
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     CalcCourseBEDs(course);
     EXPECT_NEAR(course.AcuteBED, 67, 1e-9); // 72 - 5
     EXPECT_NEAR(course.LateBED, 90, 1e-9);  // 100 x (1 - 0.1)
@@ -97,19 +97,19 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
     EXPECT_FALSE(AcuteCorrectionCapped(course));
 
     // TDF: both hold the uncorrected factor (numDays 40: 98.853202, see the TDF table)
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     CalcCourseBEDs(course);
     EXPECT_NEAR(course.AcuteBED, 98.85320205739794, 1e-9);
     EXPECT_NEAR(course.LateBED, 98.85320205739794, 1e-9);
 
-    gBioModel = 2;
+    gTissue.bioModel = 2;
     CalcCourseBEDs(course);
     EXPECT_EQ(course.AcuteBED, 0);
     EXPECT_EQ(course.LateBED, 0);
 }
 
 TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     RegimenClass course = Course(CourseType{6}, 200, 30);
     course.AcuteBED = 50;
     course.LateBED = 80;
@@ -123,7 +123,7 @@ TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
 }
 
 TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = std::numeric_limits<double>::quiet_NaN();
     course.LateRC = std::numeric_limits<double>::infinity();
@@ -150,8 +150,8 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
         &RegimenClass::TDFdPower, &RegimenClass::TDFTNPower, &RegimenClass::Tgap,
         &RegimenClass::AcutePC,   &RegimenClass::LateRC,
     };
-    gIncludeRepopulation = true;
-    gAcuteBEDModel = 1;
+    gTissue.includeRepopulation = true;
+    gTissue.acute.bedModel = 1;
     gPrefs.otherThalf = 0;
     const double treatmentStart = gCourses[0].startDate.SecondsFrom1970();
     auto check = [&](RegimenClass& course, const char* what) {
@@ -172,7 +172,7 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
         }
     };
     for (int32_t model : {0, 1}) {
-        gBioModel = model;
+        gTissue.bioModel = model;
         for (const Modality& modality : kCourseModalities) {
             const CourseType type = modality.type;
             for (double RegimenClass::*field : fields) {
@@ -185,13 +185,13 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
                 }
             }
             for (double bad : badValues) {
-                gAcuteABRatio = bad;
-                gLateABRatio = bad;
+                gTissue.acute.abRatio = bad;
+                gTissue.late.abRatio = bad;
                 RegimenClass course = Course(type, 2500, 3);
                 course.time = 24;
                 check(course, "alpha/beta");
-                gAcuteABRatio = 10;
-                gLateABRatio = 3;
+                gTissue.acute.abRatio = 10;
+                gTissue.late.abRatio = 3;
             }
         }
     }

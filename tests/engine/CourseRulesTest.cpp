@@ -413,7 +413,7 @@ TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) 
     typed.totalDose = 5100;
     gCourses[2].type = CourseType{7};
     gCourses[2].totalDose = 123;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
     EXPECT_DOUBLE_EQ(gCourses[2].totalDose, 123);
@@ -596,7 +596,7 @@ TEST(ModalityGroupsTest, EachModalityBelongsToItsGroups) {
 }
 
 // The codes plan documents store for the tissue's model and the program's model.
-static_assert(BEDModel::LQ == 0 && BEDModel::LQL == 1, "stored values of gAcuteBEDModel");
-static_assert(BioModel::BED == 0 && BioModel::TDF == 1, "stored values of gBioModel");
+static_assert(BEDModel::LQ == 0 && BEDModel::LQL == 1, "stored values of gTissue.acute.bedModel");
+static_assert(BioModel::BED == 0 && BioModel::TDF == 1, "stored values of gTissue.bioModel");
 
 } // namespace

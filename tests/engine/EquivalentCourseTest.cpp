@@ -23,13 +23,13 @@ class EquivalentCourseTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        gBioModel = 0;
+        gTissue.bioModel = 0;
         gAcute = true;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
         gESCCourse.Init(0);
         gESCCourse.type = CourseType::EBRT;
         gESCCourse.numFractions = 30;
@@ -58,8 +58,8 @@ TEST_F(EquivalentCourseTest, EbrtWorkedExamples) {
 }
 
 TEST_F(EquivalentCourseTest, AcuteRepopulationIsAddedToTheAimAndTakenOffTheResult) {
-    gIncludeRepopulation = true;
-    gUseK = true;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
     C().k = 0.9;
     C().useTminus1 = false;
     // Repopulation runs over the last 4 days of the course: 4 x 0.9 = 3.6 Gy.
@@ -76,7 +76,7 @@ TEST_F(EquivalentCourseTest, AcuteRepopulationIsAddedToTheAimAndTakenOffTheResul
 
 TEST_F(EquivalentCourseTest, LateRecoveryScalesTheLateBedAndLeavesTheAcuteOneAlone) {
     gAcute = false;
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     C().useLateRepair = true;
     C().LateRepair = 0.7305;
     C().AcuteBED = 11.5;
@@ -101,7 +101,7 @@ TEST_F(EquivalentCourseTest, LateRecoveryScalesTheLateBedAndLeavesTheAcuteOneAlo
 }
 
 TEST_F(EquivalentCourseTest, TdfModelStoresTheEndpointsValueAsTdf) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     gAcute = false;
     C().targetBED = 100;
     C().AcuteBED = 5;
@@ -198,7 +198,7 @@ TEST_F(EquivalentCourseTest, ZeroTargetUnknownTypeAndUnknownModelGiveNothing) {
     EXPECT_EQ(C().gap, 0);
 
     C().type = CourseType::EBRT;
-    gBioModel = 7;
+    gTissue.bioModel = 7;
     CalcAltRegimen();
     EXPECT_DOUBLE_EQ(C().RxFrac, 0);
     EXPECT_DOUBLE_EQ(C().AcuteBED, 0);
@@ -220,11 +220,11 @@ TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
                 for (bool repopulation : {false, true}) {
                     for (int32_t bedModel : {0, 1}) {
                         SetUp();
-                        gBioModel = model;
+                        gTissue.bioModel = model;
                         gAcute = acute;
-                        gIncludeRepopulation = repopulation;
-                        gAcuteBEDModel = gLateBEDModel = bedModel;
-                        gUseK = true;
+                        gTissue.includeRepopulation = repopulation;
+                        gTissue.acute.bedModel = gTissue.late.bedModel = bedModel;
+                        gTissue.useK = true;
                         C().k = 0.9;
                         C().Tk = 10;
                         C().useLateRepair = true;

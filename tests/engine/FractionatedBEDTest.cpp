@@ -94,7 +94,7 @@ TEST_F(FractionatedBEDTest, DosePointConversions) {
 
 // TDF = RBE (T/n)^-0.169 d^1.538 0.001 n, d in cGy, T in days (n below 1 counts as 1).
 TEST_F(FractionatedBEDTest, TDFTable) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     struct TDFCase {
         std::string what;
         int32_t slot;
@@ -188,8 +188,8 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {
     };
     for (const LQLCase& c : cases) {
         SCOPED_TRACE(c.what);
-        gAcuteAutoGammaAlpha = c.autoGammaAlpha;
-        gAcuteGammaAlpha = c.fixedGammaAlpha;
+        gTissue.acute.autoGammaAlpha = c.autoGammaAlpha;
+        gTissue.acute.gammaAlpha = c.fixedGammaAlpha;
         RegimenClass course = DefaultCourse();
         course.type = CourseType::SBRT;
         course.RxFrac = c.RxFrac;
@@ -213,7 +213,7 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearIsContinuousAtDT) {
 TEST_F(FractionatedBEDTest, OtherModelsGiveZero) {
     RegimenClass course = DefaultCourse();
     EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 2, 20, 1, true), 0);
-    gBioModel = 2;
+    gTissue.bioModel = 2;
     EXPECT_EQ(CalcFractionatedBED(course, 10), 0);
     EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 0, 20, 1, true), 0);
     EXPECT_EQ(CalcDosePerFraction(course, 72, 0, 10), 0);
@@ -252,7 +252,7 @@ TEST_F(FractionatedBEDTest, LinearQuadraticInverseTable) {
     };
     for (const InverseCase& c : cases) {
         SCOPED_TRACE(c.what);
-        gIncludeRepopulation = c.repopulation;
+        gTissue.includeRepopulation = c.repopulation;
         RegimenClass course = DefaultCourse();
         course.numFractions = c.n;
         course.doseRxPct = c.rxPct;
@@ -262,7 +262,7 @@ TEST_F(FractionatedBEDTest, LinearQuadraticInverseTable) {
 }
 
 TEST_F(FractionatedBEDTest, TDFInverse) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     RegimenClass& course = gCourses[1];
     course.Init(1);
     course.include = true;
@@ -314,16 +314,16 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearInverse) {
     EXPECT_NEAR(CalcDosePerFractionByModel(course, 150, 0, 0.3, 10, 1, 20, 1, true),
                 1791.2878474779200, 1e-9);
     // with repopulation the correction joins the target: (245 + 10) / 3 gives 25 Gy again
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     EXPECT_NEAR(CalcDosePerFractionByModel(course, 245, 10, 0.3, 10, 1, 20, 1, true), 2500, 1e-9);
-    gIncludeRepopulation = false;
+    gTissue.includeRepopulation = false;
 
     // guards: target not positive, fewer than one fraction, ab not positive, gamma/alpha 0
     EXPECT_EQ(CalcDosePerFractionByModel(course, 0, 0, 0.3, 10, 1, 20, 1, true), 0);
     EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 0, 1, 20, 1, true), 0);
     EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 3, 20, 1, true), 0);
-    gAcuteAutoGammaAlpha = false;
-    gAcuteGammaAlpha = 0;
+    gTissue.acute.autoGammaAlpha = false;
+    gTissue.acute.gammaAlpha = 0;
     EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, true), 0);
     course.numFractions = 0;
     EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, true), 0);
@@ -370,7 +370,7 @@ TEST_F(FractionatedBEDTest, ElapsedDaysCountTxMinusOneOnlyWithRepopulation) {
     RegimenClass course = DefaultCourse();
     course.numDays = 40;
     EXPECT_EQ(GetElapsedDays(course), 40);
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     EXPECT_EQ(GetElapsedDays(course), 39);
     course.useTminus1 = false;
     EXPECT_EQ(GetElapsedDays(course), 40);
@@ -385,7 +385,7 @@ TEST_F(FractionatedBEDTest, NonFiniteFieldsNeverGiveNonFiniteResults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (int32_t model : {0, 1}) {
-        gBioModel = model;
+        gTissue.bioModel = model;
         for (double bad : {nan, inf, -inf}) {
             RegimenClass course = DefaultCourse();
             course.RxFrac = bad;

@@ -149,7 +149,7 @@ TEST_F(ImplantsTest, TemporaryImplantRepairFactorIsSmoothAcrossShortTimes) {
 
 // TDF = RBE 4.76e-3 R^1.35 Teq, Teq = (1 - e^(-1.35 lambda t)) / (1.35 lambda).
 TEST_F(ImplantsTest, TemporaryImplantTDF) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     RegimenClass course = LDRCourse(3000, 60, 1.5);
     course.isotope = 192;
     course.doseRate = 50;
@@ -200,7 +200,7 @@ TEST_F(ImplantsTest, PermanentImplantBEDTable) {
 }
 
 TEST_F(ImplantsTest, PermanentImplantTDF) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     // 1.4 x 4.76e-3 x 7^1.35 / (1.35 x 4.861111e-4) = 1.4 x 4.76e-3 x 13.831916 x 1523.809524
     EXPECT_NEAR(CalcPermBED(PermCourse(125, 7, 1.4), 10), 140.45849995625997, 1e-9);
 }
@@ -234,17 +234,17 @@ TEST_F(ImplantsTest, PermanentImplantIsEvaluatedAtTheCalculationPoint) {
         RegimenClass course = PermCourse(125, 7, 1.4);
         course.doseRxPct = c.rxPct;
         course.doseTxPct = c.txPct;
-        gBioModel = 0;
+        gTissue.bioModel = 0;
         EXPECT_NEAR(CalcPermBED(course, 10), c.bed, 1e-9);
         EXPECT_NEAR(PermTotalDose(course), c.total, 1e-6);
-        gBioModel = 1;
+        gTissue.bioModel = 1;
         EXPECT_NEAR(CalcPermBED(course, 10), c.tdf, 1e-9);
     }
     // The solver gives the prescription point's rate: 7 cGy/h at 90 % is 7 / 0.9 at 100 %.
     RegimenClass course = PermCourse(125, 7, 1.4);
     course.doseTxPct = 90;
     for (int32_t model : {0, 1}) {
-        gBioModel = model;
+        gTissue.bioModel = model;
         EXPECT_NEAR(CalcPermDoseRate(course, model == 0 ? 203.779524910658 : 140.45849995625997,
                                      0, 10),
                     7 / 0.9, 1e-9);
@@ -255,14 +255,14 @@ TEST_F(ImplantsTest, ImplantsWithoutDecayGiveZeroEverywhere) {
     gPrefs.otherThalf = 0;
     RegimenClass course = PermCourse(999, 7, 1);
     for (int32_t model : {0, 1}) {
-        gBioModel = model;
+        gTissue.bioModel = model;
         EXPECT_EQ(CalcPermBED(course, 10), 0);
         EXPECT_EQ(CalcPermDoseRate(course, 100, 0, 10), 0);
     }
 }
 
 TEST_F(ImplantsTest, OtherModelsGiveZero) {
-    gBioModel = 2;
+    gTissue.bioModel = 2;
     const RegimenClass ldr = LDRCourse(3000, 60, 1.5);
     const RegimenClass perm = PermCourse(125, 7, 1.4);
     EXPECT_EQ(CalcLDRBED(ldr, 10), 0);
@@ -279,11 +279,11 @@ TEST_F(ImplantsTest, TemporaryImplantDoseSolver) {
     // the correction joins the target only with repopulation included, and only for a
     // positive target
     EXPECT_LT(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10), 2990);
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10), 3000, 1e-7);
     EXPECT_EQ(CalcLDRDose(course, 0, 50, 10), 0);
     EXPECT_EQ(CalcLDRDose(course, -3, 50, 10), 0);
-    gIncludeRepopulation = false;
+    gTissue.includeRepopulation = false;
     // no repair term (time or Thalf 0), ab 0 or negative, no implants: 0
     EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 0, 1.5), 60, 0, 10), 0);
     EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 60, 0), 60, 0, 10), 0);
@@ -296,13 +296,13 @@ TEST_F(ImplantsTest, TemporaryImplantDoseSolver) {
 TEST_F(ImplantsTest, PermanentImplantDoseRateSolver) {
     const RegimenClass course = PermCourse(125, 7, 1.4);
     EXPECT_NEAR(CalcPermDoseRate(course, 203.779524910658, 0, 10), 7, 1e-9);
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     EXPECT_NEAR(CalcPermDoseRate(course, 193.779524910658, 10, 10), 7, 1e-9);
     EXPECT_EQ(CalcPermDoseRate(course, -1, 10, 10), 0);
     EXPECT_EQ(CalcPermDoseRate(course, 0, 10, 10), 0);
-    gIncludeRepopulation = false;
+    gTissue.includeRepopulation = false;
     EXPECT_EQ(CalcPermDoseRate(course, 200, 0, 0), 0);
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     EXPECT_NEAR(CalcPermDoseRate(course, 140.45849995625997, 0, 10), 7, 1e-9);
     EXPECT_EQ(CalcPermDoseRate(course, -140, 0, 10), 0);
 }
@@ -332,10 +332,10 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
         course.doseTxPct = t.txPct;
         course.isotope = 192;
         course.doseRate = t.RxFrac / t.hours;
-        gBioModel = 0;
+        gTissue.bioModel = 0;
         const double BED = t.n * CalcLDRBED(course, t.alphaBeta);
         EXPECT_NEAR(CalcLDRDose(course, BED, 0, t.alphaBeta), t.RxFrac, 1e-6 * t.RxFrac);
-        gBioModel = 1;
+        gTissue.bioModel = 1;
         const double TDF = t.n * CalcLDRBED(course, t.alphaBeta);
         EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta), t.RxFrac, 1e-6 * t.RxFrac);
     }
@@ -345,7 +345,7 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
         course.doseRxPct = 90;
         course.doseTxPct = 105;
         for (int32_t model : {0, 1}) {
-            gBioModel = model;
+            gTissue.bioModel = model;
             for (double alphaBeta : {2.0, 10.0}) {
                 EXPECT_NEAR(CalcPermDoseRate(course, CalcPermBED(course, alphaBeta), 0, alphaBeta),
                             12, 1e-9);

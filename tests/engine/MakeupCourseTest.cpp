@@ -25,10 +25,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        gBioModel = BioModel::BED;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
+        gTissue.bioModel = BioModel::BED;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
         for (int32_t slot = 0; slot < 8; ++slot) {
             RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
             c.include = false;
@@ -71,11 +71,11 @@ TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     gTotalAcuteBED = 40;
     const MakeupResult result = CalculateMakeup(Choices(true, 5));
     EXPECT_DOUBLE_EQ(result.makeupBED, 20);
-    EXPECT_NEAR(gMakeupCourse.RxFrac, 306.22577, 1e-4);
-    EXPECT_EQ(gMakeupCourse.numFractions, 5);
-    EXPECT_EQ(gMakeupCourse.name, "Makeup for Prostate");
-    EXPECT_TRUE(gMakeupCourse.include);
-    EXPECT_FALSE(gMakeupCourse.AcuteIntended);
+    EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
+    EXPECT_EQ(result.course.numFractions, 5);
+    EXPECT_EQ(result.course.name, "Makeup for Prostate");
+    EXPECT_TRUE(result.course.include);
+    EXPECT_FALSE(result.course.AcuteIntended);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNone);
     // No course precedes the makeup in time: no gap, as the plan will show it.
     EXPECT_EQ(result.proposal, "Course #2: 5 x 306.2 cGy, Gap=0");
@@ -100,14 +100,14 @@ TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     gTotalAcuteBED = 61;
     const MakeupResult result = CalculateMakeup(Choices(true, 5));
     EXPECT_DOUBLE_EQ(result.makeupBED, 0);
-    EXPECT_EQ(gMakeupCourse.numFractions, 1);
+    EXPECT_EQ(result.course.numFractions, 1);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNothingToMake);
     EXPECT_FALSE(result.CanInstall());
     EXPECT_EQ(result.color, kMakeupLowColor);
     // Exactly equal takes the normal path with a zero target: still nothing to accept.
     gTotalAcuteBED = 60;
     const MakeupResult equal = CalculateMakeup(Choices(true, 5));
-    EXPECT_EQ(gMakeupCourse.numFractions, 5);
+    EXPECT_EQ(equal.course.numFractions, 5);
     EXPECT_FALSE(equal.CanInstall());
 }
 
@@ -116,7 +116,7 @@ TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
 TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
     RegimenClass course = DefaultCourse();
     course.LateRC = 0.1;
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     // 54 / (1 - 0.1) = 60, no further correction.
     SolverTarget t = LateRecoveryTarget(course, 54, false);
     EXPECT_DOUBLE_EQ(t.target, 60);
@@ -133,7 +133,7 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
 // after the plan's correction equals the target, and the line shows the late BED recovered that
 // the fractions give beyond it: 54 / (1 - 0.5 x 73 / 365.25) - 54 = 54 / 0.900068 - 54 = 6.00.
 TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     IntendedEBRT(0, 100);
     C(0).useLateRepair = true;
     C(0).LateRepair = 0.5;
@@ -147,7 +147,7 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     gTotalLateBED = 46;
     MakeupChoices choices = Choices(false, 5);
     const MakeupResult result = CalculateMakeup(choices);
-    const RegimenClass& M = gMakeupCourse;
+    const RegimenClass& M = result.course;
     ASSERT_NEAR(M.LateRC, 0.5 * 73 / 365.25, 1e-12);
     const double d = M.RxFrac / 100;
     const double rawBED = 5 * d * (1 + d / 3);
@@ -165,18 +165,17 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
 TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 40;
-    gUseK = true;
+    gTissue.useK = true;
     C(0).k = 0.9;
     C(0).Tk = 0;
     C(1).k = 0.1;
     C(1).Tk = 28;
-    CalculateMakeup(Choices(true, 5));
-    const RegimenClass& M = gMakeupCourse;
     // repopulation off: T = 5 days
-    EXPECT_NEAR(M.AcutePC, 0.9 * 5, 1e-9);
+    EXPECT_NEAR(CalculateMakeup(Choices(true, 5)).course.AcutePC, 0.9 * 5, 1e-9);
 
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    const RegimenClass& M = result.course;
     // T - 1 = 4 days: 3.6 Gy, which the solver makes up too: 5 x d (1 + d/10) = 20 + 3.6.
     EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
     const double d = M.RxFrac / 100;
@@ -184,11 +183,10 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos)
         << result.proposal;
 
-    gUseK = false;
+    gTissue.useK = false;
     C(0).Tpot = 0;
     C(1).Tpot = 5;
-    CalculateMakeup(Choices(true, 5));
-    EXPECT_DOUBLE_EQ(gMakeupCourse.AcutePC, 0);
+    EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5)).course.AcutePC, 0);
 }
 
 // What the window shows of the parameters the makeup carries.
@@ -207,7 +205,7 @@ TEST_F(MakeupCourseTest, BiologyText) {
          "Late repair 0.50/year, RBE=1.10"},
     };
     for (const Case& c : cases) {
-        gUseK = c.useK;
+        gTissue.useK = c.useK;
         RegimenClass M = DefaultCourse();
         M.k = 0.9;
         M.Tk = 21;
@@ -262,11 +260,11 @@ TEST_F(MakeupCourseTest, GapTable) {
         MakeupChoices choices = Choices(true, 5);
         choices.selectedDate = start;
         const MakeupResult result = CalculateMakeup(choices);
-        EXPECT_EQ(gMakeupCourse.gap, c.gap) << c.zone << " " << end << " " << start;
+        EXPECT_EQ(result.course.gap, c.gap) << c.zone << " " << end << " " << start;
         EXPECT_EQ(result.lastIncludedCourse, 2);
         // Five fractions end four calendar days after the start, at noon.
-        EXPECT_EQ(CalendarDaysBetween(start, gMakeupCourse.endDate.SecondsFrom1970()), 4);
-        EXPECT_EQ(gMakeupCourse.endDate.Hour(), 12);
+        EXPECT_EQ(CalendarDaysBetween(start, result.course.endDate.SecondsFrom1970()), 4);
+        EXPECT_EQ(result.course.endDate.Hour(), 12);
     }
 }
 
@@ -313,12 +311,12 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
     // 30 x 2.5 Gy at the treated point (200 cGy at 80 %): BED = 30 x 2.5 x 1.25 = 93.75.
     C(0).AcuteBED = 93.75;
     const MakeupResult result = CalculateMakeup(Choices(true, 30));
-    EXPECT_NEAR(GetTxDpF(gMakeupCourse), 250, 1e-6);
-    EXPECT_NEAR(gMakeupCourse.RxFrac, 200, 1e-6);
+    EXPECT_NEAR(GetTxDpF(result.course), 250, 1e-6);
+    EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
     EXPECT_EQ(result.color, kMakeupOkColor);
     C(0).doseRxPct = 0; // a zero percentage never divides
     const MakeupResult zero = CalculateMakeup(Choices(true, 30));
-    EXPECT_FALSE(std::isnan(gMakeupCourse.RxFrac));
+    EXPECT_FALSE(std::isnan(zero.course.RxFrac));
     EXPECT_FALSE(zero.CanInstall());
 }
 
@@ -335,7 +333,7 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         C(0).doseRate = 7;
         const MakeupResult result = CalculateMakeup(Choices(true, 2));
         EXPECT_TRUE(result.CanInstall()) << StoredCode(type) << " " << result.proposal;
-        RegimenClass check = gMakeupCourse;
+        RegimenClass check = result.course;
         if (type == CourseType::Perm) {
             ASSERT_GT(result.doseRate, 0);
             check.doseRate = result.doseRate;
@@ -466,7 +464,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     C(3).doseRxPct = 90;
     C(0).BID = true;
     C(0).RBE = 1.0;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     ASSERT_NEAR(C(0).AcuteBED, 72, 1e-9);
     ASSERT_NEAR(gTotalAcuteBED, 24, 1e-9);
 
@@ -474,7 +472,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     choices.makeupCourseNum = 3;
     const MakeupResult result = CalculateMakeup(choices);
     ASSERT_TRUE(result.CanInstall());
-    EXPECT_NEAR(gMakeupCourse.RxFrac, 200, 1e-6);
+    EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
     ASSERT_TRUE(InstallMakeup(choices, result));
 
     const RegimenClass& S = C(3);
@@ -490,7 +488,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     EXPECT_EQ(S.name, "Makeup for Prostate");
     EXPECT_EQ(S.startDate.SecondsFrom1970(), Day(2025, 4, 14));
     EXPECT_EQ(S.endDate.SecondsFrom1970(), Day(2025, 5, 3)); // 19 calendar days on
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
 }
 
@@ -501,10 +499,10 @@ TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     IntendedEBRT(72, 0);
     MakeupChoices choices = Choices(true, 7);
     const MakeupResult result = CalculateMakeup(choices);
-    EXPECT_NEAR(gMakeupCourse.RxFrac, 630.73, 0.01);
+    EXPECT_NEAR(result.course.RxFrac, 630.73, 0.01);
     ASSERT_TRUE(InstallMakeup(choices, result));
-    EXPECT_DOUBLE_EQ(C(1).RxFrac, gMakeupCourse.RxFrac);
-    RecalculatePlanCourses(gPlan);
+    EXPECT_DOUBLE_EQ(C(1).RxFrac, result.course.RxFrac);
+    RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_NEAR(gTotalAcuteBED, 72, 72e-9);
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
     MakePlan(MakeDate(2025, 6, 2));
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_EQ(gTreatmentStart.SecondsFrom1970(), MakeDate(2025, 6, 2).SecondsFrom1970());
     EXPECT_EQ(gCourses[0].numDays, 40);
     EXPECT_EQ(gCourses[1].numDays, 5);
@@ -61,10 +61,10 @@ TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
 
 TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     MakePlan(MakeDate(2025, 6, 2));
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     gCourses[0].useLateRepair = true;
     gCourses[0].LateRepair = 0.5;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
     EXPECT_NEAR(gCourses[0].AcutePC, 1.1, 1e-9);
     // course 2 (days 49 to 53) follows a gap of days 40 to 48 (9); the plan's overall time
@@ -92,13 +92,13 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
 // weeks later is evaluated by its own dates, and the program's plan keeps its figures.
 TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
     MakePlan(MakeDate(2025, 6, 2));
-    gIncludeRepopulation = true;
-    RecalculatePlan(gPlan);
+    gTissue.includeRepopulation = true;
+    RecalculatePlan(gPlan, gTissue);
     const Plan before = gPlan;
     Plan later = gPlan;
     later.courses[1].startDate =
         DateTime(later.courses[1].startDate.SecondsFrom1970() + 21 * 86400);
-    RecalculatePlan(later);
+    RecalculatePlan(later, gTissue);
     // Course 2 now starts on day 70 (11 August), after a gap of days 40 to 69 (30); the plan's
     // overall time charges it from day 39 to day 74: 35 x 0.9 = 31.5. Course 1 keeps 11 x 0.1.
     EXPECT_EQ(later.courses[1].gap, 30);
@@ -125,7 +125,7 @@ TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
 // alone it was 200 x (0.933772 / 0.952545)^(1/1.538) = 197.43).
 TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
     InitGlobals();
-    gBioModel = BioModel::TDF;
+    gTissue.bioModel = BioModel::TDF;
     RegimenClass& first = gCourses[0];
     first.include = true;
     first.numFractions = 2;
@@ -136,12 +136,57 @@ TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
     for (int slot = 2; slot < 8; ++slot) {
         gCourses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
     }
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     ASSERT_EQ(second.numDays, 40);
     ASSERT_EQ(second.gap, 5);
     const double tdf = CalcFractionatedBED(second, 10);
     EXPECT_NEAR(tdf, 96.90495077303883, 1e-9);
     EXPECT_NEAR(CalcDosePerFraction(second, tdf, 0, 10), 200, 1e-9);
+}
+
+// Under TDF a copy of the plan counts its own gaps, not those of the program's plan: the plan of
+// the test above with course 2 a week later (Mon 10 Mar) has 12 days 26 Feb-9 Mar before it, so
+// T = 40 + 12: 103.778 x (52/30)^-0.169 = 103.778 x 0.911233 = 94.566; the program's plan keeps
+// T = 45 and 96.905.
+TEST_F(PlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
+    InitGlobals();
+    gTissue.bioModel = BioModel::TDF;
+    gCourses[0].include = true;
+    gCourses[0].numFractions = 2;
+    gCourses[0].startDate = MakeDate(2025, 2, 24);
+    gCourses[1].include = true;
+    gCourses[1].startDate = MakeDate(2025, 3, 3);
+    for (int slot = 2; slot < 8; ++slot) {
+        gCourses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
+    }
+    RecalculatePlan(gPlan, gTissue);
+    ASSERT_EQ(gCourses[1].gap, 5);
+    Plan later = gPlan;
+    later.courses[1].startDate = MakeDate(2025, 3, 10);
+    RecalculatePlan(later, gTissue);
+    ASSERT_EQ(later.courses[1].numDays, 40);
+    ASSERT_EQ(later.courses[1].gap, 12);
+    EXPECT_NEAR(later.courses[1].AcuteBED, 94.56584662069983, 1e-9);
+    EXPECT_NEAR(later.courses[1].LateBED, 94.56584662069983, 1e-9);
+    EXPECT_EQ(gCourses[1].gap, 5);
+    EXPECT_NEAR(gCourses[1].AcuteBED, 96.90495077303883, 1e-9);
+}
+
+// The evaluation reads the tissue it is given, not the program's: with an acute alpha/beta of
+// 3 Gy, 30 x 2 Gy give 60 x (1 + 2/3) = 100 and 5 x 3 Gy give 15 x 2 = 30, 130 in all, while
+// the program's tissue (10 Gy: 72 + 19.5) and plan keep theirs.
+TEST_F(PlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
+    MakePlan(MakeDate(2025, 6, 2));
+    RecalculatePlan(gPlan, gTissue);
+    Tissue tissue = gTissue;
+    tissue.acute.abRatio = 3;
+    Plan copy = gPlan;
+    RecalculatePlan(copy, tissue);
+    EXPECT_NEAR(copy.courses[0].AcuteBED, 100, 1e-9);
+    EXPECT_NEAR(copy.totalAcuteBED, 130, 1e-9);
+    EXPECT_NEAR(copy.totalLateBED, 130, 1e-9);
+    EXPECT_DOUBLE_EQ(gTissue.acute.abRatio, 10);
+    EXPECT_NEAR(gTotalAcuteBED, 91.5, 1e-9);
 }
 
 struct PlanResult {
@@ -157,10 +202,10 @@ PlanResult EvaluateAcrossSpring() {
     // 2 Gy x 30 from 3 March 2025 crosses the American (9 March) and European (30 March)
     // spring changes.
     MakePlan(MakeDate(2025, 3, 3));
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     gCourses[0].useLateRepair = true;
     gCourses[0].LateRepair = 0.5;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     PlanResult result;
     // The four courses of the plan; the other slots start on today's date, which is another
     // date in another zone for an hour or more of every day.

@@ -76,14 +76,14 @@ protected:
             c.useLateRepair = true;
             c.LateRepair = 1;
         }
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
-        gIncludeRepopulation = true;
-        gUseK = true;
-        gBioModel = BioModel::BED;
-        RecalculatePlanCourses(gPlan);
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = true;
+        gTissue.bioModel = BioModel::BED;
+        RecalculatePlanCourses(gPlan, gTissue);
         Figures f;
         f.acute = gTotalAcuteBED;
         f.late = gTotalLateBED;
@@ -93,8 +93,8 @@ protected:
             f.gaps.push_back(c.gap);
             f.lateRC.push_back(c.LateRC);
         }
-        gBioModel = BioModel::TDF;
-        RecalculatePlanCourses(gPlan);
+        gTissue.bioModel = BioModel::TDF;
+        RecalculatePlanCourses(gPlan, gTissue);
         f.tdf = gTotalAcuteBED;
         return f;
     }

@@ -17,12 +17,12 @@ class PlotMathTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        gBioModel = 0;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
+        gTissue.bioModel = 0;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
     }
 };
 
@@ -223,7 +223,7 @@ TEST_F(PlotMathTest, FamilyLevelsAreTwentyToTwoHundredGray) {
 }
 
 TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsTheTarget) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     RegimenClass course = DefaultCourse();
     course.LateRC = 0.25;
     // Target 75 Gy late: uncorrected 75 / 0.75 = 100 Gy -> 200 cGy in 30 fractions.
@@ -236,15 +236,15 @@ TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsThe
 }
 
 TEST_F(PlotMathTest, ModelLabelsFollowCourseTypeAndTissueModel) {
-    gAcuteBEDModel = 1;
+    gTissue.acute.bedModel = 1;
     EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true), "LQ<sub>10</sub>-L<sub>20</sub>");
     EXPECT_EQ(GetPlotModality(CourseType::SBRT, 3.5, 7, true), "LQ<sub>3.5</sub>-L<sub>7</sub>");
     EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true), "LQ");
     EXPECT_EQ(GetPlotModality(CourseType{6}, 10, 20, true), "LQ");
     EXPECT_EQ(GetPlotModality(CourseType::HDR, 3, 6, false), "LQ");
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true), "TDF");
-    gBioModel = 7;
+    gTissue.bioModel = 7;
     EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true), "");
 }
 

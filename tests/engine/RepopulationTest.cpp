@@ -62,8 +62,8 @@ TEST_F(RepopulationTest, RepopulationTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gUseK = c.useK;
-        gIncludeRepopulation = c.repopulation;
+        gTissue.useK = c.useK;
+        gTissue.includeRepopulation = c.repopulation;
         RegimenClass course = DefaultCourse();
         course.startDate = Day(c.startDay);
         course.numDays = c.numDays;

@@ -19,14 +19,14 @@ TEST_F(TissuePairsTest, AccessorsPickTheMemberOfTheTissue) {
     SetDTk(0.9, false);
     SetGammaAlpha(4, true);
     SetGammaAlpha(6, false);
-    gAcuteBEDModel = 1;
+    gTissue.acute.bedModel = 1;
     gTotalAcuteBED = 70;
     gTotalLateBED = 110;
     gTotalAcutePC = 4.5;
     gTotalLateRC = 0.2;
 
-    EXPECT_EQ(gAcuteABRatio, 8);
-    EXPECT_EQ(gLateABRatio, 2.5);
+    EXPECT_EQ(gTissue.acute.abRatio, 8);
+    EXPECT_EQ(gTissue.late.abRatio, 2.5);
     EXPECT_EQ(GetABRatio(true), 8);
     EXPECT_EQ(GetABRatio(false), 2.5);
     EXPECT_EQ(GetDTk(true), 1.1);
@@ -39,8 +39,8 @@ TEST_F(TissuePairsTest, AccessorsPickTheMemberOfTheTissue) {
     EXPECT_EQ(GetTotalBED(false), 110);
     EXPECT_EQ(GetTotalPC(true), 4.5);
     EXPECT_EQ(GetTotalPC(false), 0.2);
-    gLateAutoDT = false;
-    gAcuteAutoGammaAlpha = false;
+    gTissue.late.autoDT = false;
+    gTissue.acute.autoGammaAlpha = false;
     EXPECT_TRUE(GetAutoDT(true));
     EXPECT_FALSE(GetAutoDT(false));
     EXPECT_FALSE(GetAutoGammaAlpha(true));
@@ -54,15 +54,15 @@ TEST_F(TissuePairsTest, AutomaticTransitionDoseFollowsAlphaBeta) {
 
     // While automatic, a set value is replaced by 2 x 10.
     SetDT(12, true);
-    EXPECT_EQ(gAcuteDT, 20);
+    EXPECT_EQ(gTissue.acute.DT, 20);
 
     // The stored late DT stays 6 while readers see 2 x 4.
     SetABRatio(4, false);
     EXPECT_EQ(GetDT(false), 8);
-    EXPECT_EQ(gLateDT, 6);
+    EXPECT_EQ(gTissue.late.DT, 6);
 
     // Clearing the flag shows the stored value again and lets SetDT store.
-    gLateAutoDT = false;
+    gTissue.late.autoDT = false;
     EXPECT_EQ(GetDT(false), 6);
     SetDT(7.5, false);
     EXPECT_EQ(GetDT(false), 7.5);
@@ -78,7 +78,7 @@ TEST_F(TissuePairsTest, GammaAlphaByTangentRuleOrFixedValue) {
     EXPECT_DOUBLE_EQ(CalcGamma(0.3, 10, 15, 1.2, true), 1.44);
 
     // Fixed value 3 of the late tissue, whatever the arguments; the acute tissue keeps the rule.
-    gLateAutoGammaAlpha = false;
+    gTissue.late.autoGammaAlpha = false;
     SetGammaAlpha(3, false);
     EXPECT_EQ(CalcGammaAlpha(10, 20, 1, false), 3);
     EXPECT_EQ(CalcGammaAlpha(1, 99, 7, false), 3);
@@ -125,7 +125,7 @@ TEST_F(TissuePairsTest, DegenerateArgumentsGiveZeroNotNaN) {
 }
 
 TEST_F(TissuePairsTest, ModelNameFollowsTheTissueOnlyForSrsHdrSbrt) {
-    gAcuteBEDModel = 1;
+    gTissue.acute.bedModel = 1;
     struct Case {
         int32_t type;
         const char* name;
@@ -137,9 +137,9 @@ TEST_F(TissuePairsTest, ModelNameFollowsTheTissueOnlyForSrsHdrSbrt) {
     }
     EXPECT_EQ(GetBEDModelName(false, CourseType::SBRT), "LQ");
     // A model value outside the table reads as "?" rather than past its end.
-    gLateBEDModel = 7;
+    gTissue.late.bedModel = 7;
     EXPECT_EQ(GetBEDModelName(false, CourseType::HDR), "?");
-    gLateBEDModel = 2;
+    gTissue.late.bedModel = 2;
     EXPECT_EQ(GetBEDModelName(false, CourseType::HDR), "?");
 }
 

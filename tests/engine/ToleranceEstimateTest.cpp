@@ -126,7 +126,7 @@ TEST_F(ToleranceEstimateTest, LessThanOneFractionOrNoDoseDependenceGivesNoEstima
 TEST_F(ToleranceEstimateTest, EffectByModality) {
     // HDR under the late LQ-L model, DT automatic = 2 * 3 = 6 Gy, tangent slope
     // gamma/alpha = 1 * (1 + 2 * 6 / 3) = 5: 5 x 7 Gy gives 5 * [6 (1 + 6/3) + (7 - 6) * 5] = 115.
-    gLateAutoGammaAlpha = true;
+    gTissue.late.autoGammaAlpha = true;
     EXPECT_NEAR(
         EstimateNTCP(Course(700, 5, CourseType::HDR), Lung(), 5, NTCPTissue{1, true, 180}, 0)
             .courseEffect,

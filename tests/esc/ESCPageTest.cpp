@@ -44,11 +44,11 @@ protected:
     void SetUp() override {
         InitGlobals();
         WindowRegistry::Reset();
-        gBioModel = 0;
+        gTissue.bioModel = 0;
         gAcute = true;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gAcuteBEDModel = 0;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.acute.bedModel = 0;
         gAcuteTissueName = "none";
         gESCCourse.Init(0);
         gESCCourse.name = "Equivalent regimen";
@@ -147,7 +147,7 @@ TEST_F(ESCPageTest, EbrtPageLines) {
 
 TEST_F(ESCPageTest, ModelAndModalityVariants) {
     // LQ-L tissue on SRS: the model name and the transition dose line.
-    gAcuteBEDModel = 1;
+    gTissue.acute.bedModel = 1;
     gESCCourse.type = CourseType::SRS;
     gAcuteTissueName = "Prostate";
     QStringList lines = ESCPageLines();
@@ -161,13 +161,13 @@ TEST_F(ESCPageTest, ModelAndModalityVariants) {
     EXPECT_FALSE(lines.at(2).startsWith(QStringLiteral("D<sub>T")));
 
     // TDF: one model line and a target in TDF units, no Gy and no alpha/beta.
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     lines = ESCPageLines();
     EXPECT_EQ(lines.at(0), QStringLiteral("Biological model = TDF"));
     EXPECT_TRUE(lines.contains(QStringLiteral("Target TDF = 60.00")));
 
     // A negative typed target carries its sign and a question mark.
-    gBioModel = 0;
+    gTissue.bioModel = 0;
     gESCCourse.matchTR = false;
     gESCCourse.targetBED = -2.5;
     lines = ESCPageLines();
@@ -359,12 +359,12 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gAcute = c.acute;
-        gLateABRatio = 3;
-        gLateBEDModel = 0;
+        gTissue.late.abRatio = 3;
+        gTissue.late.bedModel = 0;
         gLateTissueName = "none";
-        gBioModel = c.model;
-        gIncludeRepopulation = c.repopulation;
-        gUseK = true;
+        gTissue.bioModel = c.model;
+        gTissue.includeRepopulation = c.repopulation;
+        gTissue.useK = true;
         RegimenClass& e = gESCCourse;
         e.numFractions = 45;
         e.matchTR = false;
@@ -450,8 +450,8 @@ TEST_F(ESCPageTest, PrintsTheRepopulationInputs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gIncludeRepopulation = true;
-        gUseK = c.useK;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = c.useK;
         RegimenClass& e = gESCCourse;
         e.numFractions = 32;
         e.matchTR = false;

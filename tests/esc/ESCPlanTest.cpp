@@ -51,7 +51,7 @@ protected:
         First().totalDose = 3000;
         First().include = true;
         gAcute = false;
-        gLateBEDModel = 1;
+        gTissue.late.bedModel = 1;
         Recompute();
     }
     // Clicks "Repopulation Settings..." and lets act work in the editor while it is shown.
@@ -94,8 +94,8 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
 TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
     First().include = true;
     gAcute = true;
-    gIncludeRepopulation = true;
-    gUseK = true;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
     Recompute();
     const double before = First().AcuteBED;
     const double T = GetElapsedDays(First());

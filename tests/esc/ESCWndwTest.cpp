@@ -50,12 +50,12 @@ protected:
         WindowRegistry::Reset();
         ESCWndw::InstallFactory();
         InstallEquivalentCourseSolver();
-        gBioModel = 0;
+        gTissue.bioModel = 0;
         gAcute = true;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
         gESCCourse.Init(0);
         gESCCourse.name = "Equivalent regimen";
         gESCCourse.type = CourseType::EBRT;
@@ -406,7 +406,7 @@ TEST_F(ESCWindow, TextsOfDaysHalfLifeAndRepopulation) {
     w->UpdateAltThalf();
     // 1425.6 h / 24 = 59.4 days.
     EXPECT_EQ(w->Control<QLabel>("AltThalfText")->text(), QStringLiteral("59.4 days"));
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     gESCCourse.AcutePC = 4.3;
     w->UpdateAltPC();
     w->EnablePC();
@@ -658,7 +658,7 @@ TEST_F(ESCWindow, OutOfRangeCodesFromADocumentNeitherFailNorBeep) {
     gESCCourse.type = CourseType{77};
     gESCCourse.isotope = 123456;
     gESCCourse.TxDaysPerWk = 12;
-    gBioModel = 5;
+    gTissue.bioModel = 5;
     ESCWndw* w = Window();
     w->show();
     w->UpdateAltCourseBtns();

@@ -43,11 +43,11 @@ protected:
         WindowRegistry::Reset();
         ESCWndw::InstallFactory();
         InstallEquivalentCourseSolver();
-        gBioModel = 0;
+        gTissue.bioModel = 0;
         gAcute = true;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gAcuteBEDModel = 0;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.acute.bedModel = 0;
         gESCCourse.Init(0);
         gESCCourse.name = "Equivalent regimen";
         gESCCourse.type = CourseType::EBRT;

@@ -41,10 +41,10 @@ protected:
         gCourses[1].include = true;
         gCourses[1].simulation = true;
         gCourses[1].startDate = MakeDate(2025, 7, 11);
-        gIncludeRepopulation = true;
-        gUseK = true;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = true;
         gCourseIndex = 0;
-        RecalculatePlan(gPlan);
+        RecalculatePlan(gPlan, gTissue);
     }
 
     ScopedTimeZone zone_{"UTC"};

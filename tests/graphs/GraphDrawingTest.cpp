@@ -133,7 +133,7 @@ TEST_F(GraphDrawingTest, NegativeTotalIsMarkedAndTDFDrawsOneBlackCurve) {
     RecordingSurface g;
     DrawESCPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("?Acute BED = -5.00 Gy<sub>10</sub>")));
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     gTargetAcuteBED = -2;
     RecordingSurface t;
     DrawESCPlot(t, 0, 0, 450, 450);
@@ -215,8 +215,8 @@ TEST_F(GraphDrawingTest, EveryTypeDrawsOnlyFiniteCoordinatesUnderDegenerateSetti
          }},
         {"zero alpha/beta",
          [] {
-             gAcuteABRatio = 0;
-             gLateABRatio = 0;
+             gTissue.acute.abRatio = 0;
+             gTissue.late.abRatio = 0;
          }},
         {"tiny box", [] {}},
     };
@@ -257,7 +257,7 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
     gGraph.xAxisBED = false;
     gCourses[0].type = CourseType::LDR;
     const RegimenClass before = gCourses[0];
-    const double ab = gLateABRatio, dt = gLateDT, dtk = gLateDTk;
+    const double ab = gTissue.late.abRatio, dt = gTissue.late.DT, dtk = gTissue.late.DTk;
     for (int32_t type = 0; type <= 9; ++type) {
         RecordingSurface g;
         DrawPlotOfType(type, g, 0, 0, 450, 450);
@@ -265,9 +265,9 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
         EXPECT_EQ(gCourses[0].numFractions, before.numFractions) << type;
         EXPECT_EQ(gCourses[0].RxFrac, before.RxFrac) << type;
         EXPECT_EQ(gCourses[0].totalDose, before.totalDose) << type;
-        EXPECT_EQ(gLateABRatio, ab);
-        EXPECT_EQ(gLateDT, dt);
-        EXPECT_EQ(gLateDTk, dtk);
+        EXPECT_EQ(gTissue.late.abRatio, ab);
+        EXPECT_EQ(gTissue.late.DT, dt);
+        EXPECT_EQ(gTissue.late.DTk, dtk);
     }
 }
 
@@ -415,13 +415,13 @@ TEST_F(GraphDrawingTest, NTCPGraphNeedsATissueRowAndTheLQModel) {
     gToleranceItems[0].abRatio = 3; // the title names the entry's alpha/beta
     gToleranceIndex = 0;
     gToleranceColumn = 5;
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     RecordingSurface tdf;
     DrawNTCPPlot(tdf, 0, 0, 450, 450);
     ASSERT_FALSE(tdf.Of(Kind::Text).empty());
     EXPECT_TRUE(tdf.Of(Kind::Text)[0].text.startsWith("The NTCP graph is drawn for the LQ"));
     EXPECT_TRUE(tdf.Of(Kind::Rect).empty());
-    gBioModel = 0;
+    gTissue.bioModel = 0;
     RecordingSurface g;
     DrawNTCPPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("5 Yr Tolerance for 1/3 Lung, a/b=3.00 Gy")));

@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         WindowRegistry::Reset();
         InitGlobals();
-        gBioModel = 0;
-        gIncludeRepopulation = false;
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
+        gTissue.bioModel = 0;
+        gTissue.includeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
         gCourseIndex = 0;
         gCourses[0].Init(0);
         gCourses[0].include = true;

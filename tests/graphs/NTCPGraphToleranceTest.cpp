@@ -73,7 +73,7 @@ TEST_F(NTCPGraphToleranceTest, ClosingTheToleranceWindowKeepsTheCurveItsTitleNam
         EXPECT_DOUBLE_EQ(closed.curve[i].y2, open.curve[i].y2) << i;
     }
     // The plan's own late tissue changes neither the title nor the curve.
-    gLateABRatio = 10;
+    gTissue.late.abRatio = 10;
     const Drawn planChanged = Draw();
     EXPECT_EQ(planChanged.title, open.title);
     ASSERT_EQ(planChanged.curve.size(), open.curve.size());

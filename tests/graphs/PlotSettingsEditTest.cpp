@@ -198,8 +198,8 @@ struct Step {
 };
 
 TEST_F(EditTest, ArrowsStepTestTheirOwnBoundAndStoreWhatTheFieldShows) {
-    gAcuteAutoDT = false;
-    gAcuteDT = 6;
+    gTissue.acute.autoDT = false;
+    gTissue.acute.DT = 6;
     OpenDialog();
     const Step steps[] = {
         {"NumF", 100, true, false, 100, "100"},
@@ -264,17 +264,17 @@ TEST_F(EditTest, AlphaAndTheTissueFieldsRefreshGamma) {
     EXPECT_EQ(dialog->Control<QLabel>("GARatioField")->text(), "2.00000");
     // k 2: gamma = 0.4 x 2 x 5 = 4.0.
     TypeInto("DTkField", "2");
-    EXPECT_EQ(gAcuteDTk, 2.0);
+    EXPECT_EQ(gTissue.acute.DTk, 2.0);
     EXPECT_EQ(dialog->Control<QLabel>("GARatioField")->text(), "4.00000");
     // a/b 5 with DT automatic: DT follows (10), gamma = 0.4 x 2 x (1 + 2 x 10 / 5) = 4.0.
     TypeInto("AlphaBetaField", "5");
-    EXPECT_EQ(gAcuteABRatio, 5.0);
+    EXPECT_EQ(gTissue.acute.abRatio, 5.0);
     EXPECT_EQ(Text("DTField"), "10.000");
     EXPECT_EQ(GetDT(true), 10.0);
     EXPECT_EQ(dialog->Control<QLabel>("GARatioField")->text(), "4.00000");
     // The a/b of 0 divides every formula: not applied.
     TypeInto("AlphaBetaField", "0");
-    EXPECT_EQ(gAcuteABRatio, 5.0);
+    EXPECT_EQ(gTissue.acute.abRatio, 5.0);
 }
 
 TEST_F(EditTest, ABoxInvertsItsSettingOnlyForTheUsersClickOrKey) {

@@ -57,7 +57,7 @@ TEST_F(PlotSettingsPlanTest, TheTissueFieldRecomputesThePlanAndCancelPutsItBack)
         EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "6.00");
         gui::Click(d.Control<QPushButton>("CancelButton"));
     });
-    EXPECT_EQ(gAcuteABRatio, 10.0);
+    EXPECT_EQ(gTissue.acute.abRatio, 10.0);
     EXPECT_EQ(TotalsCell(10), "72.00");
     EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
 }
@@ -72,9 +72,9 @@ TEST_F(PlotSettingsPlanTest, TissueValuesThePlanRefusesAreRefusedHere) {
     Course(0).RxFrac = 1000;
     Course(0).totalDose = 3000;
     gAcute = false;
-    gLateBEDModel = 1;
-    gLateAutoDT = false;
-    gLateDT = 6;
+    gTissue.late.bedModel = 1;
+    gTissue.late.autoDT = false;
+    gTissue.late.DT = 6;
     Refresh();
     ASSERT_NEAR(Course(0).LateBED, 114, 1e-9);
     WithDialog([this](PlotSettingsWndw& d) {
@@ -83,34 +83,34 @@ TEST_F(PlotSettingsPlanTest, TissueValuesThePlanRefusesAreRefusedHere) {
         ASSERT_TRUE(dt->isEnabled());
         gui::TypeInto(dt, QStringLiteral("0"));
         gui::Settle();
-        EXPECT_EQ(gLateDT, 6.0);
+        EXPECT_EQ(gTissue.late.DT, 6.0);
         EXPECT_NEAR(Course(0).LateBED, 114, 1e-9);
         EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "6.00");
         const int before = beeps_;
         dt->selectAll();
         gui::Paste(dt, QStringLiteral("150"));
         gui::Settle();
-        EXPECT_EQ(gLateDT, 6.0);
+        EXPECT_EQ(gTissue.late.DT, 6.0);
         ab->selectAll();
         gui::Paste(ab, QStringLiteral("500"));
         gui::Settle();
-        EXPECT_EQ(gLateABRatio, 3.0);
+        EXPECT_EQ(gTissue.late.abRatio, 3.0);
         EXPECT_EQ(beeps_, before + 2);
         EXPECT_NEAR(Course(0).LateBED, 114, 1e-9);
         // The arrows stop where the plan's do.
-        gLateDT = 29.95;
+        gTissue.late.DT = 29.95;
         d.UpdateField("DTField");
         gui::DesktopClick(d.Control<UpDownArrows>("DTArrows")->UpButton());
         gui::Settle();
-        EXPECT_EQ(gLateDT, 30.0);
+        EXPECT_EQ(gTissue.late.DT, 30.0);
         gui::TypeInto(dt, QStringLiteral("5"));
         gui::Settle();
-        EXPECT_EQ(gLateDT, 5.0);
+        EXPECT_EQ(gTissue.late.DT, 5.0);
         EXPECT_NEAR(Course(0).LateBED, 105, 1e-9);
         EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "5.00");
         gui::Click(d.Control<QPushButton>("OKButton"));
     });
-    EXPECT_EQ(gLateDT, 5.0);
+    EXPECT_EQ(gTissue.late.DT, 5.0);
 }
 
 TEST_F(PlotSettingsPlanTest, EachOpeningIsANewDialog) {

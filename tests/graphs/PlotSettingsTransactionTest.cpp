@@ -75,7 +75,7 @@ TEST_F(TransactionTest, CancelRestoresThePlansRadiobiologyWhole) {
     TypeInto("AlphaBetaField", "4");
     TypeInto("DTkField", "1.5");
     TypeInto("AlphaField", "0.25");
-    ASSERT_EQ(gAcuteABRatio, 4.0);
+    ASSERT_EQ(gTissue.acute.abRatio, 4.0);
     // A stored curve brings its RBE with it.
     gIsoCurves[3].abRatio = 7;
     gIsoCurves[3].DT = 14;
@@ -86,9 +86,9 @@ TEST_F(TransactionTest, CancelRestoresThePlansRadiobiologyWhole) {
     Click("DataIndexRecover");
     ASSERT_EQ(gCourses[0].RBE, 1.4);
     Click("CancelButton");
-    EXPECT_EQ(gAcuteABRatio, 10.0);
+    EXPECT_EQ(gTissue.acute.abRatio, 10.0);
     EXPECT_EQ(GetDT(true), 20.0);
-    EXPECT_EQ(gAcuteDTk, 1.0);
+    EXPECT_EQ(gTissue.acute.DTk, 1.0);
     EXPECT_EQ(gCourses[0].Alpha, 0.3);
     EXPECT_EQ(gCourses[0].RBE, 1.1);
 }
@@ -233,7 +233,7 @@ TEST_F(TransactionTest, CopyStoresTheRadiobiologyAndWhatFollowsFromIt) {
 }
 
 TEST_F(TransactionTest, CopyNeverStoresACurveWithoutAFiniteShape) {
-    gAcuteABRatio = 0; // from a damaged plan: beta = alpha / 0
+    gTissue.acute.abRatio = 0; // from a damaged plan: beta = alpha / 0
     gIsoCurveIndex = 4;
     OpenDialog();
     const IsoEffectClass before = gIsoCurves[4];
@@ -257,15 +257,15 @@ TEST_F(TransactionTest, RecoverPutsASlotIntoTheCourseAndSideShownNow) {
     gIsoCurveIndex = 5;
     gCourseIndex = 2;
     gAcute = false;
-    gLateAutoDT = false;
+    gTissue.late.autoDT = false;
     OpenDialog();
     Click("DataIndexRecover");
     EXPECT_EQ(gCourses[2].Alpha, 0.25);
     EXPECT_EQ(gCourses[2].RBE, 1.3);
-    EXPECT_EQ(gLateABRatio, 4.0);
-    EXPECT_EQ(gLateDT, 9.0);
-    EXPECT_EQ(gLateDTk, 1.2);
-    EXPECT_EQ(gAcuteABRatio, 10.0);
+    EXPECT_EQ(gTissue.late.abRatio, 4.0);
+    EXPECT_EQ(gTissue.late.DT, 9.0);
+    EXPECT_EQ(gTissue.late.DTk, 1.2);
+    EXPECT_EQ(gTissue.acute.abRatio, 10.0);
     EXPECT_TRUE(gGraph.plotLQLX);
     EXPECT_EQ(gGraph.late.colour, (Color{5, 6, 7}));
     EXPECT_TRUE(gGraph.bed[5].heavy);
@@ -280,7 +280,7 @@ TEST_F(TransactionTest, RecoverRefusesASlotWithoutUsableParameters) {
     Click("DataIndexRecover");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Curve 9"), std::string::npos);
-    EXPECT_EQ(gAcuteABRatio, 10.0);
+    EXPECT_EQ(gTissue.acute.abRatio, 10.0);
     EXPECT_EQ(gCourses[0].Alpha, 0.3);
 
     messages.clear();
@@ -288,7 +288,7 @@ TEST_F(TransactionTest, RecoverRefusesASlotWithoutUsableParameters) {
     gIsoCurves[9].DT = std::nan("");
     Click("DataIndexRecover");
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(gAcuteABRatio, 10.0);
+    EXPECT_EQ(gTissue.acute.abRatio, 10.0);
 }
 
 // A curve's values become the plan's through the quantities' rules, all or none: a curve from a
@@ -303,11 +303,11 @@ TEST_F(TransactionTest, RecoverRefusesACurveWhoseTissueThePlanCannotTake) {
     c.RBE = 1;
     gIsoCurveIndex = 9;
     gAcute = false;
-    gLateAutoDT = false;
+    gTissue.late.autoDT = false;
     OpenDialog();
     Click("DataIndexRecover");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(gLateABRatio, 3.0);
+    EXPECT_EQ(gTissue.late.abRatio, 3.0);
     EXPECT_EQ(gCourses[0].Alpha, 0.3);
 
     messages.clear();
@@ -315,15 +315,15 @@ TEST_F(TransactionTest, RecoverRefusesACurveWhoseTissueThePlanCannotTake) {
     c.DT = 0;
     Click("DataIndexRecover");
     EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(gLateABRatio, 3.0);
-    EXPECT_EQ(gLateDT, 6.0);
+    EXPECT_EQ(gTissue.late.abRatio, 3.0);
+    EXPECT_EQ(gTissue.late.DT, 6.0);
 
     messages.clear();
-    gLateAutoDT = true;
+    gTissue.late.autoDT = true;
     Click("DataIndexRecover");
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(gLateABRatio, 4.0);
-    EXPECT_EQ(gLateDT, 8.0);
+    EXPECT_EQ(gTissue.late.abRatio, 4.0);
+    EXPECT_EQ(gTissue.late.DT, 8.0);
     EXPECT_EQ(gCourses[0].Alpha, 0.25);
 }
 

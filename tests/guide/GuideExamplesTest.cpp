@@ -551,7 +551,7 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     EXPECT_TRUE(generic->isChecked());
     ASSERT_TRUE(gui::Click(QStringLiteral("ProlifCheckBox"), plan_));
     gui::Settle();
-    EXPECT_TRUE(gIncludeRepopulation);
+    EXPECT_TRUE(gTissue.includeRepopulation);
     for (int slot : {0, 1}) {
         EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].k, 0.9) << slot;
         EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].Tk, 21) << slot;

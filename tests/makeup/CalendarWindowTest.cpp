@@ -154,8 +154,8 @@ TEST_F(DatePicker, Screenshots) {
     gCourses[1].include = true;
     gCourses[1].numFractions = 12;
     gCourses[1].endDate = MakeDate(2025, 3, 18);
-    gIncludeRepopulation = true;
-    RecalculatePlanCourses(gPlan);
+    gTissue.includeRepopulation = true;
+    RecalculatePlanCourses(gPlan, gTissue);
     WindowRegistry::Reset();
     MakeupWndw::InstallFactory();
     auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));

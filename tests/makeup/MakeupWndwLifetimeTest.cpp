@@ -29,7 +29,7 @@ TEST(MakeupWindowLifetime, DeletedWhileAFieldHasTheFocusRunsNoHandlerOnTheDeadWi
     gCourses[1].include = true;
     gCourses[1].numFractions = 10;
     gCourses[1].RxFrac = 200;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
 
     QPointer<MakeupWndw> w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
     ASSERT_TRUE(w);

@@ -51,9 +51,9 @@ protected:
             c.startDate = MakeDate(2025, 3, 3);
             c.endDate = MakeDate(2025, 3, 3);
         }
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gIncludeRepopulation = false;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.includeRepopulation = false;
         RegimenClass& intended = gCourses[0];
         intended.numFractions = 30;
         intended.RxFrac = 200;
@@ -63,7 +63,7 @@ protected:
         delivered.numFractions = 10;
         delivered.RxFrac = 200;
         delivered.endDate = MakeDate(2025, 3, 14); // a Friday
-        RecalculatePlanCourses(gPlan);
+        RecalculatePlanCourses(gPlan, gTissue);
         gAcute = true;
         gPrefs.makeupThreshold = 15;
     }
@@ -258,7 +258,7 @@ TEST_F(MakeupWindow, AcceptInstallsAndRecomputes) {
 
 TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
     gCourses[1].numFractions = 31;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupBEDText()->text(), QStringLiteral("0.00"));
     EXPECT_FALSE(w->OKBtn()->isEnabled());
@@ -275,7 +275,7 @@ TEST_F(MakeupWindow, NoFreeSlotSaysWhy) {
         gCourses[static_cast<std::size_t>(slot)].numFractions = 1;
         gCourses[static_cast<std::size_t>(slot)].RxFrac = 10;
     }
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupCourseMenu()->count(), 0);
     EXPECT_FALSE(w->OKBtn()->isEnabled());
@@ -353,7 +353,7 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), first);
     EXPECT_TRUE(gAcute);
     gCourses[0].numFractions = 25;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
 
     MakeupWndw* second = Shown();
     EXPECT_EQ(second, first);
@@ -379,8 +379,8 @@ class MakeupBiology : public MakeupWindow {
 protected:
     void SetUp() override {
         MakeupWindow::SetUp();
-        gIncludeRepopulation = true;
-        gUseK = true;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
             c.Init(slot);
@@ -405,7 +405,7 @@ protected:
     }
     // Opens the window on the plan, with the makeup starting on `start`.
     MakeupWndw* ShownFrom(DateTime start) {
-        RecalculatePlan(gPlan);
+        RecalculatePlan(gPlan, gTissue);
         MakeupWndw::SetDateChooser([start](double, QWidget*) { return start.SecondsFrom1970(); });
         MakeupWndw* w = Shown();
         gui::Click(w->ChooseDateButton());
@@ -456,7 +456,7 @@ TEST_F(MakeupBiology, TheMakeupTakesTheIntendedCoursesBiology) {
         EXPECT_EQ(w->DeliveredBEDText()->text(), QString::fromLatin1(c.deliveredBED));
         EXPECT_EQ(w->MakeupBEDText()->text(), QString::fromLatin1(c.toMakeUp));
         EXPECT_EQ(w->MakeupCourseInfo()->text(), QString::fromLatin1(c.proposal));
-        EXPECT_NEAR(gMakeupCourse.RxFrac, c.dose, 0.005);
+        EXPECT_NEAR(w->Result().course.RxFrac, c.dose, 0.005);
         // The window says what the makeup is evaluated with.
         EXPECT_EQ(w->MakeupBiologyInfo()->text(),
                   QStringLiteral("Repopulation k=0.90 Gy/day after Tk=21.0 days, time T - 1\n"
@@ -534,7 +534,7 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gUseK = c.useK;
+        gTissue.useK = c.useK;
         gAcute = c.acute;
         c.intended(C(0));
         c.intended(C(1));
@@ -551,7 +551,7 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
             gui::TypeInto(w->NumFractions(), QStringLiteral("10"));
             gui::Settle();
         }
-        EXPECT_NEAR(gMakeupCourse.RxFrac, c.dose, 0.005);
+        EXPECT_NEAR(w->Result().course.RxFrac, c.dose, 0.005);
         gui::Click(w->OKBtn());
         gui::Settle();
         const RegimenClass& S = C(2);
@@ -682,7 +682,7 @@ TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
         c.week(C(0));
         mondayToThursday(C(1));
         c.calendar();
-        RecalculatePlan(gPlan);
+        RecalculatePlan(gPlan, gTissue);
         ASSERT_EQ(C(1).endDate.SecondsFrom1970(), MakeDate(2027, 1, 14).SecondsFrom1970());
         ASSERT_TRUE(C(2).dayEnabled[5]) << "the receiving slot keeps its Friday";
         MakeupWndw* w = Shown();
@@ -709,7 +709,7 @@ TEST_F(MakeupBiology, AMondayToThursdayMakeupFromItsProposedStartRestoresTheInte
     Planned(1, 8, MakeDate(2027, 1, 4), true);
     C(0).SetDayEnabled(5, false);
     C(1).SetDayEnabled(5, false);
-    RecalculatePlan(gPlan);
+    RecalculatePlan(gPlan, gTissue);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("42.30"));
     EXPECT_EQ(w->DeliveredBEDText()->text(), QStringLiteral("19.20"));

@@ -143,9 +143,9 @@ TEST_F(BEDExport, LateTissueShownGivesLateValues) {
 
 TEST_F(BEDExport, StereotacticUnderLQLFollowsTheTissueModel) {
     Active().type = CourseType::SBRT;
-    gAcuteBEDModel = 1;
-    gAcuteAutoDT = false;
-    gAcuteDT = 6;
+    gTissue.acute.bedModel = 1;
+    gTissue.acute.autoDT = false;
+    gTissue.acute.DT = 6;
     const auto table = Table(Active(), true);
     ExpectEngineValues(table, Active(), true);
     // gamma/alpha = 1 x (1 + 2 x 6 / 10) = 2.2.
@@ -198,7 +198,7 @@ TEST_F(BEDExport, PermanentImplantGivesOneValueEverywhere) {
 TEST_F(BEDExport, TDFModelWritesTDFFactors) {
     Active().type = CourseType::EBRT;
     Active().numDays = 1;
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     const auto table = Table(Active(), true);
     ExpectEngineValues(table, Active(), true);
     EXPECT_EQ(table[0][1], QStringLiteral("20.00"));

@@ -14,7 +14,7 @@
 
 namespace {
 
-VelquinClass Tissue(const char* name, double ab, double low, double high, bool useK) {
+VelquinClass TissueSet(const char* name, double ab, double low, double high, bool useK) {
     VelquinClass set;
     set.name = name;
     set.abRatio = ab;
@@ -73,8 +73,8 @@ TEST_F(BiologyPanelTest, LQLWithAndWithoutTheTangentRule) {
     EXPECT_EQ(TotalsCell(11), "130.00");
     EXPECT_FALSE(window_->Control<QCheckBox>("UseTangentCheckBox")->isEnabled());
     Choose(window_->Control<QComboBox>("LQModeMenu"), 1);
-    EXPECT_EQ(gLateBEDModel, 1);
-    EXPECT_EQ(gAcuteBEDModel, 0);
+    EXPECT_EQ(gTissue.late.bedModel, 1);
+    EXPECT_EQ(gTissue.acute.bedModel, 0);
     EXPECT_EQ(TotalsCell(11), "114.00");
     EXPECT_EQ(CourseCell(0, 11), "114.00  LQ-L");
     EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "5.00");
@@ -82,10 +82,10 @@ TEST_F(BiologyPanelTest, LQLWithAndWithoutTheTangentRule) {
     EXPECT_TRUE(window_->Control<QCheckBox>("UseTangentCheckBox")->isEnabled());
 
     Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
-    EXPECT_FALSE(gLateAutoGammaAlpha);
+    EXPECT_FALSE(gTissue.late.autoGammaAlpha);
     EXPECT_TRUE(window_->Control<QLineEdit>("GARatioField")->isEnabled());
     TypeInto(window_->Control<QLineEdit>("GARatioField"), "2");
-    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
+    EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 2);
     EXPECT_EQ(TotalsCell(11), "78.00");
     EXPECT_TRUE(VelquinWndwProbe::Formula(*window_, Course(0)).startsWith("LQ-L: "));
 }
@@ -93,17 +93,17 @@ TEST_F(BiologyPanelTest, LQLWithAndWithoutTheTangentRule) {
 // A click in the gamma/alpha field, then a tick of "Tan" and back: the typed ratio survives,
 // since the click's edit ended with the click.
 TEST_F(BiologyPanelTest, StaleFieldFlagNeverTakesTheTangentValue) {
-    gLateBEDModel = 1;
-    gLateAutoGammaAlpha = false;
-    gLateGammaAlpha = 2;
+    gTissue.late.bedModel = 1;
+    gTissue.late.autoGammaAlpha = false;
+    gTissue.late.gammaAlpha = 2;
     Refresh();
     gui::Click(window_->Control<QLineEdit>("GARatioField"));
     Settle();
     Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
-    EXPECT_TRUE(gLateAutoGammaAlpha);
+    EXPECT_TRUE(gTissue.late.autoGammaAlpha);
     EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "5.00");
     Tick(window_->Control<QCheckBox>("UseTangentCheckBox"));
-    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2);
+    EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 2);
     EXPECT_EQ(window_->Control<QLineEdit>("GARatioField")->text(), "2.00");
     EXPECT_FALSE(window_->InputArmed());
 }
@@ -113,54 +113,54 @@ TEST_F(BiologyPanelTest, KeyboardToggleOfACheckBoxActs) {
     include->setFocus();
     gui::KeyClick(include, Qt::Key_Space);
     Settle();
-    EXPECT_TRUE(gIncludeRepopulation);
+    EXPECT_TRUE(gTissue.includeRepopulation);
     EXPECT_TRUE(include->isChecked());
     gui::KeyClick(include, Qt::Key_Space);
     Settle();
-    EXPECT_FALSE(gIncludeRepopulation);
+    EXPECT_FALSE(gTissue.includeRepopulation);
 }
 
 TEST_F(BiologyPanelTest, AlphaBetaRefusesZeroAndText) {
     TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "10");
     // 3 * 10 * (1 + 10/10) = 60.
-    EXPECT_DOUBLE_EQ(gLateABRatio, 10);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 10);
     EXPECT_EQ(TotalsCell(11), "60.00");
     const int before = beeps_;
     TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "0");
     EXPECT_GT(beeps_, before);
-    EXPECT_DOUBLE_EQ(gLateABRatio, 10);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 10);
     EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
     window_->Control<QLineEdit>("AlphaBetaField")->selectAll();
     gui::KeyClick(window_->Control<QLineEdit>("AlphaBetaField"), Qt::Key_Backspace);
     Settle();
     EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "10.00");
-    EXPECT_DOUBLE_EQ(gLateABRatio, 10);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 10);
     EXPECT_FALSE(TotalsCell(11).contains("nan"));
 }
 
 TEST_F(BiologyPanelTest, ArrowsStepAndStopAtTheirBounds) {
-    gLateABRatio = 0.15;
+    gTissue.late.abRatio = 0.15;
     Refresh();
     gui::Click(window_->Control<UpDownArrows>("AlphaBetaArrows")->DownButton());
-    EXPECT_DOUBLE_EQ(gLateABRatio, 0.1);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 0.1);
     EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "0.10");
-    gLateABRatio = 29.95;
+    gTissue.late.abRatio = 29.95;
     Refresh();
     gui::Click(window_->Control<UpDownArrows>("AlphaBetaArrows")->UpButton());
-    EXPECT_DOUBLE_EQ(gLateABRatio, 30);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 30);
 
-    gLateBEDModel = 1;
-    gLateAutoGammaAlpha = false;
-    gLateGammaAlpha = 0.02;
+    gTissue.late.bedModel = 1;
+    gTissue.late.autoGammaAlpha = false;
+    gTissue.late.gammaAlpha = 0.02;
     Refresh();
     gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
-    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
+    EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 0.01);
     gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
-    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 0.01);
-    gLateGammaAlpha = 12;
+    EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 0.01);
+    gTissue.late.gammaAlpha = 12;
     Refresh();
     gui::Click(window_->Control<UpDownArrows>("GARatioArrows")->DownButton());
-    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 11.99);
+    EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 11.99);
 }
 
 // The panel's arrows take their larger step while Control is held, as every window's arrows do:
@@ -172,15 +172,15 @@ TEST_F(BiologyPanelTest, ArrowsTakeTheControlStepWhileControlIsHeld) {
     } reset;
     bool control = false;
     SetControlKeyProbe([&control] { return control; });
-    gLateABRatio = 3;
+    gTissue.late.abRatio = 3;
     Refresh();
     auto* arrows = window_->findChild<UpDownArrows*>(QStringLiteral("AlphaBetaArrows"));
     ASSERT_NE(arrows, nullptr);
     gui::Click(arrows->UpButton());
-    EXPECT_DOUBLE_EQ(gLateABRatio, 3.1);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 3.1);
     control = true;
     gui::Click(arrows->UpButton());
-    EXPECT_DOUBLE_EQ(gLateABRatio, 3.6);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 3.6);
 }
 
 TEST_F(BiologyPanelTest, AcuteAndLateSwitchTheSideShownOnly) {
@@ -195,15 +195,15 @@ TEST_F(BiologyPanelTest, AcuteAndLateSwitchTheSideShownOnly) {
     Settle();
     EXPECT_FALSE(gAcute);
     EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "3.00");
-    EXPECT_DOUBLE_EQ(gAcuteABRatio, 10);
-    EXPECT_DOUBLE_EQ(gLateABRatio, 3);
+    EXPECT_DOUBLE_EQ(gTissue.acute.abRatio, 10);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 3);
     EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(12)->text(),
               "Repair");
 }
 
 TEST_F(BiologyPanelTest, TDFModelDisablesTheLQControls) {
     Choose(window_->Control<QComboBox>("BioModelMenu"), 1);
-    EXPECT_EQ(gBioModel, 1);
+    EXPECT_EQ(gTissue.bioModel, 1);
     EXPECT_FALSE(window_->Control<QComboBox>("LQModeMenu")->isEnabled());
     EXPECT_FALSE(window_->Control<QLineEdit>("AlphaBetaField")->isEnabled());
     EXPECT_FALSE(window_->Control<QRadioButton>("AcuteBtn")->isEnabled());
@@ -221,14 +221,14 @@ TEST_F(BiologyPanelTest, TDFModelDisablesTheLQControls) {
 // unticking the box keeps 8 and 102 (a stale 6 gave g/a 4 and 3 * (6 * 2.5 + 4 * 4) = 93).
 TEST_F(BiologyPanelTest, StoredDTFollowsAlphaBetaWhileTwiceAlphaBetaIsTicked) {
     Choose(window_->Control<QComboBox>("LQModeMenu"), 1);
-    ASSERT_TRUE(gLateAutoDT);
+    ASSERT_TRUE(gTissue.late.autoDT);
     TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "4");
     EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "8.00");
     EXPECT_EQ(TotalsCell(11), "102.00");
     Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
-    ASSERT_FALSE(gLateAutoDT);
+    ASSERT_FALSE(gTissue.late.autoDT);
     EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "8.00");
-    EXPECT_DOUBLE_EQ(gLateDT, 8);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 8);
     EXPECT_EQ(TotalsCell(11), "102.00");
 
     // The arrows too: 4 + 0.1 = 4.1 with the box ticked again stores DT 8.2.
@@ -237,7 +237,7 @@ TEST_F(BiologyPanelTest, StoredDTFollowsAlphaBetaWhileTwiceAlphaBetaIsTicked) {
     Settle();
     Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
     EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "8.20");
-    EXPECT_DOUBLE_EQ(gLateDT, 8.2);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 8.2);
 }
 
 // A DT of 0 would make the LQ-L branch meaningless: it beeps and is not stored, and the text
@@ -245,17 +245,17 @@ TEST_F(BiologyPanelTest, StoredDTFollowsAlphaBetaWhileTwiceAlphaBetaIsTicked) {
 TEST_F(BiologyPanelTest, DTRefusesZero) {
     Choose(window_->Control<QComboBox>("LQModeMenu"), 1);
     Tick(window_->Control<QCheckBox>("Use2ABCheckBox"));
-    ASSERT_FALSE(gLateAutoDT);
-    ASSERT_DOUBLE_EQ(gLateDT, 6);
+    ASSERT_FALSE(gTissue.late.autoDT);
+    ASSERT_DOUBLE_EQ(gTissue.late.DT, 6);
     const int before = beeps_;
     TypeInto(window_->Control<QLineEdit>("DTField"), "0");
     EXPECT_EQ(beeps_, before + 1);
-    EXPECT_DOUBLE_EQ(gLateDT, 6);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 6);
     EXPECT_EQ(window_->Control<QLineEdit>("DTField")->text(), "0");
     EXPECT_EQ(TotalsCell(11), "114.00"); // the BED of DT 6, g/a 5
     gui::Type(window_->Control<QLineEdit>("DTField"), ".5");
     Settle();
-    EXPECT_DOUBLE_EQ(gLateDT, 0.5);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 0.5);
     EXPECT_EQ(beeps_, before + 2); // "0." is still 0
 }
 
@@ -263,7 +263,8 @@ class BiologyLibraryTest : public BiologyPanelTest {
 protected:
     void SetUp() override {
         BiologyPanelTest::SetUp();
-        gLateTissues = {Tissue("Spinal cord", 2, 1.5, 2.5, true), Tissue("Lung", 4, 3, 5, false)};
+        gLateTissues = {TissueSet("Spinal cord", 2, 1.5, 2.5, true),
+                        TissueSet("Lung", 4, 3, 5, false)};
         gNumLateTissues = 2;
         gBiologyLoaded = true;
         Refresh();
@@ -274,13 +275,13 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
     QComboBox* menu = window_->Control<QComboBox>("ABMenu");
     ASSERT_EQ(menu->count(), 3);
     EXPECT_EQ(menu->itemText(0), "none");
-    gUseK = false;
+    gTissue.useK = false;
     Choose(menu, 1);
     EXPECT_EQ(gLateTissueName, "Spinal cord");
-    EXPECT_DOUBLE_EQ(gLateABRatio, 2);
-    EXPECT_DOUBLE_EQ(gLateDT, 4); // DT follows 2 x alpha/beta, not the set's 7
-    EXPECT_DOUBLE_EQ(gLateGammaAlpha, 2.5);
-    EXPECT_TRUE(gUseK);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 2);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 4); // DT follows 2 x alpha/beta, not the set's 7
+    EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 2.5);
+    EXPECT_TRUE(gTissue.useK);
     for (int slot = 0; slot < 8; ++slot) {
         EXPECT_DOUBLE_EQ(Course(slot).k, 0.7);
     }
@@ -299,7 +300,7 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
 // A set whose alpha/beta is 0 (an edited library file) would divide every BED by 0: choosing it
 // says why and changes nothing, and the menu shows the tissue the plan keeps.
 TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
-    gLateTissues.push_back(Tissue("Edited", 0, 0, 0, false));
+    gLateTissues.push_back(TissueSet("Edited", 0, 0, 0, false));
     gNumLateTissues = 3;
     Refresh();
     QComboBox* menu = window_->Control<QComboBox>("ABMenu");
@@ -314,7 +315,7 @@ TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
               "The tissue \"Edited\" of the library holds a value that cannot "
               "be used (alpha/beta = 0). The tissue parameters are unchanged.");
     EXPECT_EQ(gLateTissueName, "Spinal cord");
-    EXPECT_DOUBLE_EQ(gLateABRatio, 2);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 2);
     EXPECT_EQ(menu->currentText(), "Spinal cord");
     EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "2.00");
     // 3 * 10 * (1 + 10/2) = 180, as before the choice.
@@ -327,14 +328,14 @@ TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
 // installed again over the typed value.
 TEST_F(BiologyLibraryTest, DismissedMenuNeverReinstallsASet) {
     Choose(window_->Control<QComboBox>("ABMenu"), 2);
-    EXPECT_DOUBLE_EQ(gLateABRatio, 4);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 4);
     gui::Click(window_->Control<QComboBox>("ABMenu"));
     window_->Control<QComboBox>("ABMenu")->hidePopup();
     Settle();
     // The dismissed list ended the press: the row and the named data it would install alike.
     EXPECT_FALSE(window_->InputArmed());
     TypeInto(window_->Control<QLineEdit>("AlphaBetaField"), "3.5");
-    EXPECT_DOUBLE_EQ(gLateABRatio, 3.5);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 3.5);
     EXPECT_FALSE(window_->InputArmed());
     EXPECT_EQ(gLateTissueName, "Lung");
 }
@@ -368,7 +369,7 @@ TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
     EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
     // The acute side installs into the same course fields: the late name stays shown while the
     // course holds the acute set installed after it.
-    gAcuteTissues = {Tissue("Skin", 10, 8, 12, true)};
+    gAcuteTissues = {TissueSet("Skin", 10, 8, 12, true)};
     gNumAcuteTissues = 1;
     gAcute = true;
     Refresh();

@@ -79,9 +79,9 @@ TEST_F(CompareCoursesReportTest, FourCoursesToAPage) {
 }
 
 TEST_F(CompareCoursesReportTest, ModelLines) {
-    gBioModel = BioModel::BED;
+    gTissue.bioModel = BioModel::BED;
     gAcute = true;
-    gAcuteABRatio = 10;
+    gTissue.acute.abRatio = 10;
     gAcuteTissueName = "none";
     auto page = Draw(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("Biological model = LQ for acute reactions:")));
@@ -93,13 +93,13 @@ TEST_F(CompareCoursesReportTest, ModelLines) {
     page = Draw(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("Alpha/Beta = 10.00 Gy  (Skin)")));
 
-    gBioModel = BioModel::TDF;
+    gTissue.bioModel = BioModel::TDF;
     page = Draw(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("Biological model = TDF")));
     EXPECT_GE(Baseline(*page, "TDFn"), 0);
     EXPECT_LT(Baseline(*page, "Acute BEDn"), 0);
 
-    gBioModel = 7;
+    gTissue.bioModel = 7;
     page = Draw(1, 1);
     EXPECT_LT(Baseline(*page, "TDFn"), 0);
     EXPECT_LT(Baseline(*page, "Acute BEDn"), 0);
@@ -109,9 +109,9 @@ TEST_F(CompareCoursesReportTest, ModelLines) {
 // Late tissue, a/b 3, automatic DT 6 Gy: an HDR dose per fraction of 600 cGy is at the
 // threshold and red; 599.9 is black; LDR is black at any dose.
 TEST_F(CompareCoursesReportTest, CellsAndColours) {
-    gBioModel = BioModel::BED;
+    gTissue.bioModel = BioModel::BED;
     gAcute = false;
-    gLateABRatio = 3;
+    gTissue.late.abRatio = 3;
     RegimenClass& hdr = Include(0, CourseType::HDR);
     hdr.RxFrac = 600;
     hdr.isotope = 192;
@@ -166,7 +166,7 @@ TEST_F(CompareCoursesReportTest, DosesAndTimesCarryThePanelsPrecision) {
 TEST_F(CompareCoursesReportTest, RepopulationBlockAndRowSpacing) {
     Include(0).AcutePC = 3.5;
     gAcute = true;
-    gIncludeRepopulation = false;
+    gTissue.includeRepopulation = false;
     auto page = Draw(1, 1);
     const double lh = Baseline(*page, "Modality") - Baseline(*page, "Title");
     ASSERT_GT(lh, 0);
@@ -176,14 +176,14 @@ TEST_F(CompareCoursesReportTest, RepopulationBlockAndRowSpacing) {
     // The BED rows stand 17 and 18 lines below "Brachytherapy:".
     EXPECT_NEAR(Baseline(*page, "Acute BEDn") - Baseline(*page, "Brachytherapy:"), 17 * lh, 0.5);
 
-    gIncludeRepopulation = true;
-    gUseK = true;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
     page = Draw(1, 1);
     EXPECT_GE(Baseline(*page, "Tk"), 0);
     EXPECT_LT(Baseline(*page, "Tpot"), 0);
     EXPECT_EQ(Text(*page, "Correction", 1), QStringLiteral("-3.50"));
     EXPECT_NEAR(Baseline(*page, "Brachytherapy:") - Baseline(*page, "Modality"), 7 * lh, 0.5);
-    gUseK = false;
+    gTissue.useK = false;
     page = Draw(1, 1);
     EXPECT_GE(Baseline(*page, "Tpot"), 0);
     EXPECT_LT(Baseline(*page, "Tk"), 0);
@@ -215,7 +215,7 @@ TEST_F(CompareCoursesReportTest, EmptyAndUnsetColumns) {
 // A long title is one line, elided inside its column; every text stays inside the page box and
 // above the footer, on Letter and on A5 landscape, printed to PDF and rendered to PNG.
 TEST_F(CompareCoursesReportTest, StaysInsideThePageOnLetterAndA5Landscape) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     for (int slot = 0; slot < 4; ++slot) {
         RegimenClass& c = Include(slot, slot == 2 ? CourseType::LDR : CourseType::EBRT);
         c.name = "A very long course title that cannot fit in one column of the report";

@@ -31,7 +31,7 @@ TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
         course.doseRate = 8.7;
         course.totalDose = 17860.2; // what the course held before
         ApplyCourseType(course, c.to);
-        RecalculatePlanCourses(gPlan);
+        RecalculatePlanCourses(gPlan, gTissue);
         const auto page = Record(1, 1);
         EXPECT_TRUE(page->Has(c.cell)) << c.cell.toStdString();
     }
@@ -41,7 +41,7 @@ TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
 TEST_F(CourseTotalsReport, LockedTotalPrintsFractionsTimesDosePerFraction) {
     RegimenClass& course = Include(0);
     ApplyDosePerFractionEdit(course, 180);
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     const auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("5940.0 cGy")));
 }

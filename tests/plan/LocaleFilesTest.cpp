@@ -111,14 +111,15 @@ void SetFractionalPlan() {
     c.k = 0.35;
     c.doseRate = 52.75;
     c.startDate = MakeDate(2026, 12, 17);
-    gAcuteABRatio = 2.5;
-    gLateABRatio = 3.25;
+    gTissue.acute.abRatio = 2.5;
+    gTissue.late.abRatio = 3.25;
 }
 
 std::string PlanValues() {
     const RegimenClass& c = gCourses[0];
     return Exact(c.RxFrac) + " " + Exact(c.totalDose) + " " + Exact(c.RBE) + " " + Exact(c.k) +
-           " " + Exact(c.doseRate) + " " + Exact(gAcuteABRatio) + " " + Exact(gLateABRatio);
+           " " + Exact(c.doseRate) + " " + Exact(gTissue.acute.abRatio) + " " +
+           Exact(gTissue.late.abRatio);
 }
 
 TEST_F(LocaleFiles, APlanReadsBackTheSameUnderEveryLocale) {
@@ -203,7 +204,7 @@ TEST_F(LocaleFiles, TheBEDTableExportIsTheSameUnderEveryLocale) {
                                    [] {
                                        InitGlobals();
                                        gAcute = true;
-                                       gAcuteABRatio = 10;
+                                       gTissue.acute.abRatio = 10;
                                    },
                                    [&chosen](const std::filesystem::path& path) {
                                        chosen = QString::fromStdString(path.string());

@@ -152,11 +152,11 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
             course.useLateRepair = c.lateRepair;
             course.LateRepair = 1;
         }
-        gIncludeRepopulation = c.repopulation;
-        gUseK = c.useK;
-        gBioModel = c.model;
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
+        gTissue.includeRepopulation = c.repopulation;
+        gTissue.useK = c.useK;
+        gTissue.bioModel = c.model;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
         gCourses[1].numFractions = c.delivered;
         gCourses[1].totalDose = c.delivered * 200.0;
         window_->HandleTRChanged();

@@ -221,7 +221,7 @@ TEST_F(PlanWindowPaints, TheFormulaLineRepaintsWhenTheModelChangesIt) {
     auto* formula = window_->Control<PlanCanvas>("StdFormula");
     const QImage before = gui::Shown(formula);
     gui::PaintedRegion painted(formula);
-    gBioModel = BioModel::TDF;
+    gTissue.bioModel = BioModel::TDF;
     window_->HandleTRChanged();
     gui::Settle();
     EXPECT_GT(painted.paints, 0);

@@ -36,12 +36,12 @@ class PlanReportLateSide : public RecalcWindowTest {
 protected:
     void SetUp() override {
         RecalcWindowTest::SetUp();
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
-        gIncludeRepopulation = true;
-        gUseK = true;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = true;
         gui::Click(window_->Control<QRadioButton>("LateBtn"));
         Settle();
     }

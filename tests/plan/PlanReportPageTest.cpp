@@ -68,7 +68,7 @@ TEST_F(PlanReportPage, TwoPagesShareModelLinesAndTotalsAndShowTheirOwnColumns) {
 TEST_F(PlanReportPage, LateTissueNamesItsValuesAndTakesTheBoldTotal) {
     Include(0);
     gAcute = false;
-    gLateABRatio = 3;
+    gTissue.late.abRatio = 3;
     gLateTissueName = "Spinal cord";
     gTotalAcuteBED = 72;
     gTotalLateBED = 100;
@@ -101,8 +101,8 @@ TEST_F(PlanReportPage, TissueNameParenthesisUnlessNone) {
 
 TEST_F(PlanReportPage, NegativeTotalIsMarkedAndSubscripted) {
     gTotalAcuteBED = -3.456;
-    gAcuteABRatio = 10;
-    gLateABRatio = 2.5;
+    gTissue.acute.abRatio = 10;
+    gTissue.late.abRatio = 2.5;
     const auto page = Record(1, 1);
     const TextRun* acute = page->Find(QStringLiteral("Total acute BED = -3.46 Gy?"));
     ASSERT_TRUE(acute);
@@ -124,7 +124,7 @@ TEST_F(PlanReportPage, AbsoluteDoseInGrayAndDays) {
 }
 
 TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     // The TDF comes from the course evaluation the plan recalculation runs, never from a value
     // seeded into the record: 10^-3 * n * d^1.538 * (T/n)^-0.169 * RBE.
     Include(0); // 30 x 200 cGy over 40 days: 0.03 * 3460.63 * 0.95254 = 98.85
@@ -137,7 +137,7 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
         gCourses[static_cast<std::size_t>(slot)].TDF = 0; // what the recalculation leaves there
         CalcCourseBEDs(gCourses[static_cast<std::size_t>(slot)]);
     }
-    CalcPlanTotals(gPlan);
+    CalcPlanTotals(gPlan, gTissue);
     gTargetAcuteBED = gTotalAcuteBED; // 98.85 + 62.58 = 161.43
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = TDF")));
@@ -153,7 +153,7 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
 
 TEST_F(PlanReportPage, UnknownModelShowsTheHeadingAlone) {
     Include(0);
-    gBioModel = 7;
+    gTissue.bioModel = 7;
     const auto page = Record(1, 1);
     EXPECT_FALSE(page->Has(QStringLiteral("Biological model = TDF")));
     EXPECT_FALSE(HasLine(*page, QStringLiteral("Biological model = LQ for acute reactions:")));

@@ -107,7 +107,7 @@ void FillEightPlan() {
     gPlannerName = "K. Marsh, CMD";
     gPrefs.clinicName = "Northfield Regional Cancer Centre";
     gPrefs.billingCode = "77427-26";
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     const char* names[] = {"Pelvis AP/PA and lateral fields to the nodes",
                            "SBRT boost to the dominant intraprostatic lesion",
                            "Cervix HDR tandem and ovoids, Ir-192",
@@ -225,10 +225,10 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
 // Under the TDF model the printed table and total carry the factors the courses were computed
 // to: 10^-3 * n * d^1.538 * (T/n)^-0.169, 30 x 200 cGy over 40 days = 98.85.
 TEST_F(PlanReportPrint, TDFPlanPrintsTheComputedFactors) {
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     Include(0);
     CalcCourseBEDs(gCourses[0]);
-    CalcPlanTotals(gPlan);
+    CalcPlanTotals(gPlan, gTissue);
     gTargetAcuteBED = gTotalAcuteBED;
     const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("tdf.pdf"));
     gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);

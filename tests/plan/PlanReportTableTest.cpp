@@ -138,7 +138,7 @@ TEST_F(PlanReportTable, HalfLivesAroundAYear) {
 
 TEST_F(PlanReportTable, SimulationCellsAreGrayAndHighDosePerFractionIsMarked) {
     // DT = 2 x alpha/beta = 6 Gy with alpha/beta 3, so 600 cGy is at the mark, 599.9 below it.
-    gAcuteABRatio = 3;
+    gTissue.acute.abRatio = 3;
     RegimenClass& simulated = Include(0);
     simulated.simulation = true;
     simulated.RxFrac = 600;
@@ -188,21 +188,21 @@ TEST_F(PlanReportTable, NoShownCourseStillListsEveryLabel) {
 }
 
 TEST_F(PlanReportTable, RepopulationRowsFollowTheChosenRate) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     RegimenClass& course = Include(0);
     course.AcutePC = 12.3;
     course.Tk = 28;
     course.k = 0.9;
     course.Alpha = 0.3;
     course.Tpot = 3;
-    gUseK = true;
+    gTissue.useK = true;
     auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("Repopulation:")));
     EXPECT_EQ(Text(*page, "Tk", 1), QStringLiteral("28.00 days"));
     EXPECT_EQ(Text(*page, "k", 1), QStringLiteral("0.900"));
     EXPECT_EQ(Text(*page, "Correction", 1), QStringLiteral("-12.30"));
     EXPECT_FALSE(page->Has(QStringLiteral("Tpot")));
-    gUseK = false;
+    gTissue.useK = false;
     page = Record(1, 1);
     EXPECT_EQ(Text(*page, "Alpha", 1), QStringLiteral("0.300"));
     EXPECT_EQ(Text(*page, "Tpot", 1), QStringLiteral("3.00 days"));
@@ -216,7 +216,7 @@ TEST_F(PlanReportTable, DosePerFractionAtTheCalculationPointAndLateCorrection) {
     course.doseTxPct = 95;
     course.AcutePC = 7;
     course.LateRC = 0.5;
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     gAcute = false;
     const auto page = Record(1, 1);
     EXPECT_EQ(Text(*page, "Rx fraction", 1), QStringLiteral("200.0 cGy"));
@@ -247,9 +247,9 @@ TEST_F(PlanReportTable, GapsFollowTheCalendar) {
 // 0.9 x 42 = 37.8 Gy against 24 Gy.
 TEST_F(PlanReportTable, CappedCorrectionIsPrinted) {
     const ScopedTimeZone zone("UTC");
-    gBioModel = BioModel::BED;
-    gIncludeRepopulation = true;
-    gUseK = true;
+    gTissue.bioModel = BioModel::BED;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
     RegimenClass& c = Include(0);
     c.startDate = MakeDate(2026, 1, 5);
     c.numFractions = 10;
@@ -261,13 +261,13 @@ TEST_F(PlanReportTable, CappedCorrectionIsPrinted) {
     }
     c.numEnabledDays = 1;
     c.TxDaysPerWk = 1;
-    RecalculatePlanCourses(gPlan);
+    RecalculatePlanCourses(gPlan, gTissue);
     ASSERT_EQ(c.numDays, 64);
     auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
     EXPECT_TRUE(page->Has(QStringLiteral("Total acute BED = 0.00 Gy")));
-    gIncludeRepopulation = false;
-    RecalculatePlanCourses(gPlan);
+    gTissue.includeRepopulation = false;
+    RecalculatePlanCourses(gPlan, gTissue);
     page = Record(1, 1);
     EXPECT_FALSE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
 }

@@ -30,12 +30,12 @@ class PlanTiesTest : public RecalcWindowTest {
 protected:
     void SetUp() override {
         RecalcWindowTest::SetUp();
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
-        gIncludeRepopulation = true;
-        gUseK = true;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = true;
     }
 
     // The courses in the given slots, every other slot left out, computed by the window.
@@ -129,7 +129,7 @@ TEST_F(PlanTiesTest, CoursesThatStartTogetherAfterABreakBothShowItsGap) {
         EXPECT_EQ(CourseCell(at[2], 13), "16");
         gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 1);
         Settle();
-        ASSERT_EQ(gBioModel, BioModel::TDF);
+        ASSERT_EQ(gTissue.bioModel, BioModel::TDF);
         EXPECT_EQ(CourseCell(at[1], 10), "29.07  ");
         EXPECT_EQ(CourseCell(at[2], 10), "52.17  ");
         EXPECT_EQ(TotalsCell(10), "114.78");

@@ -23,13 +23,13 @@ protected:
         for (int slot = 0; slot < 8; ++slot) {
             Course(slot).include = false;
         }
-        gAcuteABRatio = 10;
-        gLateABRatio = 3;
-        gAcuteBEDModel = 0;
-        gLateBEDModel = 0;
-        gBioModel = BioModel::BED;
-        gIncludeRepopulation = true;
-        gUseK = true;
+        gTissue.acute.abRatio = 10;
+        gTissue.late.abRatio = 3;
+        gTissue.acute.bedModel = 0;
+        gTissue.late.bedModel = 0;
+        gTissue.bioModel = BioModel::BED;
+        gTissue.includeRepopulation = true;
+        gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = Course(slot);
             c.k = 0.9;
@@ -179,7 +179,7 @@ TEST_F(PlanTimeTest, AnIncludedSimulationIsNoPartOfThePlansTime) {
                                           << ", treatment in slot " << s.treatment + 1);
         gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 0);
         Settle();
-        ASSERT_EQ(gBioModel, BioModel::BED);
+        ASSERT_EQ(gTissue.bioModel, BioModel::BED);
         for (int slot = 0; slot < 8; ++slot) {
             Course(slot).include = false;
             Course(slot).simulation = false;
@@ -215,7 +215,7 @@ TEST_F(PlanTimeTest, AnIncludedSimulationIsNoPartOfThePlansTime) {
 
         gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 1);
         Settle();
-        ASSERT_EQ(gBioModel, BioModel::TDF);
+        ASSERT_EQ(gTissue.bioModel, BioModel::TDF);
         EXPECT_EQ(CourseCell(s.treatment, 10).trimmed().toStdString(), "98.85");
         EXPECT_EQ(TotalsCell(10).toStdString(), "98.85");
     }
@@ -258,7 +258,7 @@ TEST_F(PlanTimeTest, NoBEDBelowZero) {
     }
 
     // Without repopulation nothing is capped.
-    gIncludeRepopulation = false;
+    gTissue.includeRepopulation = false;
     window_->HandleTRChanged();
     EXPECT_NEAR(gTotalAcuteBED, 74.4, 1e-9);
     EXPECT_FALSE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));

@@ -73,10 +73,10 @@ protected:
         second.totalDose = 3000;
         second.include = true;
         gAcute = false;
-        gLateBEDModel = 1;
-        gLateAutoDT = false;
-        gLateDT = 6;
-        gLateAutoGammaAlpha = true;
+        gTissue.late.bedModel = 1;
+        gTissue.late.autoDT = false;
+        gTissue.late.DT = 6;
+        gTissue.late.autoGammaAlpha = true;
         window_->show();
         Refresh();
     }
@@ -229,7 +229,7 @@ TEST_F(QuantityRoutesTest, EachQuantityTypedInEachWindowThatEditsItGivesTheSameP
         // DTk 2: g/a = 2 * 5 = 10, 3 * (18 + 10 * 4) = 174.
         {Quantity::DTk, "2", 2, 72, 174, {}},
         // A fixed g/a of 4: 3 * (18 + 4 * 4) = 102.
-        {Quantity::GammaAlpha, "4", 4, 72, 102, [](EditingWindow) { gLateAutoGammaAlpha = false; }},
+        {Quantity::GammaAlpha, "4", 4, 72, 102, [](EditingWindow) { gTissue.late.autoGammaAlpha = false; }},
         // RBE 1.1 on course 1: 45 * (1.1 + 1.8/3) = 76.5.
         {Quantity::RBE, "1.1", 1.1, 76.5, 114, {}},
         // Without repopulation these leave the BED as it was.
@@ -463,7 +463,7 @@ TEST_F(QuantityRoutesTest, TheArrowsOfEachWindowStepTheSameQuantity) {
             // Without Control: the small step.
             gui::ClickHolding(arrows->UpButton(), Qt::NoModifier);
         });
-        EXPECT_DOUBLE_EQ(gLateABRatio, 3 + view.step);
+        EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 3 + view.step);
         // Course 1 at a/b 3 + step: 45 * (1 + 1.8 / (3 + step)).
         EXPECT_NEAR(Course(0).LateBED, 45 * (1 + 1.8 / (3 + view.step)), 1e-9);
     }
@@ -475,7 +475,7 @@ TEST_F(QuantityRoutesTest, TheArrowsOfEachWindowStepTheSameQuantity) {
 TEST_F(QuantityRoutesTest, TheToleranceWindowInstallsOnlyATissueThePlanTakes) {
     gToleranceItems[0].DTk = 2;
     InWindow(EditingWindow::Tolerance, "abRatio", [](QLineEdit&, QWidget&) {});
-    EXPECT_DOUBLE_EQ(gLateDTk, 2);
+    EXPECT_DOUBLE_EQ(gTissue.late.DTk, 2);
     EXPECT_NEAR(Course(1).LateBED, 174, 1e-9);
 
     Fresh();
@@ -493,7 +493,7 @@ TEST_F(QuantityRoutesTest, TheToleranceWindowInstallsOnlyATissueThePlanTakes) {
     EXPECT_EQ(alerts_.messages[0],
               "No tolerance course was made: the plan's late tissue cannot take the alpha/beta "
               "of 0.00 Gy of Lung.");
-    EXPECT_EQ(gLateABRatio, 3);
+    EXPECT_EQ(gTissue.late.abRatio, 3);
     EXPECT_EQ(Course(0).name, before.name);
     EXPECT_NEAR(Course(0).LateBED, 72, 1e-9);
 }

@@ -93,7 +93,7 @@ protected:
     }
     void Derive() {
         gCalendarChanged = true;
-        UpdatePlanDates(gPlan);
+        UpdatePlanDates(gPlan, gTissue);
     }
 };
 

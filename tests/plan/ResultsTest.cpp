@@ -72,8 +72,8 @@ TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
     Course(0).Tk = 21;
     Course(0).useK = true;
     Course(0).useTminus1 = true;
-    gIncludeRepopulation = true;
-    gUseK = true;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
     window_->HandleTRChanged();
     EXPECT_EQ(CourseCell(0, 9), "40(39)");
     EXPECT_EQ(CourseCell(0, 12), "-16.20");
@@ -92,7 +92,7 @@ TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
     EXPECT_TRUE(BEDShows("Acute BED = 0.00 Gy"));
     EXPECT_TRUE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
 
-    gIncludeRepopulation = false;
+    gTissue.includeRepopulation = false;
     window_->HandleTRChanged();
     EXPECT_EQ(CourseCell(0, 12), "");
     EXPECT_EQ(TotalsCell(12), "");
@@ -102,7 +102,7 @@ TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
 TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
     Course(0).numFractions = 1;
     Course(0).totalDose = 200;
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     window_->HandleTRChanged();
     EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->horizontalHeaderItem(10)->text(),
               "TDFn");
@@ -119,10 +119,10 @@ TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
 // T - 1 count; hypofractionated courses with LQ-L model names; a permanent implant's total;
 // repopulation and repair columns. No cell but the user's own course title may be cut.
 TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
-    gIncludeRepopulation = true;
-    gUseK = true;
-    gAcuteBEDModel = 1;
-    gLateBEDModel = 1;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
+    gTissue.acute.bedModel = 1;
+    gTissue.late.bedModel = 1;
     Course(0).startDate = MakeDate(2026, 1, 5);
     Course(0).numFractions = 52;
     Course(0).totalDose = 10400;
@@ -253,14 +253,14 @@ TEST_F(ResultsDisplayTest, BEDDisplayPutsTheShownTissueFirst) {
 TEST_F(ResultsDisplayTest, FormulaFollowsModalityModelAndRepopulation) {
     EXPECT_EQ(FormulaShown(), "LQ: BED=N*d*[RBE+(d/(a/b))]");
     Course(0).type = CourseType::SBRT;
-    gAcuteBEDModel = 1;
-    gIncludeRepopulation = true;
-    gUseK = true;
+    gTissue.acute.bedModel = 1;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = true;
     const QString lql = VelquinWndwProbe::Formula(*window_, Course(0));
     EXPECT_EQ(lql, "LQ-L: BED=N*(DT*[RBE+(DT/(a/b))] + [(g/a)*(d-DT)]) for d > DT-k(T-Tk)");
     // Wider than the line: cut with an ellipsis.
     EXPECT_TRUE(FormulaShown(120).endsWith(QChar(0x2026)));
-    gUseK = false;
+    gTissue.useK = false;
     Course(0).type = CourseType::EBRT;
     EXPECT_EQ(VelquinWndwProbe::Formula(*window_, Course(0)),
               "LQ: BED=N*d*[RBE+(d/(a/b))]-((0.693*T)/(a*Tpot))");

@@ -386,7 +386,7 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         gLateTissueName = "Rectum";
         SetABRatio(8, true);
         SetABRatio(4, false);
-        gAcuteDT = 7;
+        gTissue.acute.DT = 7;
         gCourseClipboardFull = true;
         gPrefs.holidays = "Clinic";
         gHolidaySet = "Other";
@@ -399,8 +399,8 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         gPlanHolidays.numDays = 1;
         gOutlookStart = 0;
         gOutlookAuto = false;
-        gBioModel = 1;
-        gIncludeRepopulation = true;
+        gTissue.bioModel = 1;
+        gTissue.includeRepopulation = true;
         gESCCourse.type = CourseType::LDR;
         gESCCourse.BID = true;
         gESCCourse.doseRate = 50;
@@ -414,14 +414,14 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         EXPECT_EQ(GetABRatio(acute), acute ? 10 : 3);
         EXPECT_EQ(GetABRatio(!acute), acute ? 4 : 8);
         EXPECT_EQ(gAcute, acute);
-        EXPECT_EQ(gAcuteDT, 7);
+        EXPECT_EQ(gTissue.acute.DT, 7);
         EXPECT_TRUE(gCourseClipboardFull);
         EXPECT_EQ(gHolidaySet, "Clinic");
         EXPECT_TRUE(gPlanHolidays.dateList.empty());
         EXPECT_EQ(gOutlookStart, GetToday().SecondsFrom1970());
         EXPECT_TRUE(gOutlookAuto);
-        EXPECT_EQ(gBioModel, 0);
-        EXPECT_FALSE(gIncludeRepopulation);
+        EXPECT_EQ(gTissue.bioModel, 0);
+        EXPECT_FALSE(gTissue.includeRepopulation);
         EXPECT_EQ(gDocSpareText, "none");
         EXPECT_EQ(gDoctorName, "");
         EXPECT_EQ(gPatient.gender, "M");
@@ -454,19 +454,19 @@ std::vector<std::string> SharedDefaults() {
                "," + std::to_string(color.b);
     };
     std::vector<std::string> all = {
-        n("gBioModel", gBioModel),
-        n("gAcuteBEDModel", gAcuteBEDModel),
-        n("gLateBEDModel", gLateBEDModel),
-        n("gAcuteDTk", gAcuteDTk),
-        n("gLateDTk", gLateDTk),
-        n("gAcuteGammaAlpha", gAcuteGammaAlpha),
-        n("gLateGammaAlpha", gLateGammaAlpha),
-        b("gAcuteAutoDT", gAcuteAutoDT),
-        b("gLateAutoDT", gLateAutoDT),
-        b("gAcuteAutoGammaAlpha", gAcuteAutoGammaAlpha),
-        b("gLateAutoGammaAlpha", gLateAutoGammaAlpha),
-        b("gIncludeRepopulation", gIncludeRepopulation),
-        b("gUseK", gUseK),
+        n("gTissue.bioModel", gTissue.bioModel),
+        n("gTissue.acute.bedModel", gTissue.acute.bedModel),
+        n("gTissue.late.bedModel", gTissue.late.bedModel),
+        n("gTissue.acute.DTk", gTissue.acute.DTk),
+        n("gTissue.late.DTk", gTissue.late.DTk),
+        n("gTissue.acute.gammaAlpha", gTissue.acute.gammaAlpha),
+        n("gTissue.late.gammaAlpha", gTissue.late.gammaAlpha),
+        b("gTissue.acute.autoDT", gTissue.acute.autoDT),
+        b("gTissue.late.autoDT", gTissue.late.autoDT),
+        b("gTissue.acute.autoGammaAlpha", gTissue.acute.autoGammaAlpha),
+        b("gTissue.late.autoGammaAlpha", gTissue.late.autoGammaAlpha),
+        b("gTissue.includeRepopulation", gTissue.includeRepopulation),
+        b("gTissue.useK", gTissue.useK),
         b("gGraph.plotAcute", gGraph.plotAcute),
         b("gGraph.plotLate", gGraph.plotLate),
         n("gGraph.lowBED", gGraph.lowBED),
@@ -492,13 +492,13 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
     ASSERT_FALSE(gGraph.xRangeAuto) << "start-up draws the NTCP graph over a fixed x range";
 
     // Every one of them changed, as a user's session would leave them.
-    gBioModel = 1;
-    gAcuteBEDModel = gLateBEDModel = 1;
-    gAcuteDTk = gLateDTk = 2;
-    gAcuteGammaAlpha = gLateGammaAlpha = 9;
-    gAcuteAutoDT = gLateAutoDT = gAcuteAutoGammaAlpha = gLateAutoGammaAlpha = false;
-    gIncludeRepopulation = true;
-    gUseK = false;
+    gTissue.bioModel = 1;
+    gTissue.acute.bedModel = gTissue.late.bedModel = 1;
+    gTissue.acute.DTk = gTissue.late.DTk = 2;
+    gTissue.acute.gammaAlpha = gTissue.late.gammaAlpha = 9;
+    gTissue.acute.autoDT = gTissue.late.autoDT = gTissue.acute.autoGammaAlpha = gTissue.late.autoGammaAlpha = false;
+    gTissue.includeRepopulation = true;
+    gTissue.useK = false;
     gGraph.plotAcute = gGraph.plotLate = gGraph.yRangeAuto = gGraph.xAxisBED = false;
     gGraph.lowBED = 5;
     gGraph.hiBED = 90;
@@ -614,9 +614,9 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
 TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingItAgain) {
     gAcute = false;
     gLateTissueName = "Spinal cord";
-    gLateABRatio = 2.4;
-    gLateAutoDT = false;
-    gLateDT = 6;
+    gTissue.late.abRatio = 2.4;
+    gTissue.late.autoDT = false;
+    gTissue.late.DT = 6;
     VelquinClass cord;
     cord.name = "Spinal cord";
     cord.abRatio = 2;
@@ -641,16 +641,16 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     ASSERT_TRUE(window_->OpenFile(path));
     EXPECT_FALSE(gAcute);
     EXPECT_EQ(library->currentText(), "Spinal cord");
-    EXPECT_DOUBLE_EQ(gLateABRatio, 2.4);
-    EXPECT_DOUBLE_EQ(gLateDT, 6);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 2.4);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 6);
 
     // The list closed without a choice: the press ends and the document's values stay.
     library->hidePopup();
     gui::Settle();
     EXPECT_FALSE(window_->InputArmed());
     EXPECT_EQ(library->currentText(), "Spinal cord");
-    EXPECT_DOUBLE_EQ(gLateABRatio, 2.4);
-    EXPECT_DOUBLE_EQ(gLateDT, 6);
+    EXPECT_DOUBLE_EQ(gTissue.late.abRatio, 2.4);
+    EXPECT_DOUBLE_EQ(gTissue.late.DT, 6);
 }
 
 // --- Save ------------------------------------------------------------------------------------
@@ -945,7 +945,7 @@ CourseOutcome PlanCourseOutcome() {
 }
 
 void LayTheHolidayCourse(VelquinWndw* window) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     gCourses[0].startDate = MakeDate(2026, 5, 11);
     gCourses[0].numFractions = 30;
     gCourses[0].totalDose = 6000;

@@ -289,7 +289,7 @@ TEST_F(PlanWindowTest, PastingIntoAFieldCountsAsInput) {
 }
 
 TEST_F(PlanWindowTest, WritingFromThePlanSetsNoFlag) {
-    const int32_t bioModel = gBioModel;
+    const int32_t bioModel = gTissue.bioModel;
     const std::string patientName = gPatient.name;
     const RegimenClass before = gCourses[static_cast<std::size_t>(gCourseIndex)];
     window_->Control<QComboBox>("BioModelMenu")->setCurrentIndex(1);
@@ -299,7 +299,7 @@ TEST_F(PlanWindowTest, WritingFromThePlanSetsNoFlag) {
     EXPECT_FALSE(window_->InputArmed());
     // None of the writes reached the plan.
     const RegimenClass& after = gCourses[static_cast<std::size_t>(gCourseIndex)];
-    EXPECT_EQ(gBioModel, bioModel);
+    EXPECT_EQ(gTissue.bioModel, bioModel);
     EXPECT_EQ(after.include, before.include);
     EXPECT_EQ(after.EBRTLockedField, before.EBRTLockedField);
     EXPECT_EQ(gPatient.name, patientName);

@@ -413,7 +413,7 @@ TEST_F(PlanWindowTest, CourseListColumnsFillItsWidthAndShowEightRows) {
     const int widths[] = {30, 160, 30, 55, 65, 45, 65, 90, 90, 57, 78, 78, 50, 41};
     // The list is filled when the window opens, which renames the model columns: the
     // linear-quadratic model with the acute tissue shown, as the defaults have it.
-    ASSERT_EQ(gBioModel, 0);
+    ASSERT_EQ(gTissue.bioModel, 0);
     ASSERT_TRUE(gAcute);
     const QStringList headers = {"#",       "Course Title", "Incl.",      "Modality", "Total Dose",
                                  "# Frac.", "Rx Frac.",     "Start Date", "End Date", "# Days",

@@ -401,7 +401,7 @@ struct Season {
 };
 
 TEST_F(FractionDatesTest, ClockChangesLeaveDatesAndBedUnchanged) {
-    gIncludeRepopulation = true;
+    gTissue.includeRepopulation = true;
     // Monday 4 March 2024 (spring: 10 March New York, 31 March Berlin) and Monday 21 October
     // 2024 (autumn: 27 October Berlin, 3 November New York), 30 fractions Monday to Friday:
     // six weeks, the last on the Friday of the sixth, 5 * 7 + 4 = 39 days on, span 40.

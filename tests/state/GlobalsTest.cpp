@@ -11,23 +11,23 @@ namespace {
 
 TEST(GlobalsTest, StartUpValues) {
     InitGlobals();
-    EXPECT_EQ(gBioModel, 0);
-    EXPECT_FALSE(gIncludeRepopulation);
-    EXPECT_TRUE(gUseK);
-    EXPECT_EQ(gAcuteABRatio, 10);
-    EXPECT_EQ(gLateABRatio, 3);
-    EXPECT_EQ(gAcuteDT, 20);
-    EXPECT_EQ(gLateDT, 6);
-    EXPECT_TRUE(gAcuteAutoDT);
-    EXPECT_TRUE(gLateAutoDT);
-    EXPECT_EQ(gAcuteDTk, 1);
-    EXPECT_EQ(gLateDTk, 1);
-    EXPECT_EQ(gAcuteGammaAlpha, 5);
-    EXPECT_EQ(gLateGammaAlpha, 5);
-    EXPECT_TRUE(gAcuteAutoGammaAlpha);
-    EXPECT_TRUE(gLateAutoGammaAlpha);
-    EXPECT_EQ(gAcuteBEDModel, 0);
-    EXPECT_EQ(gLateBEDModel, 0);
+    EXPECT_EQ(gTissue.bioModel, 0);
+    EXPECT_FALSE(gTissue.includeRepopulation);
+    EXPECT_TRUE(gTissue.useK);
+    EXPECT_EQ(gTissue.acute.abRatio, 10);
+    EXPECT_EQ(gTissue.late.abRatio, 3);
+    EXPECT_EQ(gTissue.acute.DT, 20);
+    EXPECT_EQ(gTissue.late.DT, 6);
+    EXPECT_TRUE(gTissue.acute.autoDT);
+    EXPECT_TRUE(gTissue.late.autoDT);
+    EXPECT_EQ(gTissue.acute.DTk, 1);
+    EXPECT_EQ(gTissue.late.DTk, 1);
+    EXPECT_EQ(gTissue.acute.gammaAlpha, 5);
+    EXPECT_EQ(gTissue.late.gammaAlpha, 5);
+    EXPECT_TRUE(gTissue.acute.autoGammaAlpha);
+    EXPECT_TRUE(gTissue.late.autoGammaAlpha);
+    EXPECT_EQ(gTissue.acute.bedModel, 0);
+    EXPECT_EQ(gTissue.late.bedModel, 0);
     EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
     EXPECT_EQ(gTotalAcuteBED, 0);
     EXPECT_EQ(gTotalLateBED, 0);
@@ -114,15 +114,15 @@ TEST(GlobalsTest, ReferenceListsAndIsoCurves) {
 
 TEST(GlobalsTest, InitGlobalsResetsAChangedState) {
     InitGlobals();
-    gBioModel = 1;
+    gTissue.bioModel = 1;
     SetABRatio(2, true);
-    gAcuteAutoDT = false;
+    gTissue.acute.autoDT = false;
     gCourses[2].name = "Boost";
     gCourses[2].include = true;
     gPrefs.TxDaysPerWk = 7;
 
     InitGlobals();
-    EXPECT_EQ(gBioModel, 0);
+    EXPECT_EQ(gTissue.bioModel, 0);
     EXPECT_EQ(GetABRatio(true), 10);
     EXPECT_EQ(GetDT(true), 20);
     EXPECT_EQ(gCourses[2].name, "Course #3");

@@ -265,14 +265,14 @@ TEST_F(PlanFilesTest, RestoreImageIsCreatedOnceThenBringsThePlanBack) {
               QFileDevice::Permissions());
 
     gPatient.name = "At close";
-    gLateABRatio = 2.5;
+    gTissue.late.abRatio = 2.5;
     ASSERT_TRUE(SaveRestore());
 
     InitGlobals();
     gPrefs.dataFolder = home.filePath("data").toStdString();
     ASSERT_TRUE(LoadRestore());
     EXPECT_EQ(gPatient.name, "At close");
-    EXPECT_EQ(gLateABRatio, 2.5);
+    EXPECT_EQ(gTissue.late.abRatio, 2.5);
     EXPECT_TRUE(QFileInfo::exists(RestorePath()));
     EXPECT_TRUE(messages.empty());
 }

@@ -44,7 +44,7 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
     EXPECT_EQ(c.name, "TD 5%/5yr to 1/3 of Lung");
     EXPECT_EQ(c.numFractions, 25);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "TD 5%/5yr to 1/3 of Lung");
-    EXPECT_EQ(gLateABRatio, 4.0);
+    EXPECT_EQ(gTissue.late.abRatio, 4.0);
     EXPECT_NEAR(c.LateBED, 65.25, 1e-9);
 }
 
@@ -91,7 +91,7 @@ TEST_F(TolerancePlanTest, OkAsksBeforeItReplacesADeliveredCourseAndThePlansAlpha
               "Every course's late BED is computed again with the new alpha/beta.");
     EXPECT_EQ(c.name, "Delivered");
     EXPECT_EQ(c.numFractions, 7);
-    EXPECT_EQ(gLateABRatio, 3.0);
+    EXPECT_EQ(gTissue.late.abRatio, 3.0);
     EXPECT_NEAR(c.LateBED, 14 * (1 + 2.0 / 3), 1e-9);
     // Cancel of the window put the typed alpha/beta back.
     EXPECT_EQ(gToleranceItems[0].abRatio, 4.0);

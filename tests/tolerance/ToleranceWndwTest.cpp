@@ -301,14 +301,14 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(gCourses[0].name, before.name);
     EXPECT_EQ(gCourses[0].numFractions, 25);
-    EXPECT_EQ(gLateABRatio, 3.0);
-    EXPECT_EQ(gLateDT, 6.0);
+    EXPECT_EQ(gTissue.late.abRatio, 3.0);
+    EXPECT_EQ(gTissue.late.DT, 6.0);
 
     gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
-    EXPECT_EQ(gLateABRatio, 10.0);
+    EXPECT_EQ(gTissue.late.abRatio, 10.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // OK again on the course it made, with the plan's tissue the entry's: nothing to lose.
@@ -493,8 +493,8 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
     EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
     EXPECT_EQ(gCourses[0].numFractions, 41);
     EXPECT_DOUBLE_EQ(gCourses[0].RxFrac, 7500.0 / 41);
-    EXPECT_EQ(gLateABRatio, 10.0);
-    EXPECT_EQ(gLateDT, 20.0);
+    EXPECT_EQ(gTissue.late.abRatio, 10.0);
+    EXPECT_EQ(gTissue.late.DT, 20.0);
     EXPECT_EQ(gLateTissueName, "none");
     // Opened again: the same entry and column, every flag clear.
     ToleranceWndw* again = Shown();
