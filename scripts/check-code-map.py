@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks docs/ARCHITECTURE.md, the code map, against the tree it describes.
 
-usage: check-code-map.py [ROOT] [--without-exceptions]
+usage: check-code-map.py [ROOT]
 
 1. Every `quoted` name of the map exists. A quoted name is read as one of:
    - a path (it holds a '/' and begins with a folder of the repository): the file or folder
@@ -26,9 +26,7 @@ usage: check-code-map.py [ROOT] [--without-exceptions]
    - arrows are followed on: a room may include what its arrows reach and what those reach;
    - text in parentheses is a comment.
    A room always includes itself. An include that no arrow allows fails, naming the file and
-   the include, unless it is listed in KNOWN_BREAKS below; a listed break that no longer
-   occurs fails too, so that the list only ever shrinks. A folder of src/ that no room holds
-   fails.
+   the include. A folder of src/ that no room holds fails.
 
 3. A function or type the map places in a file is defined there. The map places a name in a
    file, a .h/.cpp pair or a folder (F, quoted: `src/engine/MakeupCourse.cpp`,
@@ -46,20 +44,16 @@ usage: check-code-map.py [ROOT] [--without-exceptions]
    its value; Class::member is looked up as Class::member( with a body or as member defined in
    F. A quoted name that is itself the stem of a file in F passes.
 
---without-exceptions leaves KNOWN_BREAKS out: for a tree that is not this repository (the
-checker's own test).
 Prints every fault and exits 1 when there is one.
 """
 import os
 import re
 import sys
 
-OPTIONS = [a for a in sys.argv[1:] if a.startswith("--")]
-ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
-if len(ARGS) > 1 or set(OPTIONS) - {"--without-exceptions"}:
-    sys.exit("usage: check-code-map.py [ROOT] [--without-exceptions]")
+ARGS = sys.argv[1:]
+if len(ARGS) > 1 or any(a.startswith("--") for a in ARGS):
+    sys.exit("usage: check-code-map.py [ROOT]")
 ROOT = ARGS[0] if ARGS else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WITH_EXCEPTIONS = "--without-exceptions" not in OPTIONS
 MAP = os.path.join(ROOT, "docs", "ARCHITECTURE.md")
 TOP_FOLDERS = ("src/", "tests/", "bench/", "fuzz/", "scripts/", "data/", "docs/", "packaging/")
 SOURCE_FOLDERS = ("src", "tests", "bench", "fuzz", "scripts")
@@ -69,9 +63,6 @@ SOURCE_ENDINGS = (".h", ".cpp", ".sh", ".py", ".txt", ".cmake")
 IDENTIFIER = re.compile(r"[A-Za-z_~][A-Za-z0-9_]*")
 CPP_NAME = re.compile(r"^~?[A-Za-z_][A-Za-z0-9_]*(::~?[A-Za-z_][A-Za-z0-9_]*)*(\(.*\))?$")
 
-# Includes of today's code that break an arrow of the drawing, each as (file, include), with a
-# comment on why; none does today. Each is taken out with its include.
-KNOWN_BREAKS = set()
 
 
 def read(path):
@@ -254,7 +245,6 @@ def check_includes(text):
         return [str(e)]
     closure = reach(arrows)
     faults = []
-    seen_breaks = set()
     src = os.path.join(ROOT, "src")
     for dirpath, dirs, names in os.walk(src):
         dirs.sort()
@@ -274,15 +264,8 @@ def check_includes(text):
                     continue
                 if there in closure[here] or rooms[there] > rooms[here]:
                     continue
-                if WITH_EXCEPTIONS and (path, include) in KNOWN_BREAKS:
-                    seen_breaks.add((path, include))
-                    continue
                 faults.append(f'{path}: #include "{include}": the drawing has no arrow from '
                               f"{here} to {there}")
-    if WITH_EXCEPTIONS:
-        for path, include in sorted(KNOWN_BREAKS - seen_breaks):
-            faults.append(f'{path} no longer breaks an arrow with #include "{include}": take it '
-                          "out of KNOWN_BREAKS in scripts/check-code-map.py")
     return faults
 
 

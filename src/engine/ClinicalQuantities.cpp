@@ -4,6 +4,7 @@
 #include "engine/TissueBounds.h"
 #include "engine/TissuePairs.h"
 #include "state/Globals.h"
+#include "state/NumberFormat.h"
 
 #include <array>
 #include <charconv>
@@ -252,6 +253,22 @@ double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up,
     const double step = implant ? (control ? view->implantControlStep : view->implantStep)
                                 : (control ? view->controlStep : view->step);
     return declared.BoundsIn(window).Stepped(value, step, up);
+}
+
+double ShownIn(EditingWindow window, Quantity quantity, double value) {
+    const QuantityView* view = Declared(quantity).ViewIn(window);
+    if (!view || !view->mask) {
+        return value;
+    }
+    const std::string shown = FormatNumber(value, view->mask);
+    const std::size_t first = shown.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return value;
+    }
+    double parsed = 0;
+    const char* end = shown.data() + shown.size();
+    const auto [ptr, ec] = std::from_chars(shown.data() + first, end, parsed);
+    return ec == std::errc() && ptr == end ? parsed : value;
 }
 
 std::span<const QuantityDeclaration> AllQuantities() {

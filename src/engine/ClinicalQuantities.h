@@ -140,6 +140,10 @@ const QuantityDeclaration& Declared(Quantity quantity);
 // window's arrow ends (BoundsIn). value itself when window has no arrows for it.
 double SteppedIn(EditingWindow window, Quantity quantity, double value, bool up, bool control,
                  bool permanentImplant = false);
+// value as window's field shows it, rounded to the field's mask ("#####.0": 181.04 gives 181);
+// value itself when window has no field for the quantity. An arrow's step is stored so: the
+// course holds what its field shows.
+double ShownIn(EditingWindow window, Quantity quantity, double value);
 std::span<const QuantityDeclaration> AllQuantities();
 
 // The member of a tissue that stores a tissue quantity of one side (for the DT the stored

@@ -911,7 +911,9 @@ void ESCWndw::ArrowStep(bool up, double step, double bigStep, double low, double
 
 void ESCWndw::StepPrescription(Quantity quantity, bool up, bool invalidates) {
     const double value = CourseValue(quantity, gESCCourse);
-    const double stepped = SteppedIn(EditingWindow::ESC, quantity, value, up, ControlKeyHeld());
+    const double stepped =
+        ShownIn(EditingWindow::ESC, quantity,
+                SteppedIn(EditingWindow::ESC, quantity, value, up, ControlKeyHeld()));
     // At an end of the arrows nothing changes.
     if (stepped == value) {
         return;

@@ -93,8 +93,9 @@ void VelquinWndw::ClearCourseEditFlags() {
 void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
     RegimenClass& course = ActiveCourse();
     const double value = CourseValue(quantity, course);
-    const double stepped = SteppedIn(EditingWindow::Plan, quantity, value, up, ControlKeyDown(),
-                                     course.type == CourseType::Perm);
+    const double stepped = ShownIn(EditingWindow::Plan, quantity,
+                                   SteppedIn(EditingWindow::Plan, quantity, value, up,
+                                             ControlKeyDown(), course.type == CourseType::Perm));
     // At an end of the arrows nothing changes.
     if (stepped == value) {
         return;

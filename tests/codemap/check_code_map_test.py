@@ -93,9 +93,8 @@ class CodeMapCheck(unittest.TestCase):
             text = f.read()
         self.write({path: f'#include "{include}"\n' + text})
 
-    def run_check(self, known_breaks=False):
-        flags = [] if known_breaks else ["--without-exceptions"]
-        done = subprocess.run([sys.executable, CHECKER, self.root, *flags],
+    def run_check(self):
+        done = subprocess.run([sys.executable, CHECKER, self.root],
                               capture_output=True, text=True, timeout=60)
         return done.returncode, done.stdout + done.stderr
 
@@ -182,12 +181,6 @@ class CodeMapCheck(unittest.TestCase):
     def test_a_drawing_arrow_to_no_room_fails(self):
         self.write({"docs/ARCHITECTURE.md": MAP.replace("-> windows ->", "-> windowz ->")})
         self.expect_fault("windowz, which is no room and no group")
-
-    def test_known_breaks_that_no_longer_occur_fail(self):
-        code, out = self.run_check(known_breaks=True)
-        self.assertEqual(code, 1, out)
-        self.assertIn('src/hub/WindowRegistry.cpp no longer breaks an arrow with #include '
-                      '"app/App.h"', out)
 
 
 if __name__ == "__main__":

@@ -229,7 +229,8 @@ TEST_F(QuantityRoutesTest, EachQuantityTypedInEachWindowThatEditsItGivesTheSameP
         // DTk 2: g/a = 2 * 5 = 10, 3 * (18 + 10 * 4) = 174.
         {Quantity::DTk, "2", 2, 72, 174, {}},
         // A fixed g/a of 4: 3 * (18 + 4 * 4) = 102.
-        {Quantity::GammaAlpha, "4", 4, 72, 102, [](EditingWindow) { gTissue.late.autoGammaAlpha = false; }},
+        {Quantity::GammaAlpha, "4", 4, 72, 102,
+         [](EditingWindow) { gTissue.late.autoGammaAlpha = false; }},
         // RBE 1.1 on course 1: 45 * (1.1 + 1.8/3) = 76.5.
         {Quantity::RBE, "1.1", 1.1, 76.5, 114, {}},
         // Without repopulation these leave the BED as it was.
@@ -383,10 +384,10 @@ TEST_F(QuantityRoutesTest, EachWindowTypesThePrescriptionWithinItsOwnBounds) {
     }
 }
 
-// The prescription's arrows in each window step the course's own value, not the text its field
-// shows, and stop at that window's ends: the plan window's count of fractions goes down to 0,
-// the equivalent single course's to 1; the plan window's time up to 999 hours, the equivalent
-// course's to 9999.
+// The prescription's arrows in each window step the course's own value and store the step as
+// the field shows it (a dose per fraction of 180.04 + 1 is held as the 181.0 shown), and stop at
+// that window's ends: the plan window's count of fractions goes down to 0, the equivalent single
+// course's to 1; the plan window's time up to 999 hours, the equivalent course's to 9999.
 TEST_F(QuantityRoutesTest, EachWindowsArrowsStepThePrescriptionWithinItsOwnEnds) {
     using W = EditingWindow;
     struct Case {
@@ -400,12 +401,12 @@ TEST_F(QuantityRoutesTest, EachWindowsArrowsStepThePrescriptionWithinItsOwnEnds)
     } const cases[] = {
         {W::Plan, Quantity::TotalDose, "CourseTDArrows", 10, false, false, 0},
         {W::Plan, Quantity::TotalDose, "CourseTDArrows", 99990, true, true, 99999.9},
-        {W::Plan, Quantity::TotalDose, "CourseTDArrows", 4500.04, true, false, 4520.04},
+        {W::Plan, Quantity::TotalDose, "CourseTDArrows", 4500.04, true, false, 4520},
         {W::Plan, Quantity::Fractions, "CourseNumFArrows", 3, false, true, 0},
         {W::Plan, Quantity::Fractions, "CourseNumFArrows", 997, true, true, 999},
         {W::ESC, Quantity::Fractions, "AltNumFracArrows", 3, false, true, 1},
         {W::ESC, Quantity::Fractions, "AltNumFracArrows", 997, true, true, 999},
-        {W::Plan, Quantity::DosePerFraction, "CourseRxFArrows", 180.04, true, false, 181.04},
+        {W::Plan, Quantity::DosePerFraction, "CourseRxFArrows", 180.04, true, false, 181},
         {W::Plan, Quantity::DosePerFraction, "CourseRxFArrows", 9998, true, true, 9999.9},
         {W::Plan, Quantity::DoseRate, "CourseDRArrows", 2, false, true, 0},
         {W::Plan, Quantity::DoseRate, "CourseDRArrows", 9998, true, true, 9999},
@@ -413,11 +414,11 @@ TEST_F(QuantityRoutesTest, EachWindowsArrowsStepThePrescriptionWithinItsOwnEnds)
         {W::Plan, Quantity::Time, "CourseTimeArrows", 0.4, false, false, 0},
         {W::ESC, Quantity::Time, "AltTimeArrows", 998, true, true, 1003},
         {W::ESC, Quantity::Time, "AltTimeArrows", 9998, true, true, 9999},
-        {W::ESC, Quantity::Time, "AltTimeArrows", 2.004, true, false, 3.004},
+        {W::ESC, Quantity::Time, "AltTimeArrows", 2.004, true, false, 3},
         {W::Plan, Quantity::RxIsodose, "CourseDoseRxPctArrows", 3, false, true, 1},
         {W::Plan, Quantity::RxIsodose, "CourseDoseRxPctArrows", 198, true, true, 200},
         {W::ESC, Quantity::RxIsodose, "AltDoseRxPctArrows", 3, false, true, 1},
-        {W::ESC, Quantity::RxIsodose, "AltDoseRxPctArrows", 90.04, true, false, 91.04},
+        {W::ESC, Quantity::RxIsodose, "AltDoseRxPctArrows", 90.04, true, false, 91},
         {W::Plan, Quantity::TxIsodose, "CourseDoseTxPctArrows", 250, false, false, 249},
         {W::Plan, Quantity::TxIsodose, "CourseDoseTxPctArrows", 198, true, true, 200},
         {W::ESC, Quantity::TxIsodose, "AltDoseTxPctArrows", 198, true, true, 200},
