@@ -575,6 +575,11 @@ void PatientDatabaseWndw::BuildPatientDBList() {
 
 namespace {
 
+// What a day list's item holds of its plan's state.
+int CompleteMark(const OutlookEntry& entry) {
+    return entry.planComplete ? -1 : 1;
+}
+
 // The day list holds exactly these entries, each with its text and its plan's state.
 bool ShowsEntries(const QTableWidget& day, const std::vector<OutlookEntry>& entries) {
     if (day.rowCount() != static_cast<int>(entries.size())) {
@@ -584,7 +589,7 @@ bool ShowsEntries(const QTableWidget& day, const std::vector<OutlookEntry>& entr
         const QTableWidgetItem* item = day.item(row, 0);
         const OutlookEntry& entry = entries[static_cast<std::size_t>(row)];
         if (item == nullptr || item->text() != entry.text ||
-            item->data(Qt::UserRole).toInt() != (entry.planComplete ? -1 : 1)) {
+            item->data(Qt::UserRole).toInt() != CompleteMark(entry)) {
             return false;
         }
     }
@@ -665,7 +670,7 @@ void PatientDatabaseWndw::UpdateWeekLists() {
             const OutlookEntry& entry = entries[static_cast<std::size_t>(row)];
             auto* item = new QTableWidgetItem(entry.text);
             item->setForeground(entry.planComplete ? ToQColor(gDarkGreen) : QColor(Qt::black));
-            item->setData(Qt::UserRole, entry.planComplete ? -1 : 1);
+            item->setData(Qt::UserRole, CompleteMark(entry));
             item->setToolTip(PlainToolTip(entry.text));
             day->setItem(row, 0, item);
         }

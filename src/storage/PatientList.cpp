@@ -233,8 +233,12 @@ QString FilterConditions(const PatientListFilter& filter, const QDate& today, Bo
     return conditions.join(QStringLiteral(" AND "));
 }
 
-// The columns after ListColumns that place a row of the local file in the list's order.
-constexpr int kSortKeyColumn = 10 + 3 * kSlots;
+// The columns of ListColumns; after them, a row of the local file carries the columns that
+// place it in the list's order, and a counted read on the server, which takes no order's
+// columns, the list's count.
+constexpr int kListColumns = 10 + 3 * kSlots;
+constexpr int kSortKeyColumn = kListColumns;
+constexpr int kServerCountColumn = kListColumns;
 QString SortKeyColumns() {
     return QStringLiteral(", CAST(Name AS BLOB), CAST(Filename AS BLOB), rowid");
 }
@@ -517,7 +521,7 @@ bool FetchPatientListHead(const PatientListFilter& filter, const QDate& today, i
     if (!database->MySQLSelectEach(caller, query.sql, query.values,
                                    [&fetched, &counted](const QSqlQuery& record) {
                                        if (fetched.empty()) {
-                                           counted = record.value(kSortKeyColumn).toInt();
+                                           counted = record.value(kServerCountColumn).toInt();
                                        }
                                        fetched.push_back(ListRow(record, false));
                                    })) {
