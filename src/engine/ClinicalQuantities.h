@@ -114,7 +114,8 @@ struct QuantityDeclaration {
     const char* unit; // "" for a pure number
     QuantityHolder holder;
     QuantityBounds bounds;
-    // A tissue quantity's for a new plan (kDefaultTissue); a course quantity's for a new course.
+    // A tissue quantity's for a new plan (kDefaultTissue); a course quantity's for a new course
+    // (kDefaultCourse).
     double acuteDefault;
     double lateDefault; // the same as acuteDefault for a course quantity
     // The stored field: a course quantity's member of the course; nullptr for a tissue quantity

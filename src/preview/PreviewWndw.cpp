@@ -243,10 +243,6 @@ void PreviewWndw::CreateControls() {
             DocumentMenu_Change();
         });
     });
-    connect(ScrollBarV, &QScrollBar::sliderPressed, this, [this] { ScrollbarVDirty = true; });
-    connect(ScrollBarV, &QScrollBar::sliderReleased, this, [this] { ScrollbarVDirty = false; });
-    connect(ScrollBarH, &QScrollBar::sliderPressed, this, [this] { ScrollbarHDirty = true; });
-    connect(ScrollBarH, &QScrollBar::sliderReleased, this, [this] { ScrollbarHDirty = false; });
     connect(ScrollBarV, &QScrollBar::valueChanged, this, [this] { ScrollBarV_ValueChanged(); });
     connect(ScrollBarH, &QScrollBar::valueChanged, this, [this] { ScrollBarH_ValueChanged(); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtn_Action(); });
@@ -278,8 +274,6 @@ void PreviewWndw::Init() {
     numPages = 1;
     pageNumDirty = false;
     previewWndwDirty = false;
-    ScrollbarHDirty = false;
-    ScrollbarVDirty = false;
     ScrollBarH->setMinimum(0);
     ScrollBarV->setMinimum(0);
     ScrollBarH->setValue(0);

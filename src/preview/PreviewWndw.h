@@ -44,11 +44,7 @@ public:
 
     // Page shown, from 1, and pages of the document as last counted.
     int64_t pageNum = 0;
-    bool pageNumDirty = false;
     int64_t numPages = 0;
-    bool previewWndwDirty = false;
-    bool ScrollbarHDirty = false;
-    bool ScrollbarVDirty = false;
 
     void Init();
     void AdjustToPrinter();
@@ -112,6 +108,10 @@ private:
     QPushButton* PrintBtn = nullptr;
     QPushButton* PrintBtn1 = nullptr;
     QPushButton* PageSetupBtn = nullptr;
+    // Set while the user works a menu, so that its change handler tells the user's choice from
+    // the program's own selection.
+    bool pageNumDirty = false;
+    bool previewWndwDirty = false;
     QImage page_;
     bool pageValid_ = false;
     bool pageFailed_ = false;

@@ -18,7 +18,6 @@
 
 Plan gPlan;
 RegimenClass gESCCourse;
-RegimenClass gMakeupCourse;
 RegimenClass gCourseClipboard;
 RegimenClass* gBiologyCourse = nullptr;
 std::array<RegimenClass, 9> gScanCourses;
@@ -376,10 +375,6 @@ void InitGlobals() {
     gESCCourse.Init(0);
     gESCCourse.name = "Equivalent regimen";
     gESCCourse.bColor = gWhite;
-    gMakeupCourse = RegimenClass();
-    gMakeupCourse.Init(0);
-    gMakeupCourse.name = "Makeup regimen";
-    gMakeupCourse.bColor = gWhite;
 
     gNumPresets = 0;
     gPresets.clear();

@@ -34,7 +34,6 @@ class PrinterSetup;
 extern Plan gPlan;
 inline std::array<RegimenClass, 9>& gCourses = gPlan.courses;
 extern RegimenClass gESCCourse;
-extern RegimenClass gMakeupCourse;
 extern RegimenClass gCourseClipboard;
 // The course handed to the tissue parameter editor; none at start-up.
 extern RegimenClass* gBiologyCourse;

@@ -57,9 +57,6 @@ constexpr int32_t kMaxDataPoints = 10000;
 constexpr int64_t kFirstPlanYear = 1904;
 constexpr int64_t kLastPlanYear = 9899;
 
-constexpr double kStandardTDFdPower = 1.538;
-constexpr double kStandardTDFTNPower = -0.169;
-
 constexpr const char* kReservedColorText = "000000";
 constexpr const char* kReservedText = "none";
 
@@ -133,8 +130,8 @@ void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_
         course.endDate = course.startDate;
     }
     if (version <= kLastWithOldTDFPowers) {
-        course.TDFdPower = kStandardTDFdPower;
-        course.TDFTNPower = kStandardTDFTNPower;
+        course.TDFdPower = kDefaultCourse.TDFdPower;
+        course.TDFTNPower = kDefaultCourse.TDFTNPower;
     }
 }
 

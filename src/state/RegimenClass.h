@@ -21,6 +21,30 @@ struct LockedField {
     enum : int32_t { TotalDose = 0, Fractions = 1, DosePerFraction = 2, DoseRate = 3, Time = 4 };
 };
 
+// The prescription and parameters of a new course, as one value: RegimenClass::Init writes
+// them and the clinical quantities (engine/ClinicalQuantities.h) declare them as the defaults.
+struct CourseDefaults {
+    double RxFrac = 200;
+    double totalDose = 6000;
+    int32_t numFractions = 30;
+    double doseRate = 50;
+    double time = 0;
+    double Thalf = 1.5;
+    double RBE = 1.0;
+    double k = 0.1;
+    double Tgap = 14;
+    double Tpot = 5;
+    double Alpha = 0.3;
+    double Beta = 3.0;
+    double TDFdPower = 1.538;
+    double TDFTNPower = -0.169;
+    double Tk = 28;
+    double LateRepair = 0;
+    double doseRxPct = 100;
+    double doseTxPct = 100;
+};
+inline constexpr CourseDefaults kDefaultCourse{};
+
 // One treatment course. Fields are public and unguarded; the operations keep the weekday mask
 // and its count consistent. Doses in cGy, dose rates in cGy per hour, times as commented.
 class RegimenClass {

@@ -74,6 +74,9 @@ TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
     EXPECT_EQ(result.course.numFractions, 5);
     EXPECT_EQ(result.course.name, "Makeup for Prostate");
+    // A course of its own, in no slot's colour, as the equivalent course is.
+    EXPECT_EQ(result.course.courseNum, 0);
+    EXPECT_EQ(result.course.bColor, gWhite);
     EXPECT_TRUE(result.course.include);
     EXPECT_FALSE(result.course.AcuteIntended);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNone);

@@ -232,7 +232,9 @@ TEST_F(PreviewWndwTest, PageMenuFollowsTheDocumentAndOnlyTheUsersChoice) {
     EXPECT_EQ(preview->pageNum, 1);
     Choose(preview->Control<QComboBox>("PageMenu"), 1);
     EXPECT_EQ(preview->pageNum, 2);
-    EXPECT_FALSE(preview->pageNumDirty);
+    // The user's choice is spent: the program's next selection changes nothing either.
+    preview->Control<QComboBox>("PageMenu")->setCurrentIndex(0);
+    EXPECT_EQ(preview->pageNum, 2);
 
     plan->calls.clear();
     preview->show();

@@ -83,8 +83,6 @@ TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
     EXPECT_EQ(gESCCourse.bColor, white);
     EXPECT_EQ(gESCCourse.courseNum, 0);
     EXPECT_EQ(gESCCourse.totalDose, 6000);
-    EXPECT_EQ(gMakeupCourse.name, "Makeup regimen");
-    EXPECT_EQ(gMakeupCourse.bColor, white);
     EXPECT_EQ(gCourseClipboard.name, "Course #1");
     EXPECT_EQ(gCourseClipboard.bColor, slotColors[0]);
 }

@@ -42,11 +42,9 @@ TEST_F(InitGlobalsTest, SingleCoursesHaveCourseOneDefaultsAndTheirNames) {
     courseOne.Init(0);
     EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
     EXPECT_EQ(gESCCourse.bColor, (Color{255, 255, 255}));
-    EXPECT_EQ(gMakeupCourse.name, "Makeup regimen");
-    EXPECT_EQ(gMakeupCourse.bColor, (Color{255, 255, 255}));
     EXPECT_EQ(gCourseClipboard.name, "Course #1");
     EXPECT_FALSE(gCourseClipboardFull);
-    for (const RegimenClass* course : {&gESCCourse, &gMakeupCourse, &gCourseClipboard}) {
+    for (const RegimenClass* course : {&gESCCourse, &gCourseClipboard}) {
         EXPECT_EQ(course->totalDose, courseOne.totalDose);
         EXPECT_EQ(course->numFractions, courseOne.numFractions);
         EXPECT_EQ(course->courseNum, 0);
