@@ -148,13 +148,11 @@ std::span<const QuantityDeclaration> AllQuantities();
 
 // The member of a tissue that stores a tissue quantity of one side (for the DT the stored
 // value, which DTInEffect replaces by 2 x alpha/beta while the side's DT is automatic); nullptr
-// for a course quantity. Without a tissue, the program's (gTissue).
+// for a course quantity.
 double* TissueStore(Tissue& tissue, Quantity quantity, bool acute);
-double* TissueStore(Quantity quantity, bool acute);
 // The value in effect: a tissue quantity's of one side (DTInEffect, and the gamma/alpha in
 // force), a course quantity's of course.
 double TissueValue(const Tissue& tissue, Quantity quantity, bool acute);
-double TissueValue(Quantity quantity, bool acute);
 double CourseValue(Quantity quantity, const RegimenClass& course);
 // Whether quantity is one of the prescription's (TotalDose to TxIsodose).
 constexpr bool IsPrescriptionQuantity(Quantity quantity) {
