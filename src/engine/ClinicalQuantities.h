@@ -5,9 +5,9 @@
 // steps it. A window reads its field's mask and arrow steps from here and writes a value only
 // through the quantity's route: the rule (ApplyTissueQuantity or ApplyCourseQuantity,
 // engine/CourseRules.h), then the change hub (TissueQuantityEdited or CourseQuantityEdited,
-// app/PlanChanges.h), which recomputes the plan and refreshes every window that shows it.
+// hub/PlanChanges.h), which recomputes the plan and refreshes every window that shows it.
 //
-// Tissue quantities are program-wide, one value for the acute and one for the late tissue;
+// Tissue quantities are members of a tissue (Tissue), one value for each side, acute and late;
 // course quantities are fields of a course (RegimenClass). The prescription (total dose,
 // fractions, dose per fraction, dose rate, time and the two isodoses) is of the course too, but
 // its values are written through the lock rules (ApplyPrescriptionEdit, engine/CourseRules.h),
