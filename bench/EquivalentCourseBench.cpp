@@ -34,7 +34,7 @@ void BM_SolveEquivalentCourse(benchmark::State& state) {
     PrepareLDR();
     gESCCourse.type = CourseTypeFromStored(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
-        CalcAltRegimen();
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         bench::Keep(gESCCourse.RxFrac);
     }
 }
@@ -44,7 +44,7 @@ void BM_ImplantTimeSearchWorstCase(benchmark::State& state) {
     // A huge target at a tiny dose rate: no step meets it, 2 x 10000 solves.
     gESCCourse.targetBED = 1e6;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindImplantTime(1e-6));
+        benchmark::DoNotOptimize(FindImplantTime(gESCCourse, 1e-6, gTissue, gPlan, gAcute));
     }
 }
 

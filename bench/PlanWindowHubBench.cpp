@@ -12,6 +12,7 @@
 #include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
+#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PopupArrow.h"
 #include "plan/VelquinWndw.h"
@@ -138,7 +139,7 @@ void BM_ESCShare(benchmark::State& state) {
     bench::ResetPaints();
     for (auto _ : state) {
         gESCCourse.numFractions = 25 + (step++ % 10);
-        CalcAltRegimen();
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
         bench::PaintPending();

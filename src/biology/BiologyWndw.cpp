@@ -194,8 +194,8 @@ BiologyEditor::Lasting BiologyEditor::LastingNow() const {
         now.useLateRepair = pCourse->useLateRepair;
         now.useTminus1 = pCourse->useTminus1;
     }
-    now.acuteDTk = GetDTk(true);
-    now.lateDTk = GetDTk(false);
+    now.acuteDTk = gTissue.acute.DTk;
+    now.lateDTk = gTissue.late.DTk;
     return now;
 }
 
@@ -309,7 +309,8 @@ VELQUIN_FORMATTER(UpdateTDFTNPower, Quantity::TDFTNPower)
 
 void BiologyEditor::UpdateDTk() {
     const QuantityView& view = EditorView(Quantity::DTk);
-    Get<QLineEdit>(view.field)->setText(Fmt(TissueValue(Quantity::DTk, gAcute), view.mask));
+    Get<QLineEdit>(view.field)
+        ->setText(Fmt(TissueValue(gTissue, Quantity::DTk, gAcute), view.mask));
 }
 
 void BiologyEditor::UpdateTx() {
@@ -364,7 +365,7 @@ void BiologyEditor::NumberEdited(QLineEdit* field) {
         // computed again when the editor closes. A value the rule refuses (a DTk or alpha of
         // 0) beeps and its text stays, so that "0.5" can still be typed key by key.
         const unsigned changed = declared.holder == QuantityHolder::Tissue
-                                     ? ApplyTissueQuantity(declared.id, gAcute, value)
+                                     ? ApplyTissueQuantity(declared.id, gTissue, gAcute, value)
                                      : ApplyCourseQuantity(declared.id, *pCourse, value);
         if (changed & QuantityChange::Refused) {
             Beep();

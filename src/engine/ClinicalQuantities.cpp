@@ -282,10 +282,6 @@ double* TissueStore(Tissue& tissue, Quantity quantity, bool acute) {
     return d.tissueMember ? &(tissue.Side(acute).*d.tissueMember) : nullptr;
 }
 
-double* TissueStore(Quantity quantity, bool acute) {
-    return TissueStore(gTissue, quantity, acute);
-}
-
 double TissueValue(const Tissue& tissue, Quantity quantity, bool acute) {
     const TissueSide& side = tissue.Side(acute);
     switch (quantity) {
@@ -298,10 +294,6 @@ double TissueValue(const Tissue& tissue, Quantity quantity, bool acute) {
         return d.tissueMember ? side.*d.tissueMember : 0;
     }
     }
-}
-
-double TissueValue(Quantity quantity, bool acute) {
-    return TissueValue(gTissue, quantity, acute);
 }
 
 double CourseValue(Quantity quantity, const RegimenClass& course) {

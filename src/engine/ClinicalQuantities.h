@@ -5,9 +5,9 @@
 // steps it. A window reads its field's mask and arrow steps from here and writes a value only
 // through the quantity's route: the rule (ApplyTissueQuantity or ApplyCourseQuantity,
 // engine/CourseRules.h), then the change hub (TissueQuantityEdited or CourseQuantityEdited,
-// app/PlanChanges.h), which recomputes the plan and refreshes every window that shows it.
+// hub/PlanChanges.h), which recomputes the plan and refreshes every window that shows it.
 //
-// Tissue quantities are program-wide, one value for the acute and one for the late tissue;
+// Tissue quantities are members of a tissue (Tissue), one value for each side, acute and late;
 // course quantities are fields of a course (RegimenClass). The prescription (total dose,
 // fractions, dose per fraction, dose rate, time and the two isodoses) is of the course too, but
 // its values are written through the lock rules (ApplyPrescriptionEdit, engine/CourseRules.h),
@@ -149,13 +149,11 @@ std::span<const QuantityDeclaration> AllQuantities();
 
 // The member of a tissue that stores a tissue quantity of one side (for the DT the stored
 // value, which DTInEffect replaces by 2 x alpha/beta while the side's DT is automatic); nullptr
-// for a course quantity. Without a tissue, the program's (gTissue).
+// for a course quantity.
 double* TissueStore(Tissue& tissue, Quantity quantity, bool acute);
-double* TissueStore(Quantity quantity, bool acute);
 // The value in effect: a tissue quantity's of one side (DTInEffect, and the gamma/alpha in
 // force), a course quantity's of course.
 double TissueValue(const Tissue& tissue, Quantity quantity, bool acute);
-double TissueValue(Quantity quantity, bool acute);
 double CourseValue(Quantity quantity, const RegimenClass& course);
 // Whether quantity is one of the prescription's (TotalDose to TxIsodose).
 constexpr bool IsPrescriptionQuantity(Quantity quantity) {

@@ -5,7 +5,6 @@
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
-#include "state/Globals.h"
 #include "state/Plan.h"
 #include "state/RegimenClass.h"
 
@@ -61,16 +60,8 @@ bool CourseBEDsBeforeCorrections(const RegimenClass& course, const Tissue& tissu
     return true;
 }
 
-bool CourseBEDsBeforeCorrections(const RegimenClass& course, double& acute, double& late) {
-    return CourseBEDsBeforeCorrections(course, gTissue, gPlan, acute, late);
-}
-
 bool CorrectionsApplied(const Tissue& tissue) {
     return tissue.bioModel == BioModel::BED && tissue.includeRepopulation;
-}
-
-bool CorrectionsApplied() {
-    return CorrectionsApplied(gTissue);
 }
 
 bool AcuteCorrectionCapped(const RegimenClass& course, const Tissue& tissue, const Plan& plan) {
@@ -78,10 +69,6 @@ bool AcuteCorrectionCapped(const RegimenClass& course, const Tissue& tissue, con
     double late = 0;
     return CorrectionsApplied(tissue) &&
            CourseBEDsBeforeCorrections(course, tissue, plan, acute, late) && course.AcutePC > acute;
-}
-
-bool AcuteCorrectionCapped(const RegimenClass& course) {
-    return AcuteCorrectionCapped(course, gTissue, gPlan);
 }
 
 void CalcCourseBEDs(RegimenClass& course, const Tissue& tissue, const Plan& plan) {
@@ -99,8 +86,4 @@ void CalcCourseBEDs(RegimenClass& course, const Tissue& tissue, const Plan& plan
     }
     course.AcuteBED = FiniteOrZero(acute);
     course.LateBED = FiniteOrZero(late);
-}
-
-void CalcCourseBEDs(RegimenClass& course) {
-    CalcCourseBEDs(course, gTissue, gPlan);
 }

@@ -412,17 +412,18 @@ bool Takes(const QuantityBounds& bounds, double value, QuantityInput input) {
 
 } // namespace
 
-unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value, QuantityInput input) {
+unsigned ApplyTissueQuantity(Quantity quantity, Tissue& tissue, bool acute, double value,
+                             QuantityInput input) {
     const QuantityDeclaration& declared = Declared(quantity);
-    double* stored = TissueStore(quantity, acute);
+    double* stored = TissueStore(tissue, quantity, acute);
     if (!stored) {
         return QuantityChange::Refused;
     }
-    const unsigned gammaAlpha =
-        GetAutoGammaAlpha(acute) ? QuantityChange::Of(Quantity::GammaAlpha) : 0u;
-    if (quantity == Quantity::TransitionDose && GetAutoDT(acute)) {
+    TissueSide& side = tissue.Side(acute);
+    const unsigned gammaAlpha = side.autoGammaAlpha ? QuantityChange::Of(Quantity::GammaAlpha) : 0u;
+    if (quantity == Quantity::TransitionDose && side.autoDT) {
         const double before = *stored;
-        SetDT(value, acute);
+        SetDT(side, value);
         return *stored == before ? QuantityChange::None
                                  : QuantityChange::Of(Quantity::TransitionDose);
     }
@@ -431,22 +432,22 @@ unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value, Quanti
     }
     switch (quantity) {
     case Quantity::AlphaBeta: {
-        SetABRatio(value, acute);
+        side.abRatio = value;
         unsigned changed = QuantityChange::Of(Quantity::AlphaBeta) | gammaAlpha;
-        if (GetAutoDT(acute)) {
-            SetDT(GetDT(acute), acute);
+        if (side.autoDT) {
+            SetDT(side, side.DTInEffect());
             changed |= QuantityChange::Of(Quantity::TransitionDose);
         }
         return changed;
     }
     case Quantity::TransitionDose:
-        SetDT(value, acute);
+        SetDT(side, value);
         return QuantityChange::Of(Quantity::TransitionDose) | gammaAlpha;
     case Quantity::DTk:
-        SetDTk(value, acute);
+        side.DTk = value;
         return QuantityChange::Of(Quantity::DTk) | gammaAlpha;
     case Quantity::GammaAlpha:
-        SetGammaAlpha(value, acute);
+        side.gammaAlpha = value;
         return QuantityChange::Of(Quantity::GammaAlpha);
     default:
         return QuantityChange::Refused;

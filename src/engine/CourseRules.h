@@ -137,7 +137,7 @@ struct QuantityChange {
         return 1u << static_cast<unsigned>(quantity);
     }
 };
-// A tissue quantity of one side (acute true, late false).
+// A tissue quantity of one side of tissue (acute true, late false).
 // - alpha/beta: while the side's DT follows 2 x alpha/beta the stored DT follows too, so that
 //   unticking the box keeps the DT the BED was computed with; the gamma/alpha in force follows.
 // - DT: while the side's DT follows 2 x alpha/beta the value is not taken (SetDT stores
@@ -146,7 +146,7 @@ struct QuantityChange {
 // - gamma/alpha: becomes the side's fixed gamma/alpha.
 // A typed value must lie within the quantity's bounds (Accepts), a stepped one be a value an
 // arrow gives (AcceptsStep).
-unsigned ApplyTissueQuantity(Quantity quantity, bool acute, double value,
+unsigned ApplyTissueQuantity(Quantity quantity, Tissue& tissue, bool acute, double value,
                              QuantityInput input = QuantityInput::Typed);
 // A course quantity of course: stored into its field. The prescription's quantities are refused
 // here: they take ApplyPrescriptionEdit.

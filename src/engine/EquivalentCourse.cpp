@@ -7,10 +7,9 @@
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
-#include "state/DerivedCourses.h"
-#include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NoonDates.h"
+#include "state/Plan.h"
 #include "state/PresetClass.h"
 #include "state/RegimenClass.h"
 
@@ -23,13 +22,12 @@ namespace {
 // target and correction are what the solver aims at (LateRecoveryTarget). The course is solved
 // under the tissue, on the side of the endpoint in use, outside the plan's slots.
 bool SolveByType(RegimenClass& c, double target, double correction, const Tissue& tissue,
-                 bool acute, double& result) {
+                 const Plan& plan, bool acute, double& result) {
     const TissueSide& side = tissue.Side(acute);
     const double alphaBeta = side.abRatio;
     const int32_t model = side.bedModel;
     const double DT = side.DTInEffect();
     const double DTk = side.DTk;
-    const Plan& plan = gPlan;
     const int32_t n = c.numFractions;
     switch (c.type) {
     case CourseType::EBRT:
@@ -62,21 +60,19 @@ bool SolveByType(RegimenClass& c, double target, double correction, const Tissue
 
 } // namespace
 
-double EquivalentCourseTarget() {
-    return FiniteOrZero(gESCCourse.matchTR ? GetTotalBED(gAcute) : gESCCourse.targetBED);
+double EquivalentCourseTarget(const RegimenClass& course, const Plan& plan, bool acute) {
+    return FiniteOrZero(course.matchTR ? GetTotalBED(plan, acute) : course.targetBED);
 }
 
-void CalcAltRegimen() {
-    RegimenClass& c = gESCCourse;
-    const Tissue& tissue = gTissue;
-    const double target = EquivalentCourseTarget();
+void CalcAltRegimen(RegimenClass& c, const Tissue& tissue, const Plan& plan, bool acute) {
+    const double target = EquivalentCourseTarget(c, plan, acute);
 
     c.include = true;
     c.simulation = false;
     c.planComplete = false;
     c.gap = 0;
     if (c.autoStart) {
-        c.startDate = GetNoonOf(GetEarliestStart(gPlan, -1));
+        c.startDate = GetNoonOf(GetEarliestStart(plan, -1));
     }
     if (!IsKnownCourseType(c.type)) {
         return;
@@ -85,31 +81,27 @@ void CalcAltRegimen() {
     if (tissue.includeRepopulation) {
         const double start = c.startDate.SecondsFrom1970();
         c.AcutePC = CalcRepopulation(c, start, tissue);
-        c.LateRC = CalcLateRecovery(c, start, gPlan);
+        c.LateRC = CalcLateRecovery(c, start, plan);
     }
-    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute, tissue);
+    const SolverTarget aim = LateRecoveryTarget(c, target, acute, tissue);
     double result = 0;
-    SolveByType(c, aim.target, tissue.includeRepopulation ? aim.correction : 0, tissue, gAcute,
+    SolveByType(c, aim.target, tissue.includeRepopulation ? aim.correction : 0, tissue, plan, acute,
                 result);
     result = FiniteOrZero(result);
 
     if (tissue.bioModel == BioModel::BED) {
         if (tissue.includeRepopulation) {
             // The solver aimed past the target by the correction; take it off again.
-            result = gAcute ? result - c.AcutePC : LateRecoveredBED(c, result);
+            result = acute ? result - c.AcutePC : LateRecoveredBED(c, result);
             result = std::max(result, 0.0);
         }
-        c.SetBED(result, gAcute);
+        c.SetBED(result, acute);
     } else if (tissue.bioModel == BioModel::TDF) {
-        c.SetBED(result, gAcute);
+        c.SetBED(result, acute);
         c.TDF = std::max(result, 0.0);
     } else {
-        c.SetBED(0, gAcute);
+        c.SetBED(0, acute);
     }
-}
-
-void InstallEquivalentCourseSolver() {
-    SetEquivalentCourseSolver([] { CalcAltRegimen(); });
 }
 
 void SetEquivalentCourseType(RegimenClass& course, CourseType type) {
@@ -121,8 +113,8 @@ std::optional<CourseType> PresetCourseType(const std::string& modality) {
     return CourseTypeNamed(modality);
 }
 
-void InstallPresetData(const PresetClass& preset) {
-    RegimenClass& c = gESCCourse;
+void InstallPresetData(RegimenClass& c, const PresetClass& preset, const Tissue& tissue,
+                       const Plan& plan, bool acute) {
     c.name = preset.name;
     if (const std::optional<CourseType> type = PresetCourseType(preset.modality)) {
         SetEquivalentCourseType(c, *type);
@@ -147,18 +139,18 @@ void InstallPresetData(const PresetClass& preset) {
         c.doseTxPct = preset.doseTxPct;
     }
     if (c.type == CourseType::LDR && preset.doseRate > 0 && std::isfinite(preset.doseRate)) {
-        c.time = FindImplantTime(preset.doseRate);
+        c.time = FindImplantTime(c, preset.doseRate, tissue, plan, acute);
     }
 }
 
-double FindImplantTime(double doseRate) {
+double FindImplantTime(RegimenClass& c, double doseRate, const Tissue& tissue, const Plan& plan,
+                       bool acute) {
     if (!(doseRate > 0) || !std::isfinite(doseRate)) {
         return 0;
     }
-    RegimenClass& c = gESCCourse;
-    const Tissue& tissue = gTissue;
-    const double alphaBeta = tissue.Side(gAcute).abRatio;
-    const SolverTarget aim = LateRecoveryTarget(c, EquivalentCourseTarget(), gAcute, tissue);
+    const double alphaBeta = tissue.Side(acute).abRatio;
+    const SolverTarget aim =
+        LateRecoveryTarget(c, EquivalentCourseTarget(c, plan, acute), acute, tissue);
     const double correction = tissue.includeRepopulation ? aim.correction : 0;
     constexpr int kMaxSteps = 10000;
     // The dose per implant at the course's current time; the rate falls as the time grows.

@@ -2,7 +2,6 @@
 
 #include "base/NumericGuards.h"
 #include "engine/TissuePairs.h"
-#include "state/Globals.h"
 #include "state/Plan.h"
 #include "state/RegimenClass.h"
 
@@ -117,10 +116,6 @@ int32_t GetElapsedDays(const RegimenClass& course, const Tissue& tissue) {
     return course.numDays;
 }
 
-int32_t GetElapsedDays(const RegimenClass& course) {
-    return GetElapsedDays(course, gTissue);
-}
-
 double CalcFractionatedBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue,
                            const Plan& plan) {
     switch (tissue.bioModel) {
@@ -131,16 +126,6 @@ double CalcFractionatedBED(const RegimenClass& course, double alphaBeta, const T
     default:
         return 0;
     }
-}
-
-double CalcFractionatedBED(const RegimenClass& course, double alphaBeta) {
-    return CalcFractionatedBED(course, alphaBeta, gTissue, gPlan);
-}
-
-double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta, int32_t model,
-                      double DT, double DTk, bool acute) {
-    return CalcBEDByModel(course, alpha, alphaBeta, model, DT, DTk, gTissue.Side(acute), gTissue,
-                          gPlan);
 }
 
 double CalcBEDByModel(const RegimenClass& course, double /*alpha*/, double alphaBeta, int32_t model,
@@ -183,18 +168,6 @@ double CalcDosePerFraction(const RegimenClass& course, double target, double cor
     default:
         return 0;
     }
-}
-
-double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
-                           double alphaBeta) {
-    return CalcDosePerFraction(course, target, correction, alphaBeta, gTissue, gPlan);
-}
-
-double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
-                                  double alpha, double alphaBeta, int32_t model, double DT,
-                                  double DTk, bool acute) {
-    return CalcDosePerFractionByModel(course, target, correction, alpha, alphaBeta, model, DT, DTk,
-                                      gTissue.Side(acute), gTissue, gPlan);
 }
 
 double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,

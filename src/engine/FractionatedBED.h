@@ -14,8 +14,8 @@ struct TissueSide;
 // that is not positive where it divides) gives 0.
 //
 // Each evaluator takes the tissue model it evaluates under and the plan whose slot gap the TDF
-// of a plan course counts; the forms without them evaluate under the program's (gTissue, gPlan).
-// The LQ-L forms take the side (acute or late) whose gamma/alpha applies.
+// of a plan course counts. The LQ-L forms take the side (acute or late) whose gamma/alpha
+// applies.
 
 int32_t GetNumFractions(const RegimenClass& course);
 void SetNumFractions(RegimenClass& course, int32_t n);
@@ -31,18 +31,14 @@ void SetDosePerFraction(RegimenClass& course, double dose);
 // Overall time for repopulation, days: numDays, one less while repopulation is included and the
 // course counts "Tx-1"; never below 0.
 int32_t GetElapsedDays(const RegimenClass& course, const Tissue& tissue);
-int32_t GetElapsedDays(const RegimenClass& course);
 
 // BED in Gy under LQ, or the TDF factor.
 double CalcFractionatedBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue,
                            const Plan& plan);
-double CalcFractionatedBED(const RegimenClass& course, double alphaBeta);
 // As CalcFractionatedBED, with the LQ-L branch when model is 1. alpha is not used.
 double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta, int32_t model,
                       double DT, double DTk, const TissueSide& side, const Tissue& tissue,
                       const Plan& plan);
-double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta, int32_t model,
-                      double DT, double DTk, bool acute);
 
 // Dose per fraction in cGy at the prescription point that reaches target (BED in Gy, or a TDF
 // factor). correction is added to a BED target while repopulation is included. A TDF target is
@@ -50,13 +46,8 @@ double CalcBEDByModel(const RegimenClass& course, double alpha, double alphaBeta
 // non-simulation plan course the gap its slot records; a course without days gives 0.
 double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
                            double alphaBeta, const Tissue& tissue, const Plan& plan);
-double CalcDosePerFraction(const RegimenClass& course, double target, double correction,
-                           double alphaBeta);
 // As CalcDosePerFraction, solving the LQ-L branch when model is 1. alpha is not used.
 double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
                                   double alpha, double alphaBeta, int32_t model, double DT,
                                   double DTk, const TissueSide& side, const Tissue& tissue,
                                   const Plan& plan);
-double CalcDosePerFractionByModel(const RegimenClass& course, double target, double correction,
-                                  double alpha, double alphaBeta, int32_t model, double DT,
-                                  double DTk, bool acute);

@@ -113,10 +113,6 @@ double GetTxDoseRate(const RegimenClass& course) {
     return FiniteOrZero(course.doseRate * course.doseTxPct / course.doseRxPct);
 }
 
-double CalcLDRBED(const RegimenClass& course, double alphaBeta) {
-    return CalcLDRBED(course, alphaBeta, gTissue);
-}
-
 double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue) {
     if (tissue.bioModel == BioModel::BED) {
         const double D = GetTxDpF(course) * 0.01;
@@ -134,10 +130,6 @@ double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& ti
                             LDRTDFTime(lambda, course.time));
     }
     return 0;
-}
-
-double CalcPermBED(const RegimenClass& course, double alphaBeta) {
-    return CalcPermBED(course, alphaBeta, gTissue);
 }
 
 double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue) {
@@ -162,10 +154,6 @@ double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& t
     }
     const double Teq = 1 / (kTDFRateExponent * lambda);
     return FiniteOrZero(course.RBE * kTDFRateFactor * std::pow(rate, kTDFRateExponent) * Teq);
-}
-
-double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta) {
-    return CalcLDRDose(course, target, correction, alphaBeta, gTissue);
 }
 
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta,
@@ -203,11 +191,6 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
         return FiniteOrZero(GetRxDose(course, r * course.time));
     }
     return 0;
-}
-
-double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
-                        double alphaBeta) {
-    return CalcPermDoseRate(course, target, correction, alphaBeta, gTissue);
 }
 
 double CalcPermDoseRate(const RegimenClass& course, double target, double correction,

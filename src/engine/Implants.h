@@ -10,8 +10,7 @@
 // repair half-times in hours, rates per hour, doses in cGy on the course and Gy in the LQ
 // formulas. Every evaluator and solver follows the tissue's bioModel (0 BED, 1 TDF, else 0) and
 // never returns NaN or infinity: a decay constant, implant time or RBE that the formula would
-// divide by, and that is not positive, gives 0. The forms without a tissue evaluate under the
-// program's (gTissue).
+// divide by, and that is not positive, gives 0.
 
 // Radionuclide table by code (the mass number; 0 "Other", 999 the user's own from the
 // preferences, any other code takes the I-125 half-life).
@@ -34,21 +33,16 @@ double GetTxDoseRate(const RegimenClass& course);
 
 // BED (Gy) or TDF of ONE temporary implant.
 double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue);
-double CalcLDRBED(const RegimenClass& course, double alphaBeta);
 // BED (Gy) or TDF of a permanent implant, of its initial dose rate at the calculation point.
 double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue);
-double CalcPermBED(const RegimenClass& course, double alphaBeta);
 
 // Dose per implant in cGy at the prescription point for a target over the whole course.
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta,
                    const Tissue& tissue);
-double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta);
 // Initial dose rate in cGy per hour of a permanent implant for a target, at the prescription
 // point (the rate whose GetTxDoseRate gives the target).
 double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
                         double alphaBeta, const Tissue& tissue);
-double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
-                        double alphaBeta);
 
 // Sets numDays, the course's overall time: from the fraction dates for the fractionated types,
 // from the implant timing for LDR, from the mean life of the source for permanent implants. The

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int32_t kSlots = 8;
 
-RegimenClass& Slot(int32_t slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+const RegimenClass& Slot(const Plan& plan, int32_t slot) {
+    return plan.courses[static_cast<std::size_t>(slot)];
 }
 
 bool IsSlot(int32_t slot) {
@@ -55,10 +55,10 @@ struct DeliveredEnd {
     double end = 0;
     int32_t slot = 0;
 };
-DeliveredEnd LatestDeliveredEnd(int32_t intendedCourseNum) {
-    DeliveredEnd latest{Slot(intendedCourseNum).startDate.SecondsFrom1970(), 0};
+DeliveredEnd LatestDeliveredEnd(int32_t intendedCourseNum, const Plan& plan) {
+    DeliveredEnd latest{Slot(plan, intendedCourseNum).startDate.SecondsFrom1970(), 0};
     for (int32_t j = 0; j < kSlots; ++j) {
-        const RegimenClass& course = Slot(j);
+        const RegimenClass& course = Slot(plan, j);
         if (course.include && course.endDate.SecondsFrom1970() >= latest.end) {
             latest = {course.endDate.SecondsFrom1970(), j};
         }
@@ -143,7 +143,7 @@ double ContributionOf(const RegimenClass& S, const Plan& plan, const Tissue& tis
     return acute ? a - S.AcutePC : LateRecoveredBED(S, l);
 }
 
-// Installs M in the receiving slot of a copy of the program's plan, evaluates that copy by the
+// Installs M in the receiving slot of a copy of the plan, evaluates that copy by the
 // plan's own rules and finds the dose at which its total of the reactions grows by the BED (TDF)
 // to make up, less what the installation itself takes from the other courses (the late recovery
 // of the course before the break). With the plan as its last recalculation left it, that total
@@ -152,13 +152,12 @@ double ContributionOf(const RegimenClass& S, const Plan& plan, const Tissue& tis
 // delivers at that dose, before its corrections, beyond makeupBED (the repopulation, or the late
 // recovery of the courses before the break and of its own).
 double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass& M,
-                   double& beyond) {
+                   const Tissue& tissue, const Plan& given, double& beyond) {
     beyond = 0;
     const bool acute = choices.makeupAcute;
-    const Tissue& tissue = gTissue;
     // The trial is evaluated on a copy: the TDF of a course takes the gap of its slot in the
     // plan it is evaluated in, which is this copy.
-    Plan plan = gPlan;
+    Plan plan = given;
     const auto planTotal = [acute, &plan, &tissue] {
         return acute ? PlanAcuteBEDBeforeCap(plan, tissue) : plan.totalLateBED;
     };
@@ -211,11 +210,12 @@ double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass&
 // What the proposal delivers beyond the BED to make up. Acute: the makeup's repopulation share.
 // Late: the late BED recovered once the makeup is installed (that of the courses before the break
 // and the makeup's own), in Gy, so that the proposed fractions give the BED to make up plus it.
-std::string CorrectionText(const RegimenClass& M, const MakeupResult& result, bool acute) {
-    if (!gTissue.includeRepopulation) {
+std::string CorrectionText(const RegimenClass& M, const MakeupResult& result, bool acute,
+                           const Tissue& tissue) {
+    if (!tissue.includeRepopulation) {
         return {};
     }
-    const std::string ab = FormatNumber(gTissue.Side(acute).abRatio, "##.0");
+    const std::string ab = FormatNumber(tissue.Side(acute).abRatio, "##.0");
     if (acute) {
         return ", Repop.=" + FormatNumber(M.AcutePC, "###.00") + " Gy(" + ab + ")";
     }
@@ -224,86 +224,86 @@ std::string CorrectionText(const RegimenClass& M, const MakeupResult& result, bo
 
 } // namespace
 
-bool HasIntendedCourse(bool acute) {
+bool HasIntendedCourse(bool acute, const Plan& plan) {
     for (int32_t i = 0; i < kSlots; ++i) {
-        if (Marked(Slot(i), acute)) {
+        if (Marked(Slot(plan, i), acute)) {
             return true;
         }
     }
     return false;
 }
 
-int32_t InitIntendedCourse(bool acute) {
+int32_t InitIntendedCourse(bool acute, const Plan& plan) {
     for (int32_t i = 0; i < kSlots; ++i) {
-        if (Marked(Slot(i), acute)) {
+        if (Marked(Slot(plan, i), acute)) {
             return i;
         }
     }
     for (int32_t i = 0; i < kSlots; ++i) {
-        if (!Slot(i).include) {
+        if (!Slot(plan, i).include) {
             return i;
         }
     }
     return 0;
 }
 
-bool IsFreeMakeupSlot(int32_t slot, int32_t intendedCourseNum) {
-    return IsSlot(slot) && slot != intendedCourseNum && !Slot(slot).include;
+bool IsFreeMakeupSlot(int32_t slot, int32_t intendedCourseNum, const Plan& plan) {
+    return IsSlot(slot) && slot != intendedCourseNum && !Slot(plan, slot).include;
 }
 
-int32_t InitMakeupCourse(int32_t intendedCourseNum) {
+int32_t InitMakeupCourse(int32_t intendedCourseNum, const Plan& plan) {
     // The slot after the last included course, slot 7 when none is included, never beyond 7.
     int32_t preferred = 7;
     for (int32_t i = 0; i < kSlots; ++i) {
-        if (Slot(i).include) {
+        if (Slot(plan, i).include) {
             preferred = std::min(i, 6) + 1;
         }
     }
     for (int32_t i = preferred; i < kSlots; ++i) {
-        if (IsFreeMakeupSlot(i, intendedCourseNum)) {
+        if (IsFreeMakeupSlot(i, intendedCourseNum, plan)) {
             return i;
         }
     }
     for (int32_t i = 0; i < kSlots; ++i) {
-        if (IsFreeMakeupSlot(i, intendedCourseNum)) {
+        if (IsFreeMakeupSlot(i, intendedCourseNum, plan)) {
             return i;
         }
     }
     return -1;
 }
 
-int32_t InitNumFractions(int32_t intendedCourseNum) {
+int32_t InitNumFractions(int32_t intendedCourseNum, const Plan& plan) {
     if (!IsSlot(intendedCourseNum)) {
         return 1;
     }
-    int64_t n = GetNumFractions(Slot(intendedCourseNum));
+    int64_t n = GetNumFractions(Slot(plan, intendedCourseNum));
     for (int32_t i = 0; i < kSlots; ++i) {
-        if (i != intendedCourseNum && Slot(i).include) {
-            n -= GetNumFractions(Slot(i));
+        if (i != intendedCourseNum && Slot(plan, i).include) {
+            n -= GetNumFractions(Slot(plan, i));
         }
     }
     return ClampMakeupFractions(n);
 }
 
-double InitMakeupStartDate(int32_t intendedCourseNum) {
-    const double t = LatestDeliveredEnd(intendedCourseNum).end;
+double InitMakeupStartDate(int32_t intendedCourseNum, const Plan& plan) {
+    const double t = LatestDeliveredEnd(intendedCourseNum, plan).end;
     // The makeup is laid on the intended course's week (WriteMakeupInto), so its first day is
     // found on that week too, whatever week the receiving slot held: the intended course's
     // weekdays and days per week, the clinic's holidays and the plan's skip days, which count
     // for the makeup as an included course.
-    RegimenClass week = Slot(intendedCourseNum);
+    RegimenClass week = Slot(plan, intendedCourseNum);
     week.numEnabledDays = week.CalcEnabledDays();
     const double next = GetNextTreatmentDay(week, t, week.TxDaysPerWk);
     // No treatment day within the search bound: the day after.
     return next > 0 ? GetNoonOf(next).SecondsFrom1970() : NoonDaysAfter(t, 1);
 }
 
-MakeupChoices InitMakeupChoices(bool plansAcute) {
+MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan) {
     int acuteMarks = 0;
     int lateMarks = 0;
     for (int32_t i = 0; i < kSlots; ++i) {
-        acuteMarks += Slot(i).AcuteIntended ? 1 : 0;
-        lateMarks += Slot(i).LateIntended ? 1 : 0;
+        acuteMarks += Slot(plan, i).AcuteIntended ? 1 : 0;
+        lateMarks += Slot(plan, i).LateIntended ? 1 : 0;
     }
     MakeupChoices choices;
     if (acuteMarks > 0 && lateMarks == 0) {
@@ -313,10 +313,10 @@ MakeupChoices InitMakeupChoices(bool plansAcute) {
     } else {
         choices.makeupAcute = plansAcute;
     }
-    choices.intendedCourseNum = InitIntendedCourse(choices.makeupAcute);
-    choices.makeupCourseNum = InitMakeupCourse(choices.intendedCourseNum);
-    choices.selectedDate = InitMakeupStartDate(choices.intendedCourseNum);
-    choices.makeupFractions = InitNumFractions(choices.intendedCourseNum);
+    choices.intendedCourseNum = InitIntendedCourse(choices.makeupAcute, plan);
+    choices.makeupCourseNum = InitMakeupCourse(choices.intendedCourseNum, plan);
+    choices.selectedDate = InitMakeupStartDate(choices.intendedCourseNum, plan);
+    choices.makeupFractions = InitNumFractions(choices.intendedCourseNum, plan);
     choices.makeupThreshold = ClampMakeupThreshold(gPrefs.makeupThreshold);
     return choices;
 }
@@ -348,10 +348,10 @@ uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercen
     return kMakeupOkColor;
 }
 
-MakeupResult CalculateMakeup(const MakeupChoices& choices) {
+MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue, const Plan& plan) {
     MakeupResult result;
     const int32_t intended = IsSlot(choices.intendedCourseNum) ? choices.intendedCourseNum : 0;
-    const RegimenClass& I = Slot(intended);
+    const RegimenClass& I = Slot(plan, intended);
     RegimenClass& M = result.course;
     // A course of its own, outside the plan's slots, as the equivalent course is.
     M.Init(0);
@@ -366,7 +366,7 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
         "Course #" +
         (IsSlot(choices.makeupCourseNum) ? Digits(choices.makeupCourseNum + 1) : std::string("?")) +
         ": ";
-    const double left = acute ? I.AcuteBED - gTotalAcuteBED : I.LateBED - gTotalLateBED;
+    const double left = acute ? I.AcuteBED - plan.totalAcuteBED : I.LateBED - plan.totalLateBED;
     result.makeupBED = std::isfinite(left) && left > 0 ? left : 0;
 
     if (!(left >= 0)) {
@@ -391,15 +391,18 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
         M.endDate = DateTime(NoonDaysAfter(M.startDate.SecondsFrom1970(), M.numFractions - 1));
         UpdateNumDays(M);
 
-        const DeliveredEnd latest = LatestDeliveredEnd(intended);
+        const DeliveredEnd latest = LatestDeliveredEnd(intended, plan);
         result.lastIncludedCourse = latest.slot;
         double solved = 0;
-        if (IsKnownCourseType(M.type) && IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
+        if (IsKnownCourseType(M.type) &&
+            IsFreeMakeupSlot(choices.makeupCourseNum, intended, plan)) {
             // By the plan's own rules, with the course installed where Accept puts it.
             UpdateNumDays(M);
             double beyond = 0;
-            solved = result.makeupBED > 0 ? SolveInPlan(choices, result.makeupBED, M, beyond) : 0;
-            if (!acute && CorrectionsApplied(gTissue) && solved > 0) {
+            solved = result.makeupBED > 0
+                         ? SolveInPlan(choices, result.makeupBED, M, tissue, plan, beyond)
+                         : 0;
+            if (!acute && CorrectionsApplied(tissue) && solved > 0) {
                 result.recoveredBED = std::max(0.0, beyond);
             }
         } else {
@@ -424,20 +427,20 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
             result.refusal = MakeupRefusal::kNoModality;
         } else if (!(result.makeupBED > 0)) {
             result.refusal = MakeupRefusal::kNothingToMake;
-        } else if (!IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
+        } else if (!IsFreeMakeupSlot(choices.makeupCourseNum, intended, plan)) {
             result.refusal = MakeupRefusal::kNoFreeSlot;
         } else if (!(std::isfinite(solved) && solved > 0)) {
             result.refusal = MakeupRefusal::kNoDose;
         }
     }
     if (result.refusal == MakeupRefusal::kNone &&
-        !IsFreeMakeupSlot(choices.makeupCourseNum, intended)) {
+        !IsFreeMakeupSlot(choices.makeupCourseNum, intended, plan)) {
         result.refusal = MakeupRefusal::kNoFreeSlot;
     }
 
     // The proposal line and its colour.
-    const std::string tail = ", Gap=" + Digits(M.gap) + CorrectionText(M, result, acute);
-    result.biology = MakeupBiologyText(M);
+    const std::string tail = ", Gap=" + Digits(M.gap) + CorrectionText(M, result, acute, tissue);
+    result.biology = MakeupBiologyText(M, tissue);
     switch (result.refusal) {
     case MakeupRefusal::kNoFreeSlot:
         result.proposal = "No free course to receive the makeup: leave one course out of the plan";
@@ -468,8 +471,8 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices) {
     return result;
 }
 
-std::string MakeupBiologyText(const RegimenClass& M) {
-    std::string repopulation = gTissue.useK
+std::string MakeupBiologyText(const RegimenClass& M, const Tissue& tissue) {
+    std::string repopulation = tissue.useK
                                    ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
                                    : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
                                          "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
@@ -485,14 +488,14 @@ double RoundToTenth(double v) {
     return std::isfinite(v) ? std::round(v * 10) / 10 : 0;
 }
 
-bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result) {
+bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, Plan& plan) {
     if (!result.CanInstall() ||
-        !IsFreeMakeupSlot(choices.makeupCourseNum, choices.intendedCourseNum)) {
+        !IsFreeMakeupSlot(choices.makeupCourseNum, choices.intendedCourseNum, plan)) {
         return false;
     }
     const RegimenClass& M = result.course;
     // The dose as solved, not rounded: the plan then gives back the intended total.
-    WriteMakeupInto(Slot(choices.makeupCourseNum), M, choices.selectedDate,
-                    M.type == CourseType::Perm ? M.doseRate : M.RxFrac);
+    WriteMakeupInto(plan.courses[static_cast<std::size_t>(choices.makeupCourseNum)], M,
+                    choices.selectedDate, M.type == CourseType::Perm ? M.doseRate : M.RxFrac);
     return true;
 }

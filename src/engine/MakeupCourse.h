@@ -5,11 +5,11 @@
 //
 // The user keeps the intended regimen as a plan course left out of the totals, the treatment
 // delivered so far as included courses, and picks a free slot to receive the makeup. Everything
-// here reads the program-wide plan (gCourses, the totals, the tissue model gTissue) as the last
-// recalculation left it, and writes nothing of it, except InstallMakeup, which writes the
-// receiving slot (CalculateMakeup installs the course on trial in a copy of the plan). Nothing
-// here writes gAcute: the reactions are passed explicitly, so the plan window shows the tissue
-// it showed before the calculator opened.
+// here reads the plan it is given (its courses and totals, as the last recalculation left them)
+// and the tissue model it is given, and writes nothing of them, except InstallMakeup, which
+// writes the receiving slot (CalculateMakeup installs the course on trial in a copy of the
+// plan). The reactions are passed explicitly, so the plan window shows the tissue it showed
+// before the calculator opened.
 //
 // Doses in cGy at the course's prescription point, BED in Gy, dates as seconds since 1970 held
 // at local noon.
@@ -19,6 +19,9 @@
 
 #include <cstdint>
 #include <string>
+
+struct Plan;
+struct Tissue;
 
 // What the user has chosen in the makeup window.
 struct MakeupChoices {
@@ -72,24 +75,24 @@ inline constexpr double kMinMakeupThreshold = 1;   // percent
 inline constexpr double kMaxMakeupThreshold = 200; // percent
 
 // Whether any slot carries the intended mark of the reactions.
-bool HasIntendedCourse(bool acute);
+bool HasIntendedCourse(bool acute, const Plan& plan);
 // The marked slot of the reactions (the lowest); without a mark the lowest slot left out of the
 // plan, or 0 when every slot is included.
-int32_t InitIntendedCourse(bool acute);
+int32_t InitIntendedCourse(bool acute, const Plan& plan);
 // Whether a slot may receive the makeup: not included and not the intended course.
-bool IsFreeMakeupSlot(int32_t slot, int32_t intendedCourseNum);
+bool IsFreeMakeupSlot(int32_t slot, int32_t intendedCourseNum, const Plan& plan);
 // The default receiving slot: the slot after the last included course (slot 7 when none is
 // included, never beyond 7) when it is free, else the next free slot after it, else the lowest
 // free slot, else -1.
-int32_t InitMakeupCourse(int32_t intendedCourseNum);
+int32_t InitMakeupCourse(int32_t intendedCourseNum, const Plan& plan);
 // Intended fractions less those of the other included courses, 1 .. kMaxFractions.
-int32_t InitNumFractions(int32_t intendedCourseNum);
+int32_t InitNumFractions(int32_t intendedCourseNum, const Plan& plan);
 // The default start: the first day after the later of the intended course's start and the latest
 // end of an included course that the makeup's own week treats (the intended course's weekdays
 // and days per week, the holidays and the plan's skip days), at local noon.
-double InitMakeupStartDate(int32_t intendedCourseNum);
+double InitMakeupStartDate(int32_t intendedCourseNum, const Plan& plan);
 // Every choice from the plan, as on opening; the threshold from the preferences (held to 1..200).
-MakeupChoices InitMakeupChoices(bool plansAcute);
+MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan);
 
 // Held to 1 .. 200 percent; a value that is not finite gives 15.
 double ClampMakeupThreshold(double percent);
@@ -105,10 +108,10 @@ int64_t CalendarDaysBetween(double from, double to);
 // course is installed in the receiving slot with its dates, gives the intended course's BED (TDF)
 // of the reactions as its total, by the plan's own evaluation: the gap, repopulation share and late
 // recovery that the installed course gets, and what its installation changes in the others (the
-// late recovery of the course before the break), all count. The result's course carries the
-// installed course's gap and corrections. Reads the plan, a copy of which it installs the course in
-// on trial; writes nothing else.
-MakeupResult CalculateMakeup(const MakeupChoices& choices);
+// late recovery of the course before the break), all count, under the tissue given. The result's
+// course carries the installed course's gap and corrections. Reads the plan, a copy of which it
+// installs the course in on trial; writes nothing else.
+MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue, const Plan& plan);
 
 // The warning colour of a dose compared with the intended one, both at the same point.
 uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercent);
@@ -121,15 +124,15 @@ uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercen
 void CopyMakeupBiology(RegimenClass& to, const RegimenClass& from);
 
 // The parameters the makeup course is evaluated with, as the window shows them: the repopulation
-// rate (k, or Alpha and Tpot), its kick-off Tk and whether the time counts T - 1 days; then late
-// repair and RBE. Two lines separated by '\n'.
-std::string MakeupBiologyText(const RegimenClass& M);
+// rate (k, or Alpha and Tpot, as the tissue's useK has it), its kick-off Tk and whether the time
+// counts T - 1 days; then late repair and RBE. Two lines separated by '\n'.
+std::string MakeupBiologyText(const RegimenClass& M, const Tissue& tissue);
 
-// Writes the course that CalculateMakeup solved (the result's course) into the receiving slot,
-// at the dose solved (not rounded, so that the plan gives back the intended total). False, and
-// nothing written, when the result offers no proposal or the slot is not free. The caller then
-// makes the slot the active course and recomputes the plan.
-bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result);
+// Writes the course that CalculateMakeup solved (the result's course) into the plan's receiving
+// slot, at the dose solved (not rounded, so that the plan gives back the intended total). False,
+// and nothing written, when the result offers no proposal or the slot is not free. The caller
+// then makes the slot the active course and recomputes the plan.
+bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, Plan& plan);
 
 // v rounded to 0.1 cGy, halves away from zero.
 double RoundToTenth(double v);

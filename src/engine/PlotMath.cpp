@@ -173,49 +173,53 @@ RegimenClass MakeWorkingCourse(const RegimenClass& source) {
     return course;
 }
 
-void SetWorkingFractions(RegimenClass& course, int32_t n) {
+void SetWorkingFractions(RegimenClass& course, int32_t n, const Tissue& tissue, const Plan& plan) {
     course.numFractions = n;
     UpdateNumDays(course);
-    UpdateCourseCorrections(course, course.startDate.SecondsFrom1970());
+    UpdateCourseCorrections(course, course.startDate.SecondsFrom1970(), tissue, plan);
 }
 
 double CalcPlotBED(const RegimenClass& course, double alpha, double abRatio, int32_t bedModel,
-                   double transitionDose, double dtk, bool acute) {
+                   double transitionDose, double dtk, bool acute, const Tissue& tissue,
+                   const Plan& plan) {
     if (IsTissueModelType(course.type)) {
-        return CalcBEDByModel(course, alpha, abRatio, bedModel, transitionDose, dtk, acute);
+        return CalcBEDByModel(course, alpha, abRatio, bedModel, transitionDose, dtk,
+                              tissue.Side(acute), tissue, plan);
     }
-    return CalcFractionatedBED(course, abRatio);
+    return CalcFractionatedBED(course, abRatio, tissue, plan);
 }
 
 double CalcPlotDpF(const RegimenClass& course, double targetBED, double alpha, double abRatio,
-                   int32_t bedModel, double transitionDose, double dtk, bool acute) {
+                   int32_t bedModel, double transitionDose, double dtk, bool acute,
+                   const Tissue& tissue, const Plan& plan) {
     if (IsTissueModelType(course.type)) {
         return CalcPlotDpFByModel(course, targetBED, alpha, abRatio, bedModel, transitionDose, dtk,
-                                  acute);
+                                  acute, tissue, plan);
     }
-    const SolverTarget t = LateRecoveryTarget(course, targetBED, acute);
-    return CalcDosePerFraction(course, t.target, t.correction, abRatio);
+    const SolverTarget t = LateRecoveryTarget(course, targetBED, acute, tissue);
+    return CalcDosePerFraction(course, t.target, t.correction, abRatio, tissue, plan);
 }
 
 double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double alpha,
                           double abRatio, int32_t bedModel, double transitionDose, double dtk,
-                          bool acute) {
-    const SolverTarget t = LateRecoveryTarget(course, targetBED, acute);
+                          bool acute, const Tissue& tissue, const Plan& plan) {
+    const SolverTarget t = LateRecoveryTarget(course, targetBED, acute, tissue);
     return CalcDosePerFractionByModel(course, t.target, t.correction, alpha, abRatio, bedModel,
-                                      transitionDose, dtk, acute);
+                                      transitionDose, dtk, tissue.Side(acute), tissue, plan);
 }
 
-std::string GetPlotModality(CourseType courseType, double first, double second, bool acute) {
-    if (gTissue.bioModel == BioModel::TDF) {
+std::string GetPlotModality(CourseType courseType, double first, double second, bool acute,
+                            const Tissue& tissue) {
+    if (tissue.bioModel == BioModel::TDF) {
         return "TDF";
     }
-    if (gTissue.bioModel != BioModel::BED) {
+    if (tissue.bioModel != BioModel::BED) {
         return "";
     }
     if (!IsTissueModelType(courseType)) {
         return "LQ";
     }
-    switch (GetBEDModel(acute)) {
+    switch (tissue.Side(acute).bedModel) {
     case BEDModel::LQ:
         return "LQ";
     case BEDModel::LQL:
@@ -249,23 +253,27 @@ struct PlotTissue {
     double dt;
     double dtk;
 };
-PlotTissue TissueOf(bool acute) {
-    return {GetABRatio(acute), GetBEDModel(acute), GetDT(acute), GetDTk(acute)};
+PlotTissue TissueOf(const Tissue& tissue, bool acute) {
+    const TissueSide& side = tissue.Side(acute);
+    return {side.abRatio, side.bedModel, side.DTInEffect(), side.DTk};
 }
 
 } // namespace
 
 PlotSeries EquivalentCourseSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
-                                  double totalAcute, double totalLate) {
+                                  double totalAcute, double totalLate, const Tissue& tissue,
+                                  const Plan& plan) {
     PlotSeries s;
     RegimenClass w = MakeWorkingCourse(course);
-    const PlotTissue ac = TissueOf(true);
-    const PlotTissue la = TissueOf(false);
+    const PlotTissue ac = TissueOf(tissue, true);
+    const PlotTissue la = TissueOf(tissue, false);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
-        SetWorkingFractions(w, n);
-        w.RxFrac = CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true);
+        SetWorkingFractions(w, n, tissue, plan);
+        w.RxFrac =
+            CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
         const double a = w.RxFrac;
-        w.RxFrac = CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false);
+        w.RxFrac =
+            CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
         const double b = w.RxFrac;
         s.n.push_back(n);
         s.a.push_back(a);
@@ -277,16 +285,17 @@ PlotSeries EquivalentCourseSeries(const RegimenClass& course, int64_t firstF, in
 }
 
 PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute,
-                               double total) {
+                               double total, const Tissue& tissue, const Plan& plan) {
     PlotSeries s;
     RegimenClass w = MakeWorkingCourse(course);
-    const PlotTissue t = TissueOf(acute);
+    const PlotTissue t = TissueOf(tissue, acute);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
-        SetWorkingFractions(w, n);
-        w.RxFrac = CalcPlotDpFByModel(w, total, w.Alpha, t.ab, t.model, t.dt, t.dtk, acute);
+        SetWorkingFractions(w, n, tissue, plan);
+        w.RxFrac =
+            CalcPlotDpFByModel(w, total, w.Alpha, t.ab, t.model, t.dt, t.dtk, acute, tissue, plan);
         const double a = w.RxFrac;
-        const SolverTarget target = LateRecoveryTarget(w, total, acute);
-        w.RxFrac = CalcDosePerFraction(w, target.target, target.correction, t.ab);
+        const SolverTarget target = LateRecoveryTarget(w, total, acute, tissue);
+        w.RxFrac = CalcDosePerFraction(w, target.target, target.correction, t.ab, tissue, plan);
         const double b = w.RxFrac;
         s.n.push_back(n);
         s.a.push_back(a);
@@ -297,17 +306,18 @@ PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64
     return s;
 }
 
-FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute) {
+FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute,
+                            const Tissue& tissue, const Plan& plan) {
     FamilySeries f;
     f.dose.assign(10, {});
     RegimenClass w = MakeWorkingCourse(course);
-    const PlotTissue t = TissueOf(acute);
+    const PlotTissue t = TissueOf(tissue, acute);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxFamilyPoints)) {
-        SetWorkingFractions(w, n);
+        SetWorkingFractions(w, n, tissue, plan);
         f.n.push_back(n);
         for (int level = 0; level < 10; ++level) {
-            const double dpf =
-                CalcPlotDpF(w, 20.0 * (level + 1), w.Alpha, t.ab, t.model, t.dt, t.dtk, acute);
+            const double dpf = CalcPlotDpF(w, 20.0 * (level + 1), w.Alpha, t.ab, t.model, t.dt,
+                                           t.dtk, acute, tissue, plan);
             w.RxFrac = dpf;
             f.dose[level].push_back(dpf);
             Raise(f.largest, dpf);
@@ -317,22 +327,24 @@ FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t 
 }
 
 PlotSeries ConstantDoseSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
-                              bool constantTotal) {
+                              bool constantTotal, const Tissue& tissue, const Plan& plan) {
     PlotSeries s;
     RegimenClass w = MakeWorkingCourse(course);
     const double total = course.totalDose;
-    const PlotTissue ac = TissueOf(true);
-    const PlotTissue la = TissueOf(false);
+    const PlotTissue ac = TissueOf(tissue, true);
+    const PlotTissue la = TissueOf(tissue, false);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
-        SetWorkingFractions(w, n);
+        SetWorkingFractions(w, n, tissue, plan);
         if (constantTotal) {
             w.totalDose = total;
             w.RxFrac = total / n;
         } else {
             w.totalDose = w.RxFrac * n;
         }
-        const double a = CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true);
-        const double b = CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false);
+        const double a =
+            CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
+        const double b =
+            CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
         s.n.push_back(n);
         s.a.push_back(a);
         s.b.push_back(b);
@@ -343,26 +355,33 @@ PlotSeries ConstantDoseSeries(const RegimenClass& course, int64_t firstF, int64_
 }
 
 EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
-                                    double totalAcute, double totalLate, double lateF) {
+                                    double totalAcute, double totalLate, double lateF,
+                                    const Tissue& tissue, const Plan& plan) {
     EffectsSeries e;
     RegimenClass w = MakeWorkingCourse(course);
-    const PlotTissue ac = TissueOf(true);
-    const PlotTissue la = TissueOf(false);
-    auto lateBED = [&] { return CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false); };
-    auto acuteBED = [&] { return CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true); };
+    const PlotTissue ac = TissueOf(tissue, true);
+    const PlotTissue la = TissueOf(tissue, false);
+    auto lateBED = [&] {
+        return CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
+    };
+    auto acuteBED = [&] {
+        return CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
+    };
     auto setDose = [&](double dpf) {
         w.RxFrac = dpf;
         w.totalDose = w.RxFrac * w.numFractions;
     };
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
-        SetWorkingFractions(w, n);
+        SetWorkingFractions(w, n, tissue, plan);
         e.n.push_back(n);
-        setDose(CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true));
+        setDose(CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue,
+                            plan));
         e.acuteDose.push_back(w.RxFrac);
         e.lateAtAcute.push_back(lateBED());
         setDose(w.RxFrac * lateF);
         e.lateAtReduced.push_back(lateBED());
-        setDose(CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false));
+        setDose(CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue,
+                            plan));
         e.lateDose.push_back(w.RxFrac);
         e.acuteAtLate.push_back(acuteBED());
         setDose(w.RxFrac * lateF);
@@ -378,18 +397,18 @@ EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, 
 // --- The NTCP graph -----------------------------------------------------------------------------
 
 double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
-                     double DTk) {
+                     double DTk, const Tissue& tissue, const Plan& plan) {
     switch (course.type) {
     case CourseType::EBRT:
-        return CalcFractionatedBED(course, ab);
+        return CalcFractionatedBED(course, ab, tissue, plan);
     case CourseType::SRS:
     case CourseType::HDR:
     case CourseType::SBRT:
-        return CalcBEDByModel(course, alpha, ab, model, DT, DTk, false);
+        return CalcBEDByModel(course, alpha, ab, model, DT, DTk, tissue.late, tissue, plan);
     case CourseType::LDR:
-        return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab));
+        return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab, tissue));
     case CourseType::Perm:
-        return CalcPermBED(course, ab);
+        return CalcPermBED(course, ab, tissue);
     }
     return 0;
 }
@@ -417,7 +436,7 @@ double FirstMultipleOfFive(double value) {
 
 } // namespace
 
-NTCPGraph ComputeNTCPGraph(const NTCPInputs& in) {
+NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Plan& plan) {
     NTCPGraph out;
     if (!in.entry) {
         return out;
@@ -450,8 +469,8 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in) {
         tolerance.numFractions = FractionsOf(dose, in.toleranceDpF);
         tolerance.RxFrac = dose / tolerance.numFractions;
         tolerance.Alpha = out.alpha;
-        return FiniteOrZero(
-            NTCPCourseBED(tolerance, out.alpha, out.ab, in.lateModel, out.effectiveDT, out.DTk));
+        return FiniteOrZero(NTCPCourseBED(tolerance, out.alpha, out.ab, in.lateModel,
+                                          out.effectiveDT, out.DTk, tissue, plan));
     };
     out.ETD = toleranceBED(out.TD);
 
@@ -485,8 +504,8 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in) {
             active.totalDose = 100 * x;
             active.numFractions = out.n;
             active.RxFrac = active.totalDose / out.n;
-            effect =
-                NTCPCourseBED(active, out.alpha, out.ab, in.lateModel, out.effectiveDT, out.DTk);
+            effect = NTCPCourseBED(active, out.alpha, out.ab, in.lateModel, out.effectiveDT,
+                                   out.DTk, tissue, plan);
         }
         out.x.push_back(x);
         out.pct.push_back(ntcpAt(effect));

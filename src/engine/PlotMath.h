@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+struct Plan;
+struct Tissue;
+
 // --- Layout --------------------------------------------------------------------------------------
 
 struct PlotBox {
@@ -70,25 +73,33 @@ double CalcNTCP(double effect, double p, double alpha, double toleranceEffect);
 // The course copy the graphs vary: course 0's defaults, then the source copied in with its
 // name, included, not a simulation, and an LDR or permanent implant taken as external beam.
 RegimenClass MakeWorkingCourse(const RegimenClass& source);
-// Sets n fractions on the working course and renews its days and time corrections.
-void SetWorkingFractions(RegimenClass& course, int32_t n);
+// Sets n fractions on the working course and renews its days and its time corrections under the
+// tissue, in the plan (UpdateCourseCorrections).
+void SetWorkingFractions(RegimenClass& course, int32_t n, const Tissue& tissue, const Plan& plan);
+
+// The radiobiology below evaluates under the tissue it is given, with the plan whose slot gap the
+// TDF of a plan course counts (FractionatedBED.h); acute selects the side of the tissue whose
+// gamma/alpha applies.
 
 // BED (or TDF) of a course by its type: SRS, HDR and SBRT by the tissue's BED model, every
 // other type by the fractionated LQ formula.
 double CalcPlotBED(const RegimenClass& course, double alpha, double abRatio, int32_t bedModel,
-                   double transitionDose, double dtk, bool acute);
+                   double transitionDose, double dtk, bool acute, const Tissue& tissue,
+                   const Plan& plan);
 // Dose per fraction in cGy that gives the course the target, solved by course type as
 // CalcPlotBED. On the late side with repopulation the target is divided by (1 - LateRC), so
 // that the solved course's corrected late BED equals the target.
 double CalcPlotDpF(const RegimenClass& course, double targetBED, double alpha, double abRatio,
-                   int32_t bedModel, double transitionDose, double dtk, bool acute);
+                   int32_t bedModel, double transitionDose, double dtk, bool acute,
+                   const Tissue& tissue, const Plan& plan);
 // As CalcDosePerFractionByModel with the same late-side rule as CalcPlotDpF.
 double CalcPlotDpFByModel(const RegimenClass& course, double targetBED, double alpha,
                           double abRatio, int32_t bedModel, double transitionDose, double dtk,
-                          bool acute);
+                          bool acute, const Tissue& tissue, const Plan& plan);
 // The model label of a legend: "TDF", "LQ", or "LQ<sub>a/b</sub>-L<sub>DT</sub>" for SRS, HDR
-// and SBRT courses of an LQ-L tissue.
-std::string GetPlotModality(CourseType courseType, double first, double second, bool acute);
+// and SBRT courses of an LQ-L tissue side.
+std::string GetPlotModality(CourseType courseType, double first, double second, bool acute,
+                            const Tissue& tissue);
 
 // --- Series --------------------------------------------------------------------------------------
 
@@ -108,22 +119,24 @@ struct PlotSeries {
 // Plot type 0: doses per fraction (cGy) of single courses of n fractions built like `course`
 // that reach the plan's total acute (a) and late (b) BED.
 PlotSeries EquivalentCourseSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
-                                  double totalAcute, double totalLate);
+                                  double totalAcute, double totalLate, const Tissue& tissue,
+                                  const Plan& plan);
 // Plot type 6: the shown tissue's total solved under its own BED model (a) and under LQ (b).
 PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute,
-                               double total);
+                               double total, const Tissue& tissue, const Plan& plan);
 // Plot type 1: for each n, the doses per fraction reaching 20, 40, ... 200 Gy; levels[t][i].
 struct FamilySeries {
     std::vector<int32_t> n;
     std::vector<std::vector<double>> dose; // 10 levels, each one value per n
     double largest = 0;
 };
-FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute);
+FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t numF, bool acute,
+                            const Tissue& tissue, const Plan& plan);
 // Plot types 2 and 3: acute (a) and late (b) BED of n fractions of the course's dose per
 // fraction (constantDose false: n times the dose per fraction) or of its total dose spread
 // over n fractions (true).
 PlotSeries ConstantDoseSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
-                              bool constantTotal);
+                              bool constantTotal, const Tissue& tissue, const Plan& plan);
 // Plot type 4.
 struct EffectsSeries {
     std::vector<int32_t> n;
@@ -136,7 +149,8 @@ struct EffectsSeries {
     double largest = 0;
 };
 EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, int64_t numF,
-                                    double totalAcute, double totalLate, double lateF);
+                                    double totalAcute, double totalLate, double lateF,
+                                    const Tissue& tissue, const Plan& plan);
 
 // --- The NTCP graph ------------------------------------------------------------------------------
 
@@ -182,10 +196,11 @@ struct NTCPGraph {
 
 // Most axis units the NTCP graph spans; a wider range is cut at xLow + this.
 inline constexpr double kMaxNTCPRange = 5000;
-NTCPGraph ComputeNTCPGraph(const NTCPInputs& in);
+// The BEDs are those of the late side of the tissue, in the plan.
+NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Plan& plan);
 // The late BED of a course under the graph's parameters, by the course's type.
 double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
-                     double DTk);
+                     double DTk, const Tissue& tissue, const Plan& plan);
 
 // --- Iso-effect curves ---------------------------------------------------------------------------
 

@@ -35,13 +35,10 @@ double RepopulationRate(const RegimenClass& course, const Tissue& tissue) {
 
 } // namespace
 
-void UpdateCourseCorrections(RegimenClass& course, double treatmentStart) {
-    course.AcutePC = CalcRepopulation(course, treatmentStart);
-    course.LateRC = CalcLateRecovery(course, treatmentStart);
-}
-
-double CalcRepopulation(const RegimenClass& course, double treatmentStart) {
-    return CalcRepopulation(course, treatmentStart, gTissue);
+void UpdateCourseCorrections(RegimenClass& course, double treatmentStart, const Tissue& tissue,
+                             const Plan& plan) {
+    course.AcutePC = CalcRepopulation(course, treatmentStart, tissue);
+    course.LateRC = CalcLateRecovery(course, treatmentStart, plan);
 }
 
 double CalcRepopulation(const RegimenClass& course, double treatmentStart, const Tissue& tissue) {
@@ -65,10 +62,6 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart, const
         return 0;
     }
     return FiniteOrZero(RepopulationRate(course, tissue) * days);
-}
-
-double CalcLateRecovery(const RegimenClass& course, double treatmentStart) {
-    return CalcLateRecovery(course, treatmentStart, gPlan);
 }
 
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const Plan& plan) {
@@ -373,10 +366,6 @@ void UpdatePlanTimeRules(Plan& plan, double treatmentStart, const Tissue& tissue
     const PlanDays days = DaysOfPlan(plan, tissue);
     SetGaps(plan, days);
     SetCorrections(plan, days, treatmentStart, tissue);
-}
-
-SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute) {
-    return LateRecoveryTarget(course, target, acute, gTissue);
 }
 
 SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute,

@@ -10,18 +10,18 @@ struct Tissue;
 // seconds since 1970; a value that is not positive means there is none and both corrections
 // are 0. Dates count by their local calendar day, so that a daylight-saving change between two
 // dates does not make the days between them a fraction shorter or longer. The overall time and
-// the rate follow a tissue model (includeRepopulation, useK); the forms without one follow the
-// program's (gTissue), and the late recovery without a plan looks at the program's (gPlan).
+// the rate follow a tissue model (includeRepopulation, useK); the late recovery looks at the
+// courses of a plan for the next one.
 
-// Sets AcutePC from CalcRepopulation, then LateRC from CalcLateRecovery.
-void UpdateCourseCorrections(RegimenClass& course, double treatmentStart);
+// Sets AcutePC from CalcRepopulation under the tissue, then LateRC from CalcLateRecovery in the
+// plan.
+void UpdateCourseCorrections(RegimenClass& course, double treatmentStart, const Tissue& tissue,
+                             const Plan& plan);
 // Gy of acute BED lost to repopulation after the kick-off time Tk.
 double CalcRepopulation(const RegimenClass& course, double treatmentStart, const Tissue& tissue);
-double CalcRepopulation(const RegimenClass& course, double treatmentStart);
 // Share (0 to 1) of the late BED recovered in the break before the next plan course that counts
 // (included, not a simulation: the plan's own rule).
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const Plan& plan);
-double CalcLateRecovery(const RegimenClass& course, double treatmentStart);
 
 // The plan's time rules, over the eight courses of a plan (state/Plan.h). The courses that count in
 // the plan (included, not simulations) are taken in date order, by first treatment day and then by
@@ -79,6 +79,5 @@ struct SolverTarget {
 };
 SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute,
                                 const Tissue& tissue);
-SolverTarget LateRecoveryTarget(const RegimenClass& course, double target, bool acute);
 // The late BED (Gy) of a course whose uncorrected late BED is `bed`: bed x (1 - LateRC).
 double LateRecoveredBED(const RegimenClass& course, double bed);

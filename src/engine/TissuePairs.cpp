@@ -2,60 +2,20 @@
 
 #include "state/Globals.h"
 #include "state/Modalities.h"
+#include "state/Plan.h"
 
 #include <cmath>
 
-double GetABRatio(bool acute) {
-    return gTissue.Side(acute).abRatio;
-}
-
-void SetABRatio(double value, bool acute) {
-    gTissue.Side(acute).abRatio = value;
-}
-
-double GetDT(bool acute) {
-    return gTissue.Side(acute).DTInEffect();
-}
-
-void SetDT(double value, bool acute) {
-    TissueSide& side = gTissue.Side(acute);
+void SetDT(TissueSide& side, double value) {
     side.DT = side.autoDT ? 2 * side.abRatio : value;
 }
 
-bool GetAutoDT(bool acute) {
-    return gTissue.Side(acute).autoDT;
+double GetTotalBED(const Plan& plan, bool acute) {
+    return acute ? plan.totalAcuteBED : plan.totalLateBED;
 }
 
-double GetDTk(bool acute) {
-    return gTissue.Side(acute).DTk;
-}
-
-void SetDTk(double value, bool acute) {
-    gTissue.Side(acute).DTk = value;
-}
-
-double GetGammaAlpha(bool acute) {
-    return gTissue.Side(acute).gammaAlpha;
-}
-
-void SetGammaAlpha(double value, bool acute) {
-    gTissue.Side(acute).gammaAlpha = value;
-}
-
-bool GetAutoGammaAlpha(bool acute) {
-    return gTissue.Side(acute).autoGammaAlpha;
-}
-
-int32_t GetBEDModel(bool acute) {
-    return gTissue.Side(acute).bedModel;
-}
-
-double GetTotalBED(bool acute) {
-    return acute ? gTotalAcuteBED : gTotalLateBED;
-}
-
-double GetTotalPC(bool acute) {
-    return acute ? gTotalAcutePC : gTotalLateRC;
+double GetTotalPC(const Plan& plan, bool acute) {
+    return acute ? plan.totalAcutePC : plan.totalLateRC;
 }
 
 namespace {
@@ -78,20 +38,8 @@ double CalcGammaAlpha(const TissueSide& side, double alphaBeta, double DT, doubl
     return side.gammaAlpha;
 }
 
-double CalcGammaAlpha(double alphaBeta, double DT, double DTk, bool acute) {
-    return CalcGammaAlpha(gTissue.Side(acute), alphaBeta, DT, DTk);
-}
-
 double CalcGamma(const TissueSide& side, double alpha, double alphaBeta, double DT, double DTk) {
     return FiniteOrZero(alpha * CalcGammaAlpha(side, alphaBeta, DT, DTk));
-}
-
-double CalcGamma(double alpha, double alphaBeta, double DT, double DTk, bool acute) {
-    return CalcGamma(gTissue.Side(acute), alpha, alphaBeta, DT, DTk);
-}
-
-double CalcD0(double alpha, double alphaBeta, double DT, double DTk, bool acute, double& n) {
-    return CalcD0(gTissue.Side(acute), alpha, alphaBeta, DT, DTk, n);
 }
 
 double CalcD0(const TissueSide& side, double alpha, double alphaBeta, double DT, double DTk,
@@ -131,9 +79,9 @@ double TimesTwo(double x) {
     return 2 * x;
 }
 
-std::string GetBEDModelName(bool acute, CourseType type) {
-    const auto tissueModel = [acute] {
-        const int32_t model = GetBEDModel(acute);
+std::string GetBEDModelName(const TissueSide& side, CourseType type) {
+    const auto tissueModel = [&side] {
+        const int32_t model = side.bedModel;
         if (model < 0 || model >= static_cast<int32_t>(gBEDModelNames.size())) {
             return gBEDModelNames[2];
         }

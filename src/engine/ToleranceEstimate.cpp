@@ -55,7 +55,8 @@ std::string Joiner(std::size_t volume) {
 
 } // namespace
 
-std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dosePerFraction) {
+std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dosePerFraction,
+                                       const Tissue& tissue, const Plan& plan) {
     const int32_t n = ToleranceFractions(dose, dosePerFraction);
     if (n < 1) {
         return std::nullopt;
@@ -63,7 +64,7 @@ std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dos
     RegimenClass course;
     course.Init(0);
     SetDoseInFractions(course, dose, n);
-    return FiniteOrZero(CalcFractionatedBED(course, alphaBeta));
+    return FiniteOrZero(CalcFractionatedBED(course, alphaBeta, tissue, plan));
 }
 
 std::string ToleranceSelectionText(const std::vector<ToleranceClass>& items, int32_t index,
@@ -78,23 +79,25 @@ std::string ToleranceSelectionText(const std::vector<ToleranceClass>& items, int
 }
 
 NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entry, int32_t column,
-                          const NTCPTissue& tissue, int32_t bioModel) {
+                          const NTCPTissue& late, int32_t bioModel, const Tissue& tissue,
+                          const Plan& plan) {
     NTCPEstimate out;
     out.dose = ToleranceDoseOf(entry, column);
     out.alpha = FiniteOrZero(entry.alpha[out.dose.volume]);
     out.alphaBeta = FiniteOrZero(entry.abRatio);
-    const double DT = tissue.autoDT ? 2 * out.alphaBeta : FiniteOrZero(entry.DT);
+    const double DT = late.autoDT ? 2 * out.alphaBeta : FiniteOrZero(entry.DT);
     const double DTk = FiniteOrZero(entry.DTk);
     auto effectOf = [&](const RegimenClass& course) {
-        return FiniteOrZero(NTCPCourseBED(course, out.alpha, out.alphaBeta, tissue.model, DT, DTk));
+        return FiniteOrZero(
+            NTCPCourseBED(course, out.alpha, out.alphaBeta, late.model, DT, DTk, tissue, plan));
     };
 
-    const int32_t n = ToleranceFractions(out.dose.TD, tissue.dosePerFraction);
+    const int32_t n = ToleranceFractions(out.dose.TD, late.dosePerFraction);
     if (n < 1) {
         out.status = NTCPStatus::LessThanOneFraction;
         out.sentence = "The NTCP cannot be estimated: " + FormatNumber(out.dose.TD, "#####") +
                        " cGy is less than one fraction of " +
-                       FormatNumber(tissue.dosePerFraction, "###.0") + " cGy.";
+                       FormatNumber(late.dosePerFraction, "###.0") + " cGy.";
         return out;
     }
     if (active.type == CourseType::Perm ||

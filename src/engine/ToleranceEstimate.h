@@ -35,8 +35,10 @@ ToleranceDose ToleranceDoseOf(const ToleranceClass& entry, int32_t column);
 int32_t ToleranceFractions(double dose, double dosePerFraction);
 
 // BED (or TDF) of a tolerance dose given in whole fractions of about dosePerFraction as an
-// external-beam course of RBE 1 at 100 %; nothing when it gives less than one fraction.
-std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dosePerFraction);
+// external-beam course of RBE 1 at 100 %, under the tissue; nothing when it gives less than one
+// fraction.
+std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dosePerFraction,
+                                       const Tissue& tissue, const Plan& plan);
 
 // "5%/5yr tolerance to 1/3 of Lung = 4500 cGy"; "please select a tolerance dose" when index is
 // not an entry of items or column is not one of 5 to 10.
@@ -86,9 +88,11 @@ struct NTCPEstimate {
 
 // Fits N0 = -ln p * exp(alpha E_R) to the reference course (the active course delivering the
 // chosen dose in whole fractions of the conventional size) and evaluates the active course with
-// its dose per fraction scaled from 100 % down to 5 %. Works on copies only.
+// its dose per fraction scaled from 100 % down to 5 %. The effects are evaluated under the tissue,
+// in the plan (NTCPCourseBED). Works on copies only.
 NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entry, int32_t column,
-                          const NTCPTissue& tissue, int32_t bioModel);
+                          const NTCPTissue& late, int32_t bioModel, const Tissue& tissue,
+                          const Plan& plan);
 
 // Stores the estimate's row-0 result in the course: NTCP, N0 and the volume label. Only an
 // Estimated result is stored.

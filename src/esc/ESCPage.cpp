@@ -47,19 +47,20 @@ std::vector<PageLine> ModelBlock() {
     const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
     const CourseType type = gESCCourse.type;
     if (gTissue.bioModel == BioModel::BED) {
-        const bool lql = IsTissueModelType(type) && GetBEDModel(gAcute) == BEDModel::LQL;
+        const bool lql = IsTissueModelType(type) && gTissue.Side(gAcute).bedModel == BEDModel::LQL;
         lines.push_back({QStringLiteral("Biological model = ") +
-                             QString::fromStdString(GetBEDModelName(gAcute, type)) +
+                             QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), type)) +
                              QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
                          12});
-        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(GetABRatio(gAcute), "##.00") +
+        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(gTissue.Side(gAcute).abRatio, "##.00") +
                      QStringLiteral(" Gy");
         if (!SameAsNone(tissue)) {
             ab += QStringLiteral("  (") + QString::fromStdString(tissue) + QLatin1Char(')');
         }
         lines.push_back({ab, 12});
         if (lql) {
-            lines.push_back({QStringLiteral("D<sub>T</sub> = ") + Fmt(GetDT(gAcute), "##.0") +
+            lines.push_back({QStringLiteral("D<sub>T</sub> = ") +
+                                 Fmt(gTissue.Side(gAcute).DTInEffect(), "##.0") +
                                  QStringLiteral(" Gy"),
                              12, false, true});
         }
@@ -70,13 +71,13 @@ std::vector<PageLine> ModelBlock() {
 }
 
 QString TargetRow() {
-    const double target = EquivalentCourseTarget();
+    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gAcute);
     const QString question = target < 0 ? QStringLiteral("?") : QString();
     if (gTissue.bioModel == BioModel::TDF) {
         return QStringLiteral("Target TDF = ") + Fmt(target, "-####.00") + question;
     }
     return QStringLiteral("Target BED = ") + Fmt(target, "-####.00") + QStringLiteral(" Gy<sub>") +
-           QString::fromStdString(FormatMinDecimals(GetABRatio(gAcute))) +
+           QString::fromStdString(FormatMinDecimals(gTissue.Side(gAcute).abRatio)) +
            QStringLiteral("</sub>") + question;
 }
 
@@ -96,7 +97,7 @@ void AddRepopulationInputs(std::vector<PageLine>& lines, const RegimenClass& c) 
     lines.push_back({QStringLiteral("Repopulation rate ") + rate + QStringLiteral(" Gy/day")});
     lines.push_back(
         {QStringLiteral("Kick-in delay Tk = ") + Fmt(c.Tk, "#.00") + QStringLiteral(" days")});
-    const int32_t T = GetElapsedDays(c);
+    const int32_t T = GetElapsedDays(c, gTissue);
     QString time = QStringLiteral("Overall time T = ") + Fmt(T, "#") + QStringLiteral(" days");
     if (T != c.numDays) {
         time += QStringLiteral(" (Tx-1: ") + Fmt(c.numDays, "#") +
@@ -111,21 +112,21 @@ void AddRepopulationInputs(std::vector<PageLine>& lines, const RegimenClass& c) 
 // repopulation correction is added to it, the late target is divided by the share the late
 // recovery keeps. The page says so, so that the dose can be checked from the page.
 void AddCorrectionRows(std::vector<PageLine>& lines) {
-    if (!CorrectionsApplied()) {
+    if (!CorrectionsApplied(gTissue)) {
         return;
     }
     const RegimenClass& c = gESCCourse;
     const QString unit = QStringLiteral(" Gy<sub>") +
-                         QString::fromStdString(FormatMinDecimals(GetABRatio(gAcute))) +
+                         QString::fromStdString(FormatMinDecimals(gTissue.Side(gAcute).abRatio)) +
                          QStringLiteral("</sub>");
-    const double target = EquivalentCourseTarget();
-    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute);
+    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gAcute);
+    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute, gTissue);
     if (gAcute) {
         AddRepopulationInputs(lines, c);
         lines.push_back({QStringLiteral("Repopulation correction = ") +
                          Fmt(-c.AcutePC, "-####.00") + unit +
-                         (GetElapsedDays(c) > c.Tk ? QStringLiteral(" = rate x (T - Tk)")
-                                                   : QStringLiteral(" (T not past Tk)"))});
+                         (GetElapsedDays(c, gTissue) > c.Tk ? QStringLiteral(" = rate x (T - Tk)")
+                                                            : QStringLiteral(" (T not past Tk)"))});
         if (target > 0) {
             lines.push_back({QStringLiteral("Dose solved for BED = ") +
                              Fmt(aim.target + aim.correction, "-####.00") + unit +

@@ -377,7 +377,7 @@ void ESCWndw::ShowFractionCountApplied() {
 }
 
 void ESCWndw::Solve() {
-    CalcAltRegimen();
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
 }
 
 void ESCWndw::RefreshAll(int switchOff) {
@@ -478,7 +478,8 @@ void ESCWndw::UpdateAltRBE() {
 }
 
 void ESCWndw::UpdateAltTargetBED() {
-    WriteField(Get<QLineEdit>("AltTargetBED"), Fmt(EquivalentCourseTarget(), "-####.00"));
+    WriteField(Get<QLineEdit>("AltTargetBED"),
+               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gAcute), "-####.00"));
 }
 
 void ESCWndw::UpdateAltDoseRxPct() {
@@ -501,7 +502,8 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::SRS:
     case CourseType::HDR:
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
-                     c.RxFrac >= 100 * GetDT(gAcute) ? QColor(kDarkRed) : ToQColor(gBlack));
+                     c.RxFrac >= 100 * gTissue.Side(gAcute).DTInEffect() ? QColor(kDarkRed)
+                                                                         : ToQColor(gBlack));
         break;
     case CourseType::LDR:
     case CourseType::Perm:
@@ -622,7 +624,7 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     if (gTissue.bioModel == BioModel::BED) {
         heading = QStringLiteral("Biologically Effective Dose");
         const double bed = gAcute ? c.AcuteBED : c.LateBED;
-        result = QString::fromStdString(GetBEDModelName(gAcute, c.type)) +
+        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), c.type)) +
                  (gAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
                  Fmt(bed, "-####.00") + QStringLiteral(" Gy");
         if (bed < 0) {
@@ -712,7 +714,7 @@ void ESCWndw::SetPresetName(const QString& name) {
 void ESCWndw::GetPresetData() {
     if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size()) &&
         presetIndex < gNumPresets) {
-        InstallPresetData(gPresets[std::size_t(presetIndex)]);
+        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan, gAcute);
     }
 }
 

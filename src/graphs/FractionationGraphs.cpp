@@ -62,7 +62,7 @@ void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legend
     const QString line2 = QStringLiteral("TDF = ") + Q(FormatNumber(gTargetAcuteBED, "-####.00")) +
                           (gTargetAcuteBED < 0 ? QStringLiteral("?") : QString());
     f.g.DrawSubscriptText(QStringLiteral("Model = ") +
-                              Q(GetPlotModality(CourseType::EBRT, 0, 0, true)),
+                              Q(GetPlotModality(CourseType::EBRT, 0, 0, true, gTissue)),
                           legendX, legendY);
     f.g.DrawText(line2, legendX, legendY + f.g.TextHeight());
 }
@@ -122,7 +122,7 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
         g, left, top, width, height, QStringLiteral("Single Courses Equivalent to IMR"),
         [&] {
             return EquivalentCourseSeries(CurrentCourse(), gGraph.firstF, gGraph.numF,
-                                          gTotalAcuteBED, gTotalLateBED);
+                                          gTotalAcuteBED, gTotalLateBED, gTissue, gPlan);
         },
         [&](PlotFrame& f, int x, int y) {
             const int h = f.g.TextHeight();
@@ -130,7 +130,8 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 f.g.SetColor(gGraph.acute.colour);
                 f.g.DrawSubscriptText(
                     QStringLiteral("Model = ") +
-                        Q(GetPlotModality(working.type, gTissue.acute.abRatio, GetDT(true), true)),
+                        Q(GetPlotModality(working.type, gTissue.acute.abRatio,
+                                          gTissue.acute.DTInEffect(), true, gTissue)),
                     x, y);
                 f.g.DrawSubscriptText(
                     BEDLine("Acute BED = ", gTotalAcuteBED, gTissue.acute.abRatio), x, y + h);
@@ -141,7 +142,8 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 f.g.SetColor(gGraph.late.colour);
                 f.g.DrawSubscriptText(
                     QStringLiteral("Model = ") +
-                        Q(GetPlotModality(working.type, gTissue.late.abRatio, GetDT(false), false)),
+                        Q(GetPlotModality(working.type, gTissue.late.abRatio,
+                                          gTissue.late.DTInEffect(), false, gTissue)),
                     x, y);
                 f.g.DrawSubscriptText(BEDLine("Late BED = ", gTotalLateBED, gTissue.late.abRatio),
                                       x, y + h);
@@ -157,13 +159,16 @@ void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, in
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Course Equivalents: LQ vs LQL"),
         [&] {
-            return ModelVersusLQSeries(CurrentCourse(), gGraph.firstF, gGraph.numF, acute, total);
+            return ModelVersusLQSeries(CurrentCourse(), gGraph.firstF, gGraph.numF, acute, total,
+                                       gTissue, gPlan);
         },
         [&](PlotFrame& f, int x, int y) {
             f.g.SetColor(gGraph.acute.colour);
-            f.g.DrawSubscriptText(QStringLiteral("Model = ") +
-                                      Q(GetPlotModality(working.type, ab, GetDT(acute), acute)),
-                                  x, y);
+            f.g.DrawSubscriptText(
+                QStringLiteral("Model = ") +
+                    Q(GetPlotModality(working.type, ab, gTissue.Side(acute).DTInEffect(), acute,
+                                      gTissue)),
+                x, y);
             f.g.DrawSubscriptText(BEDLine(acute ? "Acute BED = " : "Late BED = ", total, ab), x,
                                   y + f.g.TextHeight());
         });
@@ -181,7 +186,8 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
     const RegimenClass working = MakeWorkingCourse(CurrentCourse());
     f.UseTickFont();
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
-    const FamilySeries fam = EqualBEDFamily(CurrentCourse(), gGraph.firstF, gGraph.numF, acute);
+    const FamilySeries fam =
+        EqualBEDFamily(CurrentCourse(), gGraph.firstF, gGraph.numF, acute, gTissue, gPlan);
     ManualOrAuto(f, fam.largest, false, "###");
 
     if (f.xScaled && f.yScaled && f.HasPlotArea() && !fam.n.empty()) {
@@ -222,11 +228,13 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
     f.UseLegendFont(TitleSize());
     g.SetColor(gBlack);
     const int legendY = static_cast<int>(f.plotTop + g.TextAscent() + 20);
-    const double ab = GetABRatio(acute);
-    const QString line1 = gTissue.bioModel == BioModel::TDF
-                              ? QStringLiteral("Model = TDF")
-                              : QStringLiteral("Model = ") +
-                                    Q(GetPlotModality(working.type, ab, GetDT(acute), acute));
+    const double ab = gTissue.Side(acute).abRatio;
+    const QString line1 =
+        gTissue.bioModel == BioModel::TDF
+            ? QStringLiteral("Model = TDF")
+            : QStringLiteral("Model = ") +
+                  Q(GetPlotModality(working.type, ab, gTissue.Side(acute).DTInEffect(), acute,
+                                    gTissue));
     const int w = g.TextWidth(WithoutMarkup(line1));
     const int x = static_cast<int>(f.plotLeft + (f.plotWidth - w) / 2.0);
     g.DrawSubscriptText(line1, x, legendY);
@@ -258,7 +266,8 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     const RegimenClass working = MakeWorkingCourse(course);
     f.UseTickFont();
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
-    const PlotSeries s = ConstantDoseSeries(course, gGraph.firstF, gGraph.numF, constantTotal);
+    const PlotSeries s =
+        ConstantDoseSeries(course, gGraph.firstF, gGraph.numF, constantTotal, gTissue, gPlan);
     ManualOrAuto(f, std::max(s.maxA, s.maxB), true, "###.0");
     f.DrawAxes();
     const std::vector<double> x = AsDoubles(s.n);
@@ -286,7 +295,8 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                 g.SetColor(gGraph.acute.colour);
                 g.DrawSubscriptText(
                     QStringLiteral("Acute model = ") +
-                        Q(GetPlotModality(working.type, gTissue.acute.abRatio, GetDT(true), true)),
+                        Q(GetPlotModality(working.type, gTissue.acute.abRatio,
+                                          gTissue.acute.DTInEffect(), true, gTissue)),
                     lx, y);
                 g.DrawText(QStringLiteral("alpha/beta = ") +
                                PlotNumber(gTissue.acute.abRatio, "##.0") + QStringLiteral(" Gy"),
@@ -298,7 +308,8 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                 g.SetColor(gGraph.late.colour);
                 g.DrawSubscriptText(
                     QStringLiteral("Late model = ") +
-                        Q(GetPlotModality(working.type, gTissue.late.abRatio, GetDT(false), false)),
+                        Q(GetPlotModality(working.type, gTissue.late.abRatio,
+                                          gTissue.late.DTInEffect(), false, gTissue)),
                     lx, y);
                 g.DrawText(QStringLiteral("alpha/beta = ") +
                                PlotNumber(gTissue.late.abRatio, "##.0") + QStringLiteral(" Gy"),
@@ -314,8 +325,9 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         }
         g.SetColor(gBlack);
         if (gGraph.plotLegend) {
-            g.DrawSubscriptText(
-                QStringLiteral("Model = ") + Q(GetPlotModality(working.type, 0, 0, true)), lx, y);
+            g.DrawSubscriptText(QStringLiteral("Model = ") +
+                                    Q(GetPlotModality(working.type, 0, 0, true, gTissue)),
+                                lx, y);
         }
     }
 }
@@ -366,8 +378,9 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     f.UseTickFont();
     const int halfAscent = f.labelAscent / 2;
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
-    const EffectsSeries e = ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF,
-                                                  gTotalAcuteBED, gTotalLateBED, gGraph.lateF);
+    const EffectsSeries e =
+        ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF, gTotalAcuteBED, gTotalLateBED,
+                              gGraph.lateF, gTissue, gPlan);
     if (gGraph.yRangeAuto) {
         f.SetAutoYRange(e.largest);
         if (f.yScaled) {
@@ -434,12 +447,12 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     if (!gGraph.plotLegend) {
         return;
     }
-    const QString lateModel =
-        QStringLiteral("Late model = ") +
-        Q(GetPlotModality(working.type, gTissue.late.abRatio, GetDT(false), false));
-    const QString acuteModel =
-        QStringLiteral("Acute model = ") +
-        Q(GetPlotModality(working.type, gTissue.acute.abRatio, GetDT(true), true));
+    const QString lateModel = QStringLiteral("Late model = ") +
+                              Q(GetPlotModality(working.type, gTissue.late.abRatio,
+                                                gTissue.late.DTInEffect(), false, gTissue));
+    const QString acuteModel = QStringLiteral("Acute model = ") +
+                               Q(GetPlotModality(working.type, gTissue.acute.abRatio,
+                                                 gTissue.acute.DTInEffect(), true, gTissue));
     const QString repopulation =
         gTissue.useK ? QStringLiteral("Repopulation settings: k = ") +
                            PlotNumber(working.k, "##.00") + QStringLiteral(" Gy/day, Tk = ") +

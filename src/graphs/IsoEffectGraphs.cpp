@@ -52,12 +52,13 @@ void RefreshIsoSlot0() {
     IsoEffectClass& c = gIsoCurves[0];
     c.courseNum = gCourseIndex;
     const RegimenClass& course = CourseAt(c.courseNum);
-    c.BED = GetTotalBED(acute);
+    c.BED = GetTotalBED(gPlan, acute);
     c.alpha = course.Alpha;
-    c.abRatio = GetABRatio(acute);
-    c.DT = GetDT(acute);
-    c.DTk = GetDTk(acute);
-    c.gaRatio = CalcGammaAlpha(c.abRatio, c.DT, c.DTk, acute);
+    const TissueSide& side = gTissue.Side(acute);
+    c.abRatio = side.abRatio;
+    c.DT = side.DTInEffect();
+    c.DTk = side.DTk;
+    c.gaRatio = CalcGammaAlpha(side, c.abRatio, c.DT, c.DTk);
     c.RBE = course.RBE;
     c.RE1 = c.abRatio > 0 ? c.RBE + c.DT / c.abRatio : c.RBE;
     c.lateStyle = gGraph.late;
@@ -214,12 +215,13 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
     f.UseTickFont();
     const bool acute = gAcute;
     const RegimenClass& course = CourseAt(gCourseIndex);
-    const double ab = GetABRatio(acute);
-    const double DT = GetDT(acute);
-    const double DTk = GetDTk(acute);
-    const double ga = CalcGammaAlpha(ab, DT, DTk, acute);
+    const TissueSide& side = gTissue.Side(acute);
+    const double ab = side.abRatio;
+    const double DT = side.DTInEffect();
+    const double DTk = side.DTk;
+    const double ga = CalcGammaAlpha(side, ab, DT, DTk);
     const double RE1 = ab > 0 ? course.RBE + DT / ab : course.RBE;
-    const double BED = GetTotalBED(acute);
+    const double BED = GetTotalBED(gPlan, acute);
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
 
     gGraph.recipIsoMode = RecipIsoMode::EveryDivision;

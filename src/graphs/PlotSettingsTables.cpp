@@ -404,13 +404,16 @@ std::vector<FieldRow> MakeFields() {
             [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }),
         QuantityRow(
             Quantity::TransitionDose, "DTArrows", "DTDirty", "DT", C::DT,
-            [] { return GetDT(gAcute); }, [](double v) { SetDT(v, gAcute); }),
+            [] { return gTissue.Side(gAcute).DTInEffect(); },
+            [](double v) { SetDT(gTissue.Side(gAcute), v); }),
         QuantityRow(
             Quantity::AlphaBeta, "AlphaBetaArrows", "abDirty", "alpha/beta", C::AlphaBeta,
-            [] { return GetABRatio(gAcute); }, [](double v) { SetABRatio(v, gAcute); }),
+            [] { return gTissue.Side(gAcute).abRatio; },
+            [](double v) { gTissue.Side(gAcute).abRatio = v; }),
         QuantityRow(
-            Quantity::DTk, "DTkArrows", "DTkDirty", "DTk", C::DTk, [] { return GetDTk(gAcute); },
-            [](double v) { SetDTk(v, gAcute); }),
+            Quantity::DTk, "DTkArrows", "DTkDirty", "DTk", C::DTk,
+            [] { return gTissue.Side(gAcute).DTk; },
+            [](double v) { gTissue.Side(gAcute).DTk = v; }),
         {"NumF", "NumFArrows", "NFDirty", "gGraph.numF", NK::Integer, P::NonNegativeInteger,
          D::AtLeastOne, "###", 1, 5, 1, 100, false, W::Plots, C::None, PS_INT(gGraph.numF)},
         {"FirstF", "FirstFArrows", "firstFDirty", "gGraph.firstF", NK::Integer,
@@ -602,9 +605,9 @@ SavedSettings TakeSettings() {
     // The stored DT, not GetDT: while DT follows 2 x alpha/beta the stored value is kept for
     // the moment the box is unticked.
     s.DT = gAcute ? gTissue.acute.DT : gTissue.late.DT;
-    s.DTk = GetDTk(gAcute);
+    s.DTk = gTissue.Side(gAcute).DTk;
     s.alpha = SelectedCourse().Alpha;
-    s.abRatio = GetABRatio(gAcute);
+    s.abRatio = gTissue.Side(gAcute).abRatio;
     s.RBE = SelectedCourse().RBE;
     s.tissueName = gAcute ? gAcuteTissueName : gLateTissueName;
     s.picture = CurrentPictureSettings();
@@ -631,12 +634,13 @@ bool RestoreSettings(const SavedSettings& s) {
     gGraph.numYLogs = s.numYLogs;
     double& storedDT = gAcute ? gTissue.acute.DT : gTissue.late.DT;
     RegimenClass& course = SelectedCourse();
-    const bool changed = storedDT != s.DT || GetDTk(gAcute) != s.DTk || course.Alpha != s.alpha ||
-                         GetABRatio(gAcute) != s.abRatio || course.RBE != s.RBE ||
+    const bool changed = storedDT != s.DT || gTissue.Side(gAcute).DTk != s.DTk ||
+                         course.Alpha != s.alpha || gTissue.Side(gAcute).abRatio != s.abRatio ||
+                         course.RBE != s.RBE ||
                          (gAcute ? gAcuteTissueName : gLateTissueName) != s.tissueName;
-    SetABRatio(s.abRatio, gAcute);
+    gTissue.Side(gAcute).abRatio = s.abRatio;
     storedDT = s.DT;
-    SetDTk(s.DTk, gAcute);
+    gTissue.Side(gAcute).DTk = s.DTk;
     course.Alpha = s.alpha;
     course.RBE = s.RBE;
     (gAcute ? gAcuteTissueName : gLateTissueName) = s.tissueName;

@@ -541,14 +541,15 @@ void PlotSettingsWndw::UpdateField(int index) {
 }
 
 void PlotSettingsWndw::UpdateGamma() {
-    const double gamma = CalcGamma(SelectedCourse().Alpha, GetABRatio(gAcute), GetDT(gAcute),
-                                   GetDTk(gAcute), gAcute);
+    const TissueSide& side = gTissue.Side(gAcute);
+    const double gamma =
+        CalcGamma(side, SelectedCourse().Alpha, side.abRatio, side.DTInEffect(), side.DTk);
     Control<QLabel>("GARatioField")
         ->setText(QString::fromStdString(FormatNumber(gamma, "##.00000")));
 }
 
 void PlotSettingsWndw::UpdateDTState() {
-    const bool enabled = !GetAutoDT(gAcute);
+    const bool enabled = !gTissue.Side(gAcute).autoDT;
     for (const char* name : {"DTCanvas", "DTField", "DTArrows"}) {
         Control(QString::fromLatin1(name))->setEnabled(enabled);
     }
@@ -772,16 +773,17 @@ bool PlotSettingsWndw::SavePlotData() {
     IsoEffectClass c = gIsoCurves[std::size_t(slot)];
     const RegimenClass& course = SelectedCourse();
     c.courseNum = std::clamp(gCourseIndex, 0, 7);
-    c.BED = GetTotalBED(gAcute);
+    c.BED = GetTotalBED(gPlan, gAcute);
     c.alpha = course.Alpha;
-    c.abRatio = GetABRatio(gAcute);
+    const TissueSide& side = gTissue.Side(gAcute);
+    c.abRatio = side.abRatio;
     c.beta = c.alpha / c.abRatio;
-    c.DT = GetDT(gAcute);
-    c.DTk = GetDTk(gAcute);
-    c.gamma = CalcGamma(c.alpha, c.abRatio, c.DT, c.DTk, gAcute);
-    c.gaRatio = CalcGammaAlpha(c.abRatio, c.DT, c.DTk, gAcute);
+    c.DT = side.DTInEffect();
+    c.DTk = side.DTk;
+    c.gamma = CalcGamma(side, c.alpha, c.abRatio, c.DT, c.DTk);
+    c.gaRatio = CalcGammaAlpha(side, c.abRatio, c.DT, c.DTk);
     double n = 0;
-    c.D0 = CalcD0(c.alpha, c.abRatio, c.DT, c.DTk, gAcute, n);
+    c.D0 = CalcD0(side, c.alpha, c.abRatio, c.DT, c.DTk, n);
     c.n = n;
     c.RBE = course.RBE;
     c.RE1 = c.DT / c.abRatio + c.RBE;
@@ -806,7 +808,7 @@ bool PlotSettingsWndw::RecoverPlotData() {
     const IsoEffectClass& c = gIsoCurves[std::size_t(slot)];
     // The curve's values become the plan's through the quantities' rules, all or none: a curve
     // from a graph file may hold any.
-    const bool takesDT = !GetAutoDT(gAcute);
+    const bool takesDT = !gTissue.Side(gAcute).autoDT;
     const bool usable = AllFinite({c.alpha, c.abRatio, c.DT, c.DTk, c.RBE}) &&
                         Declared(Quantity::AlphaBeta).bounds.Accepts(c.abRatio) &&
                         (!takesDT || Declared(Quantity::TransitionDose).bounds.Accepts(c.DT)) &&
@@ -820,9 +822,9 @@ bool PlotSettingsWndw::RecoverPlotData() {
     }
     RegimenClass& course = SelectedCourse();
     ApplyCourseQuantity(Quantity::Alpha, course, c.alpha);
-    ApplyTissueQuantity(Quantity::AlphaBeta, gAcute, c.abRatio);
-    ApplyTissueQuantity(Quantity::TransitionDose, gAcute, c.DT);
-    ApplyTissueQuantity(Quantity::DTk, gAcute, c.DTk);
+    ApplyTissueQuantity(Quantity::AlphaBeta, gTissue, gAcute, c.abRatio);
+    ApplyTissueQuantity(Quantity::TransitionDose, gTissue, gAcute, c.DT);
+    ApplyTissueQuantity(Quantity::DTk, gTissue, gAcute, c.DTk);
     ApplyCourseQuantity(Quantity::RBE, course, c.RBE);
     c.PutStylesInto(gGraph);
     UpdateAll();

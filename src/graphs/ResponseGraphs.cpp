@@ -55,14 +55,14 @@ struct SurvivalParams {
 
 SurvivalParams CurrentSurvivalParams() {
     SurvivalParams s{};
-    const bool acute = gAcute;
-    s.ab = GetABRatio(acute);
-    s.DT = GetDT(acute);
-    s.DTk = GetDTk(acute);
+    const TissueSide& side = gTissue.Side(gAcute);
+    s.ab = side.abRatio;
+    s.DT = side.DTInEffect();
+    s.DTk = side.DTk;
     s.alpha = CurrentCourse().Alpha;
     s.beta = s.ab > 0 ? s.alpha / s.ab : 0.0;
-    s.gamma = CalcGamma(s.alpha, s.ab, s.DT, s.DTk, acute);
-    s.D0 = CalcD0(s.alpha, s.ab, s.DT, s.DTk, acute, s.n);
+    s.gamma = CalcGamma(side, s.alpha, s.ab, s.DT, s.DTk);
+    s.D0 = CalcD0(side, s.alpha, s.ab, s.DT, s.DTk, s.n);
     s.Dq = TimesLog(s.D0, s.n);
     return s;
 }
@@ -77,7 +77,7 @@ void RefreshCurveSlot0(const SurvivalParams& s) {
     IsoEffectClass& c = gIsoCurves[0];
     c.enable = true;
     c.courseNum = gCourseIndex;
-    c.BED = GetTotalBED(acute);
+    c.BED = GetTotalBED(gPlan, acute);
     c.alpha = s.alpha;
     c.abRatio = s.ab;
     c.beta = s.beta;
@@ -85,7 +85,7 @@ void RefreshCurveSlot0(const SurvivalParams& s) {
     c.DT = s.DT;
     c.DTk = s.DTk;
     c.gamma = s.gamma;
-    c.gaRatio = CalcGammaAlpha(s.ab, s.DT, s.DTk, acute);
+    c.gaRatio = CalcGammaAlpha(gTissue.Side(acute), s.ab, s.DT, s.DTk);
     c.RBE = CurrentCourse().RBE;
     c.RE1 = s.ab > 0 ? c.RBE + s.DT / s.ab : c.RBE;
     c.TakeStylesFrom(gGraph);
@@ -269,8 +269,9 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
     const int lx = static_cast<int>(f.plotLeft + 32);
     int y = static_cast<int>(f.plotBottom - 7 * g.TextHeight());
     g.SetColor(gGraph.acute.colour);
-    g.DrawSubscriptText(
-        QStringLiteral("Model = ") + Q(GetPlotModality(course.type, s.ab, s.DT, gAcute)), lx, y);
+    g.DrawSubscriptText(QStringLiteral("Model = ") +
+                            Q(GetPlotModality(course.type, s.ab, s.DT, gAcute, gTissue)),
+                        lx, y);
     y += g.TextHeight();
     g.SetColor(gGraph.late.colour);
     g.DrawText(QStringLiteral("Model = LQ"), lx, y);
@@ -355,13 +356,13 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.active = CurrentCourse();
     in.toleranceDpF = gToleranceDpF;
     in.lateAutoDT = gTissue.late.autoDT;
-    in.lateModel = GetBEDModel(false);
+    in.lateModel = gTissue.late.bedModel;
     in.xAxisBED = gGraph.xAxisBED;
     in.xRangeAuto = gGraph.xRangeAuto;
     in.firstF = gGraph.firstF;
     in.numF = gGraph.numF;
     in.xMajorIncr = gGraph.xMajorIncr;
-    const NTCPGraph m = ComputeNTCPGraph(in);
+    const NTCPGraph m = ComputeNTCPGraph(in, gTissue, gPlan);
 
     PlotFrame f(g, left, top, width, height);
     f.BeginLayout(m.xLow, m.xHigh, LabelSize());

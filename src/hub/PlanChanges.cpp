@@ -95,7 +95,7 @@ void ApplyActiveCourseFractionCount(int32_t numFractions) {
 
 void ApplyEquivalentFractionCount(int32_t numFractions) {
     ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
-    CalcAltRegimen();
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     if (auto* esc = dynamic_cast<EscView*>(WindowRegistry::Existing(AppWindow::ESC))) {
         esc->ShowFractionCountApplied();
     }
@@ -168,7 +168,7 @@ unsigned FinishQuantityEdit(PlanView* plan, unsigned changed, unsigned shown) {
 
 unsigned EditTissue(PlanView* plan, Quantity quantity, bool acute, double value, EditingWindow from,
                     QuantityInput input) {
-    const unsigned changed = ApplyTissueQuantity(quantity, acute, value, input);
+    const unsigned changed = ApplyTissueQuantity(quantity, gTissue, acute, value, input);
     // The plan window shows one side: the other side's values reach it through the hub alone.
     return FinishQuantityEdit(
         plan, changed, acute == gAcute ? TissueShownFor(quantity, changed, from, input) : 0u);

@@ -1,9 +1,11 @@
 #include "hub/PlanNeighbours.h"
 
+#include "engine/EquivalentCourse.h"
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
 #include "hub/WindowRegistry.h"
 #include "state/DerivedCourses.h"
+#include "state/Globals.h"
 
 #include <QWidget>
 
@@ -17,6 +19,10 @@ EscView* EquivalentCourseWindow(NeighbourReach reach) {
 }
 
 } // namespace
+
+void InstallEquivalentCourseSolver() {
+    SetEquivalentCourseSolver([] { CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute); });
+}
 
 void MatchEquivalentCourse() {
     UpdateDerivedCourses();

@@ -367,15 +367,15 @@ void MakeupWndw::WireControls() {
 void MakeupWndw::Init() {
     acuteDirty = lateDirty = NFDirty = makeupCourseDirty = intendedCourseDirty =
         makeupThresholdDirty = false;
-    choices_ = InitMakeupChoices(gAcute);
+    choices_ = InitMakeupChoices(gAcute, gPlan);
     UpdateIntendedCourseMenu();
     UpdateMakeupCourseMenu();
     CalculateMakeup();
 }
 
 void MakeupWndw::HandleIntendedChanged() {
-    choices_.makeupCourseNum = InitMakeupCourse(choices_.intendedCourseNum);
-    choices_.makeupFractions = InitNumFractions(choices_.intendedCourseNum);
+    choices_.makeupCourseNum = InitMakeupCourse(choices_.intendedCourseNum, gPlan);
+    choices_.makeupFractions = InitNumFractions(choices_.intendedCourseNum, gPlan);
     UpdateMakeupCourseMenu();
     CalculateMakeup();
     UpdateFields();
@@ -383,11 +383,11 @@ void MakeupWndw::HandleIntendedChanged() {
 }
 
 void MakeupWndw::HandleReactionsChanged() {
-    choices_.intendedCourseNum = InitIntendedCourse(choices_.makeupAcute);
+    choices_.intendedCourseNum = InitIntendedCourse(choices_.makeupAcute, gPlan);
     UpdateIntendedCourseMenu();
     // The receiving slot stays, unless it is the course now intended.
-    if (!IsFreeMakeupSlot(choices_.makeupCourseNum, choices_.intendedCourseNum)) {
-        choices_.makeupCourseNum = InitMakeupCourse(choices_.intendedCourseNum);
+    if (!IsFreeMakeupSlot(choices_.makeupCourseNum, choices_.intendedCourseNum, gPlan)) {
+        choices_.makeupCourseNum = InitMakeupCourse(choices_.intendedCourseNum, gPlan);
     }
     UpdateMakeupCourseMenu();
     CalculateMakeup();
@@ -396,7 +396,7 @@ void MakeupWndw::HandleReactionsChanged() {
 }
 
 void MakeupWndw::CalculateMakeup() {
-    result_ = ::CalculateMakeup(choices_);
+    result_ = ::CalculateMakeup(choices_, gTissue, gPlan);
     // The whole line in the rectangle: a long one is set in smaller type, never cut.
     const QString proposal = Text(result_.proposal);
     QFont font = Sized(this->font(), 10, true);
@@ -417,7 +417,7 @@ void MakeupWndw::CalculateMakeup() {
 
 void MakeupWndw::InstallMakeup() {
     const int32_t slot = choices_.makeupCourseNum;
-    if (!::InstallMakeup(choices_, result_)) {
+    if (!::InstallMakeup(choices_, result_, gPlan)) {
         return;
     }
     // Selects the slot, has an existing plan window show it and runs the change hub.
@@ -440,7 +440,7 @@ void MakeupWndw::UpdateIntendedCourseMenu() {
 void MakeupWndw::UpdateMakeupCourseMenu() {
     MakeupCourseMenu_->clear();
     for (int32_t i = 0; i < 8; ++i) {
-        if (IsFreeMakeupSlot(i, choices_.intendedCourseNum)) {
+        if (IsFreeMakeupSlot(i, choices_.intendedCourseNum, gPlan)) {
             MakeupCourseMenu_->addItem(QString::number(i + 1));
         }
     }
@@ -453,7 +453,7 @@ void MakeupWndw::UpdateBtns() {
     AcuteBtn_->setChecked(acute);
     LateBtn_->setChecked(!acute);
     SelectSlot(IntendedCourseMenu_, choices_.intendedCourseNum);
-    IntendedCourseMenu_->setEnabled(!HasIntendedCourse(acute));
+    IntendedCourseMenu_->setEnabled(!HasIntendedCourse(acute, gPlan));
     SelectSlot(MakeupCourseMenu_, choices_.makeupCourseNum);
 
     const RegimenClass& I = gCourses[static_cast<std::size_t>(choices_.intendedCourseNum)];
@@ -555,7 +555,7 @@ void MakeupWndw::MakeupCourseMenu_Change() {
     }
     makeupCourseDirty = false;
     const int32_t slot = SlotOfRow(MakeupCourseMenu_);
-    if (!IsFreeMakeupSlot(slot, choices_.intendedCourseNum)) {
+    if (!IsFreeMakeupSlot(slot, choices_.intendedCourseNum, gPlan)) {
         return;
     }
     choices_.makeupCourseNum = slot;

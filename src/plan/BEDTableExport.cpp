@@ -57,10 +57,11 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
     RegimenClass scratch;
     scratch.Init(0);
     course.Copy(scratch, true);
-    const double alphaBeta = GetABRatio(acute);
-    const int32_t model = GetBEDModel(acute);
-    const double DT = GetDT(acute);
-    const double DTk = GetDTk(acute);
+    const TissueSide& side = gTissue.Side(acute);
+    const double alphaBeta = side.abRatio;
+    const int32_t model = side.bedModel;
+    const double DT = side.DTInEffect();
+    const double DTk = side.DTk;
 
     QString text = QStringLiteral("NumF|DpF");
     for (int column = 1; column <= kColumns; ++column) {
@@ -79,22 +80,22 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
             switch (scratch.type) {
             case CourseType::EBRT:
                 scratch.totalDose = n * GetTxDpF(scratch);
-                value = CalcFractionatedBED(scratch, alphaBeta);
+                value = CalcFractionatedBED(scratch, alphaBeta, gTissue, gPlan);
                 break;
             case CourseType::SRS:
             case CourseType::HDR:
             case CourseType::SBRT:
                 scratch.totalDose = n * GetTxDpF(scratch);
-                value = CalcBEDByModel(scratch, 0, alphaBeta, model, DT, DTk, acute);
+                value = CalcBEDByModel(scratch, 0, alphaBeta, model, DT, DTk, side, gTissue, gPlan);
                 break;
             case CourseType::LDR:
                 scratch.totalDose = n * GetTxDpF(scratch);
-                value = n * CalcLDRBED(scratch, alphaBeta);
+                value = n * CalcLDRBED(scratch, alphaBeta, gTissue);
                 break;
             case CourseType::Perm: // the whole dose of the decaying source
                 scratch.totalDose =
                     1.44 * scratch.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(scratch));
-                value = CalcPermBED(scratch, alphaBeta);
+                value = CalcPermBED(scratch, alphaBeta, gTissue);
                 break;
             }
             text += QLatin1Char('\t') + Cell(value);

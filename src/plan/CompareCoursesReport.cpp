@@ -111,7 +111,7 @@ std::vector<CCRow> Rows() {
     rows.push_back({"# fractions", true, false, only(fractionated, [](const RegimenClass& c) {
                         return Fmt(GetNumFractions(c), "###");
                     })});
-    const double DT = GetDT(gAcute);
+    const double DT = gTissue.Side(gAcute).DTInEffect();
     rows.push_back({"Rx dose/fraction", false, false,
                     [black, DT](const RegimenClass& c) -> std::optional<CCCell> {
                         if (!IsGivenInFractionsType(c.type)) {
@@ -189,16 +189,17 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
                  (acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions")) +
                  QStringLiteral(":"),
              false);
-        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(GetABRatio(acute), "##.00") +
+        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(gTissue.Side(acute).abRatio, "##.00") +
                      QStringLiteral(" Gy");
         const QString tissue = Text(acute ? gAcuteTissueName : gLateTissueName);
         if (tissue != QStringLiteral("none")) {
             ab += QStringLiteral("  (") + tissue + QStringLiteral(")");
         }
         line(ab, false);
-        const int64_t h = line(QStringLiteral("D<sub>T</sub> = ") + Fmt(GetDT(acute), "##.00") +
-                                   QStringLiteral(" Gy"),
-                               true);
+        const int64_t h =
+            line(QStringLiteral("D<sub>T</sub> = ") +
+                     Fmt(gTissue.Side(acute).DTInEffect(), "##.00") + QStringLiteral(" Gy"),
+                 true);
         y += h;
     } else if (gTissue.bioModel == BioModel::TDF) {
         line(QStringLiteral("Biological model = TDF"), false);

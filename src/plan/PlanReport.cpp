@@ -96,7 +96,7 @@ template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, con
                     all([](const RegimenClass& c) {
                         double acute = 0;
                         double late = 0;
-                        CourseBEDsBeforeCorrections(c, acute, late);
+                        CourseBEDsBeforeCorrections(c, gTissue, gPlan, acute, late);
                         return Fmt(late, "####.00") + QStringLiteral(" Gy");
                     })});
 }
@@ -147,7 +147,7 @@ std::vector<RowSpec> TableRows(double DT) {
         rows.push_back({"Correction", LabelMode::kWidth, false, false,
                         all([](const RegimenClass& c) { return Fmt(-c.AcutePC, "-#####.00"); })});
     }
-    if (CorrectionsApplied()) {
+    if (CorrectionsApplied(gTissue)) {
         AddLateRecoveryRows(rows, all);
     }
     rows.push_back({"Brachytherapy:", LabelMode::kWidth, true, true, {}});
@@ -292,10 +292,11 @@ private:
         const QString tissueWords =
             acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
         const QString tissueName = Text(acute ? gAcuteTissueName : gLateTissueName);
-        const double ab = GetABRatio(acute);
-        const double DT = GetDT(acute);
-        const double DTk = GetDTk(acute);
-        const double GA = CalcGammaAlpha(ab, DT, DTk, acute);
+        const TissueSide& side = gTissue.Side(acute);
+        const double ab = side.abRatio;
+        const double DT = side.DTInEffect();
+        const double DTk = side.DTk;
+        const double GA = CalcGammaAlpha(side, ab, DT, DTk);
         if (gTissue.bioModel == BioModel::BED) {
             Line(QStringLiteral("Biological model = LQ for ") + tissueWords + QStringLiteral(":"),
                  12, false, false, geometry);
@@ -365,7 +366,7 @@ private:
             items.push_back(head);
         }
 
-        const double DT = GetDT(gAcute);
+        const double DT = gTissue.Side(gAcute).DTInEffect();
         for (const RowSpec& row : TableRows(DT)) {
             if (row.emptyLineBefore) {
                 Spacer(L);

@@ -96,7 +96,7 @@ QString BEDCellText(const RegimenClass& course, bool acute) {
     const double bed = acute ? course.AcuteBED : course.LateBED;
     const double ab = acute ? gTissue.acute.abRatio : gTissue.late.abRatio;
     return Fmt(bed, "####.0") + QStringLiteral(" Gy<sub>") + Text(FormatMinDecimals(ab)) +
-           QStringLiteral("</sub>  ") + Text(GetBEDModelName(acute, course.type));
+           QStringLiteral("</sub>  ") + Text(GetBEDModelName(gTissue.Side(acute), course.type));
 }
 
 FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,

@@ -113,8 +113,9 @@ void DrawSymbol(PlanCanvas* canvas, QPainter& g, const char* symbol) {
 // An arrow of a tissue quantity of the side shown: its step in the plan window from the value in
 // force, within the quantity's arrow ends, as its two-decimal text shows it, through its route.
 void StepTissueQuantity(VelquinWndw& window, Quantity quantity, bool up) {
-    const double value = ToHundredths(SteppedIn(
-        EditingWindow::Plan, quantity, TissueValue(quantity, gAcute), up, ControlKeyHeld()));
+    const double value =
+        ToHundredths(SteppedIn(EditingWindow::Plan, quantity,
+                               TissueValue(gTissue, quantity, gAcute), up, ControlKeyHeld()));
     TissueQuantityEditedIn(window, quantity, gAcute, value, QuantityInput::Stepped);
     window.update();
 }
@@ -188,8 +189,8 @@ void VelquinWndw::UpdateABState() {
             Get<QCheckBox>("Use2ABCheckBox")->setEnabled(lql);
             Get<PlanCanvas>("Use2ABCanvas")->setEnabled(lql);
             Get<QCheckBox>("UseTangentCheckBox")->setEnabled(lql);
-            setDT(lql && !GetAutoDT(gAcute));
-            setGammaAlpha(lql && !GetAutoGammaAlpha(gAcute));
+            setDT(lql && !gTissue.Side(gAcute).autoDT);
+            setGammaAlpha(lql && !gTissue.Side(gAcute).autoGammaAlpha);
         }
     } else if (gTissue.bioModel == BioModel::TDF) {
         // The TDF model uses none of these, so they are all disabled.
@@ -203,15 +204,16 @@ void VelquinWndw::UpdateABState() {
 }
 
 void VelquinWndw::UpdateUse2ABBtn() {
-    SetChecked(Get<QCheckBox>("Use2ABCheckBox"), GetAutoDT(gAcute));
+    SetChecked(Get<QCheckBox>("Use2ABCheckBox"), gTissue.Side(gAcute).autoDT);
 }
 
 void VelquinWndw::UpdateUseTangentBtn() {
-    SetChecked(Get<QCheckBox>("UseTangentCheckBox"), GetAutoGammaAlpha(gAcute));
+    SetChecked(Get<QCheckBox>("UseTangentCheckBox"), gTissue.Side(gAcute).autoGammaAlpha);
 }
 
 void VelquinWndw::UpdateGARatio() {
-    const double value = CalcGammaAlpha(GetABRatio(gAcute), GetDT(gAcute), GetDTk(gAcute), gAcute);
+    const TissueSide& side = gTissue.Side(gAcute);
+    const double value = CalcGammaAlpha(side, side.abRatio, side.DTInEffect(), side.DTk);
     WriteField(Get<QLineEdit>("GARatioField"), armed_.gaRatio, Fmt(value, "##.00"));
 }
 
@@ -368,9 +370,9 @@ void VelquinWndw::GetNamedData(bool acute) {
     if (!set) {
         return;
     }
-    SetABRatio(set->abRatio, acute);
-    SetDT(set->DT, acute);
-    SetGammaAlpha(set->gaRatio, acute);
+    gTissue.Side(acute).abRatio = set->abRatio;
+    SetDT(gTissue.Side(acute), set->DT);
+    gTissue.Side(acute).gammaAlpha = set->gaRatio;
     (acute ? abAcuteMin_ : abLateMin_) = set->abRatioMin;
     (acute ? abAcuteMax_ : abLateMax_) = set->abRatioMax;
     InstallNamedData(*set);
@@ -394,13 +396,13 @@ std::pair<double, double> VelquinWndw::LibraryAlphaBetaRange(bool acute) const {
 void VelquinWndw::SetDefaultAB() {
     const double value = DefaultABRatio(gAcute);
     SetName(QStringLiteral("none"), gAcute);
-    SetABRatio(value, gAcute);
+    gTissue.Side(gAcute).abRatio = value;
     (gAcute ? abAcuteMin_ : abLateMin_) = value;
     (gAcute ? abAcuteMax_ : abLateMax_) = value;
 }
 
 void VelquinWndw::ValidateABRatio() {
-    const double ratio = GetABRatio(gAcute);
+    const double ratio = gTissue.Side(gAcute).abRatio;
     const double low = gAcute ? abAcuteMin_ : abLateMin_;
     const double high = gAcute ? abAcuteMax_ : abLateMax_;
     if (ratio < low || ratio > high) {
@@ -411,7 +413,8 @@ void VelquinWndw::ValidateABRatio() {
 }
 
 void VelquinWndw::UpdateAB() {
-    WriteField(Get<QLineEdit>("AlphaBetaField"), armed_.abRatio, Fmt(GetABRatio(gAcute), "##.00"));
+    WriteField(Get<QLineEdit>("AlphaBetaField"), armed_.abRatio,
+               Fmt(gTissue.Side(gAcute).abRatio, "##.00"));
 }
 
 void VelquinWndw::ABMenu_Change(QComboBox* sender) {
@@ -490,7 +493,8 @@ void VelquinWndw::UpdateAcuteBtns() {
 }
 
 void VelquinWndw::UpdateDT() {
-    WriteField(Get<QLineEdit>("DTField"), armed_.DT, Fmt(GetDT(gAcute), "##.00"));
+    WriteField(Get<QLineEdit>("DTField"), armed_.DT,
+               Fmt(gTissue.Side(gAcute).DTInEffect(), "##.00"));
 }
 
 void VelquinWndw::UpdateRepopBtns() {

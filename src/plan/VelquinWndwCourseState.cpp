@@ -101,7 +101,7 @@ QColor VelquinWndw::DpFTextColor() const {
     case CourseType::HDR:
     case CourseType::SBRT: {
         // A DT of 0 or less names no transition dose, so there is nothing to warn of.
-        const double dt = GetDT(gAcute);
+        const double dt = gTissue.Side(gAcute).DTInEffect();
         if (std::isfinite(dt) && dt > 0 && course.RxFrac >= 100 * dt) {
             return QColor(0xC0, 0x40, 0x40);
         }

@@ -94,8 +94,8 @@ void VelquinWndw::BuildCourseList() {
         QString acuteName;
         QString lateName;
         if (gTissue.bioModel == BioModel::BED) {
-            acuteName = QString::fromStdString(GetBEDModelName(true, c.type));
-            lateName = QString::fromStdString(GetBEDModelName(false, c.type));
+            acuteName = QString::fromStdString(GetBEDModelName(gTissue.acute, c.type));
+            lateName = QString::fromStdString(GetBEDModelName(gTissue.late, c.type));
         }
         const QString acuteText = Fmt(c.AcuteBED, "-####.00") + QStringLiteral("  ") + acuteName;
         const QString lateText = Fmt(c.LateBED, "-####.00") + QStringLiteral("  ") + lateName;
@@ -114,7 +114,7 @@ void VelquinWndw::BuildCourseList() {
         list->SetCellText(r, 6, DosePerFractionText(c, c.RxFrac, c.doseRate, "####.0"));
         list->SetCellText(r, 7, MediumDate(c.startDate));
         list->SetCellText(r, 8, MediumDate(c.endDate));
-        const int elapsed = GetElapsedDays(c);
+        const int elapsed = GetElapsedDays(c, gTissue);
         // The calendar days the course spans (a course of a few hours: its one day), and the
         // elapsed days its biology counts when time runs T - 1.
         QString days = Fmt(CourseDaysShown(c), "###");
@@ -442,10 +442,10 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
 
     QColor mainColor = ToQColor(gBlack);
     if (gTissue.includeRepopulation) {
-        if (GetTotalPC(gAcute) > GetTotalBED(gAcute)) {
+        if (GetTotalPC(gPlan, gAcute) > GetTotalBED(gPlan, gAcute)) {
             mainColor = ToQColor(0xFF4040);
         }
-    } else if (GetTotalBED(gAcute) < 0) {
+    } else if (GetTotalBED(gPlan, gAcute) < 0) {
         mainColor = ToQColor(0x802020);
     }
 
@@ -524,7 +524,7 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
         case CourseType::SRS:
         case CourseType::HDR:
         case CourseType::SBRT: {
-            const int model = GetBEDModel(gAcute);
+            const int model = gTissue.Side(gAcute).bedModel;
             if (model == BEDModel::LQ) {
                 formula = lq;
             } else if (model == BEDModel::LQL) {

@@ -80,7 +80,7 @@ std::string RefusedLateTissue(const ToleranceClass& e) {
         }
     };
     check(Quantity::AlphaBeta, e.abRatio, "###.00");
-    if (!GetAutoDT(false)) {
+    if (!gTissue.late.autoDT) {
         check(Quantity::TransitionDose, e.DT, "###.00");
     }
     check(Quantity::DTk, e.DTk, "#.000");
@@ -205,7 +205,8 @@ QString DoseCell(double dose, double alphaBeta) {
     if (!gToleranceBED) {
         return Fmt(dose, "######");
     }
-    const std::optional<double> bed = ToleranceDoseBED(dose, alphaBeta, gToleranceDpF);
+    const std::optional<double> bed =
+        ToleranceDoseBED(dose, alphaBeta, gToleranceDpF, gTissue, gPlan);
     return bed ? Fmt(*bed, "###.00") : QStringLiteral("\u2014");
 }
 
@@ -584,8 +585,8 @@ void ToleranceWndw::ShowEstimate(const NTCPEstimate* est) {
 void ToleranceWndw::UpdateNTCP() {
     if (const ToleranceClass* e = ChosenEntry()) {
         const NTCPTissue tissue{gTissue.late.bedModel, gTissue.late.autoDT, gToleranceDpF};
-        const NTCPEstimate est =
-            EstimateNTCP(ActiveCourse(), *e, gToleranceColumn, tissue, gTissue.bioModel);
+        const NTCPEstimate est = EstimateNTCP(ActiveCourse(), *e, gToleranceColumn, tissue,
+                                              gTissue.bioModel, gTissue, gPlan);
         StoreNTCP(ActiveCourse(), est);
         ShowEstimate(&est);
     } else {
@@ -618,9 +619,9 @@ bool ToleranceWndw::UpdateCourse() {
     }
     // The entry's tissue becomes the plan's late tissue through the quantities' rules; the hub
     // follows (ActiveCourseReplaced).
-    ApplyTissueQuantity(Quantity::AlphaBeta, false, e->abRatio);
-    ApplyTissueQuantity(Quantity::TransitionDose, false, e->DT);
-    ApplyTissueQuantity(Quantity::DTk, false, e->DTk);
+    ApplyTissueQuantity(Quantity::AlphaBeta, gTissue, false, e->abRatio);
+    ApplyTissueQuantity(Quantity::TransitionDose, gTissue, false, e->DT);
+    ApplyTissueQuantity(Quantity::DTk, gTissue, false, e->DTk);
     gLateTissueName = "none";
     // Without the plan window the course stays as the entry made it, so that OK on it again
     // finds nothing to lose.

@@ -140,14 +140,14 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
 TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped) {
     gui::Alerts alerts;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
-    const double before = GetDTk(gAcute);
+    const double before = gTissue.Side(gAcute).DTk;
     Retype(w->Control<QLineEdit>("DTkField"), "0");
     EXPECT_EQ(alerts.beeps, 1);
-    EXPECT_EQ(GetDTk(gAcute), before);
+    EXPECT_EQ(gTissue.Side(gAcute).DTk, before);
     // "0." is still 0; "0.5" is stored.
     gui::Type(w->Control<QLineEdit>("DTkField"), ".5");
     EXPECT_EQ(alerts.beeps, 2);
-    EXPECT_EQ(GetDTk(gAcute), 0.5);
+    EXPECT_EQ(gTissue.Side(gAcute).DTk, 0.5);
 }
 
 TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {

@@ -80,15 +80,17 @@ TEST_F(ClinicalQuantitiesTest, TissueRulesTakeOrRefuseAndCarryWhatFollows) {
     for (const TissueCase& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        const unsigned changed = ApplyTissueQuantity(c.quantity, c.acute, c.value, c.input);
+        const unsigned changed =
+            ApplyTissueQuantity(c.quantity, gTissue, c.acute, c.value, c.input);
         EXPECT_EQ((changed & QuantityChange::Refused) == 0, c.taken);
-        EXPECT_DOUBLE_EQ(*TissueStore(Quantity::AlphaBeta, c.acute), c.abAfter);
-        EXPECT_DOUBLE_EQ(*TissueStore(Quantity::TransitionDose, c.acute), c.dtAfter);
-        EXPECT_DOUBLE_EQ(*TissueStore(Quantity::DTk, c.acute), c.kAfter);
-        EXPECT_DOUBLE_EQ(*TissueStore(Quantity::GammaAlpha, c.acute), c.gaAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::AlphaBeta, c.acute), c.abAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::TransitionDose, c.acute), c.dtAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::DTk, c.acute), c.kAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::GammaAlpha, c.acute), c.gaAfter);
         // The other side is never touched.
-        EXPECT_DOUBLE_EQ(*TissueStore(Quantity::AlphaBeta, !c.acute), c.acute ? 3 : 10);
-        EXPECT_DOUBLE_EQ(*TissueStore(Quantity::TransitionDose, !c.acute), c.acute ? 6 : 20);
+        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::AlphaBeta, !c.acute), c.acute ? 3 : 10);
+        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::TransitionDose, !c.acute),
+                         c.acute ? 6 : 20);
     }
 }
 
@@ -97,12 +99,14 @@ TEST_F(ClinicalQuantitiesTest, WhatARuleChangedNamesTheQuantitiesThatFollow) {
     const unsigned dt = QuantityChange::Of(Quantity::TransitionDose);
     const unsigned ga = QuantityChange::Of(Quantity::GammaAlpha);
     // Acute: DT automatic and g/a by the tangent, so both follow a/b.
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, true, 4), ab | dt | ga);
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, gTissue, true, 4), ab | dt | ga);
     // Late: fixed DT and g/a.
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, false, 4), ab);
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::DTk, true, 2), QuantityChange::Of(Quantity::DTk) | ga);
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, gTissue, false, 4), ab);
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::DTk, gTissue, true, 2),
+              QuantityChange::Of(Quantity::DTk) | ga);
     // A DT given while automatic that stores what was stored changes nothing.
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::TransitionDose, true, 5), QuantityChange::None);
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::TransitionDose, gTissue, true, 5),
+              QuantityChange::None);
 }
 
 TEST_F(ClinicalQuantitiesTest, CourseRulesStoreIntoTheCourseWithinTheirBounds) {
@@ -127,7 +131,7 @@ TEST_F(ClinicalQuantitiesTest, CourseRulesStoreIntoTheCourseWithinTheirBounds) {
     }
     // A tissue quantity is no course's, and the reverse.
     EXPECT_NE(ApplyCourseQuantity(Quantity::AlphaBeta, course, 4) & QuantityChange::Refused, 0u);
-    EXPECT_NE(ApplyTissueQuantity(Quantity::RBE, true, 1) & QuantityChange::Refused, 0u);
+    EXPECT_NE(ApplyTissueQuantity(Quantity::RBE, gTissue, true, 1) & QuantityChange::Refused, 0u);
 }
 
 // The arrows of each window step by that window's step within the declared ends.
@@ -171,8 +175,8 @@ TEST_F(ClinicalQuantitiesTest, TheDefaultsAreThoseOfANewPlanAndANewCourse) {
     for (const QuantityDeclaration& d : AllQuantities()) {
         SCOPED_TRACE(d.name);
         if (d.holder == QuantityHolder::Tissue) {
-            EXPECT_DOUBLE_EQ(*TissueStore(d.id, true), d.acuteDefault);
-            EXPECT_DOUBLE_EQ(*TissueStore(d.id, false), d.lateDefault);
+            EXPECT_DOUBLE_EQ(*TissueStore(gTissue, d.id, true), d.acuteDefault);
+            EXPECT_DOUBLE_EQ(*TissueStore(gTissue, d.id, false), d.lateDefault);
         } else {
             EXPECT_DOUBLE_EQ(CourseValue(d.id, course), d.acuteDefault);
             EXPECT_EQ(d.acuteDefault, d.lateDefault);

@@ -70,7 +70,7 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
         RegimenClass course = c.course;
         // an excluded course is evaluated all the same
         course.include = false;
-        CalcCourseBEDs(course);
+        CalcCourseBEDs(course, gTissue, gPlan);
         EXPECT_NEAR(course.AcuteBED, c.acute, 1e-9);
         EXPECT_NEAR(course.LateBED, c.late, 1e-9);
     }
@@ -80,30 +80,30 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = 5;
     course.LateRC = 0.1;
-    CalcCourseBEDs(course);
+    CalcCourseBEDs(course, gTissue, gPlan);
     EXPECT_NEAR(course.AcuteBED, 72, 1e-9);
     EXPECT_NEAR(course.LateBED, 100, 1e-9);
 
     gTissue.includeRepopulation = true;
-    CalcCourseBEDs(course);
+    CalcCourseBEDs(course, gTissue, gPlan);
     EXPECT_NEAR(course.AcuteBED, 67, 1e-9); // 72 - 5
     EXPECT_NEAR(course.LateBED, 90, 1e-9);  // 100 x (1 - 0.1)
     // a correction above the BED stops it at 0, never below
     course.AcutePC = 80;
-    CalcCourseBEDs(course);
+    CalcCourseBEDs(course, gTissue, gPlan);
     EXPECT_EQ(course.AcuteBED, 0);
-    EXPECT_TRUE(AcuteCorrectionCapped(course));
+    EXPECT_TRUE(AcuteCorrectionCapped(course, gTissue, gPlan));
     course.AcutePC = 72;
-    EXPECT_FALSE(AcuteCorrectionCapped(course));
+    EXPECT_FALSE(AcuteCorrectionCapped(course, gTissue, gPlan));
 
     // TDF: both hold the uncorrected factor (numDays 40: 98.853202, see the TDF table)
     gTissue.bioModel = 1;
-    CalcCourseBEDs(course);
+    CalcCourseBEDs(course, gTissue, gPlan);
     EXPECT_NEAR(course.AcuteBED, 98.85320205739794, 1e-9);
     EXPECT_NEAR(course.LateBED, 98.85320205739794, 1e-9);
 
     gTissue.bioModel = 2;
-    CalcCourseBEDs(course);
+    CalcCourseBEDs(course, gTissue, gPlan);
     EXPECT_EQ(course.AcuteBED, 0);
     EXPECT_EQ(course.LateBED, 0);
 }
@@ -116,7 +116,7 @@ TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
     course.AcutePC = 5;
     course.LateRC = 0.1;
     for (int i = 0; i < 3; ++i) {
-        CalcCourseBEDs(course);
+        CalcCourseBEDs(course, gTissue, gPlan);
     }
     EXPECT_EQ(course.AcuteBED, 50);
     EXPECT_EQ(course.LateBED, 80);
@@ -127,7 +127,7 @@ TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = std::numeric_limits<double>::quiet_NaN();
     course.LateRC = std::numeric_limits<double>::infinity();
-    CalcCourseBEDs(course);
+    CalcCourseBEDs(course, gTissue, gPlan);
     EXPECT_TRUE(std::isfinite(course.AcuteBED));
     EXPECT_TRUE(std::isfinite(course.LateBED));
 }
@@ -157,18 +157,20 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     auto check = [&](RegimenClass& course, const char* what) {
         SCOPED_TRACE(what);
         UpdateNumDays(course);
-        UpdateCourseCorrections(course, treatmentStart);
-        CalcCourseBEDs(course);
+        UpdateCourseCorrections(course, treatmentStart, gTissue, gPlan);
+        CalcCourseBEDs(course, gTissue, gPlan);
         EXPECT_TRUE(std::isfinite(course.AcutePC));
         EXPECT_TRUE(std::isfinite(course.LateRC));
         EXPECT_TRUE(std::isfinite(course.AcuteBED));
         EXPECT_TRUE(std::isfinite(course.LateBED));
         for (double target : {72.0, 0.0, -1.0, nan, inf}) {
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, target, course.AcutePC, 10)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(course, target, course.AcutePC,
-                                                                 0.3, 10, 1, 20, 1, true)));
-            EXPECT_TRUE(std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10)));
-            EXPECT_TRUE(std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10)));
+            EXPECT_TRUE(std::isfinite(
+                CalcDosePerFraction(course, target, course.AcutePC, 10, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
+                course, target, course.AcutePC, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, gTissue)));
+            EXPECT_TRUE(
+                std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, gTissue)));
         }
     };
     for (int32_t model : {0, 1}) {

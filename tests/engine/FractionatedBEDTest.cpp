@@ -66,9 +66,11 @@ TEST_F(FractionatedBEDTest, LinearQuadraticTable) {
     for (const FractionCase& c : cases) {
         SCOPED_TRACE(c.what);
         const RegimenClass course = CourseOf(c);
-        EXPECT_NEAR(CalcFractionatedBED(course, c.alphaBeta), c.expected, 1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, c.alphaBeta, gTissue, gPlan), c.expected, 1e-9);
         // Under LQ the model function gives the same for model 0.
-        EXPECT_NEAR(CalcBEDByModel(course, 0.3, c.alphaBeta, 0, 20, 1, true), c.expected, 1e-9);
+        EXPECT_NEAR(
+            CalcBEDByModel(course, 0.3, c.alphaBeta, 0, 20, 1, gTissue.acute, gTissue, gPlan),
+            c.expected, 1e-9);
     }
 }
 
@@ -135,10 +137,11 @@ TEST_F(FractionatedBEDTest, TDFTable) {
         course.numFractions = c.n;
         course.RBE = c.RBE;
         course.numDays = c.numDays;
-        EXPECT_NEAR(CalcFractionatedBED(course, 10), c.expected, 1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, 10, gTissue, gPlan), c.expected, 1e-9);
         // alpha/beta plays no part in TDF, nor does the BED model.
-        EXPECT_NEAR(CalcFractionatedBED(course, 3), c.expected, 1e-9);
-        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, 1, 20, 1, true), c.expected, 1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, 3, gTissue, gPlan), c.expected, 1e-9);
+        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan),
+                    c.expected, 1e-9);
     }
     // The equivalent and makeup courses carry courseNum 0 without being the plan's first
     // course: a copy of it adds no gap.
@@ -148,8 +151,8 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     first.gap = 5;
     first.numDays = 40;
     const RegimenClass scratch = first;
-    EXPECT_NEAR(CalcFractionatedBED(scratch, 10), 98.85320205739794, 1e-9);
-    EXPECT_NEAR(CalcFractionatedBED(first, 10), 96.90495077303883, 1e-9);
+    EXPECT_NEAR(CalcFractionatedBED(scratch, 10, gTissue, gPlan), 98.85320205739794, 1e-9);
+    EXPECT_NEAR(CalcFractionatedBED(first, 10, gTissue, gPlan), 96.90495077303883, 1e-9);
 }
 
 TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {
@@ -195,8 +198,9 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {
         course.RxFrac = c.RxFrac;
         course.numFractions = 3;
         course.RBE = c.RBE;
-        EXPECT_NEAR(CalcBEDByModel(course, 0.3, c.alphaBeta, 1, c.DT, c.DTk, true), c.expected,
-                    1e-9);
+        EXPECT_NEAR(
+            CalcBEDByModel(course, 0.3, c.alphaBeta, 1, c.DT, c.DTk, gTissue.acute, gTissue, gPlan),
+            c.expected, 1e-9);
     }
 }
 
@@ -204,20 +208,22 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearIsContinuousAtDT) {
     RegimenClass course = DefaultCourse();
     course.numFractions = 3;
     course.RxFrac = 2000 - 1e-7;
-    const double below = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, true);
+    const double below = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan);
     course.RxFrac = 2000;
-    const double at = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, true);
+    const double at = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan);
     EXPECT_NEAR(below, at, 1e-6);
 }
 
 TEST_F(FractionatedBEDTest, OtherModelsGiveZero) {
     RegimenClass course = DefaultCourse();
-    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 2, 20, 1, true), 0);
+    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 2, 20, 1, gTissue.acute, gTissue, gPlan), 0);
     gTissue.bioModel = 2;
-    EXPECT_EQ(CalcFractionatedBED(course, 10), 0);
-    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 0, 20, 1, true), 0);
-    EXPECT_EQ(CalcDosePerFraction(course, 72, 0, 10), 0);
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 72, 0, 0.3, 10, 0, 20, 1, true), 0);
+    EXPECT_EQ(CalcFractionatedBED(course, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 0, 20, 1, gTissue.acute, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 72, 0, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(
+        CalcDosePerFractionByModel(course, 72, 0, 0.3, 10, 0, 20, 1, gTissue.acute, gTissue, gPlan),
+        0);
 }
 
 // LQ inverse: target / n = RBE d + d^2 / ab, solved for d (Gy at the treated point), returned
@@ -256,8 +262,9 @@ TEST_F(FractionatedBEDTest, LinearQuadraticInverseTable) {
         RegimenClass course = DefaultCourse();
         course.numFractions = c.n;
         course.doseRxPct = c.rxPct;
-        EXPECT_NEAR(CalcDosePerFraction(course, c.target, c.correction, c.alphaBeta), c.expected,
-                    1e-9);
+        EXPECT_NEAR(
+            CalcDosePerFraction(course, c.target, c.correction, c.alphaBeta, gTissue, gPlan),
+            c.expected, 1e-9);
     }
 }
 
@@ -285,48 +292,64 @@ TEST_F(FractionatedBEDTest, TDFInverse) {
         SCOPED_TRACE(c.what);
         course.include = c.include;
         course.simulation = c.simulation;
-        EXPECT_NEAR(CalcFractionatedBED(course, 10), c.target, 1e-9);
-        EXPECT_NEAR(CalcDosePerFraction(course, c.target, 0, 10), 200, 1e-9);
-        EXPECT_NEAR(CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, 1, 20, 1, true), 200,
-                    1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, 10, gTissue, gPlan), c.target, 1e-9);
+        EXPECT_NEAR(CalcDosePerFraction(course, c.target, 0, 10, gTissue, gPlan), 200, 1e-9);
+        EXPECT_NEAR(CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, 1, 20, 1,
+                                               gTissue.acute, gTissue, gPlan),
+                    200, 1e-9);
     }
     course.include = true;
     course.simulation = false;
     course.numDays = 0;
-    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
     course.numDays = 40;
     course.RBE = 0;
-    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
     course.RBE = 1;
     course.TDFdPower = 0;
-    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
     course.TDFdPower = 1.538;
-    EXPECT_EQ(CalcDosePerFraction(course, -1, 0, 10), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, -1, 0, 10, gTissue, gPlan), 0);
 }
 
 TEST_F(FractionatedBEDTest, LinearQuadraticLinearInverse) {
     RegimenClass course = DefaultCourse();
     course.numFractions = 3;
     // 255 / 3 = 85 = 20 x 3 + (d - 20) x 5: d = 25 Gy
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, true), 2500, 1e-9);
+    EXPECT_NEAR(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, gTissue.acute,
+                                           gTissue, gPlan),
+                2500, 1e-9);
     // 150 / 3 = 50 = 60 + (d - 20) 5 gives d = 18 Gy, below DT: the LQ root
     // 5 (-1 + sqrt(1 + 0.4 x 50)) = 5 (sqrt(21) - 1) = 17.912878 Gy
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 150, 0, 0.3, 10, 1, 20, 1, true),
+    EXPECT_NEAR(CalcDosePerFractionByModel(course, 150, 0, 0.3, 10, 1, 20, 1, gTissue.acute,
+                                           gTissue, gPlan),
                 1791.2878474779200, 1e-9);
     // with repopulation the correction joins the target: (245 + 10) / 3 gives 25 Gy again
     gTissue.includeRepopulation = true;
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 245, 10, 0.3, 10, 1, 20, 1, true), 2500, 1e-9);
+    EXPECT_NEAR(CalcDosePerFractionByModel(course, 245, 10, 0.3, 10, 1, 20, 1, gTissue.acute,
+                                           gTissue, gPlan),
+                2500, 1e-9);
     gTissue.includeRepopulation = false;
 
     // guards: target not positive, fewer than one fraction, ab not positive, gamma/alpha 0
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 0, 0, 0.3, 10, 1, 20, 1, true), 0);
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 0, 1, 20, 1, true), 0);
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 3, 20, 1, true), 0);
+    EXPECT_EQ(
+        CalcDosePerFractionByModel(course, 0, 0, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan),
+        0);
+    EXPECT_EQ(
+        CalcDosePerFractionByModel(course, 255, 0, 0.3, 0, 1, 20, 1, gTissue.acute, gTissue, gPlan),
+        0);
+    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 3, 20, 1, gTissue.acute, gTissue,
+                                         gPlan),
+              0);
     gTissue.acute.autoGammaAlpha = false;
     gTissue.acute.gammaAlpha = 0;
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, true), 0);
+    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue,
+                                         gPlan),
+              0);
     course.numFractions = 0;
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, true), 0);
+    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue,
+                                         gPlan),
+              0);
 }
 
 // Prescribed at 80 % and evaluated at 100 %, the solved dose must meet the target when it is
@@ -359,26 +382,27 @@ TEST_F(FractionatedBEDTest, InverseSolversRoundTrip) {
         course.numFractions = c.n;
         course.doseRxPct = c.rxPct;
         course.doseTxPct = c.txPct;
-        course.RxFrac =
-            CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, c.model, 20, 1, true);
+        course.RxFrac = CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, c.model, 20, 1,
+                                                   gTissue.acute, gTissue, gPlan);
         EXPECT_GT(course.RxFrac, 0);
-        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, c.model, 20, 1, true), c.target, 1e-9);
+        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, c.model, 20, 1, gTissue.acute, gTissue, gPlan),
+                    c.target, 1e-9);
     }
 }
 
 TEST_F(FractionatedBEDTest, ElapsedDaysCountTxMinusOneOnlyWithRepopulation) {
     RegimenClass course = DefaultCourse();
     course.numDays = 40;
-    EXPECT_EQ(GetElapsedDays(course), 40);
+    EXPECT_EQ(GetElapsedDays(course, gTissue), 40);
     gTissue.includeRepopulation = true;
-    EXPECT_EQ(GetElapsedDays(course), 39);
+    EXPECT_EQ(GetElapsedDays(course, gTissue), 39);
     course.useTminus1 = false;
-    EXPECT_EQ(GetElapsedDays(course), 40);
+    EXPECT_EQ(GetElapsedDays(course, gTissue), 40);
     course.useTminus1 = true;
     course.numDays = 0;
-    EXPECT_EQ(GetElapsedDays(course), 0);
+    EXPECT_EQ(GetElapsedDays(course, gTissue), 0);
     course.numDays = std::numeric_limits<int32_t>::min();
-    EXPECT_EQ(GetElapsedDays(course), 0);
+    EXPECT_EQ(GetElapsedDays(course, gTissue), 0);
 }
 
 TEST_F(FractionatedBEDTest, NonFiniteFieldsNeverGiveNonFiniteResults) {
@@ -390,17 +414,18 @@ TEST_F(FractionatedBEDTest, NonFiniteFieldsNeverGiveNonFiniteResults) {
             RegimenClass course = DefaultCourse();
             course.RxFrac = bad;
             course.RBE = bad;
-            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10)));
-            EXPECT_TRUE(std::isfinite(CalcBEDByModel(course, 0.3, 10, 1, 20, 1, true)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 72, 0, 10)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, bad, bad, bad)));
+            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, gTissue, gPlan)));
             EXPECT_TRUE(std::isfinite(
-                CalcDosePerFractionByModel(course, 255, bad, 0.3, 10, 1, bad, bad, true)));
+                CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 72, 0, 10, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, bad, bad, bad, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
+                course, 255, bad, 0.3, 10, 1, bad, bad, gTissue.acute, gTissue, gPlan)));
             course = DefaultCourse();
             course.TDFTNPower = bad;
             course.TDFdPower = bad;
-            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 98, 0, 10)));
+            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 98, 0, 10, gTissue, gPlan)));
         }
     }
 }

@@ -130,7 +130,7 @@ TEST_F(ImplantsTest, TemporaryImplantBEDTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(CalcLDRBED(c.course, c.alphaBeta), c.expected, 1e-9);
+        EXPECT_NEAR(CalcLDRBED(c.course, c.alphaBeta, gTissue), c.expected, 1e-9);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(ImplantsTest, TemporaryImplantRepairFactorIsSmoothAcrossShortTimes) {
     // the closed form takes over from its series.
     double previous = 2;
     for (double hours = 1e-9; hours < 10; hours *= 1.5) {
-        const double BED = CalcLDRBED(LDRCourse(700, hours, 1.5), 10);
+        const double BED = CalcLDRBED(LDRCourse(700, hours, 1.5), 10, gTissue);
         const double g = (BED / 7 - 1) / 0.7;
         EXPECT_LE(g, previous + 1e-12) << hours;
         EXPECT_GT(g, 0);
@@ -155,22 +155,22 @@ TEST_F(ImplantsTest, TemporaryImplantTDF) {
     course.doseRate = 50;
     // lambda = 0.693 / 1771.848 = 3.911171e-4, Teq = 59.059543 h, 50^1.35 = 196.611767:
     // 4.76e-3 x 196.611767 x 59.059543 = 55.272173
-    EXPECT_NEAR(CalcLDRBED(course, 10), 55.27217326552235, 1e-9);
+    EXPECT_NEAR(CalcLDRBED(course, 10, gTissue), 55.27217326552235, 1e-9);
     // Evaluated at 90 % of the prescription, as its LQ BED is: 45 cGy/h, 45^1.35 = 170.544176:
     // 4.76e-3 x 170.544176 x 59.059543 = 47.943963
     course.doseTxPct = 90;
-    EXPECT_NEAR(CalcLDRBED(course, 10), 47.94396292333442, 1e-9);
+    EXPECT_NEAR(CalcLDRBED(course, 10, gTissue), 47.94396292333442, 1e-9);
     course.doseTxPct = 100;
     // no decay constant, no time, or no dose rate: nothing to evaluate
     gPrefs.otherThalf = 0;
     course.isotope = 999;
-    EXPECT_EQ(CalcLDRBED(course, 10), 0);
+    EXPECT_EQ(CalcLDRBED(course, 10, gTissue), 0);
     course.isotope = 192;
     course.time = 0;
-    EXPECT_EQ(CalcLDRBED(course, 10), 0);
+    EXPECT_EQ(CalcLDRBED(course, 10, gTissue), 0);
     course.time = 60;
     course.doseRate = -5;
-    EXPECT_EQ(CalcLDRBED(course, 10), 0);
+    EXPECT_EQ(CalcLDRBED(course, 10, gTissue), 0);
 }
 
 // BED = (R0/lambda)(RBE + R0 / ((mu + lambda) ab)), R0 in Gy/h.
@@ -195,14 +195,14 @@ TEST_F(ImplantsTest, PermanentImplantBEDTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(CalcPermBED(c.course, c.alphaBeta), c.expected, 1e-9);
+        EXPECT_NEAR(CalcPermBED(c.course, c.alphaBeta, gTissue), c.expected, 1e-9);
     }
 }
 
 TEST_F(ImplantsTest, PermanentImplantTDF) {
     gTissue.bioModel = 1;
     // 1.4 x 4.76e-3 x 7^1.35 / (1.35 x 4.861111e-4) = 1.4 x 4.76e-3 x 13.831916 x 1523.809524
-    EXPECT_NEAR(CalcPermBED(PermCourse(125, 7, 1.4), 10), 140.45849995625997, 1e-9);
+    EXPECT_NEAR(CalcPermBED(PermCourse(125, 7, 1.4), 10, gTissue), 140.45849995625997, 1e-9);
 }
 
 // A permanent implant's BED and TDF are those of its initial dose rate at the calculation point,
@@ -235,18 +235,18 @@ TEST_F(ImplantsTest, PermanentImplantIsEvaluatedAtTheCalculationPoint) {
         course.doseRxPct = c.rxPct;
         course.doseTxPct = c.txPct;
         gTissue.bioModel = 0;
-        EXPECT_NEAR(CalcPermBED(course, 10), c.bed, 1e-9);
+        EXPECT_NEAR(CalcPermBED(course, 10, gTissue), c.bed, 1e-9);
         EXPECT_NEAR(PermTotalDose(course), c.total, 1e-6);
         gTissue.bioModel = 1;
-        EXPECT_NEAR(CalcPermBED(course, 10), c.tdf, 1e-9);
+        EXPECT_NEAR(CalcPermBED(course, 10, gTissue), c.tdf, 1e-9);
     }
     // The solver gives the prescription point's rate: 7 cGy/h at 90 % is 7 / 0.9 at 100 %.
     RegimenClass course = PermCourse(125, 7, 1.4);
     course.doseTxPct = 90;
     for (int32_t model : {0, 1}) {
         gTissue.bioModel = model;
-        EXPECT_NEAR(CalcPermDoseRate(course, model == 0 ? 203.779524910658 : 140.45849995625997,
-                                     0, 10),
+        EXPECT_NEAR(CalcPermDoseRate(course, model == 0 ? 203.779524910658 : 140.45849995625997, 0,
+                                     10, gTissue),
                     7 / 0.9, 1e-9);
     }
 }
@@ -256,8 +256,8 @@ TEST_F(ImplantsTest, ImplantsWithoutDecayGiveZeroEverywhere) {
     RegimenClass course = PermCourse(999, 7, 1);
     for (int32_t model : {0, 1}) {
         gTissue.bioModel = model;
-        EXPECT_EQ(CalcPermBED(course, 10), 0);
-        EXPECT_EQ(CalcPermDoseRate(course, 100, 0, 10), 0);
+        EXPECT_EQ(CalcPermBED(course, 10, gTissue), 0);
+        EXPECT_EQ(CalcPermDoseRate(course, 100, 0, 10, gTissue), 0);
     }
 }
 
@@ -265,46 +265,46 @@ TEST_F(ImplantsTest, OtherModelsGiveZero) {
     gTissue.bioModel = 2;
     const RegimenClass ldr = LDRCourse(3000, 60, 1.5);
     const RegimenClass perm = PermCourse(125, 7, 1.4);
-    EXPECT_EQ(CalcLDRBED(ldr, 10), 0);
-    EXPECT_EQ(CalcPermBED(perm, 10), 0);
-    EXPECT_EQ(CalcLDRDose(ldr, 36, 0, 10), 0);
-    EXPECT_EQ(CalcPermDoseRate(perm, 200, 0, 10), 0);
+    EXPECT_EQ(CalcLDRBED(ldr, 10, gTissue), 0);
+    EXPECT_EQ(CalcPermBED(perm, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(ldr, 36, 0, 10, gTissue), 0);
+    EXPECT_EQ(CalcPermDoseRate(perm, 200, 0, 10, gTissue), 0);
 }
 
 TEST_F(ImplantsTest, TemporaryImplantDoseSolver) {
     RegimenClass course = LDRCourse(3000, 60, 1.5);
     course.numFractions = 2;
     // 2 implants of 36.259253 Gy each give back 30 Gy per implant.
-    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998, 0, 10), 3000, 1e-7);
+    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998, 0, 10, gTissue), 3000, 1e-7);
     // the correction joins the target only with repopulation included, and only for a
     // positive target
-    EXPECT_LT(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10), 2990);
+    EXPECT_LT(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10, gTissue), 2990);
     gTissue.includeRepopulation = true;
-    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10), 3000, 1e-7);
-    EXPECT_EQ(CalcLDRDose(course, 0, 50, 10), 0);
-    EXPECT_EQ(CalcLDRDose(course, -3, 50, 10), 0);
+    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10, gTissue), 3000, 1e-7);
+    EXPECT_EQ(CalcLDRDose(course, 0, 50, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(course, -3, 50, 10, gTissue), 0);
     gTissue.includeRepopulation = false;
     // no repair term (time or Thalf 0), ab 0 or negative, no implants: 0
-    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 0, 1.5), 60, 0, 10), 0);
-    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 60, 0), 60, 0, 10), 0);
-    EXPECT_EQ(CalcLDRDose(course, 60, 0, 0), 0);
-    EXPECT_EQ(CalcLDRDose(course, 60, 0, -3), 0);
+    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 0, 1.5), 60, 0, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 60, 0), 60, 0, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(course, 60, 0, 0, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(course, 60, 0, -3, gTissue), 0);
     course.numFractions = 0;
-    EXPECT_EQ(CalcLDRDose(course, 60, 0, 10), 0);
+    EXPECT_EQ(CalcLDRDose(course, 60, 0, 10, gTissue), 0);
 }
 
 TEST_F(ImplantsTest, PermanentImplantDoseRateSolver) {
     const RegimenClass course = PermCourse(125, 7, 1.4);
-    EXPECT_NEAR(CalcPermDoseRate(course, 203.779524910658, 0, 10), 7, 1e-9);
+    EXPECT_NEAR(CalcPermDoseRate(course, 203.779524910658, 0, 10, gTissue), 7, 1e-9);
     gTissue.includeRepopulation = true;
-    EXPECT_NEAR(CalcPermDoseRate(course, 193.779524910658, 10, 10), 7, 1e-9);
-    EXPECT_EQ(CalcPermDoseRate(course, -1, 10, 10), 0);
-    EXPECT_EQ(CalcPermDoseRate(course, 0, 10, 10), 0);
+    EXPECT_NEAR(CalcPermDoseRate(course, 193.779524910658, 10, 10, gTissue), 7, 1e-9);
+    EXPECT_EQ(CalcPermDoseRate(course, -1, 10, 10, gTissue), 0);
+    EXPECT_EQ(CalcPermDoseRate(course, 0, 10, 10, gTissue), 0);
     gTissue.includeRepopulation = false;
-    EXPECT_EQ(CalcPermDoseRate(course, 200, 0, 0), 0);
+    EXPECT_EQ(CalcPermDoseRate(course, 200, 0, 0, gTissue), 0);
     gTissue.bioModel = 1;
-    EXPECT_NEAR(CalcPermDoseRate(course, 140.45849995625997, 0, 10), 7, 1e-9);
-    EXPECT_EQ(CalcPermDoseRate(course, -140, 0, 10), 0);
+    EXPECT_NEAR(CalcPermDoseRate(course, 140.45849995625997, 0, 10, gTissue), 7, 1e-9);
+    EXPECT_EQ(CalcPermDoseRate(course, -140, 0, 10, gTissue), 0);
 }
 
 // Solving for the target that the forward formula gives must return the course's own dose.
@@ -333,11 +333,11 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
         course.isotope = 192;
         course.doseRate = t.RxFrac / t.hours;
         gTissue.bioModel = 0;
-        const double BED = t.n * CalcLDRBED(course, t.alphaBeta);
-        EXPECT_NEAR(CalcLDRDose(course, BED, 0, t.alphaBeta), t.RxFrac, 1e-6 * t.RxFrac);
+        const double BED = t.n * CalcLDRBED(course, t.alphaBeta, gTissue);
+        EXPECT_NEAR(CalcLDRDose(course, BED, 0, t.alphaBeta, gTissue), t.RxFrac, 1e-6 * t.RxFrac);
         gTissue.bioModel = 1;
-        const double TDF = t.n * CalcLDRBED(course, t.alphaBeta);
-        EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta), t.RxFrac, 1e-6 * t.RxFrac);
+        const double TDF = t.n * CalcLDRBED(course, t.alphaBeta, gTissue);
+        EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta, gTissue), t.RxFrac, 1e-6 * t.RxFrac);
     }
     for (int64_t isotope : {103, 125, 131, 198}) {
         SCOPED_TRACE(isotope);
@@ -347,7 +347,8 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
         for (int32_t model : {0, 1}) {
             gTissue.bioModel = model;
             for (double alphaBeta : {2.0, 10.0}) {
-                EXPECT_NEAR(CalcPermDoseRate(course, CalcPermBED(course, alphaBeta), 0, alphaBeta),
+                EXPECT_NEAR(CalcPermDoseRate(course, CalcPermBED(course, alphaBeta, gTissue), 0,
+                                             alphaBeta, gTissue),
                             12, 1e-9);
             }
         }

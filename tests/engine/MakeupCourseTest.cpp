@@ -69,7 +69,7 @@ protected:
 TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 40;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_DOUBLE_EQ(result.makeupBED, 20);
     EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
     EXPECT_EQ(result.course.numFractions, 5);
@@ -91,17 +91,17 @@ TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
     IntendedEBRT(60, 90);
     gTotalLateBED = 50;
     gAcute = true;
-    CalculateMakeup(Choices(false, 5));
+    CalculateMakeup(Choices(false, 5), gTissue, gPlan);
     EXPECT_TRUE(gAcute);
     gAcute = false;
-    CalculateMakeup(Choices(true, 5));
+    CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_FALSE(gAcute);
 }
 
 TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 61;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_DOUBLE_EQ(result.makeupBED, 0);
     EXPECT_EQ(result.course.numFractions, 1);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNothingToMake);
@@ -109,7 +109,7 @@ TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     EXPECT_EQ(result.color, kMakeupLowColor);
     // Exactly equal takes the normal path with a zero target: still nothing to accept.
     gTotalAcuteBED = 60;
-    const MakeupResult equal = CalculateMakeup(Choices(true, 5));
+    const MakeupResult equal = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_EQ(equal.course.numFractions, 5);
     EXPECT_FALSE(equal.CanInstall());
 }
@@ -121,13 +121,13 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
     course.LateRC = 0.1;
     gTissue.includeRepopulation = true;
     // 54 / (1 - 0.1) = 60, no further correction.
-    SolverTarget t = LateRecoveryTarget(course, 54, false);
+    SolverTarget t = LateRecoveryTarget(course, 54, false, gTissue);
     EXPECT_DOUBLE_EQ(t.target, 60);
     EXPECT_DOUBLE_EQ(t.correction, 0);
     course.LateRC = 1;
-    EXPECT_DOUBLE_EQ(LateRecoveryTarget(course, 54, false).target, 0);
+    EXPECT_DOUBLE_EQ(LateRecoveryTarget(course, 54, false, gTissue).target, 0);
     course.AcutePC = 3.5;
-    t = LateRecoveryTarget(course, 54, true);
+    t = LateRecoveryTarget(course, 54, true, gTissue);
     EXPECT_DOUBLE_EQ(t.target, 54);
     EXPECT_DOUBLE_EQ(t.correction, 3.5);
 }
@@ -149,7 +149,7 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     C(3).endDate = MakeDate(2025, 7, 1);
     gTotalLateBED = 46;
     MakeupChoices choices = Choices(false, 5);
-    const MakeupResult result = CalculateMakeup(choices);
+    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
     const RegimenClass& M = result.course;
     ASSERT_NEAR(M.LateRC, 0.5 * 73 / 365.25, 1e-12);
     const double d = M.RxFrac / 100;
@@ -174,10 +174,10 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     C(1).k = 0.1;
     C(1).Tk = 28;
     // repopulation off: T = 5 days
-    EXPECT_NEAR(CalculateMakeup(Choices(true, 5)).course.AcutePC, 0.9 * 5, 1e-9);
+    EXPECT_NEAR(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0.9 * 5, 1e-9);
 
     gTissue.includeRepopulation = true;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5));
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     const RegimenClass& M = result.course;
     // T - 1 = 4 days: 3.6 Gy, which the solver makes up too: 5 x d (1 + d/10) = 20 + 3.6.
     EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
@@ -189,7 +189,7 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     gTissue.useK = false;
     C(0).Tpot = 0;
     C(1).Tpot = 5;
-    EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5)).course.AcutePC, 0);
+    EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0);
 }
 
 // What the window shows of the parameters the makeup carries.
@@ -218,7 +218,7 @@ TEST_F(MakeupCourseTest, BiologyText) {
         M.useLateRepair = c.lateRepair;
         M.LateRepair = 0.5;
         M.RBE = 1.1;
-        EXPECT_EQ(MakeupBiologyText(M), c.text);
+        EXPECT_EQ(MakeupBiologyText(M, gTissue), c.text);
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(MakeupCourseTest, GapTable) {
         C(2).endDate = DateTime(end);
         MakeupChoices choices = Choices(true, 5);
         choices.selectedDate = start;
-        const MakeupResult result = CalculateMakeup(choices);
+        const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
         EXPECT_EQ(result.course.gap, c.gap) << c.zone << " " << end << " " << start;
         EXPECT_EQ(result.lastIncludedCourse, 2);
         // Five fractions end four calendar days after the start, at noon.
@@ -280,10 +280,10 @@ TEST_F(MakeupCourseTest, LastIncludedCourseTiesGoHigherAndEarlyEndsDoNotCount) {
     C(2).endDate = MakeDate(2025, 4, 4);
     C(4).include = true;
     C(4).endDate = MakeDate(2025, 4, 4);
-    EXPECT_EQ(CalculateMakeup(Choices(true, 5)).lastIncludedCourse, 4);
+    EXPECT_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).lastIncludedCourse, 4);
     C(2).include = false;
     C(4).include = false;
-    EXPECT_EQ(CalculateMakeup(Choices(true, 5)).lastIncludedCourse, 0);
+    EXPECT_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).lastIncludedCourse, 0);
 }
 
 // Threshold 15 % around an intended 200 cGy: 170 to 230 inclusive are green.
@@ -313,12 +313,12 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
     C(0).doseTxPct = 100;
     // 30 x 2.5 Gy at the treated point (200 cGy at 80 %): BED = 30 x 2.5 x 1.25 = 93.75.
     C(0).AcuteBED = 93.75;
-    const MakeupResult result = CalculateMakeup(Choices(true, 30));
+    const MakeupResult result = CalculateMakeup(Choices(true, 30), gTissue, gPlan);
     EXPECT_NEAR(GetTxDpF(result.course), 250, 1e-6);
     EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
     EXPECT_EQ(result.color, kMakeupOkColor);
     C(0).doseRxPct = 0; // a zero percentage never divides
-    const MakeupResult zero = CalculateMakeup(Choices(true, 30));
+    const MakeupResult zero = CalculateMakeup(Choices(true, 30), gTissue, gPlan);
     EXPECT_FALSE(std::isnan(zero.course.RxFrac));
     EXPECT_FALSE(zero.CanInstall());
 }
@@ -334,7 +334,7 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         C(0).Thalf = 1.5;
         C(0).isotope = 125;
         C(0).doseRate = 7;
-        const MakeupResult result = CalculateMakeup(Choices(true, 2));
+        const MakeupResult result = CalculateMakeup(Choices(true, 2), gTissue, gPlan);
         EXPECT_TRUE(result.CanInstall()) << StoredCode(type) << " " << result.proposal;
         RegimenClass check = result.course;
         if (type == CourseType::Perm) {
@@ -346,7 +346,7 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         }
     }
     C(0).type = CourseType{9};
-    const MakeupResult unknown = CalculateMakeup(Choices(true, 2));
+    const MakeupResult unknown = CalculateMakeup(Choices(true, 2), gTissue, gPlan);
     EXPECT_EQ(unknown.refusal, MakeupRefusal::kNoModality);
     EXPECT_EQ(unknown.proposal, "Course #2: no makeup for this modality");
 }
@@ -355,23 +355,23 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
 TEST_F(MakeupCourseTest, SetUpChoices) {
     C(2).AcuteIntended = true;
     C(0).include = true;
-    MakeupChoices c = InitMakeupChoices(false);
+    MakeupChoices c = InitMakeupChoices(false, gPlan);
     EXPECT_TRUE(c.makeupAcute); // one acute mark, no late one
     EXPECT_EQ(c.intendedCourseNum, 2);
 
     C(5).LateIntended = true; // marks for both: the plan's tissue
-    EXPECT_FALSE(InitMakeupChoices(false).makeupAcute);
-    EXPECT_TRUE(InitMakeupChoices(true).makeupAcute);
+    EXPECT_FALSE(InitMakeupChoices(false, gPlan).makeupAcute);
+    EXPECT_TRUE(InitMakeupChoices(true, gPlan).makeupAcute);
 
     C(2).AcuteIntended = false;
     C(5).LateIntended = false;
     C(4).LateIntended = true;
     C(6).LateIntended = true;
-    EXPECT_EQ(InitIntendedCourse(false), 4); // the lower mark
+    EXPECT_EQ(InitIntendedCourse(false, gPlan), 4); // the lower mark
 
     C(4).LateIntended = false;
     C(6).LateIntended = false;
-    EXPECT_EQ(InitIntendedCourse(true), 1); // no mark: the first course left out (0 is in)
+    EXPECT_EQ(InitIntendedCourse(true, gPlan), 1); // no mark: the first course left out (0 is in)
 }
 
 TEST_F(MakeupCourseTest, ReceivingSlotIsFree) {
@@ -395,15 +395,15 @@ TEST_F(MakeupCourseTest, ReceivingSlotIsFree) {
         for (int slot : c.included) {
             C(slot).include = true;
         }
-        EXPECT_EQ(InitMakeupCourse(c.intended), c.expected) << c.intended;
+        EXPECT_EQ(InitMakeupCourse(c.intended, gPlan), c.expected) << c.intended;
     }
     // No free slot: no proposal, and the line says why.
     IntendedEBRT(60, 0);
     MakeupChoices choices = Choices(true, 5);
     choices.makeupCourseNum = -1;
-    const MakeupResult result = CalculateMakeup(choices);
+    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNoFreeSlot);
-    EXPECT_FALSE(InstallMakeup(choices, result));
+    EXPECT_FALSE(InstallMakeup(choices, result, gPlan));
 }
 
 TEST_F(MakeupCourseTest, NumberOfFractions) {
@@ -412,13 +412,13 @@ TEST_F(MakeupCourseTest, NumberOfFractions) {
     C(1).numFractions = 12;
     C(2).include = true;
     C(2).numFractions = 10;
-    EXPECT_EQ(InitNumFractions(0), 8);
+    EXPECT_EQ(InitNumFractions(0, gPlan), 8);
     C(2).numFractions = 20;
-    EXPECT_EQ(InitNumFractions(0), 1);
+    EXPECT_EQ(InitNumFractions(0, gPlan), 1);
     C(1).include = false;
     C(2).include = false;
     C(0).include = true; // an included intended course is not subtracted from itself
-    EXPECT_EQ(InitNumFractions(0), 30);
+    EXPECT_EQ(InitNumFractions(0, gPlan), 30);
     EXPECT_EQ(ClampMakeupFractions(0), 1);
     EXPECT_EQ(ClampMakeupFractions(1500), 999);
     EXPECT_DOUBLE_EQ(ClampMakeupThreshold(0.5), 1);
@@ -433,13 +433,13 @@ TEST_F(MakeupCourseTest, StartDateIsTheNextTreatmentDay) {
     C(0).InitTxDays();
     C(1).include = true;
     C(1).endDate = MakeDate(2025, 4, 11);
-    const double start = InitMakeupStartDate(0);
+    const double start = InitMakeupStartDate(0, gPlan);
     EXPECT_EQ(start, Day(2025, 4, 14));
     // An included course that ends before the intended start does not move it.
     C(1).endDate = MakeDate(2025, 2, 28);
-    EXPECT_EQ(InitMakeupStartDate(0), Day(2025, 3, 4));
+    EXPECT_EQ(InitMakeupStartDate(0, gPlan), Day(2025, 3, 4));
     gPrefs.makeupThreshold = 500;
-    EXPECT_DOUBLE_EQ(InitMakeupChoices(true).makeupThreshold, 200);
+    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan).makeupThreshold, 200);
 }
 
 TEST_F(MakeupCourseTest, RoundsToATenth) {
@@ -473,10 +473,10 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
 
     MakeupChoices choices = Choices(true, 20);
     choices.makeupCourseNum = 3;
-    const MakeupResult result = CalculateMakeup(choices);
+    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
     ASSERT_TRUE(result.CanInstall());
     EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
-    ASSERT_TRUE(InstallMakeup(choices, result));
+    ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
 
     const RegimenClass& S = C(3);
     EXPECT_TRUE(S.include);
@@ -501,9 +501,9 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
 TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     IntendedEBRT(72, 0);
     MakeupChoices choices = Choices(true, 7);
-    const MakeupResult result = CalculateMakeup(choices);
+    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
     EXPECT_NEAR(result.course.RxFrac, 630.73, 0.01);
-    ASSERT_TRUE(InstallMakeup(choices, result));
+    ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
     EXPECT_DOUBLE_EQ(C(1).RxFrac, result.course.RxFrac);
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_NEAR(gTotalAcuteBED, 72, 72e-9);
@@ -516,10 +516,46 @@ TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
     C(0).Thalf = 1.5;
     gTotalAcuteBED = 40;
     MakeupChoices choices = Choices(true, 2);
-    const MakeupResult result = CalculateMakeup(choices);
-    ASSERT_TRUE(InstallMakeup(choices, result));
+    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+    ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
     EXPECT_DOUBLE_EQ(C(1).doseRate, C(1).RxFrac / 20);
     EXPECT_DOUBLE_EQ(C(1).time, 20);
+}
+
+// The calculator reads the plan and tissue it is given: the program's plan and tissue, set
+// otherwise here, take no part, and the given plan is left as it was.
+TEST_F(MakeupCourseTest, SolvesInTheGivenPlanUnderTheGivenTissue) {
+    IntendedEBRT(60, 0);
+    gTotalAcuteBED = 40;
+    gTissue.useK = true;
+    const Plan plan = gPlan;
+    const Tissue tissue = gTissue;
+
+    // A global read would see another intended BED, another alpha/beta, no free slot 1 and the
+    // other repopulation parameters.
+    C(0).AcuteBED = 200;
+    C(1).include = true;
+    gTotalAcuteBED = 59;
+    gTissue.acute.abRatio = 3;
+    gTissue.useK = false;
+
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue, plan);
+    // Intended 60, delivered 40: 20 Gy over 5 fractions, 4 Gy each, alpha/beta 10:
+    // d^2 + 10 d - 40 = 0, d = (-10 + sqrt(260)) / 2 = 3.0622577 Gy.
+    EXPECT_DOUBLE_EQ(result.makeupBED, 20);
+    EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
+    EXPECT_EQ(result.refusal, MakeupRefusal::kNone);
+    EXPECT_EQ(result.proposal, "Course #2: 5 x 306.2 cGy, Gap=0");
+    EXPECT_EQ(result.biology.rfind("Repopulation k=", 0), 0u) << result.biology;
+    // No course of the given plan is included: the default receiving slot is 7 (the program's
+    // plan, with slot 1 included, would give 2).
+    EXPECT_EQ(InitMakeupCourse(0, plan), 7);
+
+    Plan target = plan;
+    ASSERT_TRUE(InstallMakeup(Choices(true, 5), result, target));
+    EXPECT_TRUE(target.courses[1].include);
+    EXPECT_NEAR(target.courses[1].RxFrac, 306.22577, 1e-4);
+    EXPECT_FALSE(plan.courses[1].include);
 }
 
 } // namespace

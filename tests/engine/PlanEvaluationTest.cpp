@@ -139,9 +139,9 @@ TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
     RecalculatePlanCourses(gPlan, gTissue);
     ASSERT_EQ(second.numDays, 40);
     ASSERT_EQ(second.gap, 5);
-    const double tdf = CalcFractionatedBED(second, 10);
+    const double tdf = CalcFractionatedBED(second, 10, gTissue, gPlan);
     EXPECT_NEAR(tdf, 96.90495077303883, 1e-9);
-    EXPECT_NEAR(CalcDosePerFraction(second, tdf, 0, 10), 200, 1e-9);
+    EXPECT_NEAR(CalcDosePerFraction(second, tdf, 0, 10, gTissue, gPlan), 200, 1e-9);
 }
 
 // Under TDF a copy of the plan counts its own gaps, not those of the program's plan: the plan of

@@ -72,7 +72,7 @@ TEST_F(RepopulationTest, RepopulationTable) {
         course.k = c.k;
         course.Alpha = c.Alpha;
         course.Tpot = c.Tpot;
-        EXPECT_NEAR(CalcRepopulation(course, TreatmentStart()), c.expected, 1e-9);
+        EXPECT_NEAR(CalcRepopulation(course, TreatmentStart(), gTissue), c.expected, 1e-9);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(RepopulationTest, NoTreatmentStartMeansNoCorrections) {
     for (double none : {0.0, -86400.0}) {
         course.AcutePC = 7;
         course.LateRC = 0.3;
-        UpdateCourseCorrections(course, none);
+        UpdateCourseCorrections(course, none, gTissue, gPlan);
         EXPECT_EQ(course.AcutePC, 0);
         EXPECT_EQ(course.LateRC, 0);
     }
@@ -157,7 +157,7 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         course.numDays = 40;
         course.useLateRepair = c.useLateRepair;
         course.LateRepair = c.LateRepair;
-        EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart()), c.expected, 1e-12);
+        EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart(), gPlan), c.expected, 1e-12);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {
     course.k = 0.9;
     course.useLateRepair = true;
     course.LateRepair = 0.5;
-    UpdateCourseCorrections(course, TreatmentStart());
+    UpdateCourseCorrections(course, TreatmentStart(), gTissue, gPlan);
     EXPECT_NEAR(course.AcutePC, 10.8, 1e-9);                // (40 - 28) x 0.9
     EXPECT_NEAR(course.LateRC, 0.19986310746064339, 1e-12); // 0.5 x 146 / 365.25
 }
@@ -198,15 +198,15 @@ TEST(RepopulationTimeZoneTest, ClockChangesDoNotShiftDayCounts) {
         second.k = 0.9;
 
         // kick-off 14 April, 7 days after the start: (20 - 7) x 0.9
-        EXPECT_NEAR(CalcRepopulation(second, treatmentStart), 11.7, 1e-9);
+        EXPECT_NEAR(CalcRepopulation(second, treatmentStart, gTissue), 11.7, 1e-9);
         // first ends 13 March, second starts 7 April: 0.5 x 25 / 365.25
-        EXPECT_NEAR(CalcLateRecovery(first, treatmentStart), 0.5 * 25 / 365.25, 1e-12);
+        EXPECT_NEAR(CalcLateRecovery(first, treatmentStart, gPlan), 0.5 * 25 / 365.25, 1e-12);
 
         // autumn: from 6 October 2025 to a second course on 10 November, across the
         // American and European changes; kick-off 17 November: (20 - 7) x 0.9
         const double autumnStart = MakeDate(2025, 10, 6).SecondsFrom1970();
         second.startDate = MakeDate(2025, 11, 10);
-        EXPECT_NEAR(CalcRepopulation(second, autumnStart), 11.7, 1e-9);
+        EXPECT_NEAR(CalcRepopulation(second, autumnStart, gTissue), 11.7, 1e-9);
     }
 }
 

@@ -58,7 +58,7 @@ protected:
         gESCCourse.autoStart = false;
         gESCCourse.startDate = MakeDate(2026, 3, 2);
         gTotalAcuteBED = 60;
-        CalcAltRegimen();
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     }
     void TearDown() override {
         WindowRegistry::Reset();
@@ -250,7 +250,7 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
     gESCCourse.numFractions = 45;
     gESCCourse.matchTR = false;
     gESCCourse.targetBED = 45 * 1.9953 * (1 + 0.19953);
-    CalcAltRegimen();
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     ASSERT_NEAR(gESCCourse.RxFrac, 199.53, 1e-9);
     ESCWndw::InstallFactory();
     ESCWndw* w = ESCWndw::Instance();
@@ -293,8 +293,8 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
     gESCCourse.isotope = IsotopeCode::Ir192;
     gESCCourse.numFractions = 1;
     gESCCourse.targetBED = 60;
-    FindImplantTime(50);
-    CalcAltRegimen();
+    FindImplantTime(gESCCourse, 50, gTissue, gPlan, gAcute);
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     const QStringList ldr = ESCPageLines();
     EXPECT_TRUE(ldr.contains(QStringLiteral("Duration = ") +
                              QString::fromStdString(FormatNumber(gESCCourse.time, "###.00")) +
@@ -381,7 +381,7 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         next.Init(1);
         next.include = !c.acute;
         next.startDate = MakeDate(2026, 7, 14);
-        CalcAltRegimen();
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         ASSERT_EQ(e.numDays, 61);
         const Printed printed = PrintThroughTheButton(
             QStringLiteral("esc-page-correction-") + QString::fromLatin1(c.name).replace(' ', '-') +
@@ -462,7 +462,7 @@ TEST_F(ESCPageTest, PrintsTheRepopulationInputs) {
         e.Tpot = 3;
         e.useTminus1 = c.Tminus1;
         e.startDate = MakeDate(2026, 3, 2);
-        CalcAltRegimen();
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         ASSERT_EQ(e.numDays, 44);
         const Printed printed = PrintThroughTheButton(
             QStringLiteral("esc-page-repopulation-") +

@@ -8,9 +8,9 @@
 #include "../plan/PlanWindowFixture.h"
 #include "GuiInput.h"
 #include "biology/BiologyWndw.h"
-#include "engine/EquivalentCourse.h"
 #include "engine/FractionatedBED.h"
 #include "engine/TissuePairs.h"
+#include "hub/PlanNeighbours.h"
 #include "state/DerivedCourses.h"
 #include "state/RegimenClass.h"
 
@@ -71,7 +71,7 @@ protected:
 // 3 * (6 * (1 + 6/3) + 5 DTk * (10 - 6)) = 3 * (18 + 20 DTk): 114 Gy at DTk 1, 174 Gy at DTk 2.
 TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
     for (bool ok : {true, false}) {
-        SetDTk(1, false);
+        gTissue.late.DTk = 1;
         SbrtLateLQL();
         ASSERT_NEAR(First().LateBED, 114, 1e-9) << ok;
         InEditor([ok](AltBiologyWndw* editor) {
@@ -80,7 +80,7 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
                                  : editor->Control<QPushButton>("PushButton2"));
         });
         // Cancel does not put the DTk back: the plan is computed with it in both cases.
-        EXPECT_DOUBLE_EQ(GetDTk(false), 2) << ok;
+        EXPECT_DOUBLE_EQ(gTissue.late.DTk, 2) << ok;
         EXPECT_NEAR(First().LateBED, 174, 1e-9) << ok;
         EXPECT_NEAR(gTotalLateBED, 174, 1e-9) << ok;
         // The equivalent course matched to the plan follows the new total.
@@ -98,7 +98,7 @@ TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
     gTissue.useK = true;
     Recompute();
     const double before = First().AcuteBED;
-    const double T = GetElapsedDays(First());
+    const double T = GetElapsedDays(First(), gTissue);
     ASSERT_GT(T, 7);
     InEditor([](AltBiologyWndw* editor) {
         gui::TypeInto(editor->Control<QLineEdit>("LQkField"), QStringLiteral("0.9"));

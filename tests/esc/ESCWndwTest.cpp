@@ -362,7 +362,7 @@ TEST_F(ESCWindow, ColoursMarkValuesPastALimit) {
         return c->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
     };
     gESCCourse.numFractions = 4;
-    CalcAltRegimen();
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     w->UpdateAlt(true, true, true, true, true, true);
     EXPECT_EQ(textColour(w->Control<QLabel>("AltTotalDose")), 0xC04040u);
     gESCCourse.numFractions = 5;

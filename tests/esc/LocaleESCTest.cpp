@@ -6,7 +6,7 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
-#include "engine/EquivalentCourse.h"
+#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"

@@ -92,7 +92,8 @@ TEST_F(EquivalentCurvesTest, TheGraphGivesBackThePlanAtItsOwnFractions) {
     EXPECT_NEAR(dose(acute[9]), 200, 1e-6);
     EXPECT_NEAR(dose(late[9]), 200, 1e-6);
 
-    const PlotSeries s = EquivalentCourseSeries(gCourses[0], 30, 30, gTotalAcuteBED, gTotalLateBED);
+    const PlotSeries s =
+        EquivalentCourseSeries(gCourses[0], 30, 30, gTotalAcuteBED, gTotalLateBED, gTissue, gPlan);
     ASSERT_EQ(s.b.size(), 1U);
     EXPECT_NEAR(s.a[0], 200, 1e-9);
     EXPECT_NEAR(s.b[0], 200, 1e-9);
@@ -111,7 +112,7 @@ TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     esc.useLateRepair = true;
     esc.LateRepair = 0.5;
     gAcute = false;
-    CalcAltRegimen();
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_EQ(esc.LateRC, 0);
     EXPECT_NEAR(esc.RxFrac, 200, 1e-9);
     EXPECT_NEAR(esc.LateBED, 100, 1e-9);

@@ -270,7 +270,7 @@ TEST_F(EditTest, AlphaAndTheTissueFieldsRefreshGamma) {
     TypeInto("AlphaBetaField", "5");
     EXPECT_EQ(gTissue.acute.abRatio, 5.0);
     EXPECT_EQ(Text("DTField"), "10.000");
-    EXPECT_EQ(GetDT(true), 10.0);
+    EXPECT_EQ(gTissue.acute.DTInEffect(), 10.0);
     EXPECT_EQ(dialog->Control<QLabel>("GARatioField")->text(), "4.00000");
     // The a/b of 0 divides every formula: not applied.
     TypeInto("AlphaBetaField", "0");

@@ -87,7 +87,7 @@ TEST_F(TransactionTest, CancelRestoresThePlansRadiobiologyWhole) {
     ASSERT_EQ(gCourses[0].RBE, 1.4);
     Click("CancelButton");
     EXPECT_EQ(gTissue.acute.abRatio, 10.0);
-    EXPECT_EQ(GetDT(true), 20.0);
+    EXPECT_EQ(gTissue.acute.DTInEffect(), 20.0);
     EXPECT_EQ(gTissue.acute.DTk, 1.0);
     EXPECT_EQ(gCourses[0].Alpha, 0.3);
     EXPECT_EQ(gCourses[0].RBE, 1.1);

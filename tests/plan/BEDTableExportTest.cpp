@@ -80,23 +80,24 @@ protected:
                 c.doseRxPct = 100;
                 c.doseTxPct = 100;
                 c.totalDose = n * c.RxFrac;
-                const double ab = GetABRatio(acute);
+                const TissueSide& side = gTissue.Side(acute);
+                const double ab = side.abRatio;
                 double expected = 0;
                 switch (c.type) {
                 case CourseType::EBRT:
-                    expected = CalcFractionatedBED(c, ab);
+                    expected = CalcFractionatedBED(c, ab, gTissue, gPlan);
                     break;
                 case CourseType::LDR:
-                    expected = n * CalcLDRBED(c, ab);
+                    expected = n * CalcLDRBED(c, ab, gTissue);
                     break;
                 case CourseType::Perm:
-                    expected = CalcPermBED(c, ab);
+                    expected = CalcPermBED(c, ab, gTissue);
                     break;
                 case CourseType::SRS:
                 case CourseType::HDR:
                 case CourseType::SBRT:
-                    expected = CalcBEDByModel(c, 0, ab, GetBEDModel(acute), GetDT(acute),
-                                              GetDTk(acute), acute);
+                    expected = CalcBEDByModel(c, 0, ab, side.bedModel, side.DTInEffect(), side.DTk,
+                                              side, gTissue, gPlan);
                     break;
                 }
                 ASSERT_EQ(table[static_cast<std::size_t>(n)][column],

@@ -135,7 +135,7 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
     second.numDays = 12;
     for (int slot : {0, 1}) {
         gCourses[static_cast<std::size_t>(slot)].TDF = 0; // what the recalculation leaves there
-        CalcCourseBEDs(gCourses[static_cast<std::size_t>(slot)]);
+        CalcCourseBEDs(gCourses[static_cast<std::size_t>(slot)], gTissue, gPlan);
     }
     CalcPlanTotals(gPlan, gTissue);
     gTargetAcuteBED = gTotalAcuteBED; // 98.85 + 62.58 = 161.43

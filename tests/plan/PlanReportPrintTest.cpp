@@ -227,7 +227,7 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
 TEST_F(PlanReportPrint, TDFPlanPrintsTheComputedFactors) {
     gTissue.bioModel = 1;
     Include(0);
-    CalcCourseBEDs(gCourses[0]);
+    CalcCourseBEDs(gCourses[0], gTissue, gPlan);
     CalcPlanTotals(gPlan, gTissue);
     gTargetAcuteBED = gTotalAcuteBED;
     const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("tdf.pdf"));

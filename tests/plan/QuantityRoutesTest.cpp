@@ -6,10 +6,10 @@
 
 #include "biology/BiologyWndw.h"
 #include "engine/ClinicalQuantities.h"
-#include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotWndw.h"
+#include "hub/PlanNeighbours.h"
 #include "kit/UpDownArrows.h"
 #include "state/DerivedCourses.h"
 #include "state/ToleranceClass.h"
@@ -162,7 +162,7 @@ protected:
     // or the equivalent single course's for its own window.
     static double Stored(Quantity quantity, EditingWindow window) {
         if (Declared(quantity).holder == QuantityHolder::Tissue) {
-            return *TissueStore(quantity, false);
+            return *TissueStore(gTissue, quantity, false);
         }
         return CourseValue(quantity, window == EditingWindow::ESC ? gESCCourse : gCourses[0]);
     }

@@ -384,8 +384,8 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         gAcute = acute;
         gAcuteTissueName = "Skin";
         gLateTissueName = "Rectum";
-        SetABRatio(8, true);
-        SetABRatio(4, false);
+        gTissue.acute.abRatio = 8;
+        gTissue.late.abRatio = 4;
         gTissue.acute.DT = 7;
         gCourseClipboardFull = true;
         gPrefs.holidays = "Clinic";
@@ -411,8 +411,8 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
 
         EXPECT_EQ(acute ? gAcuteTissueName : gLateTissueName, "none");
         EXPECT_EQ(acute ? gLateTissueName : gAcuteTissueName, acute ? "Rectum" : "Skin");
-        EXPECT_EQ(GetABRatio(acute), acute ? 10 : 3);
-        EXPECT_EQ(GetABRatio(!acute), acute ? 4 : 8);
+        EXPECT_EQ(gTissue.Side(acute).abRatio, acute ? 10 : 3);
+        EXPECT_EQ(gTissue.Side(!acute).abRatio, acute ? 4 : 8);
         EXPECT_EQ(gAcute, acute);
         EXPECT_EQ(gTissue.acute.DT, 7);
         EXPECT_TRUE(gCourseClipboardFull);

@@ -413,8 +413,8 @@ TEST_F(FractionDatesTest, ClockChangesLeaveDatesAndBedUnchanged) {
             RegimenClass course = CourseFrom(Noon(2024, season.month, season.day), 30);
             UpdateNumDays(course);
             EXPECT_EQ(course.numDays, 40) << zone;
-            UpdateCourseCorrections(course, course.startDate.SecondsFrom1970());
-            CalcCourseBEDs(course);
+            UpdateCourseCorrections(course, course.startDate.SecondsFrom1970(), gTissue, gPlan);
+            CalcCourseBEDs(course, gTissue, gPlan);
             const std::vector<std::string> dates = SlotDates(course);
             ASSERT_EQ(dates.size(), 30u) << zone;
             EXPECT_EQ(dates.back(), season.month == 3 ? "2024-04-12" : "2024-11-29") << zone;

@@ -113,7 +113,7 @@ TEST(GlobalsTest, ReferenceListsAndIsoCurves) {
 TEST(GlobalsTest, InitGlobalsResetsAChangedState) {
     InitGlobals();
     gTissue.bioModel = 1;
-    SetABRatio(2, true);
+    gTissue.acute.abRatio = 2;
     gTissue.acute.autoDT = false;
     gCourses[2].name = "Boost";
     gCourses[2].include = true;
@@ -121,8 +121,8 @@ TEST(GlobalsTest, InitGlobalsResetsAChangedState) {
 
     InitGlobals();
     EXPECT_EQ(gTissue.bioModel, 0);
-    EXPECT_EQ(GetABRatio(true), 10);
-    EXPECT_EQ(GetDT(true), 20);
+    EXPECT_EQ(gTissue.acute.abRatio, 10);
+    EXPECT_EQ(gTissue.acute.DTInEffect(), 20);
     EXPECT_EQ(gCourses[2].name, "Course #3");
     EXPECT_FALSE(gCourses[2].include);
     EXPECT_EQ(gPrefs.TxDaysPerWk, 5);
