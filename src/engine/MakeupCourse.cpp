@@ -355,7 +355,6 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
     RegimenClass& M = result.course;
     // A course of its own, outside the plan's slots, as the equivalent course is.
     M.Init(0);
-    M.name = "Makeup regimen";
     M.bColor = gWhite;
     const bool acute = choices.makeupAcute;
     I.Copy(M, false);
