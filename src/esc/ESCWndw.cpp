@@ -14,6 +14,7 @@
 #include "engine/TissuePairs.h"
 #include "esc/ESCPage.h"
 #include "hub/PlanChanges.h"
+#include "hub/PlanNeighbours.h"
 #include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ControlKey.h"
@@ -377,7 +378,7 @@ void ESCWndw::ShowFractionCountApplied() {
 }
 
 void ESCWndw::Solve() {
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    SolveEquivalentCourse();
 }
 
 void ESCWndw::RefreshAll(int switchOff) {

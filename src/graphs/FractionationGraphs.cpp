@@ -92,16 +92,14 @@ void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t wid
     }
     const std::vector<double> x = AsDoubles(s.n);
     if (gGraph.plotAcute) {
-        PlotFrame::CurveStyle st =
-            PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed);
+        PlotFrame::CurveStyle st = PlotFrame::Style(gGraph.acute);
         if (!gGraph.acute.heavy) {
             st.penWidth = gAcute ? 2 : 1;
         }
         f.DrawCurve(x, s.a, st);
     }
     if (gGraph.plotLate) {
-        PlotFrame::CurveStyle st =
-            PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed);
+        PlotFrame::CurveStyle st = PlotFrame::Style(gGraph.late);
         if (!gGraph.late.heavy) {
             st.penWidth = gAcute ? 1 : 2;
         }
@@ -200,8 +198,7 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                 const double px = f.MapX(fam.n[i]);
                 const double py = f.MapY(fam.dose[t][i]);
                 if (i > 0) {
-                    PlotFrame::CurveStyle st = PlotFrame::Style(
-                        gGraph.bed[t].colour, gGraph.bed[t].heavy, gGraph.bed[t].dashed);
+                    PlotFrame::CurveStyle st = PlotFrame::Style(gGraph.bed[t]);
                     g.SetPenWidth(st.penWidth);
                     g.SetColor(st.color);
                     f.DrawSegment(prevX[t], prevY[t], px, py, st, phase[t]);
@@ -222,7 +219,8 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
         f.EndClip();
     }
     f.DrawAxes();
-    if (!gGraph.plotLegend || (gTissue.bioModel != BioModel::BED && gTissue.bioModel != BioModel::TDF)) {
+    if (!gGraph.plotLegend ||
+        (gTissue.bioModel != BioModel::BED && gTissue.bioModel != BioModel::TDF)) {
         return;
     }
     f.UseLegendFont(TitleSize());
@@ -273,14 +271,10 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     const std::vector<double> x = AsDoubles(s.n);
     if (gTissue.bioModel == BioModel::BED) {
         if (gGraph.plotAcute) {
-            f.DrawCurve(
-                x, s.a,
-                PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed));
+            f.DrawCurve(x, s.a, PlotFrame::Style(gGraph.acute));
         }
         if (gGraph.plotLate) {
-            f.DrawCurve(
-                x, s.b,
-                PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed));
+            f.DrawCurve(x, s.b, PlotFrame::Style(gGraph.late));
         }
     } else if (gTissue.bioModel == BioModel::TDF) {
         f.DrawCurve(x, s.a, PlotFrame::Style(gBlack, false, false));
@@ -407,18 +401,14 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
             Color fill;
         };
         const Curve curves[] = {
-            {gGraph.plotAcute && gGraph.plotDRF, &e.acuteAtReduced,
-             PlotFrame::Style(gGraph.acute2.colour, gGraph.acute2.heavy, gGraph.acute2.dashed),
+            {gGraph.plotAcute && gGraph.plotDRF, &e.acuteAtReduced, PlotFrame::Style(gGraph.acute2),
              nullptr, gBlack},
-            {gGraph.plotAcute, &e.acuteAtLate,
-             PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed),
-             &e.lateDose, gGraph.late.colour},
-            {gGraph.plotLate && gGraph.plotDRF, &e.lateAtReduced,
-             PlotFrame::Style(gGraph.late2.colour, gGraph.late2.heavy, gGraph.late2.dashed),
+            {gGraph.plotAcute, &e.acuteAtLate, PlotFrame::Style(gGraph.acute), &e.lateDose,
+             gGraph.late.colour},
+            {gGraph.plotLate && gGraph.plotDRF, &e.lateAtReduced, PlotFrame::Style(gGraph.late2),
              nullptr, gBlack},
-            {gGraph.plotLate, &e.lateAtAcute,
-             PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed),
-             &e.acuteDose, gGraph.acute.colour},
+            {gGraph.plotLate, &e.lateAtAcute, PlotFrame::Style(gGraph.late), &e.acuteDose,
+             gGraph.acute.colour},
         };
         for (const Curve& c : curves) {
             if (!c.shown) {

@@ -159,10 +159,8 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
             int32_t lqPhase = 0;
             int32_t lqlPhase = 0;
             double px = 0, pyLQ = 0, pyLQL = 0;
-            const PlotFrame::CurveStyle lq =
-                PlotFrame::Style(c.lateStyle.colour, c.lateStyle.heavy, c.lateStyle.dashed);
-            const PlotFrame::CurveStyle lql =
-                PlotFrame::Style(c.acuteStyle.colour, c.acuteStyle.heavy, c.acuteStyle.dashed);
+            const PlotFrame::CurveStyle lq = PlotFrame::Style(c.lateStyle);
+            const PlotFrame::CurveStyle lql = PlotFrame::Style(c.acuteStyle);
             double V = xStart;
             for (int k = 1; k <= xLogs; ++k, V /= 10) {
                 for (double fr : fractions) {
@@ -295,10 +293,8 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
 
     if (f.xScaled && f.yScaled && last - first <= 10000) {
         f.BeginClip();
-        const PlotFrame::CurveStyle lq =
-            PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed);
-        const PlotFrame::CurveStyle lql =
-            PlotFrame::Style(gGraph.acute.colour, gGraph.acute.heavy, gGraph.acute.dashed);
+        const PlotFrame::CurveStyle lq = PlotFrame::Style(gGraph.late);
+        const PlotFrame::CurveStyle lql = PlotFrame::Style(gGraph.acute);
         int32_t lqPhase = 0, lqlPhase = 0;
         double px = 0, pyLQ = 0, pyLQL = 0;
         bool started = false;

@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "graphs/PlotSurface.h"
+#include "state/GraphSettings.h"
 
 #include <QString>
 
@@ -67,6 +68,10 @@ public:
         bool dashed = false;
     };
     static CurveStyle Style(const Color& color, bool heavy, bool dashed);
+    // The pen of a curve as the graph settings store its style.
+    static CurveStyle Style(const ::CurveStyle& curve) {
+        return Style(curve.colour, curve.heavy, curve.dashed);
+    }
     // Joins the points of a series on the clipped surface; (x[i], y[i]) are data values.
     // Segments are cut to the plot rectangle and drawn only with finite ends. round: both
     // mapped coordinates rounded before the offset is taken off.

@@ -863,19 +863,12 @@ void PlotSettingsWndw::DataButton_Action() {
 // --- Background picture ------------------------------------------------------------------------
 
 void PlotSettingsWndw::InitBkgPicture() {
-    gGraph.picture.srcLeft = 0;
-    gGraph.picture.srcTop = 0;
+    // The whole picture over the whole plot rectangle.
+    gGraph.picture = PictureSettings{};
     if (gGraph.bkgPicture && !gGraph.bkgPicture->Image().isNull()) {
         gGraph.picture.srcWidth = gGraph.bkgPicture->Image().width();
         gGraph.picture.srcHeight = gGraph.bkgPicture->Image().height();
-    } else {
-        gGraph.picture.srcWidth = 500;
-        gGraph.picture.srcHeight = 500;
     }
-    gGraph.picture.destLeft = 0.0;
-    gGraph.picture.destTop = 0.0;
-    gGraph.picture.destWidth = 1.0;
-    gGraph.picture.destHeight = 1.0;
 }
 
 void PlotSettingsWndw::PictureButton_Action() {

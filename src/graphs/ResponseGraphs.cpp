@@ -212,15 +212,11 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
             }
             struct Curve {
                 bool on;
-                Color color;
-                bool heavy, dashed;
+                const CurveStyle& style;
             };
             const Curve curves[5] = {
-                {c.plotLQ, c.lateStyle.colour, c.lateStyle.heavy, c.lateStyle.dashed},
-                {c.plotLQLX, c.acute2Style.colour, c.acute2Style.heavy, c.acute2Style.dashed},
-                {c.plotLQL, c.acuteStyle.colour, c.acuteStyle.heavy, c.acuteStyle.dashed},
-                {c.plotAlpha, c.alphaStyle.colour, c.alphaStyle.heavy, c.alphaStyle.dashed},
-                {c.plotBeta, c.betaStyle.colour, c.betaStyle.heavy, c.betaStyle.dashed},
+                {c.plotLQ, c.lateStyle},     {c.plotLQLX, c.acute2Style}, {c.plotLQL, c.acuteStyle},
+                {c.plotAlpha, c.alphaStyle}, {c.plotBeta, c.betaStyle},
             };
             std::array<int32_t, 5> phase{};
             std::array<double, 5> prevY{};
@@ -244,8 +240,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
                         if (!curves[m].on) {
                             continue;
                         }
-                        const PlotFrame::CurveStyle st =
-                            PlotFrame::Style(curves[m].color, curves[m].heavy, curves[m].dashed);
+                        const PlotFrame::CurveStyle st = PlotFrame::Style(curves[m].style);
                         g.SetColor(st.color);
                         g.SetPenWidth(st.penWidth);
                         f.DrawSegment(prevX, prevY[m], x, ys[m], st, phase[m]);
@@ -471,8 +466,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     }
 
     if (f.xScaled && f.yScaled) {
-        f.DrawCurve(m.x, m.pct,
-                    PlotFrame::Style(gGraph.late.colour, gGraph.late.heavy, gGraph.late.dashed));
+        f.DrawCurve(m.x, m.pct, PlotFrame::Style(gGraph.late));
         f.BeginClip();
         g.SetPenWidth(1);
         g.SetColor(gGraph.late.colour);

@@ -1,7 +1,6 @@
 #include "hub/PlanChanges.h"
 
 #include "engine/CourseRules.h"
-#include "engine/EquivalentCourse.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/AppWindow.h"
 #include "hub/EscView.h"
@@ -95,7 +94,7 @@ void ApplyActiveCourseFractionCount(int32_t numFractions) {
 
 void ApplyEquivalentFractionCount(int32_t numFractions) {
     ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    SolveEquivalentCourse();
     if (auto* esc = dynamic_cast<EscView*>(WindowRegistry::Existing(AppWindow::ESC))) {
         esc->ShowFractionCountApplied();
     }

@@ -20,8 +20,12 @@ EscView* EquivalentCourseWindow(NeighbourReach reach) {
 
 } // namespace
 
+void SolveEquivalentCourse() {
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+}
+
 void InstallEquivalentCourseSolver() {
-    SetEquivalentCourseSolver([] { CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute); });
+    SetEquivalentCourseSolver(SolveEquivalentCourse);
 }
 
 void MatchEquivalentCourse() {

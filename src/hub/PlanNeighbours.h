@@ -9,9 +9,10 @@ enum class NeighbourReach {
     OnlyWhenVisible, // nothing unless the window exists and is shown
 };
 
-// Installs the equivalent course's solver that the change hub runs (state/DerivedCourses.h): it
-// solves the program's equivalent course (gESCCourse) under the program's tissue, for the plan,
+// Solves the program's equivalent course (gESCCourse) under the program's tissue, for the plan,
 // on the endpoint the plan window shows (CalcAltRegimen).
+void SolveEquivalentCourse();
+// Installs SolveEquivalentCourse as the solver the change hub runs (state/DerivedCourses.h).
 void InstallEquivalentCourseSolver();
 // After a change of the plan: the courses derived from the plan (the equivalent single course
 // first) are computed again by the model, whether or not their windows exist, and an existing
