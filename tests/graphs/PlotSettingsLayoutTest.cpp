@@ -8,6 +8,7 @@
 #include "kit/PlanCanvas.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -57,7 +58,8 @@ bool IsKind(const QWidget* w, Kind kind) {
     case Kind::Separator:
         return qobject_cast<const QFrame*>(w) && !qobject_cast<const QLabel*>(w);
     case Kind::Rectangle:
-        return w->metaObject() == &QWidget::staticMetaObject;
+        // A swatch: a button of its own drawing, no check box or push button.
+        return w->metaObject() == &QAbstractButton::staticMetaObject;
     }
     return false;
 }
@@ -213,9 +215,11 @@ TEST_F(LayoutTest, LooksThatDifferFromTheDefaults) {
     ASSERT_EQ(menu->count(), 16);
     EXPECT_EQ(menu->itemText(0), QStringLiteral("0"));
     EXPECT_EQ(menu->itemText(15), QStringLiteral("15"));
-    for (const char* name : {"NumFArrows", "DTkArrows", "AlphaBetaCanvas", "AcuteColor"}) {
+    for (const char* name : {"NumFArrows", "DTkArrows", "AlphaBetaCanvas"}) {
         EXPECT_EQ(dialog->Control(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
     }
+    // A colour swatch is a Tab stop that a click does not take the focus to.
+    EXPECT_EQ(dialog->Control("AcuteColor")->focusPolicy(), Qt::TabFocus);
 }
 
 // The focusable controls in the order Tab visits them, starting at first.
