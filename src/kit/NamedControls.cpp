@@ -1,7 +1,6 @@
 #include "kit/NamedControls.h"
 
 #include "kit/AccessibleText.h"
-#include "kit/PopupArrow.h"
 #include "kit/Pictures.h"
 #include "kit/UpDownArrows.h"
 #include "kit/WindowFonts.h"
@@ -270,39 +269,10 @@ void QualifyRepeatedNames(QWidget* root) {
     }
 }
 
-// A popup arrow beside a field offers that field's list: "Title list". An arrow named by its
-// window keeps its name.
-void NamePopupArrow(PopupArrow* arrow) {
-    const QWidget* parent = arrow->parentWidget();
-    if (!parent || !arrow->accessibleName().isEmpty()) {
-        return;
-    }
-    const QRect place = arrow->geometry();
-    const QWidget* field = nullptr;
-    for (QObject* object : parent->children()) {
-        auto* other = qobject_cast<QWidget*>(object);
-        if (!other || !(qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other))) {
-            continue;
-        }
-        const QRect at = other->geometry();
-        if (at.right() <= place.left() + 4 && place.center().y() >= at.top() - 2 &&
-            place.center().y() <= at.bottom() + 2 &&
-            (!field || at.right() > field->geometry().right())) {
-            field = other;
-        }
-    }
-    const QString name = field ? SpokenName(field) : QString();
-    if (!name.isEmpty()) {
-        arrow->setAccessibleName(name + QStringLiteral(" list"));
-    }
-}
-
 void NameArrowsBelow(QWidget* parent) {
     for (QObject* object : parent->children()) {
         if (auto* arrows = qobject_cast<UpDownArrows*>(object)) {
             NameStepArrows(arrows);
-        } else if (auto* arrow = qobject_cast<PopupArrow*>(object)) {
-            NamePopupArrow(arrow);
         } else if (auto* child = qobject_cast<QWidget*>(object);
                    child && !child->isWindow() && !qobject_cast<QAbstractScrollArea*>(child)) {
             NameArrowsBelow(child);

@@ -269,6 +269,12 @@ TEST_F(LayoutTest, Screenshot) {
     }
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog->grab().save(folder + "/plot-settings.png"));
+    // A colour swatch with the keyboard's focus.
+    dialog->activateWindow();
+    EXPECT_TRUE(gui::WaitActive(dialog.get()));
+    dialog->Control("LateColor")->setFocus(Qt::TabFocusReason);
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+    EXPECT_TRUE(dialog->grab().save(folder + "/plot-settings-swatch-focus.png"));
 }
 
 } // namespace
