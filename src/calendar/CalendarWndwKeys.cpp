@@ -7,14 +7,14 @@
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
 #include "engine/FractionDates.h"
-#include "state/DayStatus.h"
-#include "state/HolidayClass.h"
-#include "state/MyDateClass.h"
-#include "state/RegimenClass.h"
 #include "kit/FieldInput.h"
+#include "state/DayStatus.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/LocalDay.h"
+#include "state/MyDateClass.h"
 #include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -84,19 +84,20 @@ QString CalendarWndw::SpokenCursorDay(int slot) const {
     }
     const LocalDay day = LocalDay::Of(cursor);
     const auto weekday = static_cast<std::size_t>(std::clamp(day.weekday, 1, 7) - 1);
-    QString words = QString::fromStdString(gWeekdayNames[weekday]) + QLatin1Char(' ') +
-                    QString::number(day.day) + QLatin1Char(' ') +
-                    QString::fromStdString(
-                        gHolidays.monthName[static_cast<std::size_t>(std::clamp(day.month, 1, 12))]) +
-                    QLatin1Char(' ') + QString::number(day.year);
+    QString words =
+        QString::fromStdString(gWeekdayNames[weekday]) + QLatin1Char(' ') +
+        QString::number(day.day) + QLatin1Char(' ') +
+        QString::fromStdString(
+            gHolidays.monthName[static_cast<std::size_t>(std::clamp(day.month, 1, 12))]) +
+        QLatin1Char(' ') + QString::number(day.year);
     // The courses treated on the day, with the fraction it gives.
     const auto treatment = [&](const RegimenClass& course, const QString& name) {
         const int last = LastDateSlot(course);
         for (int f = 1; f <= last; ++f) {
             const double t = course.fractionDate[static_cast<std::size_t>(f)];
             if (t != 0 && IsSameDay(t, cursor)) {
-                words += QStringLiteral(", ") + name + QStringLiteral(" fraction ") +
-                         QString::number(f);
+                words +=
+                    QStringLiteral(", ") + name + QStringLiteral(" fraction ") + QString::number(f);
                 return;
             }
         }
@@ -125,7 +126,8 @@ QString CalendarWndw::SpokenCursorDay(int slot) const {
                 break;
             }
         }
-        words += names.isEmpty() ? QStringLiteral(", holiday") : QStringLiteral(", holiday ") + names;
+        words +=
+            names.isEmpty() ? QStringLiteral(", holiday") : QStringLiteral(", holiday ") + names;
     }
     if (cell && cell->holiday >= 3) {
         words += QStringLiteral(", not a treatment weekday");

@@ -81,7 +81,7 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override {
         const QRect day = Canvas()->CursorDayRect();
         return !day.isEmpty() && day.contains(Canvas()->mapFromGlobal(QPoint(x, y))) ? child(0)
-                                                                                      : nullptr;
+                                                                                     : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         return Canvas()->hasFocus() && !Canvas()->CursorDayRect().isEmpty() ? child(0) : nullptr;

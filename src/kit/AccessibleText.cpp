@@ -109,9 +109,7 @@ public:
         s.checked = Button()->isChecked();
         return s;
     }
-    QStringList actionNames() const override {
-        return QStringList{pressAction(), toggleAction()};
-    }
+    QStringList actionNames() const override { return QStringList{pressAction(), toggleAction()}; }
     void doAction(const QString& action) override {
         if (action == pressAction() || action == toggleAction()) {
             Button()->click();

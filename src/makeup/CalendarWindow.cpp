@@ -233,8 +233,8 @@ void CalendarWindow::UpdateAll() {
 void CalendarWindow::UpdateDays() {
     const auto faces = LayOutMonth(state_);
     // Before a button is hidden, which would move the focus on by itself.
-    const bool gridHadFocus = std::find(dateButtons_.begin(), dateButtons_.end(),
-                                        focusWidget()) != dateButtons_.end();
+    const bool gridHadFocus =
+        std::find(dateButtons_.begin(), dateButtons_.end(), focusWidget()) != dateButtons_.end();
     const QFont plain = Sized(font(), 12);
     const QFont bold = Sized(font(), 12, true);
     for (int i = 0; i < kPickerDayButtons; ++i) {

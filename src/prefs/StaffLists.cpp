@@ -1,16 +1,16 @@
 #include "prefs/StaffLists.h"
 
 #include <QAbstractItemDelegate>
-#include <QKeyEvent>
-#include <QPersistentModelIndex>
-#include <QPointer>
-#include <QStyledItemDelegate>
-#include <QTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace staff_table {
 

@@ -472,10 +472,10 @@ void VelquinPrefsWndw1::DeleteStaffRow(int page) {
         // Nothing else asks before the row goes: a stray press must not drop a person.
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;
-        question.message = chosenName.empty()
-                               ? std::string("Delete the selected row from the list of ") +
-                                     f.plural + "?"
-                               : "Delete \"" + chosenName + "\" from the list of " + f.plural + "?";
+        question.message =
+            chosenName.empty()
+                ? std::string("Delete the selected row from the list of ") + f.plural + "?"
+                : "Delete \"" + chosenName + "\" from the list of " + f.plural + "?";
         question.actionCaption = "Delete";
         question.cancelVisible = true;
         if (AskDialog(question) != DialogButton::Action) {

@@ -346,6 +346,56 @@ TEST_P(EveryWindow, EveryInputControlIsNamedOnceInPlainText) {
                                   << markup.join(QLatin1Char('\n')).toStdString();
 }
 
+// The controls whose caption or label is a word of a sentence ("by", "Auto", "Tx-1"), a heading
+// over several fields ("Source", "Left,Top:") or nothing at all (a colour swatch, an arrow) are
+// named for what they switch or hold.
+TEST(NamedForWhatTheyDo, ControlsWithoutAWordOfTheirOwn) {
+    std::unique_ptr<QTemporaryDir> home;
+    ASSERT_TRUE(UseTemporaryHome(home));
+    InitGlobals();
+    WindowRegistry::Reset();
+    InstallAppComponents();
+    struct Case {
+        std::function<QWidget*()> open;
+        const char* control;
+        const char* name;
+    };
+    const auto registered = [](AppWindow kind) {
+        return [kind] { return WindowRegistry::Get(kind); };
+    };
+    std::unique_ptr<PlotSettingsWndw> settings(new PlotSettingsWndw());
+    const auto graphSettings = [&settings] { return settings.get(); };
+    const Case cases[] = {
+        {graphSettings, "SrcLeft", "Source left (pixels)"},
+        {graphSettings, "SrcHeight", "Source height (pixels)"},
+        {graphSettings, "DestTop", "Destination top (fraction of the plot height)"},
+        {graphSettings, "DestWidth", "Destination width (fraction of the plot width)"},
+        {graphSettings, "xmajorIncr", "X axis major grid step"},
+        {graphSettings, "AcuteColor", "Color for acute reactions"},
+        {graphSettings, "BEDColor3", "Color for BED curve 4"},
+        {[] { return BiologyWndw::Instance(); }, "LQUseKCheckBox",
+         "Auto: repopulation rate from k (else from alpha and Tpot)"},
+        {[] { return BiologyWndw::Instance(); }, "LQUseLateRepairCheckBox", "Enable late repair"},
+        {[] { return AltBiologyWndw::Instance(); }, "LQUseTminus1CheckBox",
+         "Tx-1: repopulation time from the first to the last fraction"},
+        {registered(AppWindow::ESC), "AltTitlePopupArrow", "Choose a title"},
+        {registered(AppWindow::Calendar), "MonthBack", "Previous month"},
+        {registered(AppWindow::Calendar), "MonthFwd", "Next month"},
+    };
+    for (const Case& c : cases) {
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr) << c.control;
+        QWidget* control = gui::Find<QWidget>(QString::fromLatin1(c.control), window);
+        ASSERT_NE(control, nullptr) << c.control;
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(item, nullptr) << c.control;
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), c.name) << c.control;
+    }
+    settings.reset();
+    WindowRegistry::Reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Each push button of a dialog has its own access key, and Alt with the key of the Cancel
 // button ends the dialog as Escape does.
 TEST_P(EveryWindow, EveryDialogButtonHasAnAccessKeyOfItsOwn) {

@@ -22,11 +22,11 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QImage>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,8 +47,8 @@ QString Hex(const QImage& image, int x, int y) {
     return image.pixelColor(x, y).name();
 }
 
-// What a screen reader is told through the program's announcements while one lives: each event's kind and the name of the item it
-// is about, as the item tells it at that moment.
+// What a screen reader is told through the program's announcements while one lives: each event's
+// kind and the name of the item it is about, as the item tells it at that moment.
 class HeardEvents {
 public:
     struct Event {
@@ -226,7 +226,8 @@ TEST_F(CalendarKeyboard, AScreenReaderHearsTheCursorsDayAndEachMove) {
     HeardEvents heard;
     TabTo("Calendar1");
     gui::Settle();
-    QAccessibleInterface* june = QAccessible::queryAccessibleInterface(gui::Find<MonthCanvas>("Calendar1", calendar_));
+    QAccessibleInterface* june =
+        QAccessible::queryAccessibleInterface(gui::Find<MonthCanvas>("Calendar1", calendar_));
     ASSERT_NE(june, nullptr);
     EXPECT_EQ(june->text(QAccessible::Name), "June 2024");
     ASSERT_EQ(june->childCount(), 1);

@@ -7,8 +7,8 @@
 #include "kit/Pictures.h"
 #include "kit/PlanCanvas.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>

@@ -247,20 +247,19 @@ TEST_F(DatePicker, Screenshots) {
     ASSERT_TRUE(gui::WaitExposed(w));
     EXPECT_TRUE(w->grab().save(folder + "/makeup-window.png"));
     w->reject();
-    Run(MakeDate(2025, 3, 18),
-        [&](CalendarWindow& p) {
-            EXPECT_TRUE(p.grab().save(folder + "/date-picker.png"));
-            // With the keyboard on the chosen day.
-            p.activateWindow();
-            EXPECT_TRUE(gui::WaitActive(&p));
-            p.YearPopup()->setFocus();
-            gui::KeyClick(p.YearPopup(), Qt::Key_Tab);
-            gui::KeyClick(p.focusWidget(), Qt::Key_Right);
-            // As the desktop's own Tab marks it, so that the focus is drawn.
-            p.setAttribute(Qt::WA_KeyboardFocusChange);
-            p.update();
-            EXPECT_TRUE(p.grab().save(folder + "/date-picker-keyboard.png"));
-        });
+    Run(MakeDate(2025, 3, 18), [&](CalendarWindow& p) {
+        EXPECT_TRUE(p.grab().save(folder + "/date-picker.png"));
+        // With the keyboard on the chosen day.
+        p.activateWindow();
+        EXPECT_TRUE(gui::WaitActive(&p));
+        p.YearPopup()->setFocus();
+        gui::KeyClick(p.YearPopup(), Qt::Key_Tab);
+        gui::KeyClick(p.focusWidget(), Qt::Key_Right);
+        // As the desktop's own Tab marks it, so that the focus is drawn.
+        p.setAttribute(Qt::WA_KeyboardFocusChange);
+        p.update();
+        EXPECT_TRUE(p.grab().save(folder + "/date-picker-keyboard.png"));
+    });
     WindowRegistry::Reset();
 }
 
