@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
 #include <QPointer>
@@ -136,14 +138,49 @@ std::vector<Face> Modalities(const char* menuName) {
     return faces;
 }
 
+// The second course, laid after the first: "Sequential", in the palette's own text colour.
+Face SecondCourse() {
+    return {"course 2", [](QWidget* window) {
+                ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton1"), window));
+                gui::Settle();
+            }};
+}
+
+// Faces of the equivalent course: each modality, and a course of three fractions, whose total
+// dose shows in the warning's colour.
+std::vector<Face> EquivalentCourseFaces() {
+    std::vector<Face> faces = Modalities("AltCourseTypemenu");
+    faces.push_back({"EBRT in 3 fractions", [](QWidget* window) {
+                         auto* menu = gui::Find<QComboBox>(QStringLiteral("AltCourseTypemenu"),
+                                                           window);
+                         ASSERT_NE(menu, nullptr);
+                         gui::ChoosePopupRow(menu, menu->findText(QStringLiteral("EBRT")));
+                         auto* field = gui::Find<QLineEdit>(QStringLiteral("AltNumFractions"),
+                                                            window);
+                         ASSERT_NE(field, nullptr);
+                         gui::TypeInto(field, QStringLiteral("3"));
+                         gui::KeyClick(field, Qt::Key_Return);
+                         gui::Settle();
+                     }});
+    return faces;
+}
+
+std::vector<Face> PlanFaces() {
+    std::vector<Face> faces = {SecondCourse()};
+    for (const Face& face : Modalities("CourseTypeMenu")) {
+        faces.push_back(face);
+    }
+    return faces;
+}
+
 std::vector<WindowCase> Windows() {
     const auto registered = [](AppWindow kind) {
         return [kind] { return WindowRegistry::Get(kind); };
     };
     return {
-        {"plan", registered(AppWindow::Plan), Modalities("CourseTypeMenu")},
-        {"equivalent single course", registered(AppWindow::ESC), Modalities("AltCourseTypemenu")},
-        {"course calendar", registered(AppWindow::Calendar)},
+        {"plan", registered(AppWindow::Plan), PlanFaces()},
+        {"equivalent single course", registered(AppWindow::ESC), EquivalentCourseFaces()},
+        {"course calendar", registered(AppWindow::Calendar), {SecondCourse()}},
         {"patient database", registered(AppWindow::PatientDatabase)},
         {"graphs", registered(AppWindow::Plot)},
         {"document preview",
@@ -205,6 +242,7 @@ const FixedPair kFixedPairs[] = {
     {0x404040, 0x808080, "the course calendar's skip day, dark grey on grey"},
     {0x4040ff, 0xc0c0c0, "the course calendar's today, blue on the light grey of a weekend"},
     {0xff4040, 0xffffff, "a curve's label in the curve's colour on the graph's white"},
+    {0xc04040, 0xdce9f8, "the BED of fewer than 5 fractions in dark red on the BED box's picture"},
 };
 
 bool IsFixedPair(const gui::PaintedText& text) {
