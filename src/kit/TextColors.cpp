@@ -48,7 +48,9 @@ QPalette Without(const QWidget* control, std::initializer_list<QPalette::ColorRo
     return fresh;
 }
 
-bool IsButton(const QWidget* control) { return qobject_cast<const QAbstractButton*>(control); }
+bool IsButton(const QWidget* control) {
+    return qobject_cast<const QAbstractButton*>(control);
+}
 
 // The role of the background a control's text stands on: a button's face, else the control's
 // own fill.
@@ -59,14 +61,16 @@ QPalette::ColorRole OwnBackgroundRole(const QWidget* control) {
 // The contrast a colour that says something needs against what it stands on: 4.5:1, as for all
 // text; on a light background 3:1, where the program's message colours have always shown as
 // they are (their light look is kept).
-double LeastContrastOn(const QColor& behind) { return Luminance(behind) > 0.5 ? 3.0 : 4.5; }
+double LeastContrastOn(const QColor& behind) {
+    return Luminance(behind) > 0.5 ? 3.0 : 4.5;
+}
 
 // A background of its own for a colour: a pale tint of it, else white, else black, whichever
 // first carries it at 4.5:1.
 QColor OwnBackgroundFor(const QColor& color) {
-    const QColor tint = QColor::fromRgbF(float(0.9 + 0.1 * color.redF()),
-                                         float(0.9 + 0.1 * color.greenF()),
-                                         float(0.9 + 0.1 * color.blueF()));
+    const QColor tint =
+        QColor::fromRgbF(float(0.9 + 0.1 * color.redF()), float(0.9 + 0.1 * color.greenF()),
+                         float(0.9 + 0.1 * color.blueF()));
     for (const QColor& candidate : {tint, QColor(255, 255, 255), QColor(0, 0, 0)}) {
         if (ContrastRatio(color, candidate) >= 4.5) {
             return candidate;

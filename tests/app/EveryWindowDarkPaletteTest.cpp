@@ -8,8 +8,6 @@
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
-#include "state/NoonDates.h"
-#include "state/RegimenClass.h"
 #include "biology/BiologyWndw.h"
 #include "engine/PlanEvaluation.h"
 #include "graphs/PlotSettingsWndw.h"
@@ -18,6 +16,8 @@
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 #include "storage/ui/PatientWndw.h"
 
 #include <QApplication>
@@ -151,12 +151,12 @@ Face SecondCourse() {
 std::vector<Face> EquivalentCourseFaces() {
     std::vector<Face> faces = Modalities("AltCourseTypemenu");
     faces.push_back({"EBRT in 3 fractions", [](QWidget* window) {
-                         auto* menu = gui::Find<QComboBox>(QStringLiteral("AltCourseTypemenu"),
-                                                           window);
+                         auto* menu =
+                             gui::Find<QComboBox>(QStringLiteral("AltCourseTypemenu"), window);
                          ASSERT_NE(menu, nullptr);
                          gui::ChoosePopupRow(menu, menu->findText(QStringLiteral("EBRT")));
-                         auto* field = gui::Find<QLineEdit>(QStringLiteral("AltNumFractions"),
-                                                            window);
+                         auto* field =
+                             gui::Find<QLineEdit>(QStringLiteral("AltNumFractions"), window);
                          ASSERT_NE(field, nullptr);
                          gui::TypeInto(field, QStringLiteral("3"));
                          gui::KeyClick(field, Qt::Key_Return);
@@ -272,8 +272,12 @@ bool IsDisabledText(const gui::PaintedText& text) {
 
 using Param = std::tuple<WindowCase, Scheme>;
 
-void PrintTo(const WindowCase& window, std::ostream* out) { *out << window.name; }
-void PrintTo(const Scheme& scheme, std::ostream* out) { *out << scheme.name; }
+void PrintTo(const WindowCase& window, std::ostream* out) {
+    *out << window.name;
+}
+void PrintTo(const Scheme& scheme, std::ostream* out) {
+    *out << scheme.name;
+}
 
 class DarkDesktop : public ::testing::TestWithParam<Param> {
 protected:
@@ -310,10 +314,9 @@ protected:
     QStringList Illegible(const char* face) const {
         const QString where = QStringLiteral("%1 (%2)").arg(
             QString::fromLatin1(std::get<0>(GetParam()).name), QString::fromLatin1(face));
-        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOTS");
-            !folder.isEmpty()) {
-            QString file = QStringLiteral("%1-%2.png").arg(
-                QString::fromLatin1(std::get<1>(GetParam()).name), where);
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOTS"); !folder.isEmpty()) {
+            QString file = QStringLiteral("%1-%2.png")
+                               .arg(QString::fromLatin1(std::get<1>(GetParam()).name), where);
             file.replace(QLatin1Char(' '), QLatin1Char('_'));
             window_->grab().save(QDir(folder).filePath(file));
         }
@@ -332,8 +335,7 @@ protected:
             if (text.contrast < least) {
                 problems << QStringLiteral("%1: %2 \"%3\" %4 on %5 at (%6,%7): %8:1")
                                 .arg(where,
-                                     text.widget ? text.widget->objectName() +
-                                                       QLatin1Char('/') +
+                                     text.widget ? text.widget->objectName() + QLatin1Char('/') +
                                                        QString::fromLatin1(
                                                            text.widget->metaObject()->className())
                                                  : QStringLiteral("?"),
@@ -365,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, DarkDesktop,
                          ::testing::Combine(::testing::ValuesIn(Windows()),
                                             ::testing::ValuesIn(kSchemes)),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             std::string name = std::string(std::get<1>(info.param).name) +
-                                                "_" + std::get<0>(info.param).name;
+                             std::string name = std::string(std::get<1>(info.param).name) + "_" +
+                                                std::get<0>(info.param).name;
                              for (char& c : name) {
                                  if (c == ' ') {
                                      c = '_';

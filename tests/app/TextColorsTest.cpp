@@ -73,8 +73,8 @@ TEST_F(TextColors, AColourThatSaysSomethingGetsABackgroundOfItsOwnOnlyWhereNeede
         ShowTextInColor(label, c.color);
         EXPECT_EQ(label->palette().color(QPalette::WindowText), c.color);
         EXPECT_EQ(label->autoFillBackground(), c.own);
-        const QColor behind =
-            c.own ? label->palette().color(QPalette::Window) : window_->palette().color(QPalette::Window);
+        const QColor behind = c.own ? label->palette().color(QPalette::Window)
+                                    : window_->palette().color(QPalette::Window);
         EXPECT_GE(ContrastRatio(c.color, behind), c.dark ? 4.5 : 3.0);
         if (!c.own) {
             EXPECT_FALSE(label->palette().isBrushSet(QPalette::Active, QPalette::Window));

@@ -33,9 +33,9 @@ namespace gui {
 struct PaintedText {
     QPointer<QWidget> widget; // the widget whose paint drew it
     QString text;
-    QRectF rect;   // in the window's coordinates, as far as it is not clipped away
-    QColor colour; // the pen it was drawn with
-    QColor behind; // the commonest pixel of its rectangle in the rendered window
+    QRectF rect;        // in the window's coordinates, as far as it is not clipped away
+    QColor colour;      // the pen it was drawn with
+    QColor behind;      // the commonest pixel of its rectangle in the rendered window
     bool large = false; // 18 pt, or 14 pt bold, and larger
     double contrast = 0;
 };
@@ -50,7 +50,8 @@ public:
     void updateState(const QPaintEngineState&) override {}
     // Only the texts are kept: every other drawing is dropped.
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
     void drawPath(const QPainterPath&) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
@@ -92,8 +93,8 @@ public:
         text.rect = rect;
         text.colour = g->pen().color();
         const QFont font = item.font();
-        const double points = font.pointSizeF() > 0 ? font.pointSizeF()
-                                                     : font.pixelSize() * 72.0 / 96.0;
+        const double points =
+            font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
         text.large = points >= 18 || (points >= 14 && font.bold());
         texts.push_back(text);
     }
@@ -111,19 +112,30 @@ public:
 protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
-        case PdmWidth: return window_->width();
-        case PdmHeight: return window_->height();
-        case PdmWidthMM: return window_->widthMM();
-        case PdmHeightMM: return window_->heightMM();
+        case PdmWidth:
+            return window_->width();
+        case PdmHeight:
+            return window_->height();
+        case PdmWidthMM:
+            return window_->widthMM();
+        case PdmHeightMM:
+            return window_->heightMM();
         case PdmDpiX:
-        case PdmPhysicalDpiX: return window_->logicalDpiX();
+        case PdmPhysicalDpiX:
+            return window_->logicalDpiX();
         case PdmDpiY:
-        case PdmPhysicalDpiY: return window_->logicalDpiY();
-        case PdmDepth: return 32;
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
+        case PdmPhysicalDpiY:
+            return window_->logicalDpiY();
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
         }
     }
 
@@ -198,10 +210,10 @@ inline std::vector<PaintedText> PaintedTextsOf(QWidget* window) {
         text.behind = QColor(commonest);
         // A translucent pen shows blended with what is behind it.
         const double a = text.colour.alphaF();
-        const QColor shown = QColor::fromRgbF(
-            float(a * text.colour.redF() + (1 - a) * text.behind.redF()),
-            float(a * text.colour.greenF() + (1 - a) * text.behind.greenF()),
-            float(a * text.colour.blueF() + (1 - a) * text.behind.blueF()));
+        const QColor shown =
+            QColor::fromRgbF(float(a * text.colour.redF() + (1 - a) * text.behind.redF()),
+                             float(a * text.colour.greenF() + (1 - a) * text.behind.greenF()),
+                             float(a * text.colour.blueF() + (1 - a) * text.behind.blueF()));
         text.contrast = Contrast(shown, text.behind);
     }
     return texts;
