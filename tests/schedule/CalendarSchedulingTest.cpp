@@ -206,8 +206,8 @@ TEST_F(ScheduleTest, SequencingReportsACourseThatCannotBeLaidAndKeepsItsStart) {
 // Course 1, 5 x 200 cGy: Thu 17, Fri 18, Mon 21, Tue 22, Wed 23 December. An I-125 implant
 // (half-life 1425.6 h = 59.4 days) lives 1.44 x 59.4 = 85.536, 86 days: Thu 24 December 2026 to
 // 24 December + 85 = Fri 19 March 2027 (7 + 31 + 28 + 19 = 85). Course 3, 30 x 200 cGy, starts on
-// the first treatment day after it, Mon 22 March. (Laid as 30 weekday fractions, the implant
-// would end on Mon 8 February and course 3 start on Tue 9 February, inside it.)
+// the first treatment day after it, Mon 22 March. (Laid as its 30 fractions on weekdays, the
+// implant would end on Fri 5 February and course 3 start on Mon 8 February, inside it.)
 TEST_F(ScheduleTest, SequencingAfterAPermanentImplantStartsAfterItsWholeLife) {
     for (auto [month, day] : {std::pair{12, 25}, std::pair{1, 1}}) {
         gHolidays.dateList.push_back(Entry(0, month, day, MyDateClass::kFixedDate, 1));
