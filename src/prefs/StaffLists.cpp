@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVariant>
 
 namespace staff_table {
 
@@ -42,10 +43,21 @@ bool IsTextColumn(int column) {
 // (previous) text cell in reading order, the next row's first after the last of a row; past
 // the table's last (first) cell the edit just ends and the focus stays on the table, for the
 // next Tab to leave it. The step is made from the edited cell wherever storing its text moved
-// its row (a name edit may re-sort the list).
+// its row (a name edit may re-sort the list). The edited cell is the editor's own, kept as the
+// editor is made: the table's current cell may be another (Add opens its new row's name while
+// the row chosen before stays current).
 class CellTabDelegate : public QStyledItemDelegate {
 public:
     explicit CellTabDelegate(QTableWidget* table) : QStyledItemDelegate(table), table_(table) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) {
+            editor->setProperty(kEditedCell, QVariant::fromValue(QPersistentModelIndex(index)));
+        }
+        return editor;
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -55,7 +67,8 @@ protected:
             const bool back = key->key() == Qt::Key_Backtab ||
                               (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
             if (key->key() == Qt::Key_Tab || back) {
-                const QPersistentModelIndex edited(table_->currentIndex());
+                const QPersistentModelIndex edited =
+                    editor->property(kEditedCell).value<QPersistentModelIndex>();
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 QPointer<QTableWidget> table(table_);
@@ -72,6 +85,8 @@ protected:
     }
 
 private:
+    static constexpr const char* kEditedCell = "velquinEditedCell";
+
     static void OpenNextTextCell(QTableWidget* table, int row, int column, bool back) {
         const int step = back ? -1 : 1;
         for (int at = row * kColumnCount + column + step;

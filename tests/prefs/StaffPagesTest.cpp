@@ -380,6 +380,31 @@ TEST_F(StaffPagesTest, TabWhileEditingOpensTheNextTextCell) {
     EXPECT_EQ(staff_table::Rows(list)[1].address, "baker@example.org");
 }
 
+// Tab from the name of a row just added goes on along that row, not along the row that was
+// chosen before Add (which stays the table's current cell while the new name is typed).
+TEST_F(StaffPagesTest, TabAfterAddStaysOnTheAddedRow) {
+    SetList(gDoctors, {Person("Able")});
+    Open();
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
+    SelectByClick(list, 0);
+    Press(window->Control<QPushButton>("addDoctorBtn"));
+    for (const char* text : {"Baker", "24", "baker@example.org"}) {
+        QLineEdit* editor = Editor(list);
+        ASSERT_NE(editor, nullptr) << text;
+        gui::Type(editor, text);
+        gui::KeyClick(editor, Qt::Key_Tab);
+        gui::Settle();
+    }
+    const std::vector<StaffRow> rows = staff_table::Rows(list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Able");
+    EXPECT_EQ(rows[0].mailDays, "23456");
+    EXPECT_EQ(rows[0].address, "Able@clinic.test");
+    EXPECT_EQ(rows[1].name, "Baker");
+    EXPECT_EQ(rows[1].mailDays, "24");
+    EXPECT_EQ(rows[1].address, "baker@example.org");
+}
+
 // Delete asks first for a list kept in its file; Cancel keeps the person.
 TEST_F(StaffPagesTest, DeleteAsksAndCancelKeepsThePerson) {
     SetList(gDoctors, {Person("Able"), Person("Baker")});
