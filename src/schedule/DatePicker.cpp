@@ -117,7 +117,7 @@ void StepMonth(DatePickerState& s, int delta) {
 }
 
 bool MoveChosenDay(DatePickerState& s, int64_t days) {
-    // Bounded: a move is at most a week.
+    // Bounded: the keys move a day or a week; a month's length at most is taken.
     if (days < -31 || days > 31) {
         return false;
     }

@@ -12,6 +12,8 @@ fixed sleep, so a busy machine only makes it slower. Exit status 0 when all hold
 import os
 import re
 import shutil
+import calendar
+import datetime
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,27 @@ DAY = re.compile(r"^(Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday) (
                  r"(January|February|March|April|May|June|July|August|September|October|"
                  r"November|December) (\d{4})\b")
 failures = []
+
+
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
+          "September", "October", "November", "December"]
+
+
+def spoken_date(words):
+    """The date a day's words name, or None when its weekday is not that date's."""
+    m = DAY.match(words or "")
+    if m is None:
+        return None
+    day = datetime.date(int(m.group(4)), MONTHS.index(m.group(3)) + 1, int(m.group(2)))
+    # Named from a table, not the process's locale.
+    weekdays = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"]
+    return day if weekdays[day.weekday()] == m.group(1) else None
+
+
+def month_on(day):
+    """The same day a month on, or the shorter month's last."""
+    year, month = (day.year + 1, 1) if day.month == 12 else (day.year, day.month + 1)
+    return datetime.date(year, month, min(day.day, calendar.monthrange(year, month)[1]))
 
 
 def check(ok, what):
@@ -187,7 +210,12 @@ def main():
         if first is None:
             return 1
         before = first
-        for key, keysym in (("Right", 0xFF53), ("Down", 0xFF54), ("Page Down", 0xFF56)):
+        check(spoken_date(first) is not None, "the day's weekday is its date's: " + repr(first))
+        # Each key's day worked out from the day before it: a day on, a week on, a month on.
+        moves = (("Right", 0xFF53, lambda d: d + datetime.timedelta(days=1)),
+                 ("Down", 0xFF54, lambda d: d + datetime.timedelta(days=7)),
+                 ("Page Down", 0xFF56, month_on))
+        for key, keysym, step in moves:
             del heard[:]
             pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
             now = wait_for(lambda: next((n for t, r, n in heard
@@ -197,6 +225,10 @@ def main():
             check(now is not None, key + ": the reader hears " + repr(now))
             if now is None:
                 return 1
+            expected = step(spoken_date(before)) if spoken_date(before) else None
+            check(expected is not None and spoken_date(now) == expected,
+                  key + ": the day heard is " + str(expected) + ", one " +
+                  {"Right": "day", "Down": "week", "Page Down": "month"}[key] + " on")
             before = now
         return 0
     finally:
