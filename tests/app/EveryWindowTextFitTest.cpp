@@ -11,6 +11,7 @@
 #include "biology/BiologyWndw.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ScreenFit.h"
 #include "kit/WindowFonts.h"
 #include "makeup/CalendarWindow.h"
 #include "preview/FakePrintDialogs.h"
@@ -165,6 +166,10 @@ protected:
         InitGlobals();
         WindowRegistry::Reset();
         InstallAppComponents();
+        if (!qEnvironmentVariableIsEmpty("VELQUIN_SCREENSHOT_DIR")) {
+            // The screenshots show the windows as the program opens them on the screen.
+            KeepWindowsInsideScreens();
+        }
         window_ = GetParam().window.open();
         ASSERT_NE(window_, nullptr);
         window_->show();
@@ -194,6 +199,13 @@ protected:
 };
 
 TEST_P(EveryWindowUnderTheDesktopFont, ShowsEveryTextWhole) {
+    if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        gui::Wait(300);
+        gui::Settle();
+        window_->grab().save(folder + QLatin1Char('/') +
+                             QString::fromStdString(CaseName({GetParam(), 0})) +
+                             QStringLiteral(".png"));
+    }
     QStringList cuts = gui::CutTexts(window_);
     for (const Face& face : GetParam().window.faces) {
         face.show(window_);
