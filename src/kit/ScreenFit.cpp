@@ -188,8 +188,15 @@ void KeepInsideScreen(QWidget* window) {
     const QRect frame = window->geometry().marginsAdded(margins);
     const QRect placed = PlaceInside(frame, available);
     if (placed.size() != frame.size()) {
-        MakeScrollable(window);
-        window->resize(placed.marginsRemoved(margins).size());
+        const QSize cut = placed.marginsRemoved(margins).size();
+        // A window that can be resized and whose least size fits lays itself out anew at the
+        // smaller size; one of a fixed size, or that cannot be made small enough, scrolls.
+        const bool fixed = window->minimumSize() == window->maximumSize();
+        if (fixed || window->minimumWidth() > cut.width() ||
+            window->minimumHeight() > cut.height()) {
+            MakeScrollable(window);
+        }
+        window->resize(cut);
     }
     if (placed.topLeft() != frame.topLeft()) {
         // A window's position is its frame's corner.

@@ -22,8 +22,10 @@ QRect PlaceInside(QRect frame, QRect available);
 // and framed, else that of another framed window of the program, else none.
 QMargins FrameMarginsOf(const QWidget* window);
 
-// Puts window inside the available area of its screen: moves it there, and a window larger
-// than the area is made resizable, its content put in a scroll area, and cut to the area.
+// Puts window inside the available area of its screen: moves it there, and cuts a window larger
+// than the area to it. A resizable window whose least size fits is only resized; one of a fixed
+// size (or whose least size is larger than the area) has its content put in a scroll area and
+// can then be resized between a small size and its whole size.
 void KeepInsideScreen(QWidget* window);
 
 // From now on, keeps every window of the application inside its screen's available area each
