@@ -206,9 +206,7 @@ TEST_F(StartUpMailing, AMessageLeftOpenPastTheHourRecordsTheMissedDayAndOneAnswe
     EXPECT_EQ(gPrefs.lastScheduledEmailDate, 0);
     EXPECT_EQ(gPrefs.missedScheduledEmailDate, 20240226);
     EXPECT_EQ(MailCenter::Instance().LastStatus().toStdString(),
-              "Daily e-mail not sent on Monday, February 26, 2024: Velquin could not run it "
-              "between 03:55 and 05:10 (a message or dialog was left open, or the computer was "
-              "asleep). Email > Send Next Scheduled Mail Now sends it.");
+              "Daily e-mail of 2/26/24 not sent: Velquin was held from 03:55 to 05:10.");
     EXPECT_EQ(DailyMailLine(), "Next scheduled email: " + FourAM() +
                                    " on Tuesday, February 27, 2024; not sent on 2/26/24");
     {

@@ -202,17 +202,19 @@ void NoteMissedMailings(double now) {
         return;
     }
     const QLocale locale;
-    QString days = locale.toString(missed.front(), QLocale::LongFormat);
+    QString days = locale.toString(missed.front(), QLocale::ShortFormat);
     if (missed.size() > 1) {
-        days = QStringLiteral("%1 days, %2 to %3")
-                   .arg(missed.size())
-                   .arg(days, locale.toString(missed.back(), QLocale::LongFormat));
+        days += QStringLiteral(" to ") + locale.toString(missed.back(), QLocale::ShortFormat);
     }
+    // The moment the program was last seen running, with its day when that was another day.
+    QString since = ClockText(from);
+    if (ToQDate(first) != ToQDate(last)) {
+        since = locale.toString(ToQDate(first), QLocale::ShortFormat) + QLatin1Char(' ') + since;
+    }
+    // Short enough for the status line: the days not mailed, and when Velquin was held.
     MailCenter::Instance().Report(
-        QStringLiteral("Daily e-mail not sent on %1: Velquin could not run it between %2 and %3 "
-                       "(a message or dialog was left open, or the computer was asleep). Email > "
-                       "Send Next Scheduled Mail Now sends it.")
-            .arg(days, ClockText(from), ClockText(now)));
+        QStringLiteral("Daily e-mail of %1 not sent: Velquin was held from %2 to %3.")
+            .arg(days, since, ClockText(now)));
     RecordMissedDay(MailDateNumber(missed.back()));
 }
 
