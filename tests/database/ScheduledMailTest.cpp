@@ -529,6 +529,18 @@ TEST_F(ScheduledMailTest, AMailingHourThatPassedWithoutItsRunIsAMissedDay) {
             EXPECT_EQ(status, "");
         }
     }
+
+    // Switched on in the preferences after the hour: the hour passed while it was off.
+    WatchScheduledMailFrom(0);
+    gPrefs.lastScheduledEmailDate = 0;
+    gPrefs.missedScheduledEmailDate = 0;
+    gPrefs.emailEnable = false;
+    SetAt(2024, 2, 26, 9, 50);
+    RunMinuteTick();
+    gPrefs.emailEnable = true;
+    SetAt(2024, 2, 26, 11, 5);
+    RunMinuteTick();
+    EXPECT_EQ(gPrefs.missedScheduledEmailDate, 0);
     EXPECT_EQ(Delivered().size(), 0u);
     EXPECT_TRUE(messages.empty());
 }

@@ -24,6 +24,9 @@ bool gMailingRuns = false;
 // The moment this run has watched the clock from, and that of the last check; 0 for none.
 double gWatchedFrom = 0;
 double gLastLook = 0;
+// Whether the scheduled e-mail was on at the last check: an hour that passed while it was off
+// (the preferences dialog open to switch it on) is no missed day.
+bool gEnabledAtLastLook = true;
 
 // A timed mailing that delivered none of its messages, or could not read the patients of some
 // persons, does not count as the day's run: it is tried again (for those persons alone when only
@@ -174,8 +177,10 @@ bool AnybodyDueOn(const QDate& day) {
 // somebody was due: the program could not run it in its hour. They are recorded and said.
 void NoteMissedMailings(double now) {
     const double from = gLastLook > 0 ? gLastLook : gWatchedFrom;
+    const bool wasEnabled = gLastLook > 0 ? gEnabledAtLastLook : true;
     gLastLook = now;
-    if (from <= 0 || now <= from || !gPrefs.emailEnable) {
+    gEnabledAtLastLook = gPrefs.emailEnable;
+    if (from <= 0 || now <= from || !gPrefs.emailEnable || !wasEnabled) {
         return;
     }
     const int32_t hour = std::clamp<int32_t>(gPrefs.emailTime, 0, 23);
@@ -417,6 +422,7 @@ int32_t MailDateNumber(const QDate& day) {
 void WatchScheduledMailFrom(double seconds) {
     gWatchedFrom = seconds;
     gLastLook = 0;
+    gEnabledAtLastLook = true;
     gTimedRetry = {};
 }
 
