@@ -39,6 +39,8 @@ bool FitsSocketName(const QByteArray& path) {
            static_cast<std::size_t>(path.size()) < sizeof(sockaddr_un{}.sun_path);
 }
 
+QString KeyOf(const QString& folder);
+
 // The file of that extension standing for folder in the session's runtime folder; empty without
 // one.
 QString InRuntimeFolder(const QString& folder, const char* extension) {
@@ -46,10 +48,39 @@ QString InRuntimeFolder(const QString& folder, const char* extension) {
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) {
         return {};
     }
+    return QDir(runtime).filePath(QStringLiteral("velquin-") + KeyOf(folder) + QLatin1Char('.') +
+                                  QLatin1String(extension));
+}
+
+// The short key that names folder's lock outside it.
+QString KeyOf(const QString& folder) {
     const QByteArray key =
         QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
-    return QDir(runtime).filePath(QStringLiteral("velquin-") + QString::fromLatin1(key.left(16)) +
-                                  QLatin1Char('.') + QLatin1String(extension));
+    return QString::fromLatin1(key.left(16));
+}
+
+// The file of that extension standing for folder in the user's settings folder, which every
+// session of the user finds; empty without one.
+QString InSharedFolder(const QString& shared, const QString& folder, const char* extension) {
+    if (shared.isEmpty() || !QFileInfo(shared).isDir()) {
+        return {};
+    }
+    return QDir(shared).filePath(QStringLiteral("VelquinRunning-") + KeyOf(folder) +
+                                 QLatin1Char('.') + QLatin1String(extension));
+}
+
+// Whether a live copy holds the lock file at path.
+bool HeldByALiveCopy(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return false;
+    }
+    QLockFile probe(path);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
 }
 
 QString SocketInRuntimeFolder(const QString& folder) {
@@ -161,7 +192,8 @@ struct RunningCopy::Connection {
     std::string received;
 };
 
-RunningCopy::RunningCopy(const QString& folder) : folder_(folder) {}
+RunningCopy::RunningCopy(const QString& folder, const QString& sharedFolder)
+    : folder_(folder), shared_(sharedFolder) {}
 
 RunningCopy::~RunningCopy() {
     for (const auto& connection : connections_) {
@@ -190,30 +222,46 @@ RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
             ::chmod(QFile::encodeName(folder_).constData(), 0700);
         }
     }
-    // A copy that found the folder full or read-only holds its lock in the session's runtime
-    // folder, which every start of this user on this computer finds as well; once the folder
-    // takes files again, a later start must still find that copy there.
-    const QString runtimeLock = InRuntimeFolder(folder_, "lock");
-    if (inFolder && !runtimeLock.isEmpty() && QFileInfo::exists(runtimeLock)) {
-        QLockFile probe(runtimeLock);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) {
-            probe.unlock();
-        } else if (probe.error() == QLockFile::LockFailedError) {
-            inFolder = false;
+    // Where the lock is looked for, in this order: the data folder; where the folder takes no
+    // file (read-only, full), the user's settings folder, which every session of the user finds;
+    // where that takes none either, the session's runtime folder, which keeps out only the
+    // copies started in this session.
+    struct Place {
+        QString lock;
+        QString socket;
+    };
+    const QString sharedLock = InSharedFolder(shared_, folder_, "lock");
+    QString sharedSocket = InSharedFolder(shared_, folder_, "socket");
+    if (!FitsSocketName(QFile::encodeName(sharedSocket))) {
+        sharedSocket = SocketInRuntimeFolder(folder_);
+    }
+    const Place places[] = {
+        {inFolder ? QDir(folder_).filePath(QLatin1String(kLockName)) : QString(),
+         SocketPathFor(folder_)},
+        {sharedLock, sharedSocket},
+        {InRuntimeFolder(folder_, "lock"), SocketInRuntimeFolder(folder_)},
+    };
+    constexpr int kRuntimePlace = 2;
+    // A copy that found the folder full or read-only holds its lock in one of the other places;
+    // once the folder takes files again, a later start must still find that copy there.
+    int first = 0;
+    for (int place = 1; place <= kRuntimePlace; ++place) {
+        if (HeldByALiveCopy(places[place].lock)) {
+            first = place;
+            break;
         }
     }
     Taken taken = Taken::NotHere;
-    if (inFolder) {
-        taken = TakeLock(QDir(folder_).filePath(QLatin1String(kLockName)), SocketPathFor(folder_),
-                         documents);
-    }
-    if (taken == Taken::NotHere && !runtimeLock.isEmpty()) {
-        taken = TakeLock(runtimeLock, SocketInRuntimeFolder(folder_), documents);
+    int place = first;
+    for (; place <= kRuntimePlace && taken == Taken::NotHere; ++place) {
+        if (!places[place].lock.isEmpty()) {
+            taken = TakeLock(places[place].lock, places[place].socket, documents);
+        }
     }
     switch (taken) {
     case Taken::Lock:
-        return Claim::First;
+        // place is one past the place taken.
+        return place - 1 == kRuntimePlace ? Claim::FirstInSession : Claim::First;
     case Taken::HandedOver:
         return Claim::HandedOver;
     case Taken::NoAnswer:

@@ -22,7 +22,10 @@ class QSocketNotifier;
 // its lock every kRefreshMs, and a lock of another computer that has not been touched for
 // kStaleMs belongs to a copy that is gone (the computer was switched off, the copy crashed) and
 // is taken over. Where the folder takes no lock (read-only, full), the lock and the socket are
-// made in the session's runtime folder ($XDG_RUNTIME_DIR) instead, named after the folder.
+// made in the user's settings folder instead, named after the folder, so that a start in any
+// session of the user (another log-in, a remote shell, another $XDG_RUNTIME_DIR) finds them; where
+// that takes none either, in the session's runtime folder ($XDG_RUNTIME_DIR), which keeps out
+// only the starts of this session.
 //
 // The socket is a Unix-domain socket beside the lock (in the user's own folder), or in the
 // session's runtime folder when that path would be too long for a socket; each side checks that
@@ -31,14 +34,18 @@ class QSocketNotifier;
 class RunningCopy : public QObject {
 public:
     enum class Claim {
-        First,         // this copy holds the lock and serves later starts
+        First,          // this copy holds the lock and serves later starts
+        FirstInSession, // as First, but with the lock in the session's runtime folder: copies
+                        // started in other sessions of the user are not kept out
         HandedOver,    // a running copy took the documents: this copy ends
         NoAnswer,      // a running copy holds the lock but did not take the documents in time
         OtherComputer, // a copy on another computer holds the lock and keeps it up to date
         NoLock,        // no lock could be made (no folder, no permission): this copy runs alone
     };
 
-    explicit RunningCopy(const QString& folder);
+    // folder: the data folder; sharedFolder: the user's settings folder, where the lock goes
+    // when the data folder takes none (empty: nowhere).
+    explicit RunningCopy(const QString& folder, const QString& sharedFolder = {});
     ~RunningCopy() override;
     RunningCopy(const RunningCopy&) = delete;
     RunningCopy& operator=(const RunningCopy&) = delete;
@@ -75,6 +82,7 @@ private:
     void Drop(Connection* connection);
 
     QString folder_;
+    QString shared_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
     qint64 holder_ = 0;
