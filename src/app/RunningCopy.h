@@ -24,8 +24,10 @@ class QSocketNotifier;
 // is taken over. Where the folder takes no lock (read-only, full), the lock and the socket are
 // made in the user's settings folder instead, named after the folder, so that a start in any
 // session of the user (another log-in, a remote shell, another $XDG_RUNTIME_DIR) finds them; where
-// that takes none either, in the session's runtime folder ($XDG_RUNTIME_DIR), which keeps out
-// only the starts of this session.
+// that takes none either (a full disk), the socket's name in the abstract namespace, bound by
+// this user's copy for the folder, is the lock; only where that cannot be had, the lock lies in
+// the session's runtime folder ($XDG_RUNTIME_DIR), which keeps out the starts of this session
+// alone.
 //
 // The socket is a Unix-domain socket beside the lock (in the user's own folder), or in the
 // session's runtime folder when that path would be too long for a socket; each side checks that
@@ -76,7 +78,10 @@ private:
     enum class Taken { Lock, HandedOver, NoAnswer, OtherComputer, NotHere };
     Taken TakeLock(const QString& lockPath, const QString& socketPath,
                    const QStringList& documents);
-    void Listen();
+    Taken TakeAbstractName(const QString& name, const QStringList& documents);
+    // Binds and listens on socketPath_; false (errno EADDRINUSE when the name is taken) when it
+    // could not.
+    bool Listen();
     void Accept();
     void ReadFrom(Connection* connection);
     void Drop(Connection* connection);

@@ -420,11 +420,11 @@ TEST_F(ClinicRun, AReadOnlyDataFolderKeepsOneCopyInEverySessionThroughTheSetting
     EXPECT_FALSE(first.Errors().contains(QStringLiteral("not prevented"))) << first.Tail();
 }
 
-// Data and settings folders that take no file: the lock goes to the session's runtime folder,
-// and the start says that copies started in other sessions are not kept out; a second start in
-// the session hands over. Without a runtime folder the start says that a second copy is not
-// prevented.
-TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersSayWhatIsNotKeptOut) {
+// Data and settings folders that take no file (read-only here, as a full disk would leave them):
+// the lock is a name of the abstract socket namespace, which needs no file and which every
+// session of the user finds, so starts from the same session, another session and no session
+// all hand over, and nothing is said.
+TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) {
     FirstRunEnds();
     const QString settings = home->filePath(QStringLiteral("config/Velquin"));
     MountNamespace readOnly(
@@ -433,29 +433,26 @@ TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersSayWhatIsNotKeptOut) {
             .arg(settings),
         DataFolder());
     ASSERT_TRUE(readOnly.Ready()) << readOnly.Problem();
+    const QString otherSession = home->filePath(QStringLiteral("runtime-of-another-session"));
+    ASSERT_TRUE(QDir().mkpath(otherSession));
     Options inside;
     inside.namespaceOf = readOnly.Process();
-    inside.keyboard = true;
     inside.environment = {{"XDG_RUNTIME_DIR", Runtime()}};
-    {
-        ProgramRun first({}, inside);
-        ASSERT_TRUE(first.WaitForError("not kept out", 30000)) << first.Tail();
-        EXPECT_TRUE(first.Errors().contains(DataFolder())) << first.Tail();
-        ASSERT_TRUE(first.Press(kReturn));
-        ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
+    ProgramRun first({}, inside);
+    ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
+    for (const QString& runtime : {Runtime(), otherSession, QString()}) {
+        SCOPED_TRACE(runtime.toStdString());
         Options second = inside;
-        second.keyboard = false;
-        EXPECT_EQ(HandOver(PlanFile("Same session"), second), 0) << "a second copy started";
-        EXPECT_FALSE(QDir(Runtime()).entryList({"velquin-*.lock"}, QDir::Files).isEmpty());
+        second.environment = {{"XDG_RUNTIME_DIR", runtime}};
+        ProgramRun start({PlanFile("Handed over")}, second);
+        ASSERT_TRUE(start.WaitForEnd(30000)) << "a second copy started: " << start.Tail();
+        EXPECT_EQ(start.ExitCode(), 0) << start.Tail();
+        EXPECT_FALSE(start.Errors().contains(QStringLiteral("Velquin start-up: ")));
     }
-
-    Options alone = inside;
-    alone.environment = {{"XDG_RUNTIME_DIR", QString()}};
-    ProgramRun program({}, alone);
-    ASSERT_TRUE(program.WaitForError("is not prevented", 30000)) << program.Tail();
-    EXPECT_TRUE(program.Errors().contains(DataFolder())) << program.Tail();
-    ASSERT_TRUE(program.Press(kReturn));
-    EXPECT_TRUE(program.WaitUntilShown()) << program.Tail();
+    EXPECT_TRUE(QDir(Runtime()).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not kept out"))) << first.Tail();
+    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not prevented"))) << first.Tail();
 }
 
 // A log-out's SIGTERM that is handled just before a Ctrl+S queued behind it: the save goes
