@@ -275,8 +275,9 @@ RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
     }
     // Where the lock is looked for, in this order: the data folder; where the folder takes no
     // file (read-only, full), the user's settings folder, which every session of the user finds;
-    // where that takes none either, the session's runtime folder, which keeps out only the
-    // copies started in this session.
+    // where that takes none either, a name of the abstract namespace; only where another user's
+    // process holds that name, the session's runtime folder, which keeps out only the copies
+    // started in this session.
     struct Place {
         QString lock;
         QString socket;
@@ -286,8 +287,7 @@ RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
     if (!FitsSocketName(QFile::encodeName(sharedSocket))) {
         sharedSocket = SocketInRuntimeFolder(folder_);
     }
-    // Where neither folder takes a file (a full disk), a name of the abstract namespace, which
-    // needs no disk and which every session of the user on this computer finds.
+    // The abstract name needs no disk, and every session of the user on this computer finds it.
     const QString abstract = AbstractNameFor(folder_);
     const Place places[] = {
         {inFolder ? QDir(folder_).filePath(QLatin1String(kLockName)) : QString(),
