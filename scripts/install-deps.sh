@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core xvfb poppler-utils
   appstream shared-mime-info desktop-file-utils libglib2.0-bin
   locales
+  at-spi2-core dbus-daemon python3-pyatspi
 )
 
 # The tests also run the windows under these decimal-comma locales (fr_FR groups thousands

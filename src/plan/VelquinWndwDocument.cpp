@@ -87,10 +87,16 @@ void VelquinWndw::Close() {
 
 // --- New -------------------------------------------------------------------------------------
 
-// File > New asks before it discards the plan, as the "New Patient" button does: a plan that
-// was not saved must not be lost to one menu command.
+// File > New starts the new plan at once. Only changes not yet saved are asked about (saved,
+// discarded, or kept by Cancel, the one way to say no), so that a plan that was not saved is not
+// lost to one menu command; a plan without such changes is not asked about, and what is typed
+// straight after the command goes to the new plan rather than to a question.
 bool VelquinWndw::_FileNew_Action() {
-    Guarded("New", [this] { ResetBtn_Action(Get<QPushButton>("ResetBtn")); });
+    Guarded("New", [this] {
+        if (MayStartNewPlan()) {
+            DoNew();
+        }
+    });
     return true;
 }
 

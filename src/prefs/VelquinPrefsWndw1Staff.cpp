@@ -467,7 +467,22 @@ void VelquinPrefsWndw1::DeleteStaffRow(int page) {
         ShowMessage("You must first select (highlight) the item to be deleted.");
         return;
     }
-    if (gPrefs.*f.inDatabase) {
+    const QTableWidgetItem* chosen = list->item(r, staff_table::kName);
+    const std::string chosenName = chosen ? chosen->text().toStdString() : std::string();
+    if (!(gPrefs.*f.inDatabase)) {
+        // Nothing else asks before the row goes: a stray press must not drop a person.
+        MessageDialogRequest question;
+        question.icon = DialogIcon::Caution;
+        question.message =
+            chosenName.empty()
+                ? std::string("Delete the selected row from the list of ") + f.plural + "?"
+                : "Delete \"" + chosenName + "\" from the list of " + f.plural + "?";
+        question.actionCaption = "Delete";
+        question.cancelVisible = true;
+        if (AskDialog(question) != DialogButton::Action) {
+            return;
+        }
+    } else {
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;
         question.message = "Delete this person from the SQL database as well?";
@@ -475,7 +490,12 @@ void VelquinPrefsWndw1::DeleteStaffRow(int page) {
         question.alternateCaption = "No";
         question.alternateVisible = true;
         question.cancelVisible = true;
-        if (AskDialog(question) == DialogButton::Action) {
+        const DialogButton answer = AskDialog(question);
+        // Cancel keeps the person in the list and in the table.
+        if (answer == DialogButton::Cancel) {
+            return;
+        }
+        if (answer == DialogButton::Action) {
             const QTableWidgetItem* name = list->item(r, staff_table::kName);
             const std::string who = name ? name->text().toStdString() : std::string();
             if (!DoDeleteDBPerson(f.table, who)) {

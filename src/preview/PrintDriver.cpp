@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -24,11 +23,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -76,6 +77,17 @@ bool Printable(QWidget* w) {
 
 // How long a job prints before its progress is shown.
 std::chrono::milliseconds gProgressDelay{1000};
+// The clock of a job's time (SetPrintClock); empty: the steady clock.
+std::function<int64_t()> gPrintClock;
+
+int64_t PrintClockMilliseconds() {
+    if (gPrintClock) {
+        return gPrintClock();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The name a file is written under until it is complete: hidden, beside the file chosen, and
 // this program's own.
@@ -96,7 +108,7 @@ QString PartialFileName(const QString& target) {
 // timers run.
 class PrintProgress {
 public:
-    explicit PrintProgress(QWidget* over) : over_(over) { clock_.start(); }
+    explicit PrintProgress(QWidget* over) : over_(over), start_(PrintClockMilliseconds()) {}
 
     // The pages the job prints, known once the document is laid out for the printer's page.
     void Expect(int pages) { pages_ = std::max(1, pages); }
@@ -104,7 +116,7 @@ public:
     // One more page printed; false when the user cancelled the job.
     bool PagePrinted() {
         ++printed_;
-        const qint64 elapsed = clock_.elapsed();
+        const qint64 elapsed = PrintClockMilliseconds() - start_;
         if (printed_ == 1) {
             firstPageDone_ = elapsed;
         }
@@ -152,7 +164,7 @@ private:
     int pages_ = 1;
     int printed_ = 0;
     qint64 firstPageDone_ = 0;
-    QElapsedTimer clock_;
+    int64_t start_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
@@ -430,6 +442,10 @@ void PrintDocument(QWidget* w) {
 
 void SetPrintProgressDelay(std::chrono::milliseconds delay) {
     gProgressDelay = delay;
+}
+
+void SetPrintClock(std::function<int64_t()> milliseconds) {
+    gPrintClock = std::move(milliseconds);
 }
 
 QWidget* FindWindowToPrint() {

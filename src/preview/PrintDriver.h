@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 class QWidget;
@@ -24,6 +25,10 @@ void PrintDocument(QWidget* w);
 
 // How long a job prints before its progress is shown (a second); tests shorten it.
 void SetPrintProgressDelay(std::chrono::milliseconds delay);
+// The clock a job's time is read from, in milliseconds, once when the print dialog is answered
+// and once after each page; empty (the default) is the steady clock. Tests give a clock that
+// steps by a known time at each reading, so that what the job shows is the same on any machine.
+void SetPrintClock(std::function<int64_t()> milliseconds);
 
 // Pages of w's document, at least 1.
 int32_t CountPrintPages(QWidget* w);

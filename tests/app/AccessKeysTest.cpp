@@ -168,6 +168,17 @@ TEST_F(MessageBoxKeys, TheChangedFileQuestionKeepsTheOtherFileUnlessReplaceIsPre
     ForgetKeptFiles();
 }
 
+// A letter typed without Alt answers nothing: what the user types on, not knowing that a question
+// came up (straight after Ctrl+N over unsaved changes, say), neither discards nor deletes. The
+// box stays open until it is closed, which answers Cancel.
+TEST_F(MessageBoxKeys, ALetterWithoutAltPressesNoButton) {
+    for (const int key : {Qt::Key_D, Qt::Key_S, Qt::Key_C}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(Answer(SaveDiscardCancel(), key, Qt::NoModifier), DialogButton::Cancel);
+    }
+    EXPECT_EQ(Answer(KeepOrDelete(), Qt::Key_D, Qt::NoModifier), DialogButton::Cancel);
+}
+
 // Escape answers Cancel, also in a box that shows no Cancel button (where it keeps the plans
 // rather than pressing Delete); the box's captions stay as the program gives them.
 TEST_F(MessageBoxKeys, EscapeAnswersCancel) {

@@ -314,17 +314,19 @@ TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
 
 // --- New -------------------------------------------------------------------------------------
 
-// File > New and the "New Patient" button both ask first and reset only on "Yes".
-TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
+// The "New Patient" button asks first and resets only on "Yes"; File > New over a plan without
+// unsaved changes resets at once, with no question that a key typed after Ctrl+N could answer
+// (the answer planned for a question, Cancel, is never asked for).
+TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuAtOnce) {
     enum class Via { Menu, Button };
     const struct {
         Via via;
         DialogButton answer;
         bool resets;
-    } cases[] = {
-        {Via::Button, DialogButton::Cancel, false},  {Via::Button, DialogButton::Alternate, false},
-        {Via::Button, DialogButton::Action, true},   {Via::Menu, DialogButton::Cancel, false},
-        {Via::Menu, DialogButton::Alternate, false}, {Via::Menu, DialogButton::Action, true}};
+    } cases[] = {{Via::Button, DialogButton::Cancel, false},
+                 {Via::Button, DialogButton::Alternate, false},
+                 {Via::Button, DialogButton::Action, true},
+                 {Via::Menu, DialogButton::Cancel, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.via) * 10 + static_cast<int>(c.answer));
         gDocumentPath = "Smith_77_Lung.vqn";
@@ -340,18 +342,21 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         answer_ = c.answer;
         if (c.via == Via::Menu) {
             EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
+            EXPECT_TRUE(dialogs_.empty());
         } else {
             gui::Click(window_->Control<QPushButton>("ResetBtn"));
+            ASSERT_EQ(dialogs_.size(), 1u);
         }
-        ASSERT_EQ(dialogs_.size(), 1u);
-        EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
-        EXPECT_EQ(dialogs_[0].message,
-                  "You are about to reset the calculators to default conditions. Proceed?");
-        EXPECT_EQ(dialogs_[0].explanation, "");
-        EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
-        EXPECT_EQ(dialogs_[0].alternateCaption, "No");
-        EXPECT_TRUE(dialogs_[0].alternateVisible);
-        EXPECT_TRUE(dialogs_[0].cancelVisible);
+        if (!dialogs_.empty()) {
+            EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
+            EXPECT_EQ(dialogs_[0].message,
+                      "You are about to reset the calculators to default conditions. Proceed?");
+            EXPECT_EQ(dialogs_[0].explanation, "");
+            EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
+            EXPECT_EQ(dialogs_[0].alternateCaption, "No");
+            EXPECT_TRUE(dialogs_[0].alternateVisible);
+            EXPECT_TRUE(dialogs_[0].cancelVisible);
+        }
         if (!c.resets) {
             EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
             EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
@@ -496,7 +501,8 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
     gTissue.acute.bedModel = gTissue.late.bedModel = 1;
     gTissue.acute.DTk = gTissue.late.DTk = 2;
     gTissue.acute.gammaAlpha = gTissue.late.gammaAlpha = 9;
-    gTissue.acute.autoDT = gTissue.late.autoDT = gTissue.acute.autoGammaAlpha = gTissue.late.autoGammaAlpha = false;
+    gTissue.acute.autoDT = gTissue.late.autoDT = gTissue.acute.autoGammaAlpha =
+        gTissue.late.autoGammaAlpha = false;
     gTissue.includeRepopulation = true;
     gTissue.useK = false;
     gGraph.plotAcute = gGraph.plotLate = gGraph.yRangeAuto = gGraph.xAxisBED = false;

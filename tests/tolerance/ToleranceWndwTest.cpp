@@ -159,7 +159,10 @@ TEST_F(ToleranceWindow, AnIndexBeyondTheTableAndAColumnOutOfRangeAreBroughtBack)
     EXPECT_TRUE(
         w->Control<QTableWidget>("ToleranceList")->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(w->Control<QLabel>("Selection")->text(), "please select a tolerance dose");
-    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
+    // No entry: its fields are empty, never a 0 that reads as the entry's value.
+    for (const char* field : {"abRatio", "DT", "lateRepair", "alpha"}) {
+        EXPECT_EQ(w->Control<QLineEdit>(field)->text(), "") << field;
+    }
     EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "");
     EXPECT_EQ(w->Control<QLabel>("NTCP")->text(), "");
 }
@@ -397,11 +400,11 @@ TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
     // 4500 cGy is 4500 fractions of 1 cGy: row 0 of the NTCP list is still computed.
     EXPECT_FALSE(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6).isEmpty());
 
-    // Without a chosen entry the arrows change nothing and show 0.
+    // Without a chosen entry the arrows change nothing and show nothing.
     gToleranceIndex = -1;
     const double ab = gToleranceItems[0].abRatio;
     ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), true);
-    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "");
     EXPECT_EQ(gToleranceItems[0].abRatio, ab);
 }
 
