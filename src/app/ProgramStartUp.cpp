@@ -11,6 +11,8 @@
 #include "base/UserAlerts.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ImageFileTypes.h"
+#include "kit/ScreenFit.h"
+#include "kit/WindowFonts.h"
 #include "settings/ProgramFolders.h"
 #include "storage/PlanFiles.h"
 
@@ -360,6 +362,10 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("org.velquin.velquin"));
+    // Every window keeps the font its layout is drawn for, whatever the desktop's font.
+    UseLayoutFont();
+    // Every window opens inside the screen's available area; one larger than it scrolls.
+    KeepWindowsInsideScreens();
     // Qt's own options are gone from the arguments by now: any other option is a mistake.
     const CommandLine line = ReadCommandLine(QApplication::arguments());
     if (line.request == CommandLine::Request::Mistake) {
