@@ -267,7 +267,8 @@ bool VelquinWndw::OpenFile(const QString& path) {
         }
         const bool databaseImage = IsFetchedPlanImageName(file.fileName());
         // Nothing of the plan changes unless the whole document was read.
-        const DocumentReadResult result = ReadPlanDocumentFile(file.absoluteFilePath());
+        FileIdentity read;
+        const DocumentReadResult result = ReadPlanDocumentFile(file.absoluteFilePath(), &read);
         if (result != DocumentReadResult::kRead) {
             ShowMessage(DocumentReadProblem(result, fileName));
             return false;
@@ -276,7 +277,9 @@ bool VelquinWndw::OpenFile(const QString& path) {
                                                          GetPatientSite(), gPatient.revision)
                                       : fileName;
         // A plan fetched from the database has no file of its own until it is saved.
-        SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath());
+        // The file as it was read: a later Save asks before it replaces what another writer
+        // saves there meanwhile.
+        SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath(), read);
         armed_.namedData = false;
         UpdateBtns();
         UpdateAllTreatment();

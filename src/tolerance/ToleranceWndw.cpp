@@ -19,6 +19,7 @@
 #include "kit/PlanCanvas.h"
 #include "kit/SymbolPainter.h"
 #include "kit/UpDownArrows.h"
+#include "settings/KeptFiles.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
@@ -672,12 +673,22 @@ void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
         gSaveOK = true;
         return;
     }
+    const fs::path path(chosen.toStdString());
+    // The table read at start-up or saved here, changed since by another program: replaced only
+    // when the user says so. Keeping it is the user's choice, not a failed save.
+    if (!MayReplaceKeptFile(path)) {
+        gSaveOK = true;
+        return;
+    }
     const std::string text = ToleranceFileText(gToleranceItems, AppVersionWord());
-    gSaveOK = WriteFileAtomically(fs::path(chosen.toStdString()), text);
+    FileIdentity written;
+    gSaveOK = WriteFileAtomically(path, text, std::nullopt, &written);
     if (!gSaveOK) {
         ShowMessage("The tolerance file could not be saved: " + chosen.toStdString() +
                     ". Any file of that name is unchanged.");
+        return;
     }
+    KeepFileIdentity(path, written);
 }
 
 // --- Fields and arrows -------------------------------------------------------------------------

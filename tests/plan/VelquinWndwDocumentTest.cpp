@@ -687,6 +687,69 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     EXPECT_EQ(gPatient.name, "Doe");
 }
 
+// The plan of Smith_77_Lung.vqn is opened, another workstation saves Jones's plan over the file
+// (its own file renamed over the name), Misc is edited and File > Save chosen: the window asks,
+// and the default keeps Jones's file, the plan still marked as not saved; Replace writes Smith's
+// plan, and the next Save asks nothing.
+TEST_F(PlanDocumentWindowTest, SaveOverAFileAnotherWorkstationSavedSinceTheOpenAsksFirst) {
+    const QString path = WritePlan(QStringLiteral("Smith_77_Lung.vqn"));
+    gPatient.name = "Jones";
+    const QString jonesFile = QDir(patients_).filePath(QStringLiteral("Jones's.vqn"));
+    ASSERT_TRUE(WritePlanDocumentFile(jonesFile));
+    InitGlobals();
+    gPrefs.patientsFolder = patients_.toStdString();
+    // Reads the file into the program's plan: the last step.
+    auto patientIn = [this](const QString& file) {
+        InitGlobals();
+        gPrefs.patientsFolder = patients_.toStdString();
+        const bool read = ReadPlanDocumentFile(file) == DocumentReadResult::kRead;
+        return read ? gPatient.name : std::string();
+    };
+    window_->show();
+    ASSERT_TRUE(gui::WaitExposed(window_));
+    ASSERT_TRUE(window_->OpenFile(path));
+    ASSERT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
+    QFile jonesBytes(jonesFile);
+    ASSERT_TRUE(jonesBytes.open(QIODevice::ReadOnly));
+    const QByteArray jones = jonesBytes.readAll();
+    jonesBytes.close();
+    auto bytesOf = [](const QString& file) {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    ASSERT_EQ(::rename(QFile::encodeName(jonesFile).constData(), QFile::encodeName(path).constData()),
+              0);
+
+    gui::TypeInto(window_->Control<QLineEdit>("PatientMisc"), QStringLiteral("boost"));
+    gui::Settle();
+    dialogs_.clear();
+    answer_ = DialogButton::Action;
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+    gui::Settle();
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0].actionCaption, "Keep Other File");
+    EXPECT_EQ(dialogs_[0].alternateCaption, "Replace");
+    EXPECT_TRUE(saveRequests_.empty());
+    EXPECT_TRUE(window_->isWindowModified()) << "nothing was saved";
+    EXPECT_EQ(bytesOf(path), jones);
+    EXPECT_EQ(gPatient.misc, "boost");
+
+    answer_ = DialogButton::Alternate;
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+    gui::Settle();
+    EXPECT_EQ(dialogs_.size(), 2u);
+    EXPECT_FALSE(window_->isWindowModified());
+    gui::TypeInto(window_->Control<QLineEdit>("PatientMisc"), QStringLiteral("boost 2"));
+    gui::Settle();
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+    gui::Settle();
+    EXPECT_EQ(dialogs_.size(), 2u) << "the save that replaced the file keeps its identity";
+    EXPECT_TRUE(saveRequests_.empty());
+    EXPECT_TRUE(messages_.empty()) << alerts_.Text();
+    EXPECT_EQ(patientIn(path), "Smith");
+    EXPECT_EQ(gPatient.misc, "boost 2");
+}
+
 // Save offers the name made of the header; the user keeps it, and the file opens again as the
 // same plan under that name, also when it comes back as the database image.
 TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUnderIt) {

@@ -10,6 +10,7 @@
 #include "plan/VelquinWndw.h"
 #include "prefs/StaffLists.h"
 #include "prefs/VelquinPrefsWndw1.h"
+#include "settings/KeptFiles.h"
 #include "settings/PersonsListClass.h"
 #include "settings/StaffDatabase.h"
 #include "settings/StaffLists.h"
@@ -484,6 +485,40 @@ TEST_F(StaffPagesTest, FailedSavesShowTheirPagesMessages) {
         Press(window->Control<QPushButton>(c.button));
         EXPECT_EQ(messages, (std::vector<std::string>{c.message}));
     }
+}
+
+// The doctors' file saved here, then replaced by another workstation's: keeping the other file
+// is the user's answer, not a failure, so Save says nothing more, and saving all three says that
+// the other two were saved and which file kept the other workstation's list.
+TEST_F(StaffPagesTest, KeepingAListFileAnotherWorkstationSavedIsNoFailure) {
+    ForgetKeptFiles();
+    SetList(gDoctors, {Person("Able")});
+    SetList(gPlanners, {Person("Pia")});
+    Open();
+    Press(window->Control<QPushButton>("SaveDoctorsBtn"));
+    ASSERT_EQ(messages.back(), "The VelquinDoctors name list has been successfully updated.");
+    const fs::path doctors = StaffFolder() / "VelquinDoctors.txt";
+    const std::string theirs = FileText("VelquinDoctors.txt") + "Other\tF\t2\to@b.test\n";
+    std::ofstream(StaffFolder() / "theirs", std::ios::binary) << theirs;
+    fs::rename(StaffFolder() / "theirs", doctors);
+
+    gui::Dialogs dialogs;
+    dialogs.buttons = {DialogButton::Action, DialogButton::Action};
+    messages.clear();
+    Press(window->Control<QPushButton>("SaveDoctorsBtn"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(FileText("VelquinDoctors.txt"), theirs);
+
+    window->DoSaveAllStaff();
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The other name lists have been successfully updated; "
+                            "VelquinDoctors.txt keeps what another program saved there."}));
+    EXPECT_EQ(FileText("VelquinDoctors.txt"), theirs);
+    EXPECT_NE(FileText("VelquinPlanners.txt").find("Pia\t"), std::string::npos);
+    ForgetKeptFiles();
 }
 
 TEST_F(StaffPagesTest, AListHoldingANameTwiceIsNotSaved) {

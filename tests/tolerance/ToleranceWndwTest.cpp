@@ -9,6 +9,7 @@
 #include "ScreenPixels.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
+#include "settings/KeptFiles.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
 #include "state/ToleranceClass.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -34,7 +36,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -671,6 +675,44 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     ToleranceWndw::SetSaveFileChooser([](const QString&, const QString&) { return QString(); });
     gui::Click(w->Control<QPushButton>("SaveButton"));
     EXPECT_TRUE(gSaveOK);
+}
+
+// A table saved here, then replaced by another program's (its file renamed over the name): the
+// next save onto it asks, keeping the other file by default (no failure is reported); Replace
+// writes the table, and the save after that asks nothing.
+TEST_F(ToleranceWindow, SaveOverATableAnotherProgramSavedSinceAsksFirst) {
+    ForgetKeptFiles();
+    gui::Alerts alerts;
+    gui::Dialogs dialogs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Mine.txt");
+    ToleranceWndw::SetSaveFileChooser([&](const QString&, const QString&) { return path; });
+    ToleranceWndw* w = Shown();
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(dialogs.asked.empty());
+    {
+        std::ofstream(dir.filePath("theirs").toStdString(), std::ios::binary) << "theirs\n";
+        std::filesystem::rename(dir.filePath("theirs").toStdString(), path.toStdString());
+    }
+    auto text = [&path] {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    dialogs.buttons = {DialogButton::Action, DialogButton::Alternate};
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_EQ(text(), "theirs\n");
+    EXPECT_TRUE(gSaveOK);
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(text().rfind("VelquinTolerance\t", 0), 0u);
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_TRUE(alerts.messages.empty()) << alerts.Text();
+    ForgetKeptFiles();
 }
 
 TEST_F(ToleranceWindow, AVisibilityQueryCreatesNoWindow) {
