@@ -823,7 +823,8 @@ void PatientDatabaseWndw::UpdateStatusLines() {
         dailyMail->setText(QStringLiteral("Next scheduled email: ") +
                            locale.toString(at.time(), QLocale::ShortFormat) +
                            QStringLiteral(" on ") +
-                           locale.toString(at.date(), QLocale::LongFormat));
+                           locale.toString(at.date(), QLocale::LongFormat) +
+                           MissedMailingText());
     } else {
         dailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));
     }
