@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-svg-dev qtkeychain-qt6-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-svg-dev qtkeychain-qt6-dev libfontconfig-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
   postgresql python3-aiosmtpd

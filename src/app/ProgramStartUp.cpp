@@ -4,6 +4,7 @@
 #include "app/AppComponents.h"
 #include "app/CommandLine.h"
 #include "app/FileTypes.h"
+#include "app/FontDatabaseWarmUp.h"
 #include "app/PlatformServices.h"
 #include "app/RunningCopy.h"
 #include "app/SessionBus.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -355,7 +357,12 @@ int RunApplication(int& argc, char** argv) {
     QElapsedTimer sinceEntry;
     sinceEntry.start();
     NameNoSessionBusWhereNoneCanStart(SessionBusLauncherFolders());
+    // The fonts are read while the window system's connection is made; the first text waits for
+    // them. The helper ends before the application object does, whatever way this function ends.
+    FontDatabaseWarmUp fonts;
     QApplication application(argc, argv);
+    const auto fontsFinished = qScopeGuard([&fonts] { fonts.Finish(); });
+    fonts.ApplicationMade();
     QApplication::setApplicationName(QStringLiteral("Velquin"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(VELQUIN_VERSION_MAJOR)
