@@ -628,8 +628,18 @@ void VelquinPrefsWndw1::DoSavePlanners() {
     }
 }
 
-void VelquinPrefsWndw1::DoSaveAllStaff() {
+void VelquinPrefsWndw1::DoSaveAllStaff(const std::string& saidBefore) {
     UpdateNameLists();
+    // With saidBefore (what the save of the settings came to), everything this save has to say
+    // is one message after it, so that one action is answered once.
+    std::string pending = saidBefore;
+    const auto tell = [&pending, &saidBefore](const std::string& text) {
+        if (saidBefore.empty()) {
+            ShowMessage(text);
+        } else {
+            pending += "\n\n" + text;
+        }
+    };
     // Once a list kept in its table has failed, the database is not asked again in this
     // action: what it said, and which lists were not tried, are one message at the end.
     bool all = true;
@@ -658,7 +668,7 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
         if (!ok && told) {
             failure = said.empty() ? std::string(f.saveFailed) : said;
         } else if (!said.empty()) {
-            ShowMessage(said);
+            tell(said);
         }
     }
     if (!failure.empty()) {
@@ -671,12 +681,15 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
                        " not saved either; " + (notTried.size() > 1 ? "their" : "its") +
                        " stored " + (notTried.size() > 1 ? "lists are" : "list is") + " unchanged.";
         }
-        ShowMessage(failure);
-        return;
+        tell(failure);
+    } else {
+        tell(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
+                   "been successfully updated."
+                 : "An error occurred while updating the name lists.");
     }
-    ShowMessage(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
-                      "been successfully updated."
-                    : "An error occurred while updating the name lists.");
+    if (!saidBefore.empty()) {
+        ShowMessage(pending);
+    }
 }
 
 void VelquinPrefsWndw1::DoCopyDoctors() {

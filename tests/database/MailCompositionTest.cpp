@@ -60,7 +60,9 @@ TEST(MessageCheck, RefusesMalformedAddressesAndControlCharactersNamingThem) {
     EXPECT_NE(CheckMessage(message("doc@clinic.org", "Schedule\r\nBcc: eve@x.org")), "");
     MailMessage noSender = message("doc@clinic.org");
     noSender.from.clear();
-    EXPECT_NE(CheckMessage(noSender), "");
+    // The words send the user to the field that holds the sender: From, Scheduled Email page.
+    EXPECT_EQ(CheckMessage(noSender), "No sender address is set: enter it in From on the "
+                                      "Scheduled Email page of Preferences.");
     MailMessage nobody = message("doc@clinic.org");
     nobody.to.clear();
     EXPECT_NE(CheckMessage(nobody), "");
@@ -364,6 +366,29 @@ std::vector<Cell> Cells(const std::string& row) {
         at = t;
     }
     return cells;
+}
+
+// The notices are English sentences: their date and time are English in every locale, never
+// "on Donnerstag, 17. Dezember 2026 at 10:30:00 MEZ".
+TEST_F(ScheduleHtmlTest, TheNoticesDatesAreInTheLanguageOfTheirSentences) {
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::French, QLocale::France), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        PatientListModel list;
+        list.SetToday(today);
+        list.SetRows({Row("Alder", true, {{today, "Boost", false, 1}})});
+        const std::string html = DrawHTML(list, "Ames", DefaultColumnWidths(), now, "North Clinic");
+        EXPECT_NE(html.find("This email was generated automatically on Monday, February 26, 2024 "
+                            "at 10:30:00 AM"),
+                  std::string::npos)
+            << html;
+        const std::string notice = ScheduledCopyNotice("Ames", "ames@clinic.org", "Alder", now,
+                                                       "North Clinic");
+        EXPECT_NE(notice.find(" on Monday, February 26, 2024 at 10:30:00 AM regarding"),
+                  std::string::npos)
+            << notice;
+    }
 }
 
 TEST_F(ScheduleHtmlTest, StaffScheduleTakesConsentingRowsUnderTheHeadingInTheWindowsColours) {
