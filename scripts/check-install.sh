@@ -101,8 +101,9 @@ if command -v update-desktop-database >/dev/null; then
   grep -qx 'application/x-velquin-plan=org.velquin.velquin.desktop;' "$cache" 2>/dev/null ||
     { echo "install built no desktop entry cache naming the program for plans"; fail=1; }
   if command -v gio >/dev/null; then
+    # The desktop takes an entry only when its program is on the PATH, as after an install.
     mkdir -p "$scratch/config"
-    found=$(XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share" \
+    found=$(PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share" \
       XDG_CONFIG_HOME="$scratch/config" XDG_CONFIG_DIRS="$scratch/config" \
       gio mime application/x-velquin-plan 2>&1 | sed -n "s/^Default application for .*: //p")
     [[ "$found" == org.velquin.velquin.desktop ]] ||
