@@ -819,10 +819,9 @@ void PatientDatabaseWndw::UpdateStatusLines() {
     if (gPrefs.emailEnable) {
         const QDateTime at =
             QDateTime::fromSecsSinceEpoch(static_cast<qint64>(next.SecondsFrom1970()));
-        // One of the program's English sentences: its time and date are English too.
+        // One of the program's English sentences: its date has no word of another language.
         dailyMail->setText(QStringLiteral("Next scheduled email: ") +
-                           QLocale(QLocale::English, QLocale::UnitedStates)
-                               .toString(at.time(), QLocale::ShortFormat) +
+                           QLocale().toString(at.time(), QLocale::ShortFormat) +
                            QStringLiteral(" on ") + SentenceDate(at.date()));
     } else {
         dailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));

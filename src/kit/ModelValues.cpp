@@ -147,12 +147,30 @@ QString WeekdayName(const QDate& day) {
                : locale.standaloneDayName(day.dayOfWeek(), QLocale::LongFormat);
 }
 
-QString SentenceDate(const QDate& day) {
-    return EnglishLocale().toString(day, QLocale::LongFormat);
+namespace {
+
+bool WritesEnglish(const QLocale& locale) {
+    return locale.language() == QLocale::C || locale.language() == QLocale::English;
+}
+
+} // namespace
+
+QString SentenceDate(const QDate& day, SentenceDateStyle style) {
+    const QLocale locale;
+    if (!WritesEnglish(locale)) {
+        return ShortDate(day);
+    }
+    if (style == SentenceDateStyle::Medium) {
+        return MediumDate(day);
+    }
+    return (locale.language() == QLocale::C ? EnglishLocale() : locale)
+        .toString(day, QLocale::LongFormat);
 }
 
 QString SentenceTime(const QTime& time) {
-    return EnglishLocale().toString(time, QLocale::LongFormat);
+    const QLocale locale;
+    return WritesEnglish(locale) ? locale.toString(time, QLocale::LongFormat)
+                                 : locale.toString(time, QLocale::ShortFormat);
 }
 
 QString ShortDate(const QDate& day) {

@@ -50,10 +50,12 @@ inline QString ShortDate(const DateTime& date) {
 QString MediumDatePattern(const QLocale& locale);
 
 // The program's rule of date language: a date that stands on its own (a list's cell, a month's
-// heading, a day's header, a printed page) is written in the user's locale, its language, order
-// and names, as MediumDate writes it; a date or time inside one of the program's own English
-// sentences (a mail's notice, a status line) is written in English, so that no sentence holds
-// two languages.
+// heading, a weekday, a day's header) is written in the user's locale, its language, order and
+// names, as MediumDate writes it. A date or time inside one of the program's own English
+// sentences (a mail's notice, a status line, a message) holds no word of another language:
+// under an English locale (and the C locale) it is written in words as before, under any other
+// in the locale's numeric form with the whole year ("17.12.2026", "14:03"). So a window or page
+// has its dates in one language, and no sentence holds two.
 
 // The name of month (1 to 12) standing on its own, in the user's locale ("December",
 // "Dezember", "décembre"). monthName is the holiday set's name for it: a set that names its
@@ -66,7 +68,10 @@ QString WeekdayName(const QDate& day);
 // The initial of weekday (0 Sunday to 6 Saturday) above a month's columns, in the user's locale
 // ("S", "M", ... in English; "D", "L", "M", ... in French).
 QString WeekdayInitial(int weekday);
-// A date and a time inside the program's English sentences: "Thursday, December 17, 2026",
-// "2:03:00 PM UTC".
-QString SentenceDate(const QDate& day);
+// A date and a time inside the program's English sentences. Under an English locale the date
+// is the locale's long one ("Thursday, December 17, 2026"; medium: MediumDate's "Dec 17, 2026")
+// and the time the locale's long one ("2:03:00 PM UTC"); under any other the short date with
+// the whole year (ShortDate) and the short time ("17.12.2026", "14:03").
+enum class SentenceDateStyle { Long, Medium };
+QString SentenceDate(const QDate& day, SentenceDateStyle style = SentenceDateStyle::Long);
 QString SentenceTime(const QTime& time);

@@ -31,7 +31,7 @@ TEST(ModelValuesTest, ColoursOfTheModelAndOfTheWindowsConvertAlike) {
 
 // The rule of date language: names standing on their own follow the user's locale (the C
 // locale is American English); a holiday set's own month names stay; dates inside the
-// program's English sentences are English in every locale.
+// program's English sentences hold no word of another language.
 TEST(ModelValuesTest, DatesStandingAloneFollowTheLocaleAndDatesInSentencesAreEnglish) {
     const QLocale before;
     const QDate thursday(2026, 12, 17);
@@ -58,14 +58,20 @@ TEST(ModelValuesTest, DatesStandingAloneFollowTheLocaleAndDatesInSentencesAreEng
         EXPECT_EQ(MonthHeadingName(12, "December"), QString::fromUtf8(c.month));
         EXPECT_EQ(MonthHeadingName(12, "Dez."), "Dez.");
         EXPECT_EQ(WeekdayName(thursday), QString::fromUtf8(c.weekday));
-        EXPECT_EQ(SentenceDate(thursday), "Thursday, December 17, 2026");
+        // In a sentence: words only in English, else the numbers with the whole year.
+        const bool english = c.locale.language() == QLocale::C ||
+                             c.locale.language() == QLocale::English;
+        EXPECT_EQ(SentenceDate(thursday),
+                  english ? QStringLiteral("Thursday, December 17, 2026") : ShortDate(thursday));
+        EXPECT_EQ(SentenceDate(thursday, SentenceDateStyle::Medium),
+                  english ? QStringLiteral("Dec 17, 2026") : ShortDate(thursday));
         EXPECT_EQ(ShortDate(thursday), QString::fromUtf8(c.shortDate));
         QString initials;
         for (int weekday = 0; weekday < 7; ++weekday) {
             initials += WeekdayInitial(weekday);
         }
         EXPECT_EQ(initials, QString::fromUtf8(c.initials));
-        EXPECT_TRUE(SentenceTime(QTime(14, 3)).startsWith("2:03:00 PM"))
+        EXPECT_TRUE(SentenceTime(QTime(14, 3)).startsWith(english ? "2:03:00 PM" : "14:03"))
             << SentenceTime(QTime(14, 3)).toStdString();
     }
     QLocale::setDefault(before);

@@ -109,7 +109,7 @@ std::string DrawPatientHTML(const PatientListModel& list, int row, const std::st
                  clinicName);
 }
 
-// The notices are English sentences: their date and time are English too, in every locale.
+// The notices are English sentences: their date and time hold no word of another language.
 std::string LongDateText(const QDateTime& now) {
     return SentenceDate(now.date()).toStdString();
 }
