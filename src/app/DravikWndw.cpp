@@ -39,9 +39,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int top) 
     QFont font = label->font();
     font.setPixelSize(12);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    // In the palette's text colour: the label stands on the window's background.
     return label;
 }
 

@@ -98,10 +98,7 @@ HelpWndw::HelpWndw() : QWidget(nullptr, Qt::Window), NamedControls("The read-me 
     HelpField->setFont(fieldFont);
     const QFontMetrics metrics(fieldFont);
     HelpField->setTabStopDistance(8 * metrics.horizontalAdvance(QLatin1Char(' ')));
-    QPalette palette = HelpField->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    HelpField->setPalette(palette);
+    // The text in the palette's own roles (Text on Base), on a light desktop black on white.
 
     HelpBtn = new QPushButton(QStringLiteral("Local User Guide"), this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));

@@ -28,6 +28,7 @@
 #include "kit/InstalledFonts.h"
 #include "kit/ModelValues.h"
 #include "kit/PlanCanvas.h"
+#include "kit/TextColors.h"
 #include "kit/UpDownArrows.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/MenuBar.h"
@@ -269,7 +270,8 @@ void CalendarWndw::CourseNameCanvas_Paint(QPainter& g) {
     g.fillRect(whole, ToQColor(pCourse->bColor));
     QFont font = CourseNameFont();
     g.setFont(font);
-    g.setPen(ToQColor(gBlack));
+    // Black on the course's colour, white where the user chose a dark one.
+    g.setPen(TextColorOn(ToQColor(pCourse->bColor)));
     g.drawText(4, static_cast<int>(g.fontMetrics().ascent() + 1) + 1, CourseNameText());
 }
 
@@ -318,9 +320,7 @@ void CalendarWndw::UpdateButtons() {
         include->setChecked(pCourse->include);
         simulation->setChecked(pCourse->simulation);
         sequence->setText(QString::fromStdString(GetSequenceName(pCourse->sequence)));
-        QPalette palette = sequence->palette();
-        palette.setColor(QPalette::WindowText, ToQColor(GetSequenceColor(pCourse->sequence)));
-        sequence->setPalette(palette);
+        ShowModelTextColor(sequence, ToQColor(GetSequenceColor(pCourse->sequence)));
     } else {
         setWindowTitle(kEscTitle + QStringLiteral(" Calendar"));
         count->setEnabled(true);
@@ -328,9 +328,7 @@ void CalendarWndw::UpdateButtons() {
         include->setChecked(true);
         simulation->setChecked(false);
         sequence->setText(QString());
-        QPalette palette = sequence->palette();
-        palette.setColor(QPalette::WindowText, ToQColor(gBlack));
-        sequence->setPalette(palette);
+        UsePaletteText(sequence);
     }
     include->setEnabled(TRCalendar);
     Get<QPushButton>("AutoCalcBtn")->setEnabled(TRCalendar);

@@ -25,6 +25,7 @@
 #include "kit/PlanCanvas.h"
 #include "kit/PlanFont.h"
 #include "kit/PopupArrow.h"
+#include "kit/TextColors.h"
 #include "kit/UpDownArrows.h"
 #include "kit/WindowFonts.h"
 #include "kit/WindowFrame.h"
@@ -401,21 +402,24 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
     switch (c.type) {
     case CourseType::EBRT:
     case CourseType::SBRT:
-        SetTextColor(Get<QLabel>("AltTotalDose"),
-                     c.numFractions < 5 ? QColor(kDarkRed) : ToQColor(gBlack));
+        if (c.numFractions < 5) {
+            ShowTextInColor(Get<QLabel>("AltTotalDose"), QColor(kDarkRed));
+        } else {
+            UsePaletteText(Get<QLabel>("AltTotalDose"));
+        }
         break;
     case CourseType::SRS:
         if (c.numFractions > 5) {
             SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gWhite),
                            ToQColor(gLightRed));
         } else {
-            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
+            UsePaletteField(Get<QLineEdit>("AltNumFractions"));
         }
         break;
     case CourseType::HDR:
     case CourseType::LDR:
     case CourseType::Perm:
-        SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
+        UsePaletteField(Get<QLineEdit>("AltNumFractions"));
         break;
     }
     EnableAltTargetBED();
@@ -455,7 +459,7 @@ void ESCWndw::UpdateAltNF() {
     case CourseType::HDR:
     case CourseType::LDR:
     case CourseType::Perm:
-        SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
+        UsePaletteField(Get<QLineEdit>("AltNumFractions"));
         break;
     case CourseType::SRS:
     case CourseType::SBRT:
@@ -463,7 +467,7 @@ void ESCWndw::UpdateAltNF() {
             SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gWhite),
                            ToQColor(gLightRed));
         } else {
-            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gBlack), ToQColor(gWhite));
+            UsePaletteField(Get<QLineEdit>("AltNumFractions"));
         }
         break;
     }
@@ -502,6 +506,7 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::SBRT:
     case CourseType::SRS:
     case CourseType::HDR:
+        // On the light green of its own box: dark red at the limit, else black.
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
                      c.RxFrac >= 100 * gTissue.Side(gAcute).DTInEffect() ? QColor(kDarkRed)
                                                                          : ToQColor(gBlack));

@@ -3,6 +3,7 @@
 #include "kit/AccessKeys.h"
 #include "kit/FieldInput.h"
 #include "kit/ModelValues.h"
+#include "kit/TextColors.h"
 #include "state/NoonDates.h"
 
 #include <QComboBox>
@@ -92,10 +93,10 @@ void CalendarWindow::CreateControls() {
         label->setText(WeekdayInitial(i));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Sized(font(), 11, true));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText,
-                         i == 0 || i == 6 ? QColor(0, 0, 0) : QColor(0x47, 0x50, 0xFF));
-        label->setPalette(palette);
+        // The weekdays in blue, the weekend in the palette's own text colour.
+        if (i != 0 && i != 6) {
+            ShowTextInColor(label, QColor(0x47, 0x50, 0xFF));
+        }
         dayLabels_[static_cast<std::size_t>(i)] = label;
     }
     CancelButton_ = Push(this, "CancelButton", "Cancel", 20, 220, 68);
@@ -171,9 +172,12 @@ void CalendarWindow::UpdateDays() {
         }
         button->setVisible(face.visible);
         button->setFont(face.chosen ? bold : plain);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, face.chosen ? QColor(0xFF, 0, 0) : QColor(0, 0, 0));
-        button->setPalette(palette);
+        // The chosen day in red, the others in the palette's button text.
+        if (face.chosen) {
+            ShowTextInColor(button, QColor(0xFF, 0, 0));
+        } else {
+            UsePaletteText(button);
+        }
     }
 }
 

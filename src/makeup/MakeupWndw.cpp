@@ -10,6 +10,7 @@
 #include "kit/FieldInput.h"
 #include "kit/ModelValues.h"
 #include "kit/NamedControls.h"
+#include "kit/TextColors.h"
 #include "kit/UpDownArrows.h"
 #include "makeup/CalendarWindow.h"
 #include "state/Globals.h"
@@ -185,7 +186,7 @@ void MakeupWndw::CreateControls() {
                         height);
         l->setFont(Sized(font(), points, bold));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        TextColor(l, 0x000000);
+        // In the palette's text colour: it stands on the window's background.
         return l;
     };
     const auto rectangle = [this](QWidget* parent, const char* name, int left, int top, int width,
@@ -205,11 +206,9 @@ void MakeupWndw::CreateControls() {
         menu->setFont(Sized(font(), 12));
         return menu;
     };
-    const auto field = [this](QWidget* parent, const char* name, int left, int top,
-                              uint32_t background) {
+    const auto field = [this](QWidget* parent, const char* name, int left, int top) {
         auto* f = Place(new QLineEdit(parent), this, name, left, top, 50, 22);
         f->setFont(Sized(font(), 12));
-        Fill(f, background, QPalette::Base);
         return f;
     };
 
@@ -279,7 +278,8 @@ void MakeupWndw::CreateControls() {
     TextColor(SelectedDateLabel_, 0x181818);
 
     GroupBox5_ = group("GroupBox5", "5. Fractions in makeup regimen:", 384, 302, 350, 55);
-    NumFractions_ = field(GroupBox5_, "NumFractions", 398, 327, 0xE0FFFF);
+    NumFractions_ = field(GroupBox5_, "NumFractions", 398, 327);
+    SetFieldBackground(NumFractions_, ToQColor(0xE0FFFF));
     NumFractions_->setToolTip(
         QStringLiteral("The number of fractions to be used in the makeup course."));
     NumFracArrows_ = Place(new UpDownArrows(GroupBox5_), this, "NumFracArrows", 455, 327, 13, 23);
@@ -306,7 +306,7 @@ void MakeupWndw::CreateControls() {
                     102, 384, 258, 30, 9);
     Label1_->setWordWrap(true);
     Label2_ = label(GroupBox7_, "Label2", "%", 83, 386, 15, 20, 0);
-    makeupThresholdField_ = field(GroupBox7_, "makeupThresholdField", 28, 386, 0xFFFFFF);
+    makeupThresholdField_ = field(GroupBox7_, "makeupThresholdField", 28, 386);
     makeupThresholdField_->setText(QStringLiteral("15.0"));
     makeupThresholdField_->setToolTip(QString::fromUtf8(
         "If the makeup regimen\u2019s dose per fraction varies by more than this percentage from "
@@ -410,7 +410,8 @@ void MakeupWndw::CalculateMakeup() {
     MakeupCourseInfo_->setText(proposal);
     MakeupCourseInfo_->setToolTip(Text(result_.proposal));
     MakeupBiologyInfo_->setText(Text(result_.biology));
-    Fill(NumFractions_, result_.color, QPalette::Base);
+    // The field's background is the warning: its text is set to read on it.
+    SetFieldBackground(NumFractions_, ToQColor(result_.color));
     Fill(MakeupRectangle_, result_.color);
     UpdateBtns();
 }

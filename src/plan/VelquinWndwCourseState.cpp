@@ -11,6 +11,7 @@
 #include "hub/RefreshOperations.h"
 #include "kit/CourseEditing.h"
 #include "kit/ModelValues.h"
+#include "kit/TextColors.h"
 #include "kit/UpDownArrows.h"
 #include "plan/StagedControls.h"
 #include "settings/PrefsClass.h"
@@ -286,7 +287,7 @@ void VelquinWndw::UpdateCourseBtns() {
 
     Get<QLabel>("CourseSequence")
         ->setText(QString::fromStdString(GetSequenceName(course.sequence)));
-    SetTextColor(Get<QLabel>("CourseSequence"), ToQColor(GetSequenceColor(course.sequence)));
+    ShowModelTextColor(Get<QLabel>("CourseSequence"), ToQColor(GetSequenceColor(course.sequence)));
 
     Get<QCheckBox>("CourseSimCheckBox")->setChecked(course.simulation);
     Get<QCheckBox>("CourseIncludeCheckBox")->setChecked(course.include);
