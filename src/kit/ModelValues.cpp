@@ -163,8 +163,7 @@ QString SentenceDate(const QDate& day, SentenceDateStyle style) {
     if (style == SentenceDateStyle::Medium) {
         return MediumDate(day);
     }
-    return (locale.language() == QLocale::C ? EnglishLocale() : locale)
-        .toString(day, QLocale::LongFormat);
+    return locale.toString(day, QLocale::LongFormat);
 }
 
 QString SentenceTime(const QTime& time) {

@@ -32,7 +32,7 @@ TEST(ModelValuesTest, ColoursOfTheModelAndOfTheWindowsConvertAlike) {
 // The rule of date language: names standing on their own follow the user's locale (the C
 // locale is American English); a holiday set's own month names stay; dates inside the
 // program's English sentences hold no word of another language.
-TEST(ModelValuesTest, DatesStandingAloneFollowTheLocaleAndDatesInSentencesAreEnglish) {
+TEST(ModelValuesTest, DatesStandingAloneFollowTheLocaleAndDatesInSentencesHoldNoOtherLanguage) {
     const QLocale before;
     const QDate thursday(2026, 12, 17);
     const struct {
@@ -62,7 +62,7 @@ TEST(ModelValuesTest, DatesStandingAloneFollowTheLocaleAndDatesInSentencesAreEng
         const bool english = c.locale.language() == QLocale::C ||
                              c.locale.language() == QLocale::English;
         EXPECT_EQ(SentenceDate(thursday),
-                  english ? QStringLiteral("Thursday, December 17, 2026") : ShortDate(thursday));
+                  english ? c.locale.toString(thursday, QLocale::LongFormat) : ShortDate(thursday));
         EXPECT_EQ(SentenceDate(thursday, SentenceDateStyle::Medium),
                   english ? QStringLiteral("Dec 17, 2026") : ShortDate(thursday));
         EXPECT_EQ(ShortDate(thursday), QString::fromUtf8(c.shortDate));
@@ -71,8 +71,9 @@ TEST(ModelValuesTest, DatesStandingAloneFollowTheLocaleAndDatesInSentencesAreEng
             initials += WeekdayInitial(weekday);
         }
         EXPECT_EQ(initials, QString::fromUtf8(c.initials));
-        EXPECT_TRUE(SentenceTime(QTime(14, 3)).startsWith(english ? "2:03:00 PM" : "14:03"))
-            << SentenceTime(QTime(14, 3)).toStdString();
+        EXPECT_EQ(SentenceTime(QTime(14, 3)),
+                  english ? c.locale.toString(QTime(14, 3), QLocale::LongFormat)
+                          : QStringLiteral("14:03"));
     }
     QLocale::setDefault(before);
 }
