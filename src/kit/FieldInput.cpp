@@ -222,10 +222,31 @@ void FieldInput::NumericField(QLineEdit* field, NumericKeyKind kind, double larg
         Beep();
         // A typed key the value cannot take ("1000" for a largest of 100) holds the typing up
         // as a refused character does; a refused paste or drop does not.
+        // The field stands as it will once the key is handled when the key is released.
         if (typedInto_ == field) {
-            refusedTyping_.insert(field, field);
+            rejectedWhileTyped_ = field;
         }
     });
+}
+
+void FieldInput::HoldTyping(QObject* field) {
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    if (edit == nullptr) {
+        return;
+    }
+    refusedTyping_.insert(field, {field, edit->text(), edit->cursorPosition(),
+                                  edit->selectionStart(), edit->selectedText().size()});
+}
+
+bool FieldInput::TypingHeld(QObject* field) const {
+    const auto found = refusedTyping_.constFind(field);
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    if (found == refusedTyping_.constEnd() || found->field != field || edit == nullptr) {
+        return false;
+    }
+    return edit->text() == found->text && edit->cursorPosition() == found->cursor &&
+           edit->selectionStart() == found->selectionStart &&
+           edit->selectedText().size() == found->selectionLength;
 }
 
 void FieldInput::Button(QAbstractButton* button, bool* flag, MouseDown mouseDown, Handler action) {
@@ -403,11 +424,12 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Once a typed key was refused, the keys typed after it are refused too, each with its
-        // beep, until the user edits the text otherwise (deletes, moves, pastes, clicks, leaves):
+        // beep, until the text, the cursor or the selection changes otherwise (the user deletes,
+        // moves, pastes, clicks or leaves, or the program writes the field):
         // the digits after a refused " ", "." or "e" would make another number than the one
         // typed ("1 000" or "1.000" giving 1000 or 100).
         const bool inserts = wiring.numeric && InsertsText(*key);
-        if (refusedTyping_.value(control) == control) {
+        if (TypingHeld(control)) {
             if (inserts) {
                 Beep();
                 return true;
@@ -424,7 +446,7 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
             const bool refused = wiring.keyDown(*key);
             ClearFlagsAfterInput(control);
             if (refused && inserts) {
-                refusedTyping_.insert(control, control);
+                HoldTyping(control);
             }
             return refused;
         }
@@ -460,6 +482,10 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::KeyRelease:
+        if (rejectedWhileTyped_ == control) {
+            HoldTyping(control);
+        }
+        rejectedWhileTyped_ = nullptr;
         typedInto_ = nullptr;
         ClearFlagsAfterInput(control);
         break;

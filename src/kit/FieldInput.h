@@ -22,8 +22,8 @@
 //   as it was and the beep sounds once. A comma typed into a decimal field is its point.
 // - A typed key that a field refuses holds its typing up: the characters typed after it are
 //   refused too, each with a beep, until the user deletes, moves the cursor, pastes, clicks or
-//   leaves the field, so that the field never holds a number made of the keys on either side
-//   of a refused one ("1 000", "1.000" and "1e3" keep their "1").
+//   leaves the field (or the program writes it), so that the field never holds a number made
+//   of the keys on either side of a refused one ("1 000", "1.000" and "1e3" keep their "1").
 // - Every handler runs guarded: an exception is caught before it can reach the event loop and is
 //   shown to the user as "<caption> could not complete <handler>: <reason>".
 #include "kit/NumericKeyFilters.h"
@@ -152,10 +152,23 @@ private:
 
     std::string caption_;
     QHash<QObject*, Wiring> wiring_;
-    // The fields whose typing a refused key holds up (see the key press), by themselves.
-    QHash<const QObject*, QPointer<QObject>> refusedTyping_;
+    // The fields whose typing a refused key holds up (see the key press), with the field as it
+    // stood then: its text, cursor and selection. A change of any of them (a program write, a
+    // move) ends the hold.
+    struct HeldTyping {
+        QPointer<QObject> field;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        qsizetype selectionLength = 0;
+    };
+    QHash<const QObject*, HeldTyping> refusedTyping_;
+    void HoldTyping(QObject* field);
+    bool TypingHeld(QObject* field) const;
     // The control a character key is being typed into, while its press is handled.
     QObject* typedInto_ = nullptr;
+    // The field whose check refused the key being typed, held up when the key is released.
+    QObject* rejectedWhileTyped_ = nullptr;
     QHash<const QObject*, QPoint> lastPress_;
 };
 
