@@ -3,12 +3,15 @@
 #include "kit/InstalledFonts.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -99,8 +102,37 @@ bool OnWindowSystem() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+namespace {
+
+// How long a step waits for the display to expose the windows it showed: far longer than a
+// display takes on a machine busy with builds, so that only a window never exposed runs out.
+constexpr int kExposeWaitMs = 15000;
+
+// A window shown and not yet exposed: its first paint comes with the display's expose event.
+bool AnyShownUnexposed() {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWindow* w) { return w->isVisible() && !w->isExposed(); });
+}
+
+} // namespace
+
 void PaintPending() {
     // Processes the events, has the platform answer a round trip, processes again.
+    QGuiApplication::sync();
+    // On a busy machine the display's expose of a window just shown can come after the round
+    // trip (its events are read on a thread of their own, which may not have run yet): the step
+    // is not done before the window painted, so wait for it, bounded. A window exposed that
+    // paints nothing still paints nothing, and ReportPaints fails its benchmark.
+    if (!AnyShownUnexposed()) {
+        return;
+    }
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    QTimer wake; // ends each wait below within 10 ms, so that the deadline is looked at
+    wake.start(10);
+    while (AnyShownUnexposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     QGuiApplication::sync();
 }
 

@@ -39,7 +39,9 @@ std::map<QString, QString> ReadEnv(const QString& path);
 bool OnWindowSystem();
 
 // Runs the event loop until what is marked for painting is painted and, on a window system,
-// the display has answered a round trip, so a timed step ends when its pixels are out.
+// the display has answered a round trip, so a timed step ends when its pixels are out. A window
+// the step showed is waited for (bounded, seconds) until the display exposes it, its first paint:
+// on a busy machine the expose can come after the round trip.
 void PaintPending();
 
 // Paint events per top-level window class, and the time spent in them.

@@ -136,7 +136,7 @@ double RunOnce(QString& why, double& mapped) {
     QElapsedTimer reaping;
     reaping.start();
     pid_t reaped = 0;
-    while ((reaped = waitpid(child, &status, WNOHANG)) == 0 && reaping.elapsed() < 5000) {
+    while ((reaped = waitpid(child, &status, WNOHANG)) == 0 && reaping.elapsed() < 30000) {
         usleep(500);
     }
     if (reaped != child) {

@@ -9,9 +9,10 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
   postgresql python3-aiosmtpd
-  fonts-dejavu-core xvfb poppler-utils
+  fonts-dejavu-core fonts-noto-core fonts-cantarell xvfb poppler-utils
   appstream shared-mime-info desktop-file-utils libglib2.0-bin
   locales
+  at-spi2-core dbus-daemon python3-pyatspi
 )
 
 # The tests also run the windows under these decimal-comma locales (fr_FR groups thousands

@@ -2,8 +2,10 @@
 
 #include "app/LaunchWndw.h"
 #include "base/AppVersion.h"
+#include "base/DateTime.h"
 #include "base/UserAlerts.h"
 #include "database/mail/MailCenter.h"
+#include "database/mail/ScheduledMail.h"
 #include "hub/MenuDispatcher.h"
 #include "hub/MinuteTimer.h"
 #include "hub/PlanView.h"
@@ -129,6 +131,9 @@ App::App()
              [this] { Quit(); }});
     }
     WindowRegistry::SetQuitting(false);
+    // The mail of this run leaves through a sender of its own: an application object closed
+    // before this one stopped its sender.
+    MailCenter::Reopen();
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, &App::HandleAboutToQuit);
     }
@@ -151,6 +156,9 @@ App* App::Instance() {
 // --- Start-up --------------------------------------------------------------------------------
 
 void App::Open() {
+    // The daily mailing counts its hour from here: a message of start-up left open through it
+    // makes a day whose mailing is recorded as missed.
+    WatchScheduledMailFrom(DateTime::Now().SecondsFrom1970());
     database.Init();
     QApplication::setQuitOnLastWindowClosed(true);
     InitGlobals();

@@ -16,13 +16,42 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <memory>
 
 namespace {
+
+// A message box presses the button whose access key a letter is also when the letter is typed
+// without Alt. The user who types on, not knowing that a question came up (straight after
+// Ctrl+N over changes not yet saved, say), would answer it: letters and digits typed without Alt,
+// Control or Meta reach no button. Alt+letter, Return, Space and Escape answer as before.
+class TypedCharactersAnswerNothing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const bool plain = (key->modifiers() &
+                                (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) == 0;
+            const int code = key->key();
+            const bool character =
+                (code >= Qt::Key_A && code <= Qt::Key_Z) ||
+                (code >= Qt::Key_0 && code <= Qt::Key_9) ||
+                (!key->text().isEmpty() && key->text().front().isLetterOrNumber());
+            if (plain && character) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // The window a message belongs to: a modal dialog, the active window, else the launch window
 // while start-up shows it, so that no message hides behind it.
@@ -108,6 +137,8 @@ DialogButton AskMessageDialog(const MessageDialogRequest& request) {
     } else {
         box.setEscapeButton(cancel);
     }
+    TypedCharactersAnswerNothing typing;
+    box.installEventFilter(&typing);
     box.exec();
     if (box.clickedButton() == action) {
         return DialogButton::Action;

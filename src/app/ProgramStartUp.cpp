@@ -11,6 +11,8 @@
 #include "base/UserAlerts.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ImageFileTypes.h"
+#include "kit/ScreenFit.h"
+#include "kit/WindowFonts.h"
 #include "settings/ProgramFolders.h"
 #include "storage/PlanFiles.h"
 
@@ -278,7 +280,11 @@ std::optional<int> HandToRunningCopy(const QStringList& documents) {
         absolute << QFileInfo(document).absoluteFilePath();
     }
     const QString dataFolder = QString::fromStdString(folder->string());
-    gRunningCopy = std::make_unique<RunningCopy>(dataFolder);
+    // Where the data folder takes no lock, the settings folder holds it: every session of the
+    // user finds it there, and the restore image two copies would share lives there too.
+    const std::optional<std::filesystem::path> settings = GetPreferencesFolder();
+    gRunningCopy = std::make_unique<RunningCopy>(
+        dataFolder, settings ? QString::fromStdString(settings->string()) : QString());
     const RunningCopy::Claim claim = gRunningCopy->ClaimFolder(absolute);
     const qint64 holder = gRunningCopy->HolderProcess();
     const std::string process =
@@ -288,14 +294,23 @@ std::optional<int> HandToRunningCopy(const QStringList& documents) {
     switch (claim) {
     case RunningCopy::Claim::First:
         return std::nullopt;
+    case RunningCopy::Claim::FirstInSession:
+        TellAtStart("Velquin could not make its lock file in the data folder \"" +
+                    QDir::toNativeSeparators(dataFolder).toStdString() +
+                    "\" nor in its settings folder (they are read-only or full), so it keeps "
+                    "its lock in this session's runtime folder: a copy of Velquin started in this "
+                    "session hands over to this one, but copies started in other sessions (another "
+                    "log-in, a remote shell) are not kept out. Work in one copy only: two copies "
+                    "would keep their plans in one restore image.");
+        return std::nullopt;
     case RunningCopy::Claim::NoLock:
         gRunningCopy.reset();
         TellAtStart("Velquin could not make its lock file in the data folder \"" +
                     QDir::toNativeSeparators(dataFolder).toStdString() +
-                    "\" (the folder is read-only or full) nor in the session's runtime folder, "
-                    "so a second copy of Velquin started with this data folder is not "
-                    "prevented. Work in one copy only: two copies would keep their plans in one "
-                    "restore image.");
+                    "\" (the folder is read-only or full), in its settings folder nor in the "
+                    "session's runtime folder, so a second copy of Velquin started with this "
+                    "data folder is not prevented. Work in one copy only: two copies would keep "
+                    "their plans in one restore image.");
         return std::nullopt;
     case RunningCopy::Claim::HandedOver:
         gRunningCopy.reset();
@@ -347,6 +362,10 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("org.velquin.velquin"));
+    // Every window keeps the font its layout is drawn for, whatever the desktop's font.
+    UseLayoutFont();
+    // Every window opens inside the screen's available area; one larger than it scrolls.
+    KeepWindowsInsideScreens();
     // Qt's own options are gone from the arguments by now: any other option is a mistake.
     const CommandLine line = ReadCommandLine(QApplication::arguments());
     if (line.request == CommandLine::Request::Mistake) {

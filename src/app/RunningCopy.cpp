@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,8 @@ bool FitsSocketName(const QByteArray& path) {
            static_cast<std::size_t>(path.size()) < sizeof(sockaddr_un{}.sun_path);
 }
 
+QString KeyOf(const QString& folder);
+
 // The file of that extension standing for folder in the session's runtime folder; empty without
 // one.
 QString InRuntimeFolder(const QString& folder, const char* extension) {
@@ -46,10 +49,39 @@ QString InRuntimeFolder(const QString& folder, const char* extension) {
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) {
         return {};
     }
+    return QDir(runtime).filePath(QStringLiteral("velquin-") + KeyOf(folder) + QLatin1Char('.') +
+                                  QLatin1String(extension));
+}
+
+// The short key that names folder's lock outside it.
+QString KeyOf(const QString& folder) {
     const QByteArray key =
         QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
-    return QDir(runtime).filePath(QStringLiteral("velquin-") + QString::fromLatin1(key.left(16)) +
-                                  QLatin1Char('.') + QLatin1String(extension));
+    return QString::fromLatin1(key.left(16));
+}
+
+// The file of that extension standing for folder in the user's settings folder, which every
+// session of the user finds; empty without one.
+QString InSharedFolder(const QString& shared, const QString& folder, const char* extension) {
+    if (shared.isEmpty() || !QFileInfo(shared).isDir()) {
+        return {};
+    }
+    return QDir(shared).filePath(QStringLiteral("VelquinRunning-") + KeyOf(folder) +
+                                 QLatin1Char('.') + QLatin1String(extension));
+}
+
+// Whether a live copy holds the lock file at path.
+bool HeldByALiveCopy(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return false;
+    }
+    QLockFile probe(path);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
 }
 
 QString SocketInRuntimeFolder(const QString& folder) {
@@ -65,12 +97,34 @@ QString SocketPathFor(const QString& folder) {
     return SocketInRuntimeFolder(folder);
 }
 
-sockaddr_un AddressOf(const QString& path) {
+// A socket name that begins with "@" is one of Linux's abstract namespace: no file, gone with the
+// process that bound it, found by every session of this computer.
+bool IsAbstract(const QString& path) {
+    return path.startsWith(QLatin1Char('@'));
+}
+
+// The name in the abstract namespace standing for folder, for this user.
+QString AbstractNameFor(const QString& folder) {
+    return QStringLiteral("@velquin-%1-").arg(::getuid()) + KeyOf(folder);
+}
+
+struct SocketAddress {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    return address;
+    socklen_t length = 0;
+};
+
+SocketAddress AddressOf(const QString& path) {
+    SocketAddress socket;
+    socket.address.sun_family = AF_UNIX;
+    QByteArray name = QFile::encodeName(path);
+    if (IsAbstract(path)) {
+        name[0] = '\0';
+    }
+    std::memcpy(socket.address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    socket.length = IsAbstract(path) ? static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) +
+                                                              static_cast<std::size_t>(name.size()))
+                                     : static_cast<socklen_t>(sizeof socket.address);
+    return socket;
 }
 
 // Whether the process at the other end of a connected socket runs as this user.
@@ -106,23 +160,35 @@ bool WriteAll(int fd, const std::string& bytes, std::chrono::steady_clock::time_
     return true;
 }
 
-// Hands documents to the copy listening on path: true once it has answered that it took them.
-bool HandOver(const QString& path, const QStringList& documents) {
+enum class Handed { Taken, NotTaken, Refused, OtherUser };
+
+// Hands documents to the copy listening on path: Taken once it has answered that it took them;
+// Refused when nothing listens there, OtherUser when another user's process does.
+Handed HandOver(const QString& path, const QStringList& documents) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        return false;
+        return Handed::NotTaken;
     }
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(RunningCopy::kAnswerMs);
     bool taken = false;
-    const sockaddr_un address = AddressOf(path);
-    int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const SocketAddress address = AddressOf(path);
+    int connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length);
+    if (connected < 0 && errno == ECONNREFUSED) {
+        ::close(fd);
+        return Handed::Refused;
+    }
     if (connected < 0 && errno == EAGAIN) {
         // The running copy's queue of starts is full: wait for it to take one.
         pollfd wait{fd, POLLOUT, 0};
         connected = ::poll(&wait, 1, RunningCopy::kAnswerMs) == 1 ? 0 : -1;
     }
-    if (connected == 0 && PeerIsThisUser(fd)) {
+    if (connected == 0 && !PeerIsThisUser(fd)) {
+        ::close(fd);
+        return Handed::OtherUser;
+    }
+    if (connected == 0) {
         if (WriteAll(fd, HandOverMessage(documents), until)) {
             ::shutdown(fd, SHUT_WR);
             for (;;) {
@@ -150,7 +216,21 @@ bool HandOver(const QString& path, const QStringList& documents) {
         }
     }
     ::close(fd);
-    return taken;
+    return taken ? Handed::Taken : Handed::NotTaken;
+}
+
+// Whether a process holds the abstract name: its bind is refused.
+bool AbstractNameHeld(const QString& name) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    const SocketAddress address = AddressOf(name);
+    const bool held =
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 &&
+        errno == EADDRINUSE;
+    ::close(fd);
+    return held;
 }
 
 } // namespace
@@ -161,7 +241,8 @@ struct RunningCopy::Connection {
     std::string received;
 };
 
-RunningCopy::RunningCopy(const QString& folder) : folder_(folder) {}
+RunningCopy::RunningCopy(const QString& folder, const QString& sharedFolder)
+    : folder_(folder), shared_(sharedFolder) {}
 
 RunningCopy::~RunningCopy() {
     for (const auto& connection : connections_) {
@@ -171,7 +252,9 @@ RunningCopy::~RunningCopy() {
     if (listening_ >= 0) {
         ::close(listening_);
         // Removed while the lock is still held, so that it is never a later holder's socket.
-        ::unlink(QFile::encodeName(socketPath_).constData());
+        if (!IsAbstract(socketPath_)) {
+            ::unlink(QFile::encodeName(socketPath_).constData());
+        }
     }
     if (lock_) {
         lock_->unlock();
@@ -190,30 +273,54 @@ RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
             ::chmod(QFile::encodeName(folder_).constData(), 0700);
         }
     }
-    // A copy that found the folder full or read-only holds its lock in the session's runtime
-    // folder, which every start of this user on this computer finds as well; once the folder
-    // takes files again, a later start must still find that copy there.
-    const QString runtimeLock = InRuntimeFolder(folder_, "lock");
-    if (inFolder && !runtimeLock.isEmpty() && QFileInfo::exists(runtimeLock)) {
-        QLockFile probe(runtimeLock);
-        probe.setStaleLockTime(0);
-        if (probe.tryLock(0)) {
-            probe.unlock();
-        } else if (probe.error() == QLockFile::LockFailedError) {
-            inFolder = false;
+    // Where the lock is looked for, in this order: the data folder; where the folder takes no
+    // file (read-only, full), the user's settings folder, which every session of the user finds;
+    // where that takes none either, a name of the abstract namespace; only where another user's
+    // process holds that name, the session's runtime folder, which keeps out only the copies
+    // started in this session.
+    struct Place {
+        QString lock;
+        QString socket;
+    };
+    const QString sharedLock = InSharedFolder(shared_, folder_, "lock");
+    QString sharedSocket = InSharedFolder(shared_, folder_, "socket");
+    if (!FitsSocketName(QFile::encodeName(sharedSocket))) {
+        sharedSocket = SocketInRuntimeFolder(folder_);
+    }
+    // The abstract name needs no disk, and every session of the user on this computer finds it.
+    const QString abstract = AbstractNameFor(folder_);
+    const Place places[] = {
+        {inFolder ? QDir(folder_).filePath(QLatin1String(kLockName)) : QString(),
+         SocketPathFor(folder_)},
+        {sharedLock, sharedSocket},
+        {abstract, abstract},
+        {InRuntimeFolder(folder_, "lock"), SocketInRuntimeFolder(folder_)},
+    };
+    constexpr int kAbstractPlace = 2;
+    constexpr int kRuntimePlace = 3;
+    // A copy that found the folder full or read-only holds its lock in one of the other places;
+    // once the folder takes files again, a later start must still find that copy there.
+    int first = 0;
+    for (int place = 1; place <= kRuntimePlace; ++place) {
+        if (place == kAbstractPlace ? AbstractNameHeld(abstract)
+                                    : HeldByALiveCopy(places[place].lock)) {
+            first = place;
+            break;
         }
     }
     Taken taken = Taken::NotHere;
-    if (inFolder) {
-        taken = TakeLock(QDir(folder_).filePath(QLatin1String(kLockName)), SocketPathFor(folder_),
-                         documents);
-    }
-    if (taken == Taken::NotHere && !runtimeLock.isEmpty()) {
-        taken = TakeLock(runtimeLock, SocketInRuntimeFolder(folder_), documents);
+    int place = first;
+    for (; place <= kRuntimePlace && taken == Taken::NotHere; ++place) {
+        if (place == kAbstractPlace) {
+            taken = TakeAbstractName(abstract, documents);
+        } else if (!places[place].lock.isEmpty()) {
+            taken = TakeLock(places[place].lock, places[place].socket, documents);
+        }
     }
     switch (taken) {
     case Taken::Lock:
-        return Claim::First;
+        // place is one past the place taken.
+        return place - 1 == kRuntimePlace ? Claim::FirstInSession : Claim::First;
     case Taken::HandedOver:
         return Claim::HandedOver;
     case Taken::NoAnswer:
@@ -266,25 +373,61 @@ RunningCopy::Taken RunningCopy::TakeLock(const QString& lockPath, const QString&
             return Taken::OtherComputer;
         }
         if (!socketPath_.isEmpty() && QFileInfo::exists(socketPath_)) {
-            return HandOver(socketPath_, documents) ? Taken::HandedOver : Taken::NoAnswer;
+            return HandOver(socketPath_, documents) == Handed::Taken ? Taken::HandedOver
+                                                                     : Taken::NoAnswer;
         }
         QThread::msleep(200);
     }
     return Taken::NoAnswer;
 }
 
-void RunningCopy::Listen() {
+RunningCopy::Taken RunningCopy::TakeAbstractName(const QString& name,
+                                                 const QStringList& documents) {
+    lock_.reset();
+    socketPath_ = name;
+    holder_ = 0;
+    holderComputer_.clear();
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // Bound and listening in one go: the name is the lock, and the kernel lets it go with
+        // this process however it ends.
+        if (Listen()) {
+            return Taken::Lock;
+        }
+        if (errno != EADDRINUSE) {
+            return Taken::NotHere;
+        }
+        switch (HandOver(name, documents)) {
+        case Handed::Taken:
+            return Taken::HandedOver;
+        case Handed::NotTaken:
+            return Taken::NoAnswer;
+        case Handed::OtherUser:
+            // Another user's process holds the name: it keeps nobody out.
+            return Taken::NotHere;
+        case Handed::Refused:
+            // A copy just starting or just ending.
+            QThread::msleep(200);
+            break;
+        }
+    }
+    return Taken::NoAnswer;
+}
+
+bool RunningCopy::Listen() {
     if (socketPath_.isEmpty()) {
-        return;
+        return false;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const QByteArray name = QFile::encodeName(socketPath_);
-    // Whatever lies under the socket's name was left by a copy that is gone.
-    ::unlink(name.constData());
-    const sockaddr_un address = AddressOf(socketPath_);
+    if (!IsAbstract(socketPath_)) {
+        // Whatever lies under the socket's name was left by a copy that is gone.
+        ::unlink(QFile::encodeName(socketPath_).constData());
+    }
+    const SocketAddress address = AddressOf(socketPath_);
     const mode_t mask = ::umask(0077);
     const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        fd >= 0 &&
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) == 0;
+    const int bindError = errno;
     ::umask(mask);
     if (bound && ::listen(fd, 16) == 0) {
         listening_ = fd;
@@ -292,9 +435,13 @@ void RunningCopy::Listen() {
         acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         acceptNotifier_->setEnabled(false);
         connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
-    } else if (fd >= 0) {
+        return true;
+    }
+    if (fd >= 0) {
         ::close(fd);
     }
+    errno = bound ? EADDRINUSE : bindError;
+    return false;
 }
 
 void RunningCopy::Serve(std::function<void(const QStringList&)> open) {

@@ -22,7 +22,12 @@ class QSocketNotifier;
 // its lock every kRefreshMs, and a lock of another computer that has not been touched for
 // kStaleMs belongs to a copy that is gone (the computer was switched off, the copy crashed) and
 // is taken over. Where the folder takes no lock (read-only, full), the lock and the socket are
-// made in the session's runtime folder ($XDG_RUNTIME_DIR) instead, named after the folder.
+// made in the user's settings folder instead, named after the folder, so that a start in any
+// session of the user (another log-in, a remote shell, another $XDG_RUNTIME_DIR) finds them; where
+// that takes none either (a full disk), the socket's name in the abstract namespace, bound by
+// this user's copy for the folder, is the lock; only where that cannot be had, the lock lies in
+// the session's runtime folder ($XDG_RUNTIME_DIR), which keeps out the starts of this session
+// alone.
 //
 // The socket is a Unix-domain socket beside the lock (in the user's own folder), or in the
 // session's runtime folder when that path would be too long for a socket; each side checks that
@@ -31,14 +36,18 @@ class QSocketNotifier;
 class RunningCopy : public QObject {
 public:
     enum class Claim {
-        First,         // this copy holds the lock and serves later starts
+        First,          // this copy holds the lock and serves later starts
+        FirstInSession, // as First, but with the lock in the session's runtime folder: copies
+                        // started in other sessions of the user are not kept out
         HandedOver,    // a running copy took the documents: this copy ends
         NoAnswer,      // a running copy holds the lock but did not take the documents in time
         OtherComputer, // a copy on another computer holds the lock and keeps it up to date
         NoLock,        // no lock could be made (no folder, no permission): this copy runs alone
     };
 
-    explicit RunningCopy(const QString& folder);
+    // folder: the data folder; sharedFolder: the user's settings folder, where the lock goes
+    // when the data folder takes none (empty: nowhere).
+    explicit RunningCopy(const QString& folder, const QString& sharedFolder = {});
     ~RunningCopy() override;
     RunningCopy(const RunningCopy&) = delete;
     RunningCopy& operator=(const RunningCopy&) = delete;
@@ -69,12 +78,16 @@ private:
     enum class Taken { Lock, HandedOver, NoAnswer, OtherComputer, NotHere };
     Taken TakeLock(const QString& lockPath, const QString& socketPath,
                    const QStringList& documents);
-    void Listen();
+    Taken TakeAbstractName(const QString& name, const QStringList& documents);
+    // Binds and listens on socketPath_; false (errno EADDRINUSE when the name is taken) when it
+    // could not.
+    bool Listen();
     void Accept();
     void ReadFrom(Connection* connection);
     void Drop(Connection* connection);
 
     QString folder_;
+    QString shared_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
     qint64 holder_ = 0;

@@ -109,8 +109,15 @@ void BiologyEditor::CreateControls() {
             }
         });
     }
-    for (const char* name : {"LQUseKCheckBox", "LQUseLateRepairCheckBox", "LQUseTminus1CheckBox"}) {
+    // A screen reader is told what each box switches, not its one-word caption alone.
+    const std::pair<const char*, const char*> boxes[] = {
+        {"LQUseKCheckBox", "Auto: repopulation rate from k (else from alpha and Tpot)"},
+        {"LQUseLateRepairCheckBox", "Enable late repair"},
+        {"LQUseTminus1CheckBox", "Tx-1: repopulation time from the first to the last fraction"},
+    };
+    for (const auto& [name, spoken] : boxes) {
         auto* b = Get<QCheckBox>(name);
+        b->setAccessibleName(QString::fromUtf8(spoken));
         input_.Button(b, nullptr, {}, [this, b] { BoxClicked(b); });
     }
     input_.Button(Get<QPushButton>("PushButton1"), nullptr, {}, [this] { PushButton1_Action(); });

@@ -9,6 +9,7 @@
 #include "calendar/MonthCanvas.h"
 #include "hub/AppWindow.h"
 #include "hub/WindowRegistry.h"
+#include "kit/AccessibleText.h"
 #include "kit/FieldInput.h"
 #include "kit/NumericKeyFilter.h"
 #include "kit/PlanCanvas.h"
@@ -23,6 +24,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <array>
@@ -118,6 +120,11 @@ void CalendarWndw::CreateControls() {
     // The two mode buttons are set by the window from the mode, never by each other.
     Get<QRadioButton>("TRButton")->setAutoExclusive(false);
     Get<QRadioButton>("ERButton")->setAutoExclusive(false);
+    // A reader hears them as the radio pair they are, and the month buttons by what they do.
+    controls::ReadAsRadioButton(Get<QRadioButton>("TRButton"));
+    controls::ReadAsRadioButton(Get<QRadioButton>("ERButton"));
+    Get<QPushButton>("MonthBack")->setAccessibleName(QStringLiteral("Previous month"));
+    Get<QPushButton>("MonthFwd")->setAccessibleName(QStringLiteral("Next month"));
     FitOneLine(Get<QLabel>("StaticText2"));
     FitOneLine(Get<QLabel>("StaticText3"));
     for (std::size_t slot = 0; slot < months_.size(); ++slot) {

@@ -175,6 +175,10 @@ public:
     // The cursor as the month of slot draws it: only while that month has the focus and the
     // cursor is in its month, in the canvas's highlight colours.
     std::optional<DayCursor> CursorOfSlot(int slot) const;
+    // The cursor's day in the words a screen reader says (its date, the courses treated on it
+    // with the fraction, the clinic's holiday, a skip day, today), while the month of slot
+    // shows the cursor; empty otherwise.
+    QString SpokenCursorDay(int slot) const;
 
     // --- Holiday sets and skip days -------------------------------------------------------------
     void BuildHolidaysMenu();

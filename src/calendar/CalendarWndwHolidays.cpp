@@ -7,6 +7,7 @@
 #include "base/UserAlerts.h"
 #include "hub/PlanChanges.h"
 #include "schedule/PlanHolidays.h"
+#include "settings/KeptFiles.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
@@ -163,6 +164,11 @@ void CalendarWndw::DoSaveHolidaysFile(const QString& suggestedName) {
         fileName += QStringLiteral(".txt");
     }
     const fs::path path = fs::path(fileName.toStdString());
+    // A set read or saved here that another program changed since is replaced only when the
+    // user says so.
+    if (!MayReplaceKeptFile(path)) {
+        return;
+    }
     if (!WriteHolidaysFile(path)) {
         ShowMessage("The holidays file " + path.string() +
                     " could not be saved. Any file of that name was left as it was.");

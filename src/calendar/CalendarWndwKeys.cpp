@@ -6,10 +6,15 @@
 #include "base/UserAlerts.h"
 #include "calendar/MonthCanvas.h"
 #include "calendar/MonthDrawing.h"
+#include "engine/FractionDates.h"
 #include "kit/FieldInput.h"
+#include "state/DayStatus.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/LocalDay.h"
+#include "state/MyDateClass.h"
 #include "state/NoonDates.h"
+#include "state/RegimenClass.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -65,6 +70,77 @@ std::optional<DayCursor> CalendarWndw::CursorOfSlot(int slot) const {
                      palette.color(QPalette::HighlightedText)};
 }
 
+QString CalendarWndw::SpokenCursorDay(int slot) const {
+    if (!CursorOfSlot(slot)) {
+        return {};
+    }
+    const double cursor = dayCursor.SecondsFrom1970();
+    const CalendarMonthCells cells = CellsOfSlot(slot);
+    const CalendarDayClass* cell = nullptr;
+    for (const CalendarDayClass& c : cells) {
+        if (c.enabled && c.d && IsSameDay(c.d->SecondsFrom1970(), cursor)) {
+            cell = &c;
+        }
+    }
+    const LocalDay day = LocalDay::Of(cursor);
+    const auto weekday = static_cast<std::size_t>(std::clamp(day.weekday, 1, 7) - 1);
+    QString words =
+        QString::fromStdString(gWeekdayNames[weekday]) + QLatin1Char(' ') +
+        QString::number(day.day) + QLatin1Char(' ') +
+        QString::fromStdString(
+            gHolidays.monthName[static_cast<std::size_t>(std::clamp(day.month, 1, 12))]) +
+        QLatin1Char(' ') + QString::number(day.year);
+    // The courses treated on the day, with the fraction it gives.
+    const auto treatment = [&](const RegimenClass& course, const QString& name) {
+        const int last = LastDateSlot(course);
+        for (int f = 1; f <= last; ++f) {
+            const double t = course.fractionDate[static_cast<std::size_t>(f)];
+            if (t != 0 && IsSameDay(t, cursor)) {
+                words +=
+                    QStringLiteral(", ") + name + QStringLiteral(" fraction ") + QString::number(f);
+                return;
+            }
+        }
+    };
+    if (TRCalendar) {
+        for (int c = 0; c < 8; ++c) {
+            const RegimenClass& course = gCourses[static_cast<std::size_t>(c)];
+            if (!course.include) {
+                continue;
+            }
+            // The course's name as the plan gives it, else its number.
+            QString name = QString::fromStdString(course.name).trimmed();
+            if (name.isEmpty()) {
+                name = QStringLiteral("Course ") + QString::number(c + 1);
+            }
+            treatment(course, name);
+        }
+    } else {
+        treatment(gESCCourse, QStringLiteral("Equivalent single course"));
+    }
+    if (cell && cell->holiday % 3 == MyDateClass::kClosed) {
+        QString names;
+        for (const MyDateClass& entry : gHolidays.dateList) {
+            if (entry.enabled == MyDateClass::kClosed && MatchesHolidayRule(entry, day)) {
+                names = QString::fromStdString(entry.name);
+                break;
+            }
+        }
+        words +=
+            names.isEmpty() ? QStringLiteral(", holiday") : QStringLiteral(", holiday ") + names;
+    }
+    if (cell && cell->holiday >= 3) {
+        words += QStringLiteral(", not a treatment weekday");
+    }
+    if (cell && cell->userHoliday) {
+        words += QStringLiteral(", skip day");
+    }
+    if (IsSameDay(cursor, GetToday().SecondsFrom1970())) {
+        words += QStringLiteral(", today");
+    }
+    return words;
+}
+
 void CalendarWndw::PlaceDayCursorIn(int slot) {
     const int64_t month = MonthOfSlot(slot);
     const int64_t year = YearOfSlot(slot);
@@ -112,9 +188,13 @@ void CalendarWndw::MoveDayCursor(const DateTime& day) {
         return;
     }
     if (!month->hasFocus()) {
+        // The month tells a reader of its day once the focus has come to it.
         month->setFocus(Qt::OtherFocusReason);
+        month->Refresh();
+        return;
     }
     month->Refresh();
+    month->AnnounceCursorDay();
 }
 
 bool CalendarWndw::CalendarKeyDown(int slot, int key, Qt::KeyboardModifiers modifiers) {
@@ -130,7 +210,12 @@ bool CalendarWndw::CalendarKeyDown(int slot, int key, Qt::KeyboardModifiers modi
                 cell = static_cast<int>(i);
             }
         }
+        const QPointer<MonthCanvas> month(MonthCanvasOf(slot));
         CalendarDayAction(slot, cell, held);
+        // What the day holds may have changed (a course started on it, a skip day marked).
+        if (month) {
+            month->AnnounceCursorDay();
+        }
         return true;
     }
     if (held != Qt::NoModifier) {
@@ -195,6 +280,11 @@ void CalendarWndw::ConnectMonthKeys() {
             input_->Guarded("Calendar_KeyDown",
                             [&] { acted = CalendarKeyDown(which, key, modifiers); });
             return acted;
+        };
+        month->cursorDay = [this](int which) {
+            QString words;
+            input_->Guarded("Calendar_CursorDay", [&] { words = SpokenCursorDay(which); });
+            return words;
         };
         month->focus = [this](int which, bool focused) {
             input_->Guarded("Calendar_Focus", [&] { CalendarFocusChanged(which, focused); });

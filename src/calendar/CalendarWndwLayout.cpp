@@ -35,7 +35,7 @@ constexpr std::array kRows = {
     Row{"BevelButton1", Kind::PushButton, "GroupBox1", 130, 180, 105, 22, "Course 2", kCourseTip, kInherit, L, false, G},
     Row{"BevelButton2", Kind::PushButton, "GroupBox1", 248, 180, 105, 22, "Course 3", kCourseTip, kInherit, L, false, G},
     Row{"BevelButton3", Kind::PushButton, "GroupBox1", 367, 180, 105, 22, "Course 4", kCourseTip, kInherit, L, false, G},
-    Row{"CourseNumFLabel", Kind::Label, "GroupBox1", 298, 237, 75, 20, "# Fractions:", "", 12, L, false, S},
+    Row{"CourseNumFLabel", Kind::Label, "GroupBox1", 298, 237, 81, 20, "# Fractions:", "", 12, L, false, S},
     Row{"CourseBIDCheckBox", Kind::CheckBox, "GroupBox1", 431, 237, 51, 20, "BID",
         "When checked, the fractions will be delivered twice daily (BID).", 12, L, false, S},
     Row{"Separator1", Kind::Separator, "GroupBox1", 815, 7, 5, 20, "", "", kInherit, L, false, G},

@@ -2,12 +2,23 @@
 
 #include "calendar/MonthDrawing.h"
 
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QPainter;
+
+// The day under the keyboard's cursor as a screen reader meets it: an item of the month whose
+// accessible name is the day told in words (MonthCanvas::cursorDay). It holds nothing; its
+// interface reads the canvas it belongs to.
+class CursorDayItem : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
 
 // One of the course calendar's four month squares (225 x 225 pixels). The canvas knows only its
 // slot (0 to 3, left to right); the window tells it how to paint and what the month shows, and
@@ -36,6 +47,20 @@ public:
     std::function<bool(int slot, int key, Qt::KeyboardModifiers modifiers)> key;
     // The focus came to the canvas (true) or left it (false).
     std::function<void(int slot, bool focused)> focus;
+    // The day under the keyboard's cursor in words ("Monday 18 January 2027, Course 1 …"), or
+    // empty while the cursor is not on a day of this month.
+    std::function<QString(int slot)> cursorDay;
+
+    // The screen reader's side of the month: a list whose one item is the cursor's day (its
+    // name cursorDay, its place the day's square), the item holding the reader's focus while
+    // the canvas has the focus.
+    CursorDayItem* CursorItem() const { return cursorItem_; }
+    // Tells a screen reader that the cursor's day changed (it moved, or what the day holds did):
+    // the item's name changed and, while the canvas has the focus, the focus is on it. The
+    // window calls it after each move; the canvas itself once the focus has come to it.
+    void AnnounceCursorDay();
+    // The square of the cursor's day in canvas pixels; empty without one.
+    QRect CursorDayRect() const;
 
     // Empties the window's functions: the canvas then paints nothing and acts on nothing.
     void Detach();
@@ -65,4 +90,5 @@ private:
 
     int slot_ = 0;
     std::optional<MonthFace> shown_;
+    CursorDayItem* cursorItem_ = nullptr;
 };

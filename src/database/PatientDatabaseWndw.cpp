@@ -822,7 +822,8 @@ void PatientDatabaseWndw::UpdateStatusLines() {
         // One of the program's English sentences: its date has no word of another language.
         dailyMail->setText(QStringLiteral("Next scheduled email: ") +
                            QLocale().toString(at.time(), QLocale::ShortFormat) +
-                           QStringLiteral(" on ") + SentenceDate(at.date()));
+                           QStringLiteral(" on ") + SentenceDate(at.date()) +
+                           MissedMailingText());
     } else {
         dailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));
     }

@@ -70,9 +70,9 @@ constexpr std::array kRows = {
         .accessibleName = "Outlook day 14"},
 
     // The connection and next-mail lines.
-    Row{.name = "DatabaseID", .kind = Kind::Label, .left = 23, .top = 259, .width = 407,
+    Row{.name = "DatabaseID", .kind = Kind::Label, .left = 23, .top = 259, .width = 515,
         .height = 15, .fontPoints = 10, .face = Face::System},
-    Row{.name = "DailyMail", .kind = Kind::Label, .left = 442, .top = 259, .width = 536,
+    Row{.name = "DailyMail", .kind = Kind::Label, .left = 550, .top = 259, .width = 428,
         .height = 15, .fontPoints = 10, .align = Align::Right, .face = Face::System},
 
     // The filters. The labels beside the fields ("List patients for", "and", "until") join the

@@ -62,7 +62,7 @@ constexpr QuantityView kTDFTNPowerViews[] = {
     {W::ParameterEditor, "TDFTNPower", "-##.000", 0, 0, true}};
 // The plan window's field takes an RBE up to 999, the equivalent single course's up to 9999.
 constexpr QuantityBounds kRBEPlan{0, 999, 0, 999, false};
-constexpr QuantityBounds kRBEEquivalent{0, 999, 0, 9999, false};
+constexpr QuantityBounds kRBEEquivalent{0, 9999, 0, 9999, false};
 constexpr QuantityView kRBEViews[] = {
     {W::Plan, "CourseRBE", "##.00", 0.1, 0.5, false, &kRBEPlan},
     {W::ESC, "AltRBE", "##.00", 0.1, 0.5, false, &kRBEEquivalent},

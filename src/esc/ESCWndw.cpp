@@ -287,6 +287,9 @@ void ESCWndw::WireControls() {
     wireArrows(Get<UpDownArrows>("AltDoseRxPctArrows"), &ESCWndw::AltDoseRxPctArrows_Step);
 
     PopupArrow* arrow = Get<PopupArrow>("AltTitlePopupArrow");
+    // A Tab stop with no caption: a screen reader is told what it offers, as the plan window's
+    // arrows tell theirs.
+    arrow->setAccessibleName(QStringLiteral("Choose a title"));
     input_.Watch(arrow, {&armed_.titleMenu}, {}, nullptr, false);
     arrow->mouseDown = [this](int, int) {
         armed_.titleMenu = true;

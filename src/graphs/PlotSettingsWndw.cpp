@@ -58,9 +58,14 @@ constexpr double kLargestWhole = 2147483647.0;
 constexpr double kLargestDecimal = 1e9;
 
 // A colour swatch: an 18 x 18 rectangle with a light-and-shadow border, filled with its colour.
-class ColorSwatch : public QWidget {
+// It is a button, so that it takes the focus by Tab (a click leaves the focus where it was) and
+// a screen reader hears a button that can be pressed; Space and Enter open its colour choice as
+// a click does. The focus is drawn as a ring in the palette's highlight inside the border.
+class ColorSwatch : public QAbstractButton {
 public:
-    using QWidget::QWidget;
+    explicit ColorSwatch(QWidget* parent) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -75,6 +80,12 @@ protected:
         g.setPen(QColor(179, 179, 179));
         g.drawLine(0, b, r, b);
         g.drawLine(r, 0, r, b);
+        if (hasFocus()) {
+            g.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            g.drawRect(QRectF(2, 2, width() - 4, height() - 4));
+            g.setPen(palette().color(QPalette::HighlightedText));
+            g.drawRect(QRect(3, 3, width() - 7, height() - 7));
+        }
     }
 };
 
@@ -287,7 +298,6 @@ void PlotSettingsWndw::CreateControls() {
         }
         case Kind::Rectangle:
             w = new ColorSwatch(parent);
-            w->setFocusPolicy(Qt::NoFocus);
             break;
         case Kind::Canvas: {
             auto* canvas = new PlanCanvas(parent);
@@ -343,6 +353,32 @@ void PlotSettingsWndw::CreateControls() {
                 ->setAccessibleName(caption + QStringLiteral("curve %1").arg(n + 1));
         }
     }
+    // The background picture's fields stand under the "Source" and "Destination" headings,
+    // beside "Left,Top:" and "Width,Height:": each is named by all three; the x axis step
+    // beside "by" by what it steps.
+    const std::pair<const char*, const char*> kSpokenFields[] = {
+        {"SrcLeft", "Source left (pixels)"},
+        {"SrcTop", "Source top (pixels)"},
+        {"SrcWidth", "Source width (pixels)"},
+        {"SrcHeight", "Source height (pixels)"},
+        {"DestLeft", "Destination left (fraction of the plot width)"},
+        {"DestTop", "Destination top (fraction of the plot height)"},
+        {"DestWidth", "Destination width (fraction of the plot width)"},
+        {"DestHeight", "Destination height (fraction of the plot height)"},
+        {"xmajorIncr", "X axis major grid step"},
+    };
+    for (const auto& [field, spoken] : kSpokenFields) {
+        Get<QWidget>(field)->setAccessibleName(QString::fromUtf8(spoken));
+    }
+    // A swatch is named by the colour it holds: its prompt, a BED curve's with the curve's number.
+    int bedCurve = 0;
+    for (const SwatchRow& row : Swatches()) {
+        QString name = QString::fromUtf8(row.prompt);
+        if (std::strncmp(row.swatch, "BEDColor", 8) == 0) {
+            name += QStringLiteral(" %1").arg(++bedCurve);
+        }
+        Control(QString::fromLatin1(row.swatch))->setAccessibleName(name);
+    }
     // Beside the alpha field, its box says whether the alpha term is drawn.
     Get<QWidget>("AlphaCheckBox")->setAccessibleName(QStringLiteral("Alpha term plotted"));
     // Tab goes through the dialog in reading order, each group's controls at the group's place;
@@ -396,12 +432,20 @@ void PlotSettingsWndw::WireControls() {
     input_.PopupMenu(Control<QComboBox>("DataIndexMenu"), menuFlag, FieldInput::Marks(*menuFlag),
                      [this] { DataIndexMenu_Change(); });
 
+    // A swatch opens its colour choice as the mouse goes down; Space and Enter (and a screen
+    // reader's press) click it.
     const std::vector<SwatchRow>& swatches = Swatches();
     for (std::size_t i = 0; i < swatches.size(); ++i) {
-        input_.Watch(Control(QString::fromLatin1(swatches[i].swatch)), {}, [this, i](int, int) {
-            Swatch_MouseDown(int(i));
-            return false;
-        });
+        input_.Button(
+            Control<QAbstractButton>(swatches[i].swatch), nullptr,
+            [this, i](int x, int) {
+                if (x < 0) {
+                    return false; // the keyboard: the click follows
+                }
+                Swatch_MouseDown(int(i));
+                return true;
+            },
+            [this, i] { Swatch_MouseDown(int(i)); });
     }
     // "Std Colors" and "Black" act as the button goes down.
     input_.Button(

@@ -20,7 +20,7 @@ constexpr std::array<controls::Row, 6> kRows{{
      .left = 75 - kGroupLeft, .top = 34 - kGroupTop, .width = 284, .height = 20,
      .tooltip = "Selects the plot type.", .fontPoints = controls::kPlatformFont},
     {.name = "StaticText1", .kind = Kind::Label, .parent = "GroupBoxTop",
-     .left = 32 - kGroupLeft, .top = 34 - kGroupTop, .width = 35, .height = 20,
+     .left = 32 - kGroupLeft, .top = 34 - kGroupTop, .width = 40, .height = 20,
      .text = "Plot:"},
     {.name = "SettingsBtn", .kind = Kind::PushButton, .parent = "GroupBoxTop",
      .left = 371 - kGroupLeft, .top = 34 - kGroupTop, .width = 90, .height = 20,

@@ -45,6 +45,9 @@ QTimer* StartMinuteTimer(QObject* owner) {
         QObject::connect(tasks.timer, &QTimer::timeout, [] { RunMinuteTick(); });
         ResetMinuteTicks();
         tasks.timer->start(60 * 1000);
+        // What start-up held up (a message waiting for its answer in the mailing's hour) runs as
+        // soon as the event loop has the program back, not a minute later.
+        QTimer::singleShot(0, tasks.timer, [] { RunMinuteTick(); });
     }
     return tasks.timer;
 }

@@ -5,8 +5,8 @@
 class QObject;
 class QTimer;
 
-// The run's one timer, owned by the application object. It ticks every minute from the end of
-// start-up: each tick runs the minute task, and the first tick of a new local hour runs the
+// The run's one timer, owned by the application object. It ticks once as soon as start-up is
+// over (so that what a message of start-up held up runs at once) and then every minute: each tick runs the minute task, and the first tick of a new local hour runs the
 // hourly task before it. While the preferences dialog is open a tick runs neither; an hour
 // change seen then is run by the next tick. The patient database installs both tasks; closing
 // its window stops neither.

@@ -1,5 +1,6 @@
 #include "kit/AccessibleText.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -90,6 +91,36 @@ private:
     QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// A radio button the window keeps exclusive itself: its role, and a press as a click.
+class RadioAccessible : public QAccessibleWidget {
+public:
+    explicit RadioAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return Button()->text().remove(QLatin1Char('&'));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction(), toggleAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() || action == toggleAction()) {
+            Button()->click();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 // Gives box the popup's interface in place of the one the widgets bring.
 void UsePopupInterface(QComboBox* box) {
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(box);
@@ -149,6 +180,40 @@ void NamePopupsByLabels(QWidget* root) {
     for (QComboBox* box : root->findChildren<QComboBox*>()) {
         UsePopupInterface(box);
     }
+}
+
+namespace {
+
+std::function<void(QAccessibleEvent&)>& ScreenReaderListener() {
+    static std::function<void(QAccessibleEvent&)> listener;
+    return listener;
+}
+
+} // namespace
+
+void TellScreenReaders(QAccessibleEvent& event) {
+    if (ScreenReaderListener()) {
+        ScreenReaderListener()(event);
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetScreenReaderListener(std::function<void(QAccessibleEvent&)> listener) {
+    ScreenReaderListener() = std::move(listener);
+}
+
+void ReadAsRadioButton(QAbstractButton* button) {
+    if (!button) {
+        return;
+    }
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(button);
+    if (dynamic_cast<RadioAccessible*>(current)) {
+        return;
+    }
+    if (current) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    }
+    QAccessible::registerAccessibleInterface(new RadioAccessible(button));
 }
 
 QString PlainTextOf(const QString& tooltip) {

@@ -15,6 +15,10 @@
 //   the tooltip changes; an accessible description the window sets itself is left alone.
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
+class QAccessibleEvent;
 class QWidget;
 
 namespace controls {
@@ -24,6 +28,17 @@ void InstallAccessibleText();
 // Gives every popup under root its named interface now, for a window asked before it is shown
 // (the rule otherwise takes hold as each popup is first polished).
 void NamePopupsByLabels(QWidget* root);
+
+// A radio button that its window keeps apart from its partner itself (not auto-exclusive, so
+// that neither unchecks the other on its own) is still read as a radio button, not as a check
+// box as the toolkit reads a non-exclusive one.
+void ReadAsRadioButton(QAbstractButton* button);
+
+// Tells screen readers of a change the toolkit does not see itself (a focus or a name within a
+// control the program draws). A listener, when installed (tests), hears each event first,
+// whether or not a reader is running; an empty one removes it.
+void TellScreenReaders(QAccessibleEvent& event);
+void SetScreenReaderListener(std::function<void(QAccessibleEvent&)> listener);
 
 // The plain text of a tooltip: rich text with its markup taken out and its line breaks kept;
 // plain text as it is.

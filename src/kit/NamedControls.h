@@ -39,7 +39,7 @@ enum class Align : uint8_t { Left, Centre, Right };
 
 // The font a row's size is of.
 enum class Face : uint8_t {
-    General, // the desktop's general interface font at fontPoints points
+    General, // the layout font (LayoutFont in kit/WindowFonts.h) at fontPoints points
     System,  // the fixed layouts' "System" font (SystemFont in app/WindowFonts.h), drawn a size
              // smaller on Linux
     Pixels,  // the parent's font at fontPoints pixels (a dialog laid out in pixels)

@@ -2,8 +2,18 @@
 
 #include <QWidget>
 
-#include <QFontDatabase>
+#include <QApplication>
 #include <QGuiApplication>
+
+QFont LayoutFont() {
+    QFont font(QStringLiteral("DejaVu Sans"), 9);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void UseLayoutFont() {
+    QApplication::setFont(LayoutFont());
+}
 
 QFont SystemFont(int points, bool bold) {
     QFont font = QGuiApplication::font();
@@ -13,7 +23,7 @@ QFont SystemFont(int points, bool bold) {
 }
 
 QFont GeneralFont(int points) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = LayoutFont();
     font.setPointSize(points);
     return font;
 }

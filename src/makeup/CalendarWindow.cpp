@@ -1,5 +1,6 @@
 #include "makeup/CalendarWindow.h"
 
+#include "base/UserAlerts.h"
 #include "kit/AccessKeys.h"
 #include "kit/FieldInput.h"
 #include "kit/ModelValues.h"
@@ -8,9 +9,11 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,6 +48,7 @@ QPushButton* Push(QWidget* parent, const char* name, const char* caption, int le
 CalendarWindow::CalendarDateButton::CalendarDateButton(int index, QWidget* parent)
     : QToolButton(parent), index_(index) {
     setText(QStringLiteral("1"));
+    // The chosen day's button alone takes the focus (UpdateDays), by Tab and not by a click.
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(false);
 }
@@ -115,14 +119,22 @@ void CalendarWindow::CreateControls() {
     CurrentMonthButton_->setAccessibleName(QStringLiteral("Current month"));
     NextMonthButton_->setAccessibleName(QStringLiteral("Next month"));
 
-    // Tab goes through the popups, then the month buttons in the order they are made, then
-    // Cancel and OK.
-    setTabOrder(MonthPopup_, YearPopup_);
-    setTabOrder(YearPopup_, NextMonthButton_);
-    setTabOrder(NextMonthButton_, PreviousMonthButton_);
-    setTabOrder(PreviousMonthButton_, CurrentMonthButton_);
-    setTabOrder(CurrentMonthButton_, CancelButton_);
-    setTabOrder(CancelButton_, OKButton_);
+    // Tab goes in reading order: the popups, the chosen day (the grid's one stop), then the
+    // bottom row from the left: Cancel, the month buttons, OK.
+    QWidget* previous = MonthPopup_;
+    const auto chain = [&previous, this](QWidget* next) {
+        setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(YearPopup_);
+    for (CalendarDateButton* button : dateButtons_) {
+        chain(button);
+    }
+    chain(CancelButton_);
+    chain(PreviousMonthButton_);
+    chain(CurrentMonthButton_);
+    chain(NextMonthButton_);
+    chain(OKButton_);
     GiveButtonsAccessKeys(this);
 
     input_->PopupMenu(MonthPopup_, &monthDirty_, {}, [this] { MonthPopup_Change(); });
@@ -132,6 +144,66 @@ void CalendarWindow::CreateControls() {
     input_->Button(CurrentMonthButton_, nullptr, {}, [this] { CurrentMonthButton_Action(); });
     input_->Button(CancelButton_, nullptr, {}, [this] { CancelButton_Action(); });
     input_->Button(OKButton_, nullptr, {}, [this] { OKButton_Action(); });
+    // After the wiring, so that the grid's keys are judged here first.
+    for (CalendarDateButton* button : dateButtons_) {
+        button->installEventFilter(this);
+    }
+}
+
+bool CalendarWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QToolButton*>(watched)) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) {
+        return false;
+    }
+    bool taken = false;
+    input_->Guarded("CalendarDateButton_KeyDown", [&] { taken = DayGridKey(key->key()); });
+    return taken;
+}
+
+bool CalendarWindow::DayGridKey(int key) {
+    bool moved = true;
+    switch (key) {
+    case Qt::Key_Left:
+        moved = MoveChosenDay(state_, -1);
+        break;
+    case Qt::Key_Right:
+        moved = MoveChosenDay(state_, 1);
+        break;
+    case Qt::Key_Up:
+        moved = MoveChosenDay(state_, -7);
+        break;
+    case Qt::Key_Down:
+        moved = MoveChosenDay(state_, 7);
+        break;
+    case Qt::Key_PageUp:
+        moved = StepChosenMonth(state_, -1);
+        break;
+    case Qt::Key_PageDown:
+        moved = StepChosenMonth(state_, 1);
+        break;
+    case Qt::Key_Home:
+        ChooseMonthEnd(state_, false);
+        break;
+    case Qt::Key_End:
+        ChooseMonthEnd(state_, true);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OKButton_Action();
+        return true;
+    default:
+        return false;
+    }
+    if (!moved) {
+        Beep();
+        return true;
+    }
+    UpdateAll();
+    return true;
 }
 
 CalendarWindow::CalendarDateButton* CalendarWindow::DateButton(int index) const {
@@ -162,6 +234,9 @@ void CalendarWindow::UpdateAll() {
 
 void CalendarWindow::UpdateDays() {
     const auto faces = LayOutMonth(state_);
+    // Before a button is hidden, which would move the focus on by itself.
+    const bool gridHadFocus =
+        std::find(dateButtons_.begin(), dateButtons_.end(), focusWidget()) != dateButtons_.end();
     const QFont plain = Sized(font(), 12);
     const QFont bold = Sized(font(), 12, true);
     for (int i = 0; i < kPickerDayButtons; ++i) {
@@ -172,11 +247,27 @@ void CalendarWindow::UpdateDays() {
         }
         button->setVisible(face.visible);
         button->setFont(face.chosen ? bold : plain);
+        // The chosen day is the grid's one Tab stop; the focus follows it when it moves.
+        button->setFocusPolicy(face.visible && face.chosen ? Qt::TabFocus : Qt::NoFocus);
+        if (face.visible) {
+            button->setAccessibleName(QString::number(face.number) + QLatin1Char(' ') +
+                                      QString::fromLatin1(kMonthNames[state_.month - 1]) +
+                                      QLatin1Char(' ') + QString::number(state_.year));
+        }
         // The chosen day in red, the others in the palette's button text.
         if (face.chosen) {
             ShowTextInColor(button, QColor(0xFF, 0, 0));
         } else {
             UsePaletteText(button);
+        }
+    }
+    // The focus was on the grid: it goes with the chosen day.
+    if (gridHadFocus) {
+        for (int i = 0; i < kPickerDayButtons; ++i) {
+            if (faces[static_cast<std::size_t>(i)].visible &&
+                faces[static_cast<std::size_t>(i)].chosen) {
+                dateButtons_[static_cast<std::size_t>(i)]->setFocus(Qt::OtherFocusReason);
+            }
         }
     }
 }

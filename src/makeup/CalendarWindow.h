@@ -80,7 +80,14 @@ public slots:
     // Escape and every close other than OK: the given date.
     void reject() override;
 
+protected:
+    // The keys of the day grid: the chosen day's button is the grid's one Tab stop; the arrows,
+    // Page Up/Down and Home/End move the chosen day (and the focus with it), Space and Enter
+    // answer it as OK does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool DayGridKey(int key);
     void CreateControls();
     void LoadYearPopup();
     void UpdateAll();

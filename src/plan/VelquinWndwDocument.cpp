@@ -87,10 +87,16 @@ void VelquinWndw::Close() {
 
 // --- New -------------------------------------------------------------------------------------
 
-// File > New asks before it discards the plan, as the "New Patient" button does: a plan that
-// was not saved must not be lost to one menu command.
+// File > New starts the new plan at once. Only changes not yet saved are asked about (saved,
+// discarded, or kept by Cancel, the one way to say no), so that a plan that was not saved is not
+// lost to one menu command; a plan without such changes is not asked about, and what is typed
+// straight after the command goes to the new plan rather than to a question.
 bool VelquinWndw::_FileNew_Action() {
-    Guarded("New", [this] { ResetBtn_Action(Get<QPushButton>("ResetBtn")); });
+    Guarded("New", [this] {
+        if (MayStartNewPlan()) {
+            DoNew();
+        }
+    });
     return true;
 }
 
@@ -261,7 +267,8 @@ bool VelquinWndw::OpenFile(const QString& path) {
         }
         const bool databaseImage = IsFetchedPlanImageName(file.fileName());
         // Nothing of the plan changes unless the whole document was read.
-        const DocumentReadResult result = ReadPlanDocumentFile(file.absoluteFilePath());
+        FileIdentity read;
+        const DocumentReadResult result = ReadPlanDocumentFile(file.absoluteFilePath(), &read);
         if (result != DocumentReadResult::kRead) {
             ShowMessage(DocumentReadProblem(result, fileName));
             return false;
@@ -270,7 +277,9 @@ bool VelquinWndw::OpenFile(const QString& path) {
                                                          GetPatientSite(), gPatient.revision)
                                       : fileName;
         // A plan fetched from the database has no file of its own until it is saved.
-        SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath());
+        // The file as it was read: a later Save asks before it replaces what another writer
+        // saves there meanwhile.
+        SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath(), read);
         armed_.namedData = false;
         UpdateBtns();
         UpdateAllTreatment();

@@ -2,10 +2,15 @@
 
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace staff_table {
 
@@ -26,6 +31,63 @@ public:
         return a < b;
     }
     QTableWidgetItem* clone() const override { return new NameItem(*this); }
+};
+
+// The cells that take typing: every column but the e-mail check box.
+bool IsTextColumn(int column) {
+    return column == kName || column == kSchedule || column == kAddress;
+}
+
+// Tab (Shift+Tab) while a cell is being edited takes what was typed and opens the next
+// (previous) text cell in reading order, the next row's first after the last of a row; past
+// the table's last (first) cell the edit just ends and the focus stays on the table, for the
+// next Tab to leave it. The step is made from the edited cell wherever storing its text moved
+// its row (a name edit may re-sort the list).
+class CellTabDelegate : public QStyledItemDelegate {
+public:
+    explicit CellTabDelegate(QTableWidget* table) : QStyledItemDelegate(table), table_(table) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool back = key->key() == Qt::Key_Backtab ||
+                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            if (key->key() == Qt::Key_Tab || back) {
+                const QPersistentModelIndex edited(table_->currentIndex());
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QPointer<QTableWidget> table(table_);
+                // Once the closed editor is gone and what the stored text set off is done.
+                QTimer::singleShot(0, table, [table, edited, back] {
+                    if (table && edited.isValid()) {
+                        OpenNextTextCell(table, edited.row(), edited.column(), back);
+                    }
+                });
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    static void OpenNextTextCell(QTableWidget* table, int row, int column, bool back) {
+        const int step = back ? -1 : 1;
+        for (int at = row * kColumnCount + column + step;
+             at >= 0 && at < table->rowCount() * kColumnCount; at += step) {
+            const int r = at / kColumnCount;
+            const int c = at % kColumnCount;
+            if (IsTextColumn(c) && table->item(r, c)) {
+                table->setCurrentCell(r, c);
+                table->editItem(table->item(r, c));
+                return;
+            }
+        }
+        table->setFocus(Qt::OtherFocusReason);
+    }
+
+    QTableWidget* table_;
 };
 
 QTableWidgetItem* TextItem(const QString& text) {
@@ -85,6 +147,7 @@ void Configure(QTableWidget* table, int fontPixels) {
     // Keys still open a cell for editing; the single click is the dialog's own doing.
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    table->setItemDelegate(new CellTabDelegate(table));
     QFont font = table->font();
     font.setPixelSize(fontPixels);
     table->setFont(font);

@@ -291,8 +291,9 @@ private:
     void SortStaffListsOnPage(int pageIndex);
     void ShowStoreSetting(int page);
     // *told: a failure has been told already (the save of a list kept in its table says once
-    // what it kept).
-    bool SaveStaffList(int page, bool* told = nullptr);
+    // what it kept), or there was none to tell: the user chose to keep the list's file, which
+    // another writer had changed (*keptOther).
+    bool SaveStaffList(int page, bool* told = nullptr, bool* keptOther = nullptr);
     bool CopyStaffList(int page, bool* told = nullptr);
     void StaffCellClick(int page, int row, int column);
     void StaffCellAction(int page, int row, int column);

@@ -8,6 +8,7 @@
 #include "base/UserAlerts.h"
 #include "kit/FieldInput.h"
 #include "prefs/StaffLists.h"
+#include "settings/KeptFiles.h"
 #include "settings/PersonsListClass.h"
 #include "settings/StaffLists.h"
 
@@ -466,7 +467,22 @@ void VelquinPrefsWndw1::DeleteStaffRow(int page) {
         ShowMessage("You must first select (highlight) the item to be deleted.");
         return;
     }
-    if (gPrefs.*f.inDatabase) {
+    const QTableWidgetItem* chosen = list->item(r, staff_table::kName);
+    const std::string chosenName = chosen ? chosen->text().toStdString() : std::string();
+    if (!(gPrefs.*f.inDatabase)) {
+        // Nothing else asks before the row goes: a stray press must not drop a person.
+        MessageDialogRequest question;
+        question.icon = DialogIcon::Caution;
+        question.message =
+            chosenName.empty()
+                ? std::string("Delete the selected row from the list of ") + f.plural + "?"
+                : "Delete \"" + chosenName + "\" from the list of " + f.plural + "?";
+        question.actionCaption = "Delete";
+        question.cancelVisible = true;
+        if (AskDialog(question) != DialogButton::Action) {
+            return;
+        }
+    } else {
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;
         question.message = "Delete this person from the SQL database as well?";
@@ -474,7 +490,12 @@ void VelquinPrefsWndw1::DeleteStaffRow(int page) {
         question.alternateCaption = "No";
         question.alternateVisible = true;
         question.cancelVisible = true;
-        if (AskDialog(question) == DialogButton::Action) {
+        const DialogButton answer = AskDialog(question);
+        // Cancel keeps the person in the list and in the table.
+        if (answer == DialogButton::Cancel) {
+            return;
+        }
+        if (answer == DialogButton::Action) {
             const QTableWidgetItem* name = list->item(r, staff_table::kName);
             const std::string who = name ? name->text().toStdString() : std::string();
             if (!DoDeleteDBPerson(f.table, who)) {
@@ -575,15 +596,29 @@ bool RefuseRepeatedName(const PersonsListClass& staff, const char* plural) {
 
 } // namespace
 
-bool VelquinPrefsWndw1::SaveStaffList(int page, bool* told) {
+bool VelquinPrefsWndw1::SaveStaffList(int page, bool* told, bool* keptOther) {
     const StaffFamily& f = Family(page);
+    if (keptOther) {
+        *keptOther = false;
+    }
     if (RefuseRepeatedName(*f.staff, f.plural)) {
         return false;
     }
     if (told) {
         *told = gPrefs.*f.inDatabase;
     }
-    return f.store();
+    TakeOtherFileKept();
+    const bool saved = f.store();
+    if (!saved && TakeOtherFileKept()) {
+        // The user has just chosen to keep the file another writer saved: nothing failed.
+        if (told) {
+            *told = true;
+        }
+        if (keptOther) {
+            *keptOther = true;
+        }
+    }
+    return saved;
 }
 
 bool VelquinPrefsWndw1::CopyStaffList(int page, bool* told) {
@@ -645,6 +680,8 @@ void VelquinPrefsWndw1::DoSaveAllStaff(const std::string& saidBefore) {
     bool all = true;
     std::string failure;
     std::vector<std::string> notTried;
+    std::vector<std::string> keptFiles;
+    int savedCount = 0;
     for (int page = 0; page < 3; ++page) {
         const StaffFamily& f = Family(page);
         if (!failure.empty() && gPrefs.*f.inDatabase) {
@@ -662,10 +699,14 @@ void VelquinPrefsWndw1::DoSaveAllStaff(const std::string& saidBefore) {
             SetUserAlertHandlers(collecting);
         }
         bool told = false;
-        const bool ok = SaveStaffList(page, &told);
+        bool keptOther = false;
+        const bool ok = SaveStaffList(page, &told, &keptOther);
         SetUserAlertHandlers(saved);
         all = ok && all;
-        if (!ok && told) {
+        savedCount += ok ? 1 : 0;
+        if (keptOther) {
+            keptFiles.push_back(f.fileName);
+        } else if (!ok && told) {
             failure = said.empty() ? std::string(f.saveFailed) : said;
         } else if (!said.empty()) {
             tell(said);
@@ -682,6 +723,16 @@ void VelquinPrefsWndw1::DoSaveAllStaff(const std::string& saidBefore) {
                        " stored " + (notTried.size() > 1 ? "lists are" : "list is") + " unchanged.";
         }
         tell(failure);
+    } else if (!all && savedCount + static_cast<int>(keptFiles.size()) == 3) {
+        // Only the lists whose files the user chose to keep were left unsaved.
+        if (savedCount > 0) {
+            std::string files = keptFiles.front();
+            if (keptFiles.size() > 1) {
+                files += " and " + keptFiles.back();
+            }
+            tell("The other name lists have been successfully updated; " + files +
+                 (keptFiles.size() > 1 ? " keep" : " keeps") + " what another program saved there.");
+        }
     } else {
         tell(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
                    "been successfully updated."

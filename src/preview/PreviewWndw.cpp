@@ -203,6 +203,9 @@ void PreviewWndw::CreateControls() {
         bar->setTracking(true);
         bar->setFocusPolicy(Qt::StrongFocus);
     }
+    // Tab stops, so a screen reader is told which way each scrolls the page.
+    ScrollBarV->setAccessibleName(QStringLiteral("Scroll the page up and down"));
+    ScrollBarH->setAccessibleName(QStringLiteral("Scroll the page left and right"));
 
     PrintBtn = new QPushButton(QStringLiteral("Print"), content_);
     place(PrintBtn, "PrintBtn", 117, 10, 80, 20);

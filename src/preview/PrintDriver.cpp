@@ -15,26 +15,34 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +84,17 @@ bool Printable(QWidget* w) {
 
 // How long a job prints before its progress is shown.
 std::chrono::milliseconds gProgressDelay{1000};
+// The clock of a job's time (SetPrintClock); empty: the steady clock.
+std::function<int64_t()> gPrintClock;
+
+int64_t PrintClockMilliseconds() {
+    if (gPrintClock) {
+        return gPrintClock();
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The name a file is written under until it is complete: hidden, beside the file chosen, and
 // this program's own.
@@ -96,7 +115,7 @@ QString PartialFileName(const QString& target) {
 // timers run.
 class PrintProgress {
 public:
-    explicit PrintProgress(QWidget* over) : over_(over) { clock_.start(); }
+    explicit PrintProgress(QWidget* over) : over_(over), start_(PrintClockMilliseconds()) {}
 
     // The pages the job prints, known once the document is laid out for the printer's page.
     void Expect(int pages) { pages_ = std::max(1, pages); }
@@ -104,7 +123,7 @@ public:
     // One more page printed; false when the user cancelled the job.
     bool PagePrinted() {
         ++printed_;
-        const qint64 elapsed = clock_.elapsed();
+        const qint64 elapsed = PrintClockMilliseconds() - start_;
         if (printed_ == 1) {
             firstPageDone_ = elapsed;
         }
@@ -152,7 +171,7 @@ private:
     int pages_ = 1;
     int printed_ = 0;
     qint64 firstPageDone_ = 0;
-    QElapsedTimer clock_;
+    int64_t start_;
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
@@ -186,7 +205,185 @@ private:
     static constexpr int kUsualLimit = 128 * 1024;
 };
 
+
+// The file a job writes into, made here for the user alone and held open for the whole job: the
+// printer's engine writes into it by its name, and once the job has ended the bytes are flushed
+// to the disk and read back through this descriptor before the file takes the name chosen.
+class PartialFile {
+public:
+    PartialFile() = default;
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    ~PartialFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    void Create(const QString& path) {
+        path_ = path;
+        QFile::remove(path);
+        // A printed page names the patient: the file is the user's alone from its first byte.
+        // The printer's engine writes into the file made here, which keeps its mode.
+        fd_ = ::open(QFile::encodeName(path).constData(),
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
+
+    // Why the file the job wrote cannot take the name chosen; nothing when it is on the disk
+    // whole.
+    std::optional<std::string> Problem() const {
+        if (fd_ < 0) {
+            return std::string("its file could not be made beside it");
+        }
+        // The printer's engine does not say when a write fails: the disk is asked, then the
+        // bytes are read back.
+        if (::fsync(fd_) != 0) {
+            return std::string(std::strerror(errno));
+        }
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0) {
+            return std::string(std::strerror(errno));
+        }
+        std::string bytes(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), '\0');
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got,
+                                      static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return std::string("it could not be read back");
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        if (IsWholePdf(bytes)) {
+            return std::nullopt;
+        }
+        struct statvfs disk {};
+        if (::fstatvfs(fd_, &disk) == 0 && disk.f_bavail == 0) {
+            return std::string("the disk is full");
+        }
+        return std::string("it was not written whole");
+    }
+
+    void Remove() {
+        if (!path_.isEmpty()) {
+            QFile::remove(path_);
+        }
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Reads a decimal number at bytes[at], moving at past it; false when there is none or it is
+// larger than limit.
+bool ReadNumber(std::string_view bytes, std::size_t& at, std::uint64_t limit,
+                std::uint64_t& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9') {
+        value = value * 10 + static_cast<std::uint64_t>(bytes[at] - '0');
+        if (value > limit) {
+            return false;
+        }
+        ++at;
+    }
+    return at > start;
+}
+
+void SkipSpace(std::string_view bytes, std::size_t& at) {
+    while (at < bytes.size() &&
+           (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t')) {
+        ++at;
+    }
+}
+
 } // namespace
+
+bool IsWholePdf(std::string_view bytes) {
+    if (!bytes.starts_with("%PDF-")) {
+        return false;
+    }
+    std::size_t end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == '\r' || bytes[end - 1] == ' ')) {
+        --end;
+    }
+    constexpr std::string_view kEnd = "%%EOF";
+    if (end < kEnd.size() || bytes.substr(end - kEnd.size(), kEnd.size()) != kEnd) {
+        return false;
+    }
+    constexpr std::string_view kStart = "startxref";
+    const std::size_t startxref = bytes.rfind(kStart, end - kEnd.size());
+    if (startxref == std::string_view::npos) {
+        return false;
+    }
+    std::size_t at = startxref + kStart.size();
+    SkipSpace(bytes, at);
+    std::uint64_t table = 0;
+    if (!ReadNumber(bytes, at, startxref, table)) {
+        return false;
+    }
+    SkipSpace(bytes, at);
+    if (at != end - kEnd.size()) {
+        return false;
+    }
+    at = static_cast<std::size_t>(table);
+    if (bytes.substr(at, 4) != "xref") {
+        return false;
+    }
+    at += 4;
+    bool listed = false;
+    for (;;) {
+        SkipSpace(bytes, at);
+        if (bytes.substr(at, 7) == "trailer") {
+            break;
+        }
+        std::uint64_t first = 0;
+        std::uint64_t count = 0;
+        if (!ReadNumber(bytes, at, bytes.size(), first) || bytes.substr(at, 1) != " ") {
+            return false;
+        }
+        ++at;
+        if (!ReadNumber(bytes, at, bytes.size(), count)) {
+            return false;
+        }
+        SkipSpace(bytes, at);
+        // Each entry is 20 bytes: ten digits of offset, five of generation, n or f, a line end.
+        for (std::uint64_t i = 0; i < count; ++i, at += 20) {
+            if (at + 20 > startxref) {
+                return false;
+            }
+            const std::string_view entry = bytes.substr(at, 20);
+            std::size_t field = 0;
+            std::uint64_t offset = 0;
+            std::uint64_t generation = 0;
+            if (!ReadNumber(entry, field, bytes.size(), offset) || field != 10 ||
+                entry[10] != ' ') {
+                return false;
+            }
+            field = 11;
+            if (!ReadNumber(entry, field, 65535, generation) || field != 16 || entry[16] != ' ') {
+                return false;
+            }
+            if (entry[17] == 'f') {
+                continue;
+            }
+            if (entry[17] != 'n') {
+                return false;
+            }
+            const std::string object = std::to_string(first + i) + " " +
+                                       std::to_string(generation) + " obj";
+            if (bytes.substr(static_cast<std::size_t>(offset), object.size()) != object) {
+                return false;
+            }
+        }
+        listed = true;
+    }
+    return listed && at < startxref;
+}
 
 AppWindow DocumentSource(int32_t kind) {
     switch (kind) {
@@ -348,28 +545,37 @@ void PrintDocument(QWidget* w) {
     // the job would have replaced stays as it was.
     const QString target = printer.outputFileName();
     const QString partial = target.isEmpty() ? QString() : PartialFileName(target);
+    const bool replacing = !target.isEmpty() && QFileInfo::exists(target);
+    PartialFile file;
+    // A file is written by a PDF writer of the job's own, laid out as the page setup is: the
+    // writer stops writing for good at its first refused write, so one that had run out of disk
+    // would leave every later file of the page setup empty.
+    std::optional<QPrinter> fileJob;
     if (!partial.isEmpty()) {
-        QFile::remove(partial);
-        // A printed page names the patient: the file is the user's alone from its first byte.
-        // The printer's engine writes into the file made here, which keeps its mode.
-        const int fd = ::open(QFile::encodeName(partial).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        printer.setOutputFileName(partial);
+        file.Create(partial);
+        // Made for no printer: a file job never asks the printing service for its default.
+        fileJob.emplace(QPrinterInfo(), QPrinter::HighResolution);
+        fileJob->setOutputFormat(QPrinter::PdfFormat);
+        fileJob->setPdfVersion(printer.pdfVersion());
+        fileJob->setColorMode(printer.colorMode());
+        fileJob->setFullPage(printer.fullPage());
+        fileJob->setResolution(printer.resolution());
+        fileJob->setPageLayout(printer.pageLayout());
+        fileJob->setDocName(printer.docName());
+        fileJob->setCreator(printer.creator());
+        fileJob->setOutputFileName(partial);
     }
-    const auto endJob = [&printer, &target] {
-        printer.setOutputFileName(target);
+    QPrinter& out = fileJob ? *fileJob : printer;
+    const auto endJob = [&printer] {
         // The range and copies belong to one job; the page setup carries over.
         printer.setPrintRange(QPrinter::AllPages);
     };
 
     const KeepLargeBlocksDuringJob keepBlocks;
     QPainter g;
-    if (!g.begin(&printer)) {
+    if (!g.begin(&out)) {
         endJob();
-        QFile::remove(partial);
+        file.Remove();
         ShowMessage("The document could not be printed: \"" +
                     (target.isEmpty() ? printer.printerName() : target).toStdString() +
                     "\" could not be opened.");
@@ -384,7 +590,7 @@ void PrintDocument(QWidget* w) {
         for (int copy = 1; copy <= copies && !cancelled; ++copy) {
             for (int32_t page = first; page <= last; ++page) {
                 if (!firstPage) {
-                    printer.newPage();
+                    out.newPage();
                 }
                 firstPage = false;
                 DrawPrintPage(g, w, page, laidOut);
@@ -395,41 +601,62 @@ void PrintDocument(QWidget* w) {
             }
         }
     } catch (const std::exception& e) {
-        printer.abort();
+        out.abort();
         g.end();
         endJob();
-        QFile::remove(partial);
+        file.Remove();
         ShowMessage(std::string("The document could not be printed: ") + e.what());
         return;
     }
     if (cancelled) {
         // Nothing reaches the printer; the file written so far goes.
-        printer.abort();
+        out.abort();
         g.end();
         endJob();
-        QFile::remove(partial);
+        file.Remove();
         return;
     }
-    g.end();
+    const bool ended = g.end();
     endJob();
-    if (!partial.isEmpty()) {
-        std::error_code failure;
+    if (partial.isEmpty()) {
+        if (!ended) {
+            ShowMessage("The document could not be printed: \"" +
+                        printer.printerName().toStdString() + "\" did not take the job.");
+        }
+        return;
+    }
+    // The file takes the name chosen only when it is on the disk whole: a write the disk
+    // refused leaves no file under that name, and the one that was there as it was.
+    std::optional<std::string> problem =
+        ended ? file.Problem() : std::optional<std::string>("the PDF could not be finished");
+    std::error_code failure;
+    if (!problem) {
         std::filesystem::permissions(std::filesystem::path(partial.toStdString()),
                                      std::filesystem::perms::owner_read |
                                          std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace, failure);
+        failure.clear();
         std::filesystem::rename(std::filesystem::path(partial.toStdString()),
                                 std::filesystem::path(target.toStdString()), failure);
         if (failure) {
-            QFile::remove(partial);
-            ShowMessage("The document could not be saved as \"" + target.toStdString() +
-                        "\": " + failure.message() + ".");
+            problem = failure.message();
         }
+    }
+    if (problem) {
+        file.Remove();
+        ShowMessage("The printed pages could not be saved as \"" + target.toStdString() +
+                    "\": " + *problem + ". " +
+                    (replacing ? "The file of that name is unchanged."
+                               : "No file was saved under that name."));
     }
 }
 
 void SetPrintProgressDelay(std::chrono::milliseconds delay) {
     gProgressDelay = delay;
+}
+
+void SetPrintClock(std::function<int64_t()> milliseconds) {
+    gPrintClock = std::move(milliseconds);
 }
 
 QWidget* FindWindowToPrint() {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 class QPainter;
 class QWidget;
@@ -18,12 +20,23 @@ class QWidget;
 // prints nothing and says nothing; a document whose window is not available, or a printer that
 // cannot be opened, is reported in a message. A job that prints for more than a second shows
 // its progress with Cancel; the events waiting are let through between pages. A file is written
-// under a temporary name beside it and renamed when complete, so a cancelled or failed job
-// leaves no half-written file and replaces none.
+// under a temporary name beside it, flushed to the disk, read back and renamed only when it is
+// a whole PDF file, so a cancelled or failed job (a full disk among them) leaves no half-written
+// file and replaces none; a file that could not be written is reported with its name.
 void PrintDocument(QWidget* w);
+
+// Whether bytes are a whole PDF file as the printer's PDF writer ends one: the cross-reference
+// table that "startxref" names stands where it says, every object it lists stands at its
+// offset, and the trailer and "%%EOF" follow. A file that lost bytes anywhere (a write that
+// failed on a full disk, a cut-off end) is not whole.
+bool IsWholePdf(std::string_view bytes);
 
 // How long a job prints before its progress is shown (a second); tests shorten it.
 void SetPrintProgressDelay(std::chrono::milliseconds delay);
+// The clock a job's time is read from, in milliseconds, once when the print dialog is answered
+// and once after each page; empty (the default) is the steady clock. Tests give a clock that
+// steps by a known time at each reading, so that what the job shows is the same on any machine.
+void SetPrintClock(std::function<int64_t()> milliseconds);
 
 // Pages of w's document, at least 1.
 int32_t CountPrintPages(QWidget* w);

@@ -116,6 +116,52 @@ void StepMonth(DatePickerState& s, int delta) {
     ValidateDate(s);
 }
 
+bool MoveChosenDay(DatePickerState& s, int64_t days) {
+    // Bounded: a move is at most a week.
+    if (days < -31 || days > 31) {
+        return false;
+    }
+    int64_t year = s.year;
+    int64_t month = s.month;
+    int64_t day = s.day + days;
+    while (day < 1) {
+        if (--month < 1) {
+            month = 12;
+            --year;
+        }
+        day += GetMonthDays(month, year);
+    }
+    while (day > GetMonthDays(month, year)) {
+        day -= GetMonthDays(month, year);
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    if (year < s.startYear || year > s.endYear) {
+        return false;
+    }
+    s.year = year;
+    s.month = month;
+    s.day = day;
+    ValidateDate(s);
+    return true;
+}
+
+bool StepChosenMonth(DatePickerState& s, int delta) {
+    const int64_t count = s.year * 12 + (s.month - 1) + delta;
+    if (count < s.startYear * 12 || count > s.endYear * 12 + 11) {
+        return false;
+    }
+    StepMonth(s, delta);
+    return true;
+}
+
+void ChooseMonthEnd(DatePickerState& s, bool last) {
+    s.day = last ? GetMonthDays(s.month, s.year) : 1;
+    ValidateDate(s);
+}
+
 void GoToMonthOf(DatePickerState& s, int64_t todayYear, int64_t todayMonth) {
     s.year = todayYear;
     s.month = todayMonth;

@@ -46,6 +46,13 @@ void ChooseYear(DatePickerState& s, int64_t year);
 void ChooseDay(DatePickerState& s, int64_t day);
 // One month on (+1) or back (-1); the day is kept, or the month's last day when it is shorter.
 void StepMonth(DatePickerState& s, int delta);
+// The keyboard's moves of the chosen day, as the course calendar's day cursor moves: by a number
+// of days across months and years (the arrows: 1 or 7), a month on or back keeping the day or
+// taking the shorter month's last (Page Down, Page Up), or to the month's first or last day
+// (Home, End). A move that would leave the years offered changes nothing and answers false.
+bool MoveChosenDay(DatePickerState& s, int64_t days);
+bool StepChosenMonth(DatePickerState& s, int delta);
+void ChooseMonthEnd(DatePickerState& s, bool last);
 // The month and year of `today`, the day kept (rolling on past a shorter month's end).
 void GoToMonthOf(DatePickerState& s, int64_t todayYear, int64_t todayMonth);
 

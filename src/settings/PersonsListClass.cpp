@@ -1,6 +1,7 @@
 #include "settings/PersonsListClass.h"
 
 #include "base/UserAlerts.h"
+#include "settings/KeptFiles.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "settings/StaffDatabase.h"
@@ -365,7 +366,9 @@ bool PersonsListClass::Load(const std::string& fileName, bool fromDatabase,
             return false;
         }
         std::string text;
-        const FileReadStatus status = ReadRegularFile(*staff / fileName, text, kMaxListFileBytes);
+        FileIdentity identity;
+        const FileReadStatus status =
+            ReadRegularFile(*staff / fileName, text, kMaxListFileBytes, &identity);
         if (status == FileReadStatus::kUnreadable) {
             throw std::ios_base::failure("cannot read " + fileName);
         }
@@ -374,7 +377,11 @@ bool PersonsListClass::Load(const std::string& fileName, bool fromDatabase,
             return false;
         }
         std::istringstream in(text);
-        return Read(in);
+        if (!Read(in)) {
+            return false;
+        }
+        KeepFileIdentity(*staff / fileName, identity);
+        return true;
     } catch (const std::ios_base::failure&) {
         ShowMessage(fileName + " an IO exception occurred in PersonsListClass.Load");
         return false;
@@ -390,7 +397,18 @@ bool PersonsListClass::Save(const std::string& fileName, bool toDatabase,
     if (!staff || !IsPlainFileName(fileName)) {
         return false;
     }
+    // A list another program or workstation saved since this one was read or saved here is
+    // replaced only when the user says so.
+    const fs::path path = *staff / fileName;
+    if (!MayReplaceKeptFile(path)) {
+        return false;
+    }
     std::ostringstream text;
     Write(text);
-    return WriteFileAtomically(*staff / fileName, text.str());
+    FileIdentity written;
+    if (!WriteFileAtomically(path, text.str(), std::nullopt, &written)) {
+        return false;
+    }
+    KeepFileIdentity(path, written);
+    return true;
 }

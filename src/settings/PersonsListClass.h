@@ -51,7 +51,9 @@ public:
     // Fills the list from its table, or from fileName in the staff folder of the data folder.
     bool Load(const std::string& fileName, bool fromDatabase, const std::string& tableName);
     // Stores the list in its table, or replaces fileName in the staff folder (through a
-    // temporary file, so a failed write keeps the old file). Never creates the staff folder.
+    // temporary file, so a failed write keeps the old file). Never creates the staff folder. A
+    // file another writer changed since this run read or wrote it is replaced only when the user
+    // says so (KeptFiles.h); keeping it gives false.
     bool Save(const std::string& fileName, bool toDatabase, const std::string& tableName) const;
 
     // The address given to a person line without one: the name and this text.

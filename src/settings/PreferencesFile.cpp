@@ -159,7 +159,11 @@ SettingsFileState LastPreferencesLoad() {
     return gPrefsState;
 }
 
-bool SaveLastScheduledEmailDate(int32_t date) {
+namespace {
+
+// Writes value over the integer of the preferences file that follows the version and seven
+// integers and then skip more, changing nothing else in the file.
+bool WriteMailingDate(std::size_t skip, int32_t value) {
     const std::optional<fs::path> folder = GetPreferencesFolder();
     if (!folder) {
         return false;
@@ -174,20 +178,30 @@ bool SaveLastScheduledEmailDate(int32_t date) {
         if (!EqualsIgnoringCase(stream.ReadText(), "Velquin Preferences")) {
             return false;
         }
-        // The date follows the version and seven integers; files before version 110 have no
-        // place for it.
+        // The mailing's dates follow the version and seven integers; files before version 110
+        // have no place for them.
         if (stream.ReadInt32() < 110) {
             return false;
         }
-        stream.Skip(7 * 4);
+        stream.Skip((7 + skip) * 4);
         const std::size_t at = stream.Position();
         stream.ReadInt32();
         stream.SetPosition(at);
     } catch (const BinaryStreamError&) {
         return false;
     }
-    stream.WriteInt32(date);
+    stream.WriteInt32(value);
     return WriteFileAtomically(path, stream.BytesAsString());
+}
+
+} // namespace
+
+bool SaveLastScheduledEmailDate(int32_t date) {
+    return WriteMailingDate(0, date);
+}
+
+bool SaveMissedScheduledEmailDate(int32_t date) {
+    return WriteMailingDate(1, date);
 }
 
 bool LoadRVPreferences() {

@@ -28,6 +28,8 @@ SettingsFileState LastPreferencesLoad();
 // (nothing written) when there is no file, it is not a preferences file or too old to hold the
 // date, or the write failed.
 bool SaveLastScheduledEmailDate(int32_t date);
+// The same for the latest day whose daily mailing could not be made.
+bool SaveMissedScheduledEmailDate(int32_t date);
 
 bool LoadRVPreferences();
 bool SaveRVPreferences();

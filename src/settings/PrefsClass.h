@@ -80,6 +80,8 @@ public:
     int32_t numDays = 0;
     // Local date of the last daily mailing as yyyymmdd, 0 when none has run yet.
     int32_t lastScheduledEmailDate = 0;
+    // Local date (yyyymmdd) of the latest day whose daily mailing could not be made, 0 when none.
+    int32_t missedScheduledEmailDate = 0;
 
     // Each staff list is kept in its database table (true) or in its text file.
     bool doctorsSQL = false;

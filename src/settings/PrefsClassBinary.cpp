@@ -75,9 +75,16 @@ bool PrefsClass::Read(BinaryStream& stream, bool* passwordInClear) {
         if (!PlausibleDate(staged.lastScheduledEmailDate)) {
             staged.lastScheduledEmailDate = 0;
         }
-        stream.Skip(15 * 4);
+        // The next spare integer carries the latest day whose mailing could not be made; files
+        // that predate it hold 0 there (none).
+        staged.missedScheduledEmailDate = stream.ReadInt32();
+        if (!PlausibleDate(staged.missedScheduledEmailDate)) {
+            staged.missedScheduledEmailDate = 0;
+        }
+        stream.Skip(14 * 4);
     } else {
         staged.lastScheduledEmailDate = 0;
+        staged.missedScheduledEmailDate = 0;
     }
 
     staged.makeupThreshold = stream.ReadDouble();
@@ -181,7 +188,8 @@ bool PrefsClass::Write(BinaryStream& stream) {
     stream.WriteInt32(updatesTimeout);
     stream.WriteInt32(smtpSecurity);
     stream.WriteInt32(lastScheduledEmailDate);
-    for (int i = 0; i < 15; ++i) {
+    stream.WriteInt32(missedScheduledEmailDate);
+    for (int i = 0; i < 14; ++i) {
         stream.WriteInt32(0);
     }
 

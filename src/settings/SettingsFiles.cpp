@@ -86,9 +86,25 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
+FileIdentity IdentityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec),
+            static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
 } // namespace
 
-FileReadStatus ReadRegularFile(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
+std::optional<FileIdentity> IdentityOfFile(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return IdentityOf(status);
+}
+
+FileReadStatus ReadRegularFile(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes,
+                               FileIdentity* identity) {
     // Opening a pipe without a writer, or a device, would wait; O_NONBLOCK returns at once and
     // fstat then tells what was opened.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -131,6 +147,13 @@ FileReadStatus ReadRegularFile(const fs::path& path, std::string& bytes, std::ui
         filled += static_cast<std::size_t>(got);
     }
     content.resize(filled);
+    if (identity) {
+        struct stat read {};
+        if (::fstat(fd.Get(), &read) != 0) {
+            return FileReadStatus::kUnreadable;
+        }
+        *identity = IdentityOf(read);
+    }
     bytes = std::move(content);
     return FileReadStatus::kRead;
 }
@@ -156,7 +179,7 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
-                         std::optional<fs::perms> permissions) {
+                         std::optional<fs::perms> permissions, FileIdentity* written) {
     if (path.filename().empty()) {
         return false;
     }
@@ -180,11 +203,16 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
     // leftover of a killed run.
     ::flock(fd.Get(), LOCK_EX);
     // fchmod: the umask has no say in it.
-    const bool written =
-        ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) && ::fsync(fd.Get()) == 0;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    struct stat status {};
+    const bool complete = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) &&
+                          ::fsync(fd.Get()) == 0 && ::fstat(fd.Get(), &status) == 0;
+    if (!complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
+    }
+    // The file renamed into place, whatever another writer does with the name afterwards.
+    if (written) {
+        *written = IdentityOf(status);
     }
     const bool closed = fd.Close();
     SyncFolder(FolderOf(path));

@@ -23,6 +23,22 @@ constexpr std::uintmax_t kMaxSettingsFileBytes = 1024u * 1024u;
 // Largest text list (staff, holidays) in bytes; 10,000 entries of a hundred bytes fit.
 constexpr std::uintmax_t kMaxListFileBytes = 4u * 1024u * 1024u;
 
+// Which file a name led to and what it held, as far as the file system tells: its device, inode,
+// size and modification time (to the nanosecond). Another writer that renames its file over the
+// name, rewrites it in place or deletes it changes it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of what path names now, not following a symbolic link; nullopt when nothing is
+// there.
+std::optional<FileIdentity> IdentityOfFile(const std::filesystem::path& path);
+
 enum class FileReadStatus {
     kRead,
     kMissing,    // nothing of that name
@@ -32,9 +48,10 @@ enum class FileReadStatus {
 };
 
 // Reads the whole regular file path into bytes when it holds at most maxBytes; bytes are left
-// untouched unless the result is kRead. Never blocks on a pipe or a device.
+// untouched unless the result is kRead. Never blocks on a pipe or a device. identity, when given,
+// is set on kRead to the identity of the file read, taken once it was read.
 FileReadStatus ReadRegularFile(const std::filesystem::path& path, std::string& bytes,
-                               std::uintmax_t maxBytes);
+                               std::uintmax_t maxBytes, FileIdentity* identity = nullptr);
 // The message for a failed read of the file called name; empty for kRead.
 std::string FileReadProblem(FileReadStatus status, const std::string& name);
 
@@ -46,9 +63,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // write keeps the old file. A symbolic link at path is replaced by the file, its target left
 // alone. The file gets the permissions given, by default the user's own (0600), before any byte
 // is written, whatever the mode of the file it replaces: every file written holds user data.
-// False when anything fails; the temporary file is then removed.
+// False when anything fails; the temporary file is then removed. written, when given, is set on
+// success to the identity of the file put in place.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::optional<std::filesystem::perms> permissions = std::nullopt);
+                         std::optional<std::filesystem::perms> permissions = std::nullopt,
+                         FileIdentity* written = nullptr);
 
 // Writes bytes into a new file of folder named stem, 16 random hex digits and extension, created
 // exclusively (no other writer, no link followed) for the user alone (mode 0600). The file's

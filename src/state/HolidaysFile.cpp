@@ -1,6 +1,7 @@
 #include "state/HolidaysFile.h"
 
 #include "base/UserAlerts.h"
+#include "settings/KeptFiles.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
@@ -79,7 +80,8 @@ bool ReadHolidaySet(const std::string& name, HolidayClass& rules) {
         // Only a regular file of a bounded size: a device or a pipe of that name could be read
         // without end.
         std::string text;
-        const FileReadStatus status = ReadRegularFile(file, text, kMaxListFileBytes);
+        FileIdentity identity;
+        const FileReadStatus status = ReadRegularFile(file, text, kMaxListFileBytes, &identity);
         // A folder of that name counts as no file, as it always has.
         if (status == FileReadStatus::kMissing ||
             (status == FileReadStatus::kNotRegular && fs::is_directory(file, error))) {
@@ -94,6 +96,7 @@ bool ReadHolidaySet(const std::string& name, HolidayClass& rules) {
             return false;
         }
         rules = std::move(staged);
+        KeepFileIdentity(file, identity);
         return true;
     } catch (const std::ios_base::failure&) {
         ShowMessage(fileName + " an IO exception occurred in LoadHolidays");
@@ -128,5 +131,10 @@ bool WriteHolidays(std::ostream* stream) {
 bool WriteHolidaysFile(const fs::path& path) {
     std::ostringstream text;
     gHolidays.Write(text);
-    return text && WriteFileAtomically(path, text.str());
+    FileIdentity written;
+    if (!text || !WriteFileAtomically(path, text.str(), std::nullopt, &written)) {
+        return false;
+    }
+    KeepFileIdentity(path, written);
+    return true;
 }

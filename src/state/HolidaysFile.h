@@ -34,5 +34,7 @@ bool ReadHolidaySet(const std::string& name, HolidayClass& rules);
 bool WriteHolidays(std::ostream* stream);
 
 // Writes gHolidays as a holidays file at path through a temporary file renamed into place, so
-// that a failed write keeps the old file. False when the file could not be written.
+// that a failed write keeps the old file. False when the file could not be written. The file
+// read or written is kept with its identity (KeptFiles.h), so that a save can ask before it
+// replaces what another writer saved there since.
 bool WriteHolidaysFile(const std::filesystem::path& path);

@@ -71,9 +71,9 @@ bool SplitKeyedDataText(const std::string& text, const std::string& headerWord,
 }
 
 KeyedFileStatus ReadKeyedDataFile(const std::filesystem::path& file, const std::string& headerWord,
-                                  std::vector<std::string>& lines) {
+                                  std::vector<std::string>& lines, FileIdentity* identity) {
     std::string text;
-    const FileReadStatus status = ReadRegularFile(file, text, kMaxKeyedFileBytes);
+    const FileReadStatus status = ReadRegularFile(file, text, kMaxKeyedFileBytes, identity);
     switch (status) {
     case FileReadStatus::kRead:
         break;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct FileIdentity;
+
 // The tab-delimited reference data files: a header line whose first field names the file, then
 // lines keyed by their first field. Values are fetched with GetKeyValue and converted with the
 // lenient number rule.
@@ -24,9 +26,11 @@ enum class KeyedFileStatus {
 
 // Reads the lines after the header into lines (replaced only on success). A leading UTF-8
 // byte-order mark is skipped; CR LF, LF and CR end a line. A file ending right after its header
-// gives one empty line.
+// gives one empty line. identity, when given, is set to the identity of the file read
+// (SettingsFiles.h) once it was read.
 KeyedFileStatus ReadKeyedDataFile(const std::filesystem::path& file, const std::string& headerWord,
-                                  std::vector<std::string>& lines);
+                                  std::vector<std::string>& lines,
+                                  FileIdentity* identity = nullptr);
 
 // The same on text already in memory; false when the header word does not match.
 bool SplitKeyedDataText(const std::string& text, const std::string& headerWord,

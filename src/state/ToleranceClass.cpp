@@ -10,9 +10,9 @@
 
 namespace {
 
-// A number with exactly `decimals` decimals, no leading zeros or padding, "." as the point in
-// every locale. Non-finite values are written as 0 so that a saved file never holds "nan" or
-// "inf".
+// A number with exactly `decimals` decimals, no leading zeros or padding (none before the point
+// either: ".25"), "." as the point in every locale. Non-finite values are written as 0 so that a
+// saved file never holds "nan" or "inf".
 std::string FormatFixed(double value, int decimals) {
     if (!std::isfinite(value)) {
         value = 0;
@@ -28,6 +28,12 @@ std::string FormatFixed(double value, int decimals) {
     // A small negative value rounds to "-0.00"; write it as zero.
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);
+    }
+    // A whole part of zero is written as nothing, the form of every tolerance file: 0.35 with
+    // four decimals is ".3500", zero with one ".0". A reader takes either form.
+    const std::size_t zero = text.front() == '-' ? 1 : 0;
+    if (decimals > 0 && text.compare(zero, 2, "0.") == 0) {
+        text.erase(zero, 1);
     }
     return text;
 }

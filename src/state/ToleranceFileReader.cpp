@@ -2,6 +2,7 @@
 
 #include "base/NumericGuards.h"
 #include "base/UserAlerts.h"
+#include "settings/KeptFiles.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
 #include "state/KeyedLines.h"
@@ -126,7 +127,8 @@ ToleranceReadStatus ReadToleranceFile(const std::vector<fs::path>& folders,
             continue;
         }
         std::vector<std::string> lines;
-        switch (ReadKeyedDataFile(file, "VelquinTolerance", lines)) {
+        FileIdentity identity;
+        switch (ReadKeyedDataFile(file, "VelquinTolerance", lines, &identity)) {
         case KeyedFileStatus::CannotOpen:
             return ToleranceReadStatus::NotFound;
         case KeyedFileStatus::Unreadable:
@@ -142,6 +144,8 @@ ToleranceReadStatus ReadToleranceFile(const std::vector<fs::path>& folders,
         }
         gToleranceItems = ParseToleranceLines(lines);
         gToleranceLoaded = true;
+        // A save over this file asks first once another program has changed it.
+        KeepFileIdentity(file, identity);
         return ToleranceReadStatus::Loaded;
     }
     return ToleranceReadStatus::NotFound;

@@ -2,6 +2,7 @@
 
 #include "base/BinaryStream.h"
 #include "base/UserAlerts.h"
+#include "settings/KeptFiles.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
@@ -162,14 +163,20 @@ QString& DocumentFile() {
     return file;
 }
 
+std::optional<FileIdentity>& DocumentIdentity() {
+    static std::optional<FileIdentity> identity;
+    return identity;
+}
+
 // Every plan holds patient data: the file is the user's alone. A link planted under the name is
 // replaced by the file, never written through.
-bool WriteDocumentTo(const QString& path) {
+bool WriteDocumentTo(const QString& path, FileIdentity* written) {
     BinaryStream stream;
     if (!WriteDocument(stream)) {
         return false;
     }
-    return WriteFileAtomically(path.toStdString(), stream.BytesAsString(), kOwnerOnlyFile);
+    return WriteFileAtomically(path.toStdString(), stream.BytesAsString(), kOwnerOnlyFile,
+                               written);
 }
 
 } // namespace
@@ -280,13 +287,14 @@ int RemoveLeftoversOfKilledRuns() {
     return removed;
 }
 
-bool WritePlanDocumentFile(const QString& path) {
-    return WriteDocumentTo(path);
+bool WritePlanDocumentFile(const QString& path, FileIdentity* written) {
+    return WriteDocumentTo(path, written);
 }
 
-DocumentReadResult ReadPlanDocumentFile(const QString& path) {
+DocumentReadResult ReadPlanDocumentFile(const QString& path, FileIdentity* identity) {
     std::string bytes;
-    const FileReadStatus read = ReadRegularFile(path.toStdString(), bytes, kMaxDocumentBytes);
+    const FileReadStatus read =
+        ReadRegularFile(path.toStdString(), bytes, kMaxDocumentBytes, identity);
     if (read != FileReadStatus::kNotRegular && IsThisRunsFetchedImage(path)) {
         FetchedImages().erase(QFileInfo(path).canonicalFilePath());
         QFile::remove(path);
@@ -312,8 +320,19 @@ QString PlanDocumentFile() {
     return DocumentFile();
 }
 
-void SetPlanDocumentFile(const QString& path) {
+void SetPlanDocumentFile(const QString& path, std::optional<FileIdentity> identity) {
     DocumentFile() = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (path.isEmpty()) {
+        DocumentIdentity().reset();
+    } else if (identity) {
+        DocumentIdentity() = identity;
+    } else {
+        DocumentIdentity() = IdentityOfFile(QFile::encodeName(DocumentFile()).toStdString());
+    }
+}
+
+std::optional<FileIdentity> PlanDocumentFileIdentity() {
+    return DocumentIdentity();
 }
 
 bool DoSavePlanFile(const std::string& suggestedName) {
@@ -344,14 +363,23 @@ bool DoSavePlanFile(const std::string& suggestedName) {
                     chosen->toStdString() + "; save again to save the plan shown now.");
         return false;
     }
-    if (!WriteFileAtomically(chosen->toStdString(), started.BytesAsString(), kOwnerOnlyFile)) {
+    // The plan's own file, changed by another writer since: the dialog's question about an
+    // existing file does not say that what it would replace is no longer this plan's.
+    const std::string target = QFile::encodeName(*chosen).toStdString();
+    if (!PlanDocumentFile().isEmpty() &&
+        QFileInfo(*chosen).absoluteFilePath() == PlanDocumentFile() &&
+        !MayReplaceFileSince(target, DocumentIdentity(), false)) {
+        return false;
+    }
+    FileIdentity written;
+    if (!WriteFileAtomically(target, started.BytesAsString(), kOwnerOnlyFile, &written)) {
         ShowMessage("The plan could not be saved as " + chosen->toStdString() +
                     ". The file that was there is unchanged.");
         return false;
     }
     // The document is named after the file written, also when the user typed another name.
     gDocumentPath = QFileInfo(*chosen).fileName().toStdString();
-    SetPlanDocumentFile(*chosen);
+    SetPlanDocumentFile(*chosen, written);
     if (hooks.setPlanWindowTitle) {
         hooks.setPlanWindowTitle(QStringLiteral("Velquin: ") +
                                  QString::fromStdString(gDocumentPath));
@@ -373,11 +401,19 @@ bool SaveDocument() {
         !file.isFile()) {
         return DoSavePlanFile(gDocumentPath);
     }
-    if (!WritePlanDocumentFile(file.absoluteFilePath())) {
-        ShowMessage("The plan could not be saved as " + file.absoluteFilePath().toStdString() +
+    // Another workstation may have saved its own plan under this name since this one was read
+    // or written: the default keeps that file.
+    const QString path = file.absoluteFilePath();
+    if (!MayReplaceFileSince(QFile::encodeName(path).toStdString(), DocumentIdentity(), true)) {
+        return false;
+    }
+    FileIdentity written;
+    if (!WritePlanDocumentFile(path, &written)) {
+        ShowMessage("The plan could not be saved as " + path.toStdString() +
                     ". The file that was there is unchanged.");
         return false;
     }
+    SetPlanDocumentFile(path, written);
     return true;
 }
 

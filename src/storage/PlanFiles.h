@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsFiles.h"
 #include "state/PlanDocument.h"
 
 #include <QDateTime>
@@ -40,33 +41,44 @@ void NoteFetchedImage(const QString& path);
 bool IsThisRunsFetchedImage(const QString& path);
 
 // Writes the open plan as one document into path, readable and writable by the user only; a
-// symbolic link at path is replaced, not followed. False when the file could not be written.
-bool WritePlanDocumentFile(const QString& path);
+// symbolic link at path is replaced, not followed. False when the file could not be written;
+// written, when given, is set to the identity of the file written.
+bool WritePlanDocumentFile(const QString& path, FileIdentity* written = nullptr);
 // Reads the document in path into the open plan; nothing changes unless the result is kRead.
 // Only a regular file is opened (a pipe never blocks the window). This run's own fetched plan
 // image (IsThisRunsFetchedImage) is removed once read, whatever the result, so that no patient
 // data stays behind in it; any other file, whatever its name, is left as it is. A restore image
-// (below) reads as the plan it holds.
-DocumentReadResult ReadPlanDocumentFile(const QString& path);
+// (below) reads as the plan it holds. identity, when given, is set on kRead to the identity of
+// the file read.
+DocumentReadResult ReadPlanDocumentFile(const QString& path, FileIdentity* identity = nullptr);
 
 // The file the open plan belongs to, as an absolute path: the plan file it was opened from or
 // last written to; empty for a new plan and for a plan fetched from the database. The restore
 // image keeps it from one run to the next.
 QString PlanDocumentFile();
-void SetPlanDocumentFile(const QString& path);
+// Names the plan's document file together with the file's identity as the plan was read from it
+// or written to it; without an identity, the file as it is now. An empty path: no file.
+void SetPlanDocumentFile(const QString& path, std::optional<FileIdentity> identity = std::nullopt);
+// The identity of the document file as this run last read or wrote it, or as it was found when
+// the plan came back from the restore image; nullopt without a document file.
+std::optional<FileIdentity> PlanDocumentFileIdentity();
 
 // Save dialog in the patients folder suggesting suggestedName, then the plan written to the
 // chosen file. On success gDocumentPath becomes the name of the file written (the user may have
 // typed another name in the dialog), the file becomes the plan's document file and the plan
 // window is titled after it. A failed write is told
-// to the user and changes neither. Returns whether a file was written.
+// to the user and changes neither. The plan's own document file, chosen again after another
+// writer changed it, is replaced only when the user says so (KeptFiles.h). Returns whether a
+// file was written.
 bool DoSavePlanFile(const std::string& suggestedName);
 // Save As: the dialog suggests the name built from the patient.
 bool SaveDocumentAs();
 // Save: as Save As when the name built from the patient differs from gDocumentPath; else the
 // plan is written to its document file without a dialog when that file is named gDocumentPath
 // and is still there, and otherwise through the dialog suggesting gDocumentPath. A failed write
-// is told to the user and keeps the file that was there.
+// is told to the user and keeps the file that was there. A document file that another writer
+// changed since the plan was read from it or written to it is replaced only when the user says
+// so; keeping the other file (the default) writes nothing and leaves Save As to the user.
 bool SaveDocument();
 
 // Start-up: removes what a killed run left behind: the temporary files of interrupted writes in

@@ -19,6 +19,7 @@
 #include "kit/PlanCanvas.h"
 #include "kit/SymbolPainter.h"
 #include "kit/UpDownArrows.h"
+#include "settings/KeptFiles.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
@@ -485,24 +486,30 @@ void ToleranceWndw::UpdateLabels() {
                                 : QStringLiteral("50%/5yr  (cGy)"));
 }
 
+// An entry's value in its field; with no entry chosen the field is empty, so that neither the
+// eye nor a screen reader takes a 0 for a chosen tissue's value.
+void ToleranceWndw::ShowEntryValue(QLineEdit* field, const QString& text) {
+    field->setText(text);
+}
+
 void ToleranceWndw::UpdateAlpha() {
     const ToleranceClass* e = ChosenEntry();
-    alpha_->setText(e ? Fmt(GetToleranceValue(e), "##.0000") : QStringLiteral("0"));
+    ShowEntryValue(alpha_, e ? Fmt(GetToleranceValue(e), "##.0000") : QString());
 }
 
 void ToleranceWndw::UpdateAB() {
     const ToleranceClass* e = ChosenEntry();
-    abRatio_->setText(e ? FieldText(Quantity::AlphaBeta, e->abRatio) : QStringLiteral("0"));
+    ShowEntryValue(abRatio_, e ? FieldText(Quantity::AlphaBeta, e->abRatio) : QString());
 }
 
 void ToleranceWndw::UpdateDT() {
     const ToleranceClass* e = ChosenEntry();
-    DT_->setText(e ? FieldText(Quantity::TransitionDose, e->DT) : QStringLiteral("0"));
+    ShowEntryValue(DT_, e ? FieldText(Quantity::TransitionDose, e->DT) : QString());
 }
 
 void ToleranceWndw::UpdateLateRepair() {
     const ToleranceClass* e = ChosenEntry();
-    lateRepair_->setText(e ? FieldText(Quantity::LateRepair, e->LateRepair) : QStringLiteral("0"));
+    ShowEntryValue(lateRepair_, e ? FieldText(Quantity::LateRepair, e->LateRepair) : QString());
 }
 
 void ToleranceWndw::UpdateToleranceList(int index) {
@@ -666,12 +673,22 @@ void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
         gSaveOK = true;
         return;
     }
+    const fs::path path(chosen.toStdString());
+    // The table read at start-up or saved here, changed since by another program: replaced only
+    // when the user says so. Keeping it is the user's choice, not a failed save.
+    if (!MayReplaceKeptFile(path)) {
+        gSaveOK = true;
+        return;
+    }
     const std::string text = ToleranceFileText(gToleranceItems, AppVersionWord());
-    gSaveOK = WriteFileAtomically(fs::path(chosen.toStdString()), text);
+    FileIdentity written;
+    gSaveOK = WriteFileAtomically(path, text, std::nullopt, &written);
     if (!gSaveOK) {
         ShowMessage("The tolerance file could not be saved: " + chosen.toStdString() +
                     ". Any file of that name is unchanged.");
+        return;
     }
+    KeepFileIdentity(path, written);
 }
 
 // --- Fields and arrows -------------------------------------------------------------------------
@@ -680,6 +697,11 @@ void ToleranceWndw::EntryTextChange(QLineEdit* field, const std::function<void(d
                                     const std::function<void()>& writer,
                                     const QuantityBounds* bounds) {
     double value = 0;
+    if (!ChosenEntry() && field->text().isEmpty()) {
+        // The empty field of no entry: nothing typed, nothing to judge.
+        UpdateNTCP();
+        return;
+    }
     if (!ParseNonNegativeDouble(field->text().toStdString(), value)) {
         Beep();
         writer();

@@ -69,6 +69,7 @@ public:
     void InitNTCPList();
     void UpdateBtns();
     void UpdateLabels();
+    void ShowEntryValue(QLineEdit* field, const QString& text);
     void UpdateAlpha();
     void UpdateAB();
     void UpdateDT();

@@ -3,16 +3,21 @@
 #include "GuiInput.h"
 
 #include "app/PlatformServices.h"
+#include "base/UserAlerts.h"
 #include "kit/AccessKeys.h"
+#include "settings/KeptFiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +121,62 @@ TEST_F(MessageBoxKeys, AltAndALetterPressesThatButton) {
     EXPECT_EQ(Answer(SaveDiscardCancel(), Qt::Key_S, Qt::AltModifier), DialogButton::Action);
     EXPECT_EQ(Answer(SaveDiscardCancel(), Qt::Key_C, Qt::AltModifier), DialogButton::Cancel);
     EXPECT_EQ(Answer(KeepOrDelete(), Qt::Key_D, Qt::AltModifier), DialogButton::Alternate);
+}
+
+// The question before a save replaces a file another writer changed, on the real message box:
+// Return and Escape keep the other file, only Replace (Alt+R) lets the save go on.
+TEST_F(MessageBoxKeys, TheChangedFileQuestionKeepsTheOtherFileUnlessReplaceIsPressed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file = folder.filePath("Smith_123_Prostate.vqn").toStdString();
+    SetMessageDialogHandler(AskMessageDialog);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool replaces;
+        const char* picture;
+    } presses[] = {{Qt::Key_Return, Qt::NoModifier, false, "changed-file-question.png"},
+                   {Qt::Key_Escape, Qt::NoModifier, false, nullptr},
+                   {Qt::Key_R, Qt::AltModifier, true, nullptr}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.key);
+        ForgetKeptFiles();
+        std::ofstream(file) << "ours";
+        KeepFileIdentity(file, *IdentityOfFile(file));
+        std::ofstream(folder.filePath("theirs").toStdString()) << "theirs";
+        std::filesystem::rename(folder.filePath("theirs").toStdString(), file);
+        std::optional<bool> replaces;
+        const bool ran = gui::AnswerModal<QMessageBox>(
+            [&] { replaces = MayReplaceKeptFile(file); },
+            [&](QMessageBox& box) {
+                if (press.picture && !qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR").isEmpty()) {
+                    const QString shots = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
+                    QDir().mkpath(shots);
+                    box.grab().save(shots + "/" + QString::fromLatin1(press.picture));
+                }
+                box.activateWindow();
+                EXPECT_TRUE(gui::WaitActive(&box));
+                QWidget* focus = box.focusWidget() ? box.focusWidget() : &box;
+                gui::KeyClick(focus, press.key, press.modifiers);
+                gui::Wait(kClickMs);
+            },
+            Closing());
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(replaces, press.replaces);
+    }
+    SetMessageDialogHandler({});
+    ForgetKeptFiles();
+}
+
+// A letter typed without Alt answers nothing: what the user types on, not knowing that a question
+// came up (straight after Ctrl+N over unsaved changes, say), neither discards nor deletes. The
+// box stays open until it is closed, which answers Cancel.
+TEST_F(MessageBoxKeys, ALetterWithoutAltPressesNoButton) {
+    for (const int key : {Qt::Key_D, Qt::Key_S, Qt::Key_C}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(Answer(SaveDiscardCancel(), key, Qt::NoModifier), DialogButton::Cancel);
+    }
+    EXPECT_EQ(Answer(KeepOrDelete(), Qt::Key_D, Qt::NoModifier), DialogButton::Cancel);
 }
 
 // Escape answers Cancel, also in a box that shows no Cancel button (where it keeps the plans

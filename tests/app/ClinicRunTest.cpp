@@ -381,34 +381,78 @@ TEST_F(ClinicRun, ALockOfAnotherComputerIsRespectedWhileFreshAndTakenOverWhenSta
     EXPECT_LT(QFileInfo(lock).lastModified().secsTo(QDateTime::currentDateTime()), 60);
 }
 
-// A data folder that takes no file: the lock goes to the session's runtime folder, so a second
-// start hands over as always; without a runtime folder the program says that a second copy is
-// not prevented.
-TEST_F(ClinicRun, AReadOnlyDataFolderKeepsOneCopyThroughTheRuntimeFolderOrSaysItCannot) {
+// A data folder that takes no file: the lock goes to the user's settings folder, which every
+// session of the user finds, so a second start hands over as always, also from another session
+// (another $XDG_RUNTIME_DIR), and nothing is said; the one restore image is the first copy's.
+TEST_F(ClinicRun, AReadOnlyDataFolderKeepsOneCopyInEverySessionThroughTheSettingsFolder) {
     FirstRunEnds();
     MountNamespace readOnly(
         QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\""),
         DataFolder());
     ASSERT_TRUE(readOnly.Ready()) << readOnly.Problem();
+    const QString otherSession = home->filePath(QStringLiteral("runtime-of-another-session"));
+    ASSERT_TRUE(QDir().mkpath(otherSession));
+    ASSERT_TRUE(QFile::setPermissions(otherSession, QFileDevice::ReadOwner |
+                                                        QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner));
     Options inside;
     inside.namespaceOf = readOnly.Process();
     inside.environment = {{"XDG_RUNTIME_DIR", Runtime()}};
-    {
-        ProgramRun first({}, inside);
-        ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
-        EXPECT_EQ(HandOver(PlanFile("Second start"), inside), 0) << "a second copy started";
-        EXPECT_TRUE(ImageHolds(Image(), "Second start", 15000)) << first.Tail();
-        EXPECT_FALSE(QDir(Runtime()).entryList({"velquin-*.lock"}, QDir::Files).isEmpty());
-    }
+    Options anotherSession = inside;
+    anotherSession.environment = {{"XDG_RUNTIME_DIR", otherSession}};
+    Options noSession = inside;
+    noSession.environment = {{"XDG_RUNTIME_DIR", QString()}};
 
-    Options alone = inside;
-    alone.keyboard = true;
-    alone.environment = {{"XDG_RUNTIME_DIR", QString()}};
-    ProgramRun program({}, alone);
-    ASSERT_TRUE(program.WaitForError("is not prevented", 30000)) << program.Tail();
-    EXPECT_TRUE(program.Errors().contains(DataFolder())) << program.Tail();
-    ASSERT_TRUE(program.Press(kReturn));
-    EXPECT_TRUE(program.WaitUntilShown()) << program.Tail();
+    ProgramRun first({}, inside);
+    ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
+    EXPECT_EQ(HandOver(PlanFile("Same session"), inside), 0) << "a second copy started";
+    EXPECT_TRUE(ImageHolds(Image(), "Same session", 15000)) << first.Tail();
+    for (const Options* session : {&anotherSession, &noSession}) {
+        const std::string patient = session == &noSession ? "No session" : "Another session";
+        EXPECT_EQ(HandOver(PlanFile(patient), *session), 0) << patient << ": a second copy started";
+        EXPECT_TRUE(ImageHolds(Image(), patient, 15000)) << first.Tail();
+    }
+    const QString settings = home->filePath(QStringLiteral("config/Velquin"));
+    EXPECT_EQ(QDir(settings).entryList({"VelquinRunning-*.lock"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(QDir(Runtime()).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(QDir(otherSession).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not kept out"))) << first.Tail();
+    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not prevented"))) << first.Tail();
+}
+
+// Data and settings folders that take no file (read-only here, as a full disk would leave them):
+// the lock is a name of the abstract socket namespace, which needs no file and which every
+// session of the user finds, so starts from the same session, another session and no session
+// all hand over, and nothing is said.
+TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) {
+    FirstRunEnds();
+    const QString settings = home->filePath(QStringLiteral("config/Velquin"));
+    MountNamespace readOnly(
+        QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
+                       "mount --bind \"%1\" \"%1\" && mount -o remount,bind,ro \"%1\"")
+            .arg(settings),
+        DataFolder());
+    ASSERT_TRUE(readOnly.Ready()) << readOnly.Problem();
+    const QString otherSession = home->filePath(QStringLiteral("runtime-of-another-session"));
+    ASSERT_TRUE(QDir().mkpath(otherSession));
+    Options inside;
+    inside.namespaceOf = readOnly.Process();
+    inside.environment = {{"XDG_RUNTIME_DIR", Runtime()}};
+    ProgramRun first({}, inside);
+    ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
+    for (const QString& runtime : {Runtime(), otherSession, QString()}) {
+        SCOPED_TRACE(runtime.toStdString());
+        Options second = inside;
+        second.environment = {{"XDG_RUNTIME_DIR", runtime}};
+        ProgramRun start({PlanFile("Handed over")}, second);
+        ASSERT_TRUE(start.WaitForEnd(30000)) << "a second copy started: " << start.Tail();
+        EXPECT_EQ(start.ExitCode(), 0) << start.Tail();
+        EXPECT_FALSE(start.Errors().contains(QStringLiteral("Velquin start-up: ")));
+    }
+    EXPECT_TRUE(QDir(Runtime()).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not kept out"))) << first.Tail();
+    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not prevented"))) << first.Tail();
 }
 
 // A log-out's SIGTERM that is handled just before a Ctrl+S queued behind it: the save goes

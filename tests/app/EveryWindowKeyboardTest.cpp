@@ -17,6 +17,7 @@
 #include "state/Globals.h"
 #include "storage/ui/PatientWndw.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -51,7 +52,7 @@ struct WindowCase {
     const char* name;
     std::function<QWidget*()> open; // the window, made and not yet shown
     // False where the window keeps the focus order it is given instead of reading order: Tab
-    // then meets each control once in that order. The date picker's months step ">", "<", "-".
+    // then meets each control once in that order.
     bool readingOrder = true;
     // False where some input controls have no name a screen reader can read.
     bool named = true;
@@ -125,7 +126,7 @@ std::vector<WindowCase> Windows() {
         {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, true,
          true, true},
         {"patient information", [] { return new PatientWndw(); }, true, true, true},
-        {"date picker", [] { return new CalendarWindow(); }, false, true, true},
+        {"date picker", [] { return new CalendarWindow(); }, true, true, true},
     };
 }
 
@@ -197,13 +198,40 @@ const QLabel* BuddyLabelOf(const QWidget* control) {
     return nullptr;
 }
 
+// A control the Tab key stops at now.
+bool IsTabStop(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled() &&
+           !widget->isWindow();
+}
+
+// The Tab stops of a window as it shows now, but those inside a popup or a list (a popup's
+// field, a list's editor), which are their control's parts.
+std::vector<QWidget*> TabStopsOf(QWidget* window) {
+    std::vector<QWidget*> stops;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!IsTabStop(widget) || widget->window() != window) {
+            continue;
+        }
+        bool part = false;
+        for (QWidget* up = widget->parentWidget(); up && up != window && !part;
+             up = up->parentWidget()) {
+            part = qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractItemView*>(up);
+        }
+        if (!part) {
+            stops.push_back(widget);
+        }
+    }
+    return stops;
+}
+
 // Walks the accessibility tree of a window as it shows now: every visible input control with
 // what it is called, and every name or description that carries markup.
 void Listen(QWidget* window, std::vector<Spoken>& inputs, QStringList& markup) {
     static const QSet<QAccessible::Role> kInputs = {
         QAccessible::EditableText, QAccessible::ComboBox, QAccessible::CheckBox,
         QAccessible::RadioButton,  QAccessible::Button,   QAccessible::SpinBox,
-        QAccessible::List,         QAccessible::Table,    QAccessible::Slider};
+        QAccessible::List,         QAccessible::Table,    QAccessible::Slider,
+        QAccessible::ButtonMenu};
     static const QRegularExpression kTag(QStringLiteral("<\\s*/?\\s*[A-Za-z][^<>]*>"));
     std::function<void(QAccessibleInterface*, int, bool)> walk = [&](QAccessibleInterface* item,
                                                                      int depth, bool withinList) {
@@ -221,7 +249,9 @@ void Listen(QWidget* window, std::vector<Spoken>& inputs, QStringList& markup) {
             markup << where + QStringLiteral(" described \"") + description.left(60) +
                           QLatin1Char('"');
         }
-        if (!withinList && widget && widget->isVisible() && kInputs.contains(item->role())) {
+        // An input by its role, and every Tab stop whatever its role: a reader meets each.
+        if (!withinList && widget && widget->isVisible() &&
+            (kInputs.contains(item->role()) || IsTabStop(widget))) {
             Spoken spoken{widget, name.trimmed(), {}};
             // The name it is given, else its label's.
             QString given = widget->accessibleName();
@@ -254,7 +284,8 @@ void Listen(QWidget* window, std::vector<Spoken>& inputs, QStringList& markup) {
     walk(QAccessible::queryAccessibleInterface(window), 0, false);
 }
 
-// Every input control of every face of the window has a name that says what it is: not empty,
+// Every input control and every Tab stop of every face of the window has a name that says what
+// it is: not empty,
 // not a popup's current choice, not the title of the group it stands in; no two input controls
 // of one window share a name; and no name or description carries markup.
 TEST_P(EveryWindow, EveryInputControlIsNamedOnceInPlainText) {
@@ -263,14 +294,31 @@ TEST_P(EveryWindow, EveryInputControlIsNamedOnceInPlainText) {
     }
     std::vector<Spoken> inputs;
     QStringList markup;
-    Listen(window_, inputs, markup);
+    QSet<QWidget*> stops;
+    const auto listen = [&] {
+        Listen(window_, inputs, markup);
+        for (QWidget* stop : TabStopsOf(window_)) {
+            stops.insert(stop);
+        }
+    };
+    listen();
     for (const Face& face : GetParam().faces) {
         face.show(window_);
         ASSERT_TRUE(window_ && window_->isVisible())
             << GetParam().name << " closed by " << face.name;
-        Listen(window_, inputs, markup);
+        listen();
     }
     QStringList faults;
+    // A Tab stop the tree never reaches is one a reader cannot hear.
+    QSet<QWidget*> met;
+    for (const Spoken& spoken : inputs) {
+        met.insert(spoken.control);
+    }
+    for (QWidget* stop : std::as_const(stops)) {
+        if (!met.contains(stop)) {
+            faults << gui::NameOf(stop) + QStringLiteral(": a Tab stop the reader never meets");
+        }
+    }
     QHash<QString, QWidget*> named;
     QSet<QWidget*> heard;
     for (const Spoken& spoken : inputs) {
@@ -296,6 +344,56 @@ TEST_P(EveryWindow, EveryInputControlIsNamedOnceInPlainText) {
                                   << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(markup.isEmpty()) << GetParam().name << ":\n"
                                   << markup.join(QLatin1Char('\n')).toStdString();
+}
+
+// The controls whose caption or label is a word of a sentence ("by", "Auto", "Tx-1"), a heading
+// over several fields ("Source", "Left,Top:") or nothing at all (a colour swatch, an arrow) are
+// named for what they switch or hold.
+TEST(NamedForWhatTheyDo, ControlsWithoutAWordOfTheirOwn) {
+    std::unique_ptr<QTemporaryDir> home;
+    ASSERT_TRUE(UseTemporaryHome(home));
+    InitGlobals();
+    WindowRegistry::Reset();
+    InstallAppComponents();
+    struct Case {
+        std::function<QWidget*()> open;
+        const char* control;
+        const char* name;
+    };
+    const auto registered = [](AppWindow kind) {
+        return [kind] { return WindowRegistry::Get(kind); };
+    };
+    std::unique_ptr<PlotSettingsWndw> settings(new PlotSettingsWndw());
+    const auto graphSettings = [&settings] { return settings.get(); };
+    const Case cases[] = {
+        {graphSettings, "SrcLeft", "Source left (pixels)"},
+        {graphSettings, "SrcHeight", "Source height (pixels)"},
+        {graphSettings, "DestTop", "Destination top (fraction of the plot height)"},
+        {graphSettings, "DestWidth", "Destination width (fraction of the plot width)"},
+        {graphSettings, "xmajorIncr", "X axis major grid step"},
+        {graphSettings, "AcuteColor", "Color for acute reactions"},
+        {graphSettings, "BEDColor3", "Color for BED curve 4"},
+        {[] { return BiologyWndw::Instance(); }, "LQUseKCheckBox",
+         "Auto: repopulation rate from k (else from alpha and Tpot)"},
+        {[] { return BiologyWndw::Instance(); }, "LQUseLateRepairCheckBox", "Enable late repair"},
+        {[] { return AltBiologyWndw::Instance(); }, "LQUseTminus1CheckBox",
+         "Tx-1: repopulation time from the first to the last fraction"},
+        {registered(AppWindow::ESC), "AltTitlePopupArrow", "Choose a title"},
+        {registered(AppWindow::Calendar), "MonthBack", "Previous month"},
+        {registered(AppWindow::Calendar), "MonthFwd", "Next month"},
+    };
+    for (const Case& c : cases) {
+        QWidget* window = c.open();
+        ASSERT_NE(window, nullptr) << c.control;
+        QWidget* control = gui::Find<QWidget>(QString::fromLatin1(c.control), window);
+        ASSERT_NE(control, nullptr) << c.control;
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(item, nullptr) << c.control;
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), c.name) << c.control;
+    }
+    settings.reset();
+    WindowRegistry::Reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Each push button of a dialog has its own access key, and Alt with the key of the Cancel

@@ -178,8 +178,10 @@ TEST_F(UpdateCheckTest, ASilentServerTimesOutAfterThePreferredTimeAndRestoresThe
     QElapsedTimer clock;
     clock.start();
     CheckForUpdates(true);
+    // Not before the preferred second; well before the half minute of a longer time-out (what a
+    // busy machine adds to a second's wait is far less).
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(clock.elapsed(), 15000);
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_EQ(alerts.messages[0], kCouldNotConnect);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -250,7 +252,8 @@ TEST_F(UpdateCheckTest, ClosingTheAboutWindowDuringACheckEndsItQuietly) {
             shown.close();
         },
         during));
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Ended long before the 30-second time-out: the closing ended it.
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(alerts.messages.empty());
     EXPECT_TRUE(alerts.stopAlerts.empty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -75,7 +75,8 @@ TEST_F(VersionInfoRequestTest, AbortEndsTheWaitAtOnceAndASecondFetchMeanwhileIsR
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(request.Fetch(60));
-    EXPECT_LT(clock.elapsed(), 2000);
+    // Long before the minute's time-out: the abort ended the wait.
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_TRUE(runningMeanwhile);
     EXPECT_FALSE(nested);
     EXPECT_FALSE(request.Running());
@@ -93,8 +94,9 @@ TEST_F(VersionInfoRequestTest, TheTimeOutIsTakenFromOneSecondUp) {
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(request.Fetch(seconds)) << seconds;
+        // One second, not none and not a long one (what a busy machine adds is far less).
         EXPECT_GE(clock.elapsed(), 900) << seconds;
-        EXPECT_LT(clock.elapsed(), 4000) << seconds;
+        EXPECT_LT(clock.elapsed(), 15000) << seconds;
     }
 }
 

@@ -13,16 +13,20 @@
 #include "calendar/MonthDrawing.h"
 #include "engine/FractionDates.h"
 #include "hub/WindowRegistry.h"
+#include "kit/AccessibleText.h"
 #include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
 #include "state/LocalDay.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,6 +46,45 @@ std::string Ymd(double seconds) {
 QString Hex(const QImage& image, int x, int y) {
     return image.pixelColor(x, y).name();
 }
+
+// What a screen reader is told through the program's announcements while one lives: each event's
+// kind and the name of the item it is about, as the item tells it at that moment.
+class HeardEvents {
+public:
+    struct Event {
+        QAccessible::Event type;
+        QString name;
+        QAccessible::Role role;
+    };
+    HeardEvents() {
+        controls::SetScreenReaderListener([this](QAccessibleEvent& event) {
+            QAccessibleInterface* item = event.accessibleInterface();
+            if (item) {
+                events.push_back({event.type(), item->text(QAccessible::Name), item->role()});
+            }
+        });
+    }
+    ~HeardEvents() { controls::SetScreenReaderListener({}); }
+    // The names of the list items that took the focus, in order.
+    QStringList FocusedItems() const {
+        QStringList names;
+        for (const Event& e : events) {
+            if (e.type == QAccessible::Focus && e.role == QAccessible::ListItem) {
+                names << e.name;
+            }
+        }
+        return names;
+    }
+    bool NameChangedFor(const QString& name) const {
+        for (const Event& e : events) {
+            if (e.type == QAccessible::NameChanged && e.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<Event> events;
+};
 
 std::string FocusName() {
     const QWidget* focus = QApplication::focusWidget();
@@ -172,6 +215,76 @@ protected:
         return QPoint();
     }
 };
+
+// A screen reader meets the cursor's day as the focused item of its month, told in words (date,
+// courses with the fraction, skip day, today), and hears each move: the item takes the focus
+// under its new name. The mode pair is a pair of radio buttons, the month buttons say what they
+// do.
+TEST_F(CalendarKeyboard, AScreenReaderHearsTheCursorsDayAndEachMove) {
+    SetUserHoliday(2024, 6, 19, true);
+    calendar_->UpdateCalendars();
+    HeardEvents heard;
+    TabTo("Calendar1");
+    gui::Settle();
+    QAccessibleInterface* june =
+        QAccessible::queryAccessibleInterface(gui::Find<MonthCanvas>("Calendar1", calendar_));
+    ASSERT_NE(june, nullptr);
+    EXPECT_EQ(june->text(QAccessible::Name), "June 2024");
+    ASSERT_EQ(june->childCount(), 1);
+    QAccessibleInterface* day = june->focusChild();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day, june->child(0));
+    EXPECT_EQ(day->parent(), june);
+    EXPECT_EQ(day->role(), QAccessible::ListItem);
+    EXPECT_TRUE(day->state().focused);
+    // The cursor starts on course 1's first day, the clicked day.
+    const QString first = "Monday 3 June 2024, Course #1 fraction 1";
+    EXPECT_EQ(day->text(QAccessible::Name).toStdString(), first.toStdString());
+    EXPECT_EQ(heard.FocusedItems().join(" | ").toStdString(), first.toStdString());
+    // Its place is the day's square on the screen.
+    QWidget* canvas = gui::Find<MonthCanvas>("Calendar1", calendar_);
+    EXPECT_TRUE(QRect(canvas->mapToGlobal(QPoint(0, 0)), canvas->size()).contains(day->rect()));
+    EXPECT_FALSE(day->rect().isEmpty());
+
+    struct Move {
+        int key;
+        const char* heard;
+    };
+    for (const Move& m : {
+             Move{Qt::Key_Down, "Monday 10 June 2024, Course #2 fraction 1"},
+             Move{Qt::Key_Right, "Tuesday 11 June 2024, Course #2 fraction 2"},
+             Move{Qt::Key_Right, "Wednesday 12 June 2024, Course #2 fraction 3, today"},
+             Move{Qt::Key_Down, "Wednesday 19 June 2024, skip day"},
+             Move{Qt::Key_Home, "Saturday 1 June 2024, not a treatment weekday"},
+             // Into the next month: July's item takes the focus.
+             Move{Qt::Key_PageDown, "Monday 1 July 2024"},
+         }) {
+        heard.events.clear();
+        Press(m.key);
+        gui::Settle();
+        EXPECT_EQ(heard.FocusedItems().join(" | ").toStdString(), m.heard) << heard.events.size();
+        EXPECT_TRUE(heard.NameChangedFor(QString::fromLatin1(m.heard)) ||
+                    m.key == Qt::Key_PageDown);
+    }
+    // The month that has lost the focus holds no focused item.
+    EXPECT_EQ(june->focusChild(), nullptr);
+
+    QAccessibleInterface* imr =
+        QAccessible::queryAccessibleInterface(calendar_->Control<QRadioButton>("TRButton"));
+    QAccessibleInterface* esc =
+        QAccessible::queryAccessibleInterface(calendar_->Control<QRadioButton>("ERButton"));
+    EXPECT_EQ(imr->role(), QAccessible::RadioButton);
+    EXPECT_EQ(esc->role(), QAccessible::RadioButton);
+    EXPECT_EQ(imr->text(QAccessible::Name), "IMR");
+    EXPECT_TRUE(imr->state().checked);
+    EXPECT_FALSE(esc->state().checked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(calendar_->Control<QPushButton>("MonthBack"))
+                  ->text(QAccessible::Name),
+              "Previous month");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(calendar_->Control<QPushButton>("MonthFwd"))
+                  ->text(QAccessible::Name),
+              "Next month");
+}
 
 TEST_F(CalendarKeyboard, TheKeysMoveTheCursorAcrossTheMonthsAndScrollThemAtTheEnds) {
     TabTo("HolidaysMenu");

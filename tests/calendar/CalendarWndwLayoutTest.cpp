@@ -63,7 +63,7 @@ TEST_F(CalendarLayout, EveryControlStandsAtItsPlace) {
         {"BevelButton0", 32, 496, 105, 22},
         {"BevelButton3", 387, 496, 105, 22},
         {"BevelButton7", 861, 496, 105, 22},
-        {"CourseNumFLabel", 318, 553, 75, 20},
+        {"CourseNumFLabel", 318, 553, 81, 20},
         {"CourseBIDCheckBox", 451, 553, 51, 20},
         {"CourseNameCanvas", 32, 528, 341, 20},
         {"CourseListBox", 35, 348, 934, 142},

@@ -14,6 +14,7 @@
 #include "kit/UpDownArrows.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/PlanHolidays.h"
+#include "settings/KeptFiles.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -432,6 +434,41 @@ TEST_F(CalendarWindow, SaveHolidaysWritesTheLoadedSetThroughTheDialog) {
     // Cancelling writes nothing.
     ASSERT_TRUE(gui::TriggerMenuItem(w, "FileSaveHolidays"));
     EXPECT_TRUE(alerts.messages.empty());
+}
+
+// The set read from Clinic.txt, then saved there by another program (its file renamed over the
+// set's): Save Holidays onto it asks, keeping the other file by default; Replace writes it, and
+// the next save asks nothing.
+TEST_F(CalendarWindow, SaveHolidaysOverASetAnotherProgramChangedAsksFirst) {
+    ForgetKeptFiles();
+    CalendarWndw* w = Shown();
+    gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
+    const fs::path clinic = HolidaysFolder() / "Clinic.txt";
+    fs::copy_file(HolidaysFolder() / "Other.txt", HolidaysFolder() / "theirs");
+    fs::rename(HolidaysFolder() / "theirs", clinic);
+    auto text = [&clinic] {
+        std::ifstream in(clinic, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string theirs = text();
+    gui::Dialogs dialogs;
+    const QString target = QString::fromStdString(clinic.string());
+    dialogs.saveFiles = {target, target, target};
+    dialogs.buttons = {DialogButton::Action, DialogButton::Alternate};
+    ASSERT_TRUE(gui::TriggerMenuItem(w, "FileSaveHolidays"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_EQ(text(), theirs);
+    ASSERT_TRUE(gui::TriggerMenuItem(w, "FileSaveHolidays"));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_NE(text(), theirs);
+    HolidayClass saved;
+    ASSERT_TRUE(ReadHolidaySet("Clinic", saved));
+    EXPECT_EQ(saved.dateList.size(), 2u);
+    ASSERT_TRUE(gui::TriggerMenuItem(w, "FileSaveHolidays"));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_TRUE(alerts.messages.empty());
+    ForgetKeptFiles();
 }
 
 TEST_F(CalendarWindow, SaveHolidaysIntoAFolderThatTakesNoFileKeepsTheOldFileAndSaysSo) {

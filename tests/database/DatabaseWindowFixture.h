@@ -11,6 +11,7 @@
 #include "base/UserAlerts.h"
 #include "database/PatientDatabaseWndw.h"
 #include "database/PatientListModel.h"
+#include "database/mail/ScheduledMail.h"
 #include "hub/MinuteTimer.h"
 #include "hub/WindowRegistry.h"
 #include "settings/PersonsListClass.h"
@@ -56,6 +57,8 @@ protected:
         SetClock([this] { return now; });
         WindowRegistry::Reset();
         ResetMinuteTicks();
+        // The daily mailing's checks start afresh with each test's clock.
+        WatchScheduledMailFrom(0);
         alerts.Install();
         SetMessageDialogHandler([this](const MessageDialogRequest& request) {
             questions.push_back(request.message);

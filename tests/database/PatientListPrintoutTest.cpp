@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -32,7 +31,6 @@
 #include <QToolButton>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -301,6 +299,7 @@ protected:
     }
     void TearDown() override {
         SetPrintProgressDelay(std::chrono::milliseconds(1000));
+        SetPrintClock({});
         PatientListPrintoutTest::TearDown();
     }
 
@@ -411,51 +410,42 @@ TEST_F(LongPrintTest, AFinishedPrintTakesTheFileNameWhenComplete) {
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.front());
 }
 
-// The print dialog of FakePrintDialogs that starts a clock when it is answered.
-class TimedPrintDialogs : public FakePrintDialogs {
-public:
-    TimedPrintDialogs(Answers* answers, QElapsedTimer* answered)
-        : FakePrintDialogs(answers), answered_(answered) {}
-    bool RunPrint(QPrinter& printer, int pageCount, QWidget* over) override {
-        const bool accepted = FakePrintDialogs::RunPrint(printer, pageCount, over);
-        answered_->start();
-        return accepted;
-    }
-
-private:
-    QElapsedTimer* answered_;
-};
-
-// A print that lasts more than a second shows its progress within a second of the print
-// dialog's answer, with the usual delay. The events handled between pages slow the job here (a
-// timer that takes a quarter of a second whenever it runs), so that it lasts well over a second
-// on any machine while its pages take no longer to draw.
-TEST_F(LongPrintTest, ALongPrintShowsItsProgressWithinASecond) {
+// Whether a job shows its progress is decided by its projected length, not by how fast this
+// machine prints. The usual delay, a second; a clock that steps by the same time s at each
+// reading (the print dialog's answer, then each page), so that page k ends k s after the answer
+// and every page takes s. After page 1 a job of n pages is projected at n s, and after page k at
+// k s + s (n - k) = n s as well: with s just over a second / n the progress is up from page 2
+// on, with s just under it never.
+TEST_F(LongPrintTest, TheProjectedLengthDecidesThatAPrintShowsItsProgress) {
     SetPrintProgressDelay(std::chrono::milliseconds(1000));
     PatientDatabaseWndw* window = ListOf(300);
     const int pages = window->CountPages();
     ASSERT_GE(pages, 6);
-    QElapsedTimer answered;
-    PrintDialogs::SetForTests(std::make_unique<TimedPrintDialogs>(&answers, &answered));
-    qint64 shownAt = -1;
-    QTimer slow;
-    QObject::connect(&slow, &QTimer::timeout, [&] {
-        if (!answered.isValid()) {
-            return;
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over ? "projected over a second" : "projected under a second");
+        const int64_t step = 1000 / pages + (over ? 1 : -1);
+        int64_t now = 0;
+        SetPrintClock([&now, step] { return now += step; });
+        QStringList labels;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QProgressDialog* progress = ShownProgress();
+                progress && (labels.isEmpty() || labels.back() != progress->labelText())) {
+                labels << progress->labelText();
+            }
+        });
+        watch.start(0);
+        PrintDocument(window);
+        watch.stop();
+        SetPrintClock({});
+        if (over) {
+            ASSERT_FALSE(labels.isEmpty()) << "no progress shown";
+            EXPECT_EQ(labels.front(), QStringLiteral("Printing page 2 of %1\u2026").arg(pages));
+        } else {
+            EXPECT_TRUE(labels.isEmpty()) << labels.join(QStringLiteral(", ")).toStdString();
         }
-        if (shownAt < 0 && ShownProgress()) {
-            shownAt = answered.elapsed();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    });
-    slow.start(0);
-    PrintDocument(window);
-    slow.stop();
-    const qint64 took = answered.elapsed();
-    ASSERT_GT(took, 1000) << "the job was too short to show its progress";
-    EXPECT_GE(shownAt, 0) << "no progress shown in " << took << " ms";
-    EXPECT_LT(shownAt, 1000) << "progress shown " << shownAt << " ms after the dialog";
-    EXPECT_EQ(PdfPages(answers.pdfFile), pages);
+        EXPECT_EQ(PdfPages(answers.pdfFile), pages);
+    }
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.front());
 }
 

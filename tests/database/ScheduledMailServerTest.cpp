@@ -85,6 +85,7 @@ protected:
         PatientDatabaseFixture::SetUp();
         std::string why;
         ASSERT_TRUE(cluster.Start(&why)) << why;
+        WatchScheduledMailFrom(0);
     }
 
     void TearDown() override {

@@ -157,6 +157,9 @@ TEST_F(ClinicalQuantitiesTest, ArrowsStepByTheWindowsStepWithinTheEnds) {
         {W::PlotSettings, Quantity::DTk, 4.99, true, false, 5},
         {W::Plan, Quantity::RBE, 998.95, true, false, 999},
         {W::ESC, Quantity::RBE, 0.05, false, false, 0},
+        // The equivalent course's arrows stop at 9999, the plan window's at 999.
+        {W::ESC, Quantity::RBE, 998.95, true, false, 999.05},
+        {W::ESC, Quantity::RBE, 9998.95, true, false, 9999},
         // A window without arrows for a quantity leaves it.
         {W::ParameterEditor, Quantity::DTk, 1, true, false, 1},
         {W::Plan, Quantity::DTk, 1, true, false, 1},

@@ -442,6 +442,32 @@ TEST_F(MakeupCourseTest, StartDateIsTheNextTreatmentDay) {
     EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan).makeupThreshold, 200);
 }
 
+// Three treatment days a week, Monday, Wednesday and Friday, whether Monday to Friday is ticked
+// with 3 days a week (the pattern jumps two days from a Monday) or only those three days are
+// ticked. The latest delivered course ends on Mon 11 January 2027: the makeup, laid on the
+// intended course's week, starts on Wed 13 January, not on Tue 12.
+TEST_F(MakeupCourseTest, StartDateFollowsTheIntendedCoursesDaysPerWeek) {
+    struct Case {
+        const char* what;
+        bool onlyMondayWednesdayFriday; // else Monday to Friday, 3 days a week
+    };
+    for (const Case c :
+         {Case{"3 of Monday to Friday", false}, Case{"Mon, Wed, Fri ticked", true}}) {
+        SCOPED_TRACE(c.what);
+        IntendedEBRT(60, 0);
+        C(0).InitTxDays();
+        C(0).startDate = MakeDate(2026, 11, 30);
+        C(0).TxDaysPerWk = 3;
+        if (c.onlyMondayWednesdayFriday) {
+            C(0).SetDayEnabled(2, false);
+            C(0).SetDayEnabled(4, false);
+        }
+        C(1).include = true;
+        C(1).endDate = MakeDate(2027, 1, 11);
+        EXPECT_EQ(InitMakeupStartDate(0, gPlan), Day(2027, 1, 13));
+    }
+}
+
 TEST_F(MakeupCourseTest, RoundsToATenth) {
     EXPECT_DOUBLE_EQ(RoundToTenth(212.46), 212.5);
     EXPECT_DOUBLE_EQ(RoundToTenth(212.44), 212.4);

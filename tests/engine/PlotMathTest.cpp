@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/FractionatedBED.h"
+#include "engine/PlanEvaluation.h"
 #include "engine/PlotMath.h"
 #include "state/ToleranceClass.h"
 
@@ -234,6 +235,37 @@ TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsThe
     EXPECT_NEAR((1 - course.LateRC) * CalcFractionatedBED(course, 3, gTissue, gPlan), 75, 1e-9);
     course.LateRC = 1;
     EXPECT_EQ(CalcPlotDpF(course, 75, course.Alpha, 3, 0, 6, 1, false, gTissue, gPlan), 0);
+}
+
+// Under LQ-L the late curve takes the late side's gamma/alpha, as the plan's late BED does. Both
+// sides LQ-L with their own fixed gamma/alpha, 7 acute and 4 late; SBRT 3 x 1500 cGy, RBE 1.
+// Late: DT = 2 x 3 = 6 Gy below 15 Gy, so 3 x (6 x (1 + 6/3) + (15 - 6) x 4) = 3 x (18 + 36) =
+// 162 Gy3 (with the acute side's 7 it would be 3 x (18 + 63) = 243). Acute: DT = 20 Gy above
+// 15 Gy, LQ: 3 x 15 x (1 + 15/10) = 112.5 Gy10.
+TEST_F(PlotMathTest, TheLateCurveUnderLQLIsTheCoursesLateBED) {
+    for (const bool acute : {true, false}) {
+        TissueSide& side = gTissue.Side(acute);
+        side.bedModel = 1;
+        side.autoDT = true;
+        side.autoGammaAlpha = false;
+        side.gammaAlpha = acute ? 7 : 4;
+    }
+    for (RegimenClass& course : gCourses) {
+        course.include = false;
+    }
+    RegimenClass& course = gCourses[0];
+    course.include = true;
+    course.type = CourseType::SBRT;
+    course.numFractions = 3;
+    course.RxFrac = 1500;
+    RecalculatePlan(gPlan, gTissue);
+    ASSERT_NEAR(course.LateBED, 162, 1e-9);
+    ASSERT_NEAR(course.AcuteBED, 112.5, 1e-9);
+    const PlotSeries series = ConstantDoseSeries(course, 0, 3, false, gTissue, gPlan);
+    ASSERT_EQ(series.n.size(), 3u);
+    EXPECT_EQ(series.n[2], 3);
+    EXPECT_NEAR(series.b[2], 162, 1e-9);
+    EXPECT_NEAR(series.a[2], 112.5, 1e-9);
 }
 
 TEST_F(PlotMathTest, ModelLabelsFollowCourseTypeAndTissueModel) {

@@ -1,10 +1,14 @@
 #include "EngineTestSupport.h"
 
+#include "engine/PlanEvaluation.h"
 #include "engine/Repopulation.h"
 #include "schedule/ScopedTimeZone.h"
 #include "state/NoonDates.h"
+#include "state/NumberFormat.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +163,37 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         course.LateRepair = c.LateRepair;
         EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart(), gPlan), c.expected, 1e-12);
     }
+}
+
+// The break the report prints beside a course's recovered share is the one the share counts.
+// Late repair 1 a year. Course 1: 5 x 200 cGy Mon 6 - Fri 10 January 2025; course 2 from Mon
+// 4 August 2025. The break runs Sat 11 January to Sun 3 August: 21 days of January, 28 + 31 +
+// 30 + 31 + 30 + 31 = 181 to the end of July and 3 of August, 205 days; 205 / 365.25 = 0.56126
+// of course 1's late BED recovered, 0.5613 to four places. The last course has no break after it.
+TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
+    gTissue.bioModel = BioModel::BED;
+    gTissue.includeRepopulation = true;
+    for (RegimenClass& course : gCourses) {
+        course.include = false;
+    }
+    for (const auto& [slot, start] :
+         {std::pair{0, MakeDate(2025, 1, 6)}, std::pair{1, MakeDate(2025, 8, 4)}}) {
+        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        course.include = true;
+        course.type = CourseType::EBRT;
+        course.InitTxDays();
+        course.numFractions = 5;
+        course.RxFrac = 200;
+        course.startDate = start;
+        course.LateRepair = 1;
+        course.useLateRepair = true;
+    }
+    RecalculatePlan(gPlan, gTissue);
+    EXPECT_EQ(LateRecoveryBreakDays(gPlan, 0, gTissue), 205);
+    EXPECT_NEAR(gCourses[0].LateRC, 0.56126, 5e-6);
+    EXPECT_EQ(FormatNumber(gCourses[0].LateRC, "#.0000"), "0.5613");
+    EXPECT_EQ(LateRecoveryBreakDays(gPlan, 1, gTissue), 0);
+    EXPECT_EQ(gCourses[1].LateRC, 0);
 }
 
 TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {

@@ -58,9 +58,10 @@ TEST(ToleranceClassTest, ItemLineFieldsAndPatterns) {
     const std::string line = text.substr(0, text.size() - 1);
     EXPECT_EQ(line, row.ItemLine(1));
 
-    // 5000 cGy -> 50.000 Gy; 5250.5 cGy -> 52.505; DTk 1 -> 1.0000 (four decimals here).
+    // 5000 cGy -> 50.000 Gy; 5250.5 cGy -> 52.505; DTk 1 -> 1.0000 (four decimals here); a whole
+    // part of zero is not written: 0.25 -> .2500.
     const std::vector<std::string> expected = {
-        "item1",  "Lung",   "3.00",   "0.2500", "0.1250", "1.5000", "50.000",
+        "item1",  "Lung",   "3.00",   ".2500",  ".1250",  "1.5000", "50.000",
         "45.000", "40.000", "65.000", "52.505", "17.500", "12.50",  "1",
         "6.00",   "1.0000", "1.0",    "2.0",    "3.0",    "4.0",    "Pneumonitis",
     };
@@ -95,7 +96,8 @@ TEST(ToleranceClassTest, EmptyRowStillHas21Fields) {
     EXPECT_EQ(item[1], "");
     EXPECT_EQ(item[20], "");
     EXPECT_EQ(item[13], "0");
-    EXPECT_EQ(item[2], "0.00");
+    EXPECT_EQ(item[2], ".00");
+    EXPECT_EQ(item[16], ".0");
     EXPECT_EQ(comment[0], "*item3");
     EXPECT_EQ(comment[6], "");
 }
@@ -108,13 +110,15 @@ TEST(ToleranceClassTest, NumberPatternsRoundAndNeverPrintNonNumbers) {
     row.alpha[2] = std::nan("");
     row.DT = std::numeric_limits<double>::infinity();
     row.LateRepair = -2.5;
+    row.unused1 = -0.5;
     const std::vector<std::string> item = Fields(row.ItemLine(1));
     EXPECT_EQ(item[2], "1234.57");
-    EXPECT_EQ(item[3], "0.0000");
-    EXPECT_EQ(item[4], "0.0000");
-    EXPECT_EQ(item[5], "0.0000");
-    EXPECT_EQ(item[14], "0.00");
+    EXPECT_EQ(item[3], ".0000");
+    EXPECT_EQ(item[4], ".0000");
+    EXPECT_EQ(item[5], ".0000");
+    EXPECT_EQ(item[14], ".00");
     EXPECT_EQ(item[12], "-2.50");
+    EXPECT_EQ(item[16], "-.5");
 }
 
 TEST(ToleranceClassTest, CustomLabelsNeedTheCommentLine) {

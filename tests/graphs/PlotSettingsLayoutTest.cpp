@@ -7,6 +7,7 @@
 #include "kit/Pictures.h"
 #include "kit/PlanCanvas.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,8 @@ bool IsKind(const QWidget* w, Kind kind) {
     case Kind::Separator:
         return qobject_cast<const QFrame*>(w) && !qobject_cast<const QLabel*>(w);
     case Kind::Rectangle:
-        return w->metaObject() == &QWidget::staticMetaObject;
+        // A swatch: a button of its own drawing, no check box or push button.
+        return w->metaObject() == &QAbstractButton::staticMetaObject;
     }
     return false;
 }
@@ -213,9 +215,11 @@ TEST_F(LayoutTest, LooksThatDifferFromTheDefaults) {
     ASSERT_EQ(menu->count(), 16);
     EXPECT_EQ(menu->itemText(0), QStringLiteral("0"));
     EXPECT_EQ(menu->itemText(15), QStringLiteral("15"));
-    for (const char* name : {"NumFArrows", "DTkArrows", "AlphaBetaCanvas", "AcuteColor"}) {
+    for (const char* name : {"NumFArrows", "DTkArrows", "AlphaBetaCanvas"}) {
         EXPECT_EQ(dialog->Control(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
     }
+    // A colour swatch is a Tab stop that a click does not take the focus to.
+    EXPECT_EQ(dialog->Control("AcuteColor")->focusPolicy(), Qt::TabFocus);
 }
 
 // The focusable controls in the order Tab visits them, starting at first.
@@ -265,6 +269,12 @@ TEST_F(LayoutTest, Screenshot) {
     }
     QDir().mkpath(folder);
     EXPECT_TRUE(dialog->grab().save(folder + "/plot-settings.png"));
+    // A colour swatch with the keyboard's focus.
+    dialog->activateWindow();
+    EXPECT_TRUE(gui::WaitActive(dialog.get()));
+    dialog->Control("LateColor")->setFocus(Qt::TabFocusReason);
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange);
+    EXPECT_TRUE(dialog->grab().save(folder + "/plot-settings-swatch-focus.png"));
 }
 
 } // namespace

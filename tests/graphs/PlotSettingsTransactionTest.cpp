@@ -170,6 +170,36 @@ TEST_F(TransactionTest, ASwatchTakesTheColourThePickerGives) {
     EXPECT_EQ(dialogs.colorRequests[3].initial, gGraph.minorGridColour);
 }
 
+// A swatch is reached by Tab, and Space or Enter opens its colour choice as a click does; the
+// click leaves the focus where it was.
+TEST_F(TransactionTest, ASwatchTakesTheFocusAndOpensItsChoiceOnSpaceAndEnter) {
+    gui::Dialogs dialogs;
+    QWidget* late = dialog->Control("LateColor");
+    QWidget* acute2 = dialog->Control("Acute2Color");
+    Field("LowBED")->setFocus();
+    Click("LateColor");
+    EXPECT_TRUE(Field("LowBED")->hasFocus());
+    ASSERT_EQ(dialogs.colorRequests.size(), 1u);
+
+    // Tab from the swatch before it in reading order comes to it.
+    acute2->setFocus(Qt::TabFocusReason);
+    gui::KeyClick(acute2, Qt::Key_Tab);
+    ASSERT_TRUE(late->hasFocus());
+    dialogs.colors.push_back(Color{1, 2, 3});
+    gui::KeyClick(late, Qt::Key_Space);
+    gui::Settle();
+    ASSERT_EQ(dialogs.colorRequests.size(), 2u);
+    EXPECT_EQ(dialogs.colorRequests[1].prompt, "Color for late reactions");
+    EXPECT_EQ(gGraph.late.colour, (Color{1, 2, 3}));
+    dialogs.colors.push_back(Color{4, 5, 6});
+    gui::KeyClick(late, Qt::Key_Return);
+    gui::Settle();
+    ASSERT_EQ(dialogs.colorRequests.size(), 3u);
+    EXPECT_EQ(gGraph.late.colour, (Color{4, 5, 6}));
+    EXPECT_TRUE(dialog->isVisible()); // Enter was the swatch's, not the dialog's OK
+    EXPECT_EQ(Shown(late), QColor(4, 5, 6));
+}
+
 TEST_F(TransactionTest, BlackAndStdColorsSetAllColoursAtTheirPress) {
     gGraph.bed[16].colour = Color{9, 9, 9};
     QWidget* black = dialog->Control("AllBlack");

@@ -3,6 +3,7 @@
 // the pictures of the makeup window and the picker for review.
 #include "makeup/CalendarWindow.h"
 
+#include "Alerts.h"
 #include "GuiInput.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -112,6 +114,88 @@ TEST_F(DatePicker, CancelAnswersTheGivenDate) {
               MakeDate(2025, 10, 26).SecondsFrom1970());
 }
 
+// The keyboard alone chooses a day: Tab reaches the chosen day's button (the grid's one stop),
+// the keys move the chosen day as the course calendar's cursor moves, the focus going with it,
+// and Space or Enter answers it.
+TEST_F(DatePicker, KeysMoveTheChosenDayAndSpaceOrEnterAnswersIt) {
+    struct Case {
+        const char* name;
+        DateTime from;
+        int key;
+        DateTime to;
+    };
+    const Case cases[] = {
+        {"left", MakeDate(2025, 3, 18), Qt::Key_Left, MakeDate(2025, 3, 17)},
+        {"right", MakeDate(2025, 3, 18), Qt::Key_Right, MakeDate(2025, 3, 19)},
+        {"up a week", MakeDate(2025, 3, 18), Qt::Key_Up, MakeDate(2025, 3, 11)},
+        {"down into April", MakeDate(2025, 3, 28), Qt::Key_Down, MakeDate(2025, 4, 4)},
+        {"left into February", MakeDate(2025, 3, 1), Qt::Key_Left, MakeDate(2025, 2, 28)},
+        {"right into the next year", MakeDate(2025, 12, 31), Qt::Key_Right, MakeDate(2026, 1, 1)},
+        {"page down to a shorter month", MakeDate(2025, 3, 31), Qt::Key_PageDown,
+         MakeDate(2025, 4, 30)},
+        {"page up to February", MakeDate(2024, 3, 31), Qt::Key_PageUp, MakeDate(2024, 2, 29)},
+        {"home", MakeDate(2025, 3, 18), Qt::Key_Home, MakeDate(2025, 3, 1)},
+        {"end", MakeDate(2025, 2, 3), Qt::Key_End, MakeDate(2025, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        for (const int answerKey : {Qt::Key_Space, Qt::Key_Return}) {
+            const double answer = Run(c.from, [&](CalendarWindow& w) {
+                w.YearPopup()->setFocus();
+                gui::KeyClick(w.YearPopup(), Qt::Key_Tab);
+                auto* day = qobject_cast<QToolButton*>(w.focusWidget());
+                ASSERT_NE(day, nullptr) << c.name << ": Tab does not reach the day grid";
+                EXPECT_EQ(day->text(), QString::number(c.from.Day())) << c.name;
+                gui::KeyClick(day, c.key);
+                // The focus is on the new chosen day, bold, whatever month it is in.
+                auto* now = qobject_cast<QToolButton*>(w.focusWidget());
+                ASSERT_NE(now, nullptr) << c.name;
+                EXPECT_EQ(now->text(), QString::number(c.to.Day())) << c.name;
+                EXPECT_TRUE(now->font().bold()) << c.name;
+                EXPECT_EQ(w.MonthPopup()->currentIndex() + 1, c.to.Month()) << c.name;
+                gui::KeyClick(now, answerKey);
+            });
+            EXPECT_EQ(answer, c.to.SecondsFrom1970()) << c.name;
+        }
+    }
+}
+
+// A key that would leave the years offered beeps and moves nothing; Tab then goes on through
+// the bottom row from the left: Cancel, "<", "-", ">", OK.
+TEST_F(DatePicker, KeysStopAtTheRangeAndTabReadsTheBottomRowFromTheLeft) {
+    gui::Alerts alerts;
+    CalendarWindow picker;
+    picker.startYear = 2015;
+    picker.endYear = 2016;
+    gui::ModalOptions options;
+    options.find = [&] { return &picker; };
+    options.closeAfter = true;
+    gui::AnswerModal([&] { picker.GetDate(MakeDate(2015, 1, 1)); },
+                     [&](QWidget&) {
+                         picker.YearPopup()->setFocus();
+                         gui::KeyClick(picker.YearPopup(), Qt::Key_Tab);
+                         QWidget* day = picker.focusWidget();
+                         ASSERT_TRUE(qobject_cast<QToolButton*>(day));
+                         for (const int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp}) {
+                             gui::KeyClick(day, key);
+                             EXPECT_EQ(picker.focusWidget(), day);
+                         }
+                         EXPECT_EQ(alerts.beeps, 3);
+                         EXPECT_EQ(picker.State().year, 2015);
+                         EXPECT_EQ(picker.State().day, 1);
+                         QStringList order;
+                         QWidget* at = day;
+                         for (int i = 0; i < 5; ++i) {
+                             gui::KeyClick(at, Qt::Key_Tab);
+                             at = picker.focusWidget();
+                             order << at->objectName();
+                         }
+                         EXPECT_EQ(order.join(' '),
+                                   "CancelButton PreviousMonthButton CurrentMonthButton "
+                                   "NextMonthButton OKButton");
+                     },
+                     options);
+}
+
 TEST_F(DatePicker, RangeEndsAndOutOfRangeDates) {
     // "<" in January of the first year: 1 January of it.
     EXPECT_EQ(Run(MakeDate(2025, 1, 20),
@@ -163,8 +247,19 @@ TEST_F(DatePicker, Screenshots) {
     ASSERT_TRUE(gui::WaitExposed(w));
     EXPECT_TRUE(w->grab().save(folder + "/makeup-window.png"));
     w->reject();
-    Run(MakeDate(2025, 3, 18),
-        [&](CalendarWindow& p) { EXPECT_TRUE(p.grab().save(folder + "/date-picker.png")); });
+    Run(MakeDate(2025, 3, 18), [&](CalendarWindow& p) {
+        EXPECT_TRUE(p.grab().save(folder + "/date-picker.png"));
+        // With the keyboard on the chosen day.
+        p.activateWindow();
+        EXPECT_TRUE(gui::WaitActive(&p));
+        p.YearPopup()->setFocus();
+        gui::KeyClick(p.YearPopup(), Qt::Key_Tab);
+        gui::KeyClick(p.focusWidget(), Qt::Key_Right);
+        // As the desktop's own Tab marks it, so that the focus is drawn.
+        p.setAttribute(Qt::WA_KeyboardFocusChange);
+        p.update();
+        EXPECT_TRUE(p.grab().save(folder + "/date-picker-keyboard.png"));
+    });
     WindowRegistry::Reset();
 }
 

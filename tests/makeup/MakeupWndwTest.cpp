@@ -15,6 +15,7 @@
 #include "state/MyDateClass.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
+#include "support/TestLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,7 +116,7 @@ TEST_F(MakeupWindow, OpensOnThePlan) {
     // ends on Friday 14 March; the makeup starts on Monday 17 March: gap 2.
     EXPECT_EQ(w->MakeupCourseInfo()->text(), QStringLiteral("Course #3: 20 x 200.0 cGy, Gap=2"));
     EXPECT_EQ(w->SelectedDateLabel()->text(),
-              MakeupDateText(MakeDate(2025, 3, 17).SecondsFrom1970()));
+              testlocale::ByLanguage("Mar 17, 2025", "17. März 2025", "17 mars 2025"));
     EXPECT_EQ(Fill(w->SelectedDateRectangle()), kMakeupDateAfterColor);
     EXPECT_EQ(Fill(w->MakeupRectangle()), kMakeupOkColor);
     EXPECT_EQ(Fill(w->NumFractions(), QPalette::Base), kMakeupOkColor);
@@ -296,7 +297,7 @@ TEST_F(MakeupWindow, ChosenDateAndCancelledDate) {
     EXPECT_EQ(shown, MakeDate(2025, 3, 17).SecondsFrom1970());
     EXPECT_EQ(w->Choices().selectedDate, MakeDate(2025, 3, 19).SecondsFrom1970());
     EXPECT_EQ(w->SelectedDateLabel()->text(),
-              MakeupDateText(MakeDate(2025, 3, 19).SecondsFrom1970()));
+              testlocale::ByLanguage("Mar 19, 2025", "19. März 2025", "19 mars 2025"));
     EXPECT_NE(w->MakeupCourseInfo()->text().indexOf(QStringLiteral("Gap=4")), -1);
     // A start on the last delivered day: light red.
     answer = MakeDate(2025, 3, 14).SecondsFrom1970();
@@ -645,15 +646,20 @@ TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
         std::function<void(RegimenClass&)> week; // of the intended course
         std::function<void()> calendar;
         DateTime start;
+        const char* c; // the start as the window writes it, in English, German and French
+        const char* de;
+        const char* fr;
     };
     const auto mondayToThursday = [](RegimenClass& c) { c.SetDayEnabled(5, false); };
     const auto nothing = [] {};
     const Case cases[] = {
         // Friday unticked: Mon 18 January, not Fri 15.
-        {"Monday to Thursday", mondayToThursday, nothing, MakeDate(2027, 1, 18)},
+        {"Monday to Thursday", mondayToThursday, nothing, MakeDate(2027, 1, 18), "Jan 18, 2027",
+         "18. Jan. 2027", "18 janv. 2027"},
         // A skip day on Mon 18 January: Tue 19.
         {"Monday to Thursday, a skip day", mondayToThursday,
-         [] { SetUserHoliday(2027, 1, 18, true); }, MakeDate(2027, 1, 19)},
+         [] { SetUserHoliday(2027, 1, 18, true); }, MakeDate(2027, 1, 19), "Jan 19, 2027",
+         "19. Jan. 2027", "19 janv. 2027"},
         // The clinic closed on the third Monday of January, 18 January 2027: Tue 19.
         {"Monday to Thursday, a holiday", mondayToThursday,
          [] {
@@ -665,10 +671,10 @@ TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
              closed.name = "closed";
              gHolidays.dateList.push_back(closed);
          },
-         MakeDate(2027, 1, 19)},
+         MakeDate(2027, 1, 19), "Jan 19, 2027", "19. Jan. 2027", "19 janv. 2027"},
         // Monday to Friday, 3 days a week: from a Thursday the pattern jumps 4 days, to Mon 18.
         {"3 days a week", [](RegimenClass& c) { c.TxDaysPerWk = 3; }, nothing,
-         MakeDate(2027, 1, 18)},
+         MakeDate(2027, 1, 18), "Jan 18, 2027", "18. Jan. 2027", "18 janv. 2027"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -687,7 +693,7 @@ TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
         ASSERT_TRUE(C(2).dayEnabled[5]) << "the receiving slot keeps its Friday";
         MakeupWndw* w = Shown();
         EXPECT_EQ(w->Choices().selectedDate, c.start.SecondsFrom1970());
-        EXPECT_EQ(w->SelectedDateLabel()->text(), MakeupDateText(c.start.SecondsFrom1970()));
+        EXPECT_EQ(w->SelectedDateLabel()->text(), testlocale::ByLanguage(c.c, c.de, c.fr));
         EXPECT_EQ(w->NumFractions()->text(), QStringLiteral("16"));
         w->reject();
         TearDown();

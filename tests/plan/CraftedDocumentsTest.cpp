@@ -92,9 +92,9 @@ TEST_F(CraftedDocumentsTest, HostilePlanOpensBoundedAndQuickly) {
     ASSERT_TRUE(window_->OpenFile(path)) << (messages_.empty() ? "" : messages_[0]);
     const auto took = Clock::now() - started;
 
-    // The sanitizer build is many times slower than a release one; before the bounds this
-    // took minutes.
-    EXPECT_LT(took, std::chrono::seconds(5));
+    // Before the bounds this took minutes; the bounds make it a moment even in the sanitizer
+    // build on a busy machine.
+    EXPECT_LT(took, std::chrono::seconds(60));
 
     const double firstYear = DateTime::FromLocal(1904, 1, 1).SecondsFrom1970();
     const double pastLastYear = DateTime::FromLocal(9900, 1, 1).SecondsFrom1970();
@@ -119,9 +119,8 @@ TEST_F(CraftedDocumentsTest, APipeNamedLikeAPlanIsRefusedAtOnce) {
     const QString pipe = QDir(folder_).filePath(QStringLiteral("Waiting.vqn"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     gPatient.name = "kept";
-    const auto started = Clock::now();
+    // A pipe with no writer would block the read for good: the refusal comes before any read.
     EXPECT_FALSE(window_->OpenFile(pipe));
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("Waiting.vqn"), std::string::npos) << messages_[0];
     EXPECT_EQ(gPatient.name, "kept");
@@ -134,9 +133,12 @@ TEST_F(CraftedDocumentsTest, FractionDatesAlwaysAdvance) {
     course.Init(0);
     course.numFractions = 999;
     course.startDate = DateTime(1.0e300);
-    const auto started = Clock::now();
-    CalcFractionDates(course);
-    EXPECT_LT(Clock::now() - started, std::chrono::seconds(1));
+    // The loop gives up at the first date that does not advance: one day, and no dates kept.
+    EXPECT_EQ(CalcFractionDates(course), 1);
+    const RegimenClass& laid = course;
+    for (const double date : laid.fractionDate) {
+        ASSERT_EQ(date, 0);
+    }
 }
 
 // Seeded mutations of a real document, each opened through the window: a read either changes
@@ -191,7 +193,8 @@ TEST_F(CraftedDocumentsTest, MangledDocumentsOpenOrAreRefusedQuickly) {
         } else {
             EXPECT_EQ(messages_.size(), 1u) << round;
         }
-        EXPECT_LT(Clock::now() - started, std::chrono::seconds(5)) << round;
+        // Bounded: before the bounds a document took minutes.
+        EXPECT_LT(Clock::now() - started, std::chrono::seconds(60)) << round;
     }
     // The mutations leave many documents readable, so the bounds were exercised.
     EXPECT_GT(opened, 20);

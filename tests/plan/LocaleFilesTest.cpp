@@ -260,7 +260,7 @@ TEST_F(LocaleFiles, AStaffListReadsBackTheSameUnderEveryLocale) {
 }
 
 // A tolerance row of the table's fixed-decimal patterns: alpha/beta 2.5 Gy ("2.50"), alpha
-// 0.1307 per Gy ("0.1307"), TD5/5 1750 cGy as 17.5 Gy ("17.500").
+// 0.1307 per Gy (".1307", no whole part), TD5/5 1750 cGy as 17.5 Gy ("17.500").
 TEST_F(LocaleFiles, AToleranceRowReadsBackTheSameUnderEveryLocale) {
     ToleranceClass row;
     row.organ = "Lung";
@@ -287,7 +287,7 @@ TEST_F(LocaleFiles, AToleranceRowReadsBackTheSameUnderEveryLocale) {
                                               Exact(r.alpha[0]) + " " + Exact(r.TD5_5[2]) + " " +
                                               Exact(r.TD50_5[2]) + " " + Exact(r.LateRepair);
                                    }});
-    EXPECT_NE(Bytes(folder_ / "tolerance-run").find("\t2.50\t0.1307\t"), std::string::npos)
+    EXPECT_NE(Bytes(folder_ / "tolerance-run").find("\t2.50\t.1307\t"), std::string::npos)
         << Bytes(folder_ / "tolerance-run");
 }
 

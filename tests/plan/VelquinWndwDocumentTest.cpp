@@ -314,17 +314,19 @@ TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
 
 // --- New -------------------------------------------------------------------------------------
 
-// File > New and the "New Patient" button both ask first and reset only on "Yes".
-TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
+// The "New Patient" button asks first and resets only on "Yes"; File > New over a plan without
+// unsaved changes resets at once, with no question that a key typed after Ctrl+N could answer
+// (the answer planned for a question, Cancel, is never asked for).
+TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuAtOnce) {
     enum class Via { Menu, Button };
     const struct {
         Via via;
         DialogButton answer;
         bool resets;
-    } cases[] = {
-        {Via::Button, DialogButton::Cancel, false},  {Via::Button, DialogButton::Alternate, false},
-        {Via::Button, DialogButton::Action, true},   {Via::Menu, DialogButton::Cancel, false},
-        {Via::Menu, DialogButton::Alternate, false}, {Via::Menu, DialogButton::Action, true}};
+    } cases[] = {{Via::Button, DialogButton::Cancel, false},
+                 {Via::Button, DialogButton::Alternate, false},
+                 {Via::Button, DialogButton::Action, true},
+                 {Via::Menu, DialogButton::Cancel, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.via) * 10 + static_cast<int>(c.answer));
         gDocumentPath = "Smith_77_Lung.vqn";
@@ -340,18 +342,21 @@ TEST_F(PlanDocumentWindowTest, NewFromTheMenuOrTheButtonResetsOnlyAfterYes) {
         answer_ = c.answer;
         if (c.via == Via::Menu) {
             EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("FileNew")));
+            EXPECT_TRUE(dialogs_.empty());
         } else {
             gui::Click(window_->Control<QPushButton>("ResetBtn"));
+            ASSERT_EQ(dialogs_.size(), 1u);
         }
-        ASSERT_EQ(dialogs_.size(), 1u);
-        EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
-        EXPECT_EQ(dialogs_[0].message,
-                  "You are about to reset the calculators to default conditions. Proceed?");
-        EXPECT_EQ(dialogs_[0].explanation, "");
-        EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
-        EXPECT_EQ(dialogs_[0].alternateCaption, "No");
-        EXPECT_TRUE(dialogs_[0].alternateVisible);
-        EXPECT_TRUE(dialogs_[0].cancelVisible);
+        if (!dialogs_.empty()) {
+            EXPECT_EQ(dialogs_[0].icon, DialogIcon::Caution);
+            EXPECT_EQ(dialogs_[0].message,
+                      "You are about to reset the calculators to default conditions. Proceed?");
+            EXPECT_EQ(dialogs_[0].explanation, "");
+            EXPECT_EQ(dialogs_[0].actionCaption, "Yes");
+            EXPECT_EQ(dialogs_[0].alternateCaption, "No");
+            EXPECT_TRUE(dialogs_[0].alternateVisible);
+            EXPECT_TRUE(dialogs_[0].cancelVisible);
+        }
         if (!c.resets) {
             EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
             EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
@@ -496,7 +501,8 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
     gTissue.acute.bedModel = gTissue.late.bedModel = 1;
     gTissue.acute.DTk = gTissue.late.DTk = 2;
     gTissue.acute.gammaAlpha = gTissue.late.gammaAlpha = 9;
-    gTissue.acute.autoDT = gTissue.late.autoDT = gTissue.acute.autoGammaAlpha = gTissue.late.autoGammaAlpha = false;
+    gTissue.acute.autoDT = gTissue.late.autoDT = gTissue.acute.autoGammaAlpha =
+        gTissue.late.autoGammaAlpha = false;
     gTissue.includeRepopulation = true;
     gTissue.useK = false;
     gGraph.plotAcute = gGraph.plotLate = gGraph.yRangeAuto = gGraph.xAxisBED = false;
@@ -679,6 +685,69 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     EXPECT_TRUE(window_->OpenFile(typed));
     EXPECT_EQ(gCourses[2].totalDose, 4500);
     EXPECT_EQ(gPatient.name, "Doe");
+}
+
+// The plan of Smith_77_Lung.vqn is opened, another workstation saves Jones's plan over the file
+// (its own file renamed over the name), Misc is edited and File > Save chosen: the window asks,
+// and the default keeps Jones's file, the plan still marked as not saved; Replace writes Smith's
+// plan, and the next Save asks nothing.
+TEST_F(PlanDocumentWindowTest, SaveOverAFileAnotherWorkstationSavedSinceTheOpenAsksFirst) {
+    const QString path = WritePlan(QStringLiteral("Smith_77_Lung.vqn"));
+    gPatient.name = "Jones";
+    const QString jonesFile = QDir(patients_).filePath(QStringLiteral("Jones's.vqn"));
+    ASSERT_TRUE(WritePlanDocumentFile(jonesFile));
+    InitGlobals();
+    gPrefs.patientsFolder = patients_.toStdString();
+    // Reads the file into the program's plan: the last step.
+    auto patientIn = [this](const QString& file) {
+        InitGlobals();
+        gPrefs.patientsFolder = patients_.toStdString();
+        const bool read = ReadPlanDocumentFile(file) == DocumentReadResult::kRead;
+        return read ? gPatient.name : std::string();
+    };
+    window_->show();
+    ASSERT_TRUE(gui::WaitExposed(window_));
+    ASSERT_TRUE(window_->OpenFile(path));
+    ASSERT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
+    QFile jonesBytes(jonesFile);
+    ASSERT_TRUE(jonesBytes.open(QIODevice::ReadOnly));
+    const QByteArray jones = jonesBytes.readAll();
+    jonesBytes.close();
+    auto bytesOf = [](const QString& file) {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    ASSERT_EQ(::rename(QFile::encodeName(jonesFile).constData(), QFile::encodeName(path).constData()),
+              0);
+
+    gui::TypeInto(window_->Control<QLineEdit>("PatientMisc"), QStringLiteral("boost"));
+    gui::Settle();
+    dialogs_.clear();
+    answer_ = DialogButton::Action;
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+    gui::Settle();
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0].actionCaption, "Keep Other File");
+    EXPECT_EQ(dialogs_[0].alternateCaption, "Replace");
+    EXPECT_TRUE(saveRequests_.empty());
+    EXPECT_TRUE(window_->isWindowModified()) << "nothing was saved";
+    EXPECT_EQ(bytesOf(path), jones);
+    EXPECT_EQ(gPatient.misc, "boost");
+
+    answer_ = DialogButton::Alternate;
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+    gui::Settle();
+    EXPECT_EQ(dialogs_.size(), 2u);
+    EXPECT_FALSE(window_->isWindowModified());
+    gui::TypeInto(window_->Control<QLineEdit>("PatientMisc"), QStringLiteral("boost 2"));
+    gui::Settle();
+    ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+    gui::Settle();
+    EXPECT_EQ(dialogs_.size(), 2u) << "the save that replaced the file keeps its identity";
+    EXPECT_TRUE(saveRequests_.empty());
+    EXPECT_TRUE(messages_.empty()) << alerts_.Text();
+    EXPECT_EQ(patientIn(path), "Smith");
+    EXPECT_EQ(gPatient.misc, "boost 2");
 }
 
 // Save offers the name made of the header; the user keeps it, and the file opens again as the

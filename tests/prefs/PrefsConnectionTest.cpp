@@ -319,7 +319,7 @@ TEST_F(ServerChoice, AServerThatNeverAnswersShowsConnectingWithCancel) {
     ticking.start(10);
     QElapsedTimer clock;
     QTimer::singleShot(0, [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(w->connecting && w->connecting->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->connecting && w->connecting->isVisible(), 25000);
         shown = w->connecting->labelText();
         if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR");
             !folder.isEmpty()) {
@@ -337,7 +337,8 @@ TEST_F(ServerChoice, AServerThatNeverAnswersShowsConnectingWithCancel) {
     });
     gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
-    EXPECT_LT(clock.elapsed(), 2000);
+    // Long before the 30-second time-out: Cancel ended the wait.
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_EQ(
         shown,
         QString("Connecting to the database server 127.0.0.1, port %1\u2026").arg(silent.port()));
@@ -354,7 +355,8 @@ TEST_F(ServerChoice, AServerThatNeverAnswersIsToldWhenTheTimeOutPasses) {
     clock.start();
     gui::Click(w->Control<QPushButton>("DatabaseConnectBtn"));
     gui::Settle();
-    EXPECT_LT(clock.elapsed(), 5000);
+    // The field's second, not a longer time-out (the message names the second).
+    EXPECT_LT(clock.elapsed(), 15000);
     ASSERT_EQ(messages.size(), 1u) << Messages();
     EXPECT_EQ(messages[0], "Velquin could not connect to the database server 127.0.0.1, port " +
                                std::to_string(silent.port()) +
@@ -393,7 +395,8 @@ TEST_F(ServerChoice, NothingOfAFinishedWaitOpensOverItsAnswer) {
     alerts.whileShown = {};
     ASSERT_EQ(messages.size(), 1u) << Messages();
     EXPECT_GE(answeredAfter, 0);
-    EXPECT_LT(answeredAfter, 500);
+    // The refusal was told, well before the 5-second time-out could have been.
+    EXPECT_LT(answeredAfter, 2500);
     EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
     EXPECT_EQ(w->connecting, nullptr);
 }

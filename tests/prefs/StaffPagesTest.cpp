@@ -10,6 +10,7 @@
 #include "plan/VelquinWndw.h"
 #include "prefs/StaffLists.h"
 #include "prefs/VelquinPrefsWndw1.h"
+#include "settings/KeptFiles.h"
 #include "settings/PersonsListClass.h"
 #include "settings/StaffDatabase.h"
 #include "settings/StaffLists.h"
@@ -330,8 +331,69 @@ TEST_F(StaffPagesTest, DeleteDuringANameEditDeletesTheEditedRowWhereverItMoved) 
     Editor(list)->selectAll();
     gui::Type(Editor(list), "Zed");
     // As a shortcut would press it, with the editor still open.
+    dialogs.buttons = {DialogButton::Action};
     window->deleteDoctorBtn_Action();
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Baker", "Cole"}));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].message, "Delete \"Zed\" from the list of doctors?");
+}
+
+// Tab while a cell is being edited stores it and opens the next text cell (the e-mail box is
+// passed over), the next row's name after a row's address; Shift+Tab goes back; past the last
+// cell the edit ends on the table.
+TEST_F(StaffPagesTest, TabWhileEditingOpensTheNextTextCell) {
+    SetList(gDoctors, {Person("Able"), Person("Baker")});
+    Open();
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
+    const auto typeAndTab = [&](const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+        QLineEdit* editor = Editor(list);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        gui::Type(editor, text);
+        gui::KeyClick(editor, Qt::Key_Tab, modifiers);
+        gui::Settle();
+    };
+    const auto editing = [&] {
+        return Editor(list) ? std::pair{list->currentRow(), list->currentColumn()}
+                            : std::pair{-1, -1};
+    };
+    ClickCell(list, 0, staff_table::kName);
+    typeAndTab("Abel");
+    EXPECT_EQ(editing(), (std::pair{0, int(staff_table::kSchedule)}));
+    typeAndTab("135");
+    EXPECT_EQ(editing(), (std::pair{0, int(staff_table::kAddress)}));
+    typeAndTab("abel@example.org");
+    EXPECT_EQ(editing(), (std::pair{1, int(staff_table::kName)}));
+    typeAndTab("Baker", Qt::ShiftModifier);
+    EXPECT_EQ(editing(), (std::pair{0, int(staff_table::kAddress)}));
+    const std::vector<StaffRow> rows = staff_table::Rows(list);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "Abel");
+    EXPECT_EQ(rows[0].mailDays, "135");
+    EXPECT_EQ(rows[0].address, "abel@example.org");
+
+    // From the last row's address the edit ends and the focus stays on the table.
+    gui::KeyClick(Editor(list), Qt::Key_Escape);
+    ClickCell(list, 1, staff_table::kAddress);
+    typeAndTab("baker@example.org");
+    EXPECT_EQ(Editor(list), nullptr);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(staff_table::Rows(list)[1].address, "baker@example.org");
+}
+
+// Delete asks first for a list kept in its file; Cancel keeps the person.
+TEST_F(StaffPagesTest, DeleteAsksAndCancelKeepsThePerson) {
+    SetList(gDoctors, {Person("Able"), Person("Baker")});
+    Open();
+    QTableWidget* list = window->Control<QTableWidget>("doctorsList");
+    SelectByClick(list, 1);
+    dialogs.buttons = {DialogButton::Cancel};
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].message, "Delete \"Baker\" from the list of doctors?");
+    EXPECT_EQ(dialogs.asked[0].actionCaption, "Delete");
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Able", "Baker"}));
+    EXPECT_FALSE(window->PrefsChanged());
 }
 
 TEST_F(StaffPagesTest, DeleteRemovesTheSelectedRowAndSelectsTheOneAbove) {
@@ -346,11 +408,13 @@ TEST_F(StaffPagesTest, DeleteRemovesTheSelectedRowAndSelectsTheOneAbove) {
     EXPECT_FALSE(window->PrefsChanged());
 
     SelectByClick(list, 2);
+    dialogs.buttons = {DialogButton::Action, DialogButton::Action, DialogButton::Action};
     Press(window->Control<QPushButton>("deleteDoctorBtn"));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Able", "Baker"}));
     EXPECT_EQ(SelectedRow(list), 1);
     EXPECT_TRUE(window->PrefsChanged());
-    EXPECT_TRUE(dialogs.asked.empty()); // kept in its file: no question
+    ASSERT_EQ(dialogs.asked.size(), 1u); // kept in its file: asked first
+    EXPECT_EQ(dialogs.asked[0].message, "Delete \"Cole\" from the list of doctors?");
 
     SelectByClick(list, 0);
     Press(window->Control<QPushButton>("deleteDoctorBtn"));
@@ -396,6 +460,40 @@ TEST_F(StaffPagesTest, FailedSavesShowTheirPagesMessages) {
         Press(window->Control<QPushButton>(c.button));
         EXPECT_EQ(messages, (std::vector<std::string>{c.message}));
     }
+}
+
+// The doctors' file saved here, then replaced by another workstation's: keeping the other file
+// is the user's answer, not a failure, so Save says nothing more, and saving all three says that
+// the other two were saved and which file kept the other workstation's list.
+TEST_F(StaffPagesTest, KeepingAListFileAnotherWorkstationSavedIsNoFailure) {
+    ForgetKeptFiles();
+    SetList(gDoctors, {Person("Able")});
+    SetList(gPlanners, {Person("Pia")});
+    Open();
+    Press(window->Control<QPushButton>("SaveDoctorsBtn"));
+    ASSERT_EQ(messages.back(), "The VelquinDoctors name list has been successfully updated.");
+    const fs::path doctors = StaffFolder() / "VelquinDoctors.txt";
+    const std::string theirs = FileText("VelquinDoctors.txt") + "Other\tF\t2\to@b.test\n";
+    std::ofstream(StaffFolder() / "theirs", std::ios::binary) << theirs;
+    fs::rename(StaffFolder() / "theirs", doctors);
+
+    gui::Dialogs dialogs;
+    dialogs.buttons = {DialogButton::Action, DialogButton::Action};
+    messages.clear();
+    Press(window->Control<QPushButton>("SaveDoctorsBtn"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(FileText("VelquinDoctors.txt"), theirs);
+
+    window->DoSaveAllStaff();
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "The other name lists have been successfully updated; "
+                            "VelquinDoctors.txt keeps what another program saved there."}));
+    EXPECT_EQ(FileText("VelquinDoctors.txt"), theirs);
+    EXPECT_NE(FileText("VelquinPlanners.txt").find("Pia\t"), std::string::npos);
+    ForgetKeptFiles();
 }
 
 TEST_F(StaffPagesTest, AListHoldingANameTwiceIsNotSaved) {
@@ -594,6 +692,13 @@ TEST_P(StaffTablesPagesTest, DeleteAsksAndYesDeletesTheTableRowOfThatName) {
     EXPECT_EQ(TableNames("Doctors"), (std::vector<std::string>{"Baker", "Cole"}));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Cole"}));
     EXPECT_TRUE(messages.empty()) << Messages();
+
+    // "Cancel": the person stays in the list and in the table.
+    SelectByClick(list, 0);
+    dialogs.buttons = {DialogButton::Cancel};
+    Press(window->Control<QPushButton>("deleteDoctorBtn"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Cole"}));
+    EXPECT_EQ(TableNames("Doctors"), (std::vector<std::string>{"Baker", "Cole"}));
 
     // A failed delete is reported; the list box row goes all the same.
     gLocalConnected = false;

@@ -5,8 +5,11 @@
 #include "preview/PreviewCanvas.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
+#include "support/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
@@ -343,4 +346,110 @@ TEST_F(PrintDriverTest, AFailingPageEndsTheJobWithAMessage) {
     preview->Control<QWidget>("Canvas1")->grab();
     preview->Control<QWidget>("Canvas1")->grab();
     EXPECT_EQ(plan->calls.size(), 1u) << "a failing page is not drawn again on every paint";
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+// A print to a file on a disk with 8 KB free, too little for the PDF: no file is left under the
+// name chosen, a file of that name stays as it was, nothing of the job stays beside it, and the
+// message says that the pages could not be saved and where. With room again, the same print is
+// a whole file.
+TEST_F(PrintDriverTest, APrintThatDoesNotFitTheDiskLeavesNoFileAndSaysWhere) {
+    const QString mountPoint = home.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    SmallDisk disk(mountPoint, 128);
+    if (!disk.Ready()) {
+        GTEST_SKIP() << "SKIPPED LOUDLY: no small disk could be mounted in a namespace here ("
+                     << disk.Problem() << "); the full-disk print is not tested.";
+    }
+    const QString folder = disk.Folder();
+    Plan()->pageCount = 3;
+    gPatient.name = "Ann Example";
+    answers.pdfFile = folder + QStringLiteral("/earlier.pdf");
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    const QByteArray earlier = FileBytes(answers.pdfFile);
+    ASSERT_GT(earlier.size(), 8192) << "the print must not fit into what is left free";
+    ASSERT_EQ(PdfTools::PageCount(answers.pdfFile), 3);
+
+    ASSERT_TRUE(disk.FillLeaving(8192)) << disk.Free();
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {{"full.pdf", false}, {"earlier.pdf", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        answers.pdfFile = folder + QLatin1Char('/') + QLatin1String(c.name);
+        PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string& told = messages[0];
+        EXPECT_NE(told.find("could not be saved as \"" + answers.pdfFile.toStdString() + "\""),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("the disk is full"), std::string::npos) << told;
+        if (c.exists) {
+            EXPECT_NE(told.find("The file of that name is unchanged."), std::string::npos) << told;
+            EXPECT_EQ(FileBytes(answers.pdfFile), earlier);
+        } else {
+            EXPECT_NE(told.find("No file was saved under that name."), std::string::npos) << told;
+            EXPECT_FALSE(QFileInfo::exists(answers.pdfFile));
+        }
+        EXPECT_EQ(FolderEntries(folder), QStringList({"earlier.pdf", "filler"}));
+        EXPECT_GE(disk.Free(), 8192u);
+    }
+
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/filler")));
+    messages.clear();
+    answers.pdfFile = folder + QStringLiteral("/full.pdf");
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), 3);
+}
+
+// A printed file is whole only when every byte the PDF writer wrote is there: a file cut off
+// anywhere, or missing a block in its middle (a write the disk refused, then room again), is
+// not.
+TEST_F(PrintDriverTest, APdfFileIsWholeOnlyWithEveryByteWritten) {
+    Plan()->pageCount = 2;
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    ASSERT_TRUE(messages.empty());
+    const QByteArray whole = FileBytes(answers.pdfFile);
+    ASSERT_GT(whole.size(), 10000);
+    const std::string bytes = whole.toStdString();
+    EXPECT_TRUE(IsWholePdf(bytes));
+    const qsizetype xref = whole.lastIndexOf("\nxref\n") + 1;
+    ASSERT_GT(xref, 0);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } broken[] = {
+        {"empty", ""},
+        {"the first 8,192 bytes", bytes.substr(0, 8192)},
+        {"all but the last byte of %%EOF", bytes.substr(0, bytes.rfind("%%EOF") + 4)},
+        {"cut in the cross-reference table", bytes.substr(0, static_cast<std::size_t>(xref) + 60)},
+        {"cut before the trailer",
+         bytes.substr(0, bytes.rfind("trailer")) + bytes.substr(bytes.rfind("startxref"))},
+        {"one byte lost in the middle",
+         bytes.substr(0, bytes.size() / 2) + bytes.substr(bytes.size() / 2 + 1)},
+        {"a block of 4,096 lost at a third",
+         bytes.substr(0, bytes.size() / 3) + bytes.substr(bytes.size() / 3 + 4096)},
+        {"the end of the last object lost",
+         bytes.substr(0, static_cast<std::size_t>(xref) - 40) +
+             bytes.substr(static_cast<std::size_t>(xref))},
+    };
+    for (const auto& b : broken) {
+        EXPECT_FALSE(IsWholePdf(b.bytes)) << b.what;
+    }
 }

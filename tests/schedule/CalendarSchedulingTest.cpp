@@ -8,6 +8,7 @@
 #include "settings/PrefsClass.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,6 +199,37 @@ TEST_F(ScheduleTest, SequencingReportsACourseThatCannotBeLaidAndKeepsItsStart) {
     const std::vector<int32_t> unplaced = AutoSequenceCourses(gCourses);
     ASSERT_EQ(unplaced, std::vector<int32_t>{1});
     EXPECT_EQ(StartOf(1), "2024-06-20");
+}
+
+// A permanent implant is laid over its whole life, and the course after it starts after that.
+// 17 December 2026 is a Thursday; the clinic is closed on Fri 25 December and Fri 1 January.
+// Course 1, 5 x 200 cGy: Thu 17, Fri 18, Mon 21, Tue 22, Wed 23 December. An I-125 implant
+// (half-life 1425.6 h = 59.4 days) lives 1.44 x 59.4 = 85.536, 86 days: Thu 24 December 2026 to
+// 24 December + 85 = Fri 19 March 2027 (7 + 31 + 28 + 19 = 85). Course 3, 30 x 200 cGy, starts on
+// the first treatment day after it, Mon 22 March. (Laid as its 30 fractions on weekdays, the
+// implant would end on Fri 5 February and course 3 start on Mon 8 February, inside it.)
+TEST_F(ScheduleTest, SequencingAfterAPermanentImplantStartsAfterItsWholeLife) {
+    for (auto [month, day] : {std::pair{12, 25}, std::pair{1, 1}}) {
+        gHolidays.dateList.push_back(Entry(0, month, day, MyDateClass::kFixedDate, 1));
+    }
+    Fill({{true, false, 5, 5, 1}, {true, false, 30, 5, 1}, {true, false, 30, 5, 1}});
+    for (RegimenClass& course : gCourses) {
+        course.startDate = MakeDate(2026, 12, 17);
+    }
+    gCourses[0].RxFrac = 200;
+    gCourses[0].numDays = CalcFractionDates(gCourses[0]);
+    ASSERT_EQ(gCourses[0].numDays, 7); // Thu 17 to Wed 23 December
+    RegimenClass& implant = gCourses[1];
+    implant.type = CourseType::Perm;
+    implant.isotope = 125;
+    implant.doseRate = 7;
+    gCourses[2].RxFrac = 200;
+
+    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    EXPECT_EQ(StartOf(1), "2026-12-24");
+    EXPECT_EQ(implant.numDays, 86);
+    EXPECT_EQ(Ymd(CourseLastDay(implant)), "2027-03-19");
+    EXPECT_EQ(StartOf(2), "2027-03-22");
 }
 
 // --- Treatment week and fraction steps ---------------------------------------------------------

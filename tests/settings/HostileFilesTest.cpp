@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -392,3 +395,117 @@ TEST_F(HostileFilesTest, NoBuiltInPasswordReachesTheStore) {
 }
 
 } // namespace
+
+namespace {
+
+// A tmpfs of the test's own, mounted in a user and mount namespace held by a child process, so
+// that neither root nor the machine's mounts are needed; its files are reached through the
+// child's root.
+class FullDisk {
+public:
+    explicit FullDisk(const fs::path& mountPoint) : mountPoint_(mountPoint) {
+        const std::string command =
+            "unshare -rm sh -c 'mount -t tmpfs -o size=64k velquin-test \"$0\" && echo mounted "
+            "$$ && exec sleep 900' '" +
+            mountPoint.string() + "' 2>&1";
+        pipe_ = ::popen(command.c_str(), "r");
+        char line[512] = {};
+        if (pipe_ && std::fgets(line, sizeof line, pipe_)) {
+            said_ = line;
+            if (said_.rfind("mounted ", 0) == 0) {
+                holder_ = std::atoi(said_.c_str() + 8);
+            }
+        }
+    }
+    ~FullDisk() {
+        if (holder_ > 0) {
+            ::kill(holder_, SIGKILL);
+        }
+        if (pipe_) {
+            ::pclose(pipe_);
+        }
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Ready() const { return holder_ > 0; }
+    const std::string& Said() const { return said_; }
+    fs::path Folder() const {
+        return fs::path("/proc/" + std::to_string(holder_) + "/root") /
+               mountPoint_.relative_path();
+    }
+    // Fills every byte left.
+    void Fill() {
+        std::ofstream fill(Folder() / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               fill.flush()) {
+        }
+    }
+
+private:
+    fs::path mountPoint_;
+    FILE* pipe_ = nullptr;
+    std::string said_;
+    pid_t holder_ = 0;
+};
+
+} // namespace
+
+// Every writer that renames a temporary file into place, on a disk with no byte left: each says
+// it failed, the file it would have replaced is byte for byte what it was, and no temporary is
+// left beside it.
+TEST_F(HostileFilesTest, WritersOnAFullDiskKeepTheFileThatWasThere) {
+    const fs::path mountPoint = temp / "disk";
+    fs::create_directories(mountPoint);
+    FullDisk disk(mountPoint);
+    if (!disk.Ready()) {
+        GTEST_SKIP() << "SKIPPED LOUDLY: no small disk could be mounted in a namespace here ("
+                     << disk.Said() << "); the writers on a full disk are not tested.";
+    }
+    const fs::path folder = disk.Folder();
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    InitGlobals();
+    ASSERT_FALSE(LoadPreferences()); // a new file of defaults
+    const fs::path prefs = folder / "config" / "Velquin" / "VelquinPreferences";
+    ASSERT_TRUE(fs::exists(prefs));
+    fs::create_directories(folder / "VelquinStaff");
+    gPrefs.dataFolder = folder.string();
+    gDoctors.persons.assign(1, PersonClass());
+    gDoctors.persons[0].name = "Ames";
+    gDoctors.numPersons = 1;
+    ASSERT_TRUE(gDoctors.Save("VelquinDoctors.txt", false, "Doctors"));
+    const fs::path staff = folder / "VelquinStaff" / "VelquinDoctors.txt";
+    const fs::path plain = folder / "table.txt";
+    ASSERT_TRUE(WriteFileAtomically(plain, "the table as it was\n"));
+    const std::string prefsBefore = FileText(prefs);
+    const std::string staffBefore = FileText(staff);
+
+    disk.Fill();
+    gPrefs.clinicName = std::string(6000, 'c');
+    gDoctors.persons.assign(200, gDoctors.persons[0]);
+    gDoctors.numPersons = 200;
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } writers[] = {
+        {"WriteFileAtomically", [&] { return WriteFileAtomically(plain, std::string(9000, 't')); }},
+        {"SavePreferences", [] { return SavePreferences(); }},
+        {"SaveLastScheduledEmailDate", [] { return SaveLastScheduledEmailDate(20240226); }},
+        {"SaveMissedScheduledEmailDate", [] { return SaveMissedScheduledEmailDate(20240226); }},
+        {"the staff list", [] { return gDoctors.Save("VelquinDoctors.txt", false, "Doctors"); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        EXPECT_FALSE(w.write());
+        EXPECT_EQ(FileText(plain), "the table as it was\n");
+        EXPECT_EQ(FileText(prefs), prefsBefore);
+        EXPECT_EQ(FileText(staff), staffBefore);
+        for (const fs::path& dir : {folder, folder / "config" / "Velquin", folder / "VelquinStaff"}) {
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                EXPECT_FALSE(IsAtomicWriteTemporaryName(entry.path().filename().string()))
+                    << entry.path();
+            }
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "SettingsTestSupport.h"
 
+#include "base/UserAlerts.h"
+#include "settings/KeptFiles.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/SettingsFiles.h"
@@ -7,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -259,6 +263,75 @@ TEST_F(StaffFileTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(SaveDoctorsList());
     EXPECT_TRUE(fs::is_directory(StaffFile("VelquinDoctors.txt") / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dataFolder / "VelquinStaff"), {}), 1);
+}
+
+// A staff list read here, then changed by another workstation (its file renamed over the list's,
+// or rewritten in place with the same size): Save asks, keeping the other file by default; after
+// Replace the next Save asks nothing. A list deleted since is written anew without a question.
+TEST_F(StaffFileTest, SaveAsksBeforeReplacingAListAnotherWriterChangedSince) {
+    ForgetKeptFiles();
+    std::vector<MessageDialogRequest> asked;
+    DialogButton answer = DialogButton::Action;
+    SetMessageDialogHandler([&](const MessageDialogRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    const std::string ours = kHeaderAndComment + "Able\tT\t2\ta@b.test\n";
+    const struct {
+        const char* how;
+        std::function<void(const std::string&)> change;
+    } writers[] = {
+        {"renamed over it",
+         [&](const std::string& theirs) {
+             std::ofstream(StaffFile("other"), std::ios::binary) << theirs;
+             fs::rename(StaffFile("other"), StaffFile("VelquinDoctors.txt"));
+         }},
+        {"rewrote it in place",
+         [&](const std::string& theirs) {
+             const fs::path file = StaffFile("VelquinDoctors.txt");
+             const fs::file_time_type before = fs::last_write_time(file);
+             std::ofstream(file, std::ios::binary | std::ios::in) << theirs;
+             fs::last_write_time(file, before + std::chrono::nanoseconds(1));
+         }},
+    };
+    std::string theirs;
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.how);
+        asked.clear();
+        Put("VelquinDoctors.txt", ours);
+        ASSERT_TRUE(LoadDoctorsList());
+        ASSERT_TRUE(SaveDoctorsList()) << "unchanged: no question";
+        EXPECT_TRUE(asked.empty());
+        // Another doctor of a name as long, as the other workstation writes the list.
+        theirs = Get("VelquinDoctors.txt");
+        const std::size_t able = theirs.find("Able");
+        ASSERT_NE(able, std::string::npos);
+        theirs.replace(able, 4, "Bake");
+        writer.change(theirs);
+        ASSERT_EQ(Get("VelquinDoctors.txt"), theirs);
+
+        answer = DialogButton::Action;
+        EXPECT_FALSE(SaveDoctorsList());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].actionCaption, kKeepOtherFileCaption);
+        EXPECT_NE(asked[0].message.find("VelquinDoctors.txt"), std::string::npos);
+        EXPECT_TRUE(TakeOtherFileKept());
+        EXPECT_EQ(Get("VelquinDoctors.txt"), theirs);
+
+        answer = DialogButton::Alternate;
+        EXPECT_TRUE(SaveDoctorsList());
+        EXPECT_FALSE(TakeOtherFileKept());
+        EXPECT_NE(Get("VelquinDoctors.txt").find("Able"), std::string::npos);
+        EXPECT_TRUE(SaveDoctorsList());
+        EXPECT_EQ(asked.size(), 2u);
+    }
+    fs::remove(StaffFile("VelquinDoctors.txt"));
+    EXPECT_TRUE(SaveDoctorsList());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_NE(Get("VelquinDoctors.txt").find("Able"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+    SetMessageDialogHandler({});
+    ForgetKeptFiles();
 }
 
 TEST_F(StaffFileTest, StartUpLoadsEmptyListsAndWarnsForMissingFiles) {

@@ -118,7 +118,7 @@ TEST_F(ShippedDataTest, SavingTheShippedToleranceTableWritesTheShippedFile) {
     ASSERT_TRUE(LoadBiologyFromFolders(data, data, "none"));
     ASSERT_EQ(gToleranceItems.size(), 26u);
 
-    // Numbers keep the shipped form (0.1830, 50.000, 1.0000 and 1.000 in the comment line),
+    // Numbers keep the shipped form (.1830, 50.000, 1.0000 and 1.000 in the comment line),
     // and so do the opening lines, the line feeds and the comment line of every entry.
     const std::string saved = ToleranceFileText(gToleranceItems, 190);
     EXPECT_EQ(saved, shipped);

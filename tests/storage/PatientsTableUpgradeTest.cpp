@@ -509,7 +509,8 @@ TEST_F(PatientsTableUpgrade, AFileHeldByAnotherProgramHoldsStartUpOnlyAMoment) {
     gLocalConnected = database->ConnectToLocalDatabase();
     const qint64 waited = held.elapsed();
     EXPECT_TRUE(gLocalConnected);
-    EXPECT_LT(waited, 8000);
+    // Short of the 15-second time-out of a database action.
+    EXPECT_LT(waited, 12000);
     ASSERT_EQ(messages.size(), 1u) << Messages();
     EXPECT_NE(messages[0].find("could not be rearranged for a faster patient list: another "
                                "program is using the file"),

@@ -336,6 +336,47 @@ TEST_F(PlanFilesTest, DamagedRestoreImageChangesNothingAndIsReported) {
     EXPECT_NE(messages[0].find("damaged"), std::string::npos);
 }
 
+// An image set aside is named by the date and time to the second, with a count when an image set
+// aside within the same second holds that name already: two unreadable images set aside within
+// one second are both kept, each with its own bytes, the second as the first's name and "-2".
+// When the clock's second turned between the two, their names differ without a count; the pair
+// is tried again, so that the count is what is checked.
+TEST_F(PlanFilesTest, TwoUnreadableImagesSetAsideWithinOneSecondAreBothKept) {
+    const QDir folder = QFileInfo(RestorePath()).dir();
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const auto setAside = [&] {
+        return folder.entryList({QStringLiteral("VelquinRestore-unreadable-*")}, QDir::Files,
+                                QDir::Name);
+    };
+    const auto bytesOf = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    };
+    const QByteArray first(4000, '\x5a');
+    const QByteArray second(4000, '\x6b');
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        for (const QString& old : setAside()) {
+            ASSERT_TRUE(QFile::remove(folder.filePath(old)));
+        }
+        for (const QByteArray& bytes : {first, second}) {
+            QFile image(RestorePath());
+            ASSERT_TRUE(image.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(image.write(bytes), bytes.size());
+            image.close();
+            EXPECT_FALSE(LoadRestore());
+        }
+        const QStringList names = setAside();
+        ASSERT_EQ(names.size(), 2) << names.join(QStringLiteral(", ")).toStdString();
+        if (names[1] != names[0] + QStringLiteral("-2")) {
+            continue; // set aside in two different seconds
+        }
+        EXPECT_EQ(bytesOf(names[0]), first);
+        EXPECT_EQ(bytesOf(names[1]), second);
+        return;
+    }
+    FAIL() << "no two images were set aside within one second in 20 tries";
+}
+
 // Only this run's own fetch, in its private folder, is removed once read (damaged or not); a
 // file of the same name anywhere else, or a fetched name placed there by hand, stays.
 TEST_F(PlanFilesTest, OnlyThisRunsFetchedImageIsRemovedOnceRead) {

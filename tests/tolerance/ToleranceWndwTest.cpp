@@ -9,6 +9,7 @@
 #include "ScreenPixels.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
+#include "settings/KeptFiles.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
 #include "state/ToleranceClass.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -34,7 +36,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -155,7 +159,10 @@ TEST_F(ToleranceWindow, AnIndexBeyondTheTableAndAColumnOutOfRangeAreBroughtBack)
     EXPECT_TRUE(
         w->Control<QTableWidget>("ToleranceList")->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(w->Control<QLabel>("Selection")->text(), "please select a tolerance dose");
-    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
+    // No entry: its fields are empty, never a 0 that reads as the entry's value.
+    for (const char* field : {"abRatio", "DT", "lateRepair", "alpha"}) {
+        EXPECT_EQ(w->Control<QLineEdit>(field)->text(), "") << field;
+    }
     EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "");
     EXPECT_EQ(w->Control<QLabel>("NTCP")->text(), "");
 }
@@ -393,11 +400,11 @@ TEST_F(ToleranceWindow, ArrowsStepWithinBoundsAndStoreWhatIsShown) {
     // 4500 cGy is 4500 fractions of 1 cGy: row 0 of the NTCP list is still computed.
     EXPECT_FALSE(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6).isEmpty());
 
-    // Without a chosen entry the arrows change nothing and show 0.
+    // Without a chosen entry the arrows change nothing and show nothing.
     gToleranceIndex = -1;
     const double ab = gToleranceItems[0].abRatio;
     ClickArrow(w->Control<UpDownArrows>("AlphaBetaArrows"), true);
-    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "0");
+    EXPECT_EQ(w->Control<QLineEdit>("abRatio")->text(), "");
     EXPECT_EQ(gToleranceItems[0].abRatio, ab);
 }
 
@@ -668,6 +675,44 @@ TEST_F(ToleranceWindow, SaveAsWritesTheTableAndReportsAFailure) {
     ToleranceWndw::SetSaveFileChooser([](const QString&, const QString&) { return QString(); });
     gui::Click(w->Control<QPushButton>("SaveButton"));
     EXPECT_TRUE(gSaveOK);
+}
+
+// A table saved here, then replaced by another program's (its file renamed over the name): the
+// next save onto it asks, keeping the other file by default (no failure is reported); Replace
+// writes the table, and the save after that asks nothing.
+TEST_F(ToleranceWindow, SaveOverATableAnotherProgramSavedSinceAsksFirst) {
+    ForgetKeptFiles();
+    gui::Alerts alerts;
+    gui::Dialogs dialogs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Mine.txt");
+    ToleranceWndw::SetSaveFileChooser([&](const QString&, const QString&) { return path; });
+    ToleranceWndw* w = Shown();
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(dialogs.asked.empty());
+    {
+        std::ofstream(dir.filePath("theirs").toStdString(), std::ios::binary) << "theirs\n";
+        std::filesystem::rename(dir.filePath("theirs").toStdString(), path.toStdString());
+    }
+    auto text = [&path] {
+        std::ifstream in(path.toStdString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    dialogs.buttons = {DialogButton::Action, DialogButton::Alternate};
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_EQ(text(), "theirs\n");
+    EXPECT_TRUE(gSaveOK);
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(text().rfind("VelquinTolerance\t", 0), 0u);
+    gui::Click(w->Control<QPushButton>("SaveButton"));
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_TRUE(alerts.messages.empty()) << alerts.Text();
+    ForgetKeptFiles();
 }
 
 TEST_F(ToleranceWindow, AVisibilityQueryCreatesNoWindow) {

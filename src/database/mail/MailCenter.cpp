@@ -48,7 +48,22 @@ void MailCenter::Shutdown() {
     MailSender::StopInstance();
 }
 
+void MailCenter::Reopen() {
+    if (!ShutDownFlag()) {
+        return;
+    }
+    ShutDownFlag() = false;
+    MailCenter& center = Instance();
+    center.batches_.clear();
+    center.EndWait();
+    center.ConnectSender();
+}
+
 MailCenter::MailCenter() {
+    ConnectSender();
+}
+
+void MailCenter::ConnectSender() {
     MailSender& sender = MailSender::Instance();
     // The sender emits on its own thread: every connection is queued onto this thread.
     connect(&sender, &MailSender::Connected, this, &MailCenter::OnConnected, Qt::QueuedConnection);

@@ -28,6 +28,9 @@ public:
     // Stops and joins the sender thread; later mailings are refused. For the application's
     // shut-down.
     static void Shutdown();
+    // Takes mailings again after a Shutdown, with a new sender thread; nothing when the center
+    // was not shut down. For an application object made after another one closed.
+    static void Reopen();
 
     // Hands the messages over in order. Returns how many went to the sender; messages refused
     // before sending (a bad address, bad settings) are reported like failed deliveries.
@@ -63,6 +66,7 @@ private:
     };
 
     MailCenter();
+    void ConnectSender();
     void ShowStatus(const QString& text);
     void ShowBusy(bool busy);
     void Finish(int batch, bool sent, const std::string& failure, bool cancelled = false);

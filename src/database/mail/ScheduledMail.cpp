@@ -10,6 +10,7 @@
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,6 +20,13 @@
 namespace {
 
 bool gMailingRuns = false;
+
+// The moment this run has watched the clock from, and that of the last check; 0 for none.
+double gWatchedFrom = 0;
+double gLastLook = 0;
+// Whether the scheduled e-mail was on at the last check: an hour that passed while it was off
+// (the preferences dialog open to switch it on) is no missed day.
+bool gEnabledAtLastLook = true;
 
 // A timed mailing that delivered none of its messages, or could not read the patients of some
 // persons, does not count as the day's run: it is tried again (for those persons alone when only
@@ -71,6 +79,22 @@ QString ClockText(double seconds) {
         .arg(at.Minute(), 2, 10, QLatin1Char('0'));
 }
 
+QDate DateOfNumber(int32_t date) {
+    return QDate(date / 10000, date / 100 % 100, date % 100);
+}
+
+// Keeps day as the latest whose mailing could not be made.
+void RecordMissedDay(int32_t day) {
+    if (day <= gPrefs.missedScheduledEmailDate) {
+        return;
+    }
+    gPrefs.missedScheduledEmailDate = day;
+    SaveMissedScheduledEmailDate(day);
+    if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
+        window->UpdateStatusLines();
+    }
+}
+
 // Counts a failed try, plans the next one and says in the status line when it comes and when the
 // last one will be, or that this was the last.
 void CountFailure(const QString& what) {
@@ -99,6 +123,7 @@ void CountFailure(const QString& what) {
         MailCenter::Instance().Report(
             QStringLiteral("Daily e-mail: %1; gave up at %2 after %3.")
                 .arg(what, ClockText(failedAt), tries));
+        RecordMissedDay(gTimedRetry.day);
     }
 }
 
@@ -132,6 +157,70 @@ void TimedMailingFinished(int32_t day, int sent, int total,
 QDate ToQDate(const DateTime& day) {
     return QDate(static_cast<int>(day.Year()), static_cast<int>(day.Month()),
                  static_cast<int>(day.Day()));
+}
+
+// Whether anybody of the staff takes the scheduled e-mail on the weekday of day.
+bool AnybodyDueOn(const QDate& day) {
+    // Qt counts Monday 1 to Sunday 7, the mailing Sunday 1 to Saturday 7.
+    const std::string weekday = std::to_string(day.dayOfWeek() % 7 + 1);
+    for (MailRole role : {MailRole::Doctor, MailRole::Resident, MailRole::Planner}) {
+        for (const PersonClass* person : StaffPersons(StaffList(role))) {
+            if (person->email && person->mailDays.find(weekday) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The days whose mailing hour ended after from and by now without that day's run, on which
+// somebody was due: the program could not run it in its hour. They are recorded and said.
+void NoteMissedMailings(double now) {
+    const double from = gLastLook > 0 ? gLastLook : gWatchedFrom;
+    const bool wasEnabled = gLastLook > 0 ? gEnabledAtLastLook : true;
+    gLastLook = now;
+    gEnabledAtLastLook = gPrefs.emailEnable;
+    if (from <= 0 || now <= from || !gPrefs.emailEnable || !wasEnabled) {
+        return;
+    }
+    const int32_t hour = std::clamp<int32_t>(gPrefs.emailTime, 0, 23);
+    std::vector<QDate> missed;
+    const DateTime first(from);
+    const DateTime last(now);
+    // At most a year back: a clock that jumped further is no record of days.
+    QDate day = std::max(ToQDate(first), ToQDate(last).addDays(-366));
+    for (; day <= ToQDate(last); day = day.addDays(1)) {
+        const DateTime opens = DateTime::FromLocal(day.year(), day.month(), day.day(), hour, 0);
+        // A day whose clock change skips the hour has no mailing to miss.
+        if (opens.Hour() != hour || opens.Day() != day.day()) {
+            continue;
+        }
+        const double closes = opens.SecondsFrom1970() + 3600;
+        const int32_t number = MailDateNumber(day);
+        if (closes <= from || closes > now || gPrefs.lastScheduledEmailDate >= number ||
+            !AnybodyDueOn(day)) {
+            continue;
+        }
+        missed.push_back(day);
+    }
+    if (missed.empty()) {
+        return;
+    }
+    const QLocale locale;
+    QString days = locale.toString(missed.front(), QLocale::ShortFormat);
+    if (missed.size() > 1) {
+        days += QStringLiteral(" to ") + locale.toString(missed.back(), QLocale::ShortFormat);
+    }
+    // The moment the program was last seen running, with its day when that was another day.
+    QString since = ClockText(from);
+    if (ToQDate(first) != ToQDate(last)) {
+        since = locale.toString(ToQDate(first), QLocale::ShortFormat) + QLatin1Char(' ') + since;
+    }
+    // Short enough for the status line: the days not mailed, and when Velquin was held.
+    MailCenter::Instance().Report(
+        QStringLiteral("Daily e-mail of %1 not sent: Velquin was held from %2 to %3.")
+            .arg(days, since, ClockText(now)));
+    RecordMissedDay(MailDateNumber(missed.back()));
 }
 
 QDateTime NowDateTime() {
@@ -330,8 +419,25 @@ int32_t MailDateNumber(const QDate& day) {
     return day.year() * 10000 + day.month() * 100 + day.day();
 }
 
+void WatchScheduledMailFrom(double seconds) {
+    gWatchedFrom = seconds;
+    gLastLook = 0;
+    gEnabledAtLastLook = true;
+    gTimedRetry = {};
+}
+
+QString MissedMailingText() {
+    const int32_t missed = gPrefs.missedScheduledEmailDate;
+    if (missed <= 0 || missed <= gPrefs.lastScheduledEmailDate) {
+        return {};
+    }
+    return QStringLiteral("; not sent on ") +
+           QLocale().toString(DateOfNumber(missed), QLocale::ShortFormat);
+}
+
 void ScheduledMailTick() {
     const DateTime now = DateTime::Now();
+    NoteMissedMailings(now.SecondsFrom1970());
     const int32_t today = MailDateNumber(ToQDate(now));
     gScheduledEmailSent = gPrefs.lastScheduledEmailDate == today;
     const bool retry = gScheduledEmailSent && gTimedRetry.day == today && gTimedRetry.due &&

@@ -70,12 +70,24 @@ int RunScheduledMailing(const std::string& weekday, bool byUser,
                         std::vector<StaffMember>* unread = nullptr,
                         const std::vector<StaffMember>* only = nullptr);
 
-// The minute timer's check: with scheduled e-mail on, in the configured hour, and no run yet
+// The moment from which this run answers for the daily mailing: the start of the run. Start-up
+// calls it before anything of it can wait for the user.
+void WatchScheduledMailFrom(double seconds);
+
+// The minute timer's check: first, a mailing hour that ended since the last check (or, at the
+// first, since the moment watched from) without that day's run, on a day someone was due, is a
+// day whose mailing could not be made (a message of start-up left open, the preferences dialog,
+// a computer asleep): it is kept in the preferences as the latest missed day and said in the
+// status line. Then, with scheduled e-mail on, in the configured hour, and no run yet
 // today, runs the mailing and records today as the day of the last run in the preferences. A
 // run that delivered none of its messages is tried again, and so is one in which the patients of
 // some persons could not be read from the database, for those persons alone: after 1, 2, 4 and 8
 // minutes, then every 15 minutes, while the configured hour lasts. The status line says when the
-// next try comes and when the last one will be, and when it has given up for the day.
+// next try comes and when the last one will be, and when it has given up for the day; a day
+// given up is a missed day too.
 void ScheduledMailTick();
 // Today as the preferences keep the day of the last run (yyyymmdd).
 int32_t MailDateNumber(const QDate& day);
+// The text the patient database window adds to the next mailing's time while the latest day
+// whose mailing could not be made comes after the last run; empty otherwise.
+QString MissedMailingText();

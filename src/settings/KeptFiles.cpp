@@ -1,0 +1,90 @@
+#include "settings/KeptFiles.h"
+
+#include "base/UserAlerts.h"
+
+#include <map>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<fs::path, FileIdentity>& Kept() {
+    static std::map<fs::path, FileIdentity> kept;
+    return kept;
+}
+
+bool& OtherFileKept() {
+    static bool kept = false;
+    return kept;
+}
+
+// One key per file, however its folder was named: the folder as the file system resolves it.
+fs::path KeyOf(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error).lexically_normal();
+    if (error) {
+        return path.lexically_normal();
+    }
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+    return error ? absolute : folder / absolute.filename();
+}
+
+} // namespace
+
+void KeepFileIdentity(const fs::path& path, const FileIdentity& identity) {
+    Kept()[KeyOf(path)] = identity;
+}
+
+std::optional<FileIdentity> KeptFileIdentity(const fs::path& path) {
+    const auto found = Kept().find(KeyOf(path));
+    if (found == Kept().end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void ForgetKeptFiles() {
+    Kept().clear();
+    OtherFileKept() = false;
+}
+
+bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>& kept,
+                         bool offerSaveAs) {
+    OtherFileKept() = false;
+    if (!kept) {
+        return true;
+    }
+    const std::optional<FileIdentity> now = IdentityOfFile(path);
+    if (!now || *now == *kept) {
+        return true;
+    }
+    MessageDialogRequest question;
+    question.icon = DialogIcon::Caution;
+    question.message = "The file \"" + path.filename().string() +
+                       "\" has changed since Velquin opened or last saved it: another program or "
+                       "workstation has saved it since.";
+    question.explanation =
+        "Replace it, and what was saved there is lost. Keep it, and nothing is written" +
+        std::string(offerSaveAs ? "; Save As saves this plan under another name." : ".") +
+        "\n\n" + path.string();
+    question.actionCaption = kKeepOtherFileCaption;
+    question.cancelVisible = false;
+    question.alternateCaption = kReplaceFileCaption;
+    question.alternateVisible = true;
+    if (AskDialog(question) == DialogButton::Alternate) {
+        return true;
+    }
+    OtherFileKept() = true;
+    return false;
+}
+
+bool MayReplaceKeptFile(const fs::path& path) {
+    return MayReplaceFileSince(path, KeptFileIdentity(path), false);
+}
+
+bool TakeOtherFileKept() {
+    const bool kept = OtherFileKept();
+    OtherFileKept() = false;
+    return kept;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Saves that ask before they replace what another writer saved. Every file the user opens and
+// saves again (the staff lists, a holiday set, a tolerance table; the plan keeps its own file's
+// identity, storage/PlanFiles.h) is kept here with its identity as this run last read or wrote
+// it. When the file has changed since (another program or workstation renamed its own file over
+// it, or rewrote it in place), the save asks first, and keeping the other file is the default.
+
+#include "settings/SettingsFiles.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// Records path as this run read or wrote it.
+void KeepFileIdentity(const std::filesystem::path& path, const FileIdentity& identity);
+// The identity kept for path; nullopt when this run has neither read nor written it.
+std::optional<FileIdentity> KeptFileIdentity(const std::filesystem::path& path);
+// Forgets every kept file (tests start from none).
+void ForgetKeptFiles();
+
+// Whether a save may replace path, measured against kept: true when nothing is kept, when
+// nothing is there any more (a deleted file is written anew, or given the Save As dialog, by
+// its caller), or when the file is as kept; otherwise the user is asked, and true only when they
+// choose to replace it. offerSaveAs: the question names Save As as the way to keep both.
+bool MayReplaceFileSince(const std::filesystem::path& path,
+                         const std::optional<FileIdentity>& kept, bool offerSaveAs);
+// MayReplaceFileSince against the identity kept for path here.
+bool MayReplaceKeptFile(const std::filesystem::path& path);
+
+// Whether the user kept the other file at the last question, once: a save left undone by that
+// choice is no failure to report.
+bool TakeOtherFileKept();
+
+// The question's texts, for the tests that answer it.
+inline constexpr const char* kKeepOtherFileCaption = "Keep Other File";
+inline constexpr const char* kReplaceFileCaption = "Replace";
