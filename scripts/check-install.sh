@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks what a clinic's machine gets: the
 # program, its shipped data under share/Velquin, the desktop entry, the icon, the metainfo and
-# the plan file type, found by name and by content in the prefix's MIME database; then that the
+# the plan file type, found by name and by content in the prefix's MIME database, and the program
+# as its default application in the prefix's desktop entry cache; then that the
 # uninstall leaves nothing of it, neither files nor the folders made for them.
 # Usage: check-install.sh <build folder> <a plan file the program wrote>
 set -euo pipefail
@@ -91,6 +92,22 @@ if command -v update-mime-database >/dev/null; then
     done
     found=$(type_of "$scratch/notes.vqn.txt")
     [[ "$found" != application/x-velquin-plan ]] || { echo "a text file is taken for a plan"; fail=1; }
+  fi
+fi
+# The file manager opens a plan with the program: the install built the prefix's desktop entry
+# cache, and the desktop's own lookup (gio) finds the entry for the plan file type.
+if command -v update-desktop-database >/dev/null; then
+  cache="$prefix/share/applications/mimeinfo.cache"
+  grep -qx 'application/x-velquin-plan=org.velquin.velquin.desktop;' "$cache" 2>/dev/null ||
+    { echo "install built no desktop entry cache naming the program for plans"; fail=1; }
+  if command -v gio >/dev/null; then
+    # The desktop takes an entry only when its program is on the PATH, as after an install.
+    mkdir -p "$scratch/config"
+    found=$(PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share" \
+      XDG_CONFIG_HOME="$scratch/config" XDG_CONFIG_DIRS="$scratch/config" \
+      gio mime application/x-velquin-plan 2>&1 | sed -n "s/^Default application for .*: //p")
+    [[ "$found" == org.velquin.velquin.desktop ]] ||
+      { echo "no default application for a plan (${found:-none})"; fail=1; }
   fi
 fi
 # Readable by every account, writable by none but the installer.

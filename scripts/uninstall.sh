@@ -2,8 +2,8 @@
 # Removes what the last make install put under its prefix, as its install manifest lists it:
 # the program, the shipped data, the desktop entry, the icon, the file type and the metainfo.
 # Folders the install made and left empty go too (the shipped data's tree, and every folder the
-# install recorded as made), and the MIME database of the prefix is built
-# again without the plan file type.
+# install recorded as made), and the MIME database and the desktop entry cache of the prefix are
+# built again without the plan file type and the desktop entry.
 # Usage: uninstall.sh <build folder>
 set -euo pipefail
 build=$1
@@ -14,6 +14,7 @@ if [[ ! -f "$manifest" ]]; then
 fi
 
 mime_folders=()
+application_folders=()
 while IFS= read -r file || [[ -n "$file" ]]; do
   [[ -n "$file" ]] || continue
   if [[ "$file" != /* ]]; then
@@ -22,6 +23,8 @@ while IFS= read -r file || [[ -n "$file" ]]; do
   fi
   case "$file" in
     */share/mime/packages/velquin.xml) mime_folders+=("${file%/packages/velquin.xml}") ;;
+    */share/applications/org.velquin.velquin.desktop)
+      application_folders+=("${file%/org.velquin.velquin.desktop}") ;;
   esac
   if [[ -e "$file" || -L "$file" ]]; then
     rm -f -- "$file"
@@ -44,6 +47,18 @@ for mime in "${mime_folders[@]}"; do
   else
     # No definition is left: the database built from them is of no use.
     rm -rf -- "$mime"
+  fi
+done
+# The desktop entry cache (mimeinfo.cache) the install built: built again from the entries
+# left, or removed with the last of them.
+for applications in "${application_folders[@]}"; do
+  [[ -d "$applications" ]] || continue
+  if compgen -G "$applications/*.desktop" >/dev/null; then
+    if command -v update-desktop-database >/dev/null; then
+      update-desktop-database "$applications" >/dev/null 2>&1 || true
+    fi
+  else
+    rm -f -- "$applications/mimeinfo.cache"
   fi
 done
 # The folders the install made (its record, install_folders.txt), deepest first, each once it

@@ -92,7 +92,7 @@ void TellOfUnsavedPlanBroughtBack() {
         const QDateTime local = restored->written.toLocalTime();
         when = ", as it stood at " +
                QLocale().toString(local.time(), QStringLiteral("HH:mm")).toStdString() + " on " +
-               MediumDate(local.date()).toStdString();
+               SentenceDate(local.date(), SentenceDateStyle::Medium).toStdString();
     }
     ShowMessage("Velquin brought back the plan you were working on, with changes that had not "
                 "been saved when Velquin last ended" +

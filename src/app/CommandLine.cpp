@@ -31,6 +31,29 @@ struct Parser {
     }
 };
 
+// The options the application object takes for itself (QGuiApplication, QApplication and the
+// X11 platform), known before there is one so that no other option reaches the window system.
+constexpr const char* kPlatformOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "geometry", "qwindowtitle",       "title",         "qwindowicon", "icon",
+    "session",  "display",            "name",          "visual",  "style",
+    "stylesheet", "qmljsdebugger"};
+constexpr const char* kPlatformFlags[] = {"reverse", "testability", "widgetcount", "nograb",
+                                          "dograb", "sync"};
+
+void KnowPlatformOptions(QCommandLineParser& parser) {
+    for (const char* name : kPlatformOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kPlatformFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 QString VersionText() {
     return QStringLiteral("Velquin %1.%2.%3")
         .arg(VELQUIN_VERSION_MAJOR)
@@ -57,6 +80,15 @@ CommandLine ReadCommandLine(const QStringList& arguments, bool otherOptionsAllow
     return line;
 }
 
+QString MistakeBeforePlatform(const QStringList& arguments) {
+    Parser p;
+    KnowPlatformOptions(p.parser);
+    if (p.parser.parse(arguments)) {
+        return {};
+    }
+    return p.parser.errorText();
+}
+
 QString CommandLineHelp() {
     Parser p;
     QString text = p.parser.helpText();
@@ -71,6 +103,19 @@ std::optional<int> AnswerHelpOrVersion(int& argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     const CommandLine line = ReadCommandLine(arguments, true);
+    if (line.request == CommandLine::Request::Run) {
+        // Refused here, before the window system: without one the platform would abort first.
+        const QString mistake = MistakeBeforePlatform(arguments);
+        if (!mistake.isEmpty()) {
+            const QString usage = CommandLineHelp().section(QLatin1Char('\n'), 0, 0);
+            std::fputs(("velquin: " + mistake + "\n" + usage + "\nTry velquin --help.\n")
+                           .toLocal8Bit()
+                           .constData(),
+                       stderr);
+            std::fflush(stderr);
+            return 2;
+        }
+    }
     QString text;
     if (line.request == CommandLine::Request::Help) {
         text = CommandLineHelp();

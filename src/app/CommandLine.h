@@ -21,8 +21,14 @@ struct CommandLine {
 // otherOptionsAllowed (before the application object has taken Qt's own options).
 CommandLine ReadCommandLine(const QStringList& arguments, bool otherOptionsAllowed = false);
 
+// What is wrong with a line before the application object has read it: an option neither the
+// program nor the application object takes, or one without its value. Empty for a sound line.
+QString MistakeBeforePlatform(const QStringList& arguments);
+
 // --help and --version are answered before any window system is reached: the text goes to the
-// standard output and the exit code is given. nullopt for every other line.
+// standard output and the exit code is given. A line with a mistake (MistakeBeforePlatform) is
+// answered there too, on the standard error with the usage, exit code 2. nullopt for every
+// other line.
 std::optional<int> AnswerHelpOrVersion(int& argc, char** argv);
 
 // The usage text that --help prints.

@@ -19,6 +19,8 @@ struct DesktopHookSet {
 };
 void SetDesktopHooks(DesktopHookSet hooks);
 
+// Opens url with the desktop's default program; when none is found the user is told where the
+// page is, at once or when the desktop's launcher gives up. False when nothing could be started.
 bool OpenInBrowser(const QUrl& url);
 bool HasNetworkConnection();
 void ShowStopAlert(const QString& message, const QString& explanation);

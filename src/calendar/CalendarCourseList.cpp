@@ -71,6 +71,8 @@ CalendarCourseList::CalendarCourseList(QWidget* parent) : PlanListBox(kColumns, 
     Delegate()->textPaint = [this](QPainter& g, int row, int column, int, int) {
         return StyleCellText(g, row, column);
     };
+    // The start and end dates keep their year when the locale's date is wider than its column.
+    Delegate()->middleCutColumns = {kStartColumn, kEndColumn};
     rowLook = [this](int row) { return RowLookOf(row); };
     compareRows = [this](int row1, int row2, int column, int& result) {
         result = CompareRows(row1, row2, column);
@@ -111,8 +113,8 @@ void CalendarCourseList::Rebuild() {
         SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
         SetCellText(r, 5, CourseCountText(c));
         SetCellText(r, 6, DosePerFractionText(c, GetTxDpF(c), GetTxDoseRate(c), "####.0"));
-        SetCellText(r, kStartColumn, MediumDate(c.startDate));
-        SetCellText(r, kEndColumn, MediumDate(c.endDate));
+        SetCellDate(r, kStartColumn, c.startDate);
+        SetCellDate(r, kEndColumn, c.endDate);
         SetCellTag(r, kStartColumn,
                    c.include ? QVariant(c.startDate.SecondsFrom1970()) : QVariant());
         SetCellTag(r, kEndColumn, c.include ? QVariant(c.endDate.SecondsFrom1970()) : QVariant());

@@ -23,6 +23,14 @@
 
 namespace {
 
+// A day inside the legend's English sentence (the program's rule of date language).
+QString SentenceDay(double seconds) {
+    const DateTime date(seconds);
+    return SentenceDate(QDate(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
+                              static_cast<int>(date.Day())),
+                        SentenceDateStyle::Medium);
+}
+
 constexpr int kPlanSlots = 8;
 constexpr int kMinimumGap = 15; // between a month (or its names) and the month below
 constexpr int kLegendMinimumWidth = 150;
@@ -122,10 +130,10 @@ QString OutsideNote(int number, const RegimenClass& course, const CalendarPageMo
     if (outside > 0) {
         QString part = count(outside) + QStringLiteral(" outside the months shown, ");
         if (outside == 1) {
-            part += QStringLiteral("on ") + MediumDate(DateTime(first));
+            part += QStringLiteral("on ") + SentenceDay(first);
         } else {
-            part += QStringLiteral("from ") + MediumDate(DateTime(first)) + QStringLiteral(" to ") +
-                    MediumDate(DateTime(latest));
+            part += QStringLiteral("from ") + SentenceDay(first) + QStringLiteral(" to ") +
+                    SentenceDay(latest);
         }
         parts << part;
     }

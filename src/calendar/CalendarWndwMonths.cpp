@@ -189,9 +189,7 @@ void CalendarWndw::NameMonthCanvases() {
         if (!month || m < 1 || m > 12) {
             continue;
         }
-        month->setAccessibleName(
-            QString::fromStdString(gHolidays.monthName[static_cast<std::size_t>(m)]) +
-            QLatin1Char(' ') + QString::number(YearOfSlot(slot)));
+        month->setAccessibleName(MonthHeading(m, YearOfSlot(slot)));
     }
 }
 

@@ -115,8 +115,8 @@ Color HeadingColor(bool printing) {
 
 QString MonthTitle(int64_t month, int64_t year) {
     const std::size_t monthIndex = static_cast<std::size_t>(std::clamp<int64_t>(month, 0, 13));
-    return QString::fromStdString(gHolidays.monthName[monthIndex]) + QLatin1Char(' ') +
-           QString::number(year);
+    return MonthHeadingName(static_cast<int>(monthIndex), gHolidays.monthName[monthIndex]) +
+           QLatin1Char(' ') + QString::number(year);
 }
 
 LocalDay Today() {
@@ -150,6 +150,10 @@ QRect DayFootprint(const MonthDayFace& day, const QFont& font, const QPaintDevic
 
 } // namespace
 
+QString MonthHeading(int64_t month, int64_t year) {
+    return MonthTitle(month, year);
+}
+
 QFont CalendarDrawingFont() {
     QFont font(QString::fromStdString(GetCalendarFontName()));
     if (font.family() == QLatin1String("System")) {
@@ -181,8 +185,7 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
     g.drawText(QPointF(left + std::floor(areaWidth * 0.5) - titleWidth * 0.5, top + ascent + 1),
                title);
     for (int i = 0; i < 7; ++i) {
-        const QString initial =
-            QString::fromStdString(gWeekdayInitials[static_cast<std::size_t>(i)]);
+        const QString initial = WeekdayInitial(i);
         const double width = std::floor(metrics.horizontalAdvance(initial));
         g.drawText(QPointF(left + 32.0 * i + 16 - width * 0.5, top + 32 - descent - 1), initial);
     }
@@ -262,8 +265,8 @@ MonthFace CalendarMonthFace(const CalendarMonthCells& cells, int64_t month, int6
     MonthFace face;
     face.font = CalendarDrawingFont();
     face.heading = MonthTitle(month, year);
-    for (const std::string& initial : gWeekdayInitials) {
-        face.heading += QLatin1Char('\n') + QString::fromStdString(initial);
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        face.heading += QLatin1Char('\n') + WeekdayInitial(weekday);
     }
     face.heading += QLatin1Char('\n') + face.font.key() + QLatin1Char('\n') +
                     QString::number(Rgb(HeadingColor(false)));

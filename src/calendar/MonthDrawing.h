@@ -44,6 +44,11 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
 // The calendar's font at its chosen size, in points.
 QFont CalendarDrawingFont();
 
+// A month's heading, "December 2026": the month's name as MonthHeadingName gives it (the user's
+// locale, or the holiday set's own names) and the year. Drawn on screen and paper, and the
+// name the month is read by.
+QString MonthHeading(int64_t month, int64_t year);
+
 // What DrawCalendarMonth draws of one day on the screen: its square, its fill, frame and marks,
 // and its number's text, colour and weight.
 struct MonthDayFace {

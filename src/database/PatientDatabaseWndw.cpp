@@ -618,8 +618,8 @@ void PatientDatabaseWndw::UpdateWeekLists() {
     for (int list = 0; list < kOutlookDays; ++list) {
         const QDate date = first.addDays(list);
         // Qt numbers the weekdays 1 Monday to 7 Sunday; the names start on Sunday.
-        weekdays[static_cast<std::size_t>(list)] =
-            FromStd(gWeekdayNames[static_cast<std::size_t>(date.dayOfWeek() % 7)]);
+        // The weekday in the locale's language, as the date beside it.
+        weekdays[static_cast<std::size_t>(list)] = WeekdayName(date);
         dates[static_cast<std::size_t>(list)] = locale.toString(date, QLocale::ShortFormat);
     }
     // One heading font for the fortnight: the largest, from 8 points down to 6, at which every
@@ -817,13 +817,12 @@ void PatientDatabaseWndw::UpdateStatusLines() {
     }
     auto* dailyMail = Get<QLabel>("DailyMail");
     if (gPrefs.emailEnable) {
-        const QLocale locale;
         const QDateTime at =
             QDateTime::fromSecsSinceEpoch(static_cast<qint64>(next.SecondsFrom1970()));
+        // One of the program's English sentences: its date has no word of another language.
         dailyMail->setText(QStringLiteral("Next scheduled email: ") +
-                           locale.toString(at.time(), QLocale::ShortFormat) +
-                           QStringLiteral(" on ") +
-                           locale.toString(at.date(), QLocale::LongFormat) +
+                           QLocale().toString(at.time(), QLocale::ShortFormat) +
+                           QStringLiteral(" on ") + SentenceDate(at.date()) +
                            MissedMailingText());
     } else {
         dailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));

@@ -63,6 +63,23 @@ bool PressesOnEnter(const QWidget* control, const QKeyEvent& key) {
            !(key.modifiers() & ~Qt::KeypadModifier);
 }
 
+// A key that writes a character into a line edit (not a command, not a control key).
+bool InsertsText(const QKeyEvent& key) {
+    if (key.text().isEmpty() || key.text().at(0).unicode() < 0x20 ||
+        key.text().at(0).unicode() == 0x7F ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return false;
+    }
+    return !key.matches(QKeySequence::Paste) && !key.matches(QKeySequence::Undo);
+}
+
+// A key that neither writes nor edits: a modifier held down on its own.
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock ||
+           key == Qt::Key_NumLock;
+}
+
 bool IsArrowKey(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
@@ -199,8 +216,37 @@ void FieldInput::TextArea(QPlainTextEdit* area, bool* flag, MouseDown mouseDown,
 
 void FieldInput::NumericField(QLineEdit* field, NumericKeyKind kind, double largest) {
     WiringOf(field).numericKind = kind;
+    WiringOf(field).numeric = true;
     field->setValidator(new NumericTextValidator(kind, largest, field));
-    connect(field, &QLineEdit::inputRejected, this, [] { Beep(); });
+    connect(field, &QLineEdit::inputRejected, this, [this, field] {
+        Beep();
+        // A typed key the value cannot take ("1000" for a largest of 100) holds the typing up
+        // as a refused character does; a refused paste or drop does not.
+        // The field stands as it will once the key is handled when the key is released.
+        if (typedInto_ == field) {
+            rejectedWhileTyped_ = field;
+        }
+    });
+}
+
+void FieldInput::HoldTyping(QObject* field) {
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    if (edit == nullptr) {
+        return;
+    }
+    refusedTyping_.insert(field, {field, edit->text(), edit->cursorPosition(),
+                                  edit->selectionStart(), edit->selectedText().size()});
+}
+
+bool FieldInput::TypingHeld(QObject* field) const {
+    const auto found = refusedTyping_.constFind(field);
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    if (found == refusedTyping_.constEnd() || found->field != field || edit == nullptr) {
+        return false;
+    }
+    return edit->text() == found->text && edit->cursorPosition() == found->cursor &&
+           edit->selectionStart() == found->selectionStart &&
+           edit->selectedText().size() == found->selectionLength;
 }
 
 void FieldInput::Button(QAbstractButton* button, bool* flag, MouseDown mouseDown, Handler action) {
@@ -300,6 +346,7 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    case QEvent::FocusOut:
     case QEvent::Wheel:
     case QEvent::Hide:
     case QEvent::ContextMenu:
@@ -349,6 +396,9 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
     }
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
+        refusedTyping_.remove(control);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -373,12 +423,31 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Once a typed key was refused, the keys typed after it are refused too, each with its
+        // beep, until the text, the cursor or the selection changes otherwise (the user deletes,
+        // moves, pastes, clicks or leaves, or the program writes the field):
+        // the digits after a refused " ", "." or "e" would make another number than the one
+        // typed ("1 000" or "1.000" giving 1000 or 100).
+        const bool inserts = wiring.numeric && InsertsText(*key);
+        if (TypingHeld(control)) {
+            if (inserts) {
+                Beep();
+                return true;
+            }
+            if (!IsModifierKey(key->key())) {
+                refusedTyping_.remove(control);
+            }
+        }
         if (TypeCommaAsPoint(watched, *key, wiring.numericKind)) {
             return true;
         }
+        typedInto_ = inserts ? control : nullptr;
         if (wiring.keyDown) {
             const bool refused = wiring.keyDown(*key);
             ClearFlagsAfterInput(control);
+            if (refused && inserts) {
+                HoldTyping(control);
+            }
             return refused;
         }
         if (PressesOnEnter(control, *key)) {
@@ -413,6 +482,11 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::KeyRelease:
+        if (rejectedWhileTyped_ == control) {
+            HoldTyping(control);
+        }
+        rejectedWhileTyped_ = nullptr;
+        typedInto_ = nullptr;
         ClearFlagsAfterInput(control);
         break;
     case QEvent::Wheel:

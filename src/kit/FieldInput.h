@@ -20,6 +20,10 @@
 // - Numeric fields (NumericField) refuse a key, a paste or a drop that holds a character their
 //   kind of number cannot hold, or that leaves a value above the field's largest: the text stays
 //   as it was and the beep sounds once. A comma typed into a decimal field is its point.
+// - A typed key that a field refuses holds its typing up: the characters typed after it are
+//   refused too, each with a beep, until the user deletes, moves the cursor, pastes, clicks or
+//   leaves the field (or the program writes it), so that the field never holds a number made
+//   of the keys on either side of a refused one ("1 000", "1.000" and "1e3" keep their "1").
 // - Every handler runs guarded: an exception is caught before it can reach the event loop and is
 //   shown to the user as "<caption> could not complete <handler>: <reason>".
 #include "kit/NumericKeyFilters.h"
@@ -139,6 +143,7 @@ private:
         bool popupMenu = false;
         // The kind of a numeric field (NumericField), whose typed comma is its point.
         NumericKeyKind numericKind = NumericKeyKind::Integer;
+        bool numeric = false;
     };
 
     Wiring& WiringOf(QWidget* control, QWidget* source = nullptr);
@@ -147,6 +152,23 @@ private:
 
     std::string caption_;
     QHash<QObject*, Wiring> wiring_;
+    // The fields whose typing a refused key holds up (see the key press), with the field as it
+    // stood then: its text, cursor and selection. A change of any of them (a program write, a
+    // move) ends the hold.
+    struct HeldTyping {
+        QPointer<QObject> field;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        qsizetype selectionLength = 0;
+    };
+    QHash<const QObject*, HeldTyping> refusedTyping_;
+    void HoldTyping(QObject* field);
+    bool TypingHeld(QObject* field) const;
+    // The control a character key is being typed into, while its press is handled.
+    QObject* typedInto_ = nullptr;
+    // The field whose check refused the key being typed, held up when the key is released.
+    QObject* rejectedWhileTyped_ = nullptr;
     QHash<const QObject*, QPoint> lastPress_;
 };
 

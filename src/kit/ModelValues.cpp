@@ -1,5 +1,7 @@
 #include "kit/ModelValues.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsFieldLetter(QChar c) {
@@ -109,4 +111,100 @@ QString MediumDate(const QDate& day) {
         cachedPattern = MediumDatePattern(locale);
     }
     return locale.toString(day, cachedPattern);
+}
+
+namespace {
+
+// The program's own month names, which the shipped holiday sets repeat.
+constexpr const char* kEnglishMonths[] = {"January", "February", "March",     "April",
+                                          "May",     "June",     "July",      "August",
+                                          "September", "October", "November", "December"};
+
+QLocale EnglishLocale() {
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+} // namespace
+
+QString MonthHeadingName(int month, const std::string& monthName) {
+    if (month < 1 || month > 12) {
+        return QString::fromStdString(monthName);
+    }
+    if (!monthName.empty() && monthName != kEnglishMonths[month - 1]) {
+        return QString::fromStdString(monthName);
+    }
+    const QLocale locale;
+    // The C locale is the program's own, American English.
+    return locale.language() == QLocale::C
+               ? EnglishLocale().standaloneMonthName(month, QLocale::LongFormat)
+               : locale.standaloneMonthName(month, QLocale::LongFormat);
+}
+
+QString WeekdayName(const QDate& day) {
+    const QLocale locale;
+    return locale.language() == QLocale::C
+               ? EnglishLocale().standaloneDayName(day.dayOfWeek(), QLocale::LongFormat)
+               : locale.standaloneDayName(day.dayOfWeek(), QLocale::LongFormat);
+}
+
+namespace {
+
+bool WritesEnglish(const QLocale& locale) {
+    return locale.language() == QLocale::C || locale.language() == QLocale::English;
+}
+
+} // namespace
+
+QString SentenceDate(const QDate& day, SentenceDateStyle style) {
+    const QLocale locale;
+    if (!WritesEnglish(locale)) {
+        return ShortDate(day);
+    }
+    if (style == SentenceDateStyle::Medium) {
+        return MediumDate(day);
+    }
+    return locale.toString(day, QLocale::LongFormat);
+}
+
+QString SentenceTime(const QTime& time) {
+    const QLocale locale;
+    return WritesEnglish(locale) ? locale.toString(time, QLocale::LongFormat)
+                                 : locale.toString(time, QLocale::ShortFormat);
+}
+
+QString ShortDate(const QDate& day) {
+    const QLocale locale;
+    QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    // A two-letter year becomes the whole year; quoted text is left as it is.
+    QString whole;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (pattern[i] == QLatin1Char('\'')) {
+            const qsizetype end = SkipQuoted(pattern, i);
+            whole += pattern.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (pattern[i] == QLatin1Char('y')) {
+            qsizetype end = i;
+            while (end < pattern.size() && pattern[end] == QLatin1Char('y')) {
+                ++end;
+            }
+            whole += QLatin1String("yyyy");
+            i = end;
+            continue;
+        }
+        whole += pattern[i];
+        ++i;
+    }
+    return locale.toString(day, whole);
+}
+
+QString WeekdayInitial(int weekday) {
+    // Qt numbers the weekdays 1 Monday to 7 Sunday.
+    const int day = weekday <= 0 ? 7 : std::min(weekday, 6);
+    const QLocale locale;
+    return locale.language() == QLocale::C
+               ? EnglishLocale().standaloneDayName(day, QLocale::NarrowFormat)
+               : locale.standaloneDayName(day, QLocale::NarrowFormat);
 }

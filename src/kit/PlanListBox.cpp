@@ -71,6 +71,15 @@ void PlanListBox::SetCellText(int row, int column, const QString& text) {
     }
 }
 
+void PlanListBox::SetCellDate(int row, int column, const DateTime& date) {
+    SetCellText(row, column, MediumDate(date));
+    QTableWidgetItem* cell = CellAt(row, column);
+    const QString shortText = ShortDate(date);
+    if (cell->data(PlanListDelegate::kShortTextRole).toString() != shortText) {
+        cell->setData(PlanListDelegate::kShortTextRole, shortText);
+    }
+}
+
 void PlanListBox::SetCellTag(int row, int column, const QVariant& tag) {
     QTableWidgetItem* cell = CellAt(row, column);
     if (cell->data(kTagRole) != tag) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class PlanListDelegate;
+class DateTime;
 class RegimenClass;
 
 // The texts the course lists give a course's count and its dose per fraction: its fraction
@@ -43,6 +44,8 @@ public:
     // change.
     QTableWidgetItem* CellAt(int row, int column);
     void SetCellText(int row, int column, const QString& text);
+    // A date's cell: its medium date, and its short date for a column too narrow for that.
+    void SetCellDate(int row, int column, const DateTime& date);
     void SetCellTag(int row, int column, const QVariant& tag);
     void SetCellChecked(int row, int column, bool checked);
     void SetHeaderText(int column, const QString& text);

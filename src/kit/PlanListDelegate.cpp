@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextPadding = 3;
@@ -69,7 +71,18 @@ void PlanListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                 cell.left());
         }
         painter->drawText(area, int(opt.displayAlignment | Qt::AlignVCenter),
-                          drawn.elidedText(opt.text, Qt::ElideRight, area.width()));
+                          ShownText(opt.text, index.data(kShortTextRole).toString(), drawn,
+                                    area.width(), column));
     }
     painter->restore();
+}
+
+QString PlanListDelegate::ShownText(const QString& text, const QString& shortText,
+                                    const QFontMetrics& metrics, int width, int column) const {
+    if (!shortText.isEmpty() && metrics.horizontalAdvance(text) > width) {
+        return ShownText(shortText, QString(), metrics, width, column);
+    }
+    const bool middle = std::find(middleCutColumns.begin(), middleCutColumns.end(), column) !=
+                        middleCutColumns.end();
+    return metrics.elidedText(text, middle ? Qt::ElideMiddle : Qt::ElideRight, width);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <vector>
 
 // Paints the cells of a plan list through the owner's handlers: the background first (the
 // handler answers true when it painted it), then the text, whose colour and style the text
@@ -17,6 +19,17 @@ public:
 
     BackgroundPaint backgroundPaint;
     TextPaint textPaint;
+    // A cell's shorter text of the same value (under this role), shown when its text is wider
+    // than the cell: a date in the locale's numeric form ("17/12/2026" for "17 de dic de 2026").
+    static constexpr int kShortTextRole = Qt::UserRole + 7;
+    // The columns whose text, when even the shorter one is wider than its cell, is cut in the
+    // middle so that its end stays: a date keeps its year. Other columns are cut at the end.
+    std::vector<int> middleCutColumns;
+
+    // The text a cell of column shows in width pixels of metrics' font: text when it fits, else
+    // shortText when the cell has one, cut to the width.
+    QString ShownText(const QString& text, const QString& shortText, const QFontMetrics& metrics,
+                      int width, int column) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

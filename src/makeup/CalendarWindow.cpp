@@ -3,6 +3,7 @@
 #include "base/UserAlerts.h"
 #include "kit/AccessKeys.h"
 #include "kit/FieldInput.h"
+#include "kit/ModelValues.h"
 #include "kit/TextColors.h"
 #include "state/NoonDates.h"
 
@@ -20,7 +21,6 @@ namespace {
 const char* const kMonthNames[] = {"January",   "February", "March",    "April",
                                    "May",       "June",     "July",     "August",
                                    "September", "October",  "November", "December"};
-const char* const kDayInitials[] = {"S", "M", "T", "W", "T", "F", "S"};
 
 template <typename Widget>
 Widget* Place(Widget* widget, const QString& name, int left, int top, int width, int height) {
@@ -73,8 +73,9 @@ CalendarWindow::CalendarWindow(QWidget* parent)
 
 void CalendarWindow::CreateControls() {
     MonthPopup_ = Place(new QComboBox(this), QStringLiteral("MonthPopup"), 20, 11, 102, 20);
-    for (const char* name : kMonthNames) {
-        MonthPopup_->addItem(QString::fromLatin1(name));
+    // The month names in the user's locale, as the course calendar's headings.
+    for (int month = 1; month <= 12; ++month) {
+        MonthPopup_->addItem(MonthHeadingName(month, kMonthNames[month - 1]));
     }
     YearPopup_ = Place(new QComboBox(this), QStringLiteral("YearPopup"), 182, 11, 79, 20);
     for (QComboBox* popup : {MonthPopup_, YearPopup_}) {
@@ -93,7 +94,7 @@ void CalendarWindow::CreateControls() {
     for (int i = 0; i < 7; ++i) {
         auto* label = new DayOfWeekLabel(i, this);
         Place(label, QStringLiteral("DayOfWeekLabel%1").arg(i), 20 + 35 * i, 40, 32, 16);
-        label->setText(QString::fromLatin1(kDayInitials[i]));
+        label->setText(WeekdayInitial(i));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Sized(font(), 11, true));
         // The weekdays in blue, the weekend in the palette's own text colour.

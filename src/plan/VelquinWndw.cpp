@@ -291,6 +291,8 @@ void VelquinWndw::WireCourseListBox() {
         return Guarded("CompareRows",
                        [&] { return CourseListBox_CompareRows(list, row1, row2, column, result); });
     };
+    // The start and end dates keep their year when the locale's date is wider than its column.
+    list->Delegate()->middleCutColumns = {7, 8};
     connect(list, &QTableWidget::cellClicked, this, [this, list](int row, int column) {
         Guarded("CellClick", [&] {
             const QPoint at = input_.LastPress(list);
@@ -318,4 +320,5 @@ void VelquinWndw::WireTotalsListBox() {
         return Guarded("CellTextPaint",
                        [&] { return TotalsListBox_CellTextPaint(list, g, row, column, x, y); });
     };
+    list->Delegate()->middleCutColumns = {7, 8};
 }

@@ -112,8 +112,8 @@ void VelquinWndw::BuildCourseList() {
         list->SetCellText(r, 4, Fmt(c.totalDose, "#####.0"));
         list->SetCellText(r, 5, CourseCountText(c));
         list->SetCellText(r, 6, DosePerFractionText(c, c.RxFrac, c.doseRate, "####.0"));
-        list->SetCellText(r, 7, MediumDate(c.startDate));
-        list->SetCellText(r, 8, MediumDate(c.endDate));
+        list->SetCellDate(r, 7, c.startDate);
+        list->SetCellDate(r, 8, c.endDate);
         const int elapsed = GetElapsedDays(c, gTissue);
         // The calendar days the course spans (a course of a few hours: its one day), and the
         // elapsed days its biology counts when time runs T - 1.
@@ -350,8 +350,8 @@ void VelquinWndw::BuildCourseTotals() {
     list->SetCellText(0, 1, QStringLiteral("Total"));
     list->SetCellText(0, 4, Fmt(gPlanDose, "#####.0"));
     list->SetCellText(0, 5, QString::number(gPlanFractions));
-    list->SetCellText(0, 7, MediumDate(gTreatmentStart));
-    list->SetCellText(0, 8, MediumDate(gTreatmentEnd));
+    list->SetCellDate(0, 7, gTreatmentStart);
+    list->SetCellDate(0, 8, gTreatmentEnd);
     list->SetCellText(0, 9, Fmt(gPlanDays, "###"));
     // The number format always keeps the sign of a negative value, so a negative total is
     // never shown as a positive one.

@@ -611,22 +611,28 @@ void VelquinPrefsWndw1::ValidateChanges() {
     question.alternateVisible = true;
     question.cancelVisible = true;
     if (AskDialog(question) == DialogButton::Action) {
-        DoSavePrefs();
         // The staff lists were edited too: they are kept with the settings.
-        DoSaveAllStaff();
+        DoSavePrefsAndStaff();
     }
 }
 
-void VelquinPrefsWndw1::DoSavePrefs() {
+std::string VelquinPrefsWndw1::SavePrefsWords() {
     ReadPreferencesFields();
     const bool saved = SavePreferences();
     UpdateVersion();
     if (saved) {
-        ShowMessage("Preferences saved.");
         prefsDirty = false;
-    } else {
-        ShowMessage("An error occurred while saving Preferences.");
+        return "Preferences saved.";
     }
+    return "An error occurred while saving Preferences.";
+}
+
+void VelquinPrefsWndw1::DoSavePrefs() {
+    ShowMessage(SavePrefsWords());
+}
+
+void VelquinPrefsWndw1::DoSavePrefsAndStaff() {
+    DoSaveAllStaff(SavePrefsWords());
 }
 
 void VelquinPrefsWndw1::CancelButton_Action() {
@@ -641,8 +647,7 @@ void VelquinPrefsWndw1::CancelButton_Action() {
 }
 
 void VelquinPrefsWndw1::SaveButton_Action() {
-    DoSavePrefs();
-    DoSaveAllStaff();
+    DoSavePrefsAndStaff();
 }
 
 void VelquinPrefsWndw1::DefaultBtn_Action() {

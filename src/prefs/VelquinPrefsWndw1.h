@@ -113,6 +113,10 @@ public:
     void ValidateChanges();
     // Reads the fields back and writes the preferences file; reports the outcome.
     void DoSavePrefs();
+    // Saves the settings and the staff lists, and says both in one message.
+    void DoSavePrefsAndStaff();
+    // Saves the settings; the words that tell how it went.
+    std::string SavePrefsWords();
     void UpdateVersion();
     // Shows the popup menus and check boxes from gPrefs.
     void UpdatePrefsBtns();
@@ -226,7 +230,9 @@ public:
     void DoSaveDoctors();
     void DoSaveResidents();
     void DoSavePlanners();
-    void DoSaveAllStaff();
+    // Saves the three staff lists and says how it went; with saidBefore, in one message that
+    // begins with it.
+    void DoSaveAllStaff(const std::string& saidBefore = {});
     // Writes one list, or all three, into its database table while it stays kept in its file.
     void DoCopyDoctors();
     void DoCopyResidents();

@@ -663,8 +663,18 @@ void VelquinPrefsWndw1::DoSavePlanners() {
     }
 }
 
-void VelquinPrefsWndw1::DoSaveAllStaff() {
+void VelquinPrefsWndw1::DoSaveAllStaff(const std::string& saidBefore) {
     UpdateNameLists();
+    // With saidBefore (what the save of the settings came to), everything this save has to say
+    // is one message after it, so that one action is answered once.
+    std::string pending = saidBefore;
+    const auto tell = [&pending, &saidBefore](const std::string& text) {
+        if (saidBefore.empty()) {
+            ShowMessage(text);
+        } else {
+            pending += "\n\n" + text;
+        }
+    };
     // Once a list kept in its table has failed, the database is not asked again in this
     // action: what it said, and which lists were not tried, are one message at the end.
     bool all = true;
@@ -699,7 +709,7 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
         } else if (!ok && told) {
             failure = said.empty() ? std::string(f.saveFailed) : said;
         } else if (!said.empty()) {
-            ShowMessage(said);
+            tell(said);
         }
     }
     if (!failure.empty()) {
@@ -712,26 +722,25 @@ void VelquinPrefsWndw1::DoSaveAllStaff() {
                        " not saved either; " + (notTried.size() > 1 ? "their" : "its") +
                        " stored " + (notTried.size() > 1 ? "lists are" : "list is") + " unchanged.";
         }
-        ShowMessage(failure);
-        return;
-    }
-    if (!all && savedCount + static_cast<int>(keptFiles.size()) == 3) {
+        tell(failure);
+    } else if (!all && savedCount + static_cast<int>(keptFiles.size()) == 3) {
         // Only the lists whose files the user chose to keep were left unsaved.
-        if (savedCount == 0) {
-            return;
+        if (savedCount > 0) {
+            std::string files = keptFiles.front();
+            if (keptFiles.size() > 1) {
+                files += " and " + keptFiles.back();
+            }
+            tell("The other name lists have been successfully updated; " + files +
+                 (keptFiles.size() > 1 ? " keep" : " keeps") + " what another program saved there.");
         }
-        std::string files = keptFiles.front();
-        if (keptFiles.size() > 1) {
-            files += " and " + keptFiles.back();
-        }
-        ShowMessage("The other name lists have been successfully updated; " + files +
-                    (keptFiles.size() > 1 ? " keep" : " keeps") +
-                    " what another program saved there.");
-        return;
+    } else {
+        tell(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
+                   "been successfully updated."
+                 : "An error occurred while updating the name lists.");
     }
-    ShowMessage(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "
-                      "been successfully updated."
-                    : "An error occurred while updating the name lists.");
+    if (!saidBefore.empty()) {
+        ShowMessage(pending);
+    }
 }
 
 void VelquinPrefsWndw1::DoCopyDoctors() {

@@ -229,9 +229,8 @@ std::optional<fs::path> GetPreferencesFolder() {
     if (!folder) {
         return std::nullopt;
     }
-    std::error_code error;
-    fs::create_directories(*folder, error);
-    if (!IsFolder(*folder)) {
+    // It holds the restore image of the plan last worked on: the user's alone, as the data folder.
+    if (!MakeOwnFolder(*folder)) {
         return std::nullopt;
     }
     return folder;

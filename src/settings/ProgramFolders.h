@@ -31,7 +31,8 @@ std::filesystem::path FindDataItem(const std::string& name);
 std::optional<std::filesystem::path> GetUserDataFolder();
 
 // The per-user preferences folder, $XDG_CONFIG_HOME/Velquin, else ~/.config/Velquin, created
-// when missing; nullopt when there is no usable home or it cannot be created.
+// when missing (readable by the user alone; a folder already there keeps its permissions);
+// nullopt when there is no usable home or it cannot be created.
 std::optional<std::filesystem::path> GetPreferencesFolder();
 
 // What the select-folder dialog shows.

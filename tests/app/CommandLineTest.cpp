@@ -47,6 +47,34 @@ TEST(CommandLine, OptionsAndPlanFiles) {
     EXPECT_NE(ReadCommandLine({"velquin", "--bogus"}).mistake.indexOf("bogus"), -1);
 }
 
+TEST(CommandLine, MistakesAreFoundBeforeTheApplicationObjectReadsTheLine) {
+    const struct {
+        QStringList arguments;
+        const char* mistake; // what the message names; empty for a sound line
+    } cases[] = {
+        {{"velquin"}, ""},
+        {{"velquin", "a.vqn"}, ""},
+        // The application object's own options, in each spelling it takes, with their values.
+        {{"velquin", "-platform", "offscreen", "a.vqn"}, ""},
+        {{"velquin", "--platform", "offscreen"}, ""},
+        {{"velquin", "-style=fusion", "-reverse", "-stylesheet", "x.qss"}, ""},
+        {{"velquin", "-display", ":1", "-geometry", "800x600"}, ""},
+        {{"velquin", "--", "--frobnicate"}, ""},
+        {{"velquin", "--frobnicate"}, "frobnicate"},
+        {{"velquin", "-platform", "offscreen", "-frobnicate", "a.vqn"}, "frobnicate"},
+        {{"velquin", "-platform"}, "platform"}, // its value is missing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const QString mistake = MistakeBeforePlatform(c.arguments);
+        if (*c.mistake == 0) {
+            EXPECT_TRUE(mistake.isEmpty()) << mistake.toStdString();
+        } else {
+            EXPECT_TRUE(mistake.contains(c.mistake)) << mistake.toStdString();
+        }
+    }
+}
+
 // --- The built program ---------------------------------------------------------------------------
 
 struct ProgramRun {
@@ -130,8 +158,22 @@ TEST_F(Program, AnUnknownOptionIsRefusedBeforeAnythingStarts) {
     const ProgramRun run = RunToEnd({"--bogus"}, true);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.endsWith("velquin: Unknown option 'bogus'.\nTry velquin --help.\n"))
+    EXPECT_TRUE(run.errors.endsWith("velquin: Unknown option 'bogus'.\n"
+                                    "Usage: velquin [options] [plan.vqn ...]\n"
+                                    "Try velquin --help.\n"))
         << run.errors.toStdString();
+    EXPECT_TRUE(run.output.isEmpty());
+    EXPECT_TRUE(HomeUntouched());
+}
+
+TEST_F(Program, AnUnknownOptionIsRefusedWithTheUsageWithoutAWindowSystem) {
+    // Without a display the window system would abort the program before it read its options.
+    const ProgramRun run = RunToEnd({"--frobnicate", "a.vqn"}, false);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "velquin: Unknown option 'frobnicate'.\n"
+                          "Usage: velquin [options] [plan.vqn ...]\n"
+                          "Try velquin --help.\n");
     EXPECT_TRUE(run.output.isEmpty());
     EXPECT_TRUE(HomeUntouched());
 }

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
@@ -443,8 +444,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{NumericKeyKind::Decimal, 999, false, "1,5", "1.5", 0},
         NumericCase{NumericKeyKind::Decimal, 999, true, "1,5", "2", 1},
         NumericCase{NumericKeyKind::Decimal, 999, true, "1.5", "1.5", 0},
-        // "e" beeps; "1308" is above 999, so its last digit is refused too.
-        NumericCase{NumericKeyKind::Decimal, 999, false, "1e308", "130", 2},
+        // "e" beeps, and so does every key typed after it: the field keeps the "1" typed
+        // before it and never makes 1308 or 130 of the keys on either side.
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1e308", "1", 4},
+        // A space or a point grouping thousands: never 1000 or 100 without a word.
+        NumericCase{NumericKeyKind::Decimal, 999, false, "1 000", "1", 4},
+        // Above the largest: the digit that makes it is refused, and the keys after it.
+        NumericCase{NumericKeyKind::Decimal, 999, false, "99990", "999", 2},
         NumericCase{NumericKeyKind::Decimal, 999, true, "1e308", "2", 1},
         NumericCase{NumericKeyKind::Decimal, 999, true, "-3", "2", 1},
         NumericCase{NumericKeyKind::Decimal, 999, true, " 12", "2", 1},
@@ -461,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A text on its way to a number is the parser's to judge.
         NumericCase{NumericKeyKind::Decimal, 999, false, "1.2.", "1.2.", 0},
         // Whole numbers, up to 999 fractions.
-        NumericCase{NumericKeyKind::Integer, 999, false, "3.75", "375", 1},
+        NumericCase{NumericKeyKind::Integer, 999, false, "3.75", "3", 3},
+        NumericCase{NumericKeyKind::Integer, 999, false, "1.000", "1", 4},
         NumericCase{NumericKeyKind::Integer, 999, true, "3.75", "2", 1},
         NumericCase{NumericKeyKind::Integer, 999, false, "1000", "100", 1},
         NumericCase{NumericKeyKind::Integer, 999, true, "30", "30", 0},
@@ -469,5 +476,40 @@ INSTANTIATE_TEST_SUITE_P(
         NumericCase{NumericKeyKind::SignedDecimal, 10, false, "-0.169x", "-0.169", 1},
         NumericCase{NumericKeyKind::SignedDecimal, 10, true, "-0.169", "-0.169", 0},
         NumericCase{NumericKeyKind::SignedDecimal, 10, true, "+1", "2", 1}));
+
+// A refused key holds the typing up only until the user edits the text otherwise: a cursor
+// key, a click, a deletion or leaving the field lets the next key in.
+TEST_F(FieldInputTest, ARefusedKeyHoldsTheTypingUpUntilTheTextIsEditedOtherwise) {
+    input_->NumericField(field_, NumericKeyKind::Integer, 999);
+    field_->setFocus();
+    field_->clear();
+    gui::Type(field_, QStringLiteral("2.5"));
+    EXPECT_EQ(field_->text(), "2");
+    EXPECT_EQ(alerts_.beeps, 2);
+    QTest::keyClick(field_, Qt::Key_End);
+    gui::Type(field_, QStringLiteral("0"));
+    EXPECT_EQ(field_->text(), "20");
+
+    gui::Type(field_, QStringLiteral("x7"));
+    EXPECT_EQ(field_->text(), "20");
+    EXPECT_EQ(alerts_.beeps, 4);
+    QTest::keyClick(field_, Qt::Key_Backspace);
+    gui::Type(field_, QStringLiteral("5"));
+    EXPECT_EQ(field_->text(), "25");
+
+    // A held key (Shift, for a character on a shifted key) is no edit of its own.
+    gui::Type(field_, QStringLiteral("x"));
+    QTest::keyClick(field_, Qt::Key_Shift);
+    gui::Type(field_, QStringLiteral("1"));
+    EXPECT_EQ(field_->text(), "25");
+
+    // A refused paste holds nothing up; the next typed key is judged on its own.
+    QTest::keyClick(field_, Qt::Key_End);
+    gui::Paste(field_, QStringLiteral("x"));
+    const int beeps = alerts_.beeps;
+    gui::Type(field_, QStringLiteral("1"));
+    EXPECT_EQ(field_->text(), "251");
+    EXPECT_EQ(alerts_.beeps, beeps);
+}
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <QFontMetricsF>
 #include <QSet>
@@ -268,6 +269,34 @@ TEST_F(ReadMeTest, AGuideThatCannotBeOpenedIsNamedToTheUser) {
                                       ". No web browser or program to open it was found on this "
                                       "computer; open it by hand, or set up a default web "
                                       "browser.");
+}
+
+// With no hook the desktop's own launcher is run. One that finds no browser ends with an error
+// (xdg-open: 3, no program for the file), which the platform's detached start never sees; the
+// user is told where the guide is once it has ended.
+TEST_F(ReadMeTest, AGuideTheDesktopsLauncherCannotOpenIsNamedToTheUser) {
+    Write(data.filePath("VelquinUserGuide/Index.htm"), "<html></html>");
+    Write(data.filePath("ReadMe.txt"), "read me");
+    LoadHelp();
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    Write(bin.filePath("xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.asked\"\nexit 3\n");
+    QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    SetDesktopHooks({});
+    ShowLocalUserGuide();
+    qputenv("PATH", path);
+    EXPECT_TRUE(alerts.messages.empty()); // nothing is known before the launcher has ended
+    QTRY_VERIFY_WITH_TIMEOUT(!alerts.messages.empty(), 60000);
+    const QString guide = data.filePath("VelquinUserGuide/Index.htm");
+    EXPECT_EQ(alerts.messages, (std::vector<std::string>{
+                                   "Velquin could not open " + guide.toStdString() +
+                                   ". No web browser or program to open it was found on this "
+                                   "computer; open it by hand, or set up a default web browser."}));
+    QFile asked(bin.filePath("xdg-open.asked"));
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(asked.readAll()), guide);
 }
 
 int PdfPages(const QString& path) {

@@ -18,10 +18,12 @@
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
 #include "support/TestLocale.h"
 
+#include <QDir>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -129,6 +131,50 @@ TEST_F(LocaleCalendar, TheCourseListWritesEachDateWhollyInTheLocalesMediumStyle)
               testlocale::ByLanguage("Jan 15, 2027", "15. Jan. 2027", "15 janv. 2027"));
 }
 
+// One language for the dates of the window: the months' headings (and the names they are read
+// by) in the locale of the course list's dates below them; a holiday set that names its months
+// in words of its own keeps them.
+TEST_F(LocaleCalendar, TheMonthHeadingsSpeakTheLanguageOfTheDates) {
+    const struct {
+        const char* locale;
+        const char* heading;
+        const char* start;
+    } cases[] = {
+        {"de_DE", "Dezember 2026", "17. Dez. 2026"},
+        {"fr_FR", "décembre 2026", "17 déc. 2026"},
+        {"es_ES", "diciembre 2026", "17 de dic de 2026"},
+        {"en_US", "December 2026", "Dec 17, 2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        plan_->HandleTRChanged();
+        calendar_->UpdateCalendars();
+        gui::Settle();
+        QStringList names;
+        for (const QWidget* month : calendar_->findChildren<QWidget*>()) {
+            if (month->accessibleName().endsWith(QLatin1String(" 2026"))) {
+                names << month->accessibleName();
+            }
+        }
+        EXPECT_TRUE(names.contains(QString::fromUtf8(c.heading))) << names.join(", ").toStdString();
+        EXPECT_EQ(Cell(0, CalendarCourseList::kStartColumn), QString::fromUtf8(c.start));
+        QDir().mkpath(QDir::temp().filePath("velquin-shots"));
+        calendar_->grab().save(
+            QDir::temp().filePath(QStringLiteral("velquin-shots/calendar-%1.png").arg(c.locale)));
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    gHolidays.monthName[12] = "Dez";
+    calendar_->UpdateCalendars();
+    gui::Settle();
+    QStringList names;
+    for (const QWidget* month : calendar_->findChildren<QWidget*>()) {
+        names << month->accessibleName();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Dez 2026"))) << names.join(", ").toStdString();
+    testlocale::PinQtLocale();
+}
+
 // The printed page: the months the window shows (December 2026 to March 2027), the legend with
 // the courses' counts, and the footer's date and time in the locale's short styles.
 TEST_F(LocaleCalendar, ThePrintedPageKeepsItsFiguresAndDates) {
@@ -152,9 +198,13 @@ TEST_F(LocaleCalendar, ThePrintedPageKeepsItsFiguresAndDates) {
     ASSERT_TRUE(tool.waitForFinished(30000));
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the page";
-    for (const char* shown : {"December 2026", "March 2027", "1. Pelvis, 5 fractions in 7 days.",
-                              "2. Boost, 3 fractions in 3 days."}) {
-        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    // The months' headings in the language of the dates below them.
+    const QString december = testlocale::ByLanguage("December 2026", "Dezember 2026",
+                                                    "décembre 2026");
+    const QString march = testlocale::ByLanguage("March 2027", "März 2027", "mars 2027");
+    for (const QString& shown : {december, march, QStringLiteral("1. Pelvis, 5 fractions in 7 days."),
+                                 QStringLiteral("2. Boost, 3 fractions in 3 days.")}) {
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
     }
     // The footer's moment, in the locale's short styles, whole.
     const QString footer = ProgramLineText(1, 1, QDateTime(QDate(2026, 12, 17), QTime(10, 0)));

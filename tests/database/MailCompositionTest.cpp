@@ -60,7 +60,9 @@ TEST(MessageCheck, RefusesMalformedAddressesAndControlCharactersNamingThem) {
     EXPECT_NE(CheckMessage(message("doc@clinic.org", "Schedule\r\nBcc: eve@x.org")), "");
     MailMessage noSender = message("doc@clinic.org");
     noSender.from.clear();
-    EXPECT_NE(CheckMessage(noSender), "");
+    // The words send the user to the field that holds the sender: From, Scheduled Email page.
+    EXPECT_EQ(CheckMessage(noSender), "No sender address is set: enter it in From on the "
+                                      "Scheduled Email page of Preferences.");
     MailMessage nobody = message("doc@clinic.org");
     nobody.to.clear();
     EXPECT_NE(CheckMessage(nobody), "");
@@ -364,6 +366,34 @@ std::vector<Cell> Cells(const std::string& row) {
         at = t;
     }
     return cells;
+}
+
+// The notices are English sentences: their date and time hold no word of another language,
+// never "on Donnerstag, 17. Dezember 2026 at 10:30:00 MEZ", and agree with the schedule's own
+// dates below them.
+TEST_F(ScheduleHtmlTest, TheNoticesDatesAreInTheLanguageOfTheirSentences) {
+    const struct {
+        QLocale locale;
+        const char* when;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "26.02.2024 at 10:30"},
+        {QLocale(QLocale::French, QLocale::France), "26/02/2024 at 10:30"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Monday, February 26, 2024 at 10:30:00 AM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        PatientListModel list;
+        list.SetToday(today);
+        list.SetRows({Row("Alder", true, {{today, "Boost", false, 1}})});
+        const std::string html = DrawHTML(list, "Ames", DefaultColumnWidths(), now, "North Clinic");
+        EXPECT_NE(html.find(std::string("This email was generated automatically on ") + c.when),
+                  std::string::npos)
+            << html;
+        const std::string notice = ScheduledCopyNotice("Ames", "ames@clinic.org", "Alder", now,
+                                                       "North Clinic");
+        EXPECT_NE(notice.find(std::string(" on ") + c.when), std::string::npos) << notice;
+    }
 }
 
 TEST_F(ScheduleHtmlTest, StaffScheduleTakesConsentingRowsUnderTheHeadingInTheWindowsColours) {

@@ -442,6 +442,22 @@ TEST_F(DatabaseWindowTest, EveryOutlookHeadingNamesItsWholeWeekday) {
     }
 }
 
+// A heading's weekday is in the language of its date: "Mittwoch 28.02.24", never
+// "Wednesday 28.02.24".
+TEST_F(DatabaseWindowTest, TheOutlookHeadingsWeekdayIsInTheLanguageOfItsDate) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    SetAt(2024, 2, 28, 10, 30);
+    PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+    const QString wednesday = Heading(DayList(window, 0));
+    const QString thursday = Heading(DayList(window, 1));
+    QLocale::setDefault(before);
+    EXPECT_TRUE(wednesday.startsWith("Mi") && wednesday.endsWith(" 28.02.24"))
+        << wednesday.toStdString();
+    EXPECT_TRUE(thursday.startsWith("Do") && thursday.endsWith(" 29.02.24"))
+        << thursday.toStdString();
+}
+
 TEST_F(DatabaseWindowTest, ListCellsAreColouredByTheirDayAndPlan) {
     Store("Ann", {{"Lung", "2024-02-27"}, {"Boost", "2024-02-28", true}, {"Late", "2024-03-04"}});
     Store("Bob", {{"Brain", "2024-02-26"}});

@@ -18,7 +18,11 @@
 #include "support/Alerts.h"
 #include "support/TestServers.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -147,7 +151,8 @@ TEST_F(SmtpDeliveryTest, FailuresAreShownWithTheirRecipientAndNothingIsSent) {
          [] {
              SetSmtpTransportOptions({"", 5, 20});
          },
-         "certificate", false, "Check Server (the name the certificate is for)"},
+         "certificate", false,
+         "its certificate is signed by an authority this computer does not trust"},
         {"refused recipient", [] {}, "550", true,
          "refused a recipient of the message. Check the e-mail addresses in the staff lists"},
     };
@@ -432,6 +437,61 @@ TEST_F(SmtpDeliveryTest, StartTlsRefusedWith454IsShownWithTheServersReply) {
     EXPECT_NE(status.find("doctor@clinic.test"), std::string::npos) << status;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("454 4.7.0"), std::string::npos) << messages[0];
+}
+
+} // namespace
+
+namespace {
+
+// A mail server whose certificate is its own, signed by no authority (as a clinic's server set
+// up by hand may be): the name matches and the certificate is fresh, so the words name the
+// issuer, not the name or the date. The TLS handshake fails before any SMTP, so a bare TLS
+// server (openssl s_server) on loopback stands for the mail server.
+TEST_F(SmtpDeliveryTest, ASelfSignedCertificateIsNamedAsSuch) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString key = folder.filePath("server.key");
+    const QString certificate = folder.filePath("server.pem");
+    QProcess make;
+    make.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                           "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key, "-out",
+                           certificate, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                           "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+    ASSERT_TRUE(make.waitForFinished(60000));
+    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QProcess tlsServer;
+    tlsServer.start("openssl", {"s_server", "-quiet", "-accept",
+                                QStringLiteral("127.0.0.1:%1").arg(port), "-cert", certificate,
+                                "-key", key});
+    ASSERT_TRUE(tlsServer.waitForStarted(30000));
+    bool listening = false;
+    for (int i = 0; i < 300 && !listening; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        listening = socket.waitForConnected(100);
+        if (!listening) {
+            tlsServer.waitForFinished(100);
+        }
+    }
+    ASSERT_TRUE(listening) << "openssl s_server did not listen";
+
+    gPrefs.smtpSecurity = kSmtpImplicitTls;
+    gPrefs.smtpPort = std::to_string(port);
+    gPrefs.smtpServer = "127.0.0.1";
+    EXPECT_EQ(MailCenter::Instance().Submit({Message("doctor@clinic.test")}, true), 1);
+    ASSERT_TRUE(mailtest::WaitUntilIdle());
+    tlsServer.kill();
+    tlsServer.waitForFinished();
+    const std::string status = MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_NE(status.find("its certificate is self-signed"), std::string::npos) << status;
+    EXPECT_EQ(status.find("the name the certificate is for"), std::string::npos) << status;
+    EXPECT_EQ(status.find("expired"), std::string::npos) << status;
+    ASSERT_EQ(messages.size(), 1u);
 }
 
 } // namespace

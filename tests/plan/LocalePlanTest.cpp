@@ -8,6 +8,8 @@
 
 #include "base/Clock.h"
 #include "kit/ModelValues.h"
+#include "kit/PlanListBox.h"
+#include "kit/PlanListDelegate.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrintDriver.h"
@@ -15,6 +17,7 @@
 #include "preview/PrintingServices.h"
 #include "support/TestLocale.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,14 +120,15 @@ struct TypedCase {
 
 // Rx fraction 180.5 cGy under the locked 6000 cGy: 6000 / 180.5 = 33.2, so 33 fractions,
 // 33 x 180.5 = 5956.5 cGy, acute BED 59.565 x (1 + 1.805/10) = 59.565 x 1.1805 = 70.317 Gy.
-// A whole-number field refuses the comma as it refuses the point.
+// A whole-number field refuses the comma as it refuses the point, and the keys typed after it:
+// "2,5" is never 25 fractions.
 TEST_F(LocalePlanWindow, ATypedCommaIsTheDecimalPoint) {
     const auto rx = [](const RegimenClass& c) { return c.RxFrac; };
     const std::vector<TypedCase> cases = {
         {"CourseRxF", "180,5", "180.5", 0, rx, 180.5},
         {"CourseRxF", "180.5", "180.5", 0, rx, 180.5},
         {"CourseRBE", "1,5", "1.5", 0, [](const RegimenClass& c) { return c.RBE; }, 1.5},
-        {"CourseNumF", "2,5", "25", 1, [](const RegimenClass& c) { return c.numFractions; }, 25},
+        {"CourseNumF", "2,5", "2", 2, [](const RegimenClass& c) { return c.numFractions; }, 2},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
@@ -217,6 +221,41 @@ TEST_F(LocalePlanWindow, TheReportPrintsEveryFigureWithAPoint) {
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         ExpectNoLocaleDigits(line);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Under a locale whose medium date is long ("17 de dic de 2026", "17 дек. 2026 г."), the course
+// list's start and end columns show the whole date, or the locale's whole short date where that
+// does not fit ("17/12/2026"); the year is never cut off.
+TEST_F(LocalePlanWindow, TheCourseDatesKeepTheirYearInEveryLocale) {
+    auto* list = Find<PlanListBox>("CourseListBox");
+    ASSERT_NE(list, nullptr);
+    for (const char* name : {"es_ES", "ru_RU", "de_DE", "fr_FR", "pt_BR", "en_US"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        Refresh();
+        gui::Settle();
+        for (const auto& [column, year] : {std::pair{7, "2026"}, std::pair{8, "2027"}}) {
+            const QString whole = CourseCell(0, column);
+            ASSERT_TRUE(whole.contains(QLatin1String(year))) << whole.toStdString();
+            const QString shortText =
+                list->item(0, column)->data(PlanListDelegate::kShortTextRole).toString();
+            const QString shown =
+                list->Delegate()->ShownText(whole, shortText, QFontMetrics(list->font()),
+                                            list->columnWidth(column) - 6, column);
+            // The whole medium date, or the whole short one: day, month and year all stay.
+            EXPECT_TRUE(shown == whole || shown == shortText)
+                << shown.toStdString() << " of " << whole.toStdString();
+            EXPECT_TRUE(shown.contains(QLatin1String(year))) << shown.toStdString();
+        }
+        QDir().mkpath(QDir::temp().filePath("velquin-shots"));
+        list->grab().save(
+            QDir::temp().filePath(QStringLiteral("velquin-shots/courselist-%1.png").arg(name)));
+    }
+    testlocale::PinQtLocale();
 }
 
 } // namespace

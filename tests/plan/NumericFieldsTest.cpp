@@ -62,7 +62,11 @@ TEST_F(NumericFieldsTest, RefusedKeysAndPastesAreHeardAndChangeNothingElse) {
         {"CourseRBE", true, "1.5", "1.5", 0, rbe, 1.5},
         // Above the largest RBE: the last digit is refused, so the field keeps 100.
         {"CourseRBE", false, "1000", "100", 1, rbe, 100},
-        {"CourseRxF", false, "1e308", "1308", 1, dose, 1308},
+        // A refused key holds the typing up: the keys after it are refused too, so that the
+        // field never holds a number made of the keys on either side ("1308", "1000", "100").
+        {"CourseRxF", false, "1e308", "1", 4, dose, 1},
+        {"CourseRBE", false, "1 000", "1", 4, rbe, 1},
+        {"CourseNumF", false, "1.000", "1", 4, fractions, 1},
         {"CourseRxF", true, "1e308", "200.0", 1, dose, 200},
         {"CourseRxF", true, huge.c_str(), "200.0", 1, dose, 200},
         {"CourseRxF", true, "-5", "200.0", 1, dose, 200},

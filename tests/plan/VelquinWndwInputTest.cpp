@@ -192,12 +192,15 @@ TEST_F(PlanWindowTest, NumericFieldsRefuseLettersAndTextFieldsTakeThem) {
     ShowActiveCourse(window_, CourseType::EBRT, 2, 2);
     ASSERT_TRUE(window_->Control<QLineEdit>("CourseTD")->isEnabled());
     ASSERT_TRUE(window_->Control<QLineEdit>("CourseNumF")->isEnabled());
+    // A refused key holds the typing up: the keys after it never join those before it.
     TypeOver(window_->Control<QLineEdit>("CourseTD"), QStringLiteral("12a3.5"));
-    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "123.5");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "12");
     TypeOver(window_->Control<QLineEdit>("CourseNumF"), QStringLiteral("2.5x"));
-    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "2");
+    // "-3" is never 3: the field keeps the ratio it had.
+    const QString ratio = window_->Control<QLineEdit>("AlphaBetaField")->text();
     TypeOver(window_->Control<QLineEdit>("AlphaBetaField"), QStringLiteral("-3"));
-    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), "3");
+    EXPECT_EQ(window_->Control<QLineEdit>("AlphaBetaField")->text(), ratio);
     TypeOver(window_->Control<QLineEdit>("PatientName"), QStringLiteral("Doe, J."));
     EXPECT_EQ(window_->Control<QLineEdit>("PatientName")->text(), "Doe, J.");
     TypeOver(window_->Control<QLineEdit>("PatientRevision"), QStringLiteral("2a"));

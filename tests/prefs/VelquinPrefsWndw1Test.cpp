@@ -695,8 +695,9 @@ TEST_F(Dialog, OKAsksToSaveOnlyAfterANewHolidaySet) {
     messages.clear();
     Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 2u);
-    // The staff lists are saved with the settings.
-    EXPECT_EQ(messages, (std::vector<std::string>{"Preferences saved.",
+    // The staff lists are saved with the settings, and the question has one answer that says
+    // both.
+    EXPECT_EQ(messages, (std::vector<std::string>{"Preferences saved.\n\n"
                                                   "The VelquinDoctors, VelquinResidents and "
                                                   "VelquinPlanners name lists have been "
                                                   "successfully updated."}));
@@ -723,8 +724,10 @@ TEST_F(Dialog, SavePreferencesWritesTheFileAndCancelStillRestores) {
     gui::TypeInto(w->Control<QLineEdit>("clinicName"), "Saved Clinic");
     messages.clear();
     Press(w->Control<QPushButton>("SaveButton"));
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], "Preferences saved.");
+    EXPECT_EQ(messages, (std::vector<std::string>{"Preferences saved.\n\n"
+                                                  "The VelquinDoctors, VelquinResidents and "
+                                                  "VelquinPlanners name lists have been "
+                                                  "successfully updated."}));
     EXPECT_EQ(w->Control<QLabel>("VersionText")->text().toStdString(),
               std::to_string(AppVersionWord() / 100) + "." +
                   std::to_string(AppVersionWord() / 10 % 10) + "." +
@@ -743,8 +746,9 @@ TEST_F(Dialog, AFailedSaveIsReportedAndOKAsksAgain) {
     gui::ChoosePopupRow(w->Control<QComboBox>("HolidaysMenu"), 0);
     messages.clear();
     Press(w->Control<QPushButton>("SaveButton"));
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], "An error occurred while saving Preferences.");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("An error occurred while saving Preferences.\n\n", 0), 0u)
+        << messages[0];
     EXPECT_TRUE(w->PrefsChanged());
     Press(w->Control<QPushButton>("OKButton"));
     EXPECT_EQ(dialogs.asked.size(), 1u);

@@ -6,6 +6,7 @@
 #include "state/HolidaysFile.h"
 #include "support/Alerts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -348,7 +349,10 @@ protected:
 
 TEST_F(ShippedHolidaysTest, UsaFederalHolidays) {
     ASSERT_TRUE(LoadHolidays("USA"));
-    EXPECT_EQ(gHolidays.dateList.size(), 11u);
+    // Eleven rules of every year; the dated observed days are ShippedHolidaySetsTest's.
+    EXPECT_EQ(std::count_if(gHolidays.dateList.begin(), gHolidays.dateList.end(),
+                            [](const MyDateClass& entry) { return entry.year == 0; }),
+              11);
     EXPECT_EQ(ClosedDays(2024),
               (std::vector<std::string>{"2024-01-01", "2024-01-15", "2024-02-19", "2024-05-27",
                                         "2024-06-19", "2024-07-04", "2024-09-02", "2024-10-14",

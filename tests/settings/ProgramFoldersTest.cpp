@@ -139,8 +139,20 @@ TEST_F(ProgramFoldersTest, PreferenceWinsWhenItNamesAFolder) {
 TEST_F(ProgramFoldersTest, PreferencesFolderIsCreatedWhenMissing) {
     EXPECT_EQ(GetPreferencesFolder(), temp / "config" / "Velquin");
     EXPECT_TRUE(fs::is_directory(temp / "config" / "Velquin"));
+    // It holds the restore image: the user's alone, under any umask.
+    EXPECT_EQ(Permissions(temp / "config" / "Velquin"), fs::perms::owner_all);
     setenv("XDG_CONFIG_HOME", "relative/path", 1);
     EXPECT_EQ(GetPreferencesFolder(), temp / "home" / ".config" / "Velquin");
+    EXPECT_EQ(Permissions(temp / "home" / ".config" / "Velquin"), fs::perms::owner_all);
+
+    // A folder the user made already keeps the permissions the user gave it.
+    fs::create_directories(temp / "own" / "Velquin");
+    fs::permissions(temp / "own" / "Velquin", fs::perms::owner_all | fs::perms::group_read |
+                                                  fs::perms::group_exec);
+    setenv("XDG_CONFIG_HOME", (temp / "own").c_str(), 1);
+    EXPECT_EQ(GetPreferencesFolder(), temp / "own" / "Velquin");
+    EXPECT_EQ(Permissions(temp / "own" / "Velquin"),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
 TEST_F(ProgramFoldersTest, SelectFolderStartsInAUsableFolderAndFallsBackOnCancel) {

@@ -135,7 +135,8 @@ bool PlausibleAddress(std::string_view address) {
 
 std::string CheckMessage(const MailMessage& message) {
     if (message.from.empty()) {
-        return "No sender address is set in the e-mail preferences.";
+        return "No sender address is set: enter it in From on the Scheduled Email page "
+               "of Preferences.";
     }
     if (!PlausibleAddress(message.from)) {
         return "The sender address \"" + message.from + "\" is not an e-mail address.";

@@ -1,5 +1,7 @@
 #include "database/mail/ScheduleHtml.h"
 
+#include "kit/ModelValues.h"
+
 #include <QLocale>
 
 #include <cstdio>
@@ -107,12 +109,13 @@ std::string DrawPatientHTML(const PatientListModel& list, int row, const std::st
                  clinicName);
 }
 
+// The notices are English sentences: their date and time hold no word of another language.
 std::string LongDateText(const QDateTime& now) {
-    return QLocale().toString(now.date(), QLocale::LongFormat).toStdString();
+    return SentenceDate(now.date()).toStdString();
 }
 
 std::string LongTimeText(const QDateTime& now) {
-    return QLocale().toString(now.time(), QLocale::LongFormat).toStdString();
+    return SentenceTime(now.time()).toStdString();
 }
 
 std::string ScheduledCopyNotice(const std::string& doctor, const std::string& doctorAddress,

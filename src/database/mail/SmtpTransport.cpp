@@ -188,8 +188,8 @@ std::string Seconds(long seconds) {
 // A failed delivery in words: what failed at which server and port, and which setting of the
 // SMTP Settings page to check, as the database's connection failures are told.
 std::string FailureWords(const SmtpConfig& config, const MailMessage& message, CURLcode result,
-                         long osError, const Dialogue& dialogue, const std::string& clientWords,
-                         long answerSeconds) {
+                         long osError, long certificateVerdict, const Dialogue& dialogue,
+                         const std::string& clientWords, long answerSeconds) {
     const std::string where =
         "the mail server " + config.server + ", port " + std::to_string(config.port);
     const std::string page = kSmtpSettingsPage;
@@ -226,10 +226,42 @@ std::string FailureWords(const SmtpConfig& config, const MailMessage& message, C
                " did not accept the user \"" + config.user +
                "\" with the password given. Check Username and Password on " + page + "." + said;
     case CURLE_PEER_FAILED_VERIFICATION:
-        return couldNot +
-               ": its certificate could not be verified for that name, so nothing "
-               "was sent. Check Server (the name the certificate is for) on " +
-               page + "; the certificate may also have expired.";
+        // The certificate's own verdict, as the TLS library gave it (its X509_V_ERR codes); a
+        // certificate that verified and still failed is for another name (the client's check).
+        switch (certificateVerdict) {
+        case 18: // depth zero self-signed certificate
+        case 19: // self-signed certificate in the chain
+            return couldNot +
+                   ": its certificate is self-signed, and no authority this computer trusts "
+                   "vouches for it, so nothing was sent. Have the mail server's administrator "
+                   "give it a certificate from a trusted authority, or add its certificate to "
+                   "this computer's trusted certificates.";
+        case 2:  // unable to get the issuer's certificate
+        case 20: // unable to get the issuer's certificate locally
+        case 21: // unable to verify the first certificate
+            return couldNot +
+                   ": its certificate is signed by an authority this computer does not trust "
+                   "(a clinic's own authority, perhaps), so nothing was sent. Add that "
+                   "authority's certificate to this computer's trusted certificates, or ask the "
+                   "mail server's administrator.";
+        case 9: // not yet valid
+            return couldNot +
+                   ": its certificate is not valid yet, so nothing was sent. Check this "
+                   "computer's date and time.";
+        case 10: // expired
+            return couldNot +
+                   ": its certificate has expired, so nothing was sent. Check this computer's "
+                   "date and time; otherwise the mail server needs a new certificate.";
+        case 0:
+            return couldNot +
+                   ": its certificate is not for that name, so nothing was sent. Check Server "
+                   "(the name the certificate is for) on " +
+                   page + ".";
+        default:
+            return couldNot + ": its certificate could not be verified, so nothing was sent (" +
+                   clientWords + "). Check Server (the name the certificate is for) on " + page +
+                   ".";
+        }
     case CURLE_SSL_CONNECT_ERROR:
         return couldNot + ": no encrypted connection could be set up. Check Security and Port on " +
                page + " (TLS from the first byte is usually port 465, STARTTLS 587 or 25).";
@@ -413,6 +445,8 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
     lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     long osError = 0;
     lib.easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    long certificateVerdict = 0;
+    lib.easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &certificateVerdict);
     lib.slist_free_all(recipients);
     lib.easy_cleanup(curl);
 
@@ -429,7 +463,7 @@ SmtpOutcome DeliverOverSmtp(const SmtpConfig& config, const MailMessage& message
     // A reply of the server's own is a refusal, also where the client names the failure (a
     // log-in refused, STARTTLS refused).
     outcome.serverRefused = !dialogue.refusal.empty();
-    outcome.text = FailureWords(config, message, result, osError, dialogue,
+    outcome.text = FailureWords(config, message, result, osError, certificateVerdict, dialogue,
                                 lib.easy_strerror(result), options.connectTimeoutSeconds);
     return outcome;
 }
