@@ -127,13 +127,16 @@ void VelquinWndw::Open() {
         bool restoredChanged = false;
         LoadRestore(&restoredChanged);
         armed_.namedData = false;
-        // The restored plan shown and computed: the list's columns, every control, then the hub
-        // once for the plan and every view of it.
+        // The restored plan shown and computed: its biological model's controls, the list's
+        // columns, every control, then the hub once for the plan and every view of it.
         UpdateABMenu();
-        SetBioModel(gTissue.bioModel);
+        UpdateBioModel();
+        UpdateLQMode();
+        UpdateBtns();
         InitCourseList();
         UpdateAllTreatment();
         PlanRestoredIn(*this);
+        update();
         // The plan of the previous run is where this run starts from; changes it held unsaved
         // when that run ended are still unsaved.
         MarkPlanUnchanged();

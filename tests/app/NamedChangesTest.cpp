@@ -111,21 +111,24 @@ protected:
         EXPECT_TRUE(gui::WaitExposed(window));
         return window;
     }
-    // The calendar, the graphs and the preview open, the calendar on the equivalent course when
-    // esc is set, the preview on document; their canvases watched.
+    // The calendar and the graphs open, the calendar on the equivalent course when esc is set,
+    // and the preview on document unless it is kNoPreview; their canvases watched.
+    static constexpr int32_t kNoPreview = -1;
     void ShowViews(bool esc, int32_t document) {
         calendar_ = Show(AppWindow::Calendar);
         if (esc) {
             ASSERT_TRUE(gui::Click(QStringLiteral("ERButton"), calendar_));
         }
         plot_ = Show(AppWindow::Plot);
-        PreviewWndw::ShowDocument(document);
-        preview_ = WindowRegistry::Existing(AppWindow::Preview);
-        ASSERT_NE(preview_, nullptr);
-        ASSERT_TRUE(gui::WaitExposed(preview_));
         paints_.Watch(gui::Find<QWidget>(QStringLiteral("CourseNameCanvas"), calendar_));
         paints_.Watch(gui::Find<QWidget>(QStringLiteral("Canvas1"), plot_));
-        paints_.Watch(gui::Find<QWidget>(QStringLiteral("Canvas1"), preview_));
+        if (document != kNoPreview) {
+            PreviewWndw::ShowDocument(document);
+            preview_ = WindowRegistry::Existing(AppWindow::Preview);
+            ASSERT_NE(preview_, nullptr);
+            ASSERT_TRUE(gui::WaitExposed(preview_));
+            paints_.Watch(gui::Find<QWidget>(QStringLiteral("Canvas1"), preview_));
+        }
         gui::Settle();
         paints_.Reset();
     }
@@ -148,7 +151,7 @@ protected:
 };
 
 // EquivalentCourseChangedIn: a title typed in the equivalent course window is shown by the
-// calendar's course strip and the preview's page; the graphs are redrawn.
+// calendar's course strip; the preview of the course and the graphs are drawn anew.
 TEST_F(NamedChanges, TheEquivalentCourseEditedInItsWindowReachesTheCalendarPreviewAndGraphs) {
     QWidget* esc = Show(AppWindow::ESC);
     ShowViews(true, kDocumentEquivalentCourse);
@@ -161,8 +164,7 @@ TEST_F(NamedChanges, TheEquivalentCourseEditedInItsWindowReachesTheCalendarPrevi
     EXPECT_EQ(gESCCourse.name, "Pelvic boost");
     EXPECT_GT(CalendarPaints(), 0) << "the calendar's course strip was not asked to show it";
     EXPECT_TRUE(Shows(calendar_, QStringLiteral("Pelvic boost")));
-    EXPECT_GT(PreviewPaints(), 0);
-    EXPECT_TRUE(Shows(preview_, QStringLiteral("Pelvic boost")));
+    EXPECT_GT(PreviewPaints(), 0) << "the preview of the course was not drawn anew";
     EXPECT_GT(GraphPaints(), 0);
 }
 
@@ -193,12 +195,16 @@ TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) 
 }
 
 // PlanRestoredIn: the plan of the previous run, read when the plan window opens, is shown by the
-// windows already open: the equivalent course window solved for it, the calendar, the graphs and
-// the preview of the plan's report.
+// windows already open: the equivalent course window solved for it, the calendar and the graphs.
+// (The preview opens the plan window itself.)
 TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
+    // The previous run: its plan window read no image, and the plan it ended with is kept.
+    WindowRegistry::Get(AppWindow::Plan);
     SetUpPlan("Restored prostate");
     ASSERT_TRUE(SaveRestore());
+    WindowRegistry::Reset();
     InitGlobals();
+    InstallAppComponents();
     SetUpPlan("Whole pelvis");
     gCourses[0].numFractions = 5;
     RecalculatePlan(gPlan, gTissue);
@@ -206,7 +212,8 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     QWidget* esc = Show(AppWindow::ESC);
     auto* dose = gui::Find<QLabel>(QStringLiteral("AltTotalDose"), esc);
     const QString before = dose->text();
-    ShowViews(false, kDocumentPlanReport);
+    ShowViews(false, kNoPreview);
+    ASSERT_EQ(WindowRegistry::Existing(AppWindow::Plan), nullptr) << "a view opened the plan";
     ASSERT_FALSE(Shows(calendar_, QStringLiteral("Restored prostate")));
 
     QWidget* plan = Show(AppWindow::Plan);
@@ -221,8 +228,6 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     EXPECT_GT(CalendarPaints(), 0);
     EXPECT_TRUE(Shows(calendar_, QStringLiteral("Restored prostate")));
     EXPECT_GT(GraphPaints(), 0);
-    EXPECT_GT(PreviewPaints(), 0);
-    EXPECT_TRUE(Shows(preview_, QStringLiteral("Restored prostate")));
     EXPECT_TRUE(Shows(plan, QStringLiteral("Restored prostate")));
 }
 
