@@ -905,6 +905,119 @@ TEST_F(PatientsTableUpgrade, TheCountIsWrittenAtMostTenTimesASecond) {
     EXPECT_LE(counts.back() - counts[counts.size() - 2], 4 * step);
 }
 
+// The server's Patients table is never rewritten: the server keeps large values apart from the
+// row whatever the order, and every statement names its columns. A table of the earlier order
+// with the odd rows is read by the program as the rows were stored, and left as it is.
+TEST_F(PatientsTableUpgrade, AServerTableOfTheEarlierOrderIsReadAsStoredAndLeftAsItIs) {
+    std::string why;
+    ASSERT_TRUE(testservers::loadPg(pg, &why)) << "PostgreSQL test server unavailable: " << why;
+    const std::string scratch = CreateScratchDatabase();
+    QSqlDatabase db = OpenServerConnection(scratch);
+    // The server prepares no statement that makes a table.
+    const auto define = [&db](const QString& sql) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    };
+    {
+        QString sql = "CREATE TABLE Patients (Filename varchar NOT NULL PRIMARY KEY, Name "
+                      "varchar, ID varchar, Revision varchar, Doctor varchar, Resident varchar, "
+                      "Planner varchar, Gender varchar, Site varchar, Stage varchar, Protocol "
+                      "varchar, Misc varchar, EmailCC varchar, EmailOK boolean, Private bytea, "
+                      "VelquinFileImage bytea";
+        for (int n = 1; n <= 8; ++n) {
+            sql += QStringLiteral(", Course%1Name varchar, Course%1Date date, Course%1Plan "
+                                  "boolean, Course%1Data bytea")
+                       .arg(n);
+        }
+        define(sql + ')');
+        for (const char* staff : {"Doctors", "Residents", "Planners"}) {
+            define(AppDatabase::CreateSQLNamesTableMessage(staff, AppDatabase::Dialect::PostgreSQL));
+        }
+    }
+    const QString insert = "INSERT INTO Patients (Filename, Name, ID, Site, Doctor, EmailOK, "
+                           "Private, VelquinFileImage, Course8Name, Course8Date, Course8Plan, "
+                           "Course8Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    QByteArray large(4 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>((i * 7 + i / 4093) % 256);
+    }
+    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant noBytes(QMetaType(QMetaType::QByteArray));
+    Exec(db, insert,
+         {QString::fromUtf8("O'Brien; \"Ö\" 李.vqn"), QString::fromUtf8("O'Brien \"Ö\" 李"),
+          "1", "Lung", "Ames", true, QByteArray("\x00\xff", 2), QByteArray("\x01\x02", 2),
+          "Boost", "2024-03-01", true, QByteArray(1, '\x07')});
+    Exec(db, insert,
+         {"Nulls.vqn", none, none, none, none, QVariant(QMetaType(QMetaType::Bool)), noBytes,
+          noBytes, none, QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::Bool)),
+          noBytes});
+    Exec(db, insert,
+         {"Empty.vqn", "", "", "", "", false, QByteArray(""), QByteArray(""), "", "2024-01-01",
+          false, QByteArray("")});
+    Exec(db, insert,
+         {"Largest.vqn", QString(100000, QLatin1Char('Z')), "9223372036854775807", "", "", true,
+          QByteArray(70000, 'p'), large, "not included", "9999-12-31", true,
+          QByteArray(70000, 'd')});
+    // Every row as the server holds it, column by column.
+    const auto stored = [&db] {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("SELECT md5(string_agg(md5(t::text), ',' ORDER BY Filename)), "
+                               "COUNT(*) FROM Patients t"))
+            << query.lastError().text().toStdString();
+        return query.next() ? query.value(0).toString() + ' ' + query.value(1).toString()
+                            : QString();
+    };
+    const auto columns = [&db] {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("SELECT column_name FROM information_schema.columns WHERE "
+                               "table_schema = current_schema() AND table_name = 'patients' "
+                               "ORDER BY ordinal_position"));
+        QStringList names;
+        while (query.next()) {
+            names << query.value(0).toString();
+        }
+        return names;
+    };
+    const QString rowsBefore = stored();
+    const QStringList orderBefore = columns();
+    ASSERT_EQ(orderBefore.size(), 48);
+
+    ASSERT_TRUE(UseTestServer(scratch, &why)) << why;
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientList(PatientListFilter{}, QDate(2024, 2, 26), rows, nullptr))
+        << Messages();
+    ASSERT_EQ(rows.size(), 4u);
+    std::map<QString, PatientListRow> listed;
+    for (const PatientListRow& row : rows) {
+        listed[row.key] = row;
+    }
+    const QString odd = QString::fromUtf8("O'Brien; \"Ö\" 李.vqn");
+    ASSERT_TRUE(listed.count(odd) && listed.count("Nulls.vqn") && listed.count("Largest.vqn"));
+    EXPECT_EQ(listed[odd].name, QString::fromUtf8("O'Brien \"Ö\" 李"));
+    EXPECT_EQ(listed[odd].site, "Lung");
+    EXPECT_EQ(listed[odd].doctor, "Ames");
+    EXPECT_TRUE(listed[odd].emailOK);
+    EXPECT_TRUE(listed["Nulls.vqn"].name.isEmpty());
+    EXPECT_FALSE(listed["Nulls.vqn"].emailOK);
+    EXPECT_EQ(listed["Largest.vqn"].name, QString(100000, QLatin1Char('Z')));
+    EXPECT_EQ(listed["Largest.vqn"].id, "9223372036854775807");
+
+    // The largest image opens byte for byte.
+    const std::string fetched = GetPatientFromDatabase("Largest.vqn");
+    ASSERT_NE(fetched, kNothingFetched) << Messages();
+    QFile file(QString::fromStdString(fetched));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == large);
+
+    EXPECT_EQ(columns(), orderBefore);
+    EXPECT_EQ(stored(), rowsBefore);
+    db.close();
+}
+
 // The child process of the test above: rewrites the file it is given, and nothing else.
 class PatientsTableRewriteChild : public PatientDatabaseFixture {};
 
