@@ -104,7 +104,7 @@ QString CalendarWndw::SpokenCursorDay(int slot) const {
     };
     if (TRCalendar) {
         for (int c = 0; c < 8; ++c) {
-            const RegimenClass& course = gCourses[static_cast<std::size_t>(c)];
+            const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(c)];
             if (!course.include) {
                 continue;
             }

@@ -13,13 +13,5 @@ struct Color;
 
 // Helpers shared by the plan window's course editor.
 
-// The plan's course slots that the editor can make active.
-inline constexpr int kPlanCourseSlots = 8;
-
-// The active course's slot, 0 when gCourseIndex holds no slot (a damaged document).
-int ActiveCourseSlot();
-// The course at ActiveCourseSlot() in gCourses.
-RegimenClass& ActiveCourse();
-
 // A radionuclide's half-life in hours as the course panel shows it, in days or years.
 QString HalfLifeText(double hours);

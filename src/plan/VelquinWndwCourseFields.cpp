@@ -17,6 +17,7 @@
 #include "hub/RefreshOperations.h"
 #include "kit/CourseEditing.h"
 #include "kit/NumericKeyFilters.h"
+#include "state/Globals.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
 
@@ -100,7 +101,7 @@ void VelquinWndw::ShowCourseFields(unsigned changed) {
 }
 
 void VelquinWndw::EditPrescription(Quantity quantity, double value, QuantityInput input) {
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     // Only an implant has a dose rate to edit.
     if (quantity == Quantity::DoseRate && !IsImplantType(course.type)) {
         return;
@@ -137,7 +138,7 @@ bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
     if (field->isEnabled()) {
         return false;
     }
-    const bool implant = IsImplantType(ActiveCourse().type);
+    const bool implant = IsImplantType(gPlan.ActiveCourse().type);
     const Lockable* pressed = nullptr;
     for (const Lockable& entry : lockables) {
         if (entry.field == field && entry.implant == implant && entry.lock->isChecked() &&
@@ -265,7 +266,7 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
             field, Quantity::RBE, armed_.courseRBE, [this] { UpdateRBE(); }, value)) {
         return;
     }
-    CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
+    CourseQuantityEditedIn(*this, Quantity::RBE, gPlan.ActiveCourse(), value, QuantityInput::Typed);
 }
 
 void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
@@ -289,7 +290,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     }
     armed_.courseTitle = false;
     field->update();
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.name = field->text().toStdString();
     BuildCourseList();
     if (course.include) {
@@ -304,7 +305,7 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.coursePlan = false;
-    ActiveCourse().planComplete = box->isChecked();
+    gPlan.ActiveCourse().planComplete = box->isChecked();
     HandleTRChanged();
 }
 
@@ -315,7 +316,7 @@ void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseTDLock = false;
-    ApplyLock(ActiveCourse(), LockedField::TotalDose);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::TotalDose);
     UpdateLockBtns();
 }
 
@@ -324,7 +325,7 @@ void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseNFLock = false;
-    ApplyLock(ActiveCourse(), LockedField::Fractions);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::Fractions);
     UpdateLockBtns();
 }
 
@@ -333,7 +334,7 @@ void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseRxFLock = false;
-    ApplyLock(ActiveCourse(), LockedField::DosePerFraction);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::DosePerFraction);
     UpdateLockBtns();
 }
 
@@ -342,7 +343,7 @@ void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseTimeLock = false;
-    ApplyLock(ActiveCourse(), LockedField::Time);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::Time);
     UpdateLockBtns();
 }
 
@@ -351,7 +352,7 @@ void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseDRLock = false;
-    ApplyLock(ActiveCourse(), LockedField::DoseRate);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::DoseRate);
     UpdateLockBtns();
 }
 
@@ -374,7 +375,7 @@ void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.courseBID = false;
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.BID = box->isChecked();
     course.numDays = CalcFractionDates(course);
     HandleTRChanged();

@@ -1220,7 +1220,7 @@ void VelquinPrefsWndw1::otherRBE_TextChange() {
 }
 
 void VelquinPrefsWndw1::UpdateVelquinBrachy() {
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         if (UsesOtherRadionuclide(course)) {
             course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
         }

@@ -53,7 +53,7 @@ struct CalendarMonthInput {
 };
 CalendarMonthCells CalendarMonth(const CalendarMonthInput& input);
 
-// The same from the program's state: gCourses, gESCCourse and the clock.
+// The same from the program's state: gPlan.courses, gESCCourse and the clock.
 CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode);
 
 // Index of the enabled cell whose inside holds the point (x, y) of the month's square, or -1.

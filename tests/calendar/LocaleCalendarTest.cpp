@@ -59,23 +59,23 @@ protected:
         CalendarWndw::InstallFactory();
         plan_ = VelquinWndw::Instance();
         ASSERT_NE(plan_, nullptr);
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         ClearPlanHolidays();
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.Init(i);
             c.InitTxDays();
             c.include = i < 2;
             c.EBRTLockedField = LockedField::DosePerFraction;
         }
-        gCourses[0].name = "Pelvis";
-        gCourses[0].numFractions = 5;
-        gCourses[0].RxFrac = 180.5;
-        gCourses[0].startDate = MakeDate(2026, 12, 17);
-        gCourses[1].name = "Boost";
-        gCourses[1].numFractions = 3;
-        gCourses[1].RxFrac = 250;
-        gCourses[1].startDate = MakeDate(2027, 1, 4);
+        gPlan.courses[0].name = "Pelvis";
+        gPlan.courses[0].numFractions = 5;
+        gPlan.courses[0].RxFrac = 180.5;
+        gPlan.courses[0].startDate = MakeDate(2026, 12, 17);
+        gPlan.courses[1].name = "Boost";
+        gPlan.courses[1].numFractions = 3;
+        gPlan.courses[1].RxFrac = 250;
+        gPlan.courses[1].startDate = MakeDate(2027, 1, 4);
         calendar_ = CalendarWndw::Instance();
         ASSERT_NE(calendar_, nullptr);
         calendar_->show();

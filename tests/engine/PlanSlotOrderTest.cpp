@@ -57,13 +57,13 @@ protected:
     static Figures Evaluate(const PlanCase& plan, const std::vector<int>& slots) {
         InitGlobals();
         for (int s = 0; s < 8; ++s) {
-            gCourses[static_cast<size_t>(s)].Init(s);
-            gCourses[static_cast<size_t>(s)].include = false;
-            gCourses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
+            gPlan.courses[static_cast<size_t>(s)].Init(s);
+            gPlan.courses[static_cast<size_t>(s)].include = false;
+            gPlan.courses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
         }
         for (size_t i = 0; i < plan.courses.size(); ++i) {
             const CourseSpec& row = plan.courses[i];
-            RegimenClass& c = gCourses[static_cast<size_t>(slots[i])];
+            RegimenClass& c = gPlan.courses[static_cast<size_t>(slots[i])];
             c.include = true;
             c.simulation = false;
             c.type = row.type;
@@ -85,17 +85,17 @@ protected:
         gTissue.bioModel = BioModel::BED;
         RecalculatePlanCourses(gPlan, gTissue);
         Figures f;
-        f.acute = gTotalAcuteBED;
-        f.late = gTotalLateBED;
-        f.acutePC = gTotalAcutePC;
+        f.acute = gPlan.totalAcuteBED;
+        f.late = gPlan.totalLateBED;
+        f.acutePC = gPlan.totalAcutePC;
         for (size_t i = 0; i < plan.courses.size(); ++i) {
-            const RegimenClass& c = gCourses[static_cast<size_t>(slots[i])];
+            const RegimenClass& c = gPlan.courses[static_cast<size_t>(slots[i])];
             f.gaps.push_back(c.gap);
             f.lateRC.push_back(c.LateRC);
         }
         gTissue.bioModel = BioModel::TDF;
         RecalculatePlanCourses(gPlan, gTissue);
-        f.tdf = gTotalAcuteBED;
+        f.tdf = gPlan.totalAcuteBED;
         return f;
     }
 

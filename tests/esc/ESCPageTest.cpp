@@ -57,7 +57,7 @@ protected:
         gESCCourse.matchTR = true;
         gESCCourse.autoStart = false;
         gESCCourse.startDate = MakeDate(2026, 3, 2);
-        gTotalAcuteBED = 60;
+        gPlan.totalAcuteBED = 60;
         CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     }
     void TearDown() override {
@@ -218,9 +218,9 @@ TEST_F(ESCPageTest, DrawnThroughARecordingPainter) {
     EXPECT_TRUE(bold->font.bold());
     EXPECT_FALSE(heading->font.bold());
     // Every line starts at the page box's left and stays inside it.
-    EXPECT_DOUBLE_EQ(heading->position.x(), gPageLeft);
+    EXPECT_DOUBLE_EQ(heading->position.x(), gPageBox.left);
     for (const auto& run : device.Texts()) {
-        EXPECT_LE(device.BoxOf(run).right(), gPageRight + 1) << run.text.toStdString();
+        EXPECT_LE(device.BoxOf(run).right(), gPageBox.right + 1) << run.text.toStdString();
     }
     // The target's alpha/beta is drawn on its own, lowered below the line's baseline.
     const auto* target = device.Find(QStringLiteral("Target BED = 60.00 Gy"));
@@ -377,7 +377,7 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         e.startDate = MakeDate(2026, 3, 2);
         // The plan course the late recovery counts to: the course's last day is Friday 1 May,
         // so 2 May + 73 days.
-        RegimenClass& next = gCourses[1];
+        RegimenClass& next = gPlan.courses[1];
         next.Init(1);
         next.include = !c.acute;
         next.startDate = MakeDate(2026, 7, 14);

@@ -65,7 +65,6 @@ protected:
         gESCCourse.startDate = MakeDate(2026, 3, 2);
         gESCCourse.targetBED = 72;
         gPresets.clear();
-        gNumPresets = 0;
     }
     void TearDown() override {
         WindowRegistry::Reset();
@@ -528,7 +527,7 @@ TEST_F(ESCWindow, ACountFromTheCalendarIsTheWindowsOwnStep) {
 
 TEST_F(ESCWindow, CheckBoxesTakeTheirNewState) {
     ESCWndw* w = Window();
-    gTotalAcuteBED = 60;
+    gPlan.totalAcuteBED = 60;
     gui::Click(w->Control<QCheckBox>("AltMatchTRCheckBox"));
     gui::Settle();
     EXPECT_TRUE(gESCCourse.matchTR);
@@ -558,7 +557,7 @@ TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
     EXPECT_EQ(alerts.beeps, 0);
 
     // A plan whose total is negative: Match IMR shows it, refused as a target, without a beep.
-    gTotalAcuteBED = -5;
+    gPlan.totalAcuteBED = -5;
     gESCCourse.matchTR = true;
     UpdateDerivedCourses();
     w->UpdateAlt(true, true, true, true, true, true);

@@ -433,7 +433,7 @@ class EarliestStartTest : public ScheduleTest {
 protected:
     void SetUp() override {
         ScheduleTest::SetUp();
-        for (RegimenClass& course : gCourses) {
+        for (RegimenClass& course : gPlan.courses) {
             course.include = false;
             course.simulation = false;
             course.planComplete = false;
@@ -441,8 +441,8 @@ protected:
         }
     }
     static void Set(std::size_t slot, int day, bool include) {
-        gCourses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
-        gCourses[slot].include = include;
+        gPlan.courses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
+        gPlan.courses[slot].include = include;
     }
 };
 
@@ -454,19 +454,19 @@ TEST_F(EarliestStartTest, EarliestIncludedCourseAtNoon) {
     // Slot 5 left out.
     EXPECT_EQ(GetEarliestStart(gPlan, 5), Noon(2024, 3, 10));
     // A simulation or a completed course counts in neither pass.
-    gCourses[5].simulation = true;
+    gPlan.courses[5].simulation = true;
     EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 10));
-    gCourses[3].planComplete = true;
+    gPlan.courses[3].planComplete = true;
     // No included course qualifies: every course that is neither, included or not.
     EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 1));
 }
 
 TEST_F(EarliestStartTest, TodayWhenNoCourseQualifies) {
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.simulation = true;
     }
-    gCourses[8].simulation = false; // slot 8 holds no course and is never read
-    gCourses[8].startDate = MakeDate(2001, 1, 1);
+    gPlan.courses[8].simulation = false; // slot 8 holds no course and is never read
+    gPlan.courses[8].startDate = MakeDate(2001, 1, 1);
     const double before = GetToday().SecondsFrom1970();
     const double earliest = GetEarliestStart(gPlan, -1);
     const double after = GetToday().SecondsFrom1970();

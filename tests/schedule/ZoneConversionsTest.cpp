@@ -80,17 +80,17 @@ TEST_F(ZoneConversions, AnUnchangedPlanIsEvaluatedWithoutConvertingLocalTime) {
     gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
     ASSERT_TRUE(LoadHolidays("USA"));
     for (int slot = 0; slot < 8; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.numFractions = 30;
         course.startDate = DateTime(Noon(2025, 1, 6) + slot * 42 * 86400.0);
     }
     RecalculatePlanCourses(gPlan, gTissue);
-    const double acute = gTotalAcuteBED;
+    const double acute = gPlan.totalAcuteBED;
     gMktimeCalls = 0;
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_EQ(gMktimeCalls, 0);
-    EXPECT_EQ(gTotalAcuteBED, acute);
+    EXPECT_EQ(gPlan.totalAcuteBED, acute);
 }
 
 // The noons kept for one zone are never served in another: zones taken in turn, and each
@@ -113,7 +113,7 @@ TEST_F(ZoneConversions, NoonsFollowTheZoneInForce) {
 }
 
 RegimenClass& PlanCourse(int slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+    return gPlan.courses[static_cast<std::size_t>(slot)];
 }
 
 std::vector<std::string> Dates(const RegimenClass& course) {
