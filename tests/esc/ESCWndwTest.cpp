@@ -52,6 +52,7 @@ protected:
         InstallEquivalentCourseSolver();
         gTissue.bioModel = 0;
         gAcute = true;
+        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;

@@ -45,6 +45,7 @@ protected:
         InstallEquivalentCourseSolver();
         gTissue.bioModel = 0;
         gAcute = true;
+        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;

@@ -112,6 +112,7 @@ TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     esc.useLateRepair = true;
     esc.LateRepair = 0.5;
     gAcute = false;
+    gESCAcute = false;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_EQ(esc.LateRC, 0);
     EXPECT_NEAR(esc.RxFrac, 200, 1e-9);
