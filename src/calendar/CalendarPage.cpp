@@ -195,7 +195,8 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
                ToQColor(gWhite));
     SetPrintMargins(x, y, width, height);
     const int64_t contentBottom = DrawPageHeaderFooter(g, 1, 1);
-    const int32_t top = DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
+    const int32_t top =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
     const double left = gPageBox.left;
     const double boxWidth = gPageBox.right - gPageBox.left;
     const double boxHeight = static_cast<double>(contentBottom) - top;

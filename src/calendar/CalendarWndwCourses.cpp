@@ -183,8 +183,8 @@ void CalendarWndw::UpdatePatientInfo() {
 // --- Mode and binding ----------------------------------------------------------------------------
 
 void CalendarWndw::ValidateCourse() {
-    pCourse = TRCalendar ? &gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())]
-                         : &gESCCourse;
+    pCourse =
+        TRCalendar ? &gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())] : &gESCCourse;
 }
 
 void CalendarWndw::TRButton_Action() {
@@ -276,8 +276,7 @@ void CalendarWndw::CourseNameCanvas_Paint(QPainter& g) {
 
 QString CalendarWndw::CourseNameText() const {
     const RegimenClass& course =
-        TRCalendar ? gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())]
-                   : gESCCourse;
+        TRCalendar ? gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())] : gESCCourse;
     if (!TRCalendar) {
         return QString::fromStdString(course.name);
     }
@@ -546,7 +545,8 @@ void CalendarWndw::CourseListBox_CellAction(int row, int column) {
         return;
     }
     const QTableWidgetItem* cell = list->item(row, column);
-    gPlan.courses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
+    gPlan.courses[static_cast<std::size_t>(course)].include =
+        cell && cell->checkState() == Qt::Checked;
     PlanChanged();
 }
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 RegimenClass& Slot(Plan& plan, int slot) {
     return plan.courses[static_cast<std::size_t>(slot)];
 }

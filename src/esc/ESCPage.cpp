@@ -47,13 +47,15 @@ std::vector<PageLine> ModelBlock() {
     const std::string& tissue = gESCAcute ? gAcuteTissueName : gLateTissueName;
     const CourseType type = gESCCourse.type;
     if (gTissue.bioModel == BioModel::BED) {
-        const bool lql = IsTissueModelType(type) && gTissue.Side(gESCAcute).bedModel == BEDModel::LQL;
-        lines.push_back({QStringLiteral("Biological model = ") +
-                             QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), type)) +
-                             QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
-                         12});
-        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(gTissue.Side(gESCAcute).abRatio, "##.00") +
-                     QStringLiteral(" Gy");
+        const bool lql =
+            IsTissueModelType(type) && gTissue.Side(gESCAcute).bedModel == BEDModel::LQL;
+        lines.push_back(
+            {QStringLiteral("Biological model = ") +
+                 QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), type)) +
+                 QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
+             12});
+        QString ab = QStringLiteral("Alpha/Beta = ") +
+                     Fmt(gTissue.Side(gESCAcute).abRatio, "##.00") + QStringLiteral(" Gy");
         if (!SameAsNone(tissue)) {
             ab += QStringLiteral("  (") + QString::fromStdString(tissue) + QLatin1Char(')');
         }
@@ -116,9 +118,10 @@ void AddCorrectionRows(std::vector<PageLine>& lines) {
         return;
     }
     const RegimenClass& c = gESCCourse;
-    const QString unit = QStringLiteral(" Gy<sub>") +
-                         QString::fromStdString(FormatMinDecimals(gTissue.Side(gESCAcute).abRatio)) +
-                         QStringLiteral("</sub>");
+    const QString unit =
+        QStringLiteral(" Gy<sub>") +
+        QString::fromStdString(FormatMinDecimals(gTissue.Side(gESCAcute).abRatio)) +
+        QStringLiteral("</sub>");
     const double target = EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute);
     const SolverTarget aim = LateRecoveryTarget(c, target, gESCAcute, gTissue);
     if (gESCAcute) {

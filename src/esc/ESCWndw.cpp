@@ -512,7 +512,7 @@ void ESCWndw::UpdateAltDpF() {
         // On the light green of its own box: dark red at the limit, else black.
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
                      c.RxFrac >= 100 * gTissue.Side(gESCAcute).DTInEffect() ? QColor(kDarkRed)
-                                                                         : ToQColor(gBlack));
+                                                                            : ToQColor(gBlack));
         break;
     case CourseType::LDR:
     case CourseType::Perm:
@@ -722,7 +722,8 @@ void ESCWndw::SetPresetName(const QString& name) {
 
 void ESCWndw::GetPresetData() {
     if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size())) {
-        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan, gESCAcute);
+        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan,
+                          gESCAcute);
     }
 }
 

@@ -55,7 +55,8 @@ void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legend
     }
     f.UseLegendFont(TitleSize());
     f.g.SetColor(gBlack);
-    const QString line2 = QStringLiteral("TDF = ") + Q(FormatNumber(gPlan.targetAcuteBED, "-####.00")) +
+    const QString line2 = QStringLiteral("TDF = ") +
+                          Q(FormatNumber(gPlan.targetAcuteBED, "-####.00")) +
                           (gPlan.targetAcuteBED < 0 ? QStringLiteral("?") : QString());
     f.g.DrawSubscriptText(QStringLiteral("Model = ") +
                               Q(GetPlotModality(CourseType::EBRT, 0, 0, true, gTissue)),
@@ -139,8 +140,8 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                         Q(GetPlotModality(working.type, gTissue.late.abRatio,
                                           gTissue.late.DTInEffect(), false, gTissue)),
                     x, y);
-                f.g.DrawSubscriptText(BEDLine("Late BED = ", gPlan.totalLateBED, gTissue.late.abRatio),
-                                      x, y + h);
+                f.g.DrawSubscriptText(
+                    BEDLine("Late BED = ", gPlan.totalLateBED, gTissue.late.abRatio), x, y + h);
             }
         });
 }
@@ -153,8 +154,8 @@ void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, in
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Course Equivalents: LQ vs LQL"),
         [&] {
-            return ModelVersusLQSeries(gPlan.ActiveCourse(), gGraph.firstF, gGraph.numF, acute, total,
-                                       gTissue, gPlan);
+            return ModelVersusLQSeries(gPlan.ActiveCourse(), gGraph.firstF, gGraph.numF, acute,
+                                       total, gTissue, gPlan);
         },
         [&](PlotFrame& f, int x, int y) {
             f.g.SetColor(gGraph.acute.colour);
@@ -369,8 +370,8 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     const int halfAscent = f.labelAscent / 2;
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
     const EffectsSeries e =
-        ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF, gPlan.totalAcuteBED, gPlan.totalLateBED,
-                              gGraph.lateF, gTissue, gPlan);
+        ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF, gPlan.totalAcuteBED,
+                              gPlan.totalLateBED, gGraph.lateF, gTissue, gPlan);
     if (gGraph.yRangeAuto) {
         f.SetAutoYRange(e.largest);
         if (f.yScaled) {
@@ -445,14 +446,14 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                            PlotNumber(working.Tk, "##.0") + QStringLiteral(" days")
                      : QStringLiteral("Repopulation settings: , Tpot = ") +
                            PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
-    const QString lateFifth = QStringLiteral("Acute BED = constant for all fractionations ") +
-                              PlotNumber(gPlan.totalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
-                              Q(FormatMinDecimals(gTissue.acute.abRatio)) +
-                              QStringLiteral("</sub>");
-    const QString acuteFifth = QStringLiteral("Late BED = constant for all fractionations ") +
-                               PlotNumber(gPlan.totalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
-                               Q(FormatMinDecimals(gTissue.late.abRatio)) +
-                               QStringLiteral("</sub>");
+    const QString lateFifth =
+        QStringLiteral("Acute BED = constant for all fractionations ") +
+        PlotNumber(gPlan.totalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
+        Q(FormatMinDecimals(gTissue.acute.abRatio)) + QStringLiteral("</sub>");
+    const QString acuteFifth =
+        QStringLiteral("Late BED = constant for all fractionations ") +
+        PlotNumber(gPlan.totalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
+        Q(FormatMinDecimals(gTissue.late.abRatio)) + QStringLiteral("</sub>");
     // The legend starts a tenth into the plot, further left when its widest line would run past
     // the plot's right edge, and in smaller type when even that is not enough.
     int points = LabelSize();

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 void RunPlanChange(PlanView* plan) {
     RecalculatePlan(gPlan, gTissue);
     if (plan) {

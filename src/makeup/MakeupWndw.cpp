@@ -430,7 +430,8 @@ void MakeupWndw::UpdateIntendedCourseMenu() {
     IntendedCourseMenu_->clear();
     for (int32_t i = 0; i < 8; ++i) {
         // The courses left out of the plan, and the course in use when it is a marked one.
-        if (!gPlan.courses[static_cast<std::size_t>(i)].include || i == choices_.intendedCourseNum) {
+        if (!gPlan.courses[static_cast<std::size_t>(i)].include ||
+            i == choices_.intendedCourseNum) {
             IntendedCourseMenu_->addItem(QString::number(i + 1));
         }
     }

@@ -107,8 +107,8 @@ FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int
     SetPrintMargins(left, top, width, height);
     const int64_t footer =
         DrawPageHeaderFooter(g, ClampToCountInt32(page), ClampToCountInt32(pageCount));
-    const int32_t below =
-        DrawPatientHeader(g, gPageBox.left, gPageBox.top, std::max(1, gPageBox.right - gPageBox.left));
+    const int32_t below = DrawPatientHeader(g, gPageBox.left, gPageBox.top,
+                                            std::max(1, gPageBox.right - gPageBox.left));
     // One empty 12-point line below the patient lines on every sheet.
     const int64_t gap = UseFont(g, 12, false).line;
     return {below + gap, std::min<int64_t>(footer, gPageBox.bottom)};

@@ -40,7 +40,6 @@
 
 namespace {
 
-
 // The value a field shows after the arrows: what reading its two-decimal text back gives.
 double ToHundredths(double value) {
     return std::round(value * 100.0) / 100.0;

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 RegimenClass& Slot(int slot) {
     return gPlan.courses[static_cast<std::size_t>(slot)];
 }

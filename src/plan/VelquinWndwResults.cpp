@@ -206,7 +206,8 @@ void VelquinWndw::CourseListBox_CellAction(PlanListBox* sender, int row, int col
         return;
     }
     const QTableWidgetItem* cell = sender->item(row, column);
-    gPlan.courses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
+    gPlan.courses[static_cast<std::size_t>(course)].include =
+        cell && cell->checkState() == Qt::Checked;
     HandleTRChanged();
     update();
 }

@@ -185,9 +185,9 @@ QString StaffLineText() {
 int64_t DrawPageHeaderFooter(QPainter& g, int32_t page, int32_t pages) {
     const QDateTime now = QDateTime::currentDateTime();
     if (const QPixmap* logo = Pictures::VelquinLogo32x32()) {
-        g.drawPixmap(
-            QRect(gPageBox.left, static_cast<int>(gPageBox.bottom - kLogoSize), kLogoSize, kLogoSize),
-            *logo);
+        g.drawPixmap(QRect(gPageBox.left, static_cast<int>(gPageBox.bottom - kLogoSize), kLogoSize,
+                           kLogoSize),
+                     *logo);
     }
     g.setPen(Black());
     g.setFont(PageFont(10));

@@ -98,7 +98,8 @@ extern std::string gPlannerName;
 extern std::string gResidentName;
 extern bool gSaveOK;
 
-// --- The plan window's view -----------------------------------------------------------------------
+// --- The plan window's view
+// -----------------------------------------------------------------------
 extern bool gAcute; // the plan window shows the acute (true) or the late tissue set
 
 // --- Reference data ------------------------------------------------------------------------------
@@ -172,7 +173,7 @@ extern Color gTan;
 extern std::array<Color, 8> gWeekdayColors;
 
 // --- Name and code tables ------------------------------------------------------------------------
-extern std::array<int64_t, 12> gTitleSizes; // points by size index; index 0 is "Standard"
+extern std::array<int64_t, 12> gTitleSizes;         // points by size index; index 0 is "Standard"
 extern std::array<std::string, 7> gWeekdayInitials; // 0 Sunday
 extern std::array<std::string, 7> gWeekdayNames;
 // Radionuclide code of each row of the radionuclide menus.

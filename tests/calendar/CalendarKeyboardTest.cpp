@@ -388,8 +388,8 @@ TEST_F(CalendarKeyboard, SpaceAndEnterActAsAClickWithTheSameModifiers) {
         ResetPlan();
         Press(c.key, c.held);
         EXPECT_EQ(Now(), clicked) << "click: " << Joined(clicked.course1) << " / "
-                                  << Joined(clicked.skipDays) << "; key: "
-                                  << Joined(Now().course1) << " / " << Joined(Now().skipDays);
+                                  << Joined(clicked.skipDays) << "; key: " << Joined(Now().course1)
+                                  << " / " << Joined(Now().skipDays);
     }
 }
 
@@ -481,8 +481,9 @@ TEST_F(CalendarKeyboard, TheCursorIsDrawnInThePalettesHighlightOnLightAndDarkPal
         calendar_->grab().save(folder + "/calendar-keyboard-cursor.png");
         // The focused month three times as large, for a look at the ring's pixels.
         QWidget* month = calendar_->Control("Calendar1");
-        month->grab().toImage().scaled(month->size() * 3, Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation)
+        month->grab()
+            .toImage()
+            .scaled(month->size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .save(folder + "/calendar-keyboard-cursor-zoom.png");
     }
 }

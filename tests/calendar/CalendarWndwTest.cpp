@@ -510,7 +510,8 @@ TEST_F(CalendarWindow, RefreshesPaintOnceWhenTheEventLoopRuns) {
     gui::Settle();
     gui::PaintCounter counter(w);
     const QString before = w->CourseNameText();
-    RegimenClass& course = gPlan.courses[static_cast<std::size_t>(std::clamp(gPlan.courseIndex, 0, 7))];
+    RegimenClass& course =
+        gPlan.courses[static_cast<std::size_t>(std::clamp(gPlan.courseIndex, 0, 7))];
     course.include = !course.include;
     ASSERT_NE(w->CourseNameText(), before);
     w->UpdateWindow();

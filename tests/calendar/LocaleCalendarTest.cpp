@@ -199,11 +199,12 @@ TEST_F(LocaleCalendar, ThePrintedPageKeepsItsFiguresAndDates) {
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the page";
     // The months' headings in the language of the dates below them.
-    const QString december = testlocale::ByLanguage("December 2026", "Dezember 2026",
-                                                    "décembre 2026");
+    const QString december =
+        testlocale::ByLanguage("December 2026", "Dezember 2026", "décembre 2026");
     const QString march = testlocale::ByLanguage("March 2027", "März 2027", "mars 2027");
-    for (const QString& shown : {december, march, QStringLiteral("1. Pelvis, 5 fractions in 7 days."),
-                                 QStringLiteral("2. Boost, 3 fractions in 3 days.")}) {
+    for (const QString& shown :
+         {december, march, QStringLiteral("1. Pelvis, 5 fractions in 7 days."),
+          QStringLiteral("2. Boost, 3 fractions in 3 days.")}) {
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
     }
     // The footer's moment, in the locale's short styles, whole.

@@ -466,7 +466,7 @@ TEST_F(CourseRulesTest, ALibrarySetWithARefusedValueIsNamedForIt) {
         double value;
         const char* fault;
     } cases[] = {
-        {&VelquinClass::abRatio, 0, "alpha/beta = 0"},     // every BED divides by it
+        {&VelquinClass::abRatio, 0, "alpha/beta = 0"},       // every BED divides by it
         {&VelquinClass::abRatio, 30.5, "alpha/beta = 30.5"}, // above the fields' 30
         {&VelquinClass::abRatio, 30, ""},
         {&VelquinClass::DT, -1, "DT = -1"},

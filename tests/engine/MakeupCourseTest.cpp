@@ -156,8 +156,7 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     const double rawBED = 5 * d * (1 + d / 3);
     EXPECT_NEAR(rawBED * (1 - M.LateRC), 54, 1e-6);
     EXPECT_NEAR(result.recoveredBED, 54 / (1 - 0.5 * 73 / 365.25) - 54, 1e-6);
-    EXPECT_NE(result.proposal.find(", Repair=6.00 Gy(3.0)"), std::string::npos)
-        << result.proposal;
+    EXPECT_NE(result.proposal.find(", Repair=6.00 Gy(3.0)"), std::string::npos) << result.proposal;
 }
 
 // Acute repopulation of the makeup as the plan will charge it once installed: here it is the
@@ -183,8 +182,7 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
     const double d = M.RxFrac / 100;
     EXPECT_NEAR(5 * d * (1 + d / 10), 20 + 3.6, 1e-9);
-    EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos)
-        << result.proposal;
+    EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos) << result.proposal;
 
     gTissue.useK = false;
     C(0).Tpot = 0;

@@ -176,7 +176,8 @@ const std::vector<PlanCase>& Plans() {
 // Each plan in every order over the first slots, and again over slots spread to the end.
 std::vector<std::vector<int>> Layouts(size_t count) {
     std::vector<std::vector<int>> layouts;
-    for (const std::vector<int>& base : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{7, 5, 2, 4}}) {
+    for (const std::vector<int>& base :
+         {std::vector<int>{0, 1, 2, 3}, std::vector<int>{7, 5, 2, 4}}) {
         std::vector<int> slots(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(count));
         std::sort(slots.begin(), slots.end());
         do {

@@ -3,6 +3,7 @@
 
 #include "esc/ESCPage.h"
 #include "esc/ESCWndw.h"
+#include "preview/PageFrame.h"
 
 #include "../app/AlertRecorder.h"
 #include "../plan/RecordingPaintDevice.h"

@@ -92,8 +92,8 @@ TEST_F(EquivalentCurvesTest, TheGraphGivesBackThePlanAtItsOwnFractions) {
     EXPECT_NEAR(dose(acute[9]), 200, 1e-6);
     EXPECT_NEAR(dose(late[9]), 200, 1e-6);
 
-    const PlotSeries s =
-        EquivalentCourseSeries(gPlan.courses[0], 30, 30, gPlan.totalAcuteBED, gPlan.totalLateBED, gTissue, gPlan);
+    const PlotSeries s = EquivalentCourseSeries(gPlan.courses[0], 30, 30, gPlan.totalAcuteBED,
+                                                gPlan.totalLateBED, gTissue, gPlan);
     ASSERT_EQ(s.b.size(), 1U);
     EXPECT_NEAR(s.a[0], 200, 1e-9);
     EXPECT_NEAR(s.b[0], 200, 1e-9);

@@ -568,8 +568,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         EXPECT_EQ(S.useTminus1, I.useTminus1);
         EXPECT_EQ(S.useLateRepair, I.useLateRepair);
         EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.total, 0.0005);
-        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.acute ? I.AcuteBED : I.LateBED,
-                    1e-6);
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED,
+                    c.acute ? I.AcuteBED : I.LateBED, 1e-6);
         TearDown();
     }
 }

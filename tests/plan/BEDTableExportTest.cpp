@@ -43,7 +43,9 @@ protected:
         alerts.Remove();
     }
 
-    static RegimenClass& Active() { return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)]; }
+    static RegimenClass& Active() {
+        return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
+    }
 
     // The table as rows of fields.
     static std::vector<QStringList> Table(const RegimenClass& course, bool acute) {

@@ -36,7 +36,8 @@ protected:
         if (!labelRun) {
             return nullptr;
         }
-        const double x = gPageBox.left + column * std::trunc((gPageBox.right - gPageBox.left) / 5.0);
+        const double x =
+            gPageBox.left + column * std::trunc((gPageBox.right - gPageBox.left) / 5.0);
         for (const TextRun& run : page.Texts()) {
             if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
                 std::abs(run.position.x() - x) < 0.5) {
@@ -69,7 +70,8 @@ TEST_F(CompareCoursesReportTest, FourCoursesToAPage) {
     EXPECT_EQ(Text(*second, "IMR Plan:", 1), QStringLiteral("Course 5"));
     EXPECT_EQ(Text(*second, "IMR Plan:", 2), QStringLiteral("<none>"));
     // The heading's fill is the course's colour, on one line box.
-    const QColor colour(gPlan.courses[4].bColor.r, gPlan.courses[4].bColor.g, gPlan.courses[4].bColor.b);
+    const QColor colour(gPlan.courses[4].bColor.r, gPlan.courses[4].bColor.g,
+                        gPlan.courses[4].bColor.b);
     EXPECT_TRUE(std::any_of(second->Fills().begin(), second->Fills().end(),
                             [&](const RecordingPaintDevice::FilledRect& f) {
                                 return f.color == colour && f.rect.width() < 200;

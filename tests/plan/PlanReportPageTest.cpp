@@ -2,6 +2,7 @@
 
 #include "engine/CourseEvaluation.h"
 #include "engine/PlanEvaluation.h"
+#include "preview/PageFrame.h"
 
 #include <QFontMetricsF>
 
@@ -134,7 +135,8 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
     second.totalDose = 3000;
     second.numDays = 12;
     for (int slot : {0, 1}) {
-        gPlan.courses[static_cast<std::size_t>(slot)].TDF = 0; // what the recalculation leaves there
+        gPlan.courses[static_cast<std::size_t>(slot)].TDF =
+            0; // what the recalculation leaves there
         CalcCourseBEDs(gPlan.courses[static_cast<std::size_t>(slot)], gTissue, gPlan);
     }
     CalcPlanTotals(gPlan, gTissue);

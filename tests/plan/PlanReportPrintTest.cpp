@@ -2,6 +2,7 @@
 
 #include "engine/CourseEvaluation.h"
 #include "engine/PlanEvaluation.h"
+#include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
 
 #include <QDir>

@@ -157,7 +157,8 @@ TEST_F(RecalcSequenceTest, PlanDaysAndEndOverTheCountingCourses) {
 TEST_F(RecalcHubTest, APlanWithNoCountedCourseEndsOnItsStartDay) {
     Course(0).include = false;
     window_->HandleTRChanged();
-    EXPECT_TRUE(IsSameDay(gPlan.treatmentEnd.SecondsFrom1970(), gPlan.treatmentStart.SecondsFrom1970()));
+    EXPECT_TRUE(
+        IsSameDay(gPlan.treatmentEnd.SecondsFrom1970(), gPlan.treatmentStart.SecondsFrom1970()));
     EXPECT_NE(TotalsCell(8), QStringLiteral("Jan 1, 1970"));
     EXPECT_EQ(TotalsCell(8), TotalsCell(7));
 }

@@ -718,8 +718,8 @@ TEST_F(PlanDocumentWindowTest, SaveOverAFileAnotherWorkstationSavedSinceTheOpenA
         QFile read(file);
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
     };
-    ASSERT_EQ(::rename(QFile::encodeName(jonesFile).constData(), QFile::encodeName(path).constData()),
-              0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(jonesFile).constData(), QFile::encodeName(path).constData()), 0);
 
     gui::TypeInto(window_->Control<QLineEdit>("PatientMisc"), QStringLiteral("boost"));
     gui::Settle();

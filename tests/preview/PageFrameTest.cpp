@@ -142,7 +142,8 @@ TEST_F(PageFrameTest, PatientLinesStartAtTheTopAndReturnTheNextBaseline) {
     QImage image = BlankPage();
     QPainter g(&image);
     SetPrintMargins(0, 0, 576, 756);
-    const int32_t baseline = DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
+    const int32_t baseline =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
     EXPECT_TRUE(g.font().bold());
     EXPECT_NEAR(g.font().pointSizeF(), 12, 1e-9);
     const QFontMetricsF bold(g.font(), g.device());
@@ -163,7 +164,8 @@ TEST_F(PageFrameTest, ALongPatientNameWrapsBeforeTheBillingCode) {
     g.setFont(PageFont(12));
     const int tw =
         static_cast<int>(QFontMetricsF(g.font(), g.device()).horizontalAdvance(BillingLineText()));
-    const int32_t baseline = DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
+    const int32_t baseline =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
     g.end();
     const int billingLeft = gPageBox.right - tw - 2;
     // The billing code's column holds only the billing text on the first line.
@@ -175,8 +177,9 @@ TEST_F(PageFrameTest, ALongPatientNameWrapsBeforeTheBillingCode) {
         gPageBox.top + static_cast<int>(QFontMetricsF(PageFont(12, true), &onlyBilling).ascent());
     DrawWrappedText(b, BillingLineText(), billingLeft, firstBaseline, 0);
     b.end();
-    EXPECT_EQ(image.copy(billingLeft - 6, gPageBox.top, tw + 8, firstBaseline - gPageBox.top + 3),
-              onlyBilling.copy(billingLeft - 6, gPageBox.top, tw + 8, firstBaseline - gPageBox.top + 3));
+    EXPECT_EQ(
+        image.copy(billingLeft - 6, gPageBox.top, tw + 8, firstBaseline - gPageBox.top + 3),
+        onlyBilling.copy(billingLeft - 6, gPageBox.top, tw + 8, firstBaseline - gPageBox.top + 3));
     g.begin(&image);
     g.setFont(PageFont(12, true));
     const int64_t oneLine = WrappedTextHeight(g, QStringLiteral("x"), 0);

@@ -56,7 +56,8 @@ private:
         SetPrintMargins(x, y, width, height);
         footerLimit =
             DrawPageHeaderFooter(g, static_cast<int32_t>(page), static_cast<int32_t>(pages));
-        patientBaseline = DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
+        patientBaseline =
+            DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
         g.setPen(QPen(Qt::black, 1));
         g.drawRect(QRectF(gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left,
                           static_cast<double>(gPageBox.bottom - gPageBox.top)));

@@ -163,22 +163,26 @@ TEST_F(FractionDatesTest, ACourseFoundLaidHoldsItsDatesAndNoOthers) {
              c.fractionDate[kMaxFractions] = 7;
          },
          5, fiveDays},
-        {"every slot filled", [&](RegimenClass& c) {
+        {"every slot filled",
+         [&](RegimenClass& c) {
              c = five;
              c.fractionDate.fill(7);
          },
          5, fiveDays},
-        {"a whole copy of a longer course", [&](RegimenClass& c) {
+        {"a whole copy of a longer course",
+         [&](RegimenClass& c) {
              c = longer;
              c.numFractions = 5;
          },
          5, fiveDays},
-        {"copied from a longer course by Copy", [&](RegimenClass& c) {
+        {"copied from a longer course by Copy",
+         [&](RegimenClass& c) {
              longer.Copy(c, true);
              c.numFractions = 5;
          },
          5, fiveDays},
-        {"a longer course made unscheduled", [&](RegimenClass& c) {
+        {"a longer course made unscheduled",
+         [&](RegimenClass& c) {
              c = longer;
              asUnscheduled(c);
          },
@@ -343,9 +347,21 @@ TEST_F(FractionDatesTest, AnImplantsDaysFollowItsOwnStart) {
     const Case cases[] = {
         {"I-125 seeds", CourseType::Perm, IsotopeCode::I125, 30, 0, 14, 86, every86},
         {"Pd-103 seeds", CourseType::Perm, IsotopeCode::Pd103, 30, 0, 14, 24, every24},
-        {"two LDR implants", CourseType::LDR, IsotopeCode::Ir192, 2, 72, 7, 13,
+        {"two LDR implants",
+         CourseType::LDR,
+         IsotopeCode::Ir192,
+         2,
+         72,
+         7,
+         13,
          {0, 1, 2, 10, 11, 12}},
-        {"three LDR implants", CourseType::LDR, IsotopeCode::Ir192, 3, 30, 2, 8,
+        {"three LDR implants",
+         CourseType::LDR,
+         IsotopeCode::Ir192,
+         3,
+         30,
+         2,
+         8,
          {0, 1, 3, 4, 6, 7}},
         {"an LDR implant of no time", CourseType::LDR, IsotopeCode::Ir192, 1, 0, 14, 0, {0}},
     };

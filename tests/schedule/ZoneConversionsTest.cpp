@@ -166,9 +166,9 @@ TEST_F(LaidDatesTest, ANewHolidayOrClosedDateLaysEveryCourseAgain) {
     gHolidays.dateList.push_back(Entry(0, 12, 25, MyDateClass::kFixedDate, MyDateClass::kClosed));
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_EQ(FractionDateLayings(), before + 8);
-    EXPECT_EQ(Dates(PlanCourse(3)), (std::vector<std::string>{"2024-12-23", "2024-12-24",
-                                                              "2024-12-26", "2024-12-27",
-                                                              "2024-12-30"}));
+    EXPECT_EQ(Dates(PlanCourse(3)),
+              (std::vector<std::string>{"2024-12-23", "2024-12-24", "2024-12-26", "2024-12-27",
+                                        "2024-12-30"}));
 
     gPlanHolidays.dateList.push_back(
         Entry(2024, 12, 30, MyDateClass::kSpecificDate, MyDateClass::kClosed));
@@ -256,11 +256,13 @@ TEST_F(ZoneConversions, HolidaysLookedUpByMonthMatchTheWholeList) {
     for (const char* set : {"USA", "Canada"}) {
         ASSERT_TRUE(LoadHolidays(set));
         // Specific dates before and after the rules of their month, and an entry of no month.
-        gHolidays.dateList.insert(gHolidays.dateList.begin(),
-                                  Entry(2025, 7, 4, MyDateClass::kSpecificDate, MyDateClass::kOpen));
+        gHolidays.dateList.insert(
+            gHolidays.dateList.begin(),
+            Entry(2025, 7, 4, MyDateClass::kSpecificDate, MyDateClass::kOpen));
         gHolidays.dateList.push_back(
             Entry(2025, 11, 27, MyDateClass::kSpecificDate, MyDateClass::kOpen));
-        gHolidays.dateList.push_back(Entry(0, 13, 1, MyDateClass::kFixedDate, MyDateClass::kClosed));
+        gHolidays.dateList.push_back(
+            Entry(0, 13, 1, MyDateClass::kFixedDate, MyDateClass::kClosed));
         gPlanHolidays.dateList = {Entry(2025, 12, 26, MyDateClass::kSpecificDate, 1)};
         RegimenClass course = MakeCourse("xxxxxxx", 7);
         for (double t = Noon(2024, 1, 1); t < Noon(2027, 1, 1); t += 86400.0) {

@@ -114,7 +114,8 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_DOUBLE_EQ(gTissue.acute.DT, 20);
     EXPECT_DOUBLE_EQ(gTissue.late.DT, 6);
     EXPECT_DOUBLE_EQ(gTissue.acute.gammaAlpha, 5);
-    EXPECT_TRUE(gTissue.acute.autoDT && gTissue.late.autoDT && gTissue.acute.autoGammaAlpha && gTissue.late.autoGammaAlpha);
+    EXPECT_TRUE(gTissue.acute.autoDT && gTissue.late.autoDT && gTissue.acute.autoGammaAlpha &&
+                gTissue.late.autoGammaAlpha);
     EXPECT_EQ(gGraph.plotWidth, 500);
     EXPECT_EQ(gGraph.plotHeight, 500);
     EXPECT_EQ(gGraph.plotFontName, "System");

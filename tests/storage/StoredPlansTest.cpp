@@ -179,8 +179,7 @@ TEST_P(StoredPlans, FetchWritesTheStoredDocumentByteForByte) {
     gPatient.name = "Someone else";
     // Into this run's private fetch folder, not the patients folder others may share.
     const std::string name = GetPatientFromDatabase(key);
-    EXPECT_TRUE(IsFetchedPlanImageName(QFileInfo(QString::fromStdString(name)).fileName()))
-        << name;
+    EXPECT_TRUE(IsFetchedPlanImageName(QFileInfo(QString::fromStdString(name)).fileName())) << name;
     EXPECT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(name))) << name;
     EXPECT_EQ(QFileInfo(QString::fromStdString(name)).absolutePath(), FetchedImageFolder());
     QFile fetched(QString::fromStdString(name));
