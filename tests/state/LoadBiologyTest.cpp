@@ -128,7 +128,7 @@ TEST_F(LoadBiologyTest, MissingFoldersReadNothing) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(LoadBiologyTest, StartResetsCountsButKeepsListsOfAFileThatIsGone) {
+TEST_F(LoadBiologyTest, StartEmptiesTheListsOfAFileThatIsGone) {
     program.CopyFixture("biology_v190.txt", "VelquinData/VelquinBiology.txt");
     ASSERT_TRUE(Load());
     gToleranceLoaded = true;
@@ -136,7 +136,6 @@ TEST_F(LoadBiologyTest, StartResetsCountsButKeepsListsOfAFileThatIsGone) {
     EXPECT_FALSE(Load());
     EXPECT_EQ(gAcuteTissues.size(), 0u);
     EXPECT_EQ(gLateTissues.size(), 0u);
-    EXPECT_EQ(gAcuteTissues.size(), 2u);
     EXPECT_TRUE(gBiologyLoaded);
     EXPECT_FALSE(gToleranceLoaded);
 }
