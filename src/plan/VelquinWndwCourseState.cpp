@@ -143,21 +143,6 @@ void VelquinWndw::UpdateDoseTxPct() {
     WriteText(Get<QLineEdit>("CourseDoseTxPct"), Fmt(gPlan.ActiveCourse().doseTxPct, "###.0"));
 }
 
-QString HalfLifeText(double hours) {
-    const double days = hours / 24;
-    if (!std::isfinite(days)) {
-        return {};
-    }
-    if (days < 365.25) {
-        return Fmt(days, "###.0") + QStringLiteral(" days");
-    }
-    const double years = days / 365.25;
-    if (years < 10) {
-        return Fmt(years, "###.000") + QStringLiteral(" years");
-    }
-    return Fmt(years, "####") + QStringLiteral(" years");
-}
-
 void VelquinWndw::UpdateThalf() {
     Get<QLabel>("CourseThalfLabel")
         ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(gPlan.ActiveCourse()))));

@@ -373,7 +373,8 @@ TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuA
         EXPECT_TRUE(gPlan.courses[0].include);
         EXPECT_FALSE(gPlan.courses[6].include);
         EXPECT_TRUE(gGraph.xRangeAuto);
-        EXPECT_EQ(gESCCourse.totalDose, gPlan.courses[0].totalDose);
+        // Solved for the plan by the hub, so equal but for the last bits of the solve.
+        EXPECT_NEAR(gESCCourse.totalDose, gPlan.courses[0].totalDose, 1e-9);
         EXPECT_EQ(gESCCourse.numFractions, gPlan.courses[0].numFractions);
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
@@ -439,7 +440,8 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         EXPECT_TRUE(gESCCourse.autoStart);
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.targetBED, 0);
-        EXPECT_EQ(gESCCourse.RxFrac, gPlan.courses[0].RxFrac);
+        // Solved for the plan by the hub, so equal but for the last bits of the solve.
+        EXPECT_NEAR(gESCCourse.RxFrac, gPlan.courses[0].RxFrac, 1e-9);
         for (int slot = 0; slot < 8; ++slot) {
             EXPECT_EQ(gPlan.courses[static_cast<std::size_t>(slot)].include, slot == 0) << slot;
             EXPECT_EQ(gPlan.courses[static_cast<std::size_t>(slot)].courseNum, slot) << slot;
