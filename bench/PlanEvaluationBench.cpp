@@ -52,8 +52,9 @@ void ReportCheckedFigures(benchmark::State& state) {
     RecalculatePlanCourses(fresh, gTissue);
     const bool sameAcute = fresh.totalAcuteBED == gPlan.totalAcuteBED;
     const bool sameLate = fresh.totalLateBED == gPlan.totalLateBED;
-    if (!sameAcute || !sameLate || !std::isfinite(gPlan.totalAcuteBED) || !(gPlan.totalAcuteBED > 0) ||
-        !std::isfinite(gPlan.totalLateBED) || !(gPlan.totalLateBED > 0)) {
+    if (!sameAcute || !sameLate || !std::isfinite(gPlan.totalAcuteBED) ||
+        !(gPlan.totalAcuteBED > 0) || !std::isfinite(gPlan.totalLateBED) ||
+        !(gPlan.totalLateBED > 0)) {
         state.SkipWithError("the plan's totals after the benchmark are not its own evaluation");
         return;
     }
