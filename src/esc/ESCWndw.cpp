@@ -654,23 +654,28 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     const int W = Get<PlanCanvas>("AltBEDCanvas")->width();
     const int H2 = Get<PlanCanvas>("AltBEDCanvas")->height() / 2;
 
+    // Each line keeps its layout while its text stays; measuring it lays it out for the draw.
+    KeptText& headingText = resultTexts_[0];
+    KeptText& resultText = resultTexts_[1];
+    KeptText& subscriptText = resultTexts_[2];
     g.setPen(Qt::black);
     g.setFont(PlanLayoutFont(12, true));
     const QFontMetrics m12(g.font());
-    g.drawText((W - m12.horizontalAdvance(heading)) / 2, 6 + m12.ascent() + 2, heading);
+    const int headingWidth = qRound(headingText.Advance(heading, g.font(), nullptr));
+    headingText.Draw(g, QPointF((W - headingWidth) / 2, 6 + m12.ascent() + 2), heading);
 
     g.setPen(resultColor);
     const QFont f20 = PlanLayoutFont(20, true);
     const QFont f18 = PlanLayoutFont(18, true);
     const QFontMetrics m20(f20);
     const QFontMetrics m18(f18);
-    const int w1 = m20.horizontalAdvance(result);
-    const int w2 = m18.horizontalAdvance(subscript);
+    const int w1 = qRound(resultText.Advance(result, f20, nullptr));
+    const int w2 = qRound(subscriptText.Advance(subscript, f18, nullptr));
     const int x = (W - w1 - w2) / 2;
     g.setFont(f20);
-    g.drawText(x, m20.ascent() / 2 + H2, result);
+    resultText.Draw(g, QPointF(x, m20.ascent() / 2 + H2), result);
     g.setFont(f18);
-    g.drawText(x + w1, H2 + m18.ascent(), subscript);
+    subscriptText.Draw(g, QPointF(x + w1, H2 + m18.ascent()), subscript);
 }
 
 void ESCWndw::HandleESCChanged() {

@@ -15,12 +15,14 @@
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "kit/FieldInput.h"
+#include "kit/KeptText.h"
 #include "kit/NamedControls.h"
 #include "preview/PrintableWindow.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -97,6 +99,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The result display's heading, result and note, kept laid out between its paints.
+    std::array<KeptText, 3> resultTexts_;
+
     // The dirty flags: set by the user's action on a control (FieldInput::Marks, MarksKey),
     // consumed by its handler within that same action.
     struct Armed {

@@ -6,6 +6,7 @@
 #include "hub/OpenEventHandler.h"
 #include "hub/PlanView.h"
 #include "kit/FieldInput.h"
+#include "kit/KeptText.h"
 #include "kit/NamedControls.h"
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PrintableWindow.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -166,6 +168,10 @@ protected:
 private:
     // The window's tests check a few of its own steps one by one through it.
     friend struct VelquinWndwProbe;
+
+    // The BED display's lines, kept laid out between its paints: its title, the main line and
+    // note, the second line and note, the capped warning.
+    std::array<KeptText, 6> bedTexts_;
 
     // --- Control event handlers ---------------------------------------------------------------
     // header
