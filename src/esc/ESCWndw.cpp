@@ -53,6 +53,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QToolButton>
 
 #include <algorithm>
@@ -199,6 +200,9 @@ void ESCWndw::CreateControls() {
             canvas->setFocusPolicy(Qt::NoFocus);
             canvas->paint = [this](QPainter& p) {
                 input_.Guarded("AltBEDCanvas_Paint", [&] { UpdateAlt2(p); });
+            };
+            canvas->look = [this] {
+                return input_.Guarded("AltBEDCanvas_Look", [&] { return ResultLook(); });
             };
             return canvas;
         }
@@ -430,7 +434,8 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
         UpdateAltTargetBED();
     }
     Get<QLabel>("AltTotalDose")->setText(Fmt(c.totalDose, "-#####") + QStringLiteral(" cGy"));
-    Get<PlanCanvas>("AltBEDCanvas")->update();
+    // Painted only when the result or its look differs from the one shown.
+    Get<PlanCanvas>("AltBEDCanvas")->Refresh();
     Get<QCheckBox>("AltBIDCheckBox")->setChecked(c.BID);
     if (refreshNF) {
         UpdateAltNF();
@@ -625,11 +630,12 @@ void ESCWndw::EnableAltTargetBED() {
 
 // --- Result canvas and propagation ---------------------------------------------------------------
 
-void ESCWndw::UpdateAlt2(QPainter& g) {
+ESCWndw::ResultLines ESCWndw::ResultDisplayLines() {
     const RegimenClass& c = gESCCourse;
-    QString heading;
-    QString result;
-    QString subscript;
+    ResultLines lines;
+    QString& heading = lines.heading;
+    QString& result = lines.result;
+    QString& subscript = lines.subscript;
     if (gTissue.bioModel == BioModel::BED) {
         heading = QStringLiteral("Biologically Effective Dose");
         const double bed = gAcute ? c.AcuteBED : c.LateBED;
@@ -650,7 +656,30 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
         }
     }
     const bool fewFractions = IsExternalBeamType(c.type) && c.numFractions < 5;
-    const QColor resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
+    lines.resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
+    return lines;
+}
+
+QString ESCWndw::ResultLook() {
+    const ResultLines lines = ResultDisplayLines();
+    const PlanCanvas* canvas = Get<PlanCanvas>("AltBEDCanvas");
+    return QStringList{lines.heading,
+                       lines.result,
+                       lines.subscript,
+                       QString::number(lines.resultColor.rgba()),
+                       PlanLayoutFont(20, true).key(),
+                       PlanLayoutFont(12, true).key(),
+                       QString::number(canvas->width()),
+                       QString::number(canvas->height())}
+        .join(QLatin1Char('\n'));
+}
+
+void ESCWndw::UpdateAlt2(QPainter& g) {
+    const ResultLines lines = ResultDisplayLines();
+    const QString& heading = lines.heading;
+    const QString& result = lines.result;
+    const QString& subscript = lines.subscript;
+    const QColor& resultColor = lines.resultColor;
     const int W = Get<PlanCanvas>("AltBEDCanvas")->width();
     const int H2 = Get<PlanCanvas>("AltBEDCanvas")->height() / 2;
 

@@ -19,6 +19,7 @@
 #include "kit/NamedControls.h"
 #include "preview/PrintableWindow.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QString>
 
@@ -143,6 +144,16 @@ private:
     void AltUpdateCalendarCourse();
     // Draws the result lines on the result canvas (or any painter of its size).
     void UpdateAlt2(QPainter& g);
+    // What the result display shows of the equivalent course now, and that in one text with
+    // the fonts and size it is drawn in (the canvas's look).
+    struct ResultLines {
+        QString heading;
+        QString result;
+        QString subscript;
+        QColor resultColor;
+    };
+    static ResultLines ResultDisplayLines();
+    QString ResultLook();
 
     // --- Handlers
     bool AltTitlePopupArrow_ConstructContextualMenu(QMenu& menu);

@@ -11,6 +11,7 @@
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PrintableWindow.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -247,6 +248,19 @@ private:
     void Init();
     void UpdateGender();
     void UpdateBED2(QPainter& g);
+    // What the BED display shows of the plan now, and that in one text with the fonts and size
+    // it is drawn in (the canvas's look).
+    struct BEDLines {
+        QString title;
+        QString mainLine;
+        QString mainNote;
+        QString secondLine;
+        QString secondNote;
+        QColor mainColor;
+        bool capped = false;
+    };
+    static BEDLines BEDDisplayLines();
+    QString BEDLook();
     QString GetFormula(const RegimenClass& course);
     void UpdateLockBtns();
     void UpdateDT();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QStringList>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -389,7 +390,8 @@ bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, in
 // --- BED display, formula line, absolute dose --------------------------------------------------
 
 void VelquinWndw::ShowPlanTotals() {
-    Get<PlanCanvas>("BEDCanvas")->update();
+    // Painted only when a figure or its look differs from the one shown.
+    Get<PlanCanvas>("BEDCanvas")->Refresh();
     UpdateFormula();
     BuildCourseList();
     QString text = Fmt(gPlanDose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlanDays, "###") +
@@ -406,12 +408,13 @@ void VelquinWndw::BEDCanvas_Paint(PlanCanvas*, QPainter& g) {
     UpdateBED2(g);
 }
 
-void VelquinWndw::UpdateBED2(QPainter& g) {
-    QString title;
-    QString mainLine;
-    QString mainNote;
-    QString secondLine;
-    QString secondNote;
+VelquinWndw::BEDLines VelquinWndw::BEDDisplayLines() {
+    BEDLines lines;
+    QString& title = lines.title;
+    QString& mainLine = lines.mainLine;
+    QString& mainNote = lines.mainNote;
+    QString& secondLine = lines.secondLine;
+    QString& secondNote = lines.secondNote;
     const auto line = [](const char* label, double value) {
         QString text = QString::fromLatin1(label) + Fmt(value, "-####.00") + QStringLiteral(" Gy");
         if (value < 0) {
@@ -440,7 +443,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         }
     }
 
-    QColor mainColor = ToQColor(gBlack);
+    QColor& mainColor = lines.mainColor;
+    mainColor = ToQColor(gBlack);
     if (gTissue.includeRepopulation) {
         if (GetTotalPC(gPlan, gAcute) > GetTotalBED(gPlan, gAcute)) {
             mainColor = ToQColor(0xFF4040);
@@ -448,6 +452,37 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     } else if (GetTotalBED(gPlan, gAcute) < 0) {
         mainColor = ToQColor(0x802020);
     }
+
+    lines.capped = PlanCorrectionCapped(gPlan, gTissue);
+    return lines;
+}
+
+QString VelquinWndw::BEDLook() {
+    const BEDLines lines = BEDDisplayLines();
+    const PlanCanvas* canvas = Get<PlanCanvas>("BEDCanvas");
+    return QStringList{lines.title,
+                       lines.mainLine,
+                       lines.mainNote,
+                       lines.secondLine,
+                       lines.secondNote,
+                       QString::number(lines.mainColor.rgba()),
+                       QString::number(ToQColor(gBlack).rgba()),
+                       QString::number(lines.capped),
+                       PlanLayoutFont(20, true).key(),
+                       PlanLayoutFont(12, false).key(),
+                       QString::number(canvas->width()),
+                       QString::number(canvas->height())}
+        .join(QLatin1Char('\n'));
+}
+
+void VelquinWndw::UpdateBED2(QPainter& g) {
+    const BEDLines lines = BEDDisplayLines();
+    const QString& title = lines.title;
+    const QString& mainLine = lines.mainLine;
+    const QString& mainNote = lines.mainNote;
+    const QString& secondLine = lines.secondLine;
+    const QString& secondNote = lines.secondNote;
+    const QColor& mainColor = lines.mainColor;
 
     const QPaintDevice* device = g.device();
     if (!device) {
@@ -509,7 +544,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     g.setFont(second12);
     secondText.Draw(g, QPointF(x2, static_cast<int>(Y2 + m12.ascent())), secondLine);
 
-    if (PlanCorrectionCapped(gPlan, gTissue)) {
+    if (lines.capped) {
         // Under the title: a BED shown stopped at 0 because its correction was larger.
         const QString capped = QString::fromLatin1(kRepopulationCappedText);
         const QFont small = PlanLayoutFont(9, false);

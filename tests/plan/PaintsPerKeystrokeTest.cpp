@@ -283,4 +283,31 @@ TEST_F(PlanWindowPaints, TheFiguresPaintedFollowEveryKeystrokeAndAChangeBehindTh
     expectPlanShown("shown again");
 }
 
+// A keystroke that changes no figure of the BED display (the course typed in is not included)
+// leaves it as painted; the next one that does repaints it.
+TEST_F(PlanWindowPaints, TheBEDDisplayRepaintsOnlyWhenItsFiguresChange) {
+    gCourses[0].include = false;
+    window_->HandleTRChanged();
+    ShowAndSettle();
+    auto* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    {
+        gui::PaintedRegion painted(bed);
+        TypeLastDigit(QStringLiteral("7"));
+        gui::Settle();
+        ASSERT_EQ(gCourses[0].numFractions, 27);
+        EXPECT_EQ(painted.paints, 0);
+        EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
+    }
+    gCourses[0].include = true;
+    window_->HandleTRChanged();
+    gui::Settle();
+    gui::PaintedRegion painted(bed);
+    const QImage before = gui::Shown(bed);
+    TypeLastDigit(QStringLiteral("3"));
+    gui::Settle();
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_NE(gui::Shown(bed), before);
+    EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
+}
+
 } // namespace
