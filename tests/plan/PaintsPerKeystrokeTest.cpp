@@ -250,16 +250,16 @@ TEST_F(PlanWindowPaints, TheFiguresPaintedFollowEveryKeystrokeAndAChangeBehindTh
                 return t.widget == widget && t.text == text;
             });
         };
-        const QString fractions = QString::number(gCourses[0].numFractions);
-        const QString acute = Fmt(gTotalAcuteBED, "####.00");
+        const QString fractions = QString::number(gPlan.courses[0].numFractions);
+        const QString acute = Fmt(gPlan.totalAcuteBED, "####.00");
         EXPECT_TRUE(painted(list, fractions)) << step;
-        EXPECT_TRUE(painted(list, Fmt(gCourses[0].AcuteBED, "-####.00") +
+        EXPECT_TRUE(painted(list, Fmt(gPlan.courses[0].AcuteBED, "-####.00") +
                                       QStringLiteral("  ") +
                                       QString::fromStdString(GetBEDModelName(
-                                          gTissue.acute, gCourses[0].type))))
+                                          gTissue.acute, gPlan.courses[0].type))))
             << step;
         EXPECT_TRUE(painted(totals, acute)) << step;
-        EXPECT_TRUE(painted(bed, QStringLiteral("Acute BED = ") + Fmt(gTotalAcuteBED, "-####.00") +
+        EXPECT_TRUE(painted(bed, QStringLiteral("Acute BED = ") + Fmt(gPlan.totalAcuteBED, "-####.00") +
                                      QStringLiteral(" Gy")))
             << step;
     };
@@ -267,15 +267,15 @@ TEST_F(PlanWindowPaints, TheFiguresPaintedFollowEveryKeystrokeAndAChangeBehindTh
     expectPlanShown("at first");
     TypeLastDigit(QStringLiteral("7"));
     gui::Settle();
-    ASSERT_EQ(gCourses[0].numFractions, 27);
+    ASSERT_EQ(gPlan.courses[0].numFractions, 27);
     expectPlanShown("after 7");
     TypeLastDigit(QStringLiteral("4"));
     gui::Settle();
-    ASSERT_EQ(gCourses[0].numFractions, 24);
+    ASSERT_EQ(gPlan.courses[0].numFractions, 24);
     expectPlanShown("after 4");
 
     window_->hide();
-    gCourses[0].numFractions = 31;
+    gPlan.courses[0].numFractions = 31;
     window_->UpdateAllTreatment();
     window_->HandleTRChanged();
     gui::Settle();
@@ -286,7 +286,7 @@ TEST_F(PlanWindowPaints, TheFiguresPaintedFollowEveryKeystrokeAndAChangeBehindTh
 // A keystroke that changes no figure of the BED display (the course typed in is not included)
 // leaves it as painted; the next one that does repaints it.
 TEST_F(PlanWindowPaints, TheBEDDisplayRepaintsOnlyWhenItsFiguresChange) {
-    gCourses[0].include = false;
+    gPlan.courses[0].include = false;
     window_->HandleTRChanged();
     ShowAndSettle();
     auto* bed = window_->Control<PlanCanvas>("BEDCanvas");
@@ -294,11 +294,11 @@ TEST_F(PlanWindowPaints, TheBEDDisplayRepaintsOnlyWhenItsFiguresChange) {
         gui::PaintedRegion painted(bed);
         TypeLastDigit(QStringLiteral("7"));
         gui::Settle();
-        ASSERT_EQ(gCourses[0].numFractions, 27);
+        ASSERT_EQ(gPlan.courses[0].numFractions, 27);
         EXPECT_EQ(painted.paints, 0);
         EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
     }
-    gCourses[0].include = true;
+    gPlan.courses[0].include = true;
     window_->HandleTRChanged();
     gui::Settle();
     gui::PaintedRegion painted(bed);
