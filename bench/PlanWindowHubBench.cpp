@@ -12,7 +12,6 @@
 #include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PopupArrow.h"
 #include "plan/VelquinWndw.h"
@@ -115,7 +114,6 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
 // window shows it. state.range(0): 0 hidden, 1 shown.
 void BM_FractionEditWithESC(benchmark::State& state) {
     VelquinWndw* window = FreshWindow(8);
-    InstallEquivalentCourseSolver();
     ESCWndw::InstallFactory();
     ESCWndw* esc = ESCWndw::Instance();
     if (state.range(0) == 1) {
@@ -166,7 +164,6 @@ void BM_FractionEditWithCalendar(benchmark::State& state) {
 // the right of or below the ones before it, so that none covers another and every window's
 // paint reaches the screen. Fails the benchmark when two windows overlap.
 bool ShowEveryWindowBeside(benchmark::State& state) {
-    InstallEquivalentCourseSolver();
     PlotWndw::InstallFactory();
     ESCWndw::InstallFactory();
     CalendarWndw::InstallFactory();

@@ -182,9 +182,37 @@ double LockedTotalDose(const RegimenClass& course) {
     return course.totalDose == course.lockedTotalFor ? course.lockedTotalDose : course.totalDose;
 }
 
+TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose) {
+    if (!IsFractionatedType(course.type)) {
+        return TotalDoseRefusal::None;
+    }
+    switch (course.EBRTLockedField) {
+    case LockedField::TotalDose:
+        return TotalDoseRefusal::None;
+    case LockedField::Fractions:
+        return GetNumFractions(course) > 0 ? TotalDoseRefusal::None : TotalDoseRefusal::NoFractions;
+    case LockedField::DosePerFraction:
+        if (!(course.RxFrac > 0) || !(GetTxDpF(course) > 0)) {
+            return TotalDoseRefusal::NoDosePerFraction;
+        }
+        return FractionsIn(totalDose, course) > 0 ? TotalDoseRefusal::None
+                                                  : TotalDoseRefusal::LessThanOneFraction;
+    default:
+        return TotalDoseRefusal::NoLock;
+    }
+}
+
 unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
     if (!IsFractionatedType(course.type)) {
         return CourseFields::None;
+    }
+    switch (RefusalOfTotalDose(course, totalDose)) {
+    case TotalDoseRefusal::NoFractions:
+    case TotalDoseRefusal::NoDosePerFraction:
+    case TotalDoseRefusal::LessThanOneFraction:
+        return QuantityChange::Refused;
+    default:
+        break;
     }
     switch (course.EBRTLockedField) {
     case LockedField::Fractions: {

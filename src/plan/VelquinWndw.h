@@ -2,6 +2,7 @@
 
 #include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"
+#include "engine/CourseRules.h"
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "hub/PlanView.h"
@@ -392,6 +393,8 @@ private:
     void CourseTitle_TextChange(QLineEdit* sender);
     bool CourseTD_MouseDown(QLineEdit* sender, int x, int y);
     void CourseTD_TextChange(QLineEdit* sender);
+    // The typing in the total dose field ended (Return, or the focus left it).
+    void CourseTD_EditingFinished();
     bool CourseNumF_MouseDown(QLineEdit* sender, int x, int y);
     void CourseNumF_TextChange(QLineEdit* sender);
     bool CourseRxF_MouseDown(QLineEdit* sender, int x, int y);
@@ -555,6 +558,10 @@ private:
     // to type it, and the focus leaves the field it was in, so that no typed key lands in a field
     // the user did not choose. False (nothing done) for any other field.
     bool ExplainLockedField(QLineEdit* field);
+    // Why the course's lock cannot give the total the user is typing (RefusalOfTotalDose): the
+    // course keeps its figures while the typing goes on, for the next key may make it a total
+    // that can be given; told once the typing ends with it.
+    TotalDoseRefusal heldTotalRefusal_ = TotalDoseRefusal::None;
     // Names every input control for screen readers: by its label where it has one, else by a
     // name of its own (the lock buttons, the fields whose label is a symbol).
     void NameInputControls();

@@ -100,6 +100,12 @@ void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
     if (stepped == value) {
         return;
     }
+    // Nor below the last whole fraction the lock can give: the course keeps its figures.
+    if (quantity == Quantity::TotalDose &&
+        RefusalOfTotalDose(course, stepped) != TotalDoseRefusal::None) {
+        Beep();
+        return;
+    }
     // The step is the course's at once; the panel offers a field's arrows only where its lock
     // and modality let it be edited. The field shows the step, then its rule runs.
     switch (quantity) {

@@ -14,8 +14,8 @@
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "hub/PlanChanges.h"
-#include "hub/RefreshOperations.h"
 #include "kit/CourseEditing.h"
+#include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -184,9 +185,60 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
             field, Quantity::TotalDose, armed_.courseTD, [this] { UpdateTD(); }, value)) {
+        // The field shows the course's total again, or the program wrote it: nothing is held.
+        heldTotalRefusal_ = TotalDoseRefusal::None;
+        return;
+    }
+    // A total the lock cannot give (150 cGy of 200 cGy fractions) is not taken: the course would
+    // be left without fractions. The field keeps the typing, for "5" is on the way to "5100".
+    heldTotalRefusal_ = RefusalOfTotalDose(ActiveCourse(), value);
+    if (heldTotalRefusal_ != TotalDoseRefusal::None) {
         return;
     }
     EditPrescription(Quantity::TotalDose, value, QuantityInput::Typed);
+}
+
+namespace {
+
+std::string RefusedTotalMessage(TotalDoseRefusal refusal, const QString& typed,
+                                const RegimenClass& course) {
+    std::string why;
+    switch (refusal) {
+    case TotalDoseRefusal::LessThanOneFraction:
+        why = "A total dose of " + typed.trimmed().toStdString() +
+              " cGy is less than one fraction of " +
+              Fmt(GetTxDpF(course), "####.0").toStdString() +
+              " cGy, the dose per fraction that is locked.";
+        break;
+    case TotalDoseRefusal::NoDosePerFraction:
+        why = "The total dose cannot be given in fractions: the dose per fraction is locked at 0. "
+              "Type the dose per fraction first, or click the Lock beside # Fractions.";
+        break;
+    case TotalDoseRefusal::NoFractions:
+        why = "The total dose cannot be given in fractions: the number of fractions is locked at "
+              "0. Type the number of fractions first, or click the Lock beside Rx fraction.";
+        break;
+    case TotalDoseRefusal::NoLock:
+    case TotalDoseRefusal::None:
+        why = "The total dose cannot be given: neither the number of fractions nor the dose per "
+              "fraction is locked. Click the Lock beside # Fractions or Rx fraction first.";
+        break;
+    }
+    return why + " The course keeps " + Fmt(course.totalDose, "#####.0").toStdString() +
+           " cGy in " + std::to_string(GetNumFractions(course)) + " fractions.";
+}
+
+} // namespace
+
+void VelquinWndw::CourseTD_EditingFinished() {
+    const TotalDoseRefusal refusal = std::exchange(heldTotalRefusal_, TotalDoseRefusal::None);
+    const QString typed = Get<QLineEdit>("CourseTD")->text();
+    // The field shows the total the course holds, behind the message.
+    UpdateTD();
+    if (refusal != TotalDoseRefusal::None) {
+        Beep();
+        ShowMessage(RefusedTotalMessage(refusal, typed, ActiveCourse()));
+    }
 }
 
 bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
@@ -295,7 +347,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     if (course.include) {
         UpdateCalendarCourse();
     }
-    UpdatePreviewFrom(this);
+    PlanTextChangedIn(*this, false);
     update();
 }
 

@@ -118,6 +118,51 @@ TEST_F(CourseRulesTest, FractionatedEditsFollowTheLockForEveryFractionatedModali
     }
 }
 
+// A typed total that the lock cannot give in whole fractions is refused, and the course keeps
+// every figure: no course of 0 fractions, or of no dose per fraction, comes of a typed total.
+TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
+    const struct {
+        const char* what;
+        int32_t lock;
+        int32_t n;
+        double RxFrac;
+        double typed;
+        TotalDoseRefusal refusal;
+    } cases[] = {
+        {"DpF lock, 150 < one fraction of 200", LockedField::DosePerFraction, 30, 200, 150,
+         TotalDoseRefusal::LessThanOneFraction},
+        {"DpF lock, 0", LockedField::DosePerFraction, 30, 200, 0,
+         TotalDoseRefusal::LessThanOneFraction},
+        {"DpF lock at 0 per fraction", LockedField::DosePerFraction, 30, 0, 3000,
+         TotalDoseRefusal::NoDosePerFraction},
+        {"NF lock at 0 fractions", LockedField::Fractions, 0, 200, 3000,
+         TotalDoseRefusal::NoFractions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.EBRTLockedField = c.lock;
+        course.numFractions = c.n;
+        course.RxFrac = c.RxFrac;
+        UpdateTotalDose(course);
+        const RegimenClass before = course;
+        EXPECT_EQ(RefusalOfTotalDose(course, c.typed), c.refusal);
+        EXPECT_EQ(ApplyTotalDoseEdit(course, c.typed), QuantityChange::Refused);
+        EXPECT_EQ(course.numFractions, before.numFractions);
+        EXPECT_DOUBLE_EQ(course.RxFrac, before.RxFrac);
+        EXPECT_DOUBLE_EQ(course.totalDose, before.totalDose);
+    }
+    // 200 is one whole fraction of 200; under the other locks nothing is refused.
+    RegimenClass course = DefaultCourse();
+    course.EBRTLockedField = LockedField::DosePerFraction;
+    EXPECT_EQ(RefusalOfTotalDose(course, 200), TotalDoseRefusal::None);
+    course.EBRTLockedField = LockedField::TotalDose;
+    EXPECT_EQ(RefusalOfTotalDose(course, 0), TotalDoseRefusal::None);
+    course.EBRTLockedField = 3; // a code no Lock button writes: the rule takes nothing
+    EXPECT_EQ(RefusalOfTotalDose(course, 3000), TotalDoseRefusal::NoLock);
+    EXPECT_EQ(ApplyTotalDoseEdit(course, 3000), CourseFields::None);
+}
+
 TEST_F(CourseRulesTest, TypingKeyByKeyUnderTheTotalLockNeverDriftsFromTheLockedTotal) {
     RegimenClass course = DefaultCourse();
     // "1": 6000 / 1 stops at 999 fractions, 999 x 1 = 999 cGy shown.

@@ -161,3 +161,43 @@ TEST_F(ShippedDataTest, FilesBesideTheBuiltProgramLoadThroughTheProgramFolders) 
 }
 
 } // namespace
+
+namespace {
+
+// A data folder that an earlier program filled holds the tolerance table in its earlier number
+// form (0.1830 where .1830 is written now). It stays as it is, the user's copy: it reads as the
+// same table, figure for figure and text for text.
+TEST_F(ShippedDataTest, TheEarlierShippedToleranceTableReadsAsTheShippedOne) {
+    const std::filesystem::path earlier =
+        std::filesystem::path(VELQUIN_TEST_DATA_DIR) / "EarlierShipped";
+    ASSERT_NE(FileBytes(earlier / "VelquinTolerance.txt"),
+              FileBytes(std::filesystem::path(VELQUIN_SOURCE_DATA_DIR) / "VelquinData" /
+                        "VelquinTolerance.txt"));
+    ASSERT_EQ(ReadToleranceFile({earlier}, "VelquinTolerance.txt"), ToleranceReadStatus::Loaded);
+    const std::vector<ToleranceClass> old = gToleranceItems;
+    ASSERT_EQ(ReadToleranceFile({std::filesystem::path(VELQUIN_SOURCE_DATA_DIR) / "VelquinData"},
+                                "VelquinTolerance.txt"),
+              ToleranceReadStatus::Loaded);
+    const std::vector<ToleranceClass>& shipped = gToleranceItems;
+    ASSERT_EQ(old.size(), 26u);
+    ASSERT_EQ(old.size(), shipped.size());
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const ToleranceClass& a = old[i];
+        const ToleranceClass& b = shipped[i];
+        EXPECT_EQ(a.organ, b.organ);
+        EXPECT_EQ(a.endpoint, b.endpoint) << a.organ;
+        EXPECT_EQ(a.TD5_5, b.TD5_5) << a.organ;
+        EXPECT_EQ(a.TD50_5, b.TD50_5) << a.organ;
+        EXPECT_EQ(a.alpha, b.alpha) << a.organ;
+        EXPECT_EQ(a.TD5_comment, b.TD5_comment) << a.organ;
+        EXPECT_EQ(a.TD50_comment, b.TD50_comment) << a.organ;
+        EXPECT_EQ(a.abRatio, b.abRatio) << a.organ;
+        EXPECT_EQ(a.LateRepair, b.LateRepair) << a.organ;
+        EXPECT_EQ(a.DT, b.DT) << a.organ;
+        EXPECT_EQ(a.DTk, b.DTk) << a.organ;
+    }
+    EXPECT_EQ(ToleranceFileText(old, 190), ToleranceFileText(shipped, 190));
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
