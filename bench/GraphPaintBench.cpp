@@ -24,7 +24,7 @@ void SetUpPlan(int32_t lastFraction) {
     InitGlobals();
     gCourses[0].Init(0);
     gCourses[0].include = true;
-    gCourses[0].Alpha = 0.3;
+    gCourses[0].biology.Alpha = 0.3;
     gTotalAcuteBED = 72;
     gTotalLateBED = 100;
     gGraph.numF = lastFraction;

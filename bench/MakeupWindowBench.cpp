@@ -37,7 +37,7 @@ void FillPlan(int included) {
         course.include = slot < included;
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.time = 24;
-        course.Thalf = 1.5;
+        course.biology.Thalf = 1.5;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
     gCourses[0].AcuteIntended = true;

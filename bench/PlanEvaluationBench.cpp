@@ -37,8 +37,8 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
         course.numFractions = fractions;
         course.TxDaysPerWk = daysPerWeek;
         course.BID = false;
-        course.useLateRepair = true;
-        course.LateRepair = 0.5;
+        course.biology.useLateRepair = true;
+        course.biology.LateRepair = 0.5;
         course.startDate = GetNoonOf(firstStart + slot * daysBetweenStarts * gSecondsPerDay);
     }
 }

@@ -27,9 +27,9 @@ double LocalNoonSeconds(double instant) {
 
 double RepopulationRate(const RegimenClass& course, const Tissue& tissue) {
     if (tissue.useK) {
-        return course.k;
+        return course.biology.k;
     }
-    const double alphaTpot = course.Alpha * course.Tpot;
+    const double alphaTpot = course.biology.Alpha * course.biology.Tpot;
     return alphaTpot > 0 ? 0.693 / alphaTpot : 0;
 }
 
@@ -46,7 +46,8 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart, const
     const double T = GetElapsedDays(course, tissue);
     double days = 0;
     if (treatmentStart > 0) {
-        const double kickOff = LocalNoonSeconds(treatmentStart) + course.Tk * gSecondsPerDay;
+        const double kickOff =
+            LocalNoonSeconds(treatmentStart) + course.biology.Tk * gSecondsPerDay;
         const double start = LocalNoonSeconds(course.startDate.SecondsFrom1970());
         const double end = start + T * gSecondsPerDay;
         if (kickOff >= end) {
@@ -65,7 +66,7 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart, const
 }
 
 double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const Plan& plan) {
-    if (!course.useLateRepair || !(treatmentStart > 0)) {
+    if (!course.biology.useLateRepair || !(treatmentStart > 0)) {
         return 0;
     }
     LocalDay::RefreshTimeZone();
@@ -90,7 +91,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const
         }
     }
     const double breakDays = found ? shortestBreak / gSecondsPerDay : 0;
-    const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
+    const double recovered = FiniteOrZero(course.biology.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
 }
 
@@ -117,7 +118,7 @@ TimelineEntry EntryOf(const RegimenClass& course, int32_t slot, const Tissue& ti
     entry.gapEnd = entry.startDay + course.numDays;
     entry.repopEnd = entry.startDay + GetElapsedDays(course, tissue);
     entry.rate = RepopulationRate(course, tissue);
-    entry.Tk = course.Tk;
+    entry.Tk = course.biology.Tk;
     return entry;
 }
 
@@ -336,11 +337,11 @@ int32_t BreakAfterIn(const Timeline& line, int32_t slot) {
 
 double LateRecoveryIn(const RegimenClass& course, const Timeline& line, int32_t slot,
                       double treatmentStart) {
-    if (!(treatmentStart > 0) || !course.useLateRepair) {
+    if (!(treatmentStart > 0) || !course.biology.useLateRepair) {
         return 0;
     }
     const double breakDays = BreakAfterIn(line, slot);
-    const double recovered = FiniteOrZero(course.LateRepair * breakDays / 365.25);
+    const double recovered = FiniteOrZero(course.biology.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
 }
 

@@ -87,16 +87,16 @@ QString TargetRow() {
 void AddRepopulationInputs(std::vector<PageLine>& lines, const RegimenClass& c) {
     QString rate;
     if (gTissue.useK) {
-        rate = QStringLiteral("k = ") + Fmt(c.k, "#.000");
+        rate = QStringLiteral("k = ") + Fmt(c.biology.k, "#.000");
     } else {
-        const double alphaTpot = c.Alpha * c.Tpot;
-        rate = QStringLiteral("= 0.693 / (Alpha ") + Fmt(c.Alpha, "#.000") +
-               QStringLiteral(" x Tpot ") + Fmt(c.Tpot, "#.00") + QStringLiteral(" days) = ") +
-               Fmt(alphaTpot > 0 ? 0.693 / alphaTpot : 0.0, "#.000");
+        const double alphaTpot = c.biology.Alpha * c.biology.Tpot;
+        rate = QStringLiteral("= 0.693 / (Alpha ") + Fmt(c.biology.Alpha, "#.000") +
+               QStringLiteral(" x Tpot ") + Fmt(c.biology.Tpot, "#.00") +
+               QStringLiteral(" days) = ") + Fmt(alphaTpot > 0 ? 0.693 / alphaTpot : 0.0, "#.000");
     }
     lines.push_back({QStringLiteral("Repopulation rate ") + rate + QStringLiteral(" Gy/day")});
-    lines.push_back(
-        {QStringLiteral("Kick-in delay Tk = ") + Fmt(c.Tk, "#.00") + QStringLiteral(" days")});
+    lines.push_back({QStringLiteral("Kick-in delay Tk = ") + Fmt(c.biology.Tk, "#.00") +
+                     QStringLiteral(" days")});
     const int32_t T = GetElapsedDays(c, gTissue);
     QString time = QStringLiteral("Overall time T = ") + Fmt(T, "#") + QStringLiteral(" days");
     if (T != c.numDays) {
@@ -123,10 +123,10 @@ void AddCorrectionRows(std::vector<PageLine>& lines) {
     const SolverTarget aim = LateRecoveryTarget(c, target, gAcute, gTissue);
     if (gAcute) {
         AddRepopulationInputs(lines, c);
-        lines.push_back({QStringLiteral("Repopulation correction = ") +
-                         Fmt(-c.AcutePC, "-####.00") + unit +
-                         (GetElapsedDays(c, gTissue) > c.Tk ? QStringLiteral(" = rate x (T - Tk)")
-                                                            : QStringLiteral(" (T not past Tk)"))});
+        lines.push_back(
+            {QStringLiteral("Repopulation correction = ") + Fmt(-c.AcutePC, "-####.00") + unit +
+             (GetElapsedDays(c, gTissue) > c.biology.Tk ? QStringLiteral(" = rate x (T - Tk)")
+                                                        : QStringLiteral(" (T not past Tk)"))});
         if (target > 0) {
             lines.push_back({QStringLiteral("Dose solved for BED = ") +
                              Fmt(aim.target + aim.correction, "-####.00") + unit +

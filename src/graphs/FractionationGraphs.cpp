@@ -444,11 +444,12 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                                Q(GetPlotModality(working.type, gTissue.acute.abRatio,
                                                  gTissue.acute.DTInEffect(), true, gTissue));
     const QString repopulation =
-        gTissue.useK ? QStringLiteral("Repopulation settings: k = ") +
-                           PlotNumber(working.k, "##.00") + QStringLiteral(" Gy/day, Tk = ") +
-                           PlotNumber(working.Tk, "##.0") + QStringLiteral(" days")
-                     : QStringLiteral("Repopulation settings: , Tpot = ") +
-                           PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
+        gTissue.useK
+            ? QStringLiteral("Repopulation settings: k = ") +
+                  PlotNumber(working.biology.k, "##.00") + QStringLiteral(" Gy/day, Tk = ") +
+                  PlotNumber(working.biology.Tk, "##.0") + QStringLiteral(" days")
+            : QStringLiteral("Repopulation settings: , Tpot = ") +
+                  PlotNumber(working.biology.Tpot, "##.0") + QStringLiteral(" days");
     const QString lateFifth = QStringLiteral("Acute BED = constant for all fractionations ") +
                               PlotNumber(gTotalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
                               Q(FormatMinDecimals(gTissue.acute.abRatio)) +

@@ -53,7 +53,7 @@ void RefreshIsoSlot0() {
     c.courseNum = gCourseIndex;
     const RegimenClass& course = CourseAt(c.courseNum);
     c.BED = GetTotalBED(gPlan, acute);
-    c.alpha = course.Alpha;
+    c.alpha = course.biology.Alpha;
     const TissueSide& side = gTissue.Side(acute);
     c.abRatio = side.abRatio;
     c.DT = side.DTInEffect();

@@ -586,7 +586,7 @@ void PlotSettingsWndw::UpdateField(int index) {
 void PlotSettingsWndw::UpdateGamma() {
     const TissueSide& side = gTissue.Side(gAcute);
     const double gamma =
-        CalcGamma(side, SelectedCourse().Alpha, side.abRatio, side.DTInEffect(), side.DTk);
+        CalcGamma(side, SelectedCourse().biology.Alpha, side.abRatio, side.DTInEffect(), side.DTk);
     Control<QLabel>("GARatioField")
         ->setText(QString::fromStdString(FormatNumber(gamma, "##.00000")));
 }
@@ -817,7 +817,7 @@ bool PlotSettingsWndw::SavePlotData() {
     const RegimenClass& course = SelectedCourse();
     c.courseNum = std::clamp(gCourseIndex, 0, 7);
     c.BED = GetTotalBED(gPlan, gAcute);
-    c.alpha = course.Alpha;
+    c.alpha = course.biology.Alpha;
     const TissueSide& side = gTissue.Side(gAcute);
     c.abRatio = side.abRatio;
     c.beta = c.alpha / c.abRatio;

@@ -59,7 +59,7 @@ SurvivalParams CurrentSurvivalParams() {
     s.ab = side.abRatio;
     s.DT = side.DTInEffect();
     s.DTk = side.DTk;
-    s.alpha = CurrentCourse().Alpha;
+    s.alpha = CurrentCourse().biology.Alpha;
     s.beta = s.ab > 0 ? s.alpha / s.ab : 0.0;
     s.gamma = CalcGamma(side, s.alpha, s.ab, s.DT, s.DTk);
     s.D0 = CalcD0(side, s.alpha, s.ab, s.DT, s.DTk, s.n);

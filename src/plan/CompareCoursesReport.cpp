@@ -75,15 +75,16 @@ std::vector<CCRow> Rows() {
         rows.push_back({"Repopulation:", true, true, {}});
         if (gTissue.useK) {
             rows.push_back({"Tk", false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tk, "###.00") + QStringLiteral(" days");
                             })});
-            rows.push_back(
-                {"k", false, false, all([](const RegimenClass& c) { return Fmt(c.k, "##.000"); })});
+            rows.push_back({"k", false, false,
+                            all([](const RegimenClass& c) { return Fmt(c.biology.k, "##.000"); })});
         } else {
-            rows.push_back({"Alpha", false, false,
-                            all([](const RegimenClass& c) { return Fmt(c.Alpha, "##.000"); })});
+            rows.push_back({"Alpha", false, false, all([](const RegimenClass& c) {
+                                return Fmt(c.biology.Alpha, "##.000");
+                            })});
             rows.push_back({"Tpot", false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
         rows.push_back({"Correction", false, false, all([](const RegimenClass& c) {
@@ -107,7 +108,7 @@ std::vector<CCRow> Rows() {
                     })});
     rows.push_back(
         {"Repair Thalf (hr)", false, false,
-         only(IsImplantType, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
+         only(IsImplantType, [](const RegimenClass& c) { return Fmt(c.biology.Thalf, "##.00"); })});
     rows.push_back({"# fractions", true, false, only(fractionated, [](const RegimenClass& c) {
                         return Fmt(GetNumFractions(c), "###");
                     })});

@@ -78,8 +78,9 @@ struct RowSpec {
 template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, const All& all) {
     rows.push_back({"Late recovery:", LabelMode::kWidth, true, true, {}});
     rows.push_back({"Repair rate", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
-                        return c.useLateRepair ? Fmt(c.LateRepair, "#.000") + QStringLiteral(" /yr")
-                                               : QStringLiteral("off");
+                        return c.biology.useLateRepair
+                                   ? Fmt(c.biology.LateRepair, "#.000") + QStringLiteral(" /yr")
+                                   : QStringLiteral("off");
                     })});
     rows.push_back({"Break after", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
                         int32_t days = 0;
@@ -132,15 +133,16 @@ std::vector<RowSpec> TableRows(double DT) {
         rows.push_back({"Repopulation:", LabelMode::kWidth, true, true, {}});
         if (gTissue.useK) {
             rows.push_back({"Tk", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tk, "###.00") + QStringLiteral(" days");
                             })});
             rows.push_back({"k", LabelMode::kNone, false, false,
-                            all([](const RegimenClass& c) { return Fmt(c.k, "##.000"); })});
+                            all([](const RegimenClass& c) { return Fmt(c.biology.k, "##.000"); })});
         } else {
-            rows.push_back({"Alpha", LabelMode::kNone, false, false,
-                            all([](const RegimenClass& c) { return Fmt(c.Alpha, "##.000"); })});
+            rows.push_back({"Alpha", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
+                                return Fmt(c.biology.Alpha, "##.000");
+                            })});
             rows.push_back({"Tpot", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
         // The acute BED is lowered by this; the late recovery has rows of its own below.
@@ -169,8 +171,9 @@ std::vector<RowSpec> TableRows(double DT) {
                          [](const RegimenClass& c) {
                              return Fmt(c.time, "####.00") + QStringLiteral(" hr");
                          })});
-    rows.push_back({"Repair Thalf (hr)", LabelMode::kWidth, false, false,
-                    only(implants, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
+    rows.push_back(
+        {"Repair Thalf (hr)", LabelMode::kWidth, false, false,
+         only(implants, [](const RegimenClass& c) { return Fmt(c.biology.Thalf, "##.00"); })});
     rows.push_back({"# fractions", LabelMode::kWidth, true, false,
                     only(IsGivenInFractionsType, [](const RegimenClass& c) {
                         return QString::number(GetNumFractions(c));

@@ -383,7 +383,7 @@ void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
         InstallTissueSet(gCourses[static_cast<std::size_t>(slot)], tissue);
     }
     InstallTissueSet(gESCCourse, tissue);
-    if (tissue.useK) {
+    if (tissue.biology.useK) {
         gTissue.useK = true;
         UpdateBtns();
     }

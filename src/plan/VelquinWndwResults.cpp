@@ -552,8 +552,8 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
         case CourseType::SRS:
         case CourseType::HDR:
         case CourseType::SBRT:
-            formula = QStringLiteral("TDF=1e-3*N*d^") + Fmt(course.TDFdPower, "-#.000") +
-                      QStringLiteral("*(T/N)^") + Fmt(course.TDFTNPower, "-#.000") +
+            formula = QStringLiteral("TDF=1e-3*N*d^") + Fmt(course.biology.TDFdPower, "-#.000") +
+                      QStringLiteral("*(T/N)^") + Fmt(course.biology.TDFTNPower, "-#.000") +
                       QStringLiteral("*RBE");
             break;
         case CourseType::LDR:

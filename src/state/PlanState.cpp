@@ -10,7 +10,7 @@ namespace {
 // giving it back cannot drift apart. visit(global, member) is called once per pair.
 template <typename State, typename Visit> void ForEachVariable(State& state, Visit&& visit) {
     visit(gCourseIndex, state.courseIndex);
-    visit(gTissue.bioModel, state.bioModel);
+    visit(gTissue, state.tissue);
     visit(gPreviewSource, state.previewSource);
     visit(gGraph.numF, state.numF);
     visit(gGraph.plotType, state.plotType);
@@ -30,13 +30,9 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.xMajorIncr, state.xMajorIncr);
     visit(gGraph.recipIsoMode, state.recipIsoMode);
     visit(gGraph.numXLogs, state.numXLogs);
-    visit(gTissue.acute.bedModel, state.acuteBEDModel);
-    visit(gTissue.late.bedModel, state.lateBEDModel);
 
     visit(gTargetAcuteBED, state.targetAcuteBED);
     visit(gToleranceDpF, state.toleranceDpF);
-    visit(gTissue.acute.abRatio, state.acuteABRatio);
-    visit(gTissue.late.abRatio, state.lateABRatio);
     visit(gGraph.lowBED, state.lowBED);
     visit(gGraph.hiBED, state.hiBED);
     visit(gGraph.lateF, state.lateF);
@@ -45,19 +41,11 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.picture.destHeight, state.picDestHeight);
     visit(gGraph.picture.destLeft, state.picDestLeft);
     visit(gGraph.picture.destTop, state.picDestTop);
-    visit(gTissue.acute.DT, state.acuteDT);
-    visit(gTissue.late.DT, state.lateDT);
     visit(gGraph.isoYMax, state.isoYMax);
     visit(gGraph.isoXMax, state.isoXMax);
-    visit(gTissue.acute.DTk, state.acuteDTk);
-    visit(gTissue.late.DTk, state.lateDTk);
-    visit(gTissue.acute.gammaAlpha, state.acuteGammaAlpha);
-    visit(gTissue.late.gammaAlpha, state.lateGammaAlpha);
 
     visit(gGraph.yRangeAuto, state.yRangeAuto);
     visit(gAcute, state.acute);
-    visit(gTissue.includeRepopulation, state.includeRepopulation);
-    visit(gTissue.useK, state.useK);
     visit(gOutlookAuto, state.outlookAuto);
     visit(gGraph.plotAcute, state.plotAcute);
     visit(gGraph.plotLate, state.plotLate);
@@ -83,11 +71,7 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.xMinor, state.xMinor);
     visit(gGraph.yMajor, state.yMajor);
     visit(gGraph.yMinor, state.yMinor);
-    visit(gTissue.acute.autoDT, state.acuteAutoDT);
     visit(gGraph.plotDpF, state.plotDpF);
-    visit(gTissue.acute.autoGammaAlpha, state.acuteAutoGammaAlpha);
-    visit(gTissue.late.autoGammaAlpha, state.lateAutoGammaAlpha);
-    visit(gTissue.late.autoDT, state.lateAutoDT);
     visit(gGraph.xRangeAuto, state.xRangeAuto);
     visit(gGraph.xAxisBED, state.xAxisBED);
     visit(gToleranceBED, state.toleranceBED);

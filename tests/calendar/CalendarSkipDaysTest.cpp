@@ -109,8 +109,8 @@ protected:
             gui::Settle();
         }
         ASSERT_TRUE(gTissue.includeRepopulation);
-        ASSERT_DOUBLE_EQ(gCourses[0].k, 0.9);
-        ASSERT_DOUBLE_EQ(gCourses[0].Tk, 21);
+        ASSERT_DOUBLE_EQ(gCourses[0].biology.k, 0.9);
+        ASSERT_DOUBLE_EQ(gCourses[0].biology.Tk, 21);
     }
 
     // Shift-clicks Monday 22 to Friday 26 March 2027 on the calendar's first month.

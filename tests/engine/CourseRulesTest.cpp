@@ -466,17 +466,17 @@ TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) 
 
 TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     VelquinClass set;
-    set.alpha = 0.35;
-    set.Tpot = 3;
-    set.Thalf = 0.5;
-    set.k = 0.9;
-    set.Tk = 21;
-    set.useK = true;
-    set.TDFdPower = 1.538;
-    set.TDFTNPower = -0.169;
-    set.LateRepair = 0.5;
-    set.useLateRepair = true;
-    set.useTminus1 = false;
+    set.biology.Alpha = 0.35;
+    set.biology.Tpot = 3;
+    set.biology.Thalf = 0.5;
+    set.biology.k = 0.9;
+    set.biology.Tk = 21;
+    set.biology.useK = true;
+    set.biology.TDFdPower = 1.538;
+    set.biology.TDFTNPower = -0.169;
+    set.biology.LateRepair = 0.5;
+    set.biology.useLateRepair = true;
+    set.biology.useTminus1 = false;
     RegimenClass course = DefaultCourse();
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);
@@ -484,7 +484,7 @@ TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     course.Init(0); // a cleared course holds the defaults again
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);
-    course.useLateRepair = false;
+    course.biology.useLateRepair = false;
     EXPECT_FALSE(HoldsTissueSet(course, set));
 }
 
@@ -496,36 +496,44 @@ TEST_F(CourseRulesTest, ALibrarySetWithARefusedValueIsNamedForIt) {
     good.abRatio = 2;
     good.DT = 4;
     good.gaRatio = 5;
-    good.alpha = 0.3;
-    good.Tpot = 5;
-    good.Thalf = 1.5;
-    good.k = 0;
-    good.Tk = 28;
-    good.TDFdPower = 1.538;
-    good.TDFTNPower = -0.169;
-    good.LateRepair = 0;
+    good.biology.Alpha = 0.3;
+    good.biology.Tpot = 5;
+    good.biology.Thalf = 1.5;
+    good.biology.k = 0;
+    good.biology.Tk = 28;
+    good.biology.TDFdPower = 1.538;
+    good.biology.TDFTNPower = -0.169;
+    good.biology.LateRepair = 0;
     EXPECT_EQ(TissueSetFault(good), "");
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Field = double& (*)(VelquinClass&);
+    const Field abRatio = [](VelquinClass& s) -> double& { return s.abRatio; };
+    const Field DT = [](VelquinClass& s) -> double& { return s.DT; };
+    const Field gaRatio = [](VelquinClass& s) -> double& { return s.gaRatio; };
+    const Field alpha = [](VelquinClass& s) -> double& { return s.biology.Alpha; };
+    const Field Tpot = [](VelquinClass& s) -> double& { return s.biology.Tpot; };
+    const Field k = [](VelquinClass& s) -> double& { return s.biology.k; };
+    const Field TDFTNPower = [](VelquinClass& s) -> double& { return s.biology.TDFTNPower; };
+    const Field LateRepair = [](VelquinClass& s) -> double& { return s.biology.LateRepair; };
     const struct {
-        double VelquinClass::*field;
+        Field field;
         double value;
         const char* fault;
     } cases[] = {
-        {&VelquinClass::abRatio, 0, "alpha/beta = 0"},     // every BED divides by it
-        {&VelquinClass::abRatio, 30.5, "alpha/beta = 30.5"}, // above the fields' 30
-        {&VelquinClass::abRatio, 30, ""},
-        {&VelquinClass::DT, -1, "DT = -1"},
-        {&VelquinClass::gaRatio, nan, "gamma/alpha = nan"},
-        {&VelquinClass::alpha, 0, "alpha = 0"}, // the repopulation rate divides by it
-        {&VelquinClass::Tpot, -2, "Tpot = -2"},
-        {&VelquinClass::k, -0.1, "k = -0.1"},
-        {&VelquinClass::TDFTNPower, -std::numeric_limits<double>::infinity(),
-         "TDF time exponent = -inf"},
-        {&VelquinClass::LateRepair, -0.5, "late repair = -0.5"},
+        {abRatio, 0, "alpha/beta = 0"},       // every BED divides by it
+        {abRatio, 30.5, "alpha/beta = 30.5"}, // above the fields' 30
+        {abRatio, 30, ""},
+        {DT, -1, "DT = -1"},
+        {gaRatio, nan, "gamma/alpha = nan"},
+        {alpha, 0, "alpha = 0"}, // the repopulation rate divides by it
+        {Tpot, -2, "Tpot = -2"},
+        {k, -0.1, "k = -0.1"},
+        {TDFTNPower, -std::numeric_limits<double>::infinity(), "TDF time exponent = -inf"},
+        {LateRepair, -0.5, "late repair = -0.5"},
     };
     for (const auto& c : cases) {
         VelquinClass set = good;
-        set.*c.field = c.value;
+        c.field(set) = c.value;
         EXPECT_EQ(TissueSetFault(set), c.fault) << c.fault;
     }
 }

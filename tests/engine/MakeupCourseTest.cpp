@@ -138,12 +138,12 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
 TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     gTissue.includeRepopulation = true;
     IntendedEBRT(0, 100);
-    C(0).useLateRepair = true;
-    C(0).LateRepair = 0.5;
+    C(0).biology.useLateRepair = true;
+    C(0).biology.LateRepair = 0.5;
     // The receiving course recovers in the break before course 4, which starts long after the
     // makeup (14-18 April): 0.5 x 73 / 365.25 of recovery.
-    C(1).useLateRepair = true;
-    C(1).LateRepair = 0.5;
+    C(1).biology.useLateRepair = true;
+    C(1).biology.LateRepair = 0.5;
     C(3).include = true;
     C(3).startDate = MakeDate(2025, 7, 1);
     C(3).endDate = MakeDate(2025, 7, 1);
@@ -169,10 +169,10 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     IntendedEBRT(60, 0);
     gTotalAcuteBED = 40;
     gTissue.useK = true;
-    C(0).k = 0.9;
-    C(0).Tk = 0;
-    C(1).k = 0.1;
-    C(1).Tk = 28;
+    C(0).biology.k = 0.9;
+    C(0).biology.Tk = 0;
+    C(1).biology.k = 0.1;
+    C(1).biology.Tk = 28;
     // repopulation off: T = 5 days
     EXPECT_NEAR(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0.9 * 5, 1e-9);
 
@@ -187,8 +187,8 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
         << result.proposal;
 
     gTissue.useK = false;
-    C(0).Tpot = 0;
-    C(1).Tpot = 5;
+    C(0).biology.Tpot = 0;
+    C(1).biology.Tpot = 5;
     EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0);
 }
 
@@ -210,13 +210,13 @@ TEST_F(MakeupCourseTest, BiologyText) {
     for (const Case& c : cases) {
         gTissue.useK = c.useK;
         RegimenClass M = DefaultCourse();
-        M.k = 0.9;
-        M.Tk = 21;
-        M.Alpha = 0.35;
-        M.Tpot = 3.5;
-        M.useTminus1 = c.tMinus1;
-        M.useLateRepair = c.lateRepair;
-        M.LateRepair = 0.5;
+        M.biology.k = 0.9;
+        M.biology.Tk = 21;
+        M.biology.Alpha = 0.35;
+        M.biology.Tpot = 3.5;
+        M.biology.useTminus1 = c.tMinus1;
+        M.biology.useLateRepair = c.lateRepair;
+        M.biology.LateRepair = 0.5;
         M.RBE = 1.1;
         EXPECT_EQ(MakeupBiologyText(M, gTissue), c.text);
     }
@@ -331,7 +331,7 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
                             CourseType::LDR, CourseType::Perm}) {
         C(0).type = type;
         C(0).time = 24;
-        C(0).Thalf = 1.5;
+        C(0).biology.Thalf = 1.5;
         C(0).isotope = 125;
         C(0).doseRate = 7;
         const MakeupResult result = CalculateMakeup(Choices(true, 2), gTissue, gPlan);
@@ -539,7 +539,7 @@ TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
     IntendedEBRT(60, 0);
     C(0).type = CourseType::LDR;
     C(0).time = 20;
-    C(0).Thalf = 1.5;
+    C(0).biology.Thalf = 1.5;
     gTotalAcuteBED = 40;
     MakeupChoices choices = Choices(true, 2);
     const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);

@@ -22,15 +22,15 @@ void MakePlan(DateTime firstStart) {
     RegimenClass& first = gCourses[0];
     first.include = true;
     first.startDate = firstStart;
-    first.k = 0.1;
-    first.Tk = 28;
+    first.biology.k = 0.1;
+    first.biology.Tk = 28;
     RegimenClass& second = gCourses[1];
     second.include = true;
     second.startDate = DateTime(firstStart.SecondsFrom1970() + 49 * day);
     second.RxFrac = 300;
     second.numFractions = 5;
-    second.k = 0.9;
-    second.Tk = 28;
+    second.biology.k = 0.9;
+    second.biology.Tk = 28;
     RegimenClass& simulation = gCourses[2];
     simulation.include = true;
     simulation.simulation = true;
@@ -38,8 +38,8 @@ void MakePlan(DateTime firstStart) {
     RegimenClass& excluded = gCourses[3];
     excluded.include = false;
     excluded.startDate = DateTime(firstStart.SecondsFrom1970() + 217 * day);
-    excluded.k = 0.1;
-    excluded.Tk = 28;
+    excluded.biology.k = 0.1;
+    excluded.biology.Tk = 28;
 }
 
 class PlanEvaluationTest : public EngineTest {
@@ -64,8 +64,8 @@ TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
 TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     MakePlan(MakeDate(2025, 6, 2));
     gTissue.includeRepopulation = true;
-    gCourses[0].useLateRepair = true;
-    gCourses[0].LateRepair = 0.5;
+    gCourses[0].biology.useLateRepair = true;
+    gCourses[0].biology.LateRepair = 0.5;
     RecalculatePlanCourses(gPlan, gTissue);
     // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
     EXPECT_NEAR(gCourses[0].AcutePC, 1.1, 1e-9);
@@ -233,8 +233,8 @@ PlanResult EvaluateAcrossSpring() {
     // spring changes.
     MakePlan(MakeDate(2025, 3, 3));
     gTissue.includeRepopulation = true;
-    gCourses[0].useLateRepair = true;
-    gCourses[0].LateRepair = 0.5;
+    gCourses[0].biology.useLateRepair = true;
+    gCourses[0].biology.LateRepair = 0.5;
     RecalculatePlanCourses(gPlan, gTissue);
     PlanResult result;
     // The four courses of the plan; the other slots start on today's date, which is another

@@ -70,11 +70,11 @@ protected:
             c.numFractions = row.fractions;
             c.RxFrac = row.dose;
             c.startDate = MakeDate(row.year, row.month, row.day);
-            c.k = row.k;
-            c.Tk = row.Tk;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 1;
+            c.biology.k = row.k;
+            c.biology.Tk = row.Tk;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 1;
         }
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;

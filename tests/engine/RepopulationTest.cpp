@@ -71,11 +71,11 @@ TEST_F(RepopulationTest, RepopulationTable) {
         RegimenClass course = DefaultCourse();
         course.startDate = Day(c.startDay);
         course.numDays = c.numDays;
-        course.Tk = c.Tk;
+        course.biology.Tk = c.Tk;
         course.gap = c.gap;
-        course.k = c.k;
-        course.Alpha = c.Alpha;
-        course.Tpot = c.Tpot;
+        course.biology.k = c.k;
+        course.biology.Alpha = c.Alpha;
+        course.biology.Tpot = c.Tpot;
         EXPECT_NEAR(CalcRepopulation(course, TreatmentStart(), gTissue), c.expected, 1e-9);
     }
 }
@@ -84,9 +84,9 @@ TEST_F(RepopulationTest, NoTreatmentStartMeansNoCorrections) {
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 60;
-    course.k = 0.9;
-    course.useLateRepair = true;
-    course.LateRepair = 0.5;
+    course.biology.k = 0.9;
+    course.biology.useLateRepair = true;
+    course.biology.LateRepair = 0.5;
     gCourses[1].include = true;
     gCourses[1].startDate = Day(200);
     for (double none : {0.0, -86400.0}) {
@@ -159,8 +159,8 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         RegimenClass course = DefaultCourse(c.slot);
         course.startDate = Day(0);
         course.numDays = 40;
-        course.useLateRepair = c.useLateRepair;
-        course.LateRepair = c.LateRepair;
+        course.biology.useLateRepair = c.useLateRepair;
+        course.biology.LateRepair = c.LateRepair;
         EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart(), gPlan), c.expected, 1e-12);
     }
 }
@@ -185,8 +185,8 @@ TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
         course.numFractions = 5;
         course.RxFrac = 200;
         course.startDate = start;
-        course.LateRepair = 1;
-        course.useLateRepair = true;
+        course.biology.LateRepair = 1;
+        course.biology.useLateRepair = true;
     }
     RecalculatePlan(gPlan, gTissue);
     EXPECT_EQ(LateRecoveryBreakDays(gPlan, 0, gTissue), 205);
@@ -202,10 +202,10 @@ TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 40;
-    course.Tk = 28;
-    course.k = 0.9;
-    course.useLateRepair = true;
-    course.LateRepair = 0.5;
+    course.biology.Tk = 28;
+    course.biology.k = 0.9;
+    course.biology.useLateRepair = true;
+    course.biology.LateRepair = 0.5;
     UpdateCourseCorrections(course, TreatmentStart(), gTissue, gPlan);
     EXPECT_NEAR(course.AcutePC, 10.8, 1e-9);                // (40 - 28) x 0.9
     EXPECT_NEAR(course.LateRC, 0.19986310746064339, 1e-12); // 0.5 x 146 / 365.25
@@ -222,15 +222,15 @@ TEST(RepopulationTimeZoneTest, ClockChangesDoNotShiftDayCounts) {
         RegimenClass first = CourseInSlot(0);
         first.startDate = MakeDate(2025, 3, 3);
         first.numDays = 10;
-        first.useLateRepair = true;
-        first.LateRepair = 0.5;
+        first.biology.useLateRepair = true;
+        first.biology.LateRepair = 0.5;
         RegimenClass& second = gCourses[1];
         second.Init(1);
         second.include = true;
         second.startDate = MakeDate(2025, 4, 7);
         second.numDays = 20;
-        second.Tk = 42;
-        second.k = 0.9;
+        second.biology.Tk = 42;
+        second.biology.k = 0.9;
 
         // kick-off 14 April, 7 days after the start: (20 - 7) x 0.9
         EXPECT_NEAR(CalcRepopulation(second, treatmentStart, gTissue), 11.7, 1e-9);

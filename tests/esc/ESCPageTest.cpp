@@ -368,11 +368,11 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         e.numFractions = 45;
         e.matchTR = false;
         e.targetBED = c.acute ? 76.20 : 60;
-        e.k = 0.9;
-        e.Tk = 14;
-        e.useTminus1 = false;
-        e.useLateRepair = true;
-        e.LateRepair = 0.5;
+        e.biology.k = 0.9;
+        e.biology.Tk = 14;
+        e.biology.useTminus1 = false;
+        e.biology.useLateRepair = true;
+        e.biology.LateRepair = 0.5;
         e.startDate = MakeDate(2026, 3, 2);
         // The plan course the late recovery counts to: the course's last day is Friday 1 May,
         // so 2 May + 73 days.
@@ -455,11 +455,11 @@ TEST_F(ESCPageTest, PrintsTheRepopulationInputs) {
         e.numFractions = 32;
         e.matchTR = false;
         e.targetBED = 60;
-        e.k = 0.1;
-        e.Tk = c.Tk;
-        e.Alpha = 0.3;
-        e.Tpot = 3;
-        e.useTminus1 = c.Tminus1;
+        e.biology.k = 0.1;
+        e.biology.Tk = c.Tk;
+        e.biology.Alpha = 0.3;
+        e.biology.Tpot = 3;
+        e.biology.useTminus1 = c.Tminus1;
         e.startDate = MakeDate(2026, 3, 2);
         CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         ASSERT_EQ(e.numDays, 44);

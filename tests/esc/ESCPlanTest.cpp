@@ -100,8 +100,8 @@ TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
         gui::DesktopClick(editor->Control<QPushButton>("PushButton2"));
     });
     ASSERT_EQ(alerts_.messages.size(), 1u);
-    EXPECT_DOUBLE_EQ(First().k, 0.9);
-    EXPECT_DOUBLE_EQ(First().Tk, 7);
+    EXPECT_DOUBLE_EQ(First().biology.k, 0.9);
+    EXPECT_DOUBLE_EQ(First().biology.Tk, 7);
     EXPECT_NE(First().AcuteBED, before);
     EXPECT_NEAR(First().AcuteBED, 72 - 0.9 * (T - 7), 1e-9);
     EXPECT_NEAR(gTotalAcuteBED, First().AcuteBED, 1e-9);

@@ -31,11 +31,11 @@ protected:
             c.Init(slot);
             c.include = false;
             c.startDate = MakeDate(2025, 1, 6);
-            c.k = 0.9;
-            c.Tk = 28;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 0.5;
+            c.biology.k = 0.9;
+            c.biology.Tk = 28;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 0.5;
         }
         gCourses[0].include = true;
         gCourses[1].include = true;
@@ -109,8 +109,8 @@ TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     esc.numFractions = 30;
     esc.matchTR = true;
     esc.autoStart = true;
-    esc.useLateRepair = true;
-    esc.LateRepair = 0.5;
+    esc.biology.useLateRepair = true;
+    esc.biology.LateRepair = 0.5;
     gAcute = false;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_EQ(esc.LateRC, 0);

@@ -272,7 +272,7 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
 }
 
 TEST_F(GraphDrawingTest, SurvivalGraphKeepsSlotZeroCurrentAndDrawsDataOnTheCurveMapping) {
-    gCourses[0].Alpha = 0.3;
+    gCourses[0].biology.Alpha = 0.3;
     RecordingSurface first;
     DrawSurvivingFraction(first, 0, 0, 450, 450);
     const IsoEffectClass slot = gIsoCurves[0];

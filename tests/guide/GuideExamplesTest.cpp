@@ -549,8 +549,8 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     gui::Settle();
     EXPECT_TRUE(gTissue.includeRepopulation);
     for (int slot : {0, 1}) {
-        EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].k, 0.9) << slot;
-        EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].Tk, 21) << slot;
+        EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].biology.k, 0.9) << slot;
+        EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].biology.Tk, 21) << slot;
     }
     ASSERT_TRUE(alerts_.messages.empty());
 

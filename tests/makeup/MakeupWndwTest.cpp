@@ -394,8 +394,8 @@ protected:
     static RegimenClass& C(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
     // The head and neck biology on the intended course and on the delivered one.
     static void HeadAndNeck(RegimenClass& c) {
-        c.k = 0.9;
-        c.Tk = 21;
+        c.biology.k = 0.9;
+        c.biology.Tk = 21;
     }
     static void Planned(int slot, int fractions, DateTime start, bool include) {
         RegimenClass& c = C(slot);
@@ -471,8 +471,8 @@ TEST_F(MakeupBiology, TheMakeupTakesTheIntendedCoursesBiology) {
         gui::Settle();
         const RegimenClass& S = C(2);
         EXPECT_TRUE(S.include);
-        EXPECT_DOUBLE_EQ(S.k, 0.9);
-        EXPECT_DOUBLE_EQ(S.Tk, 21);
+        EXPECT_DOUBLE_EQ(S.biology.k, 0.9);
+        EXPECT_DOUBLE_EQ(S.biology.Tk, 21);
         EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
         // The plan's own evaluation gives back the intended 55.80.
         EXPECT_NEAR(gTotalAcuteBED, 72 - 0.9 * 18, 1e-6);
@@ -497,8 +497,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
     };
     const auto none = [](RegimenClass&) {};
     const auto lateRepair = [](RegimenClass& c) {
-        c.useLateRepair = true;
-        c.LateRepair = 1;
+        c.biology.useLateRepair = true;
+        c.biology.LateRepair = 1;
     };
     const Case cases[] = {
         // 243.64 cGy as worked out above; the slot's defaults differ in k and Tk.
@@ -506,9 +506,9 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // A faster rate, an earlier kick-off and whole days on the slot change nothing.
         {"k, Tk and T - 1", true, true, HeadAndNeck,
          [](RegimenClass& c) {
-             c.k = 1.5;
-             c.Tk = 7;
-             c.useTminus1 = false;
+             c.biology.k = 1.5;
+             c.biology.Tk = 7;
+             c.biology.useTminus1 = false;
          },
          false, 55.80, 243.640},
         // Rate from Alpha and Tpot: 0.693 / (0.3 x 2.31) = 1 Gy/day after Tk 21. Intended
@@ -517,8 +517,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // Tpot 5 (0.462 Gy/day) after Tk 28 is not used.
         {"Alpha and Tpot", true, false,
          [](RegimenClass& c) {
-             c.Tpot = 2.31;
-             c.Tk = 21;
+             c.biology.Tpot = 2.31;
+             c.biology.Tk = 21;
          },
          none, false, 54.00, 248.331},
         // Late, the makeup last: before it the given 20 x 2 x 5/3 = 66.667 Gy, which recovers
@@ -530,7 +530,7 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // repair, not all of it by the slot's (off). 100 - 65.024 - 3.333 (the later course) =
         // 31.643 = 0.917864 L: L = 34.474 = 10 d (1 + d/3), d = 2.04856 Gy.
         {"late repair, a course after", false, true, lateRepair,
-         [](RegimenClass& c) { c.useLateRepair = false; }, true, 100.00, 204.856},
+         [](RegimenClass& c) { c.biology.useLateRepair = false; }, true, 100.00, 204.856},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -559,14 +559,16 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         const RegimenClass& I = C(0);
         EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
         for (const auto& [field, got, want] :
-             {std::tuple{"k", S.k, I.k}, std::tuple{"Tk", S.Tk, I.Tk},
-              std::tuple{"Alpha", S.Alpha, I.Alpha}, std::tuple{"Tpot", S.Tpot, I.Tpot},
-              std::tuple{"LateRepair", S.LateRepair, I.LateRepair},
+             {std::tuple{"k", S.biology.k, I.biology.k},
+              std::tuple{"Tk", S.biology.Tk, I.biology.Tk},
+              std::tuple{"Alpha", S.biology.Alpha, I.biology.Alpha},
+              std::tuple{"Tpot", S.biology.Tpot, I.biology.Tpot},
+              std::tuple{"LateRepair", S.biology.LateRepair, I.biology.LateRepair},
               std::tuple{"RBE", S.RBE, I.RBE}}) {
             EXPECT_DOUBLE_EQ(got, want) << field;
         }
-        EXPECT_EQ(S.useTminus1, I.useTminus1);
-        EXPECT_EQ(S.useLateRepair, I.useLateRepair);
+        EXPECT_EQ(S.biology.useTminus1, I.biology.useTminus1);
+        EXPECT_EQ(S.biology.useLateRepair, I.biology.useLateRepair);
         EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.total, 0.0005);
         EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.acute ? I.AcuteBED : I.LateBED,
                     1e-6);
@@ -583,8 +585,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
 TEST_F(MakeupBiology, LateMakeupShowsTheRecoveryItMakesUp) {
     gAcute = false;
     for (int slot : {0, 1, 2}) {
-        C(slot).useLateRepair = true;
-        C(slot).LateRepair = 1;
+        C(slot).biology.useLateRepair = true;
+        C(slot).biology.LateRepair = 1;
     }
     Planned(0, 30, MakeDate(2027, 1, 4), false);
     Planned(1, 10, MakeDate(2027, 1, 4), true);
@@ -627,8 +629,8 @@ TEST_F(MakeupBiology, LateRepairCopiedToAllCoursesReachesTheLateMakeup) {
     EXPECT_NE(alerts.messages[0].find("Late repair with its Enable box"), std::string::npos)
         << alerts.messages[0];
     for (int slot : {1, 2}) {
-        EXPECT_TRUE(C(slot).useLateRepair) << slot;
-        EXPECT_EQ(C(slot).LateRepair, 1) << slot;
+        EXPECT_TRUE(C(slot).biology.useLateRepair) << slot;
+        EXPECT_EQ(C(slot).biology.LateRepair, 1) << slot;
     }
     MakeupWndw* w = ShownFrom(MakeDate(2027, 2, 16));
     EXPECT_EQ(w->MakeupCourseInfo()->text(),

@@ -170,7 +170,7 @@ TEST_F(BEDExport, HDRAndSRSUnderLQ) {
 
 TEST_F(BEDExport, LowDoseRateImplantsTimesTheirNumber) {
     Active().type = CourseType::LDR;
-    Active().Thalf = 0.693; // repair rate 1 per hour
+    Active().biology.Thalf = 0.693; // repair rate 1 per hour
     Active().time = 2;
     const auto table = Table(Active(), true);
     ExpectEngineValues(table, Active(), true);
@@ -183,7 +183,7 @@ TEST_F(BEDExport, PermanentImplantGivesOneValueEverywhere) {
     Active().type = CourseType::Perm;
     Active().isotope = 125;
     Active().doseRate = 7;
-    Active().Thalf = 0.693;
+    Active().biology.Thalf = 0.693;
     gAcute = false;
     const auto table = Table(Active(), false);
     ExpectEngineValues(table, Active(), false);

@@ -22,13 +22,13 @@ VelquinClass TissueSet(const char* name, double ab, double low, double high, boo
     set.abRatioMax = high;
     set.DT = 7;
     set.gaRatio = 2.5;
-    set.alpha = 0.35;
-    set.Tpot = 3;
-    set.k = 0.7;
-    set.Tk = 25;
-    set.useK = useK;
-    set.TDFdPower = 1.5;
-    set.TDFTNPower = -0.2;
+    set.biology.Alpha = 0.35;
+    set.biology.Tpot = 3;
+    set.biology.k = 0.7;
+    set.biology.Tk = 25;
+    set.biology.useK = useK;
+    set.biology.TDFdPower = 1.5;
+    set.biology.TDFTNPower = -0.2;
     return set;
 }
 
@@ -283,9 +283,9 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
     EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 2.5);
     EXPECT_TRUE(gTissue.useK);
     for (int slot = 0; slot < 8; ++slot) {
-        EXPECT_DOUBLE_EQ(Course(slot).k, 0.7);
+        EXPECT_DOUBLE_EQ(Course(slot).biology.k, 0.7);
     }
-    EXPECT_DOUBLE_EQ(gESCCourse.Tk, 25);
+    EXPECT_DOUBLE_EQ(gESCCourse.biology.Tk, 25);
     // 3 * 10 * (1 + 10/2) = 180.
     EXPECT_EQ(TotalsCell(11), "180.00");
 

@@ -108,7 +108,7 @@ void SetFractionalPlan() {
     c.RxFrac = 180.5;
     c.totalDose = 5415;
     c.RBE = 1.1;
-    c.k = 0.35;
+    c.biology.k = 0.35;
     c.doseRate = 52.75;
     c.startDate = MakeDate(2026, 12, 17);
     gTissue.acute.abRatio = 2.5;
@@ -117,8 +117,8 @@ void SetFractionalPlan() {
 
 std::string PlanValues() {
     const RegimenClass& c = gCourses[0];
-    return Exact(c.RxFrac) + " " + Exact(c.totalDose) + " " + Exact(c.RBE) + " " + Exact(c.k) +
-           " " + Exact(c.doseRate) + " " + Exact(gTissue.acute.abRatio) + " " +
+    return Exact(c.RxFrac) + " " + Exact(c.totalDose) + " " + Exact(c.RBE) + " " +
+           Exact(c.biology.k) + " " + Exact(c.doseRate) + " " + Exact(gTissue.acute.abRatio) + " " +
            Exact(gTissue.late.abRatio);
 }
 

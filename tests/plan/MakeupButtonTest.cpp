@@ -144,13 +144,13 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
             course.include = slot == 1;
-            course.k = 0.9;
-            course.Tk = 28;
-            course.Alpha = 0.3;
-            course.Tpot = 3;
-            course.useTminus1 = true;
-            course.useLateRepair = c.lateRepair;
-            course.LateRepair = 1;
+            course.biology.k = 0.9;
+            course.biology.Tk = 28;
+            course.biology.Alpha = 0.3;
+            course.biology.Tpot = 3;
+            course.biology.useTminus1 = true;
+            course.biology.useLateRepair = c.lateRepair;
+            course.biology.LateRepair = 1;
         }
         gTissue.includeRepopulation = c.repopulation;
         gTissue.useK = c.useK;

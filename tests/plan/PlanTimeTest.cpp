@@ -32,11 +32,11 @@ protected:
         gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = Course(slot);
-            c.k = 0.9;
-            c.Tk = 21;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 1;
+            c.biology.k = 0.9;
+            c.biology.Tk = 21;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 1;
         }
     }
 

@@ -428,7 +428,7 @@ TEST_F(QuantityRoutesTest, EachWindowsArrowsStepThePrescriptionWithinItsOwnEnds)
         if (c.quantity == Quantity::Fractions) {
             course.numFractions = static_cast<int32_t>(c.from);
         } else {
-            course.*Declared(c.quantity).member = c.from;
+            *CourseStore(course, c.quantity) = c.from;
         }
         const int beeps = beeps_;
         InWindow(c.window, Declared(c.quantity).ViewIn(c.window)->field,

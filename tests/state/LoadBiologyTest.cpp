@@ -32,30 +32,30 @@ TEST_F(LoadBiologyTest, ReadsEveryFieldOfAcuteAndLateSets) {
     EXPECT_DOUBLE_EQ(hn.abRatio, 10);
     EXPECT_DOUBLE_EQ(hn.abRatioMin, 7);
     EXPECT_DOUBLE_EQ(hn.abRatioMax, 13);
-    EXPECT_DOUBLE_EQ(hn.alpha, 0.35);
-    EXPECT_DOUBLE_EQ(hn.Tpot, 3);
-    EXPECT_DOUBLE_EQ(hn.Thalf, 1.5);
-    EXPECT_DOUBLE_EQ(hn.k, 0.9);
-    EXPECT_DOUBLE_EQ(hn.Tk, 21);
-    EXPECT_TRUE(hn.useK);
-    EXPECT_DOUBLE_EQ(hn.TDFdPower, 1.538);
-    EXPECT_DOUBLE_EQ(hn.TDFTNPower, -0.169);
+    EXPECT_DOUBLE_EQ(hn.biology.Alpha, 0.35);
+    EXPECT_DOUBLE_EQ(hn.biology.Tpot, 3);
+    EXPECT_DOUBLE_EQ(hn.biology.Thalf, 1.5);
+    EXPECT_DOUBLE_EQ(hn.biology.k, 0.9);
+    EXPECT_DOUBLE_EQ(hn.biology.Tk, 21);
+    EXPECT_TRUE(hn.biology.useK);
+    EXPECT_DOUBLE_EQ(hn.biology.TDFdPower, 1.538);
+    EXPECT_DOUBLE_EQ(hn.biology.TDFTNPower, -0.169);
     EXPECT_DOUBLE_EQ(hn.DT, 20);
     EXPECT_DOUBLE_EQ(hn.gaRatio, 5);
-    EXPECT_DOUBLE_EQ(hn.LateRepair, 0);
-    EXPECT_FALSE(hn.useLateRepair);
-    EXPECT_TRUE(hn.useTminus1);
+    EXPECT_DOUBLE_EQ(hn.biology.LateRepair, 0);
+    EXPECT_FALSE(hn.biology.useLateRepair);
+    EXPECT_TRUE(hn.biology.useTminus1);
 
     // Flags: any number but 0 is true, 0.5 included.
-    EXPECT_TRUE(gAcuteTissues[1].useK);
-    EXPECT_FALSE(gAcuteTissues[1].useTminus1);
+    EXPECT_TRUE(gAcuteTissues[1].biology.useK);
+    EXPECT_FALSE(gAcuteTissues[1].biology.useTminus1);
 
     const VelquinClass& cord = gLateTissues[0];
     EXPECT_EQ(cord.name, "Spinal cord");
     EXPECT_DOUBLE_EQ(cord.abRatio, 2);
-    EXPECT_DOUBLE_EQ(cord.LateRepair, 0.25);
-    EXPECT_TRUE(cord.useLateRepair); // -1
-    EXPECT_TRUE(cord.useTminus1);
+    EXPECT_DOUBLE_EQ(cord.biology.LateRepair, 0.25);
+    EXPECT_TRUE(cord.biology.useLateRepair); // -1
+    EXPECT_TRUE(cord.biology.useTminus1);
 }
 
 TEST_F(LoadBiologyTest, OldVersionsIgnoreFieldEighteenAndMissingSetsReadAsZero) {
@@ -65,18 +65,18 @@ TEST_F(LoadBiologyTest, OldVersionsIgnoreFieldEighteenAndMissingSetsReadAsZero) 
     ASSERT_EQ(gNumAcuteTissues, 3);
     EXPECT_EQ(gAcuteTissues[0].name, "First");
     EXPECT_EQ(gAcuteTissues[2].name, "Third");
-    EXPECT_FALSE(gAcuteTissues[2].useK); // "yes" is no number
+    EXPECT_FALSE(gAcuteTissues[2].biology.useK); // "yes" is no number
     for (const VelquinClass& set : gAcuteTissues) {
-        EXPECT_FALSE(set.useTminus1) << set.name;
+        EXPECT_FALSE(set.biology.useTminus1) << set.name;
     }
     const VelquinClass& missing = gAcuteTissues[1];
     EXPECT_EQ(missing.name, "0");
     EXPECT_DOUBLE_EQ(missing.abRatio, 0);
-    EXPECT_DOUBLE_EQ(missing.TDFdPower, 0);
-    EXPECT_FALSE(missing.useK);
+    EXPECT_DOUBLE_EQ(missing.biology.TDFdPower, 0);
+    EXPECT_FALSE(missing.biology.useK);
     ASSERT_EQ(gNumLateTissues, 1);
     EXPECT_EQ(gLateTissues[0].name, "Rectum");
-    EXPECT_FALSE(gLateTissues[0].useTminus1);
+    EXPECT_FALSE(gLateTissues[0].biology.useTminus1);
 }
 
 TEST_F(LoadBiologyTest, VersionOneSeventyReadsFieldEighteen) {
@@ -85,7 +85,7 @@ TEST_F(LoadBiologyTest, VersionOneSeventyReadsFieldEighteen) {
                   "0.9\t21\t1\t1.538\t-0.169\t20\t5\t0\t0\t1\n");
     ASSERT_TRUE(Load());
     ASSERT_EQ(gNumAcuteTissues, 1);
-    EXPECT_TRUE(gAcuteTissues[0].useTminus1);
+    EXPECT_TRUE(gAcuteTissues[0].biology.useTminus1);
     EXPECT_EQ(gNumLateTissues, 0);
 }
 

@@ -38,8 +38,8 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
     const VelquinClass& hn = gAcuteTissues[1];
     EXPECT_EQ(hn.name, "Head and neck SCC");
     EXPECT_DOUBLE_EQ(hn.abRatio, 10);
-    EXPECT_DOUBLE_EQ(hn.k, 0.9);
-    EXPECT_DOUBLE_EQ(hn.Tk, 21);
+    EXPECT_DOUBLE_EQ(hn.biology.k, 0.9);
+    EXPECT_DOUBLE_EQ(hn.biology.Tk, 21);
     EXPECT_DOUBLE_EQ(hn.DT, 20); // 2 x alpha/beta
     EXPECT_DOUBLE_EQ(gLateTissues[0].abRatio, 3);
     for (const auto* list : {&gAcuteTissues, &gLateTissues}) {
@@ -48,8 +48,8 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
             EXPECT_GT(set.abRatioMin, 0) << set.name;
             EXPECT_LE(set.abRatioMin, set.abRatio) << set.name;
             EXPECT_LE(set.abRatio, set.abRatioMax) << set.name;
-            EXPECT_DOUBLE_EQ(set.TDFdPower, 1.538) << set.name;
-            EXPECT_DOUBLE_EQ(set.TDFTNPower, -0.169) << set.name;
+            EXPECT_DOUBLE_EQ(set.biology.TDFdPower, 1.538) << set.name;
+            EXPECT_DOUBLE_EQ(set.biology.TDFTNPower, -0.169) << set.name;
             EXPECT_NE(set.name, "0");
             // The plan window installs a set only when every value of it may be.
             EXPECT_EQ(TissueSetFault(set), "") << set.name;
