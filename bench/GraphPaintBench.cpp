@@ -22,11 +22,11 @@ void EnsureApp() {
 
 void SetUpPlan(int32_t lastFraction) {
     InitGlobals();
-    gCourses[0].Init(0);
-    gCourses[0].include = true;
-    gCourses[0].biology.Alpha = 0.3;
-    gTotalAcuteBED = 72;
-    gTotalLateBED = 100;
+    gPlan.courses[0].Init(0);
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].biology.Alpha = 0.3;
+    gPlan.totalAcuteBED = 72;
+    gPlan.totalLateBED = 100;
     gGraph.numF = lastFraction;
     gToleranceItems.resize(1);
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};

@@ -57,12 +57,12 @@ VelquinWndw* FreshWindow(int includedCourses, bool withDatabase = true) {
     }
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < includedCourses; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
-    gCourses[0].numFractions = 25;
+    gPlan.courses[0].numFractions = 25;
     window->InitCourseList();
     window->UpdateAllTreatment();
     window->HandleTRChanged();
@@ -87,7 +87,7 @@ void TimeKeystrokes(benchmark::State& state, VelquinWndw* window) {
                         QString(QChar(u'0' + digit)));
         QApplication::sendEvent(field, &press);
         bench::PaintPending();
-        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gPlan.totalAcuteBED);
     }
     bench::ReportPaints(state);
     WindowRegistry::Reset();
@@ -137,7 +137,7 @@ void BM_ESCShare(benchmark::State& state) {
     bench::ResetPaints();
     for (auto _ : state) {
         gESCCourse.numFractions = 25 + (step++ % 10);
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gESCAcute);
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
         bench::PaintPending();

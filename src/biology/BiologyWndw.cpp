@@ -261,7 +261,7 @@ void BiologyEditor::CopyToOtherCourses() {
         to.Tgap = pCourse->Tgap;
     };
     for (std::size_t slot = 0; slot < 8; ++slot) {
-        copy(gCourses[slot]);
+        copy(gPlan.courses[slot]);
     }
     copy(gESCCourse);
     copiedToAll_ = true;
@@ -414,7 +414,7 @@ RegimenClass* BiologyWndw::BoundCourse() const {
 }
 
 Color BiologyWndw::FieldBackground() const {
-    return gCourseColors[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    return gCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 Color BiologyWndw::FieldText() const {

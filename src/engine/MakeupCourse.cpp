@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kSlots = 8;
+constexpr int32_t kSlots = Plan::kCourseSlots;
 
 const RegimenClass& Slot(const Plan& plan, int32_t slot) {
     return plan.courses[static_cast<std::size_t>(slot)];

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kTimelineSlots = 8;
+constexpr int32_t kTimelineSlots = Plan::kCourseSlots;
 
 // Noon of the instant's local calendar day, counted as if every day had 86400 seconds:
 // differences of such values are whole days, whatever clock changes or time of day lie between

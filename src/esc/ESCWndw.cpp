@@ -486,7 +486,7 @@ void ESCWndw::UpdateAltRBE() {
 
 void ESCWndw::UpdateAltTargetBED() {
     WriteField(Get<QLineEdit>("AltTargetBED"),
-               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gAcute), "-####.00"));
+               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute), "-####.00"));
 }
 
 void ESCWndw::UpdateAltDoseRxPct() {
@@ -510,8 +510,8 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::HDR:
         // On the light green of its own box: dark red at the limit, else black.
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
-                     c.RxFrac >= 100 * gTissue.Side(gAcute).DTInEffect() ? QColor(kDarkRed)
-                                                                         : ToQColor(gBlack));
+                     c.RxFrac >= 100 * gTissue.Side(gESCAcute).DTInEffect() ? QColor(kDarkRed)
+                                                                            : ToQColor(gBlack));
         break;
     case CourseType::LDR:
     case CourseType::Perm:
@@ -556,7 +556,7 @@ void ESCWndw::EnablePC() {
 
 void ESCWndw::UpdateAltPC() {
     Get<QLabel>("AltPC")->setText(gTissue.includeRepopulation
-                                      ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
+                                      ? Fmt(-gESCCourse.GetPC(gESCAcute), "-###.0")
                                       : QStringLiteral("disabled"));
 }
 
@@ -631,15 +631,15 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     QString subscript;
     if (gTissue.bioModel == BioModel::BED) {
         heading = QStringLiteral("Biologically Effective Dose");
-        const double bed = gAcute ? c.AcuteBED : c.LateBED;
-        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), c.type)) +
-                 (gAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
+        const double bed = gESCAcute ? c.AcuteBED : c.LateBED;
+        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), c.type)) +
+                 (gESCAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
                  Fmt(bed, "-####.00") + QStringLiteral(" Gy");
         if (bed < 0) {
             result += QLatin1Char('?');
         }
         subscript = QLatin1Char('(') +
-                    Fmt(gAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
+                    Fmt(gESCAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
                     QLatin1Char(')');
     } else if (gTissue.bioModel == BioModel::TDF) {
         heading = QStringLiteral("Time Dose Factor");
@@ -679,7 +679,7 @@ void ESCWndw::UpdateAltPresetMenu() {
     Get<QComboBox>("AltPresetMenu")->clear();
     presetOfRow_.assign(1, -1);
     Get<QComboBox>("AltPresetMenu")->addItem(QStringLiteral("none"));
-    const int count = std::min<int>(gNumPresets, static_cast<int>(gPresets.size()));
+    const int count = static_cast<int>(gPresets.size());
     if (count < 1) {
         Get<QComboBox>("AltPresetMenu")->setCurrentIndex(-1);
         return;
@@ -709,9 +709,9 @@ void ESCWndw::SetPresetName(const QString& name) {
 }
 
 void ESCWndw::GetPresetData() {
-    if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size()) &&
-        presetIndex < gNumPresets) {
-        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan, gAcute);
+    if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size())) {
+        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan,
+                          gESCAcute);
     }
 }
 

@@ -325,7 +325,7 @@ const LayoutRow* RowOf(const char* name) {
 namespace {
 
 RegimenClass& SelectedCourse() {
-    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    return gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 using NK = NumericKeyKind;

@@ -160,7 +160,7 @@ void SetChecked(QAbstractButton* button, bool checked) {
 }
 
 RegimenClass& SelectedCourse() {
-    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    return gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 // The selected stored-curve slot, brought into range first; -1 when no slot exists.
@@ -815,7 +815,7 @@ bool PlotSettingsWndw::SavePlotData() {
     }
     IsoEffectClass c = gIsoCurves[std::size_t(slot)];
     const RegimenClass& course = SelectedCourse();
-    c.courseNum = std::clamp(gCourseIndex, 0, 7);
+    c.courseNum = gPlan.ActiveSlot();
     c.BED = GetTotalBED(gPlan, gAcute);
     c.alpha = course.biology.Alpha;
     const TissueSide& side = gTissue.Side(gAcute);

@@ -177,9 +177,9 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
         const bool oneLine = TextWidth(g, plain) <= width;
         const int64_t h = std::max(steps.line, WrappedTextHeight(g, plain, width));
         if (subscript && oneLine) {
-            DrawSubscriptText(g, text, static_cast<int>(gPageLeft), static_cast<int>(y));
+            DrawSubscriptText(g, text, static_cast<int>(gPageBox.left), static_cast<int>(y));
         } else {
-            DrawWrappedText(g, plain, gPageLeft, y, width);
+            DrawWrappedText(g, plain, gPageBox.left, y, width);
         }
         y += h;
         return h;
@@ -289,9 +289,9 @@ void CompareCoursesReport::DrawPage(QPainter& g, int64_t left, int64_t top, int6
     PlanReport::GetCourseList(static_cast<int>(std::clamp<int64_t>(page, 1, 1000)), columns);
     g.save();
     const FrameLimits limits = DrawFrame(g, left, top, width, height, page, pageCount);
-    const int64_t W = std::max<int64_t>(1, static_cast<int64_t>(gPageRight) - gPageLeft);
-    g.setClipRect(QRect(gPageLeft, gPageTop, static_cast<int>(W),
-                        static_cast<int>(std::max<int64_t>(0, limits.bottom - gPageTop))),
+    const int64_t W = std::max<int64_t>(1, static_cast<int64_t>(gPageBox.right) - gPageBox.left);
+    g.setClipRect(QRect(gPageBox.left, gPageBox.top, static_cast<int>(W),
+                        static_cast<int>(std::max<int64_t>(0, limits.bottom - gPageBox.top))),
                   Qt::IntersectClip);
     int64_t y = limits.top;
     DrawModelBlock(g, y, W);

@@ -17,6 +17,7 @@
 #include "kit/CourseEditing.h"
 #include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
+#include "state/Globals.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
 
@@ -101,7 +102,7 @@ void VelquinWndw::ShowCourseFields(unsigned changed) {
 }
 
 void VelquinWndw::EditPrescription(Quantity quantity, double value, QuantityInput input) {
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     // Only an implant has a dose rate to edit.
     if (quantity == Quantity::DoseRate && !IsImplantType(course.type)) {
         return;
@@ -138,7 +139,7 @@ bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
     if (field->isEnabled()) {
         return false;
     }
-    const bool implant = IsImplantType(ActiveCourse().type);
+    const bool implant = IsImplantType(gPlan.ActiveCourse().type);
     const Lockable* pressed = nullptr;
     for (const Lockable& entry : lockables) {
         if (entry.field == field && entry.implant == implant && entry.lock->isChecked() &&
@@ -191,7 +192,7 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     }
     // A total the lock cannot give (150 cGy of 200 cGy fractions) is not taken: the course would
     // be left without fractions. The field keeps the typing, for "5" is on the way to "5100".
-    heldTotalRefusal_ = RefusalOfTotalDose(ActiveCourse(), value);
+    heldTotalRefusal_ = RefusalOfTotalDose(gPlan.ActiveCourse(), value);
     if (heldTotalRefusal_ != TotalDoseRefusal::None) {
         return;
     }
@@ -237,7 +238,7 @@ void VelquinWndw::CourseTD_EditingFinished() {
     UpdateTD();
     if (refusal != TotalDoseRefusal::None) {
         Beep();
-        ShowMessage(RefusedTotalMessage(refusal, typed, ActiveCourse()));
+        ShowMessage(RefusedTotalMessage(refusal, typed, gPlan.ActiveCourse()));
     }
 }
 
@@ -317,7 +318,7 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
             field, Quantity::RBE, armed_.courseRBE, [this] { UpdateRBE(); }, value)) {
         return;
     }
-    CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
+    CourseQuantityEditedIn(*this, Quantity::RBE, gPlan.ActiveCourse(), value, QuantityInput::Typed);
 }
 
 void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
@@ -341,7 +342,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     }
     armed_.courseTitle = false;
     field->update();
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.name = field->text().toStdString();
     BuildCourseList();
     if (course.include) {
@@ -356,7 +357,7 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.coursePlan = false;
-    ActiveCourse().planComplete = box->isChecked();
+    gPlan.ActiveCourse().planComplete = box->isChecked();
     HandleTRChanged();
 }
 
@@ -367,7 +368,7 @@ void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseTDLock = false;
-    ApplyLock(ActiveCourse(), LockedField::TotalDose);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::TotalDose);
     UpdateLockBtns();
 }
 
@@ -376,7 +377,7 @@ void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseNFLock = false;
-    ApplyLock(ActiveCourse(), LockedField::Fractions);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::Fractions);
     UpdateLockBtns();
 }
 
@@ -385,7 +386,7 @@ void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseRxFLock = false;
-    ApplyLock(ActiveCourse(), LockedField::DosePerFraction);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::DosePerFraction);
     UpdateLockBtns();
 }
 
@@ -394,7 +395,7 @@ void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseTimeLock = false;
-    ApplyLock(ActiveCourse(), LockedField::Time);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::Time);
     UpdateLockBtns();
 }
 
@@ -403,7 +404,7 @@ void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseDRLock = false;
-    ApplyLock(ActiveCourse(), LockedField::DoseRate);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::DoseRate);
     UpdateLockBtns();
 }
 
@@ -426,7 +427,7 @@ void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.courseBID = false;
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.BID = box->isChecked();
     course.numDays = CalcFractionDates(course);
     HandleTRChanged();

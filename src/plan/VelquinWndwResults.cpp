@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kPlanSlots = 8;
 constexpr int kColumns = 14;
 constexpr int kIncludeColumn = 2;
 constexpr int kAcuteColumn = 10;
@@ -39,7 +38,7 @@ constexpr int kLateColumn = 11;
 constexpr int kTagRole = PlanListBox::kTagRole;
 
 bool IsSlot(int index) {
-    return index >= 0 && index < kPlanSlots;
+    return index >= 0 && index < Plan::kCourseSlots;
 }
 
 // The course index a row shows, from the tag of its first cell; -1 when it has none.
@@ -86,11 +85,11 @@ void VelquinWndw::BuildCourseList() {
 
     // The rows are made once and rewritten in place: the list always holds the eight slots in
     // slot order, which is what deleting and re-adding them would give.
-    if (list->rowCount() != kPlanSlots) {
-        list->setRowCount(kPlanSlots);
+    if (list->rowCount() != Plan::kCourseSlots) {
+        list->setRowCount(Plan::kCourseSlots);
     }
-    for (int r = 0; r < kPlanSlots; ++r) {
-        const RegimenClass& c = gCourses[static_cast<std::size_t>(r)];
+    for (int r = 0; r < Plan::kCourseSlots; ++r) {
+        const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(r)];
         QString acuteName;
         QString lateName;
         if (gTissue.bioModel == BioModel::BED) {
@@ -146,15 +145,15 @@ namespace {
 
 // The intended-course mark of a BED cell: set on this course alone, or taken off it.
 void ToggleIntended(int course, bool acute) {
-    RegimenClass& target = gCourses[static_cast<std::size_t>(course)];
+    RegimenClass& target = gPlan.courses[static_cast<std::size_t>(course)];
     bool& mark = acute ? target.AcuteIntended : target.LateIntended;
     if (mark) {
         mark = false;
         return;
     }
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].AcuteIntended = false;
-        gCourses[static_cast<std::size_t>(slot)].LateIntended = false;
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
+        gPlan.courses[static_cast<std::size_t>(slot)].AcuteIntended = false;
+        gPlan.courses[static_cast<std::size_t>(slot)].LateIntended = false;
     }
     mark = true;
 }
@@ -207,7 +206,8 @@ void VelquinWndw::CourseListBox_CellAction(PlanListBox* sender, int row, int col
         return;
     }
     const QTableWidgetItem* cell = sender->item(row, column);
-    gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
+    gPlan.courses[static_cast<std::size_t>(course)].include =
+        cell && cell->checkState() == Qt::Checked;
     HandleTRChanged();
     update();
 }
@@ -216,11 +216,11 @@ std::vector<int64_t> VelquinWndw::CourseListBox_RowLook(PlanListBox* sender, int
     // What the two cell painters below read besides the cells.
     const int k = CourseOfRow(sender, row);
     if (!IsSlot(row) || !IsSlot(k)) {
-        return {row == gCourseIndex, k};
+        return {row == gPlan.courseIndex, k};
     }
-    const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+    const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
     const Color& color = gCourseColors[static_cast<std::size_t>(k)];
-    return {row == gCourseIndex,
+    return {row == gPlan.courseIndex,
             k,
             c.include,
             c.simulation,
@@ -240,7 +240,7 @@ bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
         g.fillRect(whole, PlanListBox::Stripe(row));
         return true;
     }
-    const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+    const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
     const QColor slotColor = ToQColor(gCourseColors[static_cast<std::size_t>(k)]);
     if (column == 0) {
         g.fillRect(whole, slotColor);
@@ -271,7 +271,7 @@ bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, 
     }
     const int k = CourseOfRow(sender, row);
     if (IsSlot(k)) {
-        const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+        const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
         const bool counts = c.include && !c.simulation;
         QColor color = ToQColor(counts ? 0x000000 : 0x808080);
         if (column == 0) {
@@ -285,7 +285,7 @@ bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, 
         g.setPen(color);
     }
     QFont font = g.font();
-    const bool active = row == gCourseIndex;
+    const bool active = row == gPlan.courseIndex;
     font.setBold(active);
     font.setUnderline(active && column == 0);
     g.setFont(font);
@@ -306,7 +306,7 @@ bool VelquinWndw::CourseListBox_CompareRows(PlanListBox* sender, int row1, int r
         return true;
     }
     const auto included = [](int t) {
-        return IsSlot(t) && gCourses[static_cast<std::size_t>(t)].include;
+        return IsSlot(t) && gPlan.courses[static_cast<std::size_t>(t)].include;
     };
     const auto byIndex = [&] { return t1 > t2 ? 1 : -1; };
     if ((IsSlot(t1) && !included(t1)) || (IsSlot(t2) && !included(t2))) {
@@ -348,21 +348,21 @@ void VelquinWndw::BuildCourseTotals() {
         list->setRowCount(1);
     }
     list->SetCellText(0, 1, QStringLiteral("Total"));
-    list->SetCellText(0, 4, Fmt(gPlanDose, "#####.0"));
-    list->SetCellText(0, 5, QString::number(gPlanFractions));
-    list->SetCellDate(0, 7, gTreatmentStart);
-    list->SetCellDate(0, 8, gTreatmentEnd);
-    list->SetCellText(0, 9, Fmt(gPlanDays, "###"));
+    list->SetCellText(0, 4, Fmt(gPlan.dose, "#####.0"));
+    list->SetCellText(0, 5, QString::number(gPlan.fractions));
+    list->SetCellDate(0, 7, gPlan.treatmentStart);
+    list->SetCellDate(0, 8, gPlan.treatmentEnd);
+    list->SetCellText(0, 9, Fmt(gPlan.days, "###"));
     // The number format always keeps the sign of a negative value, so a negative total is
     // never shown as a positive one.
-    list->SetCellText(0, 10, Fmt(gTotalAcuteBED, "####.00"));
-    list->SetCellText(0, 11, Fmt(gTotalLateBED, "####.00"));
+    list->SetCellText(0, 10, Fmt(gPlan.totalAcuteBED, "####.00"));
+    list->SetCellText(0, 11, Fmt(gPlan.totalLateBED, "####.00"));
     if (gTissue.bioModel == BioModel::BED) {
         QString correction;
         // The sum of the rows above in their own sign and places: the repopulation lost (Gy,
         // negative), or the shares of late BED recovered (positive), as the report prints them.
         if (gTissue.includeRepopulation) {
-            correction = gAcute ? Fmt(-gPlanAcutePC, "-####.00") : Fmt(gPlanLateRC, "##.000");
+            correction = gAcute ? Fmt(-gPlan.acutePC, "-####.00") : Fmt(gPlan.lateRC, "##.000");
         }
         list->SetCellText(0, 12, correction);
     } else if (gTissue.bioModel == BioModel::TDF) {
@@ -392,9 +392,9 @@ void VelquinWndw::ShowPlanTotals() {
     Get<PlanCanvas>("BEDCanvas")->update();
     UpdateFormula();
     BuildCourseList();
-    QString text = Fmt(gPlanDose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlanDays, "###") +
+    QString text = Fmt(gPlan.dose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlan.days, "###") +
                    QStringLiteral(" day");
-    if (gPlanDays > 1) {
+    if (gPlan.days > 1) {
         text += QStringLiteral("s");
     }
     if (Get<QLabel>("AbsDoseInNumDays")->text() != text) {
@@ -424,8 +424,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     };
     if (gTissue.bioModel == BioModel::BED) {
         title = QStringLiteral("Biologically Effective Dose");
-        const QString acuteLine = line("Acute BED = ", gTotalAcuteBED);
-        const QString lateLine = line("Late BED = ", gTotalLateBED);
+        const QString acuteLine = line("Acute BED = ", gPlan.totalAcuteBED);
+        const QString lateLine = line("Late BED = ", gPlan.totalLateBED);
         const QString acuteNote = note(gTissue.acute.abRatio);
         const QString lateNote = note(gTissue.late.abRatio);
         mainLine = gAcute ? acuteLine : lateLine;
@@ -434,8 +434,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         secondNote = gAcute ? lateNote : acuteNote;
     } else if (gTissue.bioModel == BioModel::TDF) {
         title = QStringLiteral("Time Dose Factor");
-        mainLine = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
-        if (gTargetAcuteBED < 0) {
+        mainLine = QStringLiteral("TDF = ") + Fmt(gPlan.targetAcuteBED, "-####.00");
+        if (gPlan.targetAcuteBED < 0) {
             mainLine += QStringLiteral("?");
         }
     }
@@ -579,8 +579,8 @@ void VelquinWndw::StdFormula_Paint(PlanCanvas*, QPainter& g) {
 }
 
 QString VelquinWndw::ActiveFormula() {
-    const int index = std::clamp(gCourseIndex, 0, kPlanSlots - 1);
-    return GetFormula(gCourses[static_cast<std::size_t>(index)]);
+    const int index = gPlan.ActiveSlot();
+    return GetFormula(gPlan.courses[static_cast<std::size_t>(index)]);
 }
 
 QString VelquinWndw::FormulaLook() {

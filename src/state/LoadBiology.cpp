@@ -66,8 +66,8 @@ bool LoadBiology() {
 bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataFolder,
                             const std::string& toleranceFile) {
     bool result = false;
-    gNumAcuteTissues = 0;
-    gNumLateTissues = 0;
+    gAcuteTissues.clear();
+    gLateTissues.clear();
     gToleranceLoaded = false;
 
     if (!IsFolder(programFolder)) {
@@ -100,9 +100,7 @@ bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataF
             const int32_t version = LenientWholeNumber(keyed.Value("version", 2));
             const bool readTminus1 = version >= 170;
             gAcuteTissues = ParseTissueList(keyed, "numAcute", "acute", readTminus1);
-            gNumAcuteTissues = static_cast<int32_t>(gAcuteTissues.size());
             gLateTissues = ParseTissueList(keyed, "numLate", "late", readTminus1);
-            gNumLateTissues = static_cast<int32_t>(gLateTissues.size());
             gBiologyLoaded = true;
             result = true;
             break;

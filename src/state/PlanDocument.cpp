@@ -138,7 +138,7 @@ void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_
 void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     const int32_t v = version;
 
-    s.courseIndex = InRangeOrZero(stream.ReadInt32(), PlanState::kCourseSlots - 1);
+    s.courseIndex = InRangeOrZero(stream.ReadInt32(), Plan::kCourseSlots - 1);
     s.tissue.bioModel = ModelCode(stream.ReadInt32());
     s.previewSource = InRangeOrZero(stream.ReadInt32(), kDocumentKindCount - 1);
     int32_t courseRecords = stream.ReadInt32();
@@ -295,7 +295,7 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     }
     for (int32_t i = 0; i < courseRecords; ++i) {
         // Records beyond the eighth pass through the last slot, which keeps the last of them.
-        const int32_t slot = i < PlanState::kCourseSlots ? i : PlanState::kCourseSlots - 1;
+        const int32_t slot = i < Plan::kCourseSlots ? i : Plan::kCourseSlots - 1;
         RegimenClass& course = s.courses[static_cast<std::size_t>(slot)];
         ReadCourse(stream, course, slot, v, now, true);
     }
@@ -347,7 +347,7 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
     stream.WriteInt32(s.courseIndex);
     stream.WriteInt32(s.tissue.bioModel);
     stream.WriteInt32(s.previewSource);
-    stream.WriteInt32(PlanState::kCourseSlots);
+    stream.WriteInt32(Plan::kCourseSlots);
     stream.WriteInt32(s.numF);
     stream.WriteInt32(s.plotType);
     stream.WriteInt32(s.plotFontSize);

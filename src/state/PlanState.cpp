@@ -9,7 +9,7 @@ namespace {
 // Pairs every program-wide variable of a plan with its member, so that taking the plan and
 // giving it back cannot drift apart. visit(global, member) is called once per pair.
 template <typename State, typename Visit> void ForEachVariable(State& state, Visit&& visit) {
-    visit(gCourseIndex, state.courseIndex);
+    visit(gPlan.courseIndex, state.courseIndex);
     visit(gTissue, state.tissue);
     visit(gPreviewSource, state.previewSource);
     visit(gGraph.numF, state.numF);
@@ -31,7 +31,7 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.recipIsoMode, state.recipIsoMode);
     visit(gGraph.numXLogs, state.numXLogs);
 
-    visit(gTargetAcuteBED, state.targetAcuteBED);
+    visit(gPlan.targetAcuteBED, state.targetAcuteBED);
     visit(gToleranceDpF, state.toleranceDpF);
     visit(gGraph.lowBED, state.lowBED);
     visit(gGraph.hiBED, state.hiBED);
@@ -102,8 +102,8 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
 
     // The lists below are longer in the program than in the document: only the document's
     // elements travel.
-    for (std::size_t i = 0; i < PlanState::kCourseSlots; ++i) {
-        visit(gCourses[i], state.courses[i]);
+    for (std::size_t i = 0; i < Plan::kCourseSlots; ++i) {
+        visit(gPlan.courses[i], state.courses[i]);
     }
     for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {
         visit(gGraph.bed[i].heavy, state.bedHeavy[i]);
@@ -122,4 +122,6 @@ PlanState PlanState::Capture() {
 
 void PlanState::Apply() const {
     ForEachVariable(*this, [](auto& global, const auto& member) { global = member; });
+    // The equivalent course matches the side the plan shows.
+    gESCAcute = acute;
 }

@@ -4,6 +4,7 @@
 #include "state/HolidayClass.h"
 #include "state/IsoEffectClass.h"
 #include "state/PatientClass.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
 #include "state/Tissue.h"
 
@@ -17,7 +18,6 @@
 // damaged file never leaves a half-read plan behind.
 class PlanState {
 public:
-    static constexpr int kCourseSlots = 8;
     // Elements of the BED curve family that documents carry (the lists have one more).
     static constexpr int kBEDCurves = 16;
 
@@ -111,7 +111,7 @@ public:
     std::array<Color, kBEDCurves> bedColors{};
 
     RegimenClass escCourse;
-    std::array<RegimenClass, kCourseSlots> courses;
+    std::array<RegimenClass, Plan::kCourseSlots> courses;
     HolidayClass planHolidays;
     std::vector<double> dataDoses; // cGy
     std::vector<double> dataSF;

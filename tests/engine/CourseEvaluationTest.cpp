@@ -165,7 +165,7 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     gTissue.includeRepopulation = true;
     gTissue.acute.bedModel = 1;
     gPrefs.otherThalf = 0;
-    const double treatmentStart = gCourses[0].startDate.SecondsFrom1970();
+    const double treatmentStart = gPlan.courses[0].startDate.SecondsFrom1970();
     auto check = [&](RegimenClass& course, const char* what) {
         SCOPED_TRACE(what);
         UpdateNumDays(course);

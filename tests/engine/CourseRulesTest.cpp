@@ -449,19 +449,19 @@ TEST_F(CourseRulesTest, TreatedIsodoseMovesTheTotalToTheCalculationPoint) {
 // The plan recalculation lists and sums the dose behind each course's BED, whatever total a
 // document or an earlier modality left in the course.
 TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) {
-    RegimenClass& hdr = gCourses[0];
+    RegimenClass& hdr = gPlan.courses[0];
     hdr.type = CourseType::HDR;
     hdr.numFractions = 8;
     hdr.totalDose = 17860.2;
-    RegimenClass& typed = gCourses[1];
+    RegimenClass& typed = gPlan.courses[1];
     typed.numFractions = 25;
     typed.totalDose = 5100;
-    gCourses[2].type = CourseType{7};
-    gCourses[2].totalDose = 123;
+    gPlan.courses[2].type = CourseType{7};
+    gPlan.courses[2].totalDose = 123;
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
-    EXPECT_DOUBLE_EQ(gCourses[2].totalDose, 123);
+    EXPECT_DOUBLE_EQ(gPlan.courses[2].totalDose, 123);
 }
 
 TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {

@@ -81,8 +81,8 @@ TEST_F(EquivalentCourseTest, LateRecoveryScalesTheLateBedAndLeavesTheAcuteOneAlo
     C().AcuteBED = 11.5;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     // A plan course 100 days after the end: 0.7305 x 100 / 365.25 = 0.2 of the late BED recovered.
-    gCourses[1].include = true;
-    gCourses[1].startDate =
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].startDate =
         GetNoonOf(C().startDate.SecondsFrom1970() + (C().numDays + 100) * 86400.0);
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     ASSERT_NEAR(C().LateRC, 0.2, 1e-9);
@@ -158,7 +158,7 @@ TEST_F(EquivalentCourseTest, PermanentIodineImplant) {
 }
 
 TEST_F(EquivalentCourseTest, TargetAndStartComeFromThePlanOnlyWhenAsked) {
-    gTotalAcuteBED = 60;
+    gPlan.totalAcuteBED = 60;
     C().targetBED = 72;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_NEAR(C().AcuteBED, 72, 1e-9);
@@ -170,7 +170,7 @@ TEST_F(EquivalentCourseTest, TargetAndStartComeFromThePlanOnlyWhenAsked) {
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_DOUBLE_EQ(C().startDate.SecondsFrom1970(), fixed);
     // Only a simulation in the plan: the start falls back to today at noon.
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.include = false;
         course.simulation = true;
     }
@@ -228,8 +228,8 @@ TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
                         C().biology.Tk = 10;
                         C().biology.useLateRepair = true;
                         C().biology.LateRepair = 0.5;
-                        gCourses[1].include = true;
-                        gCourses[1].startDate = MakeDate(2026, 9, 1);
+                        gPlan.courses[1].include = true;
+                        gPlan.courses[1].startDate = MakeDate(2026, 9, 1);
                         C().type = type;
                         C().numFractions = type == CourseType::LDR ? 2 : 10;
                         C().time = 40;
@@ -403,9 +403,9 @@ TEST_F(EquivalentCourseTest, SolvesTheGivenCourseUnderTheGivenTissueAndPlan) {
     gAcute = true;
     gTissue.late.abRatio = 10;
     gTissue.includeRepopulation = false;
-    gTotalLateBED = 50;
-    gTotalAcuteBED = 30;
-    gCourses[1].include = false;
+    gPlan.totalLateBED = 50;
+    gPlan.totalAcuteBED = 30;
+    gPlan.courses[1].include = false;
     const RegimenClass programCourse = gESCCourse;
 
     CalcAltRegimen(course, tissue, plan, false);

@@ -128,7 +128,7 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     };
     for (const TDFCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RegimenClass& course = gCourses[static_cast<size_t>(c.slot)];
+        RegimenClass& course = gPlan.courses[static_cast<size_t>(c.slot)];
         course.Init(c.slot);
         course.include = c.include;
         course.simulation = c.simulation;
@@ -145,7 +145,7 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     }
     // The equivalent and makeup courses carry courseNum 0 without being the plan's first
     // course: a copy of it adds no gap.
-    RegimenClass& first = gCourses[0];
+    RegimenClass& first = gPlan.courses[0];
     first.Init(0);
     first.include = true;
     first.gap = 5;
@@ -270,7 +270,7 @@ TEST_F(FractionatedBEDTest, LinearQuadraticInverseTable) {
 
 TEST_F(FractionatedBEDTest, TDFInverse) {
     gTissue.bioModel = 1;
-    RegimenClass& course = gCourses[1];
+    RegimenClass& course = gPlan.courses[1];
     course.Init(1);
     course.include = true;
     course.gap = 5;

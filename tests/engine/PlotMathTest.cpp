@@ -251,10 +251,10 @@ TEST_F(PlotMathTest, TheLateCurveUnderLQLIsTheCoursesLateBED) {
         side.autoGammaAlpha = false;
         side.gammaAlpha = acute ? 7 : 4;
     }
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.include = false;
     }
-    RegimenClass& course = gCourses[0];
+    RegimenClass& course = gPlan.courses[0];
     course.include = true;
     course.type = CourseType::SBRT;
     course.numFractions = 3;

@@ -87,8 +87,8 @@ TEST_F(RepopulationTest, NoTreatmentStartMeansNoCorrections) {
     course.biology.k = 0.9;
     course.biology.useLateRepair = true;
     course.biology.LateRepair = 0.5;
-    gCourses[1].include = true;
-    gCourses[1].startDate = Day(200);
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].startDate = Day(200);
     for (double none : {0.0, -86400.0}) {
         course.AcutePC = 7;
         course.LateRC = 0.3;
@@ -151,7 +151,7 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         SCOPED_TRACE(c.what);
         InitGlobals();
         for (const Other& other : c.others) {
-            RegimenClass& course = gCourses[static_cast<size_t>(other.slot)];
+            RegimenClass& course = gPlan.courses[static_cast<size_t>(other.slot)];
             course.include = other.include;
             course.simulation = other.simulation;
             course.startDate = Day(other.startDay);
@@ -173,12 +173,12 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
 TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
     gTissue.bioModel = BioModel::BED;
     gTissue.includeRepopulation = true;
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.include = false;
     }
     for (const auto& [slot, start] :
          {std::pair{0, MakeDate(2025, 1, 6)}, std::pair{1, MakeDate(2025, 8, 4)}}) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = CourseType::EBRT;
         course.InitTxDays();
@@ -190,15 +190,15 @@ TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
     }
     RecalculatePlan(gPlan, gTissue);
     EXPECT_EQ(LateRecoveryBreakDays(gPlan, 0, gTissue), 205);
-    EXPECT_NEAR(gCourses[0].LateRC, 0.56126, 5e-6);
-    EXPECT_EQ(FormatNumber(gCourses[0].LateRC, "#.0000"), "0.5613");
+    EXPECT_NEAR(gPlan.courses[0].LateRC, 0.56126, 5e-6);
+    EXPECT_EQ(FormatNumber(gPlan.courses[0].LateRC, "#.0000"), "0.5613");
     EXPECT_EQ(LateRecoveryBreakDays(gPlan, 1, gTissue), 0);
-    EXPECT_EQ(gCourses[1].LateRC, 0);
+    EXPECT_EQ(gPlan.courses[1].LateRC, 0);
 }
 
 TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {
-    gCourses[3].include = true;
-    gCourses[3].startDate = Day(186);
+    gPlan.courses[3].include = true;
+    gPlan.courses[3].startDate = Day(186);
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 40;
@@ -224,7 +224,7 @@ TEST(RepopulationTimeZoneTest, ClockChangesDoNotShiftDayCounts) {
         first.numDays = 10;
         first.biology.useLateRepair = true;
         first.biology.LateRepair = 0.5;
-        RegimenClass& second = gCourses[1];
+        RegimenClass& second = gPlan.courses[1];
         second.Init(1);
         second.include = true;
         second.startDate = MakeDate(2025, 4, 7);

@@ -47,7 +47,7 @@ protected:
         // Intended: slot 0, 30 x 200 cGy, left out (acute BED 30 x 2 x 1.2 = 72 Gy at a/b 10).
         // Delivered: slot 1, 10 x 200 cGy, included (24 Gy).
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.include = false;
             c.startDate = MakeDate(2025, 3, 3);
             c.endDate = MakeDate(2025, 3, 3);
@@ -55,11 +55,11 @@ protected:
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
         gTissue.includeRepopulation = false;
-        RegimenClass& intended = gCourses[0];
+        RegimenClass& intended = gPlan.courses[0];
         intended.numFractions = 30;
         intended.RxFrac = 200;
         intended.name = "Intended";
-        RegimenClass& delivered = gCourses[1];
+        RegimenClass& delivered = gPlan.courses[1];
         delivered.include = true;
         delivered.numFractions = 10;
         delivered.RxFrac = 200;
@@ -214,7 +214,7 @@ TEST_F(MakeupWindow, LateReactionsLeaveThePlansTissue) {
     EXPECT_FALSE(alive.isNull());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(gAcute);
-    EXPECT_FALSE(gCourses[2].include); // Cancel installs nothing
+    EXPECT_FALSE(gPlan.courses[2].include); // Cancel installs nothing
 }
 
 // A program write into a popup or a radio button is not a choice.
@@ -240,25 +240,25 @@ TEST_F(MakeupWindow, ProgramWritesChangeNothing) {
 
 TEST_F(MakeupWindow, AcceptInstallsAndRecomputes) {
     gAcute = false; // the plan shows the late tissue; the marks choose acute
-    gCourses[0].AcuteIntended = true;
+    gPlan.courses[0].AcuteIntended = true;
     MakeupWndw* w = Shown();
     EXPECT_TRUE(w->AcuteBtn()->isChecked());
     EXPECT_FALSE(w->IntendedCourseMenu()->isEnabled());
     gui::Click(w->OKBtn());
     gui::Settle();
-    const RegimenClass& S = gCourses[2];
+    const RegimenClass& S = gPlan.courses[2];
     EXPECT_TRUE(S.include);
     EXPECT_EQ(S.numFractions, 20);
     EXPECT_DOUBLE_EQ(S.RxFrac, 200);
     EXPECT_EQ(S.name, "Makeup for Intended");
-    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(gPlan.courseIndex, 2);
     // The plan was recomputed: the makeup restores the intended 72 Gy.
-    EXPECT_NEAR(gTotalAcuteBED, 72, 1e-6);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 1e-6);
     EXPECT_FALSE(gAcute);
 }
 
 TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
-    gCourses[1].numFractions = 31;
+    gPlan.courses[1].numFractions = 31;
     RecalculatePlanCourses(gPlan, gTissue);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupBEDText()->text(), QStringLiteral("0.00"));
@@ -269,12 +269,12 @@ TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
 
 TEST_F(MakeupWindow, NoFreeSlotSaysWhy) {
     for (int slot = 1; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = true;
+        gPlan.courses[static_cast<std::size_t>(slot)].include = true;
     }
-    gCourses[1].numFractions = 5;
+    gPlan.courses[1].numFractions = 5;
     for (int slot = 2; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].numFractions = 1;
-        gCourses[static_cast<std::size_t>(slot)].RxFrac = 10;
+        gPlan.courses[static_cast<std::size_t>(slot)].numFractions = 1;
+        gPlan.courses[static_cast<std::size_t>(slot)].RxFrac = 10;
     }
     RecalculatePlanCourses(gPlan, gTissue);
     MakeupWndw* w = Shown();
@@ -353,7 +353,7 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), first);
     EXPECT_TRUE(gAcute);
-    gCourses[0].numFractions = 25;
+    gPlan.courses[0].numFractions = 25;
     RecalculatePlanCourses(gPlan, gTissue);
 
     MakeupWndw* second = Shown();
@@ -383,15 +383,15 @@ protected:
         gTissue.includeRepopulation = true;
         gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.Init(slot);
             c.autoStart = false;
             c.EBRTLockedField = LockedField::Fractions;
             c.startDate = MakeDate(2025, 1, 6);
         }
-        gCourses[0].name = "Intended";
+        gPlan.courses[0].name = "Intended";
     }
-    static RegimenClass& C(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
+    static RegimenClass& C(int slot) { return gPlan.courses[static_cast<std::size_t>(slot)]; }
     // The head and neck biology on the intended course and on the delivered one.
     static void HeadAndNeck(RegimenClass& c) {
         c.biology.k = 0.9;
@@ -475,7 +475,7 @@ TEST_F(MakeupBiology, TheMakeupTakesTheIntendedCoursesBiology) {
         EXPECT_DOUBLE_EQ(S.biology.Tk, 21);
         EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
         // The plan's own evaluation gives back the intended 55.80.
-        EXPECT_NEAR(gTotalAcuteBED, 72 - 0.9 * 18, 1e-6);
+        EXPECT_NEAR(gPlan.totalAcuteBED, 72 - 0.9 * 18, 1e-6);
         TearDown();
     }
 }
@@ -569,8 +569,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         }
         EXPECT_EQ(S.biology.useTminus1, I.biology.useTminus1);
         EXPECT_EQ(S.biology.useLateRepair, I.biology.useLateRepair);
-        EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.total, 0.0005);
-        EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.acute ? I.AcuteBED : I.LateBED,
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.total, 0.0005);
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.acute ? I.AcuteBED : I.LateBED,
                     1e-6);
         TearDown();
     }
@@ -601,7 +601,7 @@ TEST_F(MakeupBiology, LateMakeupShowsTheRecoveryItMakesUp) {
     EXPECT_NEAR(w->Result().recoveredBED, 100.0 / 3 * 31 / 365.25, 1e-6);
     gui::Click(w->OKBtn());
     gui::Settle();
-    EXPECT_NEAR(gTotalLateBED, 100, 1e-6);
+    EXPECT_NEAR(gPlan.totalLateBED, 100, 1e-6);
 }
 
 // Late repair set on the intended course alone and spread with "Copy to All Courses" reaches
@@ -612,7 +612,7 @@ TEST_F(MakeupBiology, LateRepairCopiedToAllCoursesReachesTheLateMakeup) {
     gAcute = false;
     Planned(0, 30, MakeDate(2027, 1, 4), false);
     Planned(1, 10, MakeDate(2027, 1, 4), true);
-    gCourseIndex = 0;
+    gPlan.courseIndex = 0;
     gBiologyCourse = &C(0);
     BiologyWndw* editor = BiologyWndw::Instance();
     editor->show();
@@ -730,7 +730,7 @@ TEST_F(MakeupBiology, AMondayToThursdayMakeupFromItsProposedStartRestoresTheInte
     EXPECT_FALSE(S.dayEnabled[5]);
     EXPECT_EQ(S.fractionDate[16], MakeDate(2027, 2, 11).SecondsFrom1970());
     EXPECT_NEAR(S.RxFrac, 200, 0.005);
-    EXPECT_NEAR(gTotalAcuteBED, 57.6 - 0.9 * 17, 1e-6);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 57.6 - 0.9 * 17, 1e-6);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         SetPrinterSetupFactory({});
         InitGlobals();
-        gCourseIndex = 2;
+        gPlan.courseIndex = 2;
         Active().Init(2);
         alerts.Install();
     }
@@ -43,7 +43,9 @@ protected:
         alerts.Remove();
     }
 
-    static RegimenClass& Active() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    static RegimenClass& Active() {
+        return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
+    }
 
     // The table as rows of fields.
     static std::vector<QStringList> Table(const RegimenClass& course, bool acute) {

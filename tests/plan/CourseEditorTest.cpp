@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         alerts_.Install();
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         window_->SetActiveCourse(0);
         Settle();
         beeps_ = 0;
@@ -48,7 +48,7 @@ protected:
     }
 
     RegimenClass& Course(int slot = -1) {
-        return gCourses[static_cast<std::size_t>(slot < 0 ? gCourseIndex : slot)];
+        return gPlan.courses[static_cast<std::size_t>(slot < 0 ? gPlan.courseIndex : slot)];
     }
 
     // Replaces the field's text by typing, as a user who selected it all would.
@@ -74,7 +74,7 @@ protected:
 
     // The active course shown anew, with every field written from it.
     void ShowCourse() {
-        window_->SetActiveCourse(gCourseIndex);
+        window_->SetActiveCourse(gPlan.courseIndex);
         Settle();
     }
 
@@ -255,7 +255,7 @@ TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCours
     gui::Release(window_->Control<QLineEdit>("CourseNumF"));
     gui::Click(window_->Control<QPushButton>("BevelButton1"));
     Settle();
-    ASSERT_EQ(gCourseIndex, 1);
+    ASSERT_EQ(gPlan.courseIndex, 1);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "26");
     EXPECT_DOUBLE_EQ(second.RxFrac, 230);
     EXPECT_EQ(second.numFractions, 26);
@@ -822,7 +822,7 @@ TEST_F(CourseEditorTest, CourseButtonsMakeTheirCourseActiveAndBold) {
     EXPECT_TRUE(window_->Control<QPushButton>("BevelButton0")->font().bold());
     Course(4).include = true;
     Click(window_->Control<QPushButton>("BevelButton4"));
-    EXPECT_EQ(gCourseIndex, 4);
+    EXPECT_EQ(gPlan.courseIndex, 4);
     EXPECT_TRUE(window_->Control<QPushButton>("BevelButton4")->font().bold());
     EXPECT_FALSE(window_->Control<QPushButton>("BevelButton0")->font().bold());
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "Course #5");
@@ -923,7 +923,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
     gui::Press(arrow);
     Settle();
     EXPECT_EQ(Course(0).name, "Course #3");
-    EXPECT_EQ(gCourseIndex, 0);
+    EXPECT_EQ(gPlan.courseIndex, 0);
 
     // A choice without the arrow's own press changes nothing.
     QAction stray("Primary");

@@ -102,7 +102,7 @@ std::string Exact(double value) {
 // rate of 52.75 cGy/hr: values whose decimals a locale-following reader would drop.
 void SetFractionalPlan() {
     InitGlobals();
-    RegimenClass& c = gCourses[0];
+    RegimenClass& c = gPlan.courses[0];
     c.include = true;
     c.numFractions = 30;
     c.RxFrac = 180.5;
@@ -116,7 +116,7 @@ void SetFractionalPlan() {
 }
 
 std::string PlanValues() {
-    const RegimenClass& c = gCourses[0];
+    const RegimenClass& c = gPlan.courses[0];
     return Exact(c.RxFrac) + " " + Exact(c.totalDose) + " " + Exact(c.RBE) + " " +
            Exact(c.biology.k) + " " + Exact(c.doseRate) + " " + Exact(gTissue.acute.abRatio) + " " +
            Exact(gTissue.late.abRatio);

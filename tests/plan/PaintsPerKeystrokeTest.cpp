@@ -26,9 +26,9 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         for (int slot = 0; slot < 8; ++slot) {
-            gCourses[static_cast<std::size_t>(slot)].include = true;
+            gPlan.courses[static_cast<std::size_t>(slot)].include = true;
         }
-        gCourses[0].numFractions = 25;
+        gPlan.courses[0].numFractions = 25;
         window_->SetActiveCourse(0);
         window_->InitCourseList();
         window_->UpdateAllTreatment();
@@ -62,7 +62,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsOnceTheEventLoopRuns) {
     gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("7"));
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), QStringLiteral("27"));
-    EXPECT_EQ(gCourses[0].numFractions, 27);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 27);
     // Nothing painted inside the handler...
     EXPECT_EQ(counter.paints, 0);
     gui::Settle();
@@ -78,7 +78,7 @@ TEST_F(PlanWindowPaints, AHiddenWindowPaintsNothing) {
     gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("8"));
     gui::Settle();
-    EXPECT_EQ(gCourses[0].numFractions, 28);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 28);
     EXPECT_EQ(counter.paints, 0);
 }
 
@@ -105,7 +105,7 @@ TEST_F(PlanWindowPaints, TheActiveCoursesBoldRowMovesWithItsButton) {
     gui::PaintedRegion painted(list->viewport());
     gui::Click(Find<QPushButton>("BevelButton3"));
     gui::Settle();
-    ASSERT_EQ(gCourseIndex, 3);
+    ASSERT_EQ(gPlan.courseIndex, 3);
     // Row 1 (bold) and row 4 (now bold) change; the rows between keep their pixels.
     EXPECT_TRUE(painted.region.intersects(RowRect(list, 0)));
     EXPECT_TRUE(painted.region.intersects(RowRect(list, 3)));
@@ -120,14 +120,14 @@ TEST_F(PlanWindowPaints, TheActiveCoursesBoldRowMovesWithItsButton) {
 TEST_F(PlanWindowPaints, ARowChangedBehindTheHiddenWindowShowsWhenItReturns) {
     ShowAndSettle();
     window_->hide();
-    gCourses[5].include = false;
+    gPlan.courses[5].include = false;
     window_->HandleTRChanged();
     gui::Settle();
     ShowAndSettle();
     PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
     // And back, with the window shown: the row repaints in its colour again.
-    gCourses[5].include = true;
+    gPlan.courses[5].include = true;
     window_->HandleTRChanged();
     gui::Settle();
     EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
@@ -139,7 +139,7 @@ TEST_F(PlanWindowPaints, ARowChangedBehindTheHiddenWindowShowsWhenItReturns) {
 TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
     for (const int lock : {LockedField::TotalDose, LockedField::DosePerFraction}) {
         SCOPED_TRACE(lock);
-        gCourses[0].EBRTLockedField = lock;
+        gPlan.courses[0].EBRTLockedField = lock;
         window_->UpdateAllTreatment();
         window_->HandleTRChanged();
         ShowAndSettle();
@@ -165,7 +165,7 @@ TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
         }
         TypeLastDigit(totalLocked ? QStringLiteral("4") : QStringLiteral("6"));
         gui::Settle();
-        EXPECT_EQ(gCourses[0].numFractions, totalLocked ? 24 : 26);
+        EXPECT_EQ(gPlan.courses[0].numFractions, totalLocked ? 24 : 26);
         EXPECT_EQ(watcher.changes, 0);
         EXPECT_EQ(total->isEnabled(), !totalLocked);
         EXPECT_EQ(total->isReadOnly(), totalLocked);
@@ -192,7 +192,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsTheBEDDisplayAloneNotTheFormulaOrTheBox
     const QImage bedBefore = gui::Shown(bed);
     TypeLastDigit(QStringLiteral("3"));
     gui::Settle();
-    ASSERT_EQ(gCourses[0].numFractions, 23);
+    ASSERT_EQ(gPlan.courses[0].numFractions, 23);
     EXPECT_GT(bedPainted.paints, 0);
     EXPECT_NE(gui::Shown(bed), bedBefore);
     EXPECT_EQ(formulaPainted.paints, 0);

@@ -1,5 +1,6 @@
 #include "PlanReportTestSupport.h"
 
+#include "preview/PageFrame.h"
 #include "schedule/ScopedTimeZone.h"
 
 #include <cmath>
@@ -16,7 +17,8 @@ protected:
         if (!labelRun) {
             return nullptr;
         }
-        const double x = gPageLeft + column * std::trunc((gPageRight - gPageLeft) / 5.0);
+        const double x =
+            gPageBox.left + column * std::trunc((gPageBox.right - gPageBox.left) / 5.0);
         for (const TextRun& run : page.Texts()) {
             if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
                 std::abs(run.position.x() - x) < 0.5) {

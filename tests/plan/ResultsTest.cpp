@@ -198,7 +198,7 @@ TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
     const QRect cell = list->visualRect(list->model()->index(3, 1));
     gui::Click(list->viewport(), cell.center());
     Settle();
-    EXPECT_EQ(gCourseIndex, 3);
+    EXPECT_EQ(gPlan.courseIndex, 3);
     EXPECT_FALSE(window_->InputArmed());
     EXPECT_TRUE(list->selectedItems().isEmpty());
 }
@@ -227,7 +227,7 @@ TEST_F(ResultsListTest, ClickOnABEDCellMovesTheIntendedMark) {
     };
     clickCell(1, 10);
     EXPECT_TRUE(Course(1).AcuteIntended);
-    EXPECT_EQ(gCourseIndex, 1);
+    EXPECT_EQ(gPlan.courseIndex, 1);
     clickCell(4, 11);
     EXPECT_FALSE(Course(1).AcuteIntended);
     EXPECT_TRUE(Course(4).LateIntended);

@@ -163,22 +163,26 @@ TEST_F(FractionDatesTest, ACourseFoundLaidHoldsItsDatesAndNoOthers) {
              c.fractionDate[kMaxFractions] = 7;
          },
          5, fiveDays},
-        {"every slot filled", [&](RegimenClass& c) {
+        {"every slot filled",
+         [&](RegimenClass& c) {
              c = five;
              c.fractionDate.fill(7);
          },
          5, fiveDays},
-        {"a whole copy of a longer course", [&](RegimenClass& c) {
+        {"a whole copy of a longer course",
+         [&](RegimenClass& c) {
              c = longer;
              c.numFractions = 5;
          },
          5, fiveDays},
-        {"copied from a longer course by Copy", [&](RegimenClass& c) {
+        {"copied from a longer course by Copy",
+         [&](RegimenClass& c) {
              longer.Copy(c, true);
              c.numFractions = 5;
          },
          5, fiveDays},
-        {"a longer course made unscheduled", [&](RegimenClass& c) {
+        {"a longer course made unscheduled",
+         [&](RegimenClass& c) {
              c = longer;
              asUnscheduled(c);
          },
@@ -376,9 +380,21 @@ TEST_F(FractionDatesTest, AnImplantsDaysFollowItsOwnStart) {
     const Case cases[] = {
         {"I-125 seeds", CourseType::Perm, IsotopeCode::I125, 30, 0, 14, 86, every86},
         {"Pd-103 seeds", CourseType::Perm, IsotopeCode::Pd103, 30, 0, 14, 24, every24},
-        {"two LDR implants", CourseType::LDR, IsotopeCode::Ir192, 2, 72, 7, 13,
+        {"two LDR implants",
+         CourseType::LDR,
+         IsotopeCode::Ir192,
+         2,
+         72,
+         7,
+         13,
          {0, 1, 2, 10, 11, 12}},
-        {"three LDR implants", CourseType::LDR, IsotopeCode::Ir192, 3, 30, 2, 8,
+        {"three LDR implants",
+         CourseType::LDR,
+         IsotopeCode::Ir192,
+         3,
+         30,
+         2,
+         8,
          {0, 1, 3, 4, 6, 7}},
         {"an LDR implant of no time", CourseType::LDR, IsotopeCode::Ir192, 1, 0, 14, 0, {0}},
     };
@@ -466,7 +482,7 @@ class EarliestStartTest : public ScheduleTest {
 protected:
     void SetUp() override {
         ScheduleTest::SetUp();
-        for (RegimenClass& course : gCourses) {
+        for (RegimenClass& course : gPlan.courses) {
             course.include = false;
             course.simulation = false;
             course.planComplete = false;
@@ -474,8 +490,8 @@ protected:
         }
     }
     static void Set(std::size_t slot, int day, bool include) {
-        gCourses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
-        gCourses[slot].include = include;
+        gPlan.courses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
+        gPlan.courses[slot].include = include;
     }
 };
 
@@ -487,19 +503,19 @@ TEST_F(EarliestStartTest, EarliestIncludedCourseAtNoon) {
     // Slot 5 left out.
     EXPECT_EQ(GetEarliestStart(gPlan, 5), Noon(2024, 3, 10));
     // A simulation or a completed course counts in neither pass.
-    gCourses[5].simulation = true;
+    gPlan.courses[5].simulation = true;
     EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 10));
-    gCourses[3].planComplete = true;
+    gPlan.courses[3].planComplete = true;
     // No included course qualifies: every course that is neither, included or not.
     EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 1));
 }
 
 TEST_F(EarliestStartTest, TodayWhenNoCourseQualifies) {
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.simulation = true;
     }
-    gCourses[8].simulation = false; // slot 8 holds no course and is never read
-    gCourses[8].startDate = MakeDate(2001, 1, 1);
+    gPlan.courses[8].simulation = false; // slot 8 holds no course and is never read
+    gPlan.courses[8].startDate = MakeDate(2001, 1, 1);
     const double before = GetToday().SecondsFrom1970();
     const double earliest = GetEarliestStart(gPlan, -1);
     const double after = GetToday().SecondsFrom1970();

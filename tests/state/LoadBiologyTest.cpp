@@ -23,9 +23,9 @@ TEST_F(LoadBiologyTest, ReadsEveryFieldOfAcuteAndLateSets) {
     ASSERT_TRUE(Load());
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(gBiologyLoaded);
-    ASSERT_EQ(gNumAcuteTissues, 2);
     ASSERT_EQ(gAcuteTissues.size(), 2u);
-    ASSERT_EQ(gNumLateTissues, 1);
+    ASSERT_EQ(gAcuteTissues.size(), 2u);
+    ASSERT_EQ(gLateTissues.size(), 1u);
 
     const VelquinClass& hn = gAcuteTissues[0];
     EXPECT_EQ(hn.name, "Head and neck");
@@ -62,7 +62,7 @@ TEST_F(LoadBiologyTest, OldVersionsIgnoreFieldEighteenAndMissingSetsReadAsZero) 
     // Version 169.9 (read as 169), lines in any order, set 2 of 3 missing.
     program.CopyFixture("biology_v169.txt", "VelquinData/VelquinBiology.txt");
     ASSERT_TRUE(Load());
-    ASSERT_EQ(gNumAcuteTissues, 3);
+    ASSERT_EQ(gAcuteTissues.size(), 3u);
     EXPECT_EQ(gAcuteTissues[0].name, "First");
     EXPECT_EQ(gAcuteTissues[2].name, "Third");
     EXPECT_FALSE(gAcuteTissues[2].biology.useK); // "yes" is no number
@@ -74,7 +74,7 @@ TEST_F(LoadBiologyTest, OldVersionsIgnoreFieldEighteenAndMissingSetsReadAsZero) 
     EXPECT_DOUBLE_EQ(missing.abRatio, 0);
     EXPECT_DOUBLE_EQ(missing.biology.TDFdPower, 0);
     EXPECT_FALSE(missing.biology.useK);
-    ASSERT_EQ(gNumLateTissues, 1);
+    ASSERT_EQ(gLateTissues.size(), 1u);
     EXPECT_EQ(gLateTissues[0].name, "Rectum");
     EXPECT_FALSE(gLateTissues[0].biology.useTminus1);
 }
@@ -84,16 +84,16 @@ TEST_F(LoadBiologyTest, VersionOneSeventyReadsFieldEighteen) {
                   "VelquinBiology\nversion\t170\nnumAcute\t1\nacute1\tA\t10\t7\t13\t0.3\t3\t1.5\t"
                   "0.9\t21\t1\t1.538\t-0.169\t20\t5\t0\t0\t1\n");
     ASSERT_TRUE(Load());
-    ASSERT_EQ(gNumAcuteTissues, 1);
+    ASSERT_EQ(gAcuteTissues.size(), 1u);
     EXPECT_TRUE(gAcuteTissues[0].biology.useTminus1);
-    EXPECT_EQ(gNumLateTissues, 0);
+    EXPECT_EQ(gLateTissues.size(), 0u);
 }
 
 TEST_F(LoadBiologyTest, HeaderOnlyFileReadsNoSets) {
     program.Write("VelquinData/VelquinBiology.txt", "VelquinBiology");
     EXPECT_TRUE(Load());
     EXPECT_TRUE(gBiologyLoaded);
-    EXPECT_EQ(gNumAcuteTissues, 0);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
     EXPECT_TRUE(gAcuteTissues.empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(LoadBiologyTest, DamagedFileBeepsWarnsAndStillReadsTheTolerance) {
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(messages, std::vector<std::string>{"The VelquinData file appears to be damaged."});
     EXPECT_FALSE(gBiologyLoaded);
-    EXPECT_EQ(gNumAcuteTissues, 0);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
     EXPECT_TRUE(gToleranceLoaded);
     EXPECT_EQ(gToleranceItems.size(), 2u);
 }
@@ -128,15 +128,14 @@ TEST_F(LoadBiologyTest, MissingFoldersReadNothing) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(LoadBiologyTest, StartResetsCountsButKeepsListsOfAFileThatIsGone) {
+TEST_F(LoadBiologyTest, StartEmptiesTheListsOfAFileThatIsGone) {
     program.CopyFixture("biology_v190.txt", "VelquinData/VelquinBiology.txt");
     ASSERT_TRUE(Load());
     gToleranceLoaded = true;
     std::filesystem::remove(program.path() / "VelquinData/VelquinBiology.txt");
     EXPECT_FALSE(Load());
-    EXPECT_EQ(gNumAcuteTissues, 0);
-    EXPECT_EQ(gNumLateTissues, 0);
-    EXPECT_EQ(gAcuteTissues.size(), 2u);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
+    EXPECT_EQ(gLateTissues.size(), 0u);
     EXPECT_TRUE(gBiologyLoaded);
     EXPECT_FALSE(gToleranceLoaded);
 }
@@ -159,7 +158,7 @@ TEST_F(LoadBiologyTest, UnreadableToleranceFileFailsTheWholeLoadAndKeepsTheTable
     EXPECT_FALSE(Load());
     EXPECT_EQ(messages, std::vector<std::string>{
                             "VelquinBiology.txt an IO exception occurred in LoadBiology"});
-    EXPECT_EQ(gNumAcuteTissues, 2); // the tissue part had been read
+    EXPECT_EQ(gAcuteTissues.size(), 2u); // the tissue part had been read
     EXPECT_FALSE(gToleranceLoaded);
     ASSERT_EQ(gToleranceItems.size(), 1u);
     EXPECT_EQ(gToleranceItems[0].organ, "kept");

@@ -153,7 +153,7 @@ PlanState FilledState(int seed) {
     monToFri(s.escCourse);
     s.escCourse.name = tag + "equivalent";
     s.escCourse.totalDose = nextDouble();
-    for (int i = 0; i < PlanState::kCourseSlots; ++i) {
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
         RegimenClass& course = s.courses[static_cast<std::size_t>(i)];
         course.Init(i);
         monToFri(course);
@@ -236,7 +236,7 @@ TEST(PlanDocument, RoundTripCarriesEveryField) {
     EXPECT_EQ(read.dataDoses, written.dataDoses);
     EXPECT_EQ(read.dataSF, written.dataSF);
     EXPECT_EQ(read.planHolidays.dateList, written.planHolidays.dateList);
-    for (int i = 0; i < PlanState::kCourseSlots; ++i) {
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         EXPECT_EQ(RecordBytes(read.courses[slot]), RecordBytes(written.courses[slot])) << i;
         EXPECT_EQ(read.courses[slot].courseNum, i);
@@ -317,7 +317,7 @@ struct PlanVariable {
 // of pairs: a pair missing there leaves its variable behind, and this list still asks for it.
 std::vector<PlanVariable> PlanVariables() {
     std::vector<PlanVariable> v = {
-        PLAN_VARIABLE(gCourseIndex, courseIndex),
+        PLAN_VARIABLE(gPlan.courseIndex, courseIndex),
         PLAN_VARIABLE(gTissue.bioModel, tissue.bioModel),
         PLAN_VARIABLE(gPreviewSource, previewSource),
         PLAN_VARIABLE(gGraph.numF, numF),
@@ -341,7 +341,7 @@ std::vector<PlanVariable> PlanVariables() {
         PLAN_VARIABLE(gTissue.acute.bedModel, tissue.acute.bedModel),
         PLAN_VARIABLE(gTissue.late.bedModel, tissue.late.bedModel),
 
-        PLAN_VARIABLE(gTargetAcuteBED, targetAcuteBED),
+        PLAN_VARIABLE(gPlan.targetAcuteBED, targetAcuteBED),
         PLAN_VARIABLE(gToleranceDpF, toleranceDpF),
         PLAN_VARIABLE(gTissue.acute.abRatio, tissue.acute.abRatio),
         PLAN_VARIABLE(gTissue.late.abRatio, tissue.late.abRatio),
@@ -433,8 +433,8 @@ std::vector<PlanVariable> PlanVariables() {
         PLAN_VARIABLE(gGraph.dataSF, dataSF),
         PLAN_VARIABLE(gIsoCurves, isoCurves),
     };
-    for (std::size_t i = 0; i < PlanState::kCourseSlots; ++i) {
-        v.push_back({"courses[" + std::to_string(i) + "]", [i] { return Shown(gCourses[i]); },
+    for (std::size_t i = 0; i < Plan::kCourseSlots; ++i) {
+        v.push_back({"courses[" + std::to_string(i) + "]", [i] { return Shown(gPlan.courses[i]); },
                      [i](const PlanState& s) { return Shown(s.courses[i]); }});
     }
     for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {

@@ -30,10 +30,10 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
     ASSERT_TRUE(LoadAltPresetsFromFolder(data));
     EXPECT_TRUE(messages.empty());
 
-    EXPECT_EQ(gNumAcuteTissues, 11);
-    EXPECT_EQ(gNumLateTissues, 8);
+    EXPECT_EQ(gAcuteTissues.size(), 11u);
+    EXPECT_EQ(gLateTissues.size(), 8u);
     EXPECT_EQ(gToleranceItems.size(), 26u);
-    EXPECT_EQ(gNumPresets, 24);
+    EXPECT_EQ(gPresets.size(), 24u);
 
     const VelquinClass& hn = gAcuteTissues[1];
     EXPECT_EQ(hn.name, "Head and neck SCC");
@@ -155,8 +155,8 @@ TEST_F(ShippedDataTest, FilesBesideTheBuiltProgramLoadThroughTheProgramFolders) 
     EXPECT_TRUE(LoadBiology());
     EXPECT_TRUE(gToleranceLoaded);
     EXPECT_TRUE(LoadAltPresets());
-    EXPECT_GT(gNumAcuteTissues, 0);
-    EXPECT_GT(gNumPresets, 0);
+    EXPECT_FALSE(gAcuteTissues.empty());
+    EXPECT_FALSE(gPresets.empty());
     EXPECT_TRUE(messages.empty());
 }
 
