@@ -179,18 +179,17 @@ TEST_F(PlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
     EXPECT_NEAR(gPlan.courses[1].AcuteBED, 96.90495077303883, 1e-9);
 }
 
-// The evaluation reads the tissue it is given, not the program's: with an acute alpha/beta of
-// 3 Gy, 30 x 2 Gy give 60 x (1 + 2/3) = 100 and 5 x 3 Gy give 15 x 2 = 30, 130 in all, while
-// the program's tissue (10 Gy: 72 + 19.5) and plan keep theirs.
 // A skip day added to the plan between two evaluations moves its courses: course 1 of MakePlan,
 // 30 fractions Monday to Friday from Monday 2 June 2025 over 40 days, skips Tuesday 3 June, so its
 // second fraction is on Wednesday 4 June and its last on Monday 14 July (43 days). Removed again,
 // the course is as before.
 TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsTheyAreThen) {
-    MakePlan(MakeDate(2025, 6, 2));
-    RecalculatePlan(gPlan, gTissue);
-    ASSERT_EQ(gCourses[0].numDays, 40);
-    ASSERT_EQ(gCourses[0].fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
+    Plan plan = MakePlan(MakeDate(2025, 6, 2));
+    const Tissue tissue;
+    RecalculatePlan(plan, tissue);
+    const RegimenClass& first = plan.courses[0];
+    ASSERT_EQ(first.numDays, 40);
+    ASSERT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
 
     MyDateClass skip;
     skip.year = 2025;
@@ -199,17 +198,20 @@ TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsT
     skip.schedule = MyDateClass::kSpecificDate;
     skip.enabled = MyDateClass::kClosed;
     gPlanHolidays.dateList.push_back(skip);
-    RecalculatePlanCourses(gPlan, gTissue);
-    EXPECT_EQ(gCourses[0].numDays, 43);
-    EXPECT_EQ(gCourses[0].fractionDate[2], MakeDate(2025, 6, 4).SecondsFrom1970());
-    EXPECT_EQ(gCourses[0].fractionDate[30], MakeDate(2025, 7, 14).SecondsFrom1970());
+    RecalculatePlanCourses(plan, tissue);
+    EXPECT_EQ(first.numDays, 43);
+    EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 4).SecondsFrom1970());
+    EXPECT_EQ(first.fractionDate[30], MakeDate(2025, 7, 14).SecondsFrom1970());
 
     gPlanHolidays.dateList.clear();
-    RecalculatePlan(gPlan, gTissue);
-    EXPECT_EQ(gCourses[0].numDays, 40);
-    EXPECT_EQ(gCourses[0].fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
+    RecalculatePlan(plan, tissue);
+    EXPECT_EQ(first.numDays, 40);
+    EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
 }
 
+// The evaluation reads the tissue it is given, not the program's: with an acute alpha/beta of
+// 3 Gy, 30 x 2 Gy give 60 x (1 + 2/3) = 100 and 5 x 3 Gy give 15 x 2 = 30, 130 in all, while
+// the program's tissue (10 Gy: 72 + 19.5) and plan keep theirs.
 TEST_F(PlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
     gPlan = MakePlan(MakeDate(2025, 6, 2));
     RecalculatePlan(gPlan, gTissue);
