@@ -7,15 +7,18 @@
 #include "hub/OpenEventHandler.h"
 #include "hub/PlanView.h"
 #include "kit/FieldInput.h"
+#include "kit/KeptText.h"
 #include "kit/NamedControls.h"
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PrintableWindow.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -168,6 +171,10 @@ private:
     // The window's tests check a few of its own steps one by one through it.
     friend struct VelquinWndwProbe;
 
+    // The BED display's lines, kept laid out between its paints: its title, the main line and
+    // note, the second line and note, the capped warning.
+    std::array<KeptText, 6> bedTexts_;
+
     // --- Control event handlers ---------------------------------------------------------------
     // header
     bool PatientPopupArrow_ConstructContextualMenu(PopupArrow* sender, QMenu& base, int x, int y);
@@ -242,6 +249,19 @@ private:
     void Init();
     void UpdateGender();
     void UpdateBED2(QPainter& g);
+    // What the BED display shows of the plan now, and that in one text with the fonts and size
+    // it is drawn in (the canvas's look).
+    struct BEDLines {
+        QString title;
+        QString mainLine;
+        QString mainNote;
+        QString secondLine;
+        QString secondNote;
+        QColor mainColor;
+        bool capped = false;
+    };
+    static BEDLines BEDDisplayLines();
+    QString BEDLook();
     QString GetFormula(const RegimenClass& course);
     void UpdateLockBtns();
     void UpdateDT();

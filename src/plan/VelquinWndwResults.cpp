@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QStringList>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -389,7 +390,8 @@ bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, in
 // --- BED display, formula line, absolute dose --------------------------------------------------
 
 void VelquinWndw::ShowPlanTotals() {
-    Get<PlanCanvas>("BEDCanvas")->update();
+    // Painted only when a figure or its look differs from the one shown.
+    Get<PlanCanvas>("BEDCanvas")->Refresh();
     UpdateFormula();
     BuildCourseList();
     QString text = Fmt(gPlan.dose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlan.days, "###") +
@@ -406,12 +408,13 @@ void VelquinWndw::BEDCanvas_Paint(PlanCanvas*, QPainter& g) {
     UpdateBED2(g);
 }
 
-void VelquinWndw::UpdateBED2(QPainter& g) {
-    QString title;
-    QString mainLine;
-    QString mainNote;
-    QString secondLine;
-    QString secondNote;
+VelquinWndw::BEDLines VelquinWndw::BEDDisplayLines() {
+    BEDLines lines;
+    QString& title = lines.title;
+    QString& mainLine = lines.mainLine;
+    QString& mainNote = lines.mainNote;
+    QString& secondLine = lines.secondLine;
+    QString& secondNote = lines.secondNote;
     const auto line = [](const char* label, double value) {
         QString text = QString::fromLatin1(label) + Fmt(value, "-####.00") + QStringLiteral(" Gy");
         if (value < 0) {
@@ -440,7 +443,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         }
     }
 
-    QColor mainColor = ToQColor(gBlack);
+    QColor& mainColor = lines.mainColor;
+    mainColor = ToQColor(gBlack);
     if (gTissue.includeRepopulation) {
         if (GetTotalPC(gPlan, gAcute) > GetTotalBED(gPlan, gAcute)) {
             mainColor = ToQColor(0xFF4040);
@@ -448,6 +452,37 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     } else if (GetTotalBED(gPlan, gAcute) < 0) {
         mainColor = ToQColor(0x802020);
     }
+
+    lines.capped = PlanCorrectionCapped(gPlan, gTissue);
+    return lines;
+}
+
+QString VelquinWndw::BEDLook() {
+    const BEDLines lines = BEDDisplayLines();
+    const PlanCanvas* canvas = Get<PlanCanvas>("BEDCanvas");
+    return QStringList{lines.title,
+                       lines.mainLine,
+                       lines.mainNote,
+                       lines.secondLine,
+                       lines.secondNote,
+                       QString::number(lines.mainColor.rgba()),
+                       QString::number(ToQColor(gBlack).rgba()),
+                       QString::number(lines.capped),
+                       PlanLayoutFont(20, true).key(),
+                       PlanLayoutFont(12, false).key(),
+                       QString::number(canvas->width()),
+                       QString::number(canvas->height())}
+        .join(QLatin1Char('\n'));
+}
+
+void VelquinWndw::UpdateBED2(QPainter& g) {
+    const BEDLines lines = BEDDisplayLines();
+    const QString& title = lines.title;
+    const QString& mainLine = lines.mainLine;
+    const QString& mainNote = lines.mainNote;
+    const QString& secondLine = lines.secondLine;
+    const QString& secondNote = lines.secondNote;
+    const QColor& mainColor = lines.mainColor;
 
     const QPaintDevice* device = g.device();
     if (!device) {
@@ -457,15 +492,23 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const int H = device->height();
     const int M = H / 2;
 
+    // Each line keeps its layout while its text stays; measuring it lays it out for the draw.
+    KeptText& titleText = bedTexts_[0];
+    KeptText& mainText = bedTexts_[1];
+    KeptText& mainNoteText = bedTexts_[2];
+    KeptText& secondText = bedTexts_[3];
+    KeptText& secondNoteText = bedTexts_[4];
+    KeptText& cappedText = bedTexts_[5];
+
     g.setPen(ToQColor(gBlack));
     QFont font = PlanLayoutFont(12, true);
     g.setFont(font);
     double titleBottom = 0;
     {
         const QFontMetricsF metrics(font, device);
-        const int T = static_cast<int>(metrics.horizontalAdvance(title));
+        const int T = static_cast<int>(titleText.Advance(title, font, device));
         const int A = static_cast<int>(metrics.ascent());
-        g.drawText((W - T) / 2, 6 + A + 2, title);
+        titleText.Draw(g, QPointF((W - T) / 2, 6 + A + 2), title);
         titleBottom = 6 + A + 2 + metrics.descent();
     }
 
@@ -474,14 +517,14 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const QFont main18 = PlanLayoutFont(18, true);
     const QFontMetricsF m20(main20, device);
     const QFontMetricsF m18(main18, device);
-    const int Wm = static_cast<int>(m20.horizontalAdvance(mainLine));
+    const int Wm = static_cast<int>(mainText.Advance(mainLine, main20, device));
     const int Ym = static_cast<int>(m20.ascent() / 2 + M);
-    const int Wn = static_cast<int>(m18.horizontalAdvance(mainNote));
+    const int Wn = static_cast<int>(mainNoteText.Advance(mainNote, main18, device));
     const int x = (W - Wm - Wn) / 2;
     g.setFont(main20);
-    g.drawText(x, Ym, mainLine);
+    mainText.Draw(g, QPointF(x, Ym), mainLine);
     g.setFont(main18);
-    g.drawText(x + Wm, static_cast<int>(m18.ascent() + M), mainNote);
+    mainNoteText.Draw(g, QPointF(x + Wm, static_cast<int>(m18.ascent() + M)), mainNote);
 
     if (secondLine.isEmpty() && secondNote.isEmpty()) {
         return;
@@ -491,25 +534,26 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const QFont second10 = PlanLayoutFont(10, false);
     const QFontMetricsF m12(second12, device);
     const QFontMetricsF m10(second10, device);
-    const int Ws = static_cast<int>(m12.horizontalAdvance(secondLine));
-    const int Wb = static_cast<int>(m10.horizontalAdvance(secondNote));
+    const int Ws = static_cast<int>(secondText.Advance(secondLine, second12, device));
+    const int Wb = static_cast<int>(secondNoteText.Advance(secondNote, second10, device));
     const int x2 = (W - Ws - Wb) / 2;
     const int Yb = static_cast<int>(m10.ascent() + (H - 8) - m10.height());
     g.setFont(second10);
-    g.drawText(x2 + Ws, Yb, secondNote);
+    secondNoteText.Draw(g, QPointF(x2 + Ws, Yb), secondNote);
     const int Y2 = static_cast<int>(Yb - m12.height());
     g.setFont(second12);
-    g.drawText(x2, static_cast<int>(Y2 + m12.ascent()), secondLine);
+    secondText.Draw(g, QPointF(x2, static_cast<int>(Y2 + m12.ascent())), secondLine);
 
-    if (PlanCorrectionCapped(gPlan, gTissue)) {
+    if (lines.capped) {
         // Under the title: a BED shown stopped at 0 because its correction was larger.
         const QString capped = QString::fromLatin1(kRepopulationCappedText);
         const QFont small = PlanLayoutFont(9, false);
         const QFontMetricsF m9(small, device);
         g.setFont(small);
         g.setPen(ToQColor(0xC00000));
-        const int Wc = static_cast<int>(m9.horizontalAdvance(capped));
-        g.drawText((W - Wc) / 2, static_cast<int>(titleBottom + m9.ascent()), capped);
+        const int Wc = static_cast<int>(cappedText.Advance(capped, small, device));
+        cappedText.Draw(g, QPointF((W - Wc) / 2, static_cast<int>(titleBottom + m9.ascent())),
+                        capped);
     }
 }
 

@@ -4,7 +4,10 @@
 #include "PlanWindowFixture.h"
 
 #include "GuiInput.h"
+#include "PaintedTexts.h"
 #include "ScreenPixels.h"
+#include "engine/TissuePairs.h"
+#include "kit/ModelValues.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/UpDownArrows.h"
@@ -18,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -227,6 +233,81 @@ TEST_F(PlanWindowPaints, TheFormulaLineRepaintsWhenTheModelChangesIt) {
     EXPECT_GT(painted.paints, 0);
     EXPECT_NE(gui::Shown(formula), before);
     EXPECT_EQ(gui::Shown(formula), gui::Fresh(formula));
+}
+
+// What the window keeps of a painted text between paints follows the text: after each keystroke,
+// and after a change made while the window was hidden, the course list, the totals and the BED
+// display paint the figures of the plan as it is now.
+TEST_F(PlanWindowPaints, TheFiguresPaintedFollowEveryKeystrokeAndAChangeBehindTheHiddenWindow) {
+    ShowAndSettle();
+    QWidget* list = window_->Control<PlanListBox>("CourseListBox")->viewport();
+    QWidget* totals = window_->Control<PlanListBox>("TotalsListBox")->viewport();
+    QWidget* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    const auto expectPlanShown = [&](const char* step) {
+        const std::vector<gui::PaintedText> texts = gui::PaintedTextsOf(window_);
+        const auto painted = [&](const QWidget* widget, const QString& text) {
+            return std::any_of(texts.begin(), texts.end(), [&](const gui::PaintedText& t) {
+                return t.widget == widget && t.text == text;
+            });
+        };
+        const QString fractions = QString::number(gPlan.courses[0].numFractions);
+        const QString acute = Fmt(gPlan.totalAcuteBED, "####.00");
+        EXPECT_TRUE(painted(list, fractions)) << step;
+        EXPECT_TRUE(painted(list, Fmt(gPlan.courses[0].AcuteBED, "-####.00") +
+                                      QStringLiteral("  ") +
+                                      QString::fromStdString(GetBEDModelName(
+                                          gTissue.acute, gPlan.courses[0].type))))
+            << step;
+        EXPECT_TRUE(painted(totals, acute)) << step;
+        EXPECT_TRUE(painted(bed, QStringLiteral("Acute BED = ") + Fmt(gPlan.totalAcuteBED, "-####.00") +
+                                     QStringLiteral(" Gy")))
+            << step;
+    };
+    ASSERT_TRUE(gAcute);
+    expectPlanShown("at first");
+    TypeLastDigit(QStringLiteral("7"));
+    gui::Settle();
+    ASSERT_EQ(gPlan.courses[0].numFractions, 27);
+    expectPlanShown("after 7");
+    TypeLastDigit(QStringLiteral("4"));
+    gui::Settle();
+    ASSERT_EQ(gPlan.courses[0].numFractions, 24);
+    expectPlanShown("after 4");
+
+    window_->hide();
+    gPlan.courses[0].numFractions = 31;
+    window_->UpdateAllTreatment();
+    window_->HandleTRChanged();
+    gui::Settle();
+    ShowAndSettle();
+    expectPlanShown("shown again");
+}
+
+// A keystroke that changes no figure of the BED display (the course typed in is not included)
+// leaves it as painted; the next one that does repaints it.
+TEST_F(PlanWindowPaints, TheBEDDisplayRepaintsOnlyWhenItsFiguresChange) {
+    gPlan.courses[0].include = false;
+    window_->HandleTRChanged();
+    ShowAndSettle();
+    auto* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    {
+        gui::PaintedRegion painted(bed);
+        TypeLastDigit(QStringLiteral("7"));
+        gui::Settle();
+        ASSERT_EQ(gPlan.courses[0].numFractions, 27);
+        EXPECT_EQ(painted.paints, 0);
+        EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
+    }
+    gPlan.courses[0].include = true;
+    window_->HandleTRChanged();
+    gui::Settle();
+    gui::PaintedRegion painted(bed);
+    const QImage before = gui::Shown(bed);
+    TypeLastDigit(QStringLiteral("3"));
+    gui::Settle();
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_NE(gui::Shown(bed), before);
+    EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
 }
 
 } // namespace
