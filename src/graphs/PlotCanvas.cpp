@@ -2,6 +2,7 @@
 
 #include "graphs/PlotWndw.h"
 
+#include <QEvent>
 #include <QPainter>
 
 PlotCanvas::PlotCanvas(PlotWndw* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
@@ -11,4 +12,18 @@ PlotCanvas::PlotCanvas(PlotWndw* owner, QWidget* parent) : QWidget(parent), owne
 void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
     QPainter g(this);
     owner_->Canvas1_Paint(g, width(), height());
+}
+
+void PlotCanvas::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+        backdrop_.Invalidate();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
 }
