@@ -126,16 +126,29 @@ uint32_t DamageWatch::KeyCodeOf(uint32_t keysym) const {
     return 0;
 }
 
-bool DamageWatch::Type(char c, Clock::time_point& pressed) {
+uint8_t DamageWatch::KeyOf(char c) const {
     const uint32_t keysym = c == '\b' ? kBackSpaceKeysym : static_cast<uint32_t>(c);
     const uint32_t code = KeyCodeOf(keysym);
-    if (code == 0 || code > 255) {
+    return code > 255 ? 0 : static_cast<uint8_t>(code);
+}
+
+bool DamageWatch::Press(char c, Clock::time_point& pressed) {
+    const uint8_t key = KeyOf(c);
+    if (key == 0) {
         return false;
     }
-    const auto detail = static_cast<uint8_t>(code);
     pressed = Clock::now();
-    xcb_test_fake_input(connection_, XCB_KEY_PRESS, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection_, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    return true;
+}
+
+bool DamageWatch::Release(char c) {
+    const uint8_t key = KeyOf(c);
+    if (key == 0) {
+        return false;
+    }
+    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection_);
     return true;
 }

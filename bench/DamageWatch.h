@@ -40,10 +40,12 @@ public:
     // Gives the X input focus to `window`, as a click on it would.
     void Focus(uint32_t window);
 
-    // Presses and releases the key that types the character c ('0' to '9', or '\b' for
-    // BackSpace) through XTest; the time just before the key was sent. False when the keyboard
-    // has no key for it.
-    bool Type(char c, Clock::time_point& pressed);
+    // Presses the key that types the character c ('0' to '9', or '\b' for BackSpace) through
+    // XTest; `pressed` is the time just before the press was sent. False when the keyboard has
+    // no key for it.
+    bool Press(char c, Clock::time_point& pressed);
+    // Releases that key.
+    bool Release(char c);
 
     // One damage event: when it was read, and the index of its window.
     struct Damage {
@@ -64,6 +66,8 @@ public:
 private:
     void Read();
     uint32_t KeyCodeOf(uint32_t keysym) const;
+    // The key code of c, 0 when the keyboard has none.
+    uint8_t KeyOf(char c) const;
 
     xcb_connection_t* connection_ = nullptr;
     std::string error_;

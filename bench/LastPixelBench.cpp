@@ -1,7 +1,8 @@
 // The time a user waits for a keystroke's answer: a digit typed into course 1's "# Fractions",
 // from the key press to the last pixel that changes on the X server, in whichever window it
 // changes last. The key goes in through XTest, so that it travels the X server and Qt's xcb
-// input as a keyboard's does; a connection of the benchmark's own holds a Damage object on each
+// input as a keyboard's does, and is released once the keystroke's pixels are out, as a typist's
+// finger leaves it; a connection of the benchmark's own holds a Damage object on each
 // shown window and notes, on a thread of its own, when each changed rectangle reaches the
 // server (DamageWatch). A keystroke ends when the program has gone quiet: nothing painted and
 // no damage for a while, then a round trip of the program's connection and of the watch's, so
@@ -193,7 +194,7 @@ void TimeToLastPixel(benchmark::State& state, QWidget* plan, QLineEdit* field) {
         watch.Clear();
         const int64_t damagesBefore = watch.DamageCount();
         Clock::time_point pressed;
-        if (!watch.Type(digit, pressed)) {
+        if (!watch.Press(digit, pressed)) {
             state.SkipWithError("the X server's keyboard has no key for a digit");
             break;
         }
@@ -205,13 +206,21 @@ void TimeToLastPixel(benchmark::State& state, QWidget* plan, QLineEdit* field) {
             state.SkipWithError("the windows did not go quiet after a keystroke");
             break;
         }
+        // What is seen is over: the damage read so far is the keystroke's. A typist's finger
+        // leaves the key well after the answer is on the screen.
+        const std::vector<bench::DamageWatch::Damage> damages = watch.Damages();
+        watch.Release(digit);
+        if (!WaitQuiet(watch)) {
+            state.SkipWithError("the windows did not go quiet after a key's release");
+            break;
+        }
         if (field->text() != before.left(before.size() - 1) + QLatin1Char(digit)) {
             state.SkipWithError("the key did not reach course 1's fraction field");
             break;
         }
         std::vector<Clock::time_point> last(count, pressed);
         Clock::time_point first = Clock::time_point::max();
-        for (const bench::DamageWatch::Damage& d : watch.Damages()) {
+        for (const bench::DamageWatch::Damage& d : damages) {
             if (d.at >= pressed) {
                 last[d.window] = std::max(last[d.window], d.at);
                 first = std::min(first, d.at);
