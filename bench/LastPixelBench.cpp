@@ -140,6 +140,54 @@ void TimeOffscreen(benchmark::State& state, QLineEdit* field) {
     state.SetLabel("offscreen: no X server, timed to the last paint");
 }
 
+// One keystroke: the press, and the damage read from it until the windows went quiet.
+struct Keystroke {
+    Clock::time_point pressed;
+    std::vector<bench::DamageWatch::Damage> damages;
+};
+
+// Types the next digit over the field's last one and waits until the windows are quiet; the
+// release comes after, untimed. False, the benchmark failed, when a wait ran out or the key did
+// not reach the field.
+bool Type(benchmark::State& state, bench::DamageWatch& watch, QLineEdit* field,
+          Keystroke& keystroke) {
+    // The digit to replace is selected, and what that repaints is out, before the press.
+    field->setSelection(static_cast<int>(field->text().size()) - 1, 1);
+    if (!WaitQuiet(watch)) {
+        state.SkipWithError("the windows did not go quiet before a keystroke");
+        return false;
+    }
+    const QString before = field->text();
+    const char digit = NextDigit(before);
+    watch.Clear();
+    const int64_t damagesBefore = watch.DamageCount();
+    if (!watch.Press(digit, keystroke.pressed)) {
+        state.SkipWithError("the X server's keyboard has no key for a digit");
+        return false;
+    }
+    if (!WaitFirstDamage(watch, damagesBefore)) {
+        state.SkipWithError("no pixel of any window changed after the keystroke");
+        return false;
+    }
+    if (!WaitQuiet(watch)) {
+        state.SkipWithError("the windows did not go quiet after a keystroke");
+        return false;
+    }
+    // What is seen is over: the damage read so far is the keystroke's. A typist's finger leaves
+    // the key well after the answer is on the screen.
+    keystroke.damages = watch.Damages();
+    watch.Release(digit);
+    if (!WaitQuiet(watch)) {
+        state.SkipWithError("the windows did not go quiet after a key's release");
+        return false;
+    }
+    if (field->text() != before.left(before.size() - 1) + QLatin1Char(digit)) {
+        state.SkipWithError("the key did not reach course 1's fraction field");
+        return false;
+    }
+    return true;
+}
+
 void TimeToLastPixel(benchmark::State& state, QWidget* plan, QLineEdit* field) {
     bench::DamageWatch watch;
     if (!watch.Error().empty()) {
@@ -177,50 +225,27 @@ void TimeToLastPixel(benchmark::State& state, QWidget* plan, QLineEdit* field) {
         return;
     }
 
+    // The first key event of the process loads the input context's compose tables, once: a
+    // keystroke typed before the timed ones.
+    Keystroke warmUp;
+    if (!Type(state, watch, field, warmUp)) {
+        return;
+    }
+
     const std::size_t count = watch.Names().size();
     std::vector<double> lastSum(count, 0);
     std::vector<int64_t> changedIn(count, 0), lastIn(count, 0);
     double firstSum = 0;
     int64_t keystrokes = 0;
     for (auto _ : state) {
-        // The digit to replace is selected, and what that repaints is out, before the press.
-        field->setSelection(static_cast<int>(field->text().size()) - 1, 1);
-        if (!WaitQuiet(watch)) {
-            state.SkipWithError("the windows did not go quiet before a keystroke");
+        Keystroke keystroke;
+        if (!Type(state, watch, field, keystroke)) {
             break;
         }
-        const QString before = field->text();
-        const char digit = NextDigit(before);
-        watch.Clear();
-        const int64_t damagesBefore = watch.DamageCount();
-        Clock::time_point pressed;
-        if (!watch.Press(digit, pressed)) {
-            state.SkipWithError("the X server's keyboard has no key for a digit");
-            break;
-        }
-        if (!WaitFirstDamage(watch, damagesBefore)) {
-            state.SkipWithError("no pixel of any window changed after the keystroke");
-            break;
-        }
-        if (!WaitQuiet(watch)) {
-            state.SkipWithError("the windows did not go quiet after a keystroke");
-            break;
-        }
-        // What is seen is over: the damage read so far is the keystroke's. A typist's finger
-        // leaves the key well after the answer is on the screen.
-        const std::vector<bench::DamageWatch::Damage> damages = watch.Damages();
-        watch.Release(digit);
-        if (!WaitQuiet(watch)) {
-            state.SkipWithError("the windows did not go quiet after a key's release");
-            break;
-        }
-        if (field->text() != before.left(before.size() - 1) + QLatin1Char(digit)) {
-            state.SkipWithError("the key did not reach course 1's fraction field");
-            break;
-        }
+        const Clock::time_point pressed = keystroke.pressed;
         std::vector<Clock::time_point> last(count, pressed);
         Clock::time_point first = Clock::time_point::max();
-        for (const bench::DamageWatch::Damage& d : damages) {
+        for (const bench::DamageWatch::Damage& d : keystroke.damages) {
             if (d.at >= pressed) {
                 last[d.window] = std::max(last[d.window], d.at);
                 first = std::min(first, d.at);
