@@ -7,6 +7,7 @@
 #include "state/Globals.h"
 #include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
+#include "support/MountNamespace.h"
 #include "support/ProgramProcess.h"
 #include "support/TemporaryHome.h"
 
@@ -33,43 +34,6 @@ using program_process::kControl;
 using program_process::kReturn;
 using program_process::Options;
 using program_process::ProgramRun;
-
-// A process of the test's own holding a user and mount namespace in which a mount was made;
-// programs started with Options::namespaceOf its Process() see the mount, the test reaches the
-// files under it through At().
-class MountNamespace {
-public:
-    // script runs in sh with the mount point as $0 and prints "mounted" once it is done.
-    MountNamespace(const QString& script, const QString& mountPoint) {
-        holder_.start(QStringLiteral("unshare"),
-                      {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                       script + QStringLiteral(" && echo mounted && exec sleep 900"), mountPoint});
-        QElapsedTimer waited;
-        waited.start();
-        while (!output_.contains("mounted") && waited.elapsed() < 20000 &&
-               holder_.state() != QProcess::NotRunning) {
-            holder_.waitForReadyRead(100);
-            output_ += holder_.readAllStandardOutput();
-        }
-    }
-    ~MountNamespace() {
-        holder_.kill();
-        holder_.waitForFinished(5000);
-    }
-    bool Ready() const { return output_.contains("mounted"); }
-    std::string Problem() {
-        return QString::fromLocal8Bit(holder_.readAllStandardError()).toStdString();
-    }
-    qint64 Process() const { return holder_.processId(); }
-    // A path as the namespace sees it, reached from outside.
-    QString At(const QString& path) const {
-        return QStringLiteral("/proc/%1/root%2").arg(holder_.processId()).arg(path);
-    }
-
-private:
-    QProcess holder_;
-    QByteArray output_;
-};
 
 class ClinicRun : public ::testing::Test {
 protected:

@@ -3,22 +3,18 @@
 // it by at least 4.5:1 (3:1 for large text), under two dark palettes of the kind Linux desktops
 // ship. The light palette's look is the other tests' to keep.
 #include "AlertRecorder.h"
+#include "EveryWindow.h"
 #include "GuiInput.h"
 #include "PaintedTexts.h"
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
-#include "biology/BiologyWndw.h"
 #include "engine/PlanEvaluation.h"
-#include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
-#include "makeup/CalendarWindow.h"
-#include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
-#include "storage/ui/PatientWndw.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +27,7 @@
 #include <QStyle>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -93,50 +90,14 @@ const Scheme kSchemes[] = {
      }},
 };
 
-// One of the faces a window shows in turn, put up the way the user does.
-struct Face {
-    const char* name;
-    std::function<void(QWidget* window)> show;
-};
+using everywindow::Face;
+using everywindow::Modalities;
 
 struct WindowCase {
     const char* name;
     std::function<QWidget*()> open; // the window, made and not yet shown
     std::vector<Face> faces = {};
 };
-
-std::vector<Face> PreferencePages() {
-    std::vector<Face> pages;
-    static const char* const kPages[] = {"Database Settings", "SMTP Settings", "Scheduled Email",
-                                         "Doctors",           "Residents",     "Planners",
-                                         "Localization"};
-    for (int row = 0; row < 7; ++row) {
-        pages.push_back({kPages[row], [row](QWidget* window) {
-                             auto* list = gui::Find<QListWidget>("ListBox1", window);
-                             ASSERT_NE(list, nullptr);
-                             gui::Click(list->viewport(),
-                                        list->visualItemRect(list->item(row)).center());
-                             gui::Settle();
-                         }});
-    }
-    return pages;
-}
-
-std::vector<Face> Modalities(const char* menuName) {
-    std::vector<Face> faces;
-    static const char* const kModalities[] = {"EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm"};
-    for (const char* modality : kModalities) {
-        faces.push_back({modality, [menuName, modality](QWidget* window) {
-                             auto* menu =
-                                 gui::Find<QComboBox>(QString::fromLatin1(menuName), window);
-                             ASSERT_NE(menu, nullptr) << menuName;
-                             const int row = menu->findText(QString::fromLatin1(modality));
-                             ASSERT_GE(row, 0) << menuName << " has no " << modality;
-                             gui::ChoosePopupRow(menu, row);
-                         }});
-    }
-    return faces;
-}
 
 // The second course, laid after the first: "Sequential", in the palette's own text colour.
 Face SecondCourse() {
@@ -174,33 +135,21 @@ std::vector<Face> PlanFaces() {
 }
 
 std::vector<WindowCase> Windows() {
-    const auto registered = [](AppWindow kind) {
-        return [kind] { return WindowRegistry::Get(kind); };
-    };
-    return {
-        {"plan", registered(AppWindow::Plan), PlanFaces()},
-        {"equivalent single course", registered(AppWindow::ESC), EquivalentCourseFaces()},
-        {"course calendar", registered(AppWindow::Calendar), {SecondCourse()}},
-        {"patient database", registered(AppWindow::PatientDatabase)},
-        {"graphs", registered(AppWindow::Plot)},
-        {"document preview",
-         [] {
-             static FakePrintDialogs::Answers answers;
-             PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
-             return WindowRegistry::Get(AppWindow::Preview);
-         }},
-        {"preferences", registered(AppWindow::Preferences), PreferencePages()},
-        {"about", registered(AppWindow::About)},
-        {"read me", registered(AppWindow::ReadMe)},
-        {"maker", registered(AppWindow::Maker)},
-        {"tolerance", registered(AppWindow::Tolerance)},
-        {"makeup", registered(AppWindow::Makeup)},
-        {"graph settings", [] { return new PlotSettingsWndw(); }},
-        {"parameter editor", [] { return BiologyWndw::Instance(); }},
-        {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }},
-        {"patient information", [] { return new PatientWndw(); }},
-        {"date picker", [] { return new CalendarWindow(); }},
-    };
+    std::vector<WindowCase> cases;
+    for (const everywindow::ProgramWindow& window : everywindow::ProgramWindows()) {
+        WindowCase c{window.name, window.open};
+        if (std::strcmp(window.name, "plan") == 0) {
+            c.faces = PlanFaces();
+        } else if (std::strcmp(window.name, "equivalent single course") == 0) {
+            c.faces = EquivalentCourseFaces();
+        } else if (std::strcmp(window.name, "course calendar") == 0) {
+            c.faces = {SecondCourse()};
+        } else if (std::strcmp(window.name, "preferences") == 0) {
+            c.faces = everywindow::PreferencePages();
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
 }
 
 // A plan whose windows have something to show: a course and its boost laid one after the
@@ -295,18 +244,7 @@ protected:
         gui::Settle();
     }
     void TearDown() override {
-        if (window_) {
-            window_->close();
-        }
-        gui::Settle();
-        WindowRegistry::Reset();
-        PrintDialogs::SetForTests(nullptr);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* left : QApplication::topLevelWidgets()) {
-            if (left->isVisible()) {
-                left->hide();
-            }
-        }
+        everywindow::CloseEveryWindow(window_);
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 
@@ -367,14 +305,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, DarkDesktop,
                          ::testing::Combine(::testing::ValuesIn(Windows()),
                                             ::testing::ValuesIn(kSchemes)),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             std::string name = std::string(std::get<1>(info.param).name) + "_" +
-                                                std::get<0>(info.param).name;
-                             for (char& c : name) {
-                                 if (c == ' ') {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
+                             return everywindow::ParameterName(std::get<1>(info.param).name) +
+                                    "_" +
+                                    everywindow::ParameterName(std::get<0>(info.param).name);
                          });
 
 } // namespace

@@ -3,19 +3,14 @@
 // the accessibility tree names every input control for what it is, once in its window, in plain
 // text.
 #include "AlertRecorder.h"
+#include "EveryWindow.h"
 #include "FocusChain.h"
 #include "GuiInput.h"
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
-#include "biology/BiologyWndw.h"
-#include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
-#include "makeup/CalendarWindow.h"
-#include "preview/FakePrintDialogs.h"
-#include "preview/PrintDialogs.h"
 #include "state/Globals.h"
-#include "storage/ui/PatientWndw.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -34,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,12 +37,7 @@
 
 namespace {
 
-// One of the faces a window shows in turn (a page of the preferences, a course of one
-// modality), put up the way the user does.
-struct Face {
-    const char* name;
-    std::function<void(QWidget* window)> show;
-};
+using everywindow::Face;
 
 struct WindowCase {
     const char* name;
@@ -62,72 +53,30 @@ struct WindowCase {
     std::vector<Face> faces = {};
 };
 
-// The preferences' pages, chosen by a click on the page list.
-std::vector<Face> PreferencePages() {
-    std::vector<Face> pages;
-    static const char* const kPages[] = {"Database Settings", "SMTP Settings", "Scheduled Email",
-                                         "Doctors",           "Residents",     "Planners",
-                                         "Localization"};
-    for (int row = 0; row < 7; ++row) {
-        pages.push_back({kPages[row], [row](QWidget* window) {
-                             auto* list = gui::Find<QListWidget>("ListBox1", window);
-                             ASSERT_NE(list, nullptr);
-                             gui::Click(list->viewport(),
-                                        list->visualItemRect(list->item(row)).center());
-                             gui::Settle();
-                         }});
-    }
-    return pages;
-}
-
-// A course of each modality, whose fields differ: chosen from a window's modality popup.
-std::vector<Face> Modalities(const char* menuName) {
-    std::vector<Face> faces;
-    static const char* const kModalities[] = {"EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm"};
-    for (const char* modality : kModalities) {
-        faces.push_back({modality, [menuName, modality](QWidget* window) {
-                             auto* menu =
-                                 gui::Find<QComboBox>(QString::fromLatin1(menuName), window);
-                             ASSERT_NE(menu, nullptr) << menuName;
-                             const int row = menu->findText(QString::fromLatin1(modality));
-                             ASSERT_GE(row, 0) << menuName << " has no " << modality;
-                             gui::ChoosePopupRow(menu, row);
-                         }});
-    }
-    return faces;
-}
-
 std::vector<WindowCase> Windows() {
-    const auto registered = [](AppWindow kind) {
-        return [kind] { return WindowRegistry::Get(kind); };
-    };
-    return {
-        {"plan", registered(AppWindow::Plan), true, true, false, Modalities("CourseTypeMenu")},
-        {"equivalent single course", registered(AppWindow::ESC), true, true, false,
-         Modalities("AltCourseTypemenu")},
-        {"course calendar", registered(AppWindow::Calendar)},
-        {"patient database", registered(AppWindow::PatientDatabase)},
-        {"graphs", registered(AppWindow::Plot)},
-        {"document preview",
-         [] {
-             // A first preview asks for the page setup: answered as a user accepting it.
-             static FakePrintDialogs::Answers answers;
-             PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
-             return WindowRegistry::Get(AppWindow::Preview);
-         }},
-        {"preferences", registered(AppWindow::Preferences), true, true, false, PreferencePages()},
-        {"about", registered(AppWindow::About)},
-        {"read me", registered(AppWindow::ReadMe)},
-        {"maker", registered(AppWindow::Maker)},
-        {"tolerance", registered(AppWindow::Tolerance), true, true, true},
-        {"makeup", registered(AppWindow::Makeup), true, true, true},
-        {"graph settings", [] { return new PlotSettingsWndw(); }, true, true, true},
-        {"parameter editor", [] { return BiologyWndw::Instance(); }, true, true, true},
-        {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }, true,
-         true, true},
-        {"patient information", [] { return new PatientWndw(); }, true, true, true},
-        {"date picker", [] { return new CalendarWindow(); }, true, true, true},
-    };
+    static const char* const kDialogs[] = {"tolerance",
+                                           "makeup",
+                                           "graph settings",
+                                           "parameter editor",
+                                           "equivalent course parameter editor",
+                                           "patient information",
+                                           "date picker"};
+    std::vector<WindowCase> cases;
+    for (const everywindow::ProgramWindow& window : everywindow::ProgramWindows()) {
+        WindowCase c{window.name, window.open};
+        for (const char* dialog : kDialogs) {
+            c.dialog = c.dialog || std::strcmp(window.name, dialog) == 0;
+        }
+        if (std::strcmp(window.name, "plan") == 0) {
+            c.faces = everywindow::Modalities("CourseTypeMenu");
+        } else if (std::strcmp(window.name, "equivalent single course") == 0) {
+            c.faces = everywindow::Modalities("AltCourseTypemenu");
+        } else if (std::strcmp(window.name, "preferences") == 0) {
+            c.faces = everywindow::PreferencePages();
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
 }
 
 class EveryWindow : public ::testing::TestWithParam<WindowCase> {
@@ -146,20 +95,7 @@ protected:
         ASSERT_TRUE(gui::WaitActive(window_));
         gui::Settle();
     }
-    void TearDown() override {
-        if (window_) {
-            window_->close();
-        }
-        gui::Settle();
-        WindowRegistry::Reset();
-        PrintDialogs::SetForTests(nullptr);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* left : QApplication::topLevelWidgets()) {
-            if (left->isVisible()) {
-                left->hide();
-            }
-        }
-    }
+    void TearDown() override { everywindow::CloseEveryWindow(window_); }
 
     std::unique_ptr<QTemporaryDir> home_;
     AlertRecorder alerts_;
@@ -443,13 +379,7 @@ TEST_P(EveryWindow, EscapeEndsADialog) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(Windows()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (c == ' ') {
-                                     c = '_';
-                                 }
-                             }
-                             return name;
+                             return everywindow::ParameterName(info.param.name);
                          });
 
 } // namespace

@@ -3,21 +3,17 @@
 // tests' DejaVu Sans 9. The desktop's font is the application's font as the platform gives it;
 // the start-up then gives the windows the font their layouts are drawn for.
 #include "AlertRecorder.h"
+#include "EveryWindow.h"
 #include "GuiInput.h"
 #include "TemporaryHome.h"
 #include "TextFit.h"
 
 #include "app/AppComponents.h"
-#include "biology/BiologyWndw.h"
-#include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ScreenFit.h"
 #include "kit/WindowFonts.h"
-#include "makeup/CalendarWindow.h"
-#include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "state/Globals.h"
-#include "storage/ui/PatientWndw.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +23,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -48,11 +45,7 @@ constexpr DesktopFont kDesktopFonts[] = {
     {"Cantarell", 11, "fonts-cantarell"},
 };
 
-// A face a window shows besides the one it opens with, put up the way the user does.
-struct Face {
-    const char* name;
-    std::function<void(QWidget* window)> show;
-};
+using everywindow::Face;
 
 struct WindowCase {
     const char* name;
@@ -60,64 +53,25 @@ struct WindowCase {
     std::vector<Face> faces = {};
 };
 
-std::vector<Face> PreferencePages() {
-    std::vector<Face> pages;
-    for (int row = 1; row < 7; ++row) {
-        pages.push_back({"page", [row](QWidget* window) {
-                             auto* list = gui::Find<QListWidget>("ListBox1", window);
-                             ASSERT_NE(list, nullptr);
-                             gui::Click(list->viewport(),
-                                        list->visualItemRect(list->item(row)).center());
-                             gui::Settle();
-                         }});
-    }
-    return pages;
-}
-
-// The course panels of the modalities whose fields differ.
-std::vector<Face> Modalities(const char* menuName) {
-    std::vector<Face> faces;
-    for (const char* modality : {"SBRT", "HDR", "LDR", "Perm"}) {
-        faces.push_back({modality, [menuName, modality](QWidget* window) {
-                             auto* menu =
-                                 gui::Find<QComboBox>(QString::fromLatin1(menuName), window);
-                             ASSERT_NE(menu, nullptr) << menuName;
-                             const int row = menu->findText(QString::fromLatin1(modality));
-                             ASSERT_GE(row, 0) << menuName << " has no " << modality;
-                             gui::ChoosePopupRow(menu, row);
-                         }});
-    }
-    return faces;
-}
-
 std::vector<WindowCase> Windows() {
-    const auto registered = [](AppWindow kind) {
-        return [kind] { return WindowRegistry::Get(kind); };
+    // The course panels of the modalities whose fields differ.
+    const auto modalities = [](const char* menuName) {
+        return everywindow::Modalities(menuName, {"SBRT", "HDR", "LDR", "Perm"});
     };
-    return {
-        {"plan", registered(AppWindow::Plan), Modalities("CourseTypeMenu")},
-        {"equivalent single course", registered(AppWindow::ESC), Modalities("AltCourseTypemenu")},
-        {"course calendar", registered(AppWindow::Calendar)},
-        {"patient database", registered(AppWindow::PatientDatabase)},
-        {"graphs", registered(AppWindow::Plot)},
-        {"document preview",
-         [] {
-             static FakePrintDialogs::Answers answers;
-             PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
-             return WindowRegistry::Get(AppWindow::Preview);
-         }},
-        {"preferences", registered(AppWindow::Preferences), PreferencePages()},
-        {"about", registered(AppWindow::About)},
-        {"read me", registered(AppWindow::ReadMe)},
-        {"maker", registered(AppWindow::Maker)},
-        {"tolerance", registered(AppWindow::Tolerance)},
-        {"makeup", registered(AppWindow::Makeup)},
-        {"graph settings", [] { return new PlotSettingsWndw(); }},
-        {"parameter editor", [] { return BiologyWndw::Instance(); }},
-        {"equivalent course parameter editor", [] { return AltBiologyWndw::Instance(); }},
-        {"patient information", [] { return new PatientWndw(); }},
-        {"date picker", [] { return new CalendarWindow(); }},
-    };
+    std::vector<WindowCase> cases;
+    for (const everywindow::ProgramWindow& window : everywindow::ProgramWindows()) {
+        WindowCase c{window.name, window.open};
+        if (std::strcmp(window.name, "plan") == 0) {
+            c.faces = modalities("CourseTypeMenu");
+        } else if (std::strcmp(window.name, "equivalent single course") == 0) {
+            c.faces = modalities("AltCourseTypemenu");
+        } else if (std::strcmp(window.name, "preferences") == 0) {
+            // The first page is the one the window opens on.
+            c.faces = everywindow::PreferencePages(1);
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
 }
 
 struct FitCase {
@@ -177,18 +131,7 @@ protected:
         gui::Settle();
     }
     void TearDown() override {
-        if (window_) {
-            window_->close();
-        }
-        gui::Settle();
-        WindowRegistry::Reset();
-        PrintDialogs::SetForTests(nullptr);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* left : QApplication::topLevelWidgets()) {
-            if (left->isVisible()) {
-                left->hide();
-            }
-        }
+        everywindow::CloseEveryWindow(window_);
         QApplication::setFont(testsFont_);
     }
 

@@ -3,23 +3,19 @@
 // tests' own screen and again on a 1366 × 768 screen, on 1920 × 1080 at a scale of 1.5 (1280 ×
 // 720) and on 1920 × 1200 at a scale of 2 (960 × 600) (tests/CMakeLists.txt).
 #include "AlertRecorder.h"
+#include "EveryWindow.h"
 #include "FocusChain.h"
 #include "GuiInput.h"
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
 #include "app/QtWindowsHost.h"
-#include "biology/BiologyWndw.h"
-#include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ScreenFit.h"
-#include "makeup/CalendarWindow.h"
-#include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "settings/WindowsHost.h"
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
-#include "storage/ui/PatientWndw.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -72,44 +68,7 @@ TEST(ScreenPlaceInside, MovesAWindowInAndCutsOneLargerThanTheArea) {
     }
 }
 
-struct WindowCase {
-    const char* name;
-    std::function<QWidget*()> open;
-};
-
-void PrintTo(const WindowCase& window, std::ostream* out) {
-    *out << window.name;
-}
-
-std::vector<WindowCase> Windows() {
-    const auto registered = [](AppWindow kind) {
-        return [kind] { return WindowRegistry::Get(kind); };
-    };
-    return {
-        {"plan", registered(AppWindow::Plan)},
-        {"equivalent_single_course", registered(AppWindow::ESC)},
-        {"course_calendar", registered(AppWindow::Calendar)},
-        {"patient_database", registered(AppWindow::PatientDatabase)},
-        {"graphs", registered(AppWindow::Plot)},
-        {"document_preview",
-         [] {
-             static FakePrintDialogs::Answers answers;
-             PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
-             return WindowRegistry::Get(AppWindow::Preview);
-         }},
-        {"preferences", registered(AppWindow::Preferences)},
-        {"about", registered(AppWindow::About)},
-        {"read_me", registered(AppWindow::ReadMe)},
-        {"maker", registered(AppWindow::Maker)},
-        {"tolerance", registered(AppWindow::Tolerance)},
-        {"makeup", registered(AppWindow::Makeup)},
-        {"graph_settings", [] { return new PlotSettingsWndw(); }},
-        {"parameter_editor", [] { return BiologyWndw::Instance(); }},
-        {"equivalent_course_parameter_editor", [] { return AltBiologyWndw::Instance(); }},
-        {"patient_information", [] { return new PatientWndw(); }},
-        {"date_picker", [] { return new CalendarWindow(); }},
-    };
-}
+using WindowCase = everywindow::ProgramWindow;
 
 // The windows as the program opens them: the start-up's layout of the main windows, then each
 // window kept inside the screen as it is shown.
@@ -142,15 +101,7 @@ protected:
     void TearDown() override {
         WindowRegistry::SetCreationObserver({});
         SetWindowsHost(nullptr);
-        gui::Settle();
-        WindowRegistry::Reset();
-        PrintDialogs::SetForTests(nullptr);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* left : QApplication::topLevelWidgets()) {
-            if (left->isVisible()) {
-                left->hide();
-            }
-        }
+        everywindow::CloseEveryWindow();
     }
 
     std::unique_ptr<QTemporaryDir> home_;
@@ -234,9 +185,10 @@ TEST_P(ScreenEveryWindow, OneCutToTheScreenCanBeResizedUpToItsWholeSize) {
     EXPECT_GE(window_->maximumWidth(), whole.width()) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screen, ScreenEveryWindow, ::testing::ValuesIn(Windows()),
+INSTANTIATE_TEST_SUITE_P(Screen, ScreenEveryWindow,
+                         ::testing::ValuesIn(everywindow::ProgramWindows()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
-                             return std::string(info.param.name);
+                             return everywindow::ParameterName(info.param.name);
                          });
 
 } // namespace

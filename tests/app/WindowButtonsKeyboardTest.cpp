@@ -2,6 +2,7 @@
 // Graphs), used by key presses alone: Tab comes to each in reading order, between the controls
 // beside it, Space presses it and, with the focus left on it, Enter presses it again.
 #include "AlertRecorder.h"
+#include "EveryWindow.h"
 #include "FocusChain.h"
 #include "GuiInput.h"
 #include "TemporaryHome.h"
@@ -78,15 +79,7 @@ protected:
         Activate();
     }
     void TearDown() override {
-        gui::Settle();
-        WindowRegistry::Reset();
-        PrintDialogs::SetForTests(nullptr);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* left : QApplication::topLevelWidgets()) {
-            if (left->isVisible()) {
-                left->hide();
-            }
-        }
+        everywindow::CloseEveryWindow();
     }
 
     void Activate() {
