@@ -81,6 +81,13 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
         ++framesReused_;
     } else {
         picture_ = QImage(width * now.ratio, height * now.ratio, now.format);
+        if (picture_.isNull()) {
+            // No memory for the picture: the graph is drawn straight, as before there was one.
+            frame_.clear();
+            PainterSurface surface(g);
+            recording.Replay(surface, 0, ops.size());
+            return;
+        }
         picture_.setDevicePixelRatio(now.ratio);
         // Texts are sized by the resolution of the canvas, as when drawn on it.
         picture_.setDotsPerMeterX(static_cast<int>(std::lround(now.dpiX / 0.0254)));

@@ -3,10 +3,16 @@
 #include "graphs/PlotWndw.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 
 PlotCanvas::PlotCanvas(PlotWndw* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setFocusPolicy(Qt::NoFocus);
+    // A font installed or removed may change how the graph's fonts are matched and measured.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
+        backdrop_.Invalidate();
+        update();
+    });
 }
 
 void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {

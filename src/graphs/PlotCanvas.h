@@ -17,7 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // A new palette, font or style forgets the frame's picture.
+    // A new palette, font or style forgets the frame's picture, as does a change of the fonts
+    // installed.
     void changeEvent(QEvent* event) override;
 
 private:

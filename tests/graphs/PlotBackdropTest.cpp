@@ -177,6 +177,20 @@ INSTANTIATE_TEST_SUITE_P(Changes, PlotBackdropChangeTest, ::testing::ValuesIn(kC
                              return std::string(info.param.name);
                          });
 
+// Fonts installed or removed may match the graph's fonts otherwise: the picture is made again.
+TEST_F(PlotBackdropTest, AChangeOfTheInstalledFontsDrawsTheFrameAgain) {
+    PlotCanvas* canvas = CanvasOf(Window());
+    QApplication::processEvents();
+    Painted(canvas);
+    const int64_t drawn = canvas->Backdrop().FramesDrawn();
+    Painted(canvas);
+    EXPECT_EQ(canvas->Backdrop().FramesDrawn(), drawn);
+    emit qGuiApp->fontDatabaseChanged();
+    const QImage after = Painted(canvas);
+    EXPECT_EQ(canvas->Backdrop().FramesDrawn(), drawn + 1);
+    EXPECT_EQ(after, Straight(canvas));
+}
+
 // The picture is made at the pixel ratio of the pixels painted on; another ratio makes it again.
 // At a fractional ratio the graph is drawn straight.
 TEST_F(PlotBackdropTest, ThePictureFollowsThePixelRatioOfWhatItIsPaintedOn) {
