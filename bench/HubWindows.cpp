@@ -4,10 +4,8 @@
 
 #include "calendar/CalendarWndw.h"
 #include "database/PatientDatabaseWndw.h"
-#include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "state/Globals.h"
@@ -53,7 +51,6 @@ VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase) {
 }
 
 bool ShowEveryWindowBeside(benchmark::State& state) {
-    InstallEquivalentCourseSolver();
     PlotWndw::InstallFactory();
     ESCWndw::InstallFactory();
     CalendarWndw::InstallFactory();

@@ -12,7 +12,6 @@
 #include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PopupArrow.h"
 #include "plan/VelquinWndw.h"
@@ -76,7 +75,6 @@ void BM_FractionEditWithGraphs(benchmark::State& state) {
 // window shows it. state.range(0): 0 hidden, 1 shown.
 void BM_FractionEditWithESC(benchmark::State& state) {
     VelquinWndw* window = bench::FreshPlanWindow(8);
-    InstallEquivalentCourseSolver();
     ESCWndw::InstallFactory();
     ESCWndw* esc = ESCWndw::Instance();
     if (state.range(0) == 1) {

@@ -44,6 +44,12 @@ usage: check-code-map.py [ROOT]
    its value; Class::member is looked up as Class::member( with a body or as member defined in
    F. A quoted name that is itself the stem of a file in F passes.
 
+4. Only the change hub (src/hub) calls the refresh operations (REFRESH_OPERATIONS: the
+   calendar's, the preview's, the graphs' and the equivalent single course window's): a call
+   of one, Name( in the code of any other file of src/ (comments and string literals left out, spaces
+   before the parenthesis allowed),
+   fails, naming the file and the line. Windows ask the hub by a named change instead.
+
 Prints every fault and exits 1 when there is one.
 """
 import os
@@ -457,18 +463,51 @@ def check_places(text):
     return faults, count
 
 
+# --- 4. only the hub calls the refresh operations ------------------------------------------------
+
+REFRESH_OPERATIONS = ("UpdateBEDGraph", "UpdatePreviewFrom", "UpdateCalendarWndw",
+                      "RefreshEquivalentCourse", "MatchEquivalentCourse")
+HUB = os.path.join("src", "hub")
+
+
+def blank_non_code(code):
+    """The code with its comments and string literals blanked out, its lines where they were."""
+    pattern = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                         re.S)
+    return pattern.sub(lambda m: " " + "\n" * m.group(0).count("\n"), code)
+
+
+def check_refresh_calls():
+    call = re.compile(r"\b(" + "|".join(REFRESH_OPERATIONS) + r")\s*\(")
+    faults = []
+    for dirpath, dirs, names in os.walk(os.path.join(ROOT, "src")):
+        dirs.sort()
+        for name in sorted(names):
+            path = os.path.relpath(os.path.join(dirpath, name), ROOT)
+            if not name.endswith((".h", ".cpp")) or path.startswith(HUB + os.sep):
+                continue
+            code = blank_non_code(read(os.path.join(ROOT, path)))
+            for found in call.finditer(code):
+                line = code.count("\n", 0, found.start()) + 1
+                faults.append(f"{path}:{line}: calls {found.group(1)}, a refresh operation of the "
+                              "hub: a window asks the hub by a named change (PlanChanges.h)")
+    return faults
+
+
 def main():
     text = read(MAP)
     faults, names = check_names_exist(text)
     faults += check_includes(text)
     place_faults, placed = check_places(text)
     faults += place_faults
+    faults += check_refresh_calls()
     for line in dict.fromkeys(faults):
         print(f"docs/ARCHITECTURE.md {line}" if not line.startswith("src/") else line)
     if faults:
         return 1
     print(f"docs/ARCHITECTURE.md: all {names} quoted names exist, {placed} are defined where it "
-          "places them, and every include of src/ follows its arrows")
+          "places them, every include of src/ follows its arrows, and only the hub calls the "
+          "refresh operations")
     return 0
 
 

@@ -10,7 +10,6 @@
 #include "database/PatientDatabaseWndw.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ShellServices.h"
 #include "makeup/MakeupWndw.h"
@@ -40,7 +39,6 @@ void InstallAppComponents() {
     ToleranceWndw::InstallFactory();
     VelquinPrefsWndw1::InstallFactory();
     MakeupWndw::InstallFactory();
-    InstallEquivalentCourseSolver();
     ESCWndw::InstallFactory();
     WindowRegistry::SetFactory(AppWindow::About, [] { return VelquinAboutWndw::Instance(); });
     WindowRegistry::SetFactory(AppWindow::ReadMe, [] { return HelpWndw::Instance(); });

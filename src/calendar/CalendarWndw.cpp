@@ -169,11 +169,10 @@ void CalendarWndw::ConnectMonthAreaControls() {
         MonthCanvas* month = MonthCanvasOf(slot);
         month->paint = [this](QPainter& g, int which) { PaintMonth(g, which); };
         month->face = [this](int which) { return FaceOfSlot(which); };
-        connect(month, &MonthCanvas::Pressed, input_,
-                [this](int which, int x, int y, Qt::KeyboardModifiers modifiers) {
-                    input_->Guarded("Calendar_MouseDown",
-                                    [&] { CalendarMouseDown(which, x, y, modifiers); });
-                });
+        input_->Connect(month, &MonthCanvas::Pressed, "Calendar_MouseDown",
+                        [this](int which, int x, int y, Qt::KeyboardModifiers modifiers) {
+                            CalendarMouseDown(which, x, y, modifiers);
+                        });
     }
     ConnectMonthKeys();
     const std::pair<const char*, void (CalendarWndw::*)()> buttons[] = {

@@ -19,7 +19,6 @@
 #include "engine/FractionatedBED.h"
 #include "hub/AppWindow.h"
 #include "hub/PlanChanges.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/PreviewView.h"
 #include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
@@ -451,11 +450,7 @@ void CalendarWndw::HandleTxDaysChange() {
         return;
     }
     // The equivalent single course alone: the plan keeps its dates.
-    MatchEquivalentCourse();
-    RefreshEquivalentCourse(NeighbourReach::WhenExisting, true);
-    UpdateCalendarWndw();
-    UpdatePreviewFrom(WindowRegistry::Existing(AppWindow::Plan));
-    UpdateBEDGraph();
+    EquivalentCourseChanged();
 }
 
 // --- Scheduling ----------------------------------------------------------------------------------
@@ -611,15 +606,14 @@ void CalendarWndw::ConnectCoursePanelControls() {
                       [this, days] { CourseTxDaysPerWkMenu_Change(days->currentIndex()); });
     // The list raises no signal while the window rewrites it, so each of these is the user's.
     auto* list = Get<CalendarCourseList>("CourseListBox");
-    connect(list, &QTableWidget::itemChanged, input_, [this](QTableWidgetItem* item) {
-        if (item && (item->flags() & Qt::ItemIsUserCheckable)) {
-            input_->Guarded("CourseListBox_CellAction",
-                            [&] { CourseListBox_CellAction(item->row(), item->column()); });
-        }
-    });
+    input_->Connect(list, &QTableWidget::itemChanged, "CourseListBox_CellAction",
+                    [this](QTableWidgetItem* item) {
+                        if (item && (item->flags() & Qt::ItemIsUserCheckable)) {
+                            CourseListBox_CellAction(item->row(), item->column());
+                        }
+                    });
     for (auto signal : {&QTableWidget::cellClicked, &QTableWidget::cellActivated}) {
-        connect(list, signal, input_, [this](int row, int column) {
-            input_->Guarded("CourseListBox_Change", [&] { CourseListBox_Change(row, column); });
-        });
+        input_->Connect(list, signal, "CourseListBox_Change",
+                        [this](int row, int column) { CourseListBox_Change(row, column); });
     }
 }

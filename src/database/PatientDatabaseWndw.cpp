@@ -8,8 +8,8 @@
 #include "database/mail/MailCenter.h"
 #include "database/mail/ScheduledMail.h"
 #include "hub/MinuteTimer.h"
+#include "hub/PlanChanges.h"
 #include "hub/PlanView.h"
-#include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
 #include "kit/PlainToolTip.h"
@@ -569,8 +569,7 @@ void PatientDatabaseWndw::BuildPatientDBList() {
     // Who can be mailed depends on the rows shown.
     UpdateEmailBtn();
     UpdatePatientEmailBtn();
-    UpdatePreviewFrom(this);
-    UpdateBEDGraph();
+    PatientListChangedIn(*this);
 }
 
 namespace {
@@ -822,8 +821,7 @@ void PatientDatabaseWndw::UpdateStatusLines() {
         // One of the program's English sentences: its date has no word of another language.
         dailyMail->setText(QStringLiteral("Next scheduled email: ") +
                            QLocale().toString(at.time(), QLocale::ShortFormat) +
-                           QStringLiteral(" on ") + SentenceDate(at.date()) +
-                           MissedMailingText());
+                           QStringLiteral(" on ") + SentenceDate(at.date()) + MissedMailingText());
     } else {
         dailyMail->setText(QStringLiteral("Scheduled email: disabled in preferences"));
     }

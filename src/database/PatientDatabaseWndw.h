@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/mail/MailWindow.h"
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "hub/PatientDatabaseView.h"
@@ -39,6 +40,7 @@ class QTableWidget;
 // query.
 class PatientDatabaseWndw : public QMainWindow,
                             public PatientDatabaseView,
+                            public MailWindow,
                             public PrintableWindow,
                             public MenuHandler,
                             public OpenEventHandler,
@@ -61,7 +63,7 @@ public:
     void BuildPatientDBList();
     void UpdateControls();
     // The next-mail line and the connection line, from the settings and the connection flags.
-    void UpdateStatusLines();
+    void UpdateStatusLines() override;
     int32_t CountPages() override;
     void DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height, int64_t page,
                   int64_t pages) override;
@@ -152,7 +154,7 @@ public:
     // a notice to its copy list; true when the user answered Yes.
     bool DoSendDBPatient();
     // The widths of the list's columns as shown, for the e-mailed tables.
-    std::array<int, 17> EmailColumnWidths() const;
+    std::array<int, 17> EmailColumnWidths() const override;
     // The staff filters as the e-mail commands take them.
     StaffChoice DoctorChoiceForEmail() const { return {doctorAll, doctorName}; }
     StaffChoice ResidentChoiceForEmail() const { return {residentAll, residentName}; }
@@ -167,8 +169,9 @@ public:
     static QByteArray DayListName(int list);
     // The mail center's status line (shown as plain text, in full in its tooltip) and its
     // progress bar.
-    void ShowMailStatus(const QString& text);
-    void ShowMailBusy(bool busy);
+    void ShowMailStatus(const QString& text) override;
+    void ShowMailBusy(bool busy) override;
+    QWidget* MailDialogParent() override { return this; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

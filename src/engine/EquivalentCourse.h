@@ -7,8 +7,8 @@
 // free (dose per fraction, dose per implant, or a permanent implant's initial dose rate),
 // derives the total dose and stores the result. The program's equivalent course (gESCCourse) is
 // solved after every change of the plan whether or not the calculator's window exists, so the
-// stored course is always the solved one; the change hub installs the solver that does it
-// (InstallEquivalentCourseSolver, hub/PlanNeighbours.h).
+// stored course is always the solved one; the change hub calls the solver
+// (SolveEquivalentCourse, hub/PlanNeighbours.h).
 //
 // Everything here works on the course, tissue and plan it is given: acute selects the endpoint
 // in use (the acute or late reactions), the plan gives the totals a course that matches the plan

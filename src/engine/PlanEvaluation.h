@@ -33,7 +33,8 @@ void RecalculatePlanCourses(Plan& plan, const Tissue& tissue);
 // day and its length (numDays) from its fractions; the plan's dates (UpdatePlanDates); the
 // evaluation (RecalculatePlanCourses) with treatmentEnd at 12:00 of the plan's last treatment
 // day and targetAcuteBED equal to the acute total; the plan's dose totals (CalcPlanDoseTotals).
-// Writes no view; the derived courses follow separately (state/DerivedCourses.h).
+// Writes no view; the equivalent single course derived from the plan is solved after it by the
+// change hub (MatchEquivalentCourse).
 void RecalculatePlan(Plan& plan, const Tissue& tissue);
 // Gaps, end dates and sequence codes of the eight courses, once per change: only while the
 // plan's calendarChanged is set, which it clears.

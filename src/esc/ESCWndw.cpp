@@ -15,7 +15,6 @@
 #include "esc/ESCPage.h"
 #include "hub/PlanChanges.h"
 #include "hub/PlanNeighbours.h"
-#include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ControlKey.h"
 #include "kit/CourseEditing.h"
@@ -372,7 +371,7 @@ void ESCWndw::ApplyFractionCount(int numFractions) {
     ::ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
     Solve();
     ShowFractionCountApplied();
-    HandleESCChanged();
+    EquivalentCourseChangedIn(*this);
 }
 
 void ESCWndw::ShowFractionCountApplied() {
@@ -673,17 +672,6 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     g.drawText(x + w1, H2 + m18.ascent(), subscript);
 }
 
-void ESCWndw::HandleESCChanged() {
-    AltUpdateCalendarCourse();
-    UpdatePreviewFrom(this);
-    UpdateBEDGraph();
-}
-
-void ESCWndw::AltUpdateCalendarCourse() {
-    // The calendar rebuilds the courses of the mode it shows; it does nothing while hidden.
-    UpdateCalendarWndw();
-}
-
 // --- Presets ------------------------------------------------------------------------------------
 
 void ESCWndw::UpdateAltPresetMenu() {
@@ -747,7 +735,7 @@ void ESCWndw::AltPresetMenu_Change() {
     Solve();
     RefreshAll();
     UpdateAltCourseBtns();
-    HandleESCChanged();
+    EquivalentCourseChangedIn(*this);
     update();
 }
 
@@ -786,7 +774,8 @@ void ESCWndw::AltTitle_TextChange() {
 void ESCWndw::ApplyTitle(const QString& title) {
     gESCCourse.name = title.toStdString();
     InvalidatePreset();
-    UpdatePreviewFrom(this);
+    // The calendar shows the title in its course strip, the preview in its pages.
+    EquivalentCourseChangedIn(*this);
 }
 
 // --- Numeric fields -----------------------------------------------------------------------------
@@ -828,18 +817,13 @@ void ESCWndw::NumericTextChange(QLineEdit* field, bool& flag, bool integer,
     CourseEdited(invalidates, switchOff);
 }
 
-void ESCWndw::CourseEdited(bool invalidates, int switchOff, Told told) {
+void ESCWndw::CourseEdited(bool invalidates, int switchOff) {
     if (invalidates) {
         InvalidatePreset();
     }
     Solve();
     RefreshAll(switchOff);
-    if (told == Told::AllViews) {
-        HandleESCChanged();
-    } else {
-        UpdateCalendarWndw();
-        UpdatePreviewFrom(this);
-    }
+    EquivalentCourseChangedIn(*this);
     update();
 }
 
@@ -986,7 +970,7 @@ void ESCWndw::AltCourseTypemenu_Change() {
     Solve();
     RefreshAll();
     UpdateAltCourseBtns();
-    HandleESCChanged();
+    EquivalentCourseChangedIn(*this);
     update();
 }
 
@@ -1000,7 +984,7 @@ void ESCWndw::AltIsotopeMenu_Change() {
         return;
     }
     ApplyIsotope(gESCCourse, gIsotopeCodes[std::size_t(row)]);
-    CourseEdited(true, -1, Told::CalendarAndPreview);
+    CourseEdited(true);
 }
 
 void ESCWndw::AltTxDaysPerWkMenu_Change() {
@@ -1031,7 +1015,7 @@ void ESCWndw::AltMatchTRCheckBox_Action() {
     }
     armed_.matchTR = false;
     gESCCourse.matchTR = Get<QCheckBox>("AltMatchTRCheckBox")->isChecked();
-    CourseEdited(false, -1, Told::CalendarAndPreview);
+    CourseEdited(false);
 }
 
 void ESCWndw::AltStartDayCheckBox_Action() {
@@ -1040,7 +1024,7 @@ void ESCWndw::AltStartDayCheckBox_Action() {
     }
     armed_.startDay = false;
     gESCCourse.autoStart = Get<QCheckBox>("AltStartDayCheckBox")->isChecked();
-    CourseEdited(false, -1, Told::CalendarAndPreview);
+    CourseEdited(false);
 }
 
 void ESCWndw::AltBiologyBtn_Action() {

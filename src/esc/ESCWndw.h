@@ -134,8 +134,6 @@ private:
     void SetPresetName(const QString& name);
     void GetPresetData();
     void InvalidatePreset();
-    void HandleESCChanged();
-    void AltUpdateCalendarCourse();
     // Draws the result lines on the result canvas (or any painter of its size).
     void UpdateAlt2(QPainter& g);
 
@@ -185,16 +183,13 @@ private:
     // window's bounds and stored by the quantity's rule (ApplyPrescriptionEdit), then
     // CourseEdited with every field shown anew.
     void StepPrescription(Quantity quantity, bool up, bool invalidates);
-    // Who is told of an edit besides this window: every view of the course (HandleESCChanged),
-    // or the calendar and the preview only.
-    enum class Told { AllViews, CalendarAndPreview };
     // The end of every edit of the course: the preset given up (invalidates), the course solved,
     // its fields shown anew but for the one being typed in (switchOff, an UpdateAlt switch), the
-    // other windows told, this one redrawn.
-    void CourseEdited(bool invalidates, int switchOff = -1, Told told = Told::AllViews);
+    // change hub told (EquivalentCourseChangedIn), this window redrawn.
+    void CourseEdited(bool invalidates, int switchOff = -1);
     void Solve();
     void RefreshAll(int switchOff = -1);
-    // A new course title, typed or chosen: stored, the preset dropped, the preview refreshed.
+    // A new course title, typed or chosen: stored, the preset dropped, the change hub told.
     void ApplyTitle(const QString& title);
 
     FieldInput input_;

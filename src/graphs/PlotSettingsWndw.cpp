@@ -13,7 +13,6 @@
 #include "hub/AppWindow.h"
 #include "hub/PlanChanges.h"
 #include "hub/PlotView.h"
-#include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/AccessKeys.h"
 #include "kit/ControlKey.h"
@@ -702,7 +701,7 @@ void PlotSettingsWndw::Apply(int index, double value, QuantityInput input) {
     }
     f.set(value);
     if (f.redraw == Redraw::BEDGraph) {
-        UpdateBEDGraph();
+        GraphSettingsChanged();
     } else {
         RedrawPlots();
     }
@@ -760,7 +759,7 @@ void PlotSettingsWndw::CheckBox_Action(int index) {
             gIsoCurves[std::size_t(slot)].enable = !gIsoCurves[std::size_t(slot)].enable;
         }
         UpdateDataIndexEnableCheckBox();
-        UpdateBEDGraph();
+        GraphSettingsChanged();
         return;
     }
     case BoxRole::XAxisBED:
@@ -772,7 +771,7 @@ void PlotSettingsWndw::CheckBox_Action(int index) {
         break;
     }
     UpdateBtns();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 void PlotSettingsWndw::Radio_Action(int index) {
@@ -798,7 +797,7 @@ void PlotSettingsWndw::DataIndexMenu_Change() {
         gIsoCurveIndex = row;
     }
     UpdateDataIndexEnableCheckBox();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 void PlotSettingsWndw::UpdateDataIndexEnableCheckBox() {
@@ -840,7 +839,7 @@ bool PlotSettingsWndw::SavePlotData() {
     }
     c.TakeStylesFrom(gGraph);
     gIsoCurves[std::size_t(slot)] = c;
-    UpdateBEDGraph();
+    GraphSettingsChanged();
     return true;
 }
 
@@ -884,7 +883,7 @@ void PlotSettingsWndw::DataIndexCopy_Action() {
     }
     gIsoCurves[std::size_t(SelectedCurve())].enable = true;
     UpdateDataIndexEnableCheckBox();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 void PlotSettingsWndw::DataIndexRecover_Action() {
@@ -896,12 +895,12 @@ void PlotSettingsWndw::DataIndexReset_Action() {
         c.enable = false;
     }
     UpdateDataIndexEnableCheckBox();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 void PlotSettingsWndw::DataButton_Action() {
     LoadDataPoints();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 // --- Background picture ------------------------------------------------------------------------
@@ -917,7 +916,7 @@ void PlotSettingsWndw::InitBkgPicture() {
 
 void PlotSettingsWndw::PictureButton_Action() {
     LoadPicture();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 void PlotSettingsWndw::InitPictureBtn_Action() {
@@ -936,7 +935,7 @@ void PlotSettingsWndw::PictureLoadSettings_Action() {
                              "DestWidth", "DestHeight"}) {
         UpdateField(name);
     }
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }
 
 // --- Colours -----------------------------------------------------------------------------------
@@ -980,5 +979,5 @@ void PlotSettingsWndw::Swatch_MouseDown(int index) {
     QWidget* swatch = Control(QString::fromLatin1(row.swatch));
     swatch->setProperty("fill", ToQColor(*row.setting));
     swatch->update();
-    UpdateBEDGraph();
+    GraphSettingsChanged();
 }

@@ -8,7 +8,7 @@
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotSurface.h"
 #include "hub/AppWindow.h"
-#include "hub/RefreshOperations.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/InstalledFonts.h"
 #include "kit/WindowFonts.h"
@@ -129,7 +129,7 @@ void PlotWndw::DocumentMenu_Change(int row) {
     }
     gGraph.plotType = row;
     UpdateWindow();
-    UpdatePreviewFrom(this);
+    GraphRedrawnIn(*this);
 }
 
 void PlotWndw::SettingsBtn_Action() {
@@ -159,7 +159,7 @@ void PlotWndw::UpdatePlots() {
     if (auto* canvas = Get<PlotCanvas>("Canvas1"); canvas->isVisible()) {
         canvas->update();
     }
-    UpdatePreviewFrom(this);
+    GraphRedrawnIn(*this);
 }
 
 void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
@@ -171,7 +171,7 @@ void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
     });
     gGraph.plotWidth = width;
     gGraph.plotHeight = height;
-    UpdatePreviewFrom(this);
+    GraphRedrawnIn(*this);
 }
 
 void PlotWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height,

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the plan window asks of the equivalent single course window. The window only shows
-// gESCCourse: the model solves it after every change of the plan (state/DerivedCourses.h).
+// What the change hub asks of the equivalent single course window. The window only shows
+// gESCCourse: the hub solves it after every change of the plan (MatchEquivalentCourse).
 class EscView {
 public:
     virtual ~EscView() = default;

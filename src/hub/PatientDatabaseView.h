@@ -1,6 +1,6 @@
 #pragma once
 
-// What the plan window and the preferences ask of the patient database window.
+// What the change hub asks of the patient database window.
 class PatientDatabaseView {
 public:
     virtual ~PatientDatabaseView() = default;

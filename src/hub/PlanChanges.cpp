@@ -4,8 +4,10 @@
 #include "engine/PlanEvaluation.h"
 #include "hub/AppWindow.h"
 #include "hub/EscView.h"
+#include "hub/PatientDatabaseView.h"
 #include "hub/PlanNeighbours.h"
 #include "hub/PlanView.h"
+#include "hub/PlotView.h"
 #include "hub/RefreshOperations.h"
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
@@ -40,6 +42,14 @@ void RunPlanChange(PlanView* plan) {
     if (plan) {
         plan->ShowChangeMark();
     }
+}
+
+// After a change of the equivalent single course alone: the views of it other than its own
+// window follow. source is the window the change came from, for the preview.
+void ShowEquivalentCourseChange(QWidget* source) {
+    UpdateCalendarWndw();
+    UpdatePreviewFrom(source);
+    UpdateBEDGraph();
 }
 
 } // namespace
@@ -95,11 +105,58 @@ void ApplyActiveCourseFractionCount(int32_t numFractions) {
 void ApplyEquivalentFractionCount(int32_t numFractions) {
     ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
     SolveEquivalentCourse();
-    if (auto* esc = dynamic_cast<EscView*>(WindowRegistry::Existing(AppWindow::ESC))) {
+    QWidget* window = WindowRegistry::Existing(AppWindow::ESC);
+    if (auto* esc = dynamic_cast<EscView*>(window)) {
         esc->ShowFractionCountApplied();
     }
-    UpdateCalendarWndw();
-    UpdatePreviewFrom(WindowRegistry::Existing(AppWindow::ESC));
+    ShowEquivalentCourseChange(window);
+}
+
+void EquivalentCourseChanged() {
+    SolveEquivalentCourse();
+    RefreshEquivalentCourse(NeighbourReach::WhenExisting, true);
+    ShowEquivalentCourseChange(WindowRegistry::Existing(AppWindow::ESC));
+}
+
+void EquivalentCourseChangedIn(EscView& esc) {
+    ShowEquivalentCourseChange(dynamic_cast<QWidget*>(&esc));
+}
+
+void PlanRestoredIn(PlanView& plan) {
+    RunPlanChange(&plan);
+    RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
+}
+
+void PlanTextChangedIn(PlanView& plan, bool graphs) {
+    UpdatePreviewFrom(dynamic_cast<QWidget*>(&plan));
+    if (graphs) {
+        UpdateBEDGraph();
+    }
+    // The texts are part of the plan the restore image keeps, and of the plan saved.
+    PlanEditedSinceImage();
+    plan.ShowChangeMark();
+}
+
+void GraphSettingsChanged() {
+    UpdateBEDGraph();
+}
+
+void GraphRedrawnIn(PlotView& plot) {
+    UpdatePreviewFrom(dynamic_cast<QWidget*>(&plot));
+}
+
+void PatientListChangedIn(PatientDatabaseView& database) {
+    UpdatePreviewFrom(dynamic_cast<QWidget*>(&database));
+    UpdateBEDGraph();
+}
+
+void PreferencesChanged() {
+    if (WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
+        if (auto* patients = dynamic_cast<PatientDatabaseView*>(
+                WindowRegistry::Existing(AppWindow::PatientDatabase))) {
+            patients->ShowPreferencesChanged();
+        }
+    }
     UpdateBEDGraph();
 }
 

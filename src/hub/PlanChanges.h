@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+class EscView;
+class PatientDatabaseView;
 class PlanView;
-class QWidget;
+class PlotView;
 class RegimenClass;
 
 // The plan-change service: where every change to the plan ends, whichever window made it. The
@@ -47,6 +49,39 @@ void ApplyActiveCourseFractionCount(int32_t numFractions);
 // shows the course, and the visible calendar, preview and graphs follow. The plan keeps its
 // dates and totals.
 void ApplyEquivalentFractionCount(int32_t numFractions);
+
+// The equivalent single course changed in another window (the course calendar's treatment days
+// while it shows that course): it is solved again (SolveEquivalentCourse), an existing equivalent
+// single course window shows it in full (its preset popup, course controls and fields), and the
+// visible calendar, preview and graphs follow. The plan keeps its dates and totals.
+void EquivalentCourseChanged();
+// The same change made in the equivalent single course window, which has solved the course and
+// shows it itself: the visible calendar, preview and graphs follow.
+void EquivalentCourseChangedIn(EscView& esc);
+
+// The plan of the previous run restored into the plan window at start-up: the hub runs once
+// (PlanChangedIn), then an existing equivalent single course window is refreshed in full but for
+// its course controls. Nothing is refreshed a second time.
+void PlanRestoredIn(PlanView& plan);
+
+// A text of the plan that no figure depends on was typed or chosen in the plan window (the
+// patient header, the patient's sex, a course's title): the visible preview follows, the visible
+// graphs too when graphs is set (they print the patient's name, ID, site and revision), then the
+// restore image and the plan window's change mark. The plan is not recalculated.
+void PlanTextChangedIn(PlanView& plan, bool graphs);
+
+// The graph settings changed (the plot settings dialog): the visible graph window shows them.
+void GraphSettingsChanged();
+// The graph window drew its graph anew (another plot type, new settings, another size): a preview
+// that shows the graphs follows.
+void GraphRedrawnIn(PlotView& plot);
+
+// The patient database window read its list again: a preview that shows the list follows, and
+// the visible graphs.
+void PatientListChangedIn(PatientDatabaseView& database);
+// The preferences were closed: a shown patient database window takes them (its list built
+// again), and the visible graphs follow.
+void PreferencesChanged();
 
 // What another window changed of the plan's tissue parameters, for the plan window to show.
 struct TissueShown {

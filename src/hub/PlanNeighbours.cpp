@@ -4,7 +4,6 @@
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
 #include "hub/WindowRegistry.h"
-#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 
 #include <QWidget>
@@ -24,12 +23,8 @@ void SolveEquivalentCourse() {
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
 }
 
-void InstallEquivalentCourseSolver() {
-    SetEquivalentCourseSolver(SolveEquivalentCourse);
-}
-
 void MatchEquivalentCourse() {
-    UpdateDerivedCourses();
+    SolveEquivalentCourse();
     if (EscView* esc = EquivalentCourseWindow(NeighbourReach::WhenExisting)) {
         esc->UpdateAlt(true, true, true, true, true, true);
     }

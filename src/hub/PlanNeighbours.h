@@ -12,11 +12,11 @@ enum class NeighbourReach {
 // Solves the program's equivalent course (gESCCourse) under the program's tissue, for the plan,
 // on the endpoint the plan window shows (CalcAltRegimen).
 void SolveEquivalentCourse();
-// Installs SolveEquivalentCourse as the solver the change hub runs (state/DerivedCourses.h).
-void InstallEquivalentCourseSolver();
-// After a change of the plan: the courses derived from the plan (the equivalent single course
-// first) are computed again by the model, whether or not their windows exist, and an existing
-// equivalent single course window shows the result.
+// After a change of the plan: the course derived from the plan, the equivalent single course, is
+// solved again (SolveEquivalentCourse), whether or not its window exists, so that no number the
+// plan document stores depends on an open window; an existing equivalent single course window
+// then shows the result. (The makeup course is no derived course: the makeup window solves it
+// from the user's choices there.)
 void MatchEquivalentCourse();
 // The equivalent single course window, when reach finds it, refreshed in full: its preset popup
 // refilled, its course controls rewritten when courseButtons is set, then every field. The course

@@ -6,6 +6,6 @@ public:
     virtual ~PlotView() = default;
     // Selects the plot-type row gGraph.plotType without counting it as the user's choice.
     virtual void UpdateMenu() = 0;
-    // Repaints the graph canvas, then passes the change on to the preview.
+    // Repaints the graph canvas; the window then tells the hub (GraphRedrawnIn) for the preview.
     virtual void UpdatePlots() = 0;
 };

@@ -11,7 +11,8 @@
 class RegimenClass;
 struct Color;
 
-// Helpers shared by the plan window's course editor.
+// The course helpers of the windows that edit courses (the plan window's course editor, the
+// equivalent single course window), on the program-wide plan; defined here, in the kit.
 
 // The plan's course slots that the editor can make active.
 inline constexpr int kPlanCourseSlots = 8;

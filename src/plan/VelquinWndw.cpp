@@ -4,8 +4,7 @@
 #include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"
 #include "hub/AppWindow.h"
-#include "hub/PlanNeighbours.h"
-#include "hub/RefreshOperations.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/CourseEditing.h"
 #include "kit/NumericKeyFilters.h"
@@ -128,16 +127,16 @@ void VelquinWndw::Open() {
         bool restoredChanged = false;
         LoadRestore(&restoredChanged);
         armed_.namedData = false;
-        // The restored plan shown and computed: the model re-applied (which runs the hub once),
-        // the list's columns, every control, then the hub again for the views.
+        // The restored plan shown and computed: its biological model's controls, the list's
+        // columns, every control, then the hub once for the plan and every view of it.
         UpdateABMenu();
-        SetBioModel(gTissue.bioModel);
+        UpdateBioModel();
+        UpdateLQMode();
+        UpdateBtns();
         InitCourseList();
         UpdateAllTreatment();
-        HandleTRChanged();
-        RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
-        UpdatePreviewFrom(this);
-        UpdateBEDGraph();
+        PlanRestoredIn(*this);
+        update();
         // The plan of the previous run is where this run starts from; changes it held unsaved
         // when that run ended are still unsaved.
         MarkPlanUnchanged();
@@ -293,21 +292,20 @@ void VelquinWndw::WireCourseListBox() {
     };
     // The start and end dates keep their year when the locale's date is wider than its column.
     list->Delegate()->middleCutColumns = {7, 8};
-    connect(list, &QTableWidget::cellClicked, this, [this, list](int row, int column) {
-        Guarded("CellClick", [&] {
-            const QPoint at = input_.LastPress(list);
-            return CourseListBox_CellClick(list, row, column, at.x(), at.y());
-        });
-    });
+    input_.Connect(list, &QTableWidget::cellClicked, "CellClick",
+                   [this, list](int row, int column) {
+                       const QPoint at = input_.LastPress(list);
+                       CourseListBox_CellClick(list, row, column, at.x(), at.y());
+                   });
     // A cell's check box toggled.
-    connect(list, &QTableWidget::itemChanged, this, [this, list](QTableWidgetItem* item) {
-        if (!item || !(item->flags() & Qt::ItemIsUserCheckable)) {
-            return;
-        }
-        Guarded("CellAction", [&] { CourseListBox_CellAction(list, item->row(), item->column()); });
-    });
-    connect(list, &QTableWidget::itemSelectionChanged, this,
-            [this, list] { Guarded("Change", [&] { CourseListBox_Change(list); }); });
+    input_.Connect(list, &QTableWidget::itemChanged, "CellAction",
+                   [this, list](QTableWidgetItem* item) {
+                       if (item && (item->flags() & Qt::ItemIsUserCheckable)) {
+                           CourseListBox_CellAction(list, item->row(), item->column());
+                       }
+                   });
+    input_.Connect(list, &QTableWidget::itemSelectionChanged, "Change",
+                   [this, list] { CourseListBox_Change(list); });
 }
 
 void VelquinWndw::WireTotalsListBox() {

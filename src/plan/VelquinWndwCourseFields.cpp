@@ -14,7 +14,6 @@
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "hub/PlanChanges.h"
-#include "hub/RefreshOperations.h"
 #include "kit/CourseEditing.h"
 #include "kit/NumericKeyFilters.h"
 #include "state/NumericParsers.h"
@@ -295,7 +294,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     if (course.include) {
         UpdateCalendarCourse();
     }
-    UpdatePreviewFrom(this);
+    PlanTextChangedIn(*this, false);
     update();
 }
 

@@ -76,14 +76,6 @@ void WriteText(QLineEdit* field, const QString& text) {
 
 } // namespace
 
-RegimenClass& ActiveCourse() {
-    return gCourses[static_cast<std::size_t>(ActiveCourseSlot())];
-}
-
-int ActiveCourseSlot() {
-    return gCourseIndex >= 0 && gCourseIndex < kPlanCourseSlots ? gCourseIndex : 0;
-}
-
 // --- Writers ------------------------------------------------------------------------------------
 
 void VelquinWndw::UpdateTD() {
@@ -149,21 +141,6 @@ void VelquinWndw::UpdateDoseRxPct() {
 
 void VelquinWndw::UpdateDoseTxPct() {
     WriteText(Get<QLineEdit>("CourseDoseTxPct"), Fmt(ActiveCourse().doseTxPct, "###.0"));
-}
-
-QString HalfLifeText(double hours) {
-    const double days = hours / 24;
-    if (!std::isfinite(days)) {
-        return {};
-    }
-    if (days < 365.25) {
-        return Fmt(days, "###.0") + QStringLiteral(" days");
-    }
-    const double years = days / 365.25;
-    if (years < 10) {
-        return Fmt(years, "###.000") + QStringLiteral(" years");
-    }
-    return Fmt(years, "####") + QStringLiteral(" years");
 }
 
 void VelquinWndw::UpdateThalf() {

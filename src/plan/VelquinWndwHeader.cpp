@@ -2,8 +2,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "hub/CalendarView.h"
-#include "hub/RefreshOperations.h"
-#include "hub/RestoreImageKeeper.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PopupArrow.h"
 #include "settings/PersonsListClass.h"
@@ -197,13 +196,7 @@ void VelquinWndw::StoreHeaderText(bool& flag, QLineEdit* field, std::string& val
     case HeaderCalendarLine::None:
         break;
     }
-    UpdatePreviewFrom(this);
-    if (graphs) {
-        UpdateBEDGraph();
-    }
-    // The header is part of the plan the restore image keeps, and of the plan saved.
-    PlanEditedSinceImage();
-    ShowChangeMark();
+    PlanTextChangedIn(*this, graphs);
 }
 
 // A choice from a staff or site menu: the field's own change handler stores the name. Writing
@@ -357,7 +350,7 @@ void VelquinWndw::StoreGender(const char* gender) {
     gPatient.gender = gender;
     UpdateGender();
     RebuildCalendarPatientLine();
-    UpdatePreviewFrom(this);
+    PlanTextChangedIn(*this, false);
     update();
 }
 

@@ -6,9 +6,7 @@
 #include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
 #include "engine/Implants.h"
-#include "hub/PatientDatabaseView.h"
 #include "hub/PlanChanges.h"
-#include "hub/RefreshOperations.h"
 #include "hub/WindowRegistry.h"
 #include "kit/FieldInput.h"
 #include "kit/ModelValues.h"
@@ -269,7 +267,7 @@ VelquinPrefsWndw1::~VelquinPrefsWndw1() {
          {Control<QLineEdit>("updatesTimeout"), Control<QLineEdit>("otherThalfText"),
           Control<QLineEdit>("otherRBE")}) {
         if (field) {
-            field->disconnect(this);
+            field->disconnect(input_);
         }
     }
 }
@@ -481,12 +479,12 @@ void VelquinPrefsWndw1::WireControls() {
     input_->NumericField(Get<QLineEdit>("otherRBE"), NumericKeyKind::Decimal, kLargestRBE);
     // A text on its way to a number (a zero before its decimals) shows the setting again once
     // the user leaves the field.
-    connect(Get<QLineEdit>("updatesTimeout"), &QLineEdit::editingFinished, this,
-            [this] { UpdateUpdatesTimeout(); });
-    connect(Get<QLineEdit>("otherThalfText"), &QLineEdit::editingFinished, this,
-            [this] { UpdateOtherThalf(); });
-    connect(Get<QLineEdit>("otherRBE"), &QLineEdit::editingFinished, this,
-            [this] { UpdateOtherRBE(); });
+    input_->Connect(Get<QLineEdit>("updatesTimeout"), &QLineEdit::editingFinished,
+                    "updatesTimeout_LostFocus", [this] { UpdateUpdatesTimeout(); });
+    input_->Connect(Get<QLineEdit>("otherThalfText"), &QLineEdit::editingFinished,
+                    "otherThalfText_LostFocus", [this] { UpdateOtherThalf(); });
+    input_->Connect(Get<QLineEdit>("otherRBE"), &QLineEdit::editingFinished, "otherRBE_LostFocus",
+                    [this] { UpdateOtherRBE(); });
 }
 
 // --- Opening and closing -----------------------------------------------------------------------
@@ -565,13 +563,7 @@ void VelquinPrefsWndw1::done(int result) {
     closing_ = true;
     ClosePrefs();
     QDialog::done(result);
-    if (WindowRegistry::IsVisible(AppWindow::PatientDatabase)) {
-        if (auto* patients = dynamic_cast<PatientDatabaseView*>(
-                WindowRegistry::Existing(AppWindow::PatientDatabase))) {
-            patients->ShowPreferencesChanged();
-        }
-    }
-    UpdateBEDGraph();
+    PreferencesChanged();
     // A closed dialog's instance is gone: the next opening makes a fresh one.
     deleteLater();
 }

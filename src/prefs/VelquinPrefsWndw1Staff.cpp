@@ -230,21 +230,17 @@ void VelquinPrefsWndw1::CreateStaffControls() {
             listHandler(page, "doctorsList_Change", "residentsList_Change", "plannersList_Change");
         // The program fills and sorts the lists with their signals blocked, so these come from
         // the user alone.
-        connect(list, &QTableWidget::cellClicked, this, [this, page, clickName](int row, int c) {
-            input_->Guarded(clickName, [&] {
-                page == 0   ? doctorsList_CellClick(row, c)
-                : page == 1 ? residentsList_CellClick(row, c)
-                            : plannersList_CellClick(row, c);
-            });
+        input_->Connect(list, &QTableWidget::cellClicked, clickName, [this, page](int row, int c) {
+            page == 0   ? doctorsList_CellClick(row, c)
+            : page == 1 ? residentsList_CellClick(row, c)
+                        : plannersList_CellClick(row, c);
         });
-        connect(list, &QTableWidget::itemChanged, this,
-                [this, page, actionName](QTableWidgetItem* item) {
-                    input_->Guarded(actionName, [&] {
-                        page == 0   ? doctorsList_CellAction(item->row(), item->column())
-                        : page == 1 ? residentsList_CellAction(item->row(), item->column())
-                                    : plannersList_CellAction(item->row(), item->column());
-                    });
-                });
+        input_->Connect(list, &QTableWidget::itemChanged, actionName,
+                        [this, page](QTableWidgetItem* item) {
+                            page == 0   ? doctorsList_CellAction(item->row(), item->column())
+                            : page == 1 ? residentsList_CellAction(item->row(), item->column())
+                                        : plannersList_CellAction(item->row(), item->column());
+                        });
         input_->Connect(list, &QTableWidget::itemSelectionChanged, changeName, [this, page] {
             page == 0   ? doctorsList_Change()
             : page == 1 ? residentsList_Change()
@@ -731,7 +727,8 @@ void VelquinPrefsWndw1::DoSaveAllStaff(const std::string& saidBefore) {
                 files += " and " + keptFiles.back();
             }
             tell("The other name lists have been successfully updated; " + files +
-                 (keptFiles.size() > 1 ? " keep" : " keeps") + " what another program saved there.");
+                 (keptFiles.size() > 1 ? " keep" : " keeps") +
+                 " what another program saved there.");
         }
     } else {
         tell(all ? "The VelquinDoctors, VelquinResidents and VelquinPlanners name lists have "

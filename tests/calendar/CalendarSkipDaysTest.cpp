@@ -7,7 +7,6 @@
 #include "calendar/CalendarWndw.h"
 #include "engine/FractionDates.h"
 #include "hub/AppWindow.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
 #include "kit/PlanListBox.h"
@@ -15,7 +14,6 @@
 #include "plan/VelquinWndw.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
-#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
 #include "state/LoadBiology.h"
@@ -55,7 +53,6 @@ protected:
         gPrefs.dataFolder = data.string();
         ASSERT_TRUE(LoadBiologyFromFolders(data, data, "none"));
         WindowRegistry::Reset();
-        InstallEquivalentCourseSolver();
         VelquinWndw::InstallFactory();
         MakeupWndw::InstallFactory();
         CalendarWndw::InstallFactory();
@@ -81,7 +78,6 @@ protected:
     void TearDown() override {
         MakeupWndw::SetDateChooser({});
         WindowRegistry::Reset();
-        SetEquivalentCourseSolver({});
         SetClock({});
         InitGlobals();
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """scripts/check-code-map.py on a small tree of its own: a map whose drawing and places are true
-passes, and a moved function, an include against an arrow, an undrawn folder and a file name
-that names two files each fail, named."""
+passes, and a moved function, an include against an arrow, an undrawn folder, a file name that
+names two files and a refresh operation called outside the hub each fail, named."""
 import os
 import shutil
 import subprocess
@@ -173,6 +173,36 @@ class CodeMapCheck(unittest.TestCase):
                         os.remove(os.path.join(self.root, path))
                 self.write(files)
                 self.expect_fault(fault)
+
+    def test_a_refresh_operation_called_outside_the_hub_fails_by_file_and_line(self):
+        cases = [
+            # (file, its text, the faults, none when it passes)
+            ("src/plan/PlanWndw.cpp",
+             '#include "plan/PlanWndw.h"\nint Show() {\n    UpdateBEDGraph();\n    return 0;\n}\n',
+             ("src/plan/PlanWndw.cpp:3: calls UpdateBEDGraph",)),
+            ("src/preview/Page.h",  # after a comment of two lines, in a header
+             '/* the page\n   of the preview */\nstruct Page {\n'
+             "    void Show() { UpdatePreviewFrom (nullptr); MatchEquivalentCourse(); }\n};\n",
+             ("src/preview/Page.h:4: calls UpdatePreviewFrom",
+              "src/preview/Page.h:4: calls MatchEquivalentCourse")),
+            ("src/hub/Changes.cpp",  # the hub's own call
+             '#include "hub/Changes.h"\nvoid ApplyChange() {\n    RecalculatePlan(1);\n'
+             "    UpdateCalendarWndw();\n}\nvoid Changes::Undo() {}\n", ()),
+            ("src/plan/PlanWndw.cpp",  # named in a comment and a string, a longer name called
+             '#include "plan/PlanWndw.h"\n// ends in UpdateBEDGraph() through the hub\n'
+             'int Show() {\n    Log("RefreshEquivalentCourse(");\n    ReUpdateBEDGraph();\n'
+             "    return 0;\n}\n", ()),
+        ]
+        for path, text, faults in cases:
+            with self.subTest(path=path, faults=faults):
+                self.write(TREE)
+                self.write({path: text})
+                code, out = self.run_check()
+                self.assertEqual(code, 1 if faults else 0, out)
+                for fault in faults:
+                    self.assertIn(fault, out)
+                if faults:
+                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
 
     def test_a_folder_the_drawing_leaves_out_fails(self):
         self.write({"src/extra/Tool.h": "int Tool();\n"})

@@ -9,7 +9,6 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
-#include "state/DerivedCourses.h"
 #include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/PresetClass.h"
@@ -252,15 +251,6 @@ TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
             }
         }
     }
-}
-
-TEST_F(EquivalentCourseTest, TheChangeHubSolvesWithoutAWindow) {
-    // As the hub installs it (hub/PlanNeighbours.cpp): the program's course, tissue and plan.
-    SetEquivalentCourseSolver([] { CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute); });
-    C().RxFrac = 0;
-    UpdateDerivedCourses();
-    SetEquivalentCourseSolver({});
-    EXPECT_NEAR(C().RxFrac, 200, 1e-9);
 }
 
 // The calculator changes a course's modality by the plan's own rule: the same radionuclide and

@@ -13,7 +13,6 @@
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDriver.h"
 #include "preview/PrinterSetup.h"
-#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"

@@ -10,8 +10,6 @@
 #include "biology/BiologyWndw.h"
 #include "engine/FractionatedBED.h"
 #include "engine/TissuePairs.h"
-#include "hub/PlanNeighbours.h"
-#include "state/DerivedCourses.h"
 #include "state/RegimenClass.h"
 
 #include <QCheckBox>
@@ -30,12 +28,7 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         ESCWndw::InstallFactory();
-        InstallEquivalentCourseSolver();
         window_->show();
-    }
-    void TearDown() override {
-        SetEquivalentCourseSolver({});
-        PlanWindowTest::TearDown();
     }
     RegimenClass& First() { return gCourses[0]; }
     void Recompute() {

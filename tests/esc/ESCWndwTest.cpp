@@ -11,13 +11,13 @@
 #include "engine/EquivalentCourse.h"
 #include "engine/Implants.h"
 #include "hub/PlanChanges.h"
+#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanFont.h"
 #include "kit/PopupArrow.h"
 #include "kit/UpDownArrows.h"
 #include "settings/WindowsStateClass.h"
-#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/LoadAltPresets.h"
 #include "state/Modalities.h"
@@ -49,7 +49,6 @@ protected:
         InitGlobals();
         WindowRegistry::Reset();
         ESCWndw::InstallFactory();
-        InstallEquivalentCourseSolver();
         gTissue.bioModel = 0;
         gAcute = true;
         gTissue.includeRepopulation = false;
@@ -69,7 +68,6 @@ protected:
     }
     void TearDown() override {
         WindowRegistry::Reset();
-        SetEquivalentCourseSolver({});
         InitGlobals();
     }
     ESCWndw* Window() {
@@ -182,7 +180,7 @@ TEST_F(ESCWindow, ARefreshIsNeverAnEdit) {
     const double before = gESCCourse.targetBED;
     // A change of the plan: the hub solves, the window rewrites every field.
     gESCCourse.numFractions = 20;
-    UpdateDerivedCourses();
+    SolveEquivalentCourse();
     w->UpdateAlt(true, true, true, true, true, true);
     w->UpdateAltCourseBtns();
     gui::Settle();
@@ -560,7 +558,7 @@ TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
     // A plan whose total is negative: Match IMR shows it, refused as a target, without a beep.
     gTotalAcuteBED = -5;
     gESCCourse.matchTR = true;
-    UpdateDerivedCourses();
+    SolveEquivalentCourse();
     w->UpdateAlt(true, true, true, true, true, true);
     gui::Settle();
     EXPECT_EQ(w->Control<QLineEdit>("AltTargetBED")->text(), QStringLiteral("-5.00"));

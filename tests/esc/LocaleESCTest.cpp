@@ -6,12 +6,10 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrinterSetup.h"
-#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -42,7 +40,6 @@ protected:
         InitGlobals();
         WindowRegistry::Reset();
         ESCWndw::InstallFactory();
-        InstallEquivalentCourseSolver();
         gTissue.bioModel = 0;
         gAcute = true;
         gTissue.includeRepopulation = false;
@@ -59,7 +56,6 @@ protected:
     }
     void TearDown() override {
         WindowRegistry::Reset();
-        SetEquivalentCourseSolver({});
         InitGlobals();
         testlocale::UnpinQtLocale();
     }

@@ -16,7 +16,6 @@
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
 #include "hub/MenuDispatcher.h"
-#include "hub/PlanNeighbours.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PlanListBox.h"
 #include "kit/ShellServices.h"
@@ -32,7 +31,6 @@
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/SecretStore.h"
-#include "state/DerivedCourses.h"
 #include "state/Globals.h"
 #include "state/HolidaysFile.h"
 #include "state/LoadAltPresets.h"
@@ -148,7 +146,6 @@ protected:
         }
         ASSERT_TRUE(LoadBiologyFromFolders(data, data, "none"));
         WindowRegistry::Reset();
-        InstallEquivalentCourseSolver();
         VelquinWndw::InstallFactory();
         ESCWndw::InstallFactory();
         MakeupWndw::InstallFactory();
@@ -164,7 +161,6 @@ protected:
     void TearDown() override {
         MakeupWndw::SetDateChooser({});
         WindowRegistry::Reset();
-        SetEquivalentCourseSolver({});
         SetClock({});
         InitGlobals();
         unsetenv("TZ");

@@ -282,6 +282,38 @@ TEST_F(PatientHeaderTest, ClickingAGenderStoresItAndRefreshesTheCalendarLineAndT
     EXPECT_FALSE(window_->Control<QRadioButton>("PatientFemaleBtn")->isChecked());
 }
 
+// A text of the plan changed in the plan window (PlanTextChangedIn): the sex chosen, a course's
+// title typed. The plan's document differs from the one saved, and the window's title says so
+// as soon as the edit is handled, as it does for a header field.
+TEST_F(PatientHeaderTest, TheSexOrACourseTitleChangedMarksThePlanChanged) {
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        int previews;
+    } cases[] = {
+        {"the sex", [this] { gui::Click(window_->Control<QRadioButton>("PatientFemaleBtn")); }, 1},
+        {"a course title",
+         [this] { gui::Type(window_->Control<QLineEdit>("CourseTitle"), QStringLiteral("Bo")); },
+         2},
+        {"a header field",
+         [this] { gui::Type(window_->Control<QLineEdit>("PatientName"), QStringLiteral("D")); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPatient.gender = "M";
+        window_->ShowPlanValues();
+        MarkPlanUnchanged();
+        window_->setWindowModified(false);
+        SettleEvents();
+        calls_ = {};
+        c.edit();
+        SettleEvents();
+        EXPECT_TRUE(PlanChangedSinceMarked());
+        EXPECT_TRUE(window_->isWindowModified());
+        EXPECT_EQ(calls_.preview, c.previews);
+    }
+}
+
 // --- Staff menus -------------------------------------------------------------------------------
 
 PersonsListClass Staff(std::initializer_list<const char*> names) {

@@ -3,12 +3,14 @@
 #include "PlanWindowFixture.h"
 
 #include "base/UserAlerts.h"
+#include "engine/EquivalentCourse.h"
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
 #include "hub/PlotView.h"
 #include "hub/PreviewView.h"
 #include "settings/PrefsClass.h"
-#include "state/DerivedCourses.h"
+#include "state/Globals.h"
+#include "state/RegimenClass.h"
 #include "storage/PlanFiles.h"
 
 #include <QDialog>
@@ -23,21 +25,44 @@ namespace {
 
 std::vector<std::string> gCalls;
 
+// A dose per fraction that no solve gives: the solver writes the course's dose per fraction,
+// its answer, never one of its inputs.
+constexpr double kUnsolved = -12345;
+
+// Whether the equivalent single course is solved for the plan as it stands: solving it again
+// changes nothing.
+bool Solved() {
+    RegimenClass again = gESCCourse;
+    CalcAltRegimen(again, gTissue, gPlan, gAcute);
+    return gESCCourse.RxFrac != kUnsolved && again.RxFrac == gESCCourse.RxFrac &&
+           again.totalDose == gESCCourse.totalDose;
+}
+
+void Record(const char* call) {
+    gCalls.push_back(call);
+}
+
+const std::vector<std::string>& Recorded() {
+    return gCalls;
+}
+
 class FakeEsc : public QWidget, public EscView {
 public:
-    void UpdateAltPresetMenu() override { gCalls.push_back("Presets"); }
-    void UpdateAltCourseBtns() override { gCalls.push_back("CourseBtns"); }
+    void UpdateAltPresetMenu() override { Record("Presets"); }
+    void UpdateAltCourseBtns() override { Record("CourseBtns"); }
     void UpdateAlt(bool a, bool b, bool c, bool d, bool e, bool f) override {
-        gCalls.push_back(a && b && c && d && e && f ? "Alt(all)" : "Alt(some)");
+        // The window shows the course once the hub has solved it.
+        const bool all = a && b && c && d && e && f;
+        Record(!Solved() ? "Alt(unsolved)" : all ? "Alt(all)" : "Alt(some)");
     }
-    void PlanReplaced() override { gCalls.push_back("PlanReplaced"); }
-    void ShowFractionCountApplied() override { gCalls.push_back("FractionCountApplied"); }
+    void PlanReplaced() override { Record("PlanReplaced"); }
+    void ShowFractionCountApplied() override { Record("FractionCountApplied"); }
 };
 
 class FakeDatabase : public QWidget, public PatientDatabaseView {
 public:
-    void UpdateWeekLists() override { gCalls.push_back("WeekLists"); }
-    void ShowPreferencesChanged() override { gCalls.push_back("PreferencesChanged"); }
+    void UpdateWeekLists() override { Record("WeekLists"); }
+    void ShowPreferencesChanged() override { Record("PreferencesChanged"); }
 };
 
 class FakePreview : public QWidget, public PreviewView {
@@ -57,13 +82,13 @@ protected:
         PlanWindowTest::SetUp();
         WindowRegistry::SetFactory(AppWindow::ESC, [] { return new FakeEsc(); });
         WindowRegistry::SetFactory(AppWindow::PatientDatabase, [] { return new FakeDatabase(); });
-        // The model's solver of the equivalent single course; it runs without any window.
-        SetEquivalentCourseSolver([] { gCalls.push_back("Solve"); });
+        gESCCourse.RxFrac = kUnsolved;
         gCalls.clear();
     }
-    void TearDown() override {
-        SetEquivalentCourseSolver({});
-        PlanWindowTest::TearDown();
+    // The calls recorded so far forgotten, the course marked unsolved.
+    static void Clear() {
+        gESCCourse.RxFrac = kUnsolved;
+        gCalls.clear();
     }
 };
 
@@ -71,34 +96,35 @@ using Calls = std::vector<std::string>;
 
 TEST_F(PlanNeighboursTest, EveryChangeOfThePlanSolvesTheEquivalentCourseWithoutItsWindow) {
     window_->HandleTRChanged();
-    EXPECT_EQ(gCalls, (Calls{"Solve"}));
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_TRUE(Solved()) << "the hub left the course unsolved without its window";
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), nullptr) << "the hub created a window";
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::PatientDatabase), nullptr);
 
     // A window that exists, shown or not, shows the solved course.
     WindowRegistry::Get(AppWindow::ESC);
-    gCalls.clear();
+    Clear();
     window_->HandleTRChanged();
-    EXPECT_EQ(gCalls, (Calls{"Solve", "Alt(all)"}));
+    EXPECT_EQ(Recorded(), (Calls{"Alt(all)"}));
 }
 
 TEST_F(PlanNeighboursTest, NewRefreshesTheEquivalentCourseAndAShownOutlook) {
     window_->DoNew();
-    EXPECT_EQ(gCalls, (Calls{"Solve"})) << "no window is created for New";
+    EXPECT_TRUE(Recorded().empty()) << "no window is created for New";
+    EXPECT_TRUE(Solved());
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::ESC), nullptr);
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::PatientDatabase), nullptr);
 
     WindowRegistry::Get(AppWindow::ESC);
-    gCalls.clear();
+    Clear();
     window_->DoNew();
     // The window forgets its preset first, shown or hidden: the course is the new plan's.
-    EXPECT_EQ(gCalls,
-              (Calls{"PlanReplaced", "Solve", "Alt(all)", "Presets", "CourseBtns", "Alt(all)"}));
+    EXPECT_EQ(Recorded(), (Calls{"PlanReplaced", "Alt(all)", "Presets", "CourseBtns", "Alt(all)"}));
 
     WindowRegistry::Get(AppWindow::PatientDatabase)->show();
-    gCalls.clear();
+    Clear();
     window_->DoNew();
-    EXPECT_EQ(gCalls.back(), "WeekLists");
+    EXPECT_EQ(Recorded().back(), "WeekLists");
 }
 
 TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
@@ -112,14 +138,13 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
     ASSERT_TRUE(window_->OpenFile(path));
     // The preset forgotten and the change hub's match: the hidden equivalent course window gets
     // no full refresh.
-    EXPECT_EQ(gCalls, (Calls{"PlanReplaced", "Solve", "Alt(all)"}));
+    EXPECT_EQ(Recorded(), (Calls{"PlanReplaced", "Alt(all)"}));
 
     WindowRegistry::Get(AppWindow::ESC)->show();
     WindowRegistry::Get(AppWindow::PatientDatabase)->show();
-    gCalls.clear();
+    Clear();
     ASSERT_TRUE(window_->OpenFile(path));
-    EXPECT_EQ(gCalls,
-              (Calls{"PlanReplaced", "Solve", "Alt(all)", "Presets", "Alt(all)", "WeekLists"}));
+    EXPECT_EQ(Recorded(), (Calls{"PlanReplaced", "Alt(all)", "Presets", "Alt(all)", "WeekLists"}));
 
     // A file that cannot be read changes nothing and asks nothing of the other windows.
     gui::Alerts alerts;
@@ -129,9 +154,9 @@ TEST_F(PlanNeighboursTest, OpeningAPlanRefreshesOnlyShownWindows) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a plan");
     file.close();
-    gCalls.clear();
+    Clear();
     EXPECT_FALSE(window_->OpenFile(bad));
-    EXPECT_TRUE(gCalls.empty());
+    EXPECT_TRUE(Recorded().empty());
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -151,15 +176,30 @@ TEST_F(PlanNeighboursTest, ReplacingThePlanRefreshesThePreviewAndTheGraphsOnce) 
         return std::count(gCalls.begin(), gCalls.end(), call);
     };
 
-    gCalls.clear();
+    Clear();
     ASSERT_TRUE(window_->OpenFile(path));
     EXPECT_EQ(count("Preview"), 1);
     EXPECT_EQ(count("Graphs"), 1);
 
-    gCalls.clear();
+    Clear();
     window_->DoNew();
     EXPECT_EQ(count("Preview"), 1);
     EXPECT_EQ(count("Graphs"), 1);
+}
+
+// The plan of the previous run restored as the plan window opens: the hub runs once, the
+// equivalent course is solved and shown in full but for its course controls, and the shown
+// preview and graphs are brought up to date once.
+TEST_F(PlanNeighboursTest, RestoringThePlanRefreshesEveryViewOnce) {
+    WindowRegistry::SetFactory(AppWindow::Preview, [] { return new FakePreview(); });
+    WindowRegistry::SetFactory(AppWindow::Plot, [] { return new FakePlot(); });
+    WindowRegistry::Get(AppWindow::Preview)->show();
+    WindowRegistry::Get(AppWindow::Plot)->show();
+    WindowRegistry::Get(AppWindow::ESC);
+    ASSERT_TRUE(SaveRestore());
+    Clear();
+    window_->Open();
+    EXPECT_EQ(Recorded(), (Calls{"Alt(all)", "Preview", "Graphs", "Presets", "Alt(all)"}));
 }
 
 // --- The buttons that open the other windows --------------------------------------------------

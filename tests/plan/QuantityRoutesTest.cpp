@@ -9,9 +9,7 @@
 #include "esc/ESCWndw.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "graphs/PlotWndw.h"
-#include "hub/PlanNeighbours.h"
 #include "kit/UpDownArrows.h"
-#include "state/DerivedCourses.h"
 #include "state/ToleranceClass.h"
 #include "support/ToleranceEntries.h"
 #include "tolerance/ToleranceWndw.h"
@@ -56,7 +54,6 @@ protected:
         PlotWndw::InstallFactory();
         ToleranceWndw::InstallFactory();
         ESCWndw::InstallFactory();
-        InstallEquivalentCourseSolver();
         gToleranceItems = {ToleranceEntry("Lung", 3, 6, {0.02, 0.03, 0.04, 0},
                                           {4500, 3000, 1750, 0}, {6500, 4000, 2450, 0})};
         gToleranceIndex = 0;
@@ -79,10 +76,6 @@ protected:
         gTissue.late.autoGammaAlpha = true;
         window_->show();
         Refresh();
-    }
-    void TearDown() override {
-        SetEquivalentCourseSolver({});
-        RecalcWindowTest::TearDown();
     }
     // The fixture again, for the next row of a table.
     void Fresh() {

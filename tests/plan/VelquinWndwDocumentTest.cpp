@@ -373,7 +373,8 @@ TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuA
         EXPECT_TRUE(gCourses[0].include);
         EXPECT_FALSE(gCourses[6].include);
         EXPECT_TRUE(gGraph.xRangeAuto);
-        EXPECT_EQ(gESCCourse.totalDose, gCourses[0].totalDose);
+        // Solved for the plan by the hub, so equal but for the last bits of the solve.
+        EXPECT_NEAR(gESCCourse.totalDose, gCourses[0].totalDose, 1e-9);
         EXPECT_EQ(gESCCourse.numFractions, gCourses[0].numFractions);
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
@@ -438,7 +439,8 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         EXPECT_TRUE(gESCCourse.autoStart);
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.targetBED, 0);
-        EXPECT_EQ(gESCCourse.RxFrac, gCourses[0].RxFrac);
+        // Solved for the plan by the hub, so equal but for the last bits of the solve.
+        EXPECT_NEAR(gESCCourse.RxFrac, gCourses[0].RxFrac, 1e-9);
         for (int slot = 0; slot < 8; ++slot) {
             EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].include, slot == 0) << slot;
             EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].courseNum, slot) << slot;
@@ -717,8 +719,8 @@ TEST_F(PlanDocumentWindowTest, SaveOverAFileAnotherWorkstationSavedSinceTheOpenA
         QFile read(file);
         return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
     };
-    ASSERT_EQ(::rename(QFile::encodeName(jonesFile).constData(), QFile::encodeName(path).constData()),
-              0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(jonesFile).constData(), QFile::encodeName(path).constData()), 0);
 
     gui::TypeInto(window_->Control<QLineEdit>("PatientMisc"), QStringLiteral("boost"));
     gui::Settle();

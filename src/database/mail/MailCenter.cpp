@@ -2,8 +2,8 @@
 
 #include "base/DateTime.h"
 #include "base/UserAlerts.h"
-#include "database/PatientDatabaseWndw.h"
 #include "database/mail/MailSender.h"
+#include "database/mail/MailWindow.h"
 #include "database/mail/SmtpTransport.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
@@ -145,7 +145,7 @@ int MailCenter::Submit(std::vector<MailMessage> messages, bool byUser, BatchFini
 void MailCenter::ShowStatus(const QString& text) {
     // One line: the server's reply that a failure quotes on a line of its own follows on it.
     lastStatus_ = text.simplified();
-    if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
+    if (MailWindow* window = ExistingMailWindow()) {
         window->ShowMailStatus(lastStatus_);
     }
 }
@@ -159,7 +159,8 @@ void MailCenter::ShowWait() {
     if (wait_ || !UserBatchRunning()) {
         return;
     }
-    QWidget* over = PatientDatabaseWndw::Existing();
+    MailWindow* window = ExistingMailWindow();
+    QWidget* over = window ? window->MailDialogParent() : nullptr;
     if (!over || !over->isVisible()) {
         over = QApplication::activeWindow();
     }
@@ -221,7 +222,7 @@ void MailCenter::CancelUserMailings() {
 }
 
 void MailCenter::ShowBusy(bool busy) {
-    if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
+    if (MailWindow* window = ExistingMailWindow()) {
         window->ShowMailBusy(busy);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "base/DateTime.h"
 #include "base/UserAlerts.h"
-#include "database/PatientDatabaseWndw.h"
 #include "database/mail/MailCenter.h"
+#include "database/mail/MailWindow.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
@@ -90,7 +90,7 @@ void RecordMissedDay(int32_t day) {
     }
     gPrefs.missedScheduledEmailDate = day;
     SaveMissedScheduledEmailDate(day);
-    if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
+    if (MailWindow* window = ExistingMailWindow()) {
         window->UpdateStatusLines();
     }
 }
@@ -120,9 +120,8 @@ void CountFailure(const QString& what) {
         const QString tries = gTimedRetry.failures == 1
                                   ? QStringLiteral("one try")
                                   : QStringLiteral("%1 tries").arg(gTimedRetry.failures);
-        MailCenter::Instance().Report(
-            QStringLiteral("Daily e-mail: %1; gave up at %2 after %3.")
-                .arg(what, ClockText(failedAt), tries));
+        MailCenter::Instance().Report(QStringLiteral("Daily e-mail: %1; gave up at %2 after %3.")
+                                          .arg(what, ClockText(failedAt), tries));
         RecordMissedDay(gTimedRetry.day);
     }
 }
@@ -228,7 +227,7 @@ QDateTime NowDateTime() {
 }
 
 ColumnWidths CurrentWidths() {
-    if (PatientDatabaseWndw* window = PatientDatabaseWndw::Existing()) {
+    if (MailWindow* window = ExistingMailWindow()) {
         return window->EmailColumnWidths();
     }
     return DefaultColumnWidths();

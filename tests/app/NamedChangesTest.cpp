@@ -1,0 +1,234 @@
+// The change hub's named changes on the real windows: what one window changes, the other open
+// windows that show it are asked to show again, by the hub alone. A window is counted as shown
+// anew when its canvas gets a paint event after the change: on the offscreen platform nothing
+// paints unless it was asked to.
+#include "GuiInput.h"
+#include "PaintedTexts.h"
+#include "TemporaryHome.h"
+
+#include "app/AppComponents.h"
+#include "engine/PlanEvaluation.h"
+#include "esc/ESCWndw.h"
+#include "hub/WindowRegistry.h"
+#include "preview/FakePrintDialogs.h"
+#include "preview/PreviewWndw.h"
+#include "preview/PrintDialogs.h"
+#include "state/Globals.h"
+#include "state/NoonDates.h"
+#include "state/RegimenClass.h"
+#include "state/WindowCodes.h"
+#include "storage/PlanFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    void Watch(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        widget->installEventFilter(this);
+        counts_[widget] = 0;
+    }
+    int Of(QWidget* widget) const { return counts_.value(widget); }
+    void Reset() {
+        for (auto it = counts_.begin(); it != counts_.end(); ++it) {
+            it.value() = 0;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && counts_.contains(watched)) {
+            ++counts_[watched];
+        }
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> counts_;
+};
+
+bool Shows(QWidget* window, const QString& text) {
+    for (const gui::PaintedText& painted : gui::PaintedTextsOf(window)) {
+        if (painted.text.contains(text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetUpPlan(const char* name) {
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+        gCourses[slot].include = false;
+    }
+    RegimenClass& main = gCourses[0];
+    main.include = true;
+    main.name = name;
+    main.numFractions = 25;
+    main.RxFrac = 200;
+    main.startDate = MakeDate(2027, 1, 4);
+    gCourseIndex = 0;
+    RecalculatePlan(gPlan, gTissue);
+}
+
+class NamedChanges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(UseTemporaryHome(home_));
+        InitGlobals();
+        SetUpPlan("Whole pelvis");
+        WindowRegistry::Reset();
+        InstallAppComponents();
+        PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers_));
+    }
+    void TearDown() override {
+        WindowRegistry::Reset();
+        PrintDialogs::SetForTests(nullptr);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* left : QApplication::topLevelWidgets()) {
+            if (left->isVisible()) {
+                left->hide();
+            }
+        }
+        InitGlobals();
+    }
+
+    static QWidget* Show(AppWindow kind) {
+        QWidget* window = WindowRegistry::Get(kind);
+        window->show();
+        EXPECT_TRUE(gui::WaitExposed(window));
+        return window;
+    }
+    // The calendar and the graphs open, the calendar on the equivalent course when esc is set,
+    // and the preview on document unless it is kNoPreview; their canvases watched.
+    static constexpr int32_t kNoPreview = -1;
+    void ShowViews(bool esc, int32_t document) {
+        calendar_ = Show(AppWindow::Calendar);
+        if (esc) {
+            ASSERT_TRUE(gui::Click(QStringLiteral("ERButton"), calendar_));
+        }
+        plot_ = Show(AppWindow::Plot);
+        paints_.Watch(gui::Find<QWidget>(QStringLiteral("CourseNameCanvas"), calendar_));
+        paints_.Watch(gui::Find<QWidget>(QStringLiteral("Canvas1"), plot_));
+        if (document != kNoPreview) {
+            PreviewWndw::ShowDocument(document);
+            preview_ = WindowRegistry::Existing(AppWindow::Preview);
+            ASSERT_NE(preview_, nullptr);
+            ASSERT_TRUE(gui::WaitExposed(preview_));
+            paints_.Watch(gui::Find<QWidget>(QStringLiteral("Canvas1"), preview_));
+        }
+        gui::Settle();
+        paints_.Reset();
+    }
+    int CalendarPaints() const {
+        return paints_.Of(gui::Find<QWidget>(QStringLiteral("CourseNameCanvas"), calendar_));
+    }
+    int GraphPaints() const {
+        return paints_.Of(gui::Find<QWidget>(QStringLiteral("Canvas1"), plot_));
+    }
+    int PreviewPaints() const {
+        return paints_.Of(gui::Find<QWidget>(QStringLiteral("Canvas1"), preview_));
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    FakePrintDialogs::Answers answers_;
+    PaintCounter paints_;
+    QWidget* calendar_ = nullptr;
+    QWidget* plot_ = nullptr;
+    QWidget* preview_ = nullptr;
+};
+
+// EquivalentCourseChangedIn: a title typed in the equivalent course window is shown by the
+// calendar's course strip; the preview of the course and the graphs are drawn anew.
+TEST_F(NamedChanges, TheEquivalentCourseEditedInItsWindowReachesTheCalendarPreviewAndGraphs) {
+    QWidget* esc = Show(AppWindow::ESC);
+    ShowViews(true, kDocumentEquivalentCourse);
+    ASSERT_FALSE(Shows(calendar_, QStringLiteral("Pelvic boost")));
+
+    gui::TypeInto(gui::Find<QLineEdit>(QStringLiteral("AltTitle"), esc),
+                  QStringLiteral("Pelvic boost"));
+    gui::Settle();
+
+    EXPECT_EQ(gESCCourse.name, "Pelvic boost");
+    EXPECT_GT(CalendarPaints(), 0) << "the calendar's course strip was not asked to show it";
+    EXPECT_TRUE(Shows(calendar_, QStringLiteral("Pelvic boost")));
+    EXPECT_GT(PreviewPaints(), 0) << "the preview of the course was not drawn anew";
+    EXPECT_GT(GraphPaints(), 0);
+}
+
+// EquivalentCourseChanged: the calendar, on the equivalent course, changes its treatment days;
+// the hub solves the course, its window shows the new days, and the other views follow.
+TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) {
+    QWidget* esc = Show(AppWindow::ESC);
+    ShowViews(true, kDocumentEquivalentCourse);
+    auto* days = gui::Find<QComboBox>(QStringLiteral("AltTxDaysPerWkMenu"), esc);
+    ASSERT_EQ(days->currentIndex(), gESCCourse.TxDaysPerWk - 1);
+    const int fewer = gESCCourse.TxDaysPerWk - 1;
+    ASSERT_GE(fewer, 1);
+
+    gui::ChoosePopupRow(gui::Find<QComboBox>(QStringLiteral("CourseTxDaysPerWkMenu"), calendar_),
+                        fewer - 1);
+    gui::Settle();
+
+    EXPECT_EQ(gESCCourse.TxDaysPerWk, fewer);
+    EXPECT_EQ(days->currentIndex(), fewer - 1) << "the equivalent course window shows old days";
+    // Its result line shows the course as solved now: another refresh changes nothing.
+    auto* dose = gui::Find<QLabel>(QStringLiteral("AltTotalDose"), esc);
+    const QString shown = dose->text();
+    static_cast<ESCWndw*>(esc)->UpdateAlt(true, true, true, true, true, true);
+    EXPECT_EQ(dose->text(), shown);
+    EXPECT_GT(CalendarPaints(), 0);
+    EXPECT_GT(PreviewPaints(), 0);
+    EXPECT_GT(GraphPaints(), 0);
+}
+
+// PlanRestoredIn: the plan of the previous run, read when the plan window opens, is shown by the
+// windows already open: the equivalent course window solved for it, the calendar and the graphs.
+// (The preview opens the plan window itself.)
+TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
+    // The previous run: its plan window read no image, and the plan it ended with is kept.
+    WindowRegistry::Get(AppWindow::Plan);
+    SetUpPlan("Restored prostate");
+    ASSERT_TRUE(SaveRestore());
+    WindowRegistry::Reset();
+    InitGlobals();
+    InstallAppComponents();
+    SetUpPlan("Whole pelvis");
+    gCourses[0].numFractions = 5;
+    RecalculatePlan(gPlan, gTissue);
+
+    QWidget* esc = Show(AppWindow::ESC);
+    auto* dose = gui::Find<QLabel>(QStringLiteral("AltTotalDose"), esc);
+    const QString before = dose->text();
+    ShowViews(false, kNoPreview);
+    ASSERT_EQ(WindowRegistry::Existing(AppWindow::Plan), nullptr) << "a view opened the plan";
+    ASSERT_FALSE(Shows(calendar_, QStringLiteral("Restored prostate")));
+
+    QWidget* plan = Show(AppWindow::Plan);
+    gui::Settle();
+
+    ASSERT_EQ(gCourses[0].name, "Restored prostate");
+    ASSERT_EQ(gCourses[0].numFractions, 25);
+    EXPECT_NE(dose->text(), before) << "the equivalent course is still the one of 5 fractions";
+    const QString shown = dose->text();
+    static_cast<ESCWndw*>(esc)->UpdateAlt(true, true, true, true, true, true);
+    EXPECT_EQ(dose->text(), shown);
+    EXPECT_GT(CalendarPaints(), 0);
+    EXPECT_TRUE(Shows(calendar_, QStringLiteral("Restored prostate")));
+    EXPECT_GT(GraphPaints(), 0);
+    EXPECT_TRUE(Shows(plan, QStringLiteral("Restored prostate")));
+}
+
+} // namespace
