@@ -35,7 +35,7 @@ QApplication& CalendarApp() {
 void EightLongCourses() {
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < 8; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.numFractions = 199;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);

@@ -26,11 +26,11 @@ void EnsureApp() {
 
 void SetUpPlan(int32_t lastFraction) {
     InitGlobals();
-    gCourses[0].Init(0);
-    gCourses[0].include = true;
-    gCourses[0].Alpha = 0.3;
-    gTotalAcuteBED = 72;
-    gTotalLateBED = 100;
+    gPlan.courses[0].Init(0);
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].biology.Alpha = 0.3;
+    gPlan.totalAcuteBED = 72;
+    gPlan.totalLateBED = 100;
     gGraph.numF = lastFraction;
     gToleranceItems.resize(1);
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};
@@ -69,8 +69,8 @@ void BM_GraphCanvasRepaint(benchmark::State& state) {
     auto* canvas = window->Control<QWidget>("Canvas1");
     int step = 0;
     for (auto _ : state) {
-        gTotalAcuteBED = 72 + 0.25 * (step % 2);
-        gTotalLateBED = 100 + 0.25 * (step % 2);
+        gPlan.totalAcuteBED = 72 + 0.25 * (step % 2);
+        gPlan.totalLateBED = 100 + 0.25 * (step % 2);
         ++step;
         canvas->repaint();
     }

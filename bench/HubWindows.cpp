@@ -37,12 +37,12 @@ VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase) {
     }
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < includedCourses; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
-    gCourses[0].numFractions = 25;
+    gPlan.courses[0].numFractions = 25;
     window->InitCourseList();
     window->UpdateAllTreatment();
     window->HandleTRChanged();

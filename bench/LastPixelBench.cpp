@@ -135,7 +135,7 @@ void TimeOffscreen(benchmark::State& state, QLineEdit* field) {
         QApplication::sendEvent(field, &press);
         bench::PaintPending();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gPlan.totalAcuteBED);
     }
     state.SetLabel("offscreen: no X server, timed to the last paint");
 }
@@ -265,7 +265,7 @@ void TimeToLastPixel(benchmark::State& state, QWidget* plan, QLineEdit* field) {
         firstSum += Milliseconds(first - pressed);
         ++keystrokes;
         state.SetIterationTime(std::chrono::duration<double>(last[finishing] - pressed).count());
-        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gPlan.totalAcuteBED);
     }
     if (keystrokes == 0) {
         return;

@@ -33,14 +33,14 @@ void FillPlan(int included) {
     gTissue.includeRepopulation = true;
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < 8; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = slot < included;
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.time = 24;
-        course.Thalf = 1.5;
+        course.biology.Thalf = 1.5;
         course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
     }
-    gCourses[0].AcuteIntended = true;
+    gPlan.courses[0].AcuteIntended = true;
     RecalculatePlanCourses(gPlan, gTissue);
 }
 

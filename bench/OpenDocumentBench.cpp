@@ -29,7 +29,7 @@ QApplication& BenchApplication() {
 std::string DocumentBytes(bool hostile) {
     InitGlobals();
     for (int slot = 0; slot < 8; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         if (hostile) {
             course.numFractions = 2'000'000'000;
@@ -78,7 +78,7 @@ void BM_OpenDocument(benchmark::State& state) {
             break;
         }
         window->repaint();
-        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gPlan.totalAcuteBED);
     }
     WindowRegistry::Reset();
 }

@@ -32,13 +32,13 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
     gTissue.includeRepopulation = true;
     const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
     for (int slot = 0; slot < 8; ++slot) {
-        RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<size_t>(slot)];
         course.include = true;
         course.numFractions = fractions;
         course.TxDaysPerWk = daysPerWeek;
         course.BID = false;
-        course.useLateRepair = true;
-        course.LateRepair = 0.5;
+        course.biology.useLateRepair = true;
+        course.biology.LateRepair = 0.5;
         course.startDate = GetNoonOf(firstStart + slot * daysBetweenStarts * gSecondsPerDay);
     }
 }
@@ -50,23 +50,24 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
 void ReportCheckedFigures(benchmark::State& state) {
     Plan fresh = gPlan;
     RecalculatePlanCourses(fresh, gTissue);
-    const bool sameAcute = fresh.totalAcuteBED == gTotalAcuteBED;
-    const bool sameLate = fresh.totalLateBED == gTotalLateBED;
-    if (!sameAcute || !sameLate || !std::isfinite(gTotalAcuteBED) || !(gTotalAcuteBED > 0) ||
-        !std::isfinite(gTotalLateBED) || !(gTotalLateBED > 0)) {
+    const bool sameAcute = fresh.totalAcuteBED == gPlan.totalAcuteBED;
+    const bool sameLate = fresh.totalLateBED == gPlan.totalLateBED;
+    if (!sameAcute || !sameLate || !std::isfinite(gPlan.totalAcuteBED) ||
+        !(gPlan.totalAcuteBED > 0) || !std::isfinite(gPlan.totalLateBED) ||
+        !(gPlan.totalLateBED > 0)) {
         state.SkipWithError("the plan's totals after the benchmark are not its own evaluation");
         return;
     }
-    state.counters["acuteBED"] = gTotalAcuteBED;
-    state.counters["lateBED"] = gTotalLateBED;
-    state.counters["days1"] = gCourses[0].numDays;
+    state.counters["acuteBED"] = gPlan.totalAcuteBED;
+    state.counters["lateBED"] = gPlan.totalLateBED;
+    state.counters["days1"] = gPlan.courses[0].numDays;
 }
 
 void RunPlan(benchmark::State& state) {
     for (auto _ : state) {
         RecalculatePlanCourses(gPlan, gTissue);
-        bench::Keep(gTotalAcuteBED);
-        bench::Keep(gTotalLateBED);
+        bench::Keep(gPlan.totalAcuteBED);
+        bench::Keep(gPlan.totalLateBED);
     }
     ReportCheckedFigures(state);
 }
@@ -93,13 +94,13 @@ void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
     RecalculatePlanCourses(gPlan, gTissue);
     int64_t step = 0;
     for (auto _ : state) {
-        RegimenClass& edited = gCourses[static_cast<size_t>(step % 8)];
+        RegimenClass& edited = gPlan.courses[static_cast<size_t>(step % 8)];
         // Counts from `fractions` down, never below one: a count of zero or less is no course.
         edited.numFractions =
             fractions - static_cast<int32_t>((step / 8) % std::min(50, fractions));
         ++step;
         RecalculatePlanCourses(gPlan, gTissue);
-        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gPlan.totalAcuteBED);
     }
     ReportCheckedFigures(state);
 }

@@ -48,7 +48,7 @@ void TimeKeystrokes(benchmark::State& state, VelquinWndw* window) {
                         QString(QChar(u'0' + digit)));
         QApplication::sendEvent(field, &press);
         bench::PaintPending();
-        bench::Keep(gTotalAcuteBED);
+        bench::Keep(gPlan.totalAcuteBED);
     }
     bench::ReportPaints(state);
     WindowRegistry::Reset();
@@ -98,7 +98,7 @@ void BM_ESCShare(benchmark::State& state) {
     bench::ResetPaints();
     for (auto _ : state) {
         gESCCourse.numFractions = 25 + (step++ % 10);
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gESCAcute);
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
         bench::PaintPending();

@@ -36,7 +36,7 @@ PlotWndw* Session() {
     VelquinWndw::InstallFactory();
     VelquinWndw* plan = VelquinWndw::Instance();
     for (std::size_t slot = 0; slot < 8; ++slot) {
-        gCourses[slot].include = true;
+        gPlan.courses[slot].include = true;
     }
     plan->InitCourseList();
     plan->UpdateAllTreatment();

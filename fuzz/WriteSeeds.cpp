@@ -47,7 +47,7 @@ void PlanSeeds() {
 
     // Every modality, a twice-daily course, gaps, a simulation and a closed date.
     for (int slot = 0; slot < 6; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = kCourseModalities[static_cast<std::size_t>(slot)].type;
         course.name = "Course " + std::to_string(slot + 1);
@@ -63,7 +63,7 @@ void PlanSeeds() {
         course.simulation = slot == 5;
         course.startDate = DateTime::FromLocal(2024, 3 + slot, 4, 12);
     }
-    gCourseIndex = 2;
+    gPlan.courseIndex = 2;
     gPatient.name = "Smith";
     gPatient.ID = "123";
     gPatient.site = "Prostate";

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // As the plan window does after opening: course lengths from noon of each start, then every
     // course's BED and the totals.
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         UpdateNumDays(course);
     }

@@ -495,7 +495,7 @@ bool App::WindowVelquin_Action(int) {
 }
 
 bool App::WindowCourseCalendar_Action(int) {
-    gCalendarChanged = false;
+    gPlan.calendarChanged = false;
     return ShowByKind(AppWindow::Calendar);
 }
 

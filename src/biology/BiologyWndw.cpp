@@ -164,20 +164,21 @@ void BiologyEditor::ValidateCourse() {
 }
 
 BiologyEditor::Snapshot BiologyEditor::SnapshotOf(const RegimenClass& course) {
-    return {course.Tpot, course.Thalf, course.k,         course.Tk,        course.Alpha,
-            course.Tgap, course.useK,  course.TDFdPower, course.TDFTNPower};
+    return {course.biology.Tpot, course.biology.Thalf,     course.biology.k,
+            course.biology.Tk,   course.biology.Alpha,     course.Tgap,
+            course.biology.useK, course.biology.TDFdPower, course.biology.TDFTNPower};
 }
 
 void BiologyEditor::Restore(RegimenClass& course, const Snapshot& saved) {
-    course.Tpot = saved.Tpot;
-    course.Thalf = saved.Thalf;
-    course.k = saved.k;
-    course.Tk = saved.Tk;
-    course.Alpha = saved.Alpha;
+    course.biology.Tpot = saved.Tpot;
+    course.biology.Thalf = saved.Thalf;
+    course.biology.k = saved.k;
+    course.biology.Tk = saved.Tk;
+    course.biology.Alpha = saved.Alpha;
     course.Tgap = saved.Tgap;
-    course.useK = saved.useK;
-    course.TDFdPower = saved.TDFdPower;
-    course.TDFTNPower = saved.TDFTNPower;
+    course.biology.useK = saved.useK;
+    course.biology.TDFdPower = saved.TDFdPower;
+    course.biology.TDFTNPower = saved.TDFTNPower;
 }
 
 void BiologyEditor::PushBio() {
@@ -197,9 +198,9 @@ void BiologyEditor::PopBio() {
 BiologyEditor::Lasting BiologyEditor::LastingNow() const {
     Lasting now;
     if (pCourse) {
-        now.LateRepair = pCourse->LateRepair;
-        now.useLateRepair = pCourse->useLateRepair;
-        now.useTminus1 = pCourse->useTminus1;
+        now.LateRepair = pCourse->biology.LateRepair;
+        now.useLateRepair = pCourse->biology.useLateRepair;
+        now.useTminus1 = pCourse->biology.useTminus1;
     }
     now.acuteDTk = gTissue.acute.DTk;
     now.lateDTk = gTissue.late.DTk;
@@ -255,22 +256,12 @@ void BiologyEditor::CopyToOtherCourses() {
         if (&to == pCourse) {
             return;
         }
-        to.Tpot = pCourse->Tpot;
-        to.Thalf = pCourse->Thalf;
-        to.k = pCourse->k;
-        to.Tk = pCourse->Tk;
-        to.Alpha = pCourse->Alpha;
-        to.Tgap = pCourse->Tgap;
-        to.useK = pCourse->useK;
-        to.useTminus1 = pCourse->useTminus1;
-        to.TDFdPower = pCourse->TDFdPower;
-        to.TDFTNPower = pCourse->TDFTNPower;
         // Late repair goes with the rest, so that every course recovers as the one shown.
-        to.LateRepair = pCourse->LateRepair;
-        to.useLateRepair = pCourse->useLateRepair;
+        to.biology = pCourse->biology;
+        to.Tgap = pCourse->Tgap;
     };
     for (std::size_t slot = 0; slot < 8; ++slot) {
-        copy(gCourses[slot]);
+        copy(gPlan.courses[slot]);
     }
     copy(gESCCourse);
     copiedToAll_ = true;
@@ -328,20 +319,21 @@ void BiologyEditor::UpdateTx() {
     }
     // The day count that the repopulation correction uses; never below 0.
     const int32_t days =
-        std::max<int32_t>(0, pCourse->useTminus1 ? pCourse->numDays - 1 : pCourse->numDays);
+        std::max<int32_t>(0, pCourse->biology.useTminus1 ? pCourse->numDays - 1 : pCourse->numDays);
     label->setText(Fmt(days, "###"));
 }
 
 void BiologyEditor::UpdateUseK() {
-    Get<QCheckBox>("LQUseKCheckBox")->setChecked(pCourse && pCourse->useK);
+    Get<QCheckBox>("LQUseKCheckBox")->setChecked(pCourse && pCourse->biology.useK);
 }
 
 void BiologyEditor::UpdateUseLateRepair() {
-    Get<QCheckBox>("LQUseLateRepairCheckBox")->setChecked(pCourse && pCourse->useLateRepair);
+    Get<QCheckBox>("LQUseLateRepairCheckBox")
+        ->setChecked(pCourse && pCourse->biology.useLateRepair);
 }
 
 void BiologyEditor::UpdateUseTminus1() {
-    Get<QCheckBox>("LQUseTminus1CheckBox")->setChecked(pCourse && pCourse->useTminus1);
+    Get<QCheckBox>("LQUseTminus1CheckBox")->setChecked(pCourse && pCourse->biology.useTminus1);
 }
 
 void BiologyEditor::NumberEdited(QLineEdit* field) {
@@ -387,13 +379,13 @@ void BiologyEditor::BoxClicked(QCheckBox* box) {
     }
     const QString name = box->objectName();
     if (name == QLatin1String("LQUseKCheckBox")) {
-        pCourse->useK = !pCourse->useK;
+        pCourse->biology.useK = !pCourse->biology.useK;
         UpdateUseK();
     } else if (name == QLatin1String("LQUseLateRepairCheckBox")) {
-        pCourse->useLateRepair = !pCourse->useLateRepair;
+        pCourse->biology.useLateRepair = !pCourse->biology.useLateRepair;
         UpdateUseLateRepair();
     } else if (name == QLatin1String("LQUseTminus1CheckBox")) {
-        pCourse->useTminus1 = !pCourse->useTminus1;
+        pCourse->biology.useTminus1 = !pCourse->biology.useTminus1;
         UpdateUseTminus1();
         UpdateTx();
     }
@@ -422,7 +414,7 @@ RegimenClass* BiologyWndw::BoundCourse() const {
 }
 
 Color BiologyWndw::FieldBackground() const {
-    return gCourseColors[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    return gCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 Color BiologyWndw::FieldText() const {

@@ -50,7 +50,7 @@ bool IsSlot(int index) {
 }
 
 const RegimenClass& CourseAt(int slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+    return gPlan.courses[static_cast<std::size_t>(slot)];
 }
 
 QColor SlotColor(int slot) {
@@ -182,13 +182,13 @@ PlanListBox::RowLook CalendarCourseList::RowLookOf(int row) const {
         return {IsImr(), t};
     }
     const Color& color = gCourseColors[static_cast<std::size_t>(t)];
-    return {IsImr(), t, t == gCourseIndex, CourseAt(t).include,
+    return {IsImr(), t, t == gPlan.courseIndex, CourseAt(t).include,
             (color.r << 16) | (color.g << 8) | color.b};
 }
 
 bool CalendarCourseList::CellBold(int row) const {
     // The active course's row wherever a sort has put it.
-    return IsSlot(row) && CourseOfRow(row) == gCourseIndex;
+    return IsSlot(row) && CourseOfRow(row) == gPlan.courseIndex;
 }
 
 bool CalendarCourseList::CellUnderlined(int row, int column) const {

@@ -2,7 +2,7 @@
 
 // The course calendar's list of the plan's eight courses: number, title, inclusion, modality,
 // doses, fractions, dates, days, days per week and gap, one row per course slot in slot order.
-// It is a view of gCourses, rebuilt in place: a rebuild rewrites only cells whose text, tag or
+// It is a view of gPlan.courses, rebuilt in place: a rebuild rewrites only cells whose text, tag or
 // check state changed, raises no signal of the list, and leaves no row selected. Which course is
 // active shows as bold type (its "#" underlined), never as a selected row.
 //
@@ -34,7 +34,7 @@ public:
 
     // Headings, widths and cell kinds; every column unsorted.
     void InitCourseList();
-    // Rewrites the eight rows from gCourses, in place, and drops the selection.
+    // Rewrites the eight rows from gPlan.courses, in place, and drops the selection.
     void Rebuild();
     // Drops the selection without rebuilding.
     void ClearSelectionQuietly();

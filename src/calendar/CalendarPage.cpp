@@ -31,7 +31,6 @@ QString SentenceDay(double seconds) {
                         SentenceDateStyle::Medium);
 }
 
-constexpr int kPlanSlots = 8;
 constexpr int kMinimumGap = 15; // between a month (or its names) and the month below
 constexpr int kLegendMinimumWidth = 150;
 constexpr int kLegendTextOffset = 18;
@@ -80,8 +79,8 @@ std::vector<LegendRow> Rows(bool imr) {
         rows.push_back({ToQColor(gWhite), LegendText(1, gESCCourse)});
         return rows;
     }
-    for (int i = 0; i < kPlanSlots; ++i) {
-        const RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
+        const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(i)];
         if (course.include) {
             rows.push_back(
                 {ToQColor(gCourseColors[static_cast<std::size_t>(i)]), LegendText(i + 1, course)});
@@ -159,8 +158,8 @@ QStringList OutsideNotes(bool imr, const CalendarPageMonths& months) {
         add(1, gESCCourse);
         return notes;
     }
-    for (int i = 0; i < kPlanSlots; ++i) {
-        const RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
+        const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(i)];
         if (course.include) {
             add(i + 1, course);
         }
@@ -196,9 +195,10 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
                ToQColor(gWhite));
     SetPrintMargins(x, y, width, height);
     const int64_t contentBottom = DrawPageHeaderFooter(g, 1, 1);
-    const int32_t top = DrawPatientHeader(g, gPageLeft, gPageTop, gPageRight - gPageLeft);
-    const double left = gPageLeft;
-    const double boxWidth = gPageRight - gPageLeft;
+    const int32_t top =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
+    const double left = gPageBox.left;
+    const double boxWidth = gPageBox.right - gPageBox.left;
     const double boxHeight = static_cast<double>(contentBottom) - top;
     gLastPlacement = Placement{};
     if (!(boxWidth > 0) || !(boxHeight > 0)) {

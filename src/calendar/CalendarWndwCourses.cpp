@@ -64,9 +64,8 @@ namespace {
 // The size of the holiday names under the months, as the layout gives them.
 constexpr int kHolidayNamesPoints = 10;
 
-constexpr int kPlanSlots = 8;
 // The Course 1 to 8 buttons and the Sunday to Saturday boxes of the treatment week.
-constexpr std::array<const char*, kPlanSlots> kCourseButtons = {
+constexpr std::array<const char*, Plan::kCourseSlots> kCourseButtons = {
     "BevelButton0", "BevelButton1", "BevelButton2", "BevelButton3",
     "BevelButton4", "BevelButton5", "BevelButton6", "BevelButton7"};
 constexpr std::array<const char*, 7> kDayBoxes = {"daybox0", "daybox1", "daybox2", "daybox3",
@@ -183,8 +182,8 @@ void CalendarWndw::UpdatePatientInfo() {
 // --- Mode and binding ----------------------------------------------------------------------------
 
 void CalendarWndw::ValidateCourse() {
-    pCourse = TRCalendar ? &gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))]
-                         : &gESCCourse;
+    pCourse =
+        TRCalendar ? &gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())] : &gESCCourse;
 }
 
 void CalendarWndw::TRButton_Action() {
@@ -276,12 +275,11 @@ void CalendarWndw::CourseNameCanvas_Paint(QPainter& g) {
 
 QString CalendarWndw::CourseNameText() const {
     const RegimenClass& course =
-        TRCalendar ? gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))]
-                   : gESCCourse;
+        TRCalendar ? gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())] : gESCCourse;
     if (!TRCalendar) {
         return QString::fromStdString(course.name);
     }
-    const QString number = QString::number(std::clamp(gCourseIndex, 0, 7) + 1);
+    const QString number = QString::number(gPlan.ActiveSlot() + 1);
     return course.include ? number + QStringLiteral(". ") + QString::fromStdString(course.name)
                           : number + QStringLiteral(". not included");
 }
@@ -295,7 +293,7 @@ QFont CalendarWndw::CourseNameFont() const {
 
 void CalendarWndw::UpdateButtons() {
     ValidateCourse();
-    for (int k = 0; k < kPlanSlots; ++k) {
+    for (int k = 0; k < Plan::kCourseSlots; ++k) {
         SetSelectedButtonBold(Get<QPushButton>(kCourseButtons[static_cast<std::size_t>(k)]), k);
     }
     Get<QCheckBox>("CourseBIDCheckBox")->setChecked(pCourse->BID);
@@ -486,7 +484,7 @@ void CalendarWndw::UpdateCourseDays() {
 }
 
 void CalendarWndw::DoAutoSequence() {
-    const std::vector<int32_t> unplaced = AutoSequenceCourses(gCourses);
+    const std::vector<int32_t> unplaced = AutoSequenceCourses(gPlan.courses);
     ValidateCourse();
     if (isVisible()) {
         UpdateCalendars();
@@ -542,7 +540,8 @@ void CalendarWndw::CourseListBox_CellAction(int row, int column) {
         return;
     }
     const QTableWidgetItem* cell = list->item(row, column);
-    gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
+    gPlan.courses[static_cast<std::size_t>(course)].include =
+        cell && cell->checkState() == Qt::Checked;
     PlanChanged();
 }
 
@@ -579,7 +578,7 @@ void CalendarWndw::ConnectCoursePanelControls() {
         input_->Button(Get<QAbstractButton>(button), nullptr, {},
                        [this, action] { (this->*action)(); });
     }
-    for (int k = 0; k < kPlanSlots; ++k) {
+    for (int k = 0; k < Plan::kCourseSlots; ++k) {
         input_->Button(Get<QPushButton>(kCourseButtons[static_cast<std::size_t>(k)]), nullptr, {},
                        [this, k] { CourseButton_Action(k); });
     }

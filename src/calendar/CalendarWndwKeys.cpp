@@ -104,7 +104,7 @@ QString CalendarWndw::SpokenCursorDay(int slot) const {
     };
     if (TRCalendar) {
         for (int c = 0; c < 8; ++c) {
-            const RegimenClass& course = gCourses[static_cast<std::size_t>(c)];
+            const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(c)];
             if (!course.include) {
                 continue;
             }
@@ -205,8 +205,8 @@ bool CalendarWndw::CalendarKeyDown(int slot, int key, Qt::KeyboardModifiers modi
         const CalendarMonthCells cells = CellsOfSlot(slot);
         int cell = -1;
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (cells[i].enabled && cells[i].d && IsSameDay(cells[i].d->SecondsFrom1970(),
-                                                           dayCursor.SecondsFrom1970())) {
+            if (cells[i].enabled && cells[i].d &&
+                IsSameDay(cells[i].d->SecondsFrom1970(), dayCursor.SecondsFrom1970())) {
                 cell = static_cast<int>(i);
             }
         }

@@ -14,7 +14,7 @@
 #include <optional>
 
 void CalendarWndw::OKButton_Action() {
-    gCalendarChanged = true;
+    gPlan.calendarChanged = true;
     hide();
 }
 

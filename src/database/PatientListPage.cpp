@@ -320,10 +320,10 @@ std::unique_ptr<ListLayout> LayOutList(const PatientListModel& model, int64_t wi
     QImage scratch = MeasuringImage(dotsPerInch);
     QPainter g(&scratch);
     SetPrintMargins(0, 0, width, height);
-    const int64_t left = gPageLeft;
-    const int64_t top = gPageTop;
+    const int64_t left = gPageBox.left;
+    const int64_t top = gPageBox.top;
     const int64_t bottom = DrawPageHeaderFooter(g, kLongestFooterPage, kLongestFooterPage);
-    const int64_t total = std::max<int64_t>(1, int64_t{gPageRight} - left);
+    const int64_t total = std::max<int64_t>(1, int64_t{gPageBox.right} - left);
     const int columnCount = model.columnCount();
     const int rows = model.RowCount();
     const auto cells = static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(columnCount);
@@ -586,7 +586,7 @@ void DrawPatientListPage(QPainter& g, const PatientListModel& model, int64_t x, 
     }
     g.setFont(PageFont(layout.points));
     g.setPen(Qt::black);
-    const int64_t left = gPageLeft;
+    const int64_t left = gPageBox.left;
     const int first = layout.starts[static_cast<std::size_t>(page - 1)];
     const int end = page < static_cast<int64_t>(layout.starts.size())
                         ? layout.starts[static_cast<std::size_t>(page)]
@@ -597,10 +597,10 @@ void DrawPatientListPage(QPainter& g, const PatientListModel& model, int64_t x, 
     // square caps cover).
     std::vector<QLineF> rules;
     rules.reserve(static_cast<std::size_t>(end - first) + layout.edges.size() + 2);
-    rules.emplace_back(static_cast<double>(left), static_cast<double>(gPageTop - 1),
+    rules.emplace_back(static_cast<double>(left), static_cast<double>(gPageBox.top - 1),
                        static_cast<double>(left + layout.edges.back()),
-                       static_cast<double>(gPageTop - 1));
-    int64_t yBase = gPageTop + layout.ascent;
+                       static_cast<double>(gPageBox.top - 1));
+    int64_t yBase = gPageBox.top + layout.ascent;
     DrawRow(g, model, layout, left, -1, yBase, rules);
     for (int row = first; row < end && row < model.RowCount(); ++row) {
         DrawRow(g, model, layout, left, row, yBase, rules);
@@ -608,7 +608,7 @@ void DrawPatientListPage(QPainter& g, const PatientListModel& model, int64_t x, 
     const double bottom = rules.back().y1();
     for (const int64_t edge : layout.edges) {
         const auto x = static_cast<double>(left + edge);
-        rules.emplace_back(x, static_cast<double>(gPageTop), x, bottom);
+        rules.emplace_back(x, static_cast<double>(gPageBox.top), x, bottom);
     }
     g.setPen(Qt::black);
     g.drawLines(rules.data(), static_cast<int>(rules.size()));

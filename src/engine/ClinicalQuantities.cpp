@@ -140,18 +140,20 @@ constexpr std::array<QuantityDeclaration, kQuantityCount> kDeclarations{{
      "1/Gy",
      H::Course,
      {0.001, 99, 0, kNoLimit, true},
-     kDefaultCourse.Alpha,
-     kDefaultCourse.Alpha,
-     &RegimenClass::Alpha,
-     kAlphaViews},
-    {Quantity::Tpot, "Tpot", "days", H::Course, kNonNegative, kDefaultCourse.Tpot,
-     kDefaultCourse.Tpot, &RegimenClass::Tpot, kTpotViews},
-    {Quantity::Thalf, "T 1/2", "hours", H::Course, kNonNegative, kDefaultCourse.Thalf,
-     kDefaultCourse.Thalf, &RegimenClass::Thalf, kThalfViews},
-    {Quantity::K, "k", "Gy/day", H::Course, kNonNegative, kDefaultCourse.k, kDefaultCourse.k,
-     &RegimenClass::k, kKViews},
-    {Quantity::Tk, "Tk", "days", H::Course, kNonNegative, kDefaultCourse.Tk, kDefaultCourse.Tk,
-     &RegimenClass::Tk, kTkViews},
+     kDefaultCourse.biology.Alpha,
+     kDefaultCourse.biology.Alpha,
+     nullptr,
+     kAlphaViews,
+     nullptr,
+     &CourseBiology::Alpha},
+    {Quantity::Tpot, "Tpot", "days", H::Course, kNonNegative, kDefaultCourse.biology.Tpot,
+     kDefaultCourse.biology.Tpot, nullptr, kTpotViews, nullptr, &CourseBiology::Tpot},
+    {Quantity::Thalf, "T 1/2", "hours", H::Course, kNonNegative, kDefaultCourse.biology.Thalf,
+     kDefaultCourse.biology.Thalf, nullptr, kThalfViews, nullptr, &CourseBiology::Thalf},
+    {Quantity::K, "k", "Gy/day", H::Course, kNonNegative, kDefaultCourse.biology.k,
+     kDefaultCourse.biology.k, nullptr, kKViews, nullptr, &CourseBiology::k},
+    {Quantity::Tk, "Tk", "days", H::Course, kNonNegative, kDefaultCourse.biology.Tk,
+     kDefaultCourse.biology.Tk, nullptr, kTkViews, nullptr, &CourseBiology::Tk},
     {Quantity::Tgap, "Tgap", "days", H::Course, kNonNegative, kDefaultCourse.Tgap,
      kDefaultCourse.Tgap, &RegimenClass::Tgap, kTgapViews},
     // The tolerance window's arrows keep the entry's late repair to 0 .. 100.
@@ -160,14 +162,18 @@ constexpr std::array<QuantityDeclaration, kQuantityCount> kDeclarations{{
      "1/year",
      H::Course,
      {0, 100, 0, kNoLimit, false},
-     kDefaultCourse.LateRepair,
-     kDefaultCourse.LateRepair,
-     &RegimenClass::LateRepair,
-     kLateRepairViews},
-    {Quantity::TDFdPower, "TDF dose exponent", "", H::Course, kSigned, kDefaultCourse.TDFdPower,
-     kDefaultCourse.TDFdPower, &RegimenClass::TDFdPower, kTDFdPowerViews},
-    {Quantity::TDFTNPower, "TDF time exponent", "", H::Course, kSigned, kDefaultCourse.TDFTNPower,
-     kDefaultCourse.TDFTNPower, &RegimenClass::TDFTNPower, kTDFTNPowerViews},
+     kDefaultCourse.biology.LateRepair,
+     kDefaultCourse.biology.LateRepair,
+     nullptr,
+     kLateRepairViews,
+     nullptr,
+     &CourseBiology::LateRepair},
+    {Quantity::TDFdPower, "TDF dose exponent", "", H::Course, kSigned,
+     kDefaultCourse.biology.TDFdPower, kDefaultCourse.biology.TDFdPower, nullptr, kTDFdPowerViews,
+     nullptr, &CourseBiology::TDFdPower},
+    {Quantity::TDFTNPower, "TDF time exponent", "", H::Course, kSigned,
+     kDefaultCourse.biology.TDFTNPower, kDefaultCourse.biology.TDFTNPower, nullptr,
+     kTDFTNPowerViews, nullptr, &CourseBiology::TDFTNPower},
     {Quantity::RBE,
      "RBE",
      "",
@@ -301,5 +307,16 @@ double CourseValue(Quantity quantity, const RegimenClass& course) {
         return course.numFractions;
     }
     const QuantityDeclaration& d = Declared(quantity);
+    if (d.biologyMember) {
+        return course.biology.*d.biologyMember;
+    }
     return d.member ? course.*d.member : 0;
+}
+
+double* CourseStore(RegimenClass& course, Quantity quantity) {
+    const QuantityDeclaration& d = Declared(quantity);
+    if (d.biologyMember) {
+        return &(course.biology.*d.biologyMember);
+    }
+    return d.member ? &(course.*d.member) : nullptr;
 }

@@ -118,13 +118,16 @@ struct QuantityDeclaration {
     // (kDefaultCourse).
     double acuteDefault;
     double lateDefault; // the same as acuteDefault for a course quantity
-    // The stored field: a course quantity's member of the course; nullptr for a tissue quantity
-    // and for the count of fractions, a whole number (CourseValue).
+    // The stored field: a course quantity's member of the course; nullptr for a tissue quantity,
+    // for one of the course's biology (biologyMember) and for the count of fractions, a whole
+    // number (CourseValue).
     double RegimenClass::*member;
     std::span<const QuantityView> views;
     // A tissue quantity's member of each side of the tissue (TissueStore); nullptr for a course
     // quantity.
     double TissueSide::*tissueMember = nullptr;
+    // A course quantity's member of the course's biology (CourseStore); nullptr for the others.
+    double CourseBiology::*biologyMember = nullptr;
 
     // The view of window, or nullptr when that window does not edit the quantity.
     const QuantityView* ViewIn(EditingWindow window) const;
@@ -155,6 +158,9 @@ double* TissueStore(Tissue& tissue, Quantity quantity, bool acute);
 // force), a course quantity's of course.
 double TissueValue(const Tissue& tissue, Quantity quantity, bool acute);
 double CourseValue(Quantity quantity, const RegimenClass& course);
+// The member of a course that stores a course quantity, in the course itself or in its biology;
+// nullptr for a tissue quantity and for the count of fractions.
+double* CourseStore(RegimenClass& course, Quantity quantity);
 // Whether quantity is one of the prescription's (TotalDose to TxIsodose).
 constexpr bool IsPrescriptionQuantity(Quantity quantity) {
     return quantity >= Quantity::TotalDose && quantity <= Quantity::TxIsodose;

@@ -25,10 +25,10 @@ bool EvaluateByType(const RegimenClass& course, const Tissue& tissue, const Plan
     case CourseType::SRS:
     case CourseType::HDR:
     case CourseType::SBRT:
-        acute = CalcBEDByModel(course, course.Alpha, a.abRatio, a.bedModel, a.DTInEffect(), a.DTk,
-                               a, tissue, plan);
-        late = CalcBEDByModel(course, course.Alpha, l.abRatio, l.bedModel, l.DTInEffect(), l.DTk, l,
-                              tissue, plan);
+        acute = CalcBEDByModel(course, course.biology.Alpha, a.abRatio, a.bedModel, a.DTInEffect(),
+                               a.DTk, a, tissue, plan);
+        late = CalcBEDByModel(course, course.biology.Alpha, l.abRatio, l.bedModel, l.DTInEffect(),
+                              l.DTk, l, tissue, plan);
         return true;
     case CourseType::LDR: {
         // n implants, each worth one implant's BED; a negative count counts as none.

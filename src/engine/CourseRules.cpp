@@ -182,9 +182,37 @@ double LockedTotalDose(const RegimenClass& course) {
     return course.totalDose == course.lockedTotalFor ? course.lockedTotalDose : course.totalDose;
 }
 
+TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose) {
+    if (!IsFractionatedType(course.type)) {
+        return TotalDoseRefusal::None;
+    }
+    switch (course.EBRTLockedField) {
+    case LockedField::TotalDose:
+        return TotalDoseRefusal::None;
+    case LockedField::Fractions:
+        return GetNumFractions(course) > 0 ? TotalDoseRefusal::None : TotalDoseRefusal::NoFractions;
+    case LockedField::DosePerFraction:
+        if (!(course.RxFrac > 0) || !(GetTxDpF(course) > 0)) {
+            return TotalDoseRefusal::NoDosePerFraction;
+        }
+        return FractionsIn(totalDose, course) > 0 ? TotalDoseRefusal::None
+                                                  : TotalDoseRefusal::LessThanOneFraction;
+    default:
+        return TotalDoseRefusal::NoLock;
+    }
+}
+
 unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
     if (!IsFractionatedType(course.type)) {
         return CourseFields::None;
+    }
+    switch (RefusalOfTotalDose(course, totalDose)) {
+    case TotalDoseRefusal::NoFractions:
+    case TotalDoseRefusal::NoDosePerFraction:
+    case TotalDoseRefusal::LessThanOneFraction:
+        return QuantityChange::Refused;
+    default:
+        break;
     }
     switch (course.EBRTLockedField) {
     case LockedField::Fractions: {
@@ -354,25 +382,11 @@ unsigned ApplyIsotope(RegimenClass& course, int64_t isotope) {
 }
 
 void InstallTissueSet(RegimenClass& course, const VelquinClass& tissue) {
-    course.Alpha = tissue.alpha;
-    course.Tpot = tissue.Tpot;
-    course.Thalf = tissue.Thalf;
-    course.k = tissue.k;
-    course.Tk = tissue.Tk;
-    course.useK = tissue.useK;
-    course.TDFdPower = tissue.TDFdPower;
-    course.TDFTNPower = tissue.TDFTNPower;
-    course.LateRepair = tissue.LateRepair;
-    course.useLateRepair = tissue.useLateRepair;
-    course.useTminus1 = tissue.useTminus1;
+    course.biology = tissue.biology;
 }
 
 bool HoldsTissueSet(const RegimenClass& course, const VelquinClass& tissue) {
-    return course.Alpha == tissue.alpha && course.Tpot == tissue.Tpot &&
-           course.Thalf == tissue.Thalf && course.k == tissue.k && course.Tk == tissue.Tk &&
-           course.useK == tissue.useK && course.TDFdPower == tissue.TDFdPower &&
-           course.TDFTNPower == tissue.TDFTNPower && course.LateRepair == tissue.LateRepair &&
-           course.useLateRepair == tissue.useLateRepair && course.useTminus1 == tissue.useTminus1;
+    return course.biology == tissue.biology;
 }
 
 std::string TissueSetFault(const VelquinClass& tissue) {
@@ -383,14 +397,14 @@ std::string TissueSetFault(const VelquinClass& tissue) {
         {Quantity::AlphaBeta, tissue.abRatio},
         {Quantity::TransitionDose, tissue.DT},
         {Quantity::GammaAlpha, tissue.gaRatio},
-        {Quantity::Alpha, tissue.alpha},
-        {Quantity::Tpot, tissue.Tpot},
-        {Quantity::Thalf, tissue.Thalf},
-        {Quantity::K, tissue.k},
-        {Quantity::Tk, tissue.Tk},
-        {Quantity::TDFdPower, tissue.TDFdPower},
-        {Quantity::TDFTNPower, tissue.TDFTNPower},
-        {Quantity::LateRepair, tissue.LateRepair},
+        {Quantity::Alpha, tissue.biology.Alpha},
+        {Quantity::Tpot, tissue.biology.Tpot},
+        {Quantity::Thalf, tissue.biology.Thalf},
+        {Quantity::K, tissue.biology.k},
+        {Quantity::Tk, tissue.biology.Tk},
+        {Quantity::TDFdPower, tissue.biology.TDFdPower},
+        {Quantity::TDFTNPower, tissue.biology.TDFTNPower},
+        {Quantity::LateRepair, tissue.biology.LateRepair},
     };
     for (const auto& v : values) {
         const QuantityDeclaration& declared = Declared(v.quantity);
@@ -457,11 +471,11 @@ unsigned ApplyTissueQuantity(Quantity quantity, Tissue& tissue, bool acute, doub
 unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double value,
                              QuantityInput input) {
     const QuantityDeclaration& declared = Declared(quantity);
-    if (!declared.member || IsPrescriptionQuantity(quantity) ||
-        !Takes(declared.bounds, value, input)) {
+    double* stored = CourseStore(course, quantity);
+    if (!stored || IsPrescriptionQuantity(quantity) || !Takes(declared.bounds, value, input)) {
         return QuantityChange::Refused;
     }
-    course.*declared.member = value;
+    *stored = value;
     return QuantityChange::Of(quantity);
 }
 

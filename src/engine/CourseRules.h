@@ -73,9 +73,20 @@ int32_t FractionsIn(double totalDose, const RegimenClass& course);
 // the one the lock rules left beside it, else totalDose itself.
 double LockedTotalDose(const RegimenClass& course);
 
+// What keeps a total dose from being given to a fractionated course in whole fractions under
+// its lock: the number of fractions locked at 0, the dose per fraction locked at 0 (at the
+// calculation point), a total less than one fraction of the locked dose per fraction (0
+// included), or a lock code no Lock button writes, which takes no total. None where the total
+// can be given, or where the course takes no typed total at all (the total locked, an implant).
+enum class TotalDoseRefusal { None, NoFractions, NoDosePerFraction, LessThanOneFraction, NoLock };
+TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose);
+
 // The edit rules. Each stores the typed value where the course's modality and lock take it,
 // derives the quantity the lock leaves free and the total dose, and returns what changed besides
 // the edited quantity. A locked quantity, or one the modality does not have, takes nothing.
+// A total dose that would leave the course no fraction, or no dose per fraction, is refused
+// (RefusalOfTotalDose): the course keeps every figure, and the result is
+// QuantityChange::Refused.
 unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose);
 unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions);
 unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac);

@@ -38,10 +38,10 @@ bool SolveByType(RegimenClass& c, double target, double correction, const Tissue
     case CourseType::SRS:
     case CourseType::HDR:
     case CourseType::SBRT:
-        c.RxFrac = CalcDosePerFractionByModel(c, target, correction, c.Alpha, alphaBeta, model, DT,
-                                              DTk, side, tissue, plan);
+        c.RxFrac = CalcDosePerFractionByModel(c, target, correction, c.biology.Alpha, alphaBeta,
+                                              model, DT, DTk, side, tissue, plan);
         c.totalDose = FiniteOrZero(n * GetTxDpF(c));
-        result = CalcBEDByModel(c, c.Alpha, alphaBeta, model, DT, DTk, side, tissue, plan);
+        result = CalcBEDByModel(c, c.biology.Alpha, alphaBeta, model, DT, DTk, side, tissue, plan);
         return true;
     case CourseType::LDR:
         c.RxFrac = n > 0 ? CalcLDRDose(c, target, correction, alphaBeta, tissue) : 0;

@@ -40,8 +40,8 @@ double TDFFactor(const RegimenClass& course, const Plan& plan) {
         return 0;
     }
     const double n = std::max(static_cast<double>(GetNumFractions(course)), 1.0);
-    return FiniteOrZero(course.RBE * std::pow(T / n, course.TDFTNPower) *
-                        (std::pow(d, course.TDFdPower) * (0.001 * n)));
+    return FiniteOrZero(course.RBE * std::pow(T / n, course.biology.TDFTNPower) *
+                        (std::pow(d, course.biology.TDFdPower) * (0.001 * n)));
 }
 
 // Dose per fraction (Gy at the treated point) of an LQ course with target/n per fraction.
@@ -69,12 +69,13 @@ double LQDosePerFractionGy(const RegimenClass& course, double target, double cor
 double TDFDosePerFraction(const RegimenClass& course, double target, const Plan& plan) {
     const double B = std::max(target, 0.0);
     const double T = TDFOverallTime(course, plan);
-    if (!(B > 0) || course.numDays <= 0 || !(T > 0) || !(course.RBE > 0) || course.TDFdPower == 0) {
+    if (!(B > 0) || course.numDays <= 0 || !(T > 0) || !(course.RBE > 0) ||
+        course.biology.TDFdPower == 0) {
         return 0;
     }
     const double n = std::max(static_cast<double>(GetNumFractions(course)), 1.0);
-    const double q = std::pow(T / n, course.TDFTNPower);
-    const double d = std::pow(B / (course.RBE * (q * (0.001 * n))), 1 / course.TDFdPower);
+    const double q = std::pow(T / n, course.biology.TDFTNPower);
+    const double d = std::pow(B / (course.RBE * (q * (0.001 * n))), 1 / course.biology.TDFdPower);
     return FiniteOrZero(GetRxDose(course, std::max(FiniteOrZero(d), 0.0)));
 }
 
@@ -110,7 +111,7 @@ int32_t GetElapsedDays(const RegimenClass& course, const Tissue& tissue) {
     if (course.numDays <= 0) {
         return 0;
     }
-    if (tissue.includeRepopulation && course.useTminus1) {
+    if (tissue.includeRepopulation && course.biology.useTminus1) {
         return course.numDays - 1;
     }
     return course.numDays;

@@ -103,7 +103,7 @@ double GetDecayConstant(int32_t code) {
 }
 
 double GetRepairRate(const RegimenClass& course) {
-    return course.Thalf > 0 ? FiniteOrZero(0.693 / course.Thalf) : 0;
+    return course.biology.Thalf > 0 ? FiniteOrZero(0.693 / course.biology.Thalf) : 0;
 }
 
 double GetTxDoseRate(const RegimenClass& course) {

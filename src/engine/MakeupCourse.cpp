@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kSlots = 8;
+constexpr int32_t kSlots = Plan::kCourseSlots;
 
 const RegimenClass& Slot(const Plan& plan, int32_t slot) {
     return plan.courses[static_cast<std::size_t>(slot)];
@@ -87,19 +87,9 @@ void SetMakeupDose(RegimenClass& S, double dose) {
 } // namespace
 
 void CopyMakeupBiology(RegimenClass& to, const RegimenClass& from) {
+    to.biology = from.biology;
     to.RBE = from.RBE;
-    to.k = from.k;
-    to.Tk = from.Tk;
-    to.useK = from.useK;
-    to.Alpha = from.Alpha;
-    to.Tpot = from.Tpot;
-    to.useTminus1 = from.useTminus1;
-    to.LateRepair = from.LateRepair;
-    to.useLateRepair = from.useLateRepair;
-    to.Thalf = from.Thalf;
     to.Tgap = from.Tgap;
-    to.TDFdPower = from.TDFdPower;
-    to.TDFTNPower = from.TDFTNPower;
 }
 
 namespace {
@@ -471,15 +461,16 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
 }
 
 std::string MakeupBiologyText(const RegimenClass& M, const Tissue& tissue) {
-    std::string repopulation = tissue.useK
-                                   ? "Repopulation k=" + FormatNumber(M.k, "#0.00") + " Gy/day"
-                                   : "Repopulation Alpha=" + FormatNumber(M.Alpha, "#0.000") +
-                                         "/Gy, Tpot=" + FormatNumber(M.Tpot, "##0.0") + " days";
-    repopulation += " after Tk=" + FormatNumber(M.Tk, "##0.0") + " days, time " +
-                    (M.useTminus1 ? "T - 1" : "T");
-    const std::string late = M.useLateRepair
-                                 ? "Late repair " + FormatNumber(M.LateRepair, "#0.00") + "/year"
-                                 : std::string("Late repair off");
+    std::string repopulation =
+        tissue.useK ? "Repopulation k=" + FormatNumber(M.biology.k, "#0.00") + " Gy/day"
+                    : "Repopulation Alpha=" + FormatNumber(M.biology.Alpha, "#0.000") +
+                          "/Gy, Tpot=" + FormatNumber(M.biology.Tpot, "##0.0") + " days";
+    repopulation += " after Tk=" + FormatNumber(M.biology.Tk, "##0.0") + " days, time " +
+                    (M.biology.useTminus1 ? "T - 1" : "T");
+    const std::string late =
+        M.biology.useLateRepair
+            ? "Late repair " + FormatNumber(M.biology.LateRepair, "#0.00") + "/year"
+            : std::string("Late repair off");
     return repopulation + "\n" + late + ", RBE=" + FormatNumber(M.RBE, "#0.00");
 }
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kPlanSlots = 8;
-
 RegimenClass& Slot(Plan& plan, int slot) {
     return plan.courses[static_cast<std::size_t>(slot)];
 }
@@ -45,10 +43,11 @@ int RoundedDays(double seconds) {
 
 void RecalculatePlan(Plan& plan, const Tissue& tissue) {
     const LocalDay::ZoneHeld zone;
+    const HolidaysHeld holidays;
     plan.calendarChanged = true;
     // The gaps, sequence codes and plan end below rest on the course lengths, which the edit
     // that brought us here may just have changed: lay them first from noon of each start.
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         UpdateNumDays(course);
@@ -71,7 +70,7 @@ void UpdatePlanDates(Plan& plan, const Tissue& tissue) {
     // plan's time rules that the evaluation uses too.
     UpdatePlanGaps(plan, tissue);
 
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
         course.endDate = DateTime(CourseLastDay(course));
@@ -79,7 +78,7 @@ void UpdatePlanDates(Plan& plan, const Tissue& tissue) {
 
     // Sequence codes: a course inside another included course's span is concomitant, one that
     // only shares days with others overlapping; spans are closed.
-    for (int i = 0; i < kPlanSlots; ++i) {
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
         RegimenClass& course = Slot(plan, i);
         course.sequence = 0;
         if (!course.include) {
@@ -88,7 +87,7 @@ void UpdatePlanDates(Plan& plan, const Tissue& tissue) {
         const double start = course.startDate.SecondsFrom1970();
         const double end = course.endDate.SecondsFrom1970();
         int count = 0;
-        for (int j = 0; j < kPlanSlots; ++j) {
+        for (int j = 0; j < Plan::kCourseSlots; ++j) {
             const RegimenClass& other = Slot(plan, j);
             if (j == i || !other.include) {
                 continue;
@@ -112,7 +111,7 @@ void UpdatePlanDates(Plan& plan, const Tissue& tissue) {
 double PlanLastTreatmentDay(const Plan& plan, int skip) {
     bool found = false;
     double latest = 0;
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const RegimenClass& c = Slot(plan, slot);
         if (slot == skip || !c.include || c.simulation) {
             continue;
@@ -135,7 +134,7 @@ void CalcPlanDays(Plan& plan) {
     bool found = false;
     double first = 0;
     double last = 0;
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
         course.endDate = DateTime(CourseLastDay(course));
         if (!course.include || course.simulation) {
@@ -164,7 +163,7 @@ void CalcPlanDoseTotals(Plan& plan) {
     plan.lateRC = 0.0;
     // Summed wide: no count of fractions can overflow the total.
     int64_t fractions = 0;
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const RegimenClass& c = Slot(plan, slot);
         if (c.include && !c.simulation) {
             plan.dose += c.totalDose;
@@ -179,10 +178,12 @@ void CalcPlanDoseTotals(Plan& plan) {
 void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
     // Every date of one evaluation is read in one zone, the TZ variable read once.
     const LocalDay::ZoneHeld zone;
+    // Nor do the holidays change while the courses are laid.
+    const HolidaysHeld holidays;
     // GetEarliestStart already gives 12:00 of the earliest start day.
     plan.treatmentStart = DateTime(GetEarliestStart(plan, -1));
     const double treatmentStart = plan.treatmentStart.SecondsFrom1970();
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
         // The total listed, summed and printed is the dose behind the BED, whatever a document
         // or an earlier modality left in the course.
@@ -191,7 +192,7 @@ void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
     }
     // The time rules look at every course's dates and length, so they follow all of them.
     UpdatePlanTimeRules(plan, treatmentStart, tissue);
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         CalcCourseBEDs(Slot(plan, slot), tissue, plan);
     }
     CalcPlanTotals(plan, tissue);
@@ -199,7 +200,7 @@ void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
 
 double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue) {
     double total = 0;
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const RegimenClass& course = Slot(plan, slot);
         if (!course.include || course.simulation) {
             continue;
@@ -223,7 +224,7 @@ bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue) {
     if (PlanAcuteBEDBeforeCap(plan, tissue) < 0) {
         return true;
     }
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         if (AcuteCorrectionCapped(Slot(plan, slot), tissue, plan)) {
             return true;
         }
@@ -236,7 +237,7 @@ void CalcPlanTotals(Plan& plan, const Tissue& tissue) {
     double lateBED = 0;
     double acutePC = 0;
     double lateRC = 0;
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const RegimenClass& course = Slot(plan, slot);
         if (!course.include || course.simulation) {
             continue;

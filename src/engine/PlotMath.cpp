@@ -269,11 +269,11 @@ PlotSeries EquivalentCourseSeries(const RegimenClass& course, int64_t firstF, in
     const PlotTissue la = TissueOf(tissue, false);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
         SetWorkingFractions(w, n, tissue, plan);
-        w.RxFrac =
-            CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
+        w.RxFrac = CalcPlotDpF(w, totalAcute, w.biology.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true,
+                               tissue, plan);
         const double a = w.RxFrac;
-        w.RxFrac =
-            CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
+        w.RxFrac = CalcPlotDpF(w, totalLate, w.biology.Alpha, la.ab, la.model, la.dt, la.dtk, false,
+                               tissue, plan);
         const double b = w.RxFrac;
         s.n.push_back(n);
         s.a.push_back(a);
@@ -291,8 +291,8 @@ PlotSeries ModelVersusLQSeries(const RegimenClass& course, int64_t firstF, int64
     const PlotTissue t = TissueOf(tissue, acute);
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
         SetWorkingFractions(w, n, tissue, plan);
-        w.RxFrac =
-            CalcPlotDpFByModel(w, total, w.Alpha, t.ab, t.model, t.dt, t.dtk, acute, tissue, plan);
+        w.RxFrac = CalcPlotDpFByModel(w, total, w.biology.Alpha, t.ab, t.model, t.dt, t.dtk, acute,
+                                      tissue, plan);
         const double a = w.RxFrac;
         const SolverTarget target = LateRecoveryTarget(w, total, acute, tissue);
         w.RxFrac = CalcDosePerFraction(w, target.target, target.correction, t.ab, tissue, plan);
@@ -316,8 +316,8 @@ FamilySeries EqualBEDFamily(const RegimenClass& course, int64_t firstF, int64_t 
         SetWorkingFractions(w, n, tissue, plan);
         f.n.push_back(n);
         for (int level = 0; level < 10; ++level) {
-            const double dpf = CalcPlotDpF(w, 20.0 * (level + 1), w.Alpha, t.ab, t.model, t.dt,
-                                           t.dtk, acute, tissue, plan);
+            const double dpf = CalcPlotDpF(w, 20.0 * (level + 1), w.biology.Alpha, t.ab, t.model,
+                                           t.dt, t.dtk, acute, tissue, plan);
             w.RxFrac = dpf;
             f.dose[level].push_back(dpf);
             Raise(f.largest, dpf);
@@ -342,9 +342,9 @@ PlotSeries ConstantDoseSeries(const RegimenClass& course, int64_t firstF, int64_
             w.totalDose = w.RxFrac * n;
         }
         const double a =
-            CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
+            CalcPlotBED(w, w.biology.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
         const double b =
-            CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
+            CalcPlotBED(w, w.biology.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
         s.n.push_back(n);
         s.a.push_back(a);
         s.b.push_back(b);
@@ -362,10 +362,10 @@ EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, 
     const PlotTissue ac = TissueOf(tissue, true);
     const PlotTissue la = TissueOf(tissue, false);
     auto lateBED = [&] {
-        return CalcPlotBED(w, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
+        return CalcPlotBED(w, w.biology.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue, plan);
     };
     auto acuteBED = [&] {
-        return CalcPlotBED(w, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
+        return CalcPlotBED(w, w.biology.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue, plan);
     };
     auto setDose = [&](double dpf) {
         w.RxFrac = dpf;
@@ -374,14 +374,14 @@ EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, 
     for (int32_t n : PlotFractionCounts(firstF, numF, kMaxPlotPoints)) {
         SetWorkingFractions(w, n, tissue, plan);
         e.n.push_back(n);
-        setDose(CalcPlotDpF(w, totalAcute, w.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true, tissue,
-                            plan));
+        setDose(CalcPlotDpF(w, totalAcute, w.biology.Alpha, ac.ab, ac.model, ac.dt, ac.dtk, true,
+                            tissue, plan));
         e.acuteDose.push_back(w.RxFrac);
         e.lateAtAcute.push_back(lateBED());
         setDose(w.RxFrac * lateF);
         e.lateAtReduced.push_back(lateBED());
-        setDose(CalcPlotDpF(w, totalLate, w.Alpha, la.ab, la.model, la.dt, la.dtk, false, tissue,
-                            plan));
+        setDose(CalcPlotDpF(w, totalLate, w.biology.Alpha, la.ab, la.model, la.dt, la.dtk, false,
+                            tissue, plan));
         e.lateDose.push_back(w.RxFrac);
         e.acuteAtLate.push_back(acuteBED());
         setDose(w.RxFrac * lateF);
@@ -468,7 +468,7 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Pla
         tolerance.totalDose = dose;
         tolerance.numFractions = FractionsOf(dose, in.toleranceDpF);
         tolerance.RxFrac = dose / tolerance.numFractions;
-        tolerance.Alpha = out.alpha;
+        tolerance.biology.Alpha = out.alpha;
         return FiniteOrZero(NTCPCourseBED(tolerance, out.alpha, out.ab, in.lateModel,
                                           out.effectiveDT, out.DTk, tissue, plan));
     };

@@ -191,9 +191,9 @@ bool MakeToleranceCourse(RegimenClass& course, const ToleranceClass& entry, int3
     course.RBE = 1.0;
     course.name = std::string(dose.fifty ? "TD 50%/5yr to " : "TD 5%/5yr to ") + dose.label +
                   Joiner(dose.volume) + entry.organ;
-    course.Alpha = FiniteOrZero(entry.alpha[dose.volume]);
-    course.LateRepair = FiniteOrZero(entry.LateRepair);
-    course.useLateRepair = entry.useLateRepair;
+    course.biology.Alpha = FiniteOrZero(entry.alpha[dose.volume]);
+    course.biology.LateRepair = FiniteOrZero(entry.LateRepair);
+    course.biology.useLateRepair = entry.useLateRepair;
     SetDoseInFractions(course, dose.TD, n);
     course.EBRTLockedField = 0;
     return true;

@@ -43,24 +43,26 @@ bool SameAsNone(const std::string& name) {
 std::vector<PageLine> ModelBlock() {
     std::vector<PageLine> lines;
     const QString endpoint =
-        gAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
-    const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
+        gESCAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
+    const std::string& tissue = gESCAcute ? gAcuteTissueName : gLateTissueName;
     const CourseType type = gESCCourse.type;
     if (gTissue.bioModel == BioModel::BED) {
-        const bool lql = IsTissueModelType(type) && gTissue.Side(gAcute).bedModel == BEDModel::LQL;
-        lines.push_back({QStringLiteral("Biological model = ") +
-                             QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), type)) +
-                             QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
-                         12});
-        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(gTissue.Side(gAcute).abRatio, "##.00") +
-                     QStringLiteral(" Gy");
+        const bool lql =
+            IsTissueModelType(type) && gTissue.Side(gESCAcute).bedModel == BEDModel::LQL;
+        lines.push_back(
+            {QStringLiteral("Biological model = ") +
+                 QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), type)) +
+                 QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
+             12});
+        QString ab = QStringLiteral("Alpha/Beta = ") +
+                     Fmt(gTissue.Side(gESCAcute).abRatio, "##.00") + QStringLiteral(" Gy");
         if (!SameAsNone(tissue)) {
             ab += QStringLiteral("  (") + QString::fromStdString(tissue) + QLatin1Char(')');
         }
         lines.push_back({ab, 12});
         if (lql) {
             lines.push_back({QStringLiteral("D<sub>T</sub> = ") +
-                                 Fmt(gTissue.Side(gAcute).DTInEffect(), "##.0") +
+                                 Fmt(gTissue.Side(gESCAcute).DTInEffect(), "##.0") +
                                  QStringLiteral(" Gy"),
                              12, false, true});
         }
@@ -71,13 +73,13 @@ std::vector<PageLine> ModelBlock() {
 }
 
 QString TargetRow() {
-    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gAcute);
+    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute);
     const QString question = target < 0 ? QStringLiteral("?") : QString();
     if (gTissue.bioModel == BioModel::TDF) {
         return QStringLiteral("Target TDF = ") + Fmt(target, "-####.00") + question;
     }
     return QStringLiteral("Target BED = ") + Fmt(target, "-####.00") + QStringLiteral(" Gy<sub>") +
-           QString::fromStdString(FormatMinDecimals(gTissue.Side(gAcute).abRatio)) +
+           QString::fromStdString(FormatMinDecimals(gTissue.Side(gESCAcute).abRatio)) +
            QStringLiteral("</sub>") + question;
 }
 
@@ -87,16 +89,16 @@ QString TargetRow() {
 void AddRepopulationInputs(std::vector<PageLine>& lines, const RegimenClass& c) {
     QString rate;
     if (gTissue.useK) {
-        rate = QStringLiteral("k = ") + Fmt(c.k, "#.000");
+        rate = QStringLiteral("k = ") + Fmt(c.biology.k, "#.000");
     } else {
-        const double alphaTpot = c.Alpha * c.Tpot;
-        rate = QStringLiteral("= 0.693 / (Alpha ") + Fmt(c.Alpha, "#.000") +
-               QStringLiteral(" x Tpot ") + Fmt(c.Tpot, "#.00") + QStringLiteral(" days) = ") +
-               Fmt(alphaTpot > 0 ? 0.693 / alphaTpot : 0.0, "#.000");
+        const double alphaTpot = c.biology.Alpha * c.biology.Tpot;
+        rate = QStringLiteral("= 0.693 / (Alpha ") + Fmt(c.biology.Alpha, "#.000") +
+               QStringLiteral(" x Tpot ") + Fmt(c.biology.Tpot, "#.00") +
+               QStringLiteral(" days) = ") + Fmt(alphaTpot > 0 ? 0.693 / alphaTpot : 0.0, "#.000");
     }
     lines.push_back({QStringLiteral("Repopulation rate ") + rate + QStringLiteral(" Gy/day")});
-    lines.push_back(
-        {QStringLiteral("Kick-in delay Tk = ") + Fmt(c.Tk, "#.00") + QStringLiteral(" days")});
+    lines.push_back({QStringLiteral("Kick-in delay Tk = ") + Fmt(c.biology.Tk, "#.00") +
+                     QStringLiteral(" days")});
     const int32_t T = GetElapsedDays(c, gTissue);
     QString time = QStringLiteral("Overall time T = ") + Fmt(T, "#") + QStringLiteral(" days");
     if (T != c.numDays) {
@@ -116,17 +118,18 @@ void AddCorrectionRows(std::vector<PageLine>& lines) {
         return;
     }
     const RegimenClass& c = gESCCourse;
-    const QString unit = QStringLiteral(" Gy<sub>") +
-                         QString::fromStdString(FormatMinDecimals(gTissue.Side(gAcute).abRatio)) +
-                         QStringLiteral("</sub>");
-    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gAcute);
-    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute, gTissue);
-    if (gAcute) {
+    const QString unit =
+        QStringLiteral(" Gy<sub>") +
+        QString::fromStdString(FormatMinDecimals(gTissue.Side(gESCAcute).abRatio)) +
+        QStringLiteral("</sub>");
+    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute);
+    const SolverTarget aim = LateRecoveryTarget(c, target, gESCAcute, gTissue);
+    if (gESCAcute) {
         AddRepopulationInputs(lines, c);
-        lines.push_back({QStringLiteral("Repopulation correction = ") +
-                         Fmt(-c.AcutePC, "-####.00") + unit +
-                         (GetElapsedDays(c, gTissue) > c.Tk ? QStringLiteral(" = rate x (T - Tk)")
-                                                            : QStringLiteral(" (T not past Tk)"))});
+        lines.push_back(
+            {QStringLiteral("Repopulation correction = ") + Fmt(-c.AcutePC, "-####.00") + unit +
+             (GetElapsedDays(c, gTissue) > c.biology.Tk ? QStringLiteral(" = rate x (T - Tk)")
+                                                        : QStringLiteral(" (T not past Tk)"))});
         if (target > 0) {
             lines.push_back({QStringLiteral("Dose solved for BED = ") +
                              Fmt(aim.target + aim.correction, "-####.00") + unit +
@@ -213,8 +216,8 @@ void DrawESCPage(QPainter& g, int64_t x, int64_t y0, int64_t width, int64_t heig
                Qt::white);
     SetPrintMargins(x, y0, width, height);
     DrawPageHeaderFooter(g, 1, 1);
-    const int32_t W = gPageRight - gPageLeft;
-    int32_t y = DrawPatientHeader(g, gPageLeft, gPageTop, W);
+    const int32_t W = gPageBox.right - gPageBox.left;
+    int32_t y = DrawPatientHeader(g, gPageBox.left, gPageBox.top, W);
     g.setPen(Qt::black);
     g.setFont(PageFont(12));
     const int32_t L12 =
@@ -225,15 +228,15 @@ void DrawESCPage(QPainter& g, int64_t x, int64_t y0, int64_t width, int64_t heig
     auto draw = [&](const PageLine& line) {
         g.setFont(PageFont(line.points, line.bold));
         if (line.fixedAdvance) {
-            DrawSubscriptText(g, line.text, gPageLeft, y);
+            DrawSubscriptText(g, line.text, gPageBox.left, y);
             y += L12;
             return;
         }
         h = WrappedHeight(g, line.text, W);
         if (line.text.contains(QStringLiteral("<sub>"))) {
-            DrawSubscriptText(g, line.text, gPageLeft, y);
+            DrawSubscriptText(g, line.text, gPageBox.left, y);
         } else {
-            g.drawText(gPageLeft, y, line.text);
+            g.drawText(gPageBox.left, y, line.text);
         }
         y += h;
         if (line.gapAfter) {

@@ -52,6 +52,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QToolButton>
 
 #include <algorithm>
@@ -198,6 +199,9 @@ void ESCWndw::CreateControls() {
             canvas->setFocusPolicy(Qt::NoFocus);
             canvas->paint = [this](QPainter& p) {
                 input_.Guarded("AltBEDCanvas_Paint", [&] { UpdateAlt2(p); });
+            };
+            canvas->look = [this] {
+                return input_.Guarded("AltBEDCanvas_Look", [&] { return ResultLook(); });
             };
             return canvas;
         }
@@ -429,7 +433,8 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
         UpdateAltTargetBED();
     }
     Get<QLabel>("AltTotalDose")->setText(Fmt(c.totalDose, "-#####") + QStringLiteral(" cGy"));
-    Get<PlanCanvas>("AltBEDCanvas")->update();
+    // Painted only when the result or its look differs from the one shown.
+    Get<PlanCanvas>("AltBEDCanvas")->Refresh();
     Get<QCheckBox>("AltBIDCheckBox")->setChecked(c.BID);
     if (refreshNF) {
         UpdateAltNF();
@@ -486,7 +491,7 @@ void ESCWndw::UpdateAltRBE() {
 
 void ESCWndw::UpdateAltTargetBED() {
     WriteField(Get<QLineEdit>("AltTargetBED"),
-               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gAcute), "-####.00"));
+               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute), "-####.00"));
 }
 
 void ESCWndw::UpdateAltDoseRxPct() {
@@ -510,8 +515,8 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::HDR:
         // On the light green of its own box: dark red at the limit, else black.
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
-                     c.RxFrac >= 100 * gTissue.Side(gAcute).DTInEffect() ? QColor(kDarkRed)
-                                                                         : ToQColor(gBlack));
+                     c.RxFrac >= 100 * gTissue.Side(gESCAcute).DTInEffect() ? QColor(kDarkRed)
+                                                                            : ToQColor(gBlack));
         break;
     case CourseType::LDR:
     case CourseType::Perm:
@@ -556,7 +561,7 @@ void ESCWndw::EnablePC() {
 
 void ESCWndw::UpdateAltPC() {
     Get<QLabel>("AltPC")->setText(gTissue.includeRepopulation
-                                      ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
+                                      ? Fmt(-gESCCourse.GetPC(gESCAcute), "-###.0")
                                       : QStringLiteral("disabled"));
 }
 
@@ -624,22 +629,23 @@ void ESCWndw::EnableAltTargetBED() {
 
 // --- Result canvas and propagation ---------------------------------------------------------------
 
-void ESCWndw::UpdateAlt2(QPainter& g) {
+ESCWndw::ResultLines ESCWndw::ResultDisplayLines() {
     const RegimenClass& c = gESCCourse;
-    QString heading;
-    QString result;
-    QString subscript;
+    ResultLines lines;
+    QString& heading = lines.heading;
+    QString& result = lines.result;
+    QString& subscript = lines.subscript;
     if (gTissue.bioModel == BioModel::BED) {
         heading = QStringLiteral("Biologically Effective Dose");
-        const double bed = gAcute ? c.AcuteBED : c.LateBED;
-        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), c.type)) +
-                 (gAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
+        const double bed = gESCAcute ? c.AcuteBED : c.LateBED;
+        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), c.type)) +
+                 (gESCAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
                  Fmt(bed, "-####.00") + QStringLiteral(" Gy");
         if (bed < 0) {
             result += QLatin1Char('?');
         }
         subscript = QLatin1Char('(') +
-                    Fmt(gAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
+                    Fmt(gESCAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
                     QLatin1Char(')');
     } else if (gTissue.bioModel == BioModel::TDF) {
         heading = QStringLiteral("Time Dose Factor");
@@ -649,27 +655,55 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
         }
     }
     const bool fewFractions = IsExternalBeamType(c.type) && c.numFractions < 5;
-    const QColor resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
+    lines.resultColor = fewFractions ? QColor(kDarkRed) : QColor(Qt::black);
+    return lines;
+}
+
+QString ESCWndw::ResultLook() {
+    const ResultLines lines = ResultDisplayLines();
+    const PlanCanvas* canvas = Get<PlanCanvas>("AltBEDCanvas");
+    return QStringList{lines.heading,
+                       lines.result,
+                       lines.subscript,
+                       QString::number(lines.resultColor.rgba()),
+                       PlanLayoutFont(20, true).key(),
+                       PlanLayoutFont(12, true).key(),
+                       QString::number(canvas->width()),
+                       QString::number(canvas->height())}
+        .join(QLatin1Char('\n'));
+}
+
+void ESCWndw::UpdateAlt2(QPainter& g) {
+    const ResultLines lines = ResultDisplayLines();
+    const QString& heading = lines.heading;
+    const QString& result = lines.result;
+    const QString& subscript = lines.subscript;
+    const QColor& resultColor = lines.resultColor;
     const int W = Get<PlanCanvas>("AltBEDCanvas")->width();
     const int H2 = Get<PlanCanvas>("AltBEDCanvas")->height() / 2;
 
+    // Each line keeps its layout while its text stays; measuring it lays it out for the draw.
+    KeptText& headingText = resultTexts_[0];
+    KeptText& resultText = resultTexts_[1];
+    KeptText& subscriptText = resultTexts_[2];
     g.setPen(Qt::black);
     g.setFont(PlanLayoutFont(12, true));
     const QFontMetrics m12(g.font());
-    g.drawText((W - m12.horizontalAdvance(heading)) / 2, 6 + m12.ascent() + 2, heading);
+    const int headingWidth = qRound(headingText.Advance(heading, g.font(), nullptr));
+    headingText.Draw(g, QPointF((W - headingWidth) / 2, 6 + m12.ascent() + 2), heading);
 
     g.setPen(resultColor);
     const QFont f20 = PlanLayoutFont(20, true);
     const QFont f18 = PlanLayoutFont(18, true);
     const QFontMetrics m20(f20);
     const QFontMetrics m18(f18);
-    const int w1 = m20.horizontalAdvance(result);
-    const int w2 = m18.horizontalAdvance(subscript);
+    const int w1 = qRound(resultText.Advance(result, f20, nullptr));
+    const int w2 = qRound(subscriptText.Advance(subscript, f18, nullptr));
     const int x = (W - w1 - w2) / 2;
     g.setFont(f20);
-    g.drawText(x, m20.ascent() / 2 + H2, result);
+    resultText.Draw(g, QPointF(x, m20.ascent() / 2 + H2), result);
     g.setFont(f18);
-    g.drawText(x + w1, H2 + m18.ascent(), subscript);
+    subscriptText.Draw(g, QPointF(x + w1, H2 + m18.ascent()), subscript);
 }
 
 // --- Presets ------------------------------------------------------------------------------------
@@ -679,7 +713,7 @@ void ESCWndw::UpdateAltPresetMenu() {
     Get<QComboBox>("AltPresetMenu")->clear();
     presetOfRow_.assign(1, -1);
     Get<QComboBox>("AltPresetMenu")->addItem(QStringLiteral("none"));
-    const int count = std::min<int>(gNumPresets, static_cast<int>(gPresets.size()));
+    const int count = static_cast<int>(gPresets.size());
     if (count < 1) {
         Get<QComboBox>("AltPresetMenu")->setCurrentIndex(-1);
         return;
@@ -709,9 +743,9 @@ void ESCWndw::SetPresetName(const QString& name) {
 }
 
 void ESCWndw::GetPresetData() {
-    if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size()) &&
-        presetIndex < gNumPresets) {
-        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan, gAcute);
+    if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size())) {
+        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan,
+                          gESCAcute);
     }
 }
 

@@ -15,12 +15,15 @@
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "kit/FieldInput.h"
+#include "kit/KeptText.h"
 #include "kit/NamedControls.h"
 #include "preview/PrintableWindow.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <span>
 
@@ -97,6 +100,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The result display's heading, result and note, kept laid out between its paints.
+    std::array<KeptText, 3> resultTexts_;
+
     // The dirty flags: set by the user's action on a control (FieldInput::Marks, MarksKey),
     // consumed by its handler within that same action.
     struct Armed {
@@ -136,6 +142,16 @@ private:
     void InvalidatePreset();
     // Draws the result lines on the result canvas (or any painter of its size).
     void UpdateAlt2(QPainter& g);
+    // What the result display shows of the equivalent course now, and that in one text with
+    // the fonts and size it is drawn in (the canvas's look).
+    struct ResultLines {
+        QString heading;
+        QString result;
+        QString subscript;
+        QColor resultColor;
+    };
+    static ResultLines ResultDisplayLines();
+    QString ResultLook();
 
     // --- Handlers
     bool AltTitlePopupArrow_ConstructContextualMenu(QMenu& menu);

@@ -16,10 +16,6 @@
 
 namespace {
 
-const RegimenClass& CurrentCourse() {
-    return gCourses[static_cast<size_t>(std::clamp<int32_t>(gCourseIndex, 0, 7))];
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -59,8 +55,9 @@ void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legend
     }
     f.UseLegendFont(TitleSize());
     f.g.SetColor(gBlack);
-    const QString line2 = QStringLiteral("TDF = ") + Q(FormatNumber(gTargetAcuteBED, "-####.00")) +
-                          (gTargetAcuteBED < 0 ? QStringLiteral("?") : QString());
+    const QString line2 = QStringLiteral("TDF = ") +
+                          Q(FormatNumber(gPlan.targetAcuteBED, "-####.00")) +
+                          (gPlan.targetAcuteBED < 0 ? QStringLiteral("?") : QString());
     f.g.DrawSubscriptText(QStringLiteral("Model = ") +
                               Q(GetPlotModality(CourseType::EBRT, 0, 0, true, gTissue)),
                           legendX, legendY);
@@ -115,12 +112,12 @@ void DrawEquivalentFamily(PlotSurface& g, int64_t left, int64_t top, int64_t wid
 } // namespace
 
 void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
-    const RegimenClass working = MakeWorkingCourse(CurrentCourse());
+    const RegimenClass working = MakeWorkingCourse(gPlan.ActiveCourse());
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Courses Equivalent to IMR"),
         [&] {
-            return EquivalentCourseSeries(CurrentCourse(), gGraph.firstF, gGraph.numF,
-                                          gTotalAcuteBED, gTotalLateBED, gTissue, gPlan);
+            return EquivalentCourseSeries(gPlan.ActiveCourse(), gGraph.firstF, gGraph.numF,
+                                          gPlan.totalAcuteBED, gPlan.totalLateBED, gTissue, gPlan);
         },
         [&](PlotFrame& f, int x, int y) {
             const int h = f.g.TextHeight();
@@ -132,7 +129,7 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                                           gTissue.acute.DTInEffect(), true, gTissue)),
                     x, y);
                 f.g.DrawSubscriptText(
-                    BEDLine("Acute BED = ", gTotalAcuteBED, gTissue.acute.abRatio), x, y + h);
+                    BEDLine("Acute BED = ", gPlan.totalAcuteBED, gTissue.acute.abRatio), x, y + h);
                 y += 2 * h;
             }
             y += h;
@@ -143,22 +140,22 @@ void DrawESCPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
                         Q(GetPlotModality(working.type, gTissue.late.abRatio,
                                           gTissue.late.DTInEffect(), false, gTissue)),
                     x, y);
-                f.g.DrawSubscriptText(BEDLine("Late BED = ", gTotalLateBED, gTissue.late.abRatio),
-                                      x, y + h);
+                f.g.DrawSubscriptText(
+                    BEDLine("Late BED = ", gPlan.totalLateBED, gTissue.late.abRatio), x, y + h);
             }
         });
 }
 
 void DrawESCLQLPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height) {
-    const RegimenClass working = MakeWorkingCourse(CurrentCourse());
+    const RegimenClass working = MakeWorkingCourse(gPlan.ActiveCourse());
     const bool acute = gAcute;
-    const double total = acute ? gTotalAcuteBED : gTotalLateBED;
+    const double total = acute ? gPlan.totalAcuteBED : gPlan.totalLateBED;
     const double ab = acute ? gTissue.acute.abRatio : gTissue.late.abRatio;
     DrawEquivalentFamily(
         g, left, top, width, height, QStringLiteral("Single Course Equivalents: LQ vs LQL"),
         [&] {
-            return ModelVersusLQSeries(CurrentCourse(), gGraph.firstF, gGraph.numF, acute, total,
-                                       gTissue, gPlan);
+            return ModelVersusLQSeries(gPlan.ActiveCourse(), gGraph.firstF, gGraph.numF, acute,
+                                       total, gTissue, gPlan);
         },
         [&](PlotFrame& f, int x, int y) {
             f.g.SetColor(gGraph.acute.colour);
@@ -181,11 +178,11 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
     f.DrawAxisTitles(QStringLiteral("Number of Fractions"),
                      QStringLiteral("Dose per Fraction (cGy)"));
     const bool acute = gAcute;
-    const RegimenClass working = MakeWorkingCourse(CurrentCourse());
+    const RegimenClass working = MakeWorkingCourse(gPlan.ActiveCourse());
     f.UseTickFont();
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
     const FamilySeries fam =
-        EqualBEDFamily(CurrentCourse(), gGraph.firstF, gGraph.numF, acute, gTissue, gPlan);
+        EqualBEDFamily(gPlan.ActiveCourse(), gGraph.firstF, gGraph.numF, acute, gTissue, gPlan);
     ManualOrAuto(f, fam.largest, false, "###");
 
     if (f.xScaled && f.yScaled && f.HasPlotArea() && !fam.n.empty()) {
@@ -250,7 +247,7 @@ namespace {
 
 void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height,
                       bool constantTotal) {
-    const RegimenClass& course = CurrentCourse();
+    const RegimenClass& course = gPlan.ActiveCourse();
     const QString title = constantTotal
                               ? QStringLiteral("Total Dose = ") +
                                     PlotNumber(course.totalDose, "####.0") + QStringLiteral(" cGy")
@@ -367,14 +364,14 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         const double y = std::min(f.yCentre + h + acuteW / 2.0 + 6, f.bottom - acuteW / 2.0 - 2.0);
         g.DrawRotatedText(acuteUnit, unitX, y, 270);
     }
-    const RegimenClass& course = CurrentCourse();
+    const RegimenClass& course = gPlan.ActiveCourse();
     const RegimenClass working = MakeWorkingCourse(course);
     f.UseTickFont();
     const int halfAscent = f.labelAscent / 2;
     f.DrawNGrid(gGraph.firstF, gGraph.numF);
     const EffectsSeries e =
-        ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF, gTotalAcuteBED, gTotalLateBED,
-                              gGraph.lateF, gTissue, gPlan);
+        ConstantEffectsSeries(course, gGraph.firstF, gGraph.numF, gPlan.totalAcuteBED,
+                              gPlan.totalLateBED, gGraph.lateF, gTissue, gPlan);
     if (gGraph.yRangeAuto) {
         f.SetAutoYRange(e.largest);
         if (f.yScaled) {
@@ -444,17 +441,18 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                                Q(GetPlotModality(working.type, gTissue.acute.abRatio,
                                                  gTissue.acute.DTInEffect(), true, gTissue));
     const QString repopulation =
-        gTissue.useK ? QStringLiteral("Repopulation settings: k = ") +
-                           PlotNumber(working.k, "##.00") + QStringLiteral(" Gy/day, Tk = ") +
-                           PlotNumber(working.Tk, "##.0") + QStringLiteral(" days")
-                     : QStringLiteral("Repopulation settings: , Tpot = ") +
-                           PlotNumber(working.Tpot, "##.0") + QStringLiteral(" days");
+        gTissue.useK
+            ? QStringLiteral("Repopulation settings: k = ") +
+                  PlotNumber(working.biology.k, "##.00") + QStringLiteral(" Gy/day, Tk = ") +
+                  PlotNumber(working.biology.Tk, "##.0") + QStringLiteral(" days")
+            : QStringLiteral("Repopulation settings: , Tpot = ") +
+                  PlotNumber(working.biology.Tpot, "##.0") + QStringLiteral(" days");
     const QString lateFifth = QStringLiteral("Acute BED = constant for all fractionations ") +
-                              PlotNumber(gTotalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
+                              PlotNumber(gPlan.totalAcuteBED, "###.0") + QStringLiteral(" Gy<sub>") +
                               Q(FormatMinDecimals(gTissue.acute.abRatio)) +
                               QStringLiteral("</sub>");
     const QString acuteFifth = QStringLiteral("Late BED = constant for all fractionations ") +
-                               PlotNumber(gTotalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
+                               PlotNumber(gPlan.totalLateBED, "###.0") + QStringLiteral(" Gy<sub>") +
                                Q(FormatMinDecimals(gTissue.late.abRatio)) +
                                QStringLiteral("</sub>");
     // The legend starts a tenth into the plot, further left when its widest line would run past

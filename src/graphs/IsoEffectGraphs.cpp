@@ -39,10 +39,6 @@ double NiceCeiling(double value) {
     return 10 * power;
 }
 
-const RegimenClass& CourseAt(int64_t index) {
-    return gCourses[static_cast<size_t>(std::clamp<int64_t>(index, 0, 7))];
-}
-
 // Slot 0 holds the current tissue's curve; writing the same values again changes nothing.
 void RefreshIsoSlot0() {
     if (gIsoCurves.empty()) {
@@ -50,10 +46,10 @@ void RefreshIsoSlot0() {
     }
     const bool acute = gAcute;
     IsoEffectClass& c = gIsoCurves[0];
-    c.courseNum = gCourseIndex;
-    const RegimenClass& course = CourseAt(c.courseNum);
+    c.courseNum = gPlan.ActiveSlot();
+    const RegimenClass& course = gPlan.ActiveCourse();
     c.BED = GetTotalBED(gPlan, acute);
-    c.alpha = course.Alpha;
+    c.alpha = course.biology.Alpha;
     const TissueSide& side = gTissue.Side(acute);
     c.abRatio = side.abRatio;
     c.DT = side.DTInEffect();
@@ -212,7 +208,7 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
                      QStringLiteral("Reciprocal Total Dose (Gy-1)"));
     f.UseTickFont();
     const bool acute = gAcute;
-    const RegimenClass& course = CourseAt(gCourseIndex);
+    const RegimenClass& course = gPlan.ActiveCourse();
     const TissueSide& side = gTissue.Side(acute);
     const double ab = side.abRatio;
     const double DT = side.DTInEffect();

@@ -325,7 +325,7 @@ const LayoutRow* RowOf(const char* name) {
 namespace {
 
 RegimenClass& SelectedCourse() {
-    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    return gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 using NK = NumericKeyKind;
@@ -401,7 +401,8 @@ std::vector<FieldRow> MakeFields() {
          PS_INT(gGraph.numYLogs)},
         QuantityRow(
             Quantity::Alpha, "AlphaArrows", "alphaDirty", "Alpha", C::Alpha,
-            [] { return SelectedCourse().Alpha; }, [](double v) { SelectedCourse().Alpha = v; }),
+            [] { return SelectedCourse().biology.Alpha; },
+            [](double v) { SelectedCourse().biology.Alpha = v; }),
         QuantityRow(
             Quantity::TransitionDose, "DTArrows", "DTDirty", "DT", C::DT,
             [] { return gTissue.Side(gAcute).DTInEffect(); },
@@ -606,7 +607,7 @@ SavedSettings TakeSettings() {
     // the moment the box is unticked.
     s.DT = gAcute ? gTissue.acute.DT : gTissue.late.DT;
     s.DTk = gTissue.Side(gAcute).DTk;
-    s.alpha = SelectedCourse().Alpha;
+    s.alpha = SelectedCourse().biology.Alpha;
     s.abRatio = gTissue.Side(gAcute).abRatio;
     s.RBE = SelectedCourse().RBE;
     s.tissueName = gAcute ? gAcuteTissueName : gLateTissueName;
@@ -635,13 +636,13 @@ bool RestoreSettings(const SavedSettings& s) {
     double& storedDT = gAcute ? gTissue.acute.DT : gTissue.late.DT;
     RegimenClass& course = SelectedCourse();
     const bool changed = storedDT != s.DT || gTissue.Side(gAcute).DTk != s.DTk ||
-                         course.Alpha != s.alpha || gTissue.Side(gAcute).abRatio != s.abRatio ||
-                         course.RBE != s.RBE ||
+                         course.biology.Alpha != s.alpha ||
+                         gTissue.Side(gAcute).abRatio != s.abRatio || course.RBE != s.RBE ||
                          (gAcute ? gAcuteTissueName : gLateTissueName) != s.tissueName;
     gTissue.Side(gAcute).abRatio = s.abRatio;
     storedDT = s.DT;
     gTissue.Side(gAcute).DTk = s.DTk;
-    course.Alpha = s.alpha;
+    course.biology.Alpha = s.alpha;
     course.RBE = s.RBE;
     (gAcute ? gAcuteTissueName : gLateTissueName) = s.tissueName;
     ApplyPictureSettings(s.picture);

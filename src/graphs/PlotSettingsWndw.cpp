@@ -160,7 +160,7 @@ void SetChecked(QAbstractButton* button, bool checked) {
 }
 
 RegimenClass& SelectedCourse() {
-    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    return gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 // The selected stored-curve slot, brought into range first; -1 when no slot exists.
@@ -586,7 +586,7 @@ void PlotSettingsWndw::UpdateField(int index) {
 void PlotSettingsWndw::UpdateGamma() {
     const TissueSide& side = gTissue.Side(gAcute);
     const double gamma =
-        CalcGamma(side, SelectedCourse().Alpha, side.abRatio, side.DTInEffect(), side.DTk);
+        CalcGamma(side, SelectedCourse().biology.Alpha, side.abRatio, side.DTInEffect(), side.DTk);
     Control<QLabel>("GARatioField")
         ->setText(QString::fromStdString(FormatNumber(gamma, "##.00000")));
 }
@@ -815,9 +815,9 @@ bool PlotSettingsWndw::SavePlotData() {
     }
     IsoEffectClass c = gIsoCurves[std::size_t(slot)];
     const RegimenClass& course = SelectedCourse();
-    c.courseNum = std::clamp(gCourseIndex, 0, 7);
+    c.courseNum = gPlan.ActiveSlot();
     c.BED = GetTotalBED(gPlan, gAcute);
-    c.alpha = course.Alpha;
+    c.alpha = course.biology.Alpha;
     const TissueSide& side = gTissue.Side(gAcute);
     c.abRatio = side.abRatio;
     c.beta = c.alpha / c.abRatio;

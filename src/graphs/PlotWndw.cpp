@@ -180,9 +180,10 @@ void PlotWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
                       static_cast<double>(height)),
                Qt::white);
     SetPrintMargins(x, y, width, height);
-    const int64_t boxLeft = gPageLeft;
-    const int64_t boxWidth = int64_t{gPageRight} - gPageLeft;
-    const int64_t boxTop = DrawPatientHeader(g, gPageLeft, gPageTop, ClampToInt32(boxWidth));
+    const int64_t boxLeft = gPageBox.left;
+    const int64_t boxWidth = int64_t{gPageBox.right} - gPageBox.left;
+    const int64_t boxTop =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, ClampToInt32(boxWidth));
     const int64_t boxBottom = DrawPageHeaderFooter(g, 1, 1);
     const PlotBox box = FitToPage(gGraph.plotWidth, gGraph.plotHeight, boxLeft, boxTop, boxWidth,
                                   boxBottom - boxTop);

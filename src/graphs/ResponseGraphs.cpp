@@ -20,10 +20,6 @@
 
 namespace {
 
-const RegimenClass& CurrentCourse() {
-    return gCourses[static_cast<size_t>(std::clamp<int32_t>(gCourseIndex, 0, 7))];
-}
-
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -59,7 +55,7 @@ SurvivalParams CurrentSurvivalParams() {
     s.ab = side.abRatio;
     s.DT = side.DTInEffect();
     s.DTk = side.DTk;
-    s.alpha = CurrentCourse().Alpha;
+    s.alpha = gPlan.ActiveCourse().biology.Alpha;
     s.beta = s.ab > 0 ? s.alpha / s.ab : 0.0;
     s.gamma = CalcGamma(side, s.alpha, s.ab, s.DT, s.DTk);
     s.D0 = CalcD0(side, s.alpha, s.ab, s.DT, s.DTk, s.n);
@@ -76,7 +72,7 @@ void RefreshCurveSlot0(const SurvivalParams& s) {
     const bool acute = gAcute;
     IsoEffectClass& c = gIsoCurves[0];
     c.enable = true;
-    c.courseNum = gCourseIndex;
+    c.courseNum = gPlan.ActiveSlot();
     c.BED = GetTotalBED(gPlan, acute);
     c.alpha = s.alpha;
     c.abRatio = s.ab;
@@ -86,7 +82,7 @@ void RefreshCurveSlot0(const SurvivalParams& s) {
     c.DTk = s.DTk;
     c.gamma = s.gamma;
     c.gaRatio = CalcGammaAlpha(gTissue.Side(acute), s.ab, s.DT, s.DTk);
-    c.RBE = CurrentCourse().RBE;
+    c.RBE = gPlan.ActiveCourse().RBE;
     c.RE1 = s.ab > 0 ? c.RBE + s.DT / s.ab : c.RBE;
     c.TakeStylesFrom(gGraph);
 }
@@ -259,7 +255,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
     if (!gGraph.plotLegend) {
         return;
     }
-    const RegimenClass& course = CurrentCourse();
+    const RegimenClass& course = gPlan.ActiveCourse();
     f.UseLegendFont(TitleSize());
     const int lx = static_cast<int>(f.plotLeft + 32);
     int y = static_cast<int>(f.plotBottom - 7 * g.TextHeight());
@@ -348,7 +344,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.entry = &gToleranceItems[static_cast<size_t>(gToleranceIndex)];
     in.column = gToleranceColumn;
     in.toleranceShown = WindowRegistry::IsVisible(AppWindow::Tolerance);
-    in.active = CurrentCourse();
+    in.active = gPlan.ActiveCourse();
     in.toleranceDpF = gToleranceDpF;
     in.lateAutoDT = gTissue.late.autoDT;
     in.lateModel = gTissue.late.bedModel;
@@ -489,7 +485,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
         QString plain = QStringLiteral("5 Yr Tolerance for ") + Q(m.volumeLabel) + " " + Q(organ) +
                         QStringLiteral(", a/b=") + abText + QStringLiteral(" Gy");
         QString drawn = plain;
-        const CourseType type = CurrentCourse().type;
+        const CourseType type = gPlan.ActiveCourse().type;
         if (IsTissueModelType(type) && gTissue.late.bedModel == BEDModel::LQL) {
             const QString dt = PlotNumber(m.DT, "###.00") + QStringLiteral(" Gy");
             plain += QStringLiteral(", DT=") + dt;

@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr int kPlanSlots = 8;
-
-RegimenClass& ActiveCourse() {
-    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, kPlanSlots - 1))];
-}
-
 void RunPlanChange(PlanView* plan) {
     RecalculatePlan(gPlan, gTissue);
     if (plan) {
@@ -76,10 +70,10 @@ void PlanReplacedIn(PlanView& plan, NeighbourReach reach, bool courseButtons) {
 }
 
 void SelectActiveCourse(int slot) {
-    if (slot < 0 || slot >= kPlanSlots) {
+    if (slot < 0 || slot >= Plan::kCourseSlots) {
         return;
     }
-    gCourseIndex = slot;
+    gPlan.courseIndex = slot;
     PlanView* plan = ExistingPlanView();
     if (plan) {
         plan->ShowActiveCourse();
@@ -94,7 +88,7 @@ void SetCourseSimulation(RegimenClass& course, bool simulation) {
 
 void ApplyActiveCourseFractionCount(int32_t numFractions) {
     const unsigned changed =
-        ApplyFractionCount(ActiveCourse(), numFractions, FractionCountRule::PlanCourse);
+        ApplyFractionCount(gPlan.ActiveCourse(), numFractions, FractionCountRule::PlanCourse);
     PlanView* plan = ExistingPlanView();
     if (plan) {
         plan->ShowCourseFields(changed | CourseFields::Fractions);
@@ -235,7 +229,7 @@ unsigned EditCourse(PlanView* plan, Quantity quantity, RegimenClass& course, dou
     const unsigned changed = ApplyCourseQuantity(quantity, course, value, input);
     return FinishQuantityEdit(
         plan, changed,
-        &course == &ActiveCourse() ? TissueShownFor(quantity, changed, from, input) : 0u);
+        &course == &gPlan.ActiveCourse() ? TissueShownFor(quantity, changed, from, input) : 0u);
 }
 
 } // namespace

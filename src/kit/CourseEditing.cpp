@@ -7,14 +7,6 @@
 #include <cmath>
 #include <cstddef>
 
-int ActiveCourseSlot() {
-    return gCourseIndex >= 0 && gCourseIndex < kPlanCourseSlots ? gCourseIndex : 0;
-}
-
-RegimenClass& ActiveCourse() {
-    return gCourses[static_cast<std::size_t>(ActiveCourseSlot())];
-}
-
 QString HalfLifeText(double hours) {
     const double days = hours / 24;
     if (!std::isfinite(days)) {

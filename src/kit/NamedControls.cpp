@@ -2,6 +2,7 @@
 
 #include "kit/AccessibleText.h"
 #include "kit/Pictures.h"
+#include "kit/TitledFrame.h"
 #include "kit/UpDownArrows.h"
 #include "kit/WindowFonts.h"
 
@@ -433,7 +434,7 @@ QWidget* MakeStandard(const controls::Row& row, QWidget* parent) {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
     case controls::Kind::GroupBox:
-        return new QGroupBox(text, parent);
+        return new TitledFrame(text, parent);
     case controls::Kind::Label: {
         auto* label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);

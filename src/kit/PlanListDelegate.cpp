@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kTextPadding = 3;
+// A long list scrolled through paints a cell of each of its rows in turn: the kept texts are
+// let go past this many, more than any window shows at once.
+constexpr std::size_t kMostKeptTexts = 4096;
 
 } // namespace
 
@@ -62,7 +65,6 @@ void PlanListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         textDone = textPaint(*painter, row, column, x, y);
     }
     if (!textDone) {
-        const QFontMetrics drawn(painter->font());
         QRect area(0, 0, cell.width(), cell.height());
         area.adjust(kTextPadding, 0, -kTextPadding, 0);
         if (opt.features & QStyleOptionViewItem::HasCheckIndicator) {
@@ -70,11 +72,25 @@ void PlanListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                 style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget).left() -
                 cell.left());
         }
-        painter->drawText(area, int(opt.displayAlignment | Qt::AlignVCenter),
-                          ShownText(opt.text, index.data(kShortTextRole).toString(), drawn,
-                                    area.width(), column));
+        const int flags = int(opt.displayAlignment | Qt::AlignVCenter);
+        // A text that fits is drawn as laid out; a longer one is shortened first.
+        if (!KeptTextOf(row, column).DrawIn(*painter, area, flags, opt.text)) {
+            const QFontMetrics drawn(painter->font());
+            painter->drawText(area, flags,
+                              ShownText(opt.text, index.data(kShortTextRole).toString(), drawn,
+                                        area.width(), column));
+        }
     }
     painter->restore();
+}
+
+KeptText& PlanListDelegate::KeptTextOf(int row, int column) const {
+    if (kept_.size() >= kMostKeptTexts) {
+        kept_.clear();
+    }
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 32) |
+                         static_cast<uint32_t>(column);
+    return kept_[key];
 }
 
 QString PlanListDelegate::ShownText(const QString& text, const QString& shortText,

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "kit/KeptText.h"
+
 #include <QFontMetrics>
 #include <QStyledItemDelegate>
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // Paints the cells of a plan list through the owner's handlers: the background first (the
@@ -33,4 +37,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    // The text of each cell painted, kept laid out while it stays the same, so that a repaint of a
+    // cell whose text did not change lays nothing out, and one whose text did lays it out once.
+    KeptText& KeptTextOf(int row, int column) const;
+    mutable std::unordered_map<uint64_t, KeptText> kept_;
 };

@@ -141,7 +141,6 @@ MakeupWndw::MakeupWndw(QWidget* parent)
 // The window's open, at its making and again at each later showing: closing hides the window,
 // and the next showing starts afresh from the plan as it is then.
 void MakeupWndw::OpenOnPlan() {
-    saveAcuteEffects = gAcute;
     Init();
     UpdateFields();
     NumFractions_->setFocus();
@@ -431,7 +430,8 @@ void MakeupWndw::UpdateIntendedCourseMenu() {
     IntendedCourseMenu_->clear();
     for (int32_t i = 0; i < 8; ++i) {
         // The courses left out of the plan, and the course in use when it is a marked one.
-        if (!gCourses[static_cast<std::size_t>(i)].include || i == choices_.intendedCourseNum) {
+        if (!gPlan.courses[static_cast<std::size_t>(i)].include ||
+            i == choices_.intendedCourseNum) {
             IntendedCourseMenu_->addItem(QString::number(i + 1));
         }
     }
@@ -457,8 +457,8 @@ void MakeupWndw::UpdateBtns() {
     IntendedCourseMenu_->setEnabled(!HasIntendedCourse(acute, gPlan));
     SelectSlot(MakeupCourseMenu_, choices_.makeupCourseNum);
 
-    const RegimenClass& I = gCourses[static_cast<std::size_t>(choices_.intendedCourseNum)];
-    const RegimenClass& L = gCourses[static_cast<std::size_t>(result_.lastIncludedCourse)];
+    const RegimenClass& I = gPlan.courses[static_cast<std::size_t>(choices_.intendedCourseNum)];
+    const RegimenClass& L = gPlan.courses[static_cast<std::size_t>(result_.lastIncludedCourse)];
     SelectedDateLabel_->setText(MakeupDateText(choices_.selectedDate));
     Fill(SelectedDateRectangle_, choices_.selectedDate > L.endDate.SecondsFrom1970()
                                      ? kMakeupDateAfterColor
@@ -467,7 +467,7 @@ void MakeupWndw::UpdateBtns() {
 
     IntendedCourseInfo_->setText(QString::number(GetNumFractions(I)) + QStringLiteral(" x ") +
                                  Text(FormatNumber(GetTxDpF(I), "###.0")) + QStringLiteral(" cGy"));
-    const double delivered = acute ? gTotalAcuteBED : gTotalLateBED;
+    const double delivered = acute ? gPlan.totalAcuteBED : gPlan.totalLateBED;
     const QString tissue = acute ? QStringLiteral("Acute") : QStringLiteral("Late");
     IntendedBEDLabel_->setText(tissue + QStringLiteral(" intended BED:"));
     IntendedBEDText_->setText(Text(FormatNumber(acute ? I.AcuteBED : I.LateBED, "-####.00")));
@@ -632,8 +632,6 @@ void MakeupWndw::makeupThresholdField_TextChange() {
 
 void MakeupWndw::done(int result) {
     QDialog::done(result);
-    // The plan window shows the tissue it showed before, whichever way the window closes.
-    gAcute = saveAcuteEffects;
     // Kept hidden for the next showing, which opens it again on the plan.
     opened_ = false;
 }

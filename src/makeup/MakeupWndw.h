@@ -69,7 +69,6 @@ public:
     // The choices and the last calculation.
     const MakeupChoices& Choices() const { return choices_; }
     const MakeupResult& Result() const { return result_; }
-    bool saveAcuteEffects = true;
 
     // Where the date button's picker comes from; tests answer with a day instead of a dialog.
     // Given the date shown and the calling window, the chosen day in seconds since 1970.

@@ -106,9 +106,7 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
 }
 
 bool DoExportBEDTable() {
-    const std::size_t slot =
-        static_cast<std::size_t>(gCourseIndex >= 0 && gCourseIndex < 8 ? gCourseIndex : 0);
-    const std::optional<QString> table = BEDTableText(gCourses[slot], gAcute);
+    const std::optional<QString> table = BEDTableText(gPlan.ActiveCourse(), gAcute);
     if (!table) {
         ShowMessage("The BED table cannot be computed: the active course has no known modality. "
                     "Nothing was exported.");

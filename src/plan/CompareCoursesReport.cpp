@@ -75,15 +75,16 @@ std::vector<CCRow> Rows() {
         rows.push_back({"Repopulation:", true, true, {}});
         if (gTissue.useK) {
             rows.push_back({"Tk", false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tk, "###.00") + QStringLiteral(" days");
                             })});
-            rows.push_back(
-                {"k", false, false, all([](const RegimenClass& c) { return Fmt(c.k, "##.000"); })});
+            rows.push_back({"k", false, false,
+                            all([](const RegimenClass& c) { return Fmt(c.biology.k, "##.000"); })});
         } else {
-            rows.push_back({"Alpha", false, false,
-                            all([](const RegimenClass& c) { return Fmt(c.Alpha, "##.000"); })});
+            rows.push_back({"Alpha", false, false, all([](const RegimenClass& c) {
+                                return Fmt(c.biology.Alpha, "##.000");
+                            })});
             rows.push_back({"Tpot", false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
         rows.push_back({"Correction", false, false, all([](const RegimenClass& c) {
@@ -107,7 +108,7 @@ std::vector<CCRow> Rows() {
                     })});
     rows.push_back(
         {"Repair Thalf (hr)", false, false,
-         only(IsImplantType, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
+         only(IsImplantType, [](const RegimenClass& c) { return Fmt(c.biology.Thalf, "##.00"); })});
     rows.push_back({"# fractions", true, false, only(fractionated, [](const RegimenClass& c) {
                         return Fmt(GetNumFractions(c), "###");
                     })});
@@ -176,9 +177,9 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
         const bool oneLine = TextWidth(g, plain) <= width;
         const int64_t h = std::max(steps.line, WrappedTextHeight(g, plain, width));
         if (subscript && oneLine) {
-            DrawSubscriptText(g, text, static_cast<int>(gPageLeft), static_cast<int>(y));
+            DrawSubscriptText(g, text, static_cast<int>(gPageBox.left), static_cast<int>(y));
         } else {
-            DrawWrappedText(g, plain, gPageLeft, y, width);
+            DrawWrappedText(g, plain, gPageBox.left, y, width);
         }
         y += h;
         return h;
@@ -288,9 +289,9 @@ void CompareCoursesReport::DrawPage(QPainter& g, int64_t left, int64_t top, int6
     PlanReport::GetCourseList(static_cast<int>(std::clamp<int64_t>(page, 1, 1000)), columns);
     g.save();
     const FrameLimits limits = DrawFrame(g, left, top, width, height, page, pageCount);
-    const int64_t W = std::max<int64_t>(1, static_cast<int64_t>(gPageRight) - gPageLeft);
-    g.setClipRect(QRect(gPageLeft, gPageTop, static_cast<int>(W),
-                        static_cast<int>(std::max<int64_t>(0, limits.bottom - gPageTop))),
+    const int64_t W = std::max<int64_t>(1, static_cast<int64_t>(gPageBox.right) - gPageBox.left);
+    g.setClipRect(QRect(gPageBox.left, gPageBox.top, static_cast<int>(W),
+                        static_cast<int>(std::max<int64_t>(0, limits.bottom - gPageBox.top))),
                   Qt::IntersectClip);
     int64_t y = limits.top;
     DrawModelBlock(g, y, W);

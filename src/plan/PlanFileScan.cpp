@@ -21,7 +21,7 @@ constexpr std::uintmax_t kMaxScannedBytes = 16 * 1024 * 1024;
 
 PlanState CleanScanRecord() {
     PlanState state;
-    for (int slot = 0; slot < PlanState::kCourseSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         state.courses[static_cast<std::size_t>(slot)].Init(slot);
     }
     state.escCourse.Init(0);
@@ -33,7 +33,7 @@ void TakeScan(const PlanState& state) {
     gScanText3 = state.patient.name;
     gScanText1 = state.doctorName;
     gScanText2 = state.patient.ID;
-    for (int slot = 0; slot < PlanState::kCourseSlots; ++slot) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         gScanCourses[static_cast<std::size_t>(slot)] =
             state.courses[static_cast<std::size_t>(slot)];
     }

@@ -78,13 +78,14 @@ struct RowSpec {
 template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, const All& all) {
     rows.push_back({"Late recovery:", LabelMode::kWidth, true, true, {}});
     rows.push_back({"Repair rate", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
-                        return c.useLateRepair ? Fmt(c.LateRepair, "#.000") + QStringLiteral(" /yr")
-                                               : QStringLiteral("off");
+                        return c.biology.useLateRepair
+                                   ? Fmt(c.biology.LateRepair, "#.000") + QStringLiteral(" /yr")
+                                   : QStringLiteral("off");
                     })});
     rows.push_back({"Break after", LabelMode::kWidth, false, false, all([](const RegimenClass& c) {
                         int32_t days = 0;
-                        for (int32_t slot = 0; slot < kCourseSlots; ++slot) {
-                            if (&gCourses[static_cast<std::size_t>(slot)] == &c) {
+                        for (int32_t slot = 0; slot < Plan::kCourseSlots; ++slot) {
+                            if (&gPlan.courses[static_cast<std::size_t>(slot)] == &c) {
                                 days = LateRecoveryBreakDays(gPlan, slot, gTissue);
                             }
                         }
@@ -132,15 +133,16 @@ std::vector<RowSpec> TableRows(double DT) {
         rows.push_back({"Repopulation:", LabelMode::kWidth, true, true, {}});
         if (gTissue.useK) {
             rows.push_back({"Tk", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tk, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tk, "###.00") + QStringLiteral(" days");
                             })});
             rows.push_back({"k", LabelMode::kNone, false, false,
-                            all([](const RegimenClass& c) { return Fmt(c.k, "##.000"); })});
+                            all([](const RegimenClass& c) { return Fmt(c.biology.k, "##.000"); })});
         } else {
-            rows.push_back({"Alpha", LabelMode::kNone, false, false,
-                            all([](const RegimenClass& c) { return Fmt(c.Alpha, "##.000"); })});
+            rows.push_back({"Alpha", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
+                                return Fmt(c.biology.Alpha, "##.000");
+                            })});
             rows.push_back({"Tpot", LabelMode::kNone, false, false, all([](const RegimenClass& c) {
-                                return Fmt(c.Tpot, "###.00") + QStringLiteral(" days");
+                                return Fmt(c.biology.Tpot, "###.00") + QStringLiteral(" days");
                             })});
         }
         // The acute BED is lowered by this; the late recovery has rows of its own below.
@@ -169,8 +171,9 @@ std::vector<RowSpec> TableRows(double DT) {
                          [](const RegimenClass& c) {
                              return Fmt(c.time, "####.00") + QStringLiteral(" hr");
                          })});
-    rows.push_back({"Repair Thalf (hr)", LabelMode::kWidth, false, false,
-                    only(implants, [](const RegimenClass& c) { return Fmt(c.Thalf, "##.00"); })});
+    rows.push_back(
+        {"Repair Thalf (hr)", LabelMode::kWidth, false, false,
+         only(implants, [](const RegimenClass& c) { return Fmt(c.biology.Thalf, "##.00"); })});
     rows.push_back({"# fractions", LabelMode::kWidth, true, false,
                     only(IsGivenInFractionsType, [](const RegimenClass& c) {
                         return QString::number(GetNumFractions(c));
@@ -488,16 +491,16 @@ private:
             items.back().height = std::max(items.back().height, h);
         };
         if (gTissue.bioModel == BioModel::BED) {
-            total(QStringLiteral("Total acute BED = "), gTotalAcuteBED, gTissue.acute.abRatio,
+            total(QStringLiteral("Total acute BED = "), gPlan.totalAcuteBED, gTissue.acute.abRatio,
                   gAcute);
-            total(QStringLiteral("Total late BED = "), gTotalLateBED, gTissue.late.abRatio,
+            total(QStringLiteral("Total late BED = "), gPlan.totalLateBED, gTissue.late.abRatio,
                   !gAcute);
             if (PlanCorrectionCapped(gPlan, gTissue)) {
                 Line(QString::fromLatin1(kRepopulationCappedText), 10, false, false, geometry);
             }
         } else if (gTissue.bioModel == BioModel::TDF) {
-            QString text = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
-            if (gTargetAcuteBED < 0) {
+            QString text = QStringLiteral("TDF = ") + Fmt(gPlan.targetAcuteBED, "-####.00");
+            if (gPlan.targetAcuteBED < 0) {
                 text += QStringLiteral("?");
             }
             Line(text, 12, true, false, geometry);
@@ -505,10 +508,10 @@ private:
         Spacer(steps.line);
         Line(QStringLiteral("Absolute dose:"), 12, false, false, geometry);
         items.back().keepWithNext = 2;
-        Line(QStringLiteral("Total dose = ") + Fmt(gPlanDose / 100.0, "###.00") +
+        Line(QStringLiteral("Total dose = ") + Fmt(gPlan.dose / 100.0, "###.00") +
                  QStringLiteral(" Gy"),
              12, false, false, geometry);
-        Line(QStringLiteral("delivered over ") + Fmt(gPlanDays, "###") + QStringLiteral(" days"),
+        Line(QStringLiteral("delivered over ") + Fmt(gPlan.days, "###") + QStringLiteral(" days"),
              12, false, false, geometry);
     }
 
@@ -599,8 +602,8 @@ std::vector<std::pair<int, Sheet>> LayOutReport(QPainter& g, const FrameLimits& 
 
 int PlanReport::CountCourseGroups() {
     int included = 0;
-    for (int slot = 0; slot < kCourseSlots; ++slot) {
-        if (gCourses[static_cast<std::size_t>(slot)].include) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
+        if (gPlan.courses[static_cast<std::size_t>(slot)].include) {
             ++included;
         }
     }
@@ -614,8 +617,8 @@ void PlanReport::GetCourseList(int page, std::vector<int>& columns) {
     std::fill_n(columns.begin(), kCourseColumns, -1);
     int runningPage = 1;
     int counter = 0;
-    for (int slot = 0; slot < kCourseSlots; ++slot) {
-        if (!gCourses[static_cast<std::size_t>(slot)].include) {
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
+        if (!gPlan.courses[static_cast<std::size_t>(slot)].include) {
             continue;
         }
         columns[static_cast<std::size_t>(counter)] = slot;
@@ -651,8 +654,8 @@ void PlanReport::DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width,
     const auto sheets = LayOutReport(g, limits, flows, columnLists);
     if (page >= 1 && page <= static_cast<int64_t>(sheets.size())) {
         const Sheet& sheet = sheets[static_cast<std::size_t>(page - 1)].second;
-        g.setClipRect(QRect(gPageLeft, gPageTop, gPageRight - gPageLeft,
-                            static_cast<int>(limits.bottom - gPageTop)),
+        g.setClipRect(QRect(gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left,
+                            static_cast<int>(limits.bottom - gPageBox.top)),
                       Qt::IntersectClip);
         int64_t y = limits.top;
         for (const FlowItem* item : sheet) {

@@ -56,8 +56,8 @@ QString Shortened(QPainter& g, const QString& text, int64_t width) {
 
 Geometry MakeGeometry() {
     Geometry geometry;
-    geometry.left = gPageLeft;
-    geometry.width = std::max<int64_t>(1, static_cast<int64_t>(gPageRight) - gPageLeft);
+    geometry.left = gPageBox.left;
+    geometry.width = std::max<int64_t>(1, static_cast<int64_t>(gPageBox.right) - gPageBox.left);
     geometry.step = geometry.width / 5;
     for (int i = 0; i <= kCourseColumns; ++i) {
         geometry.x[static_cast<std::size_t>(i)] = geometry.left + i * geometry.step;
@@ -68,10 +68,10 @@ Geometry MakeGeometry() {
 
 const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column) {
     const int slot = columns[static_cast<std::size_t>(column)];
-    if (slot < 0 || slot >= kCourseSlots) {
+    if (slot < 0 || slot >= Plan::kCourseSlots) {
         return nullptr;
     }
-    return &gCourses[static_cast<std::size_t>(slot)];
+    return &gPlan.courses[static_cast<std::size_t>(slot)];
 }
 
 // A course that gets cells: included and with a dose.
@@ -107,11 +107,11 @@ FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int
     SetPrintMargins(left, top, width, height);
     const int64_t footer =
         DrawPageHeaderFooter(g, ClampToCountInt32(page), ClampToCountInt32(pageCount));
-    const int32_t below =
-        DrawPatientHeader(g, gPageLeft, gPageTop, std::max(1, gPageRight - gPageLeft));
+    const int32_t below = DrawPatientHeader(g, gPageBox.left, gPageBox.top,
+                                            std::max(1, gPageBox.right - gPageBox.left));
     // One empty 12-point line below the patient lines on every sheet.
     const int64_t gap = UseFont(g, 12, false).line;
-    return {below + gap, std::min<int64_t>(footer, gPageBottom)};
+    return {below + gap, std::min<int64_t>(footer, gPageBox.bottom)};
 }
 
 } // namespace report

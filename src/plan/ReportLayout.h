@@ -22,7 +22,6 @@ struct Color;
 namespace report {
 
 inline constexpr int kCourseColumns = 4;
-inline constexpr int kCourseSlots = 8;
 inline constexpr int64_t kCellInset = 8;
 // Warning colour of a dose per fraction at or above 100 x DT cGy.
 extern const QColor kWarningColor;
@@ -73,7 +72,7 @@ struct FrameLimits {
     int64_t top = 0;
     int64_t bottom = 0;
 };
-// The white page, the margins (gPageLeft ...), the footer and the patient lines.
+// The white page, the margins (gPageBox.left ...), the footer and the patient lines.
 FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
                       int64_t page, int64_t pageCount);
 

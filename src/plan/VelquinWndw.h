@@ -2,19 +2,23 @@
 
 #include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"
+#include "engine/CourseRules.h"
 #include "hub/MenuHandler.h"
 #include "hub/OpenEventHandler.h"
 #include "hub/PlanView.h"
 #include "kit/FieldInput.h"
+#include "kit/KeptText.h"
 #include "kit/NamedControls.h"
 #include "preview/CompareCoursesDocument.h"
 #include "preview/PrintableWindow.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -167,6 +171,10 @@ private:
     // The window's tests check a few of its own steps one by one through it.
     friend struct VelquinWndwProbe;
 
+    // The BED display's lines, kept laid out between its paints: its title, the main line and
+    // note, the second line and note, the capped warning.
+    std::array<KeptText, 6> bedTexts_;
+
     // --- Control event handlers ---------------------------------------------------------------
     // header
     bool PatientPopupArrow_ConstructContextualMenu(PopupArrow* sender, QMenu& base, int x, int y);
@@ -241,6 +249,19 @@ private:
     void Init();
     void UpdateGender();
     void UpdateBED2(QPainter& g);
+    // What the BED display shows of the plan now, and that in one text with the fonts and size
+    // it is drawn in (the canvas's look).
+    struct BEDLines {
+        QString title;
+        QString mainLine;
+        QString mainNote;
+        QString secondLine;
+        QString secondNote;
+        QColor mainColor;
+        bool capped = false;
+    };
+    static BEDLines BEDDisplayLines();
+    QString BEDLook();
     QString GetFormula(const RegimenClass& course);
     void UpdateLockBtns();
     void UpdateDT();
@@ -392,6 +413,8 @@ private:
     void CourseTitle_TextChange(QLineEdit* sender);
     bool CourseTD_MouseDown(QLineEdit* sender, int x, int y);
     void CourseTD_TextChange(QLineEdit* sender);
+    // The typing in the total dose field ended (Return, or the focus left it).
+    void CourseTD_EditingFinished();
     bool CourseNumF_MouseDown(QLineEdit* sender, int x, int y);
     void CourseNumF_TextChange(QLineEdit* sender);
     bool CourseRxF_MouseDown(QLineEdit* sender, int x, int y);
@@ -555,6 +578,10 @@ private:
     // to type it, and the focus leaves the field it was in, so that no typed key lands in a field
     // the user did not choose. False (nothing done) for any other field.
     bool ExplainLockedField(QLineEdit* field);
+    // Why the course's lock cannot give the total the user is typing (RefusalOfTotalDose): the
+    // course keeps its figures while the typing goes on, for the next key may make it a total
+    // that can be given; told once the typing ends with it.
+    TotalDoseRefusal heldTotalRefusal_ = TotalDoseRefusal::None;
     // Names every input control for screen readers: by its label where it has one, else by a
     // name of its own (the lock buttons, the fields whose label is a symbol).
     void NameInputControls();

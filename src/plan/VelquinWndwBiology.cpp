@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int kPlanSlots = 8;
-
 // The value a field shows after the arrows: what reading its two-decimal text back gives.
 double ToHundredths(double value) {
     return std::round(value * 100.0) / 100.0;
@@ -79,10 +77,9 @@ const std::vector<VelquinClass>& Tissues(bool acute) {
     return acute ? gAcuteTissues : gLateTissues;
 }
 
-// The number of a side's sets that may be read: the stored count, never beyond the list.
+// The number of a side's sets.
 int TissueCount(bool acute) {
-    const int stored = acute ? gNumAcuteTissues : gNumLateTissues;
-    return std::clamp(stored, 0, static_cast<int>(Tissues(acute).size()));
+    return static_cast<int>(Tissues(acute).size());
 }
 
 // The library's set of that name on one side, or null.
@@ -318,7 +315,7 @@ void VelquinWndw::UpdateABMenu() {
         // the other side's named set, installed into the same fields after it); a course that
         // holds none of them (a cleared one holds the defaults) shows "none" and keeps the
         // plan's name for the courses that do.
-        const RegimenClass& course = ActiveCourse();
+        const RegimenClass& course = gPlan.ActiveCourse();
         const bool otherSideHeld = HoldsNamedSet(course, !gAcute);
         const std::vector<VelquinClass>& sets = Tissues(gAcute);
         const int count = TissueCount(gAcute);
@@ -379,11 +376,11 @@ void VelquinWndw::GetNamedData(bool acute) {
 }
 
 void VelquinWndw::InstallNamedData(const VelquinClass& tissue) {
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
-        InstallTissueSet(gCourses[static_cast<std::size_t>(slot)], tissue);
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
+        InstallTissueSet(gPlan.courses[static_cast<std::size_t>(slot)], tissue);
     }
     InstallTissueSet(gESCCourse, tissue);
-    if (tissue.useK) {
+    if (tissue.biology.useK) {
         gTissue.useK = true;
         UpdateBtns();
     }
@@ -508,6 +505,7 @@ void VelquinWndw::UpdateRepopBtns() {
 
 void VelquinWndw::ShowSide(bool acute) {
     gAcute = acute;
+    gESCAcute = acute;
     UpdateLQMode();
     UpdateABMenu();
     UpdateAB();
@@ -586,7 +584,7 @@ void VelquinWndw::GenericBtn_Action(QCheckBox* sender) {
 }
 
 void VelquinWndw::StdBiologyBtn_Action(QPushButton*) {
-    gBiologyCourse = &gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    gBiologyCourse = &gPlan.courses[static_cast<std::size_t>(gPlan.ActiveSlot())];
     gBiologyOK = false;
     RunModalWithin(BiologyWndw::Instance(), this);
     // After OK, and after a Cancel that left late repair, Tx-1, DTk or copies to other courses

@@ -34,6 +34,7 @@ void VelquinWndw::WireBiologyPanel() {
     WireButton("GenericBtn", &armed_.generic, &VelquinWndw::GenericBtn_Action);
     WireButton("StdBiologyBtn", nullptr, &VelquinWndw::StdBiologyBtn_Action);
     WireCanvas("BEDCanvas", &VelquinWndw::BEDCanvas_Paint);
+    Get<PlanCanvas>("BEDCanvas")->look = [this] { return BEDLook(); };
     WireCanvas("StdFormula", &VelquinWndw::StdFormula_Paint);
     Get<PlanCanvas>("StdFormula")->look = [this] { return FormulaLook(); };
     WireCanvas("AlphaBetaCanvas", &VelquinWndw::AlphaBetaCanvas_Paint);

@@ -33,6 +33,6 @@ void VelquinWndw::SaveBtn_Action(QPushButton*) {
 }
 
 void VelquinWndw::CalendarBtn_Action(QToolButton*) {
-    gCalendarChanged = false;
+    gPlan.calendarChanged = false;
     ShowWindow(WindowRegistry::Get(AppWindow::Calendar));
 }

@@ -91,13 +91,19 @@ void VelquinWndw::ClearCourseEditFlags() {
 // --- Arrows -------------------------------------------------------------------------------------
 
 void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     const double value = CourseValue(quantity, course);
     const double stepped = ShownIn(EditingWindow::Plan, quantity,
                                    SteppedIn(EditingWindow::Plan, quantity, value, up,
                                              ControlKeyDown(), course.type == CourseType::Perm));
     // At an end of the arrows nothing changes.
     if (stepped == value) {
+        return;
+    }
+    // Nor below the last whole fraction the lock can give: the course keeps its figures.
+    if (quantity == Quantity::TotalDose &&
+        RefusalOfTotalDose(course, stepped) != TotalDoseRefusal::None) {
+        Beep();
         return;
     }
     // The step is the course's at once; the panel offers a field's arrows only where its lock
@@ -155,7 +161,7 @@ void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
 
 void VelquinWndw::ApplyFractionCount(int numFractions) {
     ShowCourseFields(
-        ::ApplyFractionCount(ActiveCourse(), numFractions, FractionCountRule::PlanCourse) |
+        ::ApplyFractionCount(gPlan.ActiveCourse(), numFractions, FractionCountRule::PlanCourse) |
         CourseFields::Fractions);
     HandleTRChanged();
 }
@@ -185,14 +191,14 @@ void VelquinWndw::CourseDRArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::CourseRBEArrows_Up(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.RBE = SteppedIn(EditingWindow::Plan, Quantity::RBE, course.RBE, true,
                            VelquinWndw::ControlKeyDown());
     WriteAsEdit(armed_.courseRBE, [this] { UpdateRBE(); });
 }
 
 void VelquinWndw::CourseRBEArrows_Down(UpDownArrows*) {
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.RBE = SteppedIn(EditingWindow::Plan, Quantity::RBE, course.RBE, false,
                            VelquinWndw::ControlKeyDown());
     WriteAsEdit(armed_.courseRBE, [this] { UpdateRBE(); });
@@ -237,7 +243,7 @@ void VelquinWndw::CourseTypeMenu_Change(QComboBox* menu) {
     if (!type) {
         return;
     }
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     // The course takes its new total dose (and an implant its dose, rate and time) at once, and
     // the fields the new modality shows must hold this course's values, not those of the course
     // shown before.
@@ -254,7 +260,7 @@ void VelquinWndw::CourseIsotopeMenu_Change(QComboBox* menu) {
         return;
     }
     armed_.courseIsotope = false;
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     SetCourseIsotope(course, menu->currentIndex());
     ClearCourseEditFlags();
     UpdateAllTreatment();
@@ -267,7 +273,7 @@ void VelquinWndw::CourseIncludeCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.courseInclude = false;
-    ActiveCourse().include = box->isChecked();
+    gPlan.ActiveCourse().include = box->isChecked();
     HandleTRChanged();
 }
 
@@ -276,7 +282,7 @@ void VelquinWndw::CourseSimCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.courseSim = false;
-    SetSimulation(ActiveCourse(), box->isChecked());
+    SetSimulation(gPlan.ActiveCourse(), box->isChecked());
     update();
 }
 
@@ -289,7 +295,7 @@ void VelquinWndw::CourseTxDaysPerWkMenu_Change(QComboBox* menu) {
     if (row < 0 || row > 6) {
         return;
     }
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     SetTxDaysPerWk(course, row + 1);
     course.numDays = CalcFractionDates(course);
     ClearCourseEditFlags();
@@ -327,7 +333,7 @@ bool VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction(PopupArrow*, QActio
 // --- Course clipboard ---------------------------------------------------------------------------
 
 bool VelquinWndw::_EditCopyCourse_Action() {
-    ActiveCourse().Copy(gCourseClipboard, true);
+    gPlan.ActiveCourse().Copy(gCourseClipboard, true);
     gCourseClipboardFull = true;
     gCourseClipboardCut = false;
     return true;
@@ -347,7 +353,7 @@ bool VelquinWndw::_EditPasteCourse_Action() {
     }
     // The first paste of a cut course moves it, under its own title; every other paste makes a
     // copy, titled as one.
-    gCourseClipboard.Copy(ActiveCourse(), gCourseClipboardCut);
+    gCourseClipboard.Copy(gPlan.ActiveCourse(), gCourseClipboardCut);
     gCourseClipboardCut = false;
     ClearCourseEditFlags();
     UpdateAllTreatment();
@@ -356,12 +362,12 @@ bool VelquinWndw::_EditPasteCourse_Action() {
 }
 
 bool VelquinWndw::_EditClearCourse_Action() {
-    const RegimenClass& course = ActiveCourse();
+    const RegimenClass& course = gPlan.ActiveCourse();
     if (course.include) {
         // A course whose fractions count in the plan is not cleared without a word.
         MessageDialogRequest question;
         question.icon = DialogIcon::Caution;
-        const std::string label = "Course #" + std::to_string(ActiveCourseSlot() + 1);
+        const std::string label = "Course #" + std::to_string(gPlan.ActiveSlot() + 1);
         question.message =
             "Clear " + label +
             (course.name.empty() || course.name == label ? std::string()
@@ -383,7 +389,7 @@ bool VelquinWndw::_EditClearCourse_Action() {
 }
 
 void VelquinWndw::ClearActiveCourse() {
-    ActiveCourse().Init(ActiveCourseSlot());
+    gPlan.ActiveCourse().Init(gPlan.ActiveSlot());
     ClearCourseEditFlags();
     UpdateAllTreatment();
     HandleTRChanged();

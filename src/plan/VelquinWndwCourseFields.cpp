@@ -15,7 +15,9 @@
 #include "engine/FractionatedBED.h"
 #include "hub/PlanChanges.h"
 #include "kit/CourseEditing.h"
+#include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
+#include "state/Globals.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
 
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -99,7 +102,7 @@ void VelquinWndw::ShowCourseFields(unsigned changed) {
 }
 
 void VelquinWndw::EditPrescription(Quantity quantity, double value, QuantityInput input) {
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     // Only an implant has a dose rate to edit.
     if (quantity == Quantity::DoseRate && !IsImplantType(course.type)) {
         return;
@@ -136,7 +139,7 @@ bool VelquinWndw::ExplainLockedField(QLineEdit* field) {
     if (field->isEnabled()) {
         return false;
     }
-    const bool implant = IsImplantType(ActiveCourse().type);
+    const bool implant = IsImplantType(gPlan.ActiveCourse().type);
     const Lockable* pressed = nullptr;
     for (const Lockable& entry : lockables) {
         if (entry.field == field && entry.implant == implant && entry.lock->isChecked() &&
@@ -183,9 +186,60 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     double value = 0;
     if (!TakeDoseEdit(
             field, Quantity::TotalDose, armed_.courseTD, [this] { UpdateTD(); }, value)) {
+        // The field shows the course's total again, or the program wrote it: nothing is held.
+        heldTotalRefusal_ = TotalDoseRefusal::None;
+        return;
+    }
+    // A total the lock cannot give (150 cGy of 200 cGy fractions) is not taken: the course would
+    // be left without fractions. The field keeps the typing, for "5" is on the way to "5100".
+    heldTotalRefusal_ = RefusalOfTotalDose(gPlan.ActiveCourse(), value);
+    if (heldTotalRefusal_ != TotalDoseRefusal::None) {
         return;
     }
     EditPrescription(Quantity::TotalDose, value, QuantityInput::Typed);
+}
+
+namespace {
+
+std::string RefusedTotalMessage(TotalDoseRefusal refusal, const QString& typed,
+                                const RegimenClass& course) {
+    std::string why;
+    switch (refusal) {
+    case TotalDoseRefusal::LessThanOneFraction:
+        why = "A total dose of " + typed.trimmed().toStdString() +
+              " cGy is less than one fraction of " +
+              Fmt(GetTxDpF(course), "####.0").toStdString() +
+              " cGy, the dose per fraction that is locked.";
+        break;
+    case TotalDoseRefusal::NoDosePerFraction:
+        why = "The total dose cannot be given in fractions: the dose per fraction is locked at 0. "
+              "Type the dose per fraction first, or click the Lock beside # Fractions.";
+        break;
+    case TotalDoseRefusal::NoFractions:
+        why = "The total dose cannot be given in fractions: the number of fractions is locked at "
+              "0. Type the number of fractions first, or click the Lock beside Rx fraction.";
+        break;
+    case TotalDoseRefusal::NoLock:
+    case TotalDoseRefusal::None:
+        why = "The total dose cannot be given: neither the number of fractions nor the dose per "
+              "fraction is locked. Click the Lock beside # Fractions or Rx fraction first.";
+        break;
+    }
+    return why + " The course keeps " + Fmt(course.totalDose, "#####.0").toStdString() +
+           " cGy in " + std::to_string(GetNumFractions(course)) + " fractions.";
+}
+
+} // namespace
+
+void VelquinWndw::CourseTD_EditingFinished() {
+    const TotalDoseRefusal refusal = std::exchange(heldTotalRefusal_, TotalDoseRefusal::None);
+    const QString typed = Get<QLineEdit>("CourseTD")->text();
+    // The field shows the total the course holds, behind the message.
+    UpdateTD();
+    if (refusal != TotalDoseRefusal::None) {
+        Beep();
+        ShowMessage(RefusedTotalMessage(refusal, typed, gPlan.ActiveCourse()));
+    }
 }
 
 bool VelquinWndw::CourseNumF_MouseDown(QLineEdit* sender, int, int) {
@@ -264,7 +318,7 @@ void VelquinWndw::CourseRBE_TextChange(QLineEdit* field) {
             field, Quantity::RBE, armed_.courseRBE, [this] { UpdateRBE(); }, value)) {
         return;
     }
-    CourseQuantityEditedIn(*this, Quantity::RBE, ActiveCourse(), value, QuantityInput::Typed);
+    CourseQuantityEditedIn(*this, Quantity::RBE, gPlan.ActiveCourse(), value, QuantityInput::Typed);
 }
 
 void VelquinWndw::CourseDoseRxPct_TextChange(QLineEdit* field) {
@@ -288,7 +342,7 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     }
     armed_.courseTitle = false;
     field->update();
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.name = field->text().toStdString();
     BuildCourseList();
     if (course.include) {
@@ -303,7 +357,7 @@ void VelquinWndw::CoursePlanCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.coursePlan = false;
-    ActiveCourse().planComplete = box->isChecked();
+    gPlan.ActiveCourse().planComplete = box->isChecked();
     HandleTRChanged();
 }
 
@@ -314,7 +368,7 @@ void VelquinWndw::CourseTDLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseTDLock = false;
-    ApplyLock(ActiveCourse(), LockedField::TotalDose);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::TotalDose);
     UpdateLockBtns();
 }
 
@@ -323,7 +377,7 @@ void VelquinWndw::CourseNumFLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseNFLock = false;
-    ApplyLock(ActiveCourse(), LockedField::Fractions);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::Fractions);
     UpdateLockBtns();
 }
 
@@ -332,7 +386,7 @@ void VelquinWndw::CourseRxFLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseRxFLock = false;
-    ApplyLock(ActiveCourse(), LockedField::DosePerFraction);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::DosePerFraction);
     UpdateLockBtns();
 }
 
@@ -341,7 +395,7 @@ void VelquinWndw::CourseTimeLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseTimeLock = false;
-    ApplyLock(ActiveCourse(), LockedField::Time);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::Time);
     UpdateLockBtns();
 }
 
@@ -350,7 +404,7 @@ void VelquinWndw::CourseDRLock_Action(QRadioButton*) {
         return;
     }
     armed_.courseDRLock = false;
-    ApplyLock(ActiveCourse(), LockedField::DoseRate);
+    ApplyLock(gPlan.ActiveCourse(), LockedField::DoseRate);
     UpdateLockBtns();
 }
 
@@ -373,7 +427,7 @@ void VelquinWndw::CourseBIDCheckBox_Action(QCheckBox* box) {
         return;
     }
     armed_.courseBID = false;
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     course.BID = box->isChecked();
     course.numDays = CalcFractionDates(course);
     HandleTRChanged();

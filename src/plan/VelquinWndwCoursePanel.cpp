@@ -112,9 +112,10 @@ void VelquinWndw::WireCoursePanel() {
               &VelquinWndw::CourseTD_MouseDown);
     // A typed total is given in whole fractions of a locked dose per fraction (5100 cGy of
     // 200 cGy fractions is 25 of them, 5000 cGy). The field keeps the typing while it goes on;
-    // once it ends (Return, or the focus leaves) it shows the total the course holds.
+    // once it ends (Return, or the focus leaves) it shows the total the course holds, and a
+    // total the lock could not give is told.
     input_.Connect(Get<QLineEdit>("CourseTD"), &QLineEdit::editingFinished,
-                   "CourseTD_EditingFinished", [this] { UpdateTD(); });
+                   "CourseTD_EditingFinished", [this] { CourseTD_EditingFinished(); });
     WireField("CourseNumF", armed_.courseNF, &VelquinWndw::CourseNumF_TextChange,
               &VelquinWndw::CourseNumF_MouseDown);
     WireField("CourseRxF", armed_.courseRxF, &VelquinWndw::CourseRxF_TextChange,

@@ -79,15 +79,15 @@ void WriteText(QLineEdit* field, const QString& text) {
 // --- Writers ------------------------------------------------------------------------------------
 
 void VelquinWndw::UpdateTD() {
-    WriteText(Get<QLineEdit>("CourseTD"), Fmt(ActiveCourse().totalDose, "#####.0"));
+    WriteText(Get<QLineEdit>("CourseTD"), Fmt(gPlan.ActiveCourse().totalDose, "#####.0"));
 }
 
 void VelquinWndw::UpdateNF() {
-    WriteText(Get<QLineEdit>("CourseNumF"), QString::number(GetNumFractions(ActiveCourse())));
+    WriteText(Get<QLineEdit>("CourseNumF"), QString::number(GetNumFractions(gPlan.ActiveCourse())));
 }
 
 QColor VelquinWndw::DpFTextColor() const {
-    const RegimenClass& course = ActiveCourse();
+    const RegimenClass& course = gPlan.ActiveCourse();
     switch (course.type) {
     case CourseType::EBRT:
     case CourseType::SRS:
@@ -109,70 +109,70 @@ QColor VelquinWndw::DpFTextColor() const {
 
 void VelquinWndw::UpdateDpF() {
     SetTextColor(Get<QLineEdit>("CourseRxF"), DpFTextColor());
-    WriteText(Get<QLineEdit>("CourseRxF"), Fmt(ActiveCourse().RxFrac, "####.0"));
+    WriteText(Get<QLineEdit>("CourseRxF"), Fmt(gPlan.ActiveCourse().RxFrac, "####.0"));
     UpdateDpF2();
 }
 
 void VelquinWndw::UpdateDpF2() {
     Get<QLabel>("CourseRxF2Label")
-        ->setText(QStringLiteral("Dose/frac = ") + Fmt(GetTxDpF(ActiveCourse()), "####.0") +
+        ->setText(QStringLiteral("Dose/frac = ") + Fmt(GetTxDpF(gPlan.ActiveCourse()), "####.0") +
                   QStringLiteral(" cGy"));
 }
 
 void VelquinWndw::UpdateTime() {
-    WriteText(Get<QLineEdit>("CourseTime"), Fmt(ActiveCourse().time, "###.00"));
+    WriteText(Get<QLineEdit>("CourseTime"), Fmt(gPlan.ActiveCourse().time, "###.00"));
 }
 
 void VelquinWndw::UpdateDoseRate() {
-    WriteText(Get<QLineEdit>("CourseDoseRate"), Fmt(ActiveCourse().doseRate, "###.00"));
+    WriteText(Get<QLineEdit>("CourseDoseRate"), Fmt(gPlan.ActiveCourse().doseRate, "###.00"));
 }
 
 void VelquinWndw::UpdateRBE() {
-    WriteText(Get<QLineEdit>("CourseRBE"), Fmt(ActiveCourse().RBE, "##.00"));
+    WriteText(Get<QLineEdit>("CourseRBE"), Fmt(gPlan.ActiveCourse().RBE, "##.00"));
 }
 
 void VelquinWndw::UpdateCourseTitle() {
-    WriteText(Get<QLineEdit>("CourseTitle"), QString::fromStdString(ActiveCourse().name));
+    WriteText(Get<QLineEdit>("CourseTitle"), QString::fromStdString(gPlan.ActiveCourse().name));
 }
 
 void VelquinWndw::UpdateDoseRxPct() {
-    WriteText(Get<QLineEdit>("CourseDoseRxPct"), Fmt(ActiveCourse().doseRxPct, "###.0"));
+    WriteText(Get<QLineEdit>("CourseDoseRxPct"), Fmt(gPlan.ActiveCourse().doseRxPct, "###.0"));
 }
 
 void VelquinWndw::UpdateDoseTxPct() {
-    WriteText(Get<QLineEdit>("CourseDoseTxPct"), Fmt(ActiveCourse().doseTxPct, "###.0"));
+    WriteText(Get<QLineEdit>("CourseDoseTxPct"), Fmt(gPlan.ActiveCourse().doseTxPct, "###.0"));
 }
 
 void VelquinWndw::UpdateThalf() {
     Get<QLabel>("CourseThalfLabel")
-        ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(ActiveCourse()))));
+        ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(gPlan.ActiveCourse()))));
 }
 
 // The three total-dose writers store the total that follows from the course's other values
 // before they show it, so the field, the results and the report show the dose behind the BED.
 void VelquinWndw::UpdateCourseEBRTTotalDose() {
-    UpdateTotalDose(ActiveCourse());
+    UpdateTotalDose(gPlan.ActiveCourse());
     UpdateTD();
 }
 
 void VelquinWndw::UpdateCourseLDRTotalDose() {
-    UpdateTotalDose(ActiveCourse());
+    UpdateTotalDose(gPlan.ActiveCourse());
     UpdateTD();
 }
 
 void VelquinWndw::UpdateCoursePermTotalDose() {
-    UpdateTotalDose(ActiveCourse());
+    UpdateTotalDose(gPlan.ActiveCourse());
     UpdateTD();
 }
 
 // --- Setters ------------------------------------------------------------------------------------
 
 void VelquinWndw::SetActiveCourse(int course) {
-    if (course < 0 || course >= kPlanCourseSlots) {
+    if (course < 0 || course >= Plan::kCourseSlots) {
         return;
     }
     ClearCourseEditFlags();
-    gCourseIndex = course;
+    gPlan.courseIndex = course;
     UpdateAllTreatment();
     HandleTRChanged();
 }
@@ -208,14 +208,14 @@ int VelquinWndw::GetIsotopeMenuIndex(int isotopeCode) {
 // --- Course buttons and controls ----------------------------------------------------------------
 
 void VelquinWndw::UpdateCourseBtns() {
-    const RegimenClass& course = ActiveCourse();
-    const int slot = ActiveCourseSlot();
-    const std::array<QPushButton*, kPlanCourseSlots> buttons = {
+    const RegimenClass& course = gPlan.ActiveCourse();
+    const int slot = gPlan.ActiveSlot();
+    const std::array<QPushButton*, Plan::kCourseSlots> buttons = {
         Get<QPushButton>("BevelButton0"), Get<QPushButton>("BevelButton1"),
         Get<QPushButton>("BevelButton2"), Get<QPushButton>("BevelButton3"),
         Get<QPushButton>("BevelButton4"), Get<QPushButton>("BevelButton5"),
         Get<QPushButton>("BevelButton6"), Get<QPushButton>("BevelButton7")};
-    for (int k = 0; k < kPlanCourseSlots; ++k) {
+    for (int k = 0; k < Plan::kCourseSlots; ++k) {
         SetSelectedButtonBold(buttons[static_cast<std::size_t>(k)], k);
     }
 
@@ -318,7 +318,7 @@ void VelquinWndw::EnableCourseTime(StagedControls& staged, bool enable) {
 }
 
 void VelquinWndw::UpdateLockBtns() {
-    const RegimenClass& course = ActiveCourse();
+    const RegimenClass& course = gPlan.ActiveCourse();
     const CourseType type = course.type;
     if (!IsKnownCourseType(type)) {
         return;
@@ -352,7 +352,7 @@ void VelquinWndw::UpdateLockBtns() {
     Get<QComboBox>("CourseTxDaysPerWkMenu")->setVisible(shows(ModalityFields::TreatmentWeek));
 
     const QColor courseColor =
-        ToQColor(gCourseColors[static_cast<std::size_t>(ActiveCourseSlot())]);
+        ToQColor(gCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())]);
     if (IsStereotacticType(type) && course.numFractions > 5) {
         SetTextColor(Get<QLineEdit>("CourseNumF"), ToQColor(gWhite));
         SetBackgroundColor(Get<QLineEdit>("CourseNumF"), ToQColor(gLightRed));

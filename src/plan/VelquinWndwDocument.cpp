@@ -133,7 +133,7 @@ void VelquinWndw::DoNew() {
     FollowPlanHolidaySet();
     ClearPlanHolidays();
 
-    gCalendarChanged = true;
+    gPlan.calendarChanged = true;
     // Unlike start-up, a new plan draws the NTCP graph over an automatic x range.
     ResetGraphRanges(true);
     ResetModelDefaults();
@@ -143,15 +143,15 @@ void VelquinWndw::DoNew() {
 
     SetDefaultAB();
     for (int32_t i = 0; i < 8; ++i) {
-        gCourses[static_cast<std::size_t>(i)].Init(i);
+        gPlan.courses[static_cast<std::size_t>(i)].Init(i);
     }
-    gCourses[0].include = true;
+    gPlan.courses[0].include = true;
 
     gESCCourse.Init(0);
     gESCCourse.BID = false;
-    gESCCourse.totalDose = gCourses[0].totalDose;
-    gESCCourse.numFractions = gCourses[0].numFractions;
-    gESCCourse.RxFrac = gCourses[0].RxFrac;
+    gESCCourse.totalDose = gPlan.courses[0].totalDose;
+    gESCCourse.numFractions = gPlan.courses[0].numFractions;
+    gESCCourse.RxFrac = gPlan.courses[0].RxFrac;
     gESCCourse.numDays = CalcFractionDates(gESCCourse);
     gESCCourse.doseRate = 0;
     gESCCourse.time = 0;

@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr int kPlanSlots = 8;
-
 RegimenClass& Slot(int slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+    return gPlan.courses[static_cast<std::size_t>(slot)];
 }
 
 } // namespace
@@ -90,7 +88,7 @@ void VelquinWndw::UpdateBtns() {
 }
 
 void VelquinWndw::UpdateAllTreatment() {
-    RegimenClass& course = Slot(std::clamp(gCourseIndex, 0, kPlanSlots - 1));
+    RegimenClass& course = Slot(gPlan.ActiveSlot());
     UpdateBioModel();
     UpdateLQMode();
     UpdateDoseRxPct();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QStringList>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kPlanSlots = 8;
 constexpr int kColumns = 14;
 constexpr int kIncludeColumn = 2;
 constexpr int kAcuteColumn = 10;
@@ -39,7 +39,7 @@ constexpr int kLateColumn = 11;
 constexpr int kTagRole = PlanListBox::kTagRole;
 
 bool IsSlot(int index) {
-    return index >= 0 && index < kPlanSlots;
+    return index >= 0 && index < Plan::kCourseSlots;
 }
 
 // The course index a row shows, from the tag of its first cell; -1 when it has none.
@@ -86,11 +86,11 @@ void VelquinWndw::BuildCourseList() {
 
     // The rows are made once and rewritten in place: the list always holds the eight slots in
     // slot order, which is what deleting and re-adding them would give.
-    if (list->rowCount() != kPlanSlots) {
-        list->setRowCount(kPlanSlots);
+    if (list->rowCount() != Plan::kCourseSlots) {
+        list->setRowCount(Plan::kCourseSlots);
     }
-    for (int r = 0; r < kPlanSlots; ++r) {
-        const RegimenClass& c = gCourses[static_cast<std::size_t>(r)];
+    for (int r = 0; r < Plan::kCourseSlots; ++r) {
+        const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(r)];
         QString acuteName;
         QString lateName;
         if (gTissue.bioModel == BioModel::BED) {
@@ -146,15 +146,15 @@ namespace {
 
 // The intended-course mark of a BED cell: set on this course alone, or taken off it.
 void ToggleIntended(int course, bool acute) {
-    RegimenClass& target = gCourses[static_cast<std::size_t>(course)];
+    RegimenClass& target = gPlan.courses[static_cast<std::size_t>(course)];
     bool& mark = acute ? target.AcuteIntended : target.LateIntended;
     if (mark) {
         mark = false;
         return;
     }
-    for (int slot = 0; slot < kPlanSlots; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].AcuteIntended = false;
-        gCourses[static_cast<std::size_t>(slot)].LateIntended = false;
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
+        gPlan.courses[static_cast<std::size_t>(slot)].AcuteIntended = false;
+        gPlan.courses[static_cast<std::size_t>(slot)].LateIntended = false;
     }
     mark = true;
 }
@@ -207,7 +207,8 @@ void VelquinWndw::CourseListBox_CellAction(PlanListBox* sender, int row, int col
         return;
     }
     const QTableWidgetItem* cell = sender->item(row, column);
-    gCourses[static_cast<std::size_t>(course)].include = cell && cell->checkState() == Qt::Checked;
+    gPlan.courses[static_cast<std::size_t>(course)].include =
+        cell && cell->checkState() == Qt::Checked;
     HandleTRChanged();
     update();
 }
@@ -216,11 +217,11 @@ std::vector<int64_t> VelquinWndw::CourseListBox_RowLook(PlanListBox* sender, int
     // What the two cell painters below read besides the cells.
     const int k = CourseOfRow(sender, row);
     if (!IsSlot(row) || !IsSlot(k)) {
-        return {row == gCourseIndex, k};
+        return {row == gPlan.courseIndex, k};
     }
-    const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+    const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
     const Color& color = gCourseColors[static_cast<std::size_t>(k)];
-    return {row == gCourseIndex,
+    return {row == gPlan.courseIndex,
             k,
             c.include,
             c.simulation,
@@ -240,7 +241,7 @@ bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
         g.fillRect(whole, PlanListBox::Stripe(row));
         return true;
     }
-    const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+    const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
     const QColor slotColor = ToQColor(gCourseColors[static_cast<std::size_t>(k)]);
     if (column == 0) {
         g.fillRect(whole, slotColor);
@@ -271,7 +272,7 @@ bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, 
     }
     const int k = CourseOfRow(sender, row);
     if (IsSlot(k)) {
-        const RegimenClass& c = gCourses[static_cast<std::size_t>(k)];
+        const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
         const bool counts = c.include && !c.simulation;
         QColor color = ToQColor(counts ? 0x000000 : 0x808080);
         if (column == 0) {
@@ -285,7 +286,7 @@ bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, 
         g.setPen(color);
     }
     QFont font = g.font();
-    const bool active = row == gCourseIndex;
+    const bool active = row == gPlan.courseIndex;
     font.setBold(active);
     font.setUnderline(active && column == 0);
     g.setFont(font);
@@ -306,7 +307,7 @@ bool VelquinWndw::CourseListBox_CompareRows(PlanListBox* sender, int row1, int r
         return true;
     }
     const auto included = [](int t) {
-        return IsSlot(t) && gCourses[static_cast<std::size_t>(t)].include;
+        return IsSlot(t) && gPlan.courses[static_cast<std::size_t>(t)].include;
     };
     const auto byIndex = [&] { return t1 > t2 ? 1 : -1; };
     if ((IsSlot(t1) && !included(t1)) || (IsSlot(t2) && !included(t2))) {
@@ -348,21 +349,21 @@ void VelquinWndw::BuildCourseTotals() {
         list->setRowCount(1);
     }
     list->SetCellText(0, 1, QStringLiteral("Total"));
-    list->SetCellText(0, 4, Fmt(gPlanDose, "#####.0"));
-    list->SetCellText(0, 5, QString::number(gPlanFractions));
-    list->SetCellDate(0, 7, gTreatmentStart);
-    list->SetCellDate(0, 8, gTreatmentEnd);
-    list->SetCellText(0, 9, Fmt(gPlanDays, "###"));
+    list->SetCellText(0, 4, Fmt(gPlan.dose, "#####.0"));
+    list->SetCellText(0, 5, QString::number(gPlan.fractions));
+    list->SetCellDate(0, 7, gPlan.treatmentStart);
+    list->SetCellDate(0, 8, gPlan.treatmentEnd);
+    list->SetCellText(0, 9, Fmt(gPlan.days, "###"));
     // The number format always keeps the sign of a negative value, so a negative total is
     // never shown as a positive one.
-    list->SetCellText(0, 10, Fmt(gTotalAcuteBED, "####.00"));
-    list->SetCellText(0, 11, Fmt(gTotalLateBED, "####.00"));
+    list->SetCellText(0, 10, Fmt(gPlan.totalAcuteBED, "####.00"));
+    list->SetCellText(0, 11, Fmt(gPlan.totalLateBED, "####.00"));
     if (gTissue.bioModel == BioModel::BED) {
         QString correction;
         // The sum of the rows above in their own sign and places: the repopulation lost (Gy,
         // negative), or the shares of late BED recovered (positive), as the report prints them.
         if (gTissue.includeRepopulation) {
-            correction = gAcute ? Fmt(-gPlanAcutePC, "-####.00") : Fmt(gPlanLateRC, "##.000");
+            correction = gAcute ? Fmt(-gPlan.acutePC, "-####.00") : Fmt(gPlan.lateRC, "##.000");
         }
         list->SetCellText(0, 12, correction);
     } else if (gTissue.bioModel == BioModel::TDF) {
@@ -389,12 +390,13 @@ bool VelquinWndw::TotalsListBox_CellTextPaint(PlanListBox*, QPainter& g, int, in
 // --- BED display, formula line, absolute dose --------------------------------------------------
 
 void VelquinWndw::ShowPlanTotals() {
-    Get<PlanCanvas>("BEDCanvas")->update();
+    // Painted only when a figure or its look differs from the one shown.
+    Get<PlanCanvas>("BEDCanvas")->Refresh();
     UpdateFormula();
     BuildCourseList();
-    QString text = Fmt(gPlanDose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlanDays, "###") +
+    QString text = Fmt(gPlan.dose, "#####") + QStringLiteral(" cGy in ") + Fmt(gPlan.days, "###") +
                    QStringLiteral(" day");
-    if (gPlanDays > 1) {
+    if (gPlan.days > 1) {
         text += QStringLiteral("s");
     }
     if (Get<QLabel>("AbsDoseInNumDays")->text() != text) {
@@ -406,12 +408,13 @@ void VelquinWndw::BEDCanvas_Paint(PlanCanvas*, QPainter& g) {
     UpdateBED2(g);
 }
 
-void VelquinWndw::UpdateBED2(QPainter& g) {
-    QString title;
-    QString mainLine;
-    QString mainNote;
-    QString secondLine;
-    QString secondNote;
+VelquinWndw::BEDLines VelquinWndw::BEDDisplayLines() {
+    BEDLines lines;
+    QString& title = lines.title;
+    QString& mainLine = lines.mainLine;
+    QString& mainNote = lines.mainNote;
+    QString& secondLine = lines.secondLine;
+    QString& secondNote = lines.secondNote;
     const auto line = [](const char* label, double value) {
         QString text = QString::fromLatin1(label) + Fmt(value, "-####.00") + QStringLiteral(" Gy");
         if (value < 0) {
@@ -424,8 +427,8 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     };
     if (gTissue.bioModel == BioModel::BED) {
         title = QStringLiteral("Biologically Effective Dose");
-        const QString acuteLine = line("Acute BED = ", gTotalAcuteBED);
-        const QString lateLine = line("Late BED = ", gTotalLateBED);
+        const QString acuteLine = line("Acute BED = ", gPlan.totalAcuteBED);
+        const QString lateLine = line("Late BED = ", gPlan.totalLateBED);
         const QString acuteNote = note(gTissue.acute.abRatio);
         const QString lateNote = note(gTissue.late.abRatio);
         mainLine = gAcute ? acuteLine : lateLine;
@@ -434,13 +437,14 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
         secondNote = gAcute ? lateNote : acuteNote;
     } else if (gTissue.bioModel == BioModel::TDF) {
         title = QStringLiteral("Time Dose Factor");
-        mainLine = QStringLiteral("TDF = ") + Fmt(gTargetAcuteBED, "-####.00");
-        if (gTargetAcuteBED < 0) {
+        mainLine = QStringLiteral("TDF = ") + Fmt(gPlan.targetAcuteBED, "-####.00");
+        if (gPlan.targetAcuteBED < 0) {
             mainLine += QStringLiteral("?");
         }
     }
 
-    QColor mainColor = ToQColor(gBlack);
+    QColor& mainColor = lines.mainColor;
+    mainColor = ToQColor(gBlack);
     if (gTissue.includeRepopulation) {
         if (GetTotalPC(gPlan, gAcute) > GetTotalBED(gPlan, gAcute)) {
             mainColor = ToQColor(0xFF4040);
@@ -448,6 +452,37 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     } else if (GetTotalBED(gPlan, gAcute) < 0) {
         mainColor = ToQColor(0x802020);
     }
+
+    lines.capped = PlanCorrectionCapped(gPlan, gTissue);
+    return lines;
+}
+
+QString VelquinWndw::BEDLook() {
+    const BEDLines lines = BEDDisplayLines();
+    const PlanCanvas* canvas = Get<PlanCanvas>("BEDCanvas");
+    return QStringList{lines.title,
+                       lines.mainLine,
+                       lines.mainNote,
+                       lines.secondLine,
+                       lines.secondNote,
+                       QString::number(lines.mainColor.rgba()),
+                       QString::number(ToQColor(gBlack).rgba()),
+                       QString::number(lines.capped),
+                       PlanLayoutFont(20, true).key(),
+                       PlanLayoutFont(12, false).key(),
+                       QString::number(canvas->width()),
+                       QString::number(canvas->height())}
+        .join(QLatin1Char('\n'));
+}
+
+void VelquinWndw::UpdateBED2(QPainter& g) {
+    const BEDLines lines = BEDDisplayLines();
+    const QString& title = lines.title;
+    const QString& mainLine = lines.mainLine;
+    const QString& mainNote = lines.mainNote;
+    const QString& secondLine = lines.secondLine;
+    const QString& secondNote = lines.secondNote;
+    const QColor& mainColor = lines.mainColor;
 
     const QPaintDevice* device = g.device();
     if (!device) {
@@ -457,15 +492,23 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const int H = device->height();
     const int M = H / 2;
 
+    // Each line keeps its layout while its text stays; measuring it lays it out for the draw.
+    KeptText& titleText = bedTexts_[0];
+    KeptText& mainText = bedTexts_[1];
+    KeptText& mainNoteText = bedTexts_[2];
+    KeptText& secondText = bedTexts_[3];
+    KeptText& secondNoteText = bedTexts_[4];
+    KeptText& cappedText = bedTexts_[5];
+
     g.setPen(ToQColor(gBlack));
     QFont font = PlanLayoutFont(12, true);
     g.setFont(font);
     double titleBottom = 0;
     {
         const QFontMetricsF metrics(font, device);
-        const int T = static_cast<int>(metrics.horizontalAdvance(title));
+        const int T = static_cast<int>(titleText.Advance(title, font, device));
         const int A = static_cast<int>(metrics.ascent());
-        g.drawText((W - T) / 2, 6 + A + 2, title);
+        titleText.Draw(g, QPointF((W - T) / 2, 6 + A + 2), title);
         titleBottom = 6 + A + 2 + metrics.descent();
     }
 
@@ -474,14 +517,14 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const QFont main18 = PlanLayoutFont(18, true);
     const QFontMetricsF m20(main20, device);
     const QFontMetricsF m18(main18, device);
-    const int Wm = static_cast<int>(m20.horizontalAdvance(mainLine));
+    const int Wm = static_cast<int>(mainText.Advance(mainLine, main20, device));
     const int Ym = static_cast<int>(m20.ascent() / 2 + M);
-    const int Wn = static_cast<int>(m18.horizontalAdvance(mainNote));
+    const int Wn = static_cast<int>(mainNoteText.Advance(mainNote, main18, device));
     const int x = (W - Wm - Wn) / 2;
     g.setFont(main20);
-    g.drawText(x, Ym, mainLine);
+    mainText.Draw(g, QPointF(x, Ym), mainLine);
     g.setFont(main18);
-    g.drawText(x + Wm, static_cast<int>(m18.ascent() + M), mainNote);
+    mainNoteText.Draw(g, QPointF(x + Wm, static_cast<int>(m18.ascent() + M)), mainNote);
 
     if (secondLine.isEmpty() && secondNote.isEmpty()) {
         return;
@@ -491,25 +534,26 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     const QFont second10 = PlanLayoutFont(10, false);
     const QFontMetricsF m12(second12, device);
     const QFontMetricsF m10(second10, device);
-    const int Ws = static_cast<int>(m12.horizontalAdvance(secondLine));
-    const int Wb = static_cast<int>(m10.horizontalAdvance(secondNote));
+    const int Ws = static_cast<int>(secondText.Advance(secondLine, second12, device));
+    const int Wb = static_cast<int>(secondNoteText.Advance(secondNote, second10, device));
     const int x2 = (W - Ws - Wb) / 2;
     const int Yb = static_cast<int>(m10.ascent() + (H - 8) - m10.height());
     g.setFont(second10);
-    g.drawText(x2 + Ws, Yb, secondNote);
+    secondNoteText.Draw(g, QPointF(x2 + Ws, Yb), secondNote);
     const int Y2 = static_cast<int>(Yb - m12.height());
     g.setFont(second12);
-    g.drawText(x2, static_cast<int>(Y2 + m12.ascent()), secondLine);
+    secondText.Draw(g, QPointF(x2, static_cast<int>(Y2 + m12.ascent())), secondLine);
 
-    if (PlanCorrectionCapped(gPlan, gTissue)) {
+    if (lines.capped) {
         // Under the title: a BED shown stopped at 0 because its correction was larger.
         const QString capped = QString::fromLatin1(kRepopulationCappedText);
         const QFont small = PlanLayoutFont(9, false);
         const QFontMetricsF m9(small, device);
         g.setFont(small);
         g.setPen(ToQColor(0xC00000));
-        const int Wc = static_cast<int>(m9.horizontalAdvance(capped));
-        g.drawText((W - Wc) / 2, static_cast<int>(titleBottom + m9.ascent()), capped);
+        const int Wc = static_cast<int>(cappedText.Advance(capped, small, device));
+        cappedText.Draw(g, QPointF((W - Wc) / 2, static_cast<int>(titleBottom + m9.ascent())),
+                        capped);
     }
 }
 
@@ -552,8 +596,8 @@ QString VelquinWndw::GetFormula(const RegimenClass& course) {
         case CourseType::SRS:
         case CourseType::HDR:
         case CourseType::SBRT:
-            formula = QStringLiteral("TDF=1e-3*N*d^") + Fmt(course.TDFdPower, "-#.000") +
-                      QStringLiteral("*(T/N)^") + Fmt(course.TDFTNPower, "-#.000") +
+            formula = QStringLiteral("TDF=1e-3*N*d^") + Fmt(course.biology.TDFdPower, "-#.000") +
+                      QStringLiteral("*(T/N)^") + Fmt(course.biology.TDFTNPower, "-#.000") +
                       QStringLiteral("*RBE");
             break;
         case CourseType::LDR:
@@ -579,8 +623,8 @@ void VelquinWndw::StdFormula_Paint(PlanCanvas*, QPainter& g) {
 }
 
 QString VelquinWndw::ActiveFormula() {
-    const int index = std::clamp(gCourseIndex, 0, kPlanSlots - 1);
-    return GetFormula(gCourses[static_cast<std::size_t>(index)]);
+    const int index = gPlan.ActiveSlot();
+    return GetFormula(gPlan.courses[static_cast<std::size_t>(index)]);
 }
 
 QString VelquinWndw::FormulaLook() {

@@ -1212,7 +1212,7 @@ void VelquinPrefsWndw1::otherRBE_TextChange() {
 }
 
 void VelquinPrefsWndw1::UpdateVelquinBrachy() {
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         if (UsesOtherRadionuclide(course)) {
             course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
         }

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <limits>
 
-int32_t gMarginBottom = 0;
+PageBox gPageBox;
 
 namespace {
 
@@ -84,14 +84,14 @@ void SetPrintMargins(int64_t x, int64_t y, int64_t width, int64_t height) {
         gPrinterSetup ? gPrinterSetup->HorizontalResolution() : PrinterSetup::kDotsPerInch;
     const double vr =
         gPrinterSetup ? gPrinterSetup->VerticalResolution() : PrinterSetup::kDotsPerInch;
-    gMarginLeft = ToDots(static_cast<double>(x) + kOneCmInches * hr);
-    gMarginRight = ToDots(static_cast<double>(x + width) - kHalfCmInches * hr);
-    gMarginTop = ToDots(static_cast<double>(y) + kQuarterCmInches * vr);
-    gMarginBottom = ToDots(static_cast<double>(y + height) - kQuarterCmInches * vr);
-    gPageTop = gMarginTop + kInset;
-    gPageBottom = static_cast<int64_t>(gMarginBottom) - kInset;
-    gPageLeft = gMarginLeft + kInset;
-    gPageRight = gMarginRight - kInset;
+    gPageBox.marginLeft = ToDots(static_cast<double>(x) + kOneCmInches * hr);
+    gPageBox.marginRight = ToDots(static_cast<double>(x + width) - kHalfCmInches * hr);
+    gPageBox.marginTop = ToDots(static_cast<double>(y) + kQuarterCmInches * vr);
+    gPageBox.marginBottom = ToDots(static_cast<double>(y + height) - kQuarterCmInches * vr);
+    gPageBox.top = gPageBox.marginTop + kInset;
+    gPageBox.bottom = gPageBox.marginBottom - kInset;
+    gPageBox.left = gPageBox.marginLeft + kInset;
+    gPageBox.right = gPageBox.marginRight - kInset;
 }
 
 QFont PageFont(double points, bool bold) {
@@ -185,21 +185,21 @@ QString StaffLineText() {
 int64_t DrawPageHeaderFooter(QPainter& g, int32_t page, int32_t pages) {
     const QDateTime now = QDateTime::currentDateTime();
     if (const QPixmap* logo = Pictures::VelquinLogo32x32()) {
-        g.drawPixmap(
-            QRect(gPageLeft, static_cast<int>(gPageBottom - kLogoSize), kLogoSize, kLogoSize),
-            *logo);
+        g.drawPixmap(QRect(gPageBox.left, static_cast<int>(gPageBox.bottom - kLogoSize), kLogoSize,
+                           kLogoSize),
+                     *logo);
     }
     g.setPen(Black());
     g.setFont(PageFont(10));
     const QFontMetricsF metrics(g.font(), g.device());
     const auto lineHeight = static_cast<int64_t>(std::trunc(metrics.lineSpacing()));
     const auto ascent = static_cast<int64_t>(std::trunc(metrics.ascent()));
-    const int64_t textLeft = static_cast<int64_t>(gPageLeft) + kLogoSize + kInset;
-    const int64_t wrapWidth = std::max<int64_t>(1, gPageRight - textLeft);
+    const int64_t textLeft = static_cast<int64_t>(gPageBox.left) + kLogoSize + kInset;
+    const int64_t wrapWidth = std::max<int64_t>(1, gPageBox.right - textLeft);
 
     const QString programLine = ProgramLineText(page, pages, now);
     const int64_t h1 = WrappedTextHeight(g, programLine, wrapWidth);
-    const int64_t y1 = (gPageBottom - 2) - h1 + ascent;
+    const int64_t y1 = (gPageBox.bottom - 2) - h1 + ascent;
     DrawWrappedText(g, programLine, textLeft, y1, wrapWidth);
 
     const QString calculationBy = CalculationByText();

@@ -13,8 +13,19 @@ class QPainter;
 // block with the logo, the program line and the calculation-by line, and the patient lines.
 // Coordinates are the dots of gPrinterSetup, from the origin of the graphics drawn into.
 
-// The bottom of the printable area (the other margins are in state/Globals.h).
-extern int32_t gMarginBottom;
+// The printable area of the page being drawn (margin...) and, 4 dots inside it, the page box its
+// content stays in (left to right, top to bottom), in printer dots. SetPrintMargins sets them.
+struct PageBox {
+    int32_t marginLeft = 0;
+    int32_t marginRight = 0;
+    int32_t marginTop = 0;
+    int32_t marginBottom = 0;
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+};
+extern PageBox gPageBox;
 
 // Makes sure gPrinterSetup exists; only when it is missing is a new one made and the page
 // setup dialog shown for it.
@@ -33,8 +44,8 @@ CountingPage PageForCounting();
 QImage MeasuringImage(int dotsPerInch);
 
 // Sets the printable area (1 cm left, 0.5 cm right, 0.25 cm top and bottom) of the page
-// rectangle and, 4 dots inside it, the inner page box gPageLeft, gPageRight, gPageTop,
-// gPageBottom. Every page-drawing operation calls it before anything else.
+// rectangle and, 4 dots inside it, the inner page box: gPageBox. Every page-drawing operation
+// calls it before anything else.
 void SetPrintMargins(int64_t x, int64_t y, int64_t width, int64_t height);
 
 // Draws the footer block at the bottom of the page box; returns the lowest baseline the page's

@@ -13,9 +13,9 @@ class QPainter;
 // - DrawPage draws page `page` (from 1) of `pages` into the rectangle (x, y, width, height) of
 //   g, whose units are the dots of gPrinterSetup: it fills the rectangle white, calls
 //   SetPrintMargins(x, y, width, height) first, frames the page with DrawPageHeaderFooter(g,
-//   page, pages) and, where the document has patient lines, DrawPatientHeader(g, gPageLeft,
-//   gPageTop, gPageRight - gPageLeft) (preview/PageFrame.h), and keeps its content inside the
-//   inner page box gPageLeft .. gPageRight, gPageTop .. gPageBottom.
+//   page, pages) and, where the document has patient lines, DrawPatientHeader(g, gPageBox.left,
+//   gPageBox.top, gPageBox.right - gPageBox.left) (preview/PageFrame.h), and keeps its content
+//   inside the inner page box gPageBox.left .. gPageBox.right, gPageBox.top .. gPageBox.bottom.
 // - It starts no new page of g, and it measures text through g (g.fontMetrics()), never through
 //   the screen, so that the printer and the preview lay the page out alike.
 // - page is always within 1 .. pages, and pages is the value CountPages returned; a

@@ -165,7 +165,7 @@ CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode) {
     input.month = month;
     input.year = year;
     input.imrMode = imrMode;
-    input.courses = gCourses.data();
+    input.courses = gPlan.courses.data();
     input.escCourse = &gESCCourse;
     input.today = DateTime::Now().SecondsFrom1970();
     return CalendarMonth(input);

@@ -39,8 +39,8 @@ int64_t iNumOfDays(int64_t year, int64_t month);
 // each (up to eight); in ESC mode the equivalent single course alone, its colour filling all
 // eight entries on its days, whatever its inclusion. A course treats a day when one of its
 // fraction dates in slots 1 to LastDateSlot (its fraction count, or an implant's days) falls on
-// it; empty slots (0) mark no day. Holiday codes and skip days come from gHolidays, the preference week and
-// gPlanHolidays (GetHolidayCode, IsPlanHoliday). The cell of today's date has a blue day
+// it; empty slots (0) mark no day. Holiday codes and skip days come from gHolidays, the preference
+// week and gPlanHolidays (GetHolidayCode, IsPlanHoliday). The cell of today's date has a blue day
 // number. A month outside 1 to 12 or a year outside the calendar's years gives cells that are
 // all disabled.
 struct CalendarMonthInput {
@@ -53,7 +53,7 @@ struct CalendarMonthInput {
 };
 CalendarMonthCells CalendarMonth(const CalendarMonthInput& input);
 
-// The same from the program's state: gCourses, gESCCourse and the clock.
+// The same from the program's state: gPlan.courses, gESCCourse and the clock.
 CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode);
 
 // Index of the enabled cell whose inside holds the point (x, y) of the month's square, or -1.

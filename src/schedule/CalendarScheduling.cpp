@@ -8,12 +8,12 @@
 #include "state/DayStatus.h"
 #include "state/NextTreatmentDay.h"
 #include "state/NoonDates.h"
+#include "state/Plan.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int32_t kPlanSlots = 8;
 constexpr int32_t kNoTreatment = 1;
 // The weekday pattern of sequencing never uses fewer days per week than this.
 constexpr int32_t kSequenceMinimumDaysPerWeek = 5;
@@ -56,7 +56,7 @@ bool TakesPartInSequence(const RegimenClass& course) {
 std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses) {
     std::vector<int32_t> unplaced;
     const RegimenClass* previous = nullptr;
-    for (int32_t slot = 0; slot < kPlanSlots; ++slot) {
+    for (int32_t slot = 0; slot < Plan::kCourseSlots; ++slot) {
         RegimenClass& course = courses[static_cast<std::size_t>(slot)];
         if (!TakesPartInSequence(course)) {
             continue;

@@ -1,8 +1,11 @@
 #include "settings/ProgramFolders.h"
 
 #include "settings/PrefsClass.h"
+#include "settings/SettingsFiles.h"
+#include "settings/ShippedFileVersions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -96,8 +99,48 @@ void CopyMissingFile(const fs::path& from, const fs::path& to) {
     }
 }
 
-// Adds to target every file of the shipped folders that target lacks. Nothing already in
-// target is replaced, so the user's edits survive every new program and every rebuild.
+// A shipped file is a few kilobytes; anything much larger at its name is no copy of one.
+constexpr std::uintmax_t kMaxShippedFileBytes = 1 << 20;
+
+// Puts the shipped file from in place of the user's copy to when that copy is still, byte for
+// byte, a version an earlier program shipped as item: the user never edited it, and the newer
+// version corrects it. Any other content is the user's own and stays as it is, as does a
+// symbolic link. The new file is written beside the old one and renamed over it with the old
+// file's mode, so that a write that fails keeps the old file whole; the failure is told on the
+// standard error, once a run.
+void ReplaceEarlierShippedVersion(const fs::path& from, const fs::path& to,
+                                  const std::string& item) {
+    if (!HasEarlierShippedVersions(item)) {
+        return;
+    }
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(to, error);
+    if (error || !fs::is_regular_file(status)) {
+        return;
+    }
+    std::string old;
+    if (ReadRegularFile(to, old, kMaxShippedFileBytes) != FileReadStatus::kRead ||
+        !IsEarlierShippedVersion(item, old)) {
+        return;
+    }
+    std::string shipped;
+    if (ReadRegularFile(from, shipped, kMaxShippedFileBytes) != FileReadStatus::kRead ||
+        shipped == old || IsEarlierShippedVersion(item, shipped)) {
+        return; // nothing newer to give (an older program's seed, say)
+    }
+    if (!WriteFileAtomically(to, shipped, status.permissions() & fs::perms::mask)) {
+        std::fprintf(stderr,
+                     "velquin: %s is a version an earlier Velquin shipped; the newer one could not "
+                     "be written in its place, so the earlier one is used as it is.\n",
+                     to.string().c_str());
+        std::fflush(stderr);
+    }
+}
+
+// Adds to target every file of the shipped folders that target lacks. A file already in target
+// is replaced only where it is an earlier shipped version the user never changed
+// (ReplaceEarlierShippedVersion), so the user's edits survive every new program and every
+// rebuild.
 void AddMissingSeedFiles(const fs::path& target, const fs::path& seed) {
     if (seed == target) {
         return;
@@ -124,6 +167,8 @@ void AddMissingSeedFiles(const fs::path& target, const fs::path& seed) {
                 MakeOwnFolder(to);
             } else if (walk->is_regular_file(kind)) {
                 CopyMissingFile(walk->path(), to);
+                ReplaceEarlierShippedVersion(walk->path(), to,
+                                             (fs::path(item) / relative).generic_string());
             }
         }
     }

@@ -14,8 +14,9 @@ std::filesystem::path GetAppFolder();
 std::filesystem::path GetDataFolder();
 
 // The user's data folder (GetUserDataFolder), made (readable by the user alone) when missing
-// and given every shipped file it lacks; a file already there is never replaced, so edits
-// survive rebuilds and new versions. Without a usable home, the shipped data itself.
+// and given every shipped file it lacks; a file already there is replaced only while it is still
+// byte for byte an earlier shipped version of itself (ShippedFileVersions), so edits survive
+// rebuilds and new versions. Without a usable home, the shipped data itself.
 std::filesystem::path GetDefaultDataFolder();
 
 // The read-only data shipped with the program: beside the executable in a build tree, under

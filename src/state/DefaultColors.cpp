@@ -33,22 +33,14 @@ void InitPalette() {
 }
 
 void InitCourseColors() {
-    gCourseColor1 = Color{255, 255, 224};
-    gCourseColor2 = Color{216, 255, 216};
-    gCourseColor3 = Color{192, 224, 255};
-    gCourseColor4 = Color{255, 224, 224};
-    gCourseColor5 = Color{229, 191, 146};
-    gCourseColor6 = Color{200, 224, 192};
-    gCourseColor7 = Color{212, 255, 255};
-    gCourseColor8 = Color{240, 200, 240};
-    gCourseColors[0] = gCourseColor1;
-    gCourseColors[1] = gCourseColor2;
-    gCourseColors[2] = gCourseColor3;
-    gCourseColors[3] = gCourseColor4;
-    gCourseColors[4] = gCourseColor5;
-    gCourseColors[5] = gCourseColor6;
-    gCourseColors[6] = gCourseColor7;
-    gCourseColors[7] = gCourseColor8;
+    gCourseColors[0] = Color{255, 255, 224};
+    gCourseColors[1] = Color{216, 255, 216};
+    gCourseColors[2] = Color{192, 224, 255};
+    gCourseColors[3] = Color{255, 224, 224};
+    gCourseColors[4] = Color{229, 191, 146};
+    gCourseColors[5] = Color{200, 224, 192};
+    gCourseColors[6] = Color{212, 255, 255};
+    gCourseColors[7] = Color{240, 200, 240};
     gCourseColors[8] = gWhite;
 }
 

@@ -34,10 +34,7 @@ std::string gAcuteTissueName;
 std::string gLateTissueName;
 std::vector<VelquinClass> gAcuteTissues;
 std::vector<VelquinClass> gLateTissues;
-int32_t gNumAcuteTissues = 0;
-int32_t gNumLateTissues = 0;
 std::vector<PresetClass> gPresets;
-int32_t gNumPresets = 0;
 std::vector<ToleranceClass> gToleranceItems;
 int32_t gToleranceColumn = 0;
 
@@ -62,7 +59,6 @@ int32_t gPrefsPage = 0;
 PatientClass gPatient;
 std::shared_ptr<HelpClass> gHelp;
 
-int32_t gCourseIndex = 0;
 bool gCourseClipboardFull = false;
 bool gCourseClipboardCut = false;
 bool gBiologyOK = false;
@@ -74,6 +70,7 @@ std::string gResidentName;
 bool gSaveOK = false;
 
 bool gAcute = false;
+bool gESCAcute = false;
 
 bool gBiologyLoaded = false;
 bool gToleranceLoaded = false;
@@ -94,7 +91,6 @@ std::string gRemoteAddress;
 std::string gRemoteUsername;
 bool gScheduledEmailSent = false;
 
-bool gCalendarPainted = false;
 bool gCalendarCoursesChanged = false;
 double gOutlookStart = 0;
 bool gOutlookAuto = false;
@@ -102,15 +98,7 @@ int32_t gDayListGray = 0;
 
 int32_t gPreviewSource = 0;
 std::shared_ptr<PrinterSetup> gPrinterSetup;
-std::string gPageSetupText;
 bool gLandscape = false;
-int32_t gMarginLeft = 0;
-int32_t gMarginRight = 0;
-int32_t gMarginTop = 0;
-int32_t gPageLeft = 0;
-int32_t gPageRight = 0;
-int32_t gPageTop = 0;
-int64_t gPageBottom = 0;
 std::string gVersionText;
 
 GraphSettings gGraph;
@@ -137,18 +125,9 @@ Color gLightGreen;
 Color gCyan;
 Color gSkyBlue;
 Color gTan;
-Color gCourseColor1;
-Color gCourseColor2;
-Color gCourseColor3;
-Color gCourseColor4;
-Color gCourseColor5;
-Color gCourseColor6;
-Color gCourseColor7;
-Color gCourseColor8;
 std::array<Color, 8> gWeekdayColors;
 
 std::array<int64_t, 12> gTitleSizes{};
-std::array<int64_t, 13> gDaysInMonth{};
 std::array<std::string, 7> gWeekdayInitials;
 std::array<std::string, 7> gWeekdayNames;
 std::array<int64_t, 15> gIsotopeCodes{};
@@ -192,7 +171,6 @@ void InitStaffLists() {
 void InitNameTables() {
     gTitleSizes = {0, 11, 12, 13, 14, 15, 16, 18, 20, 24, 28, 36};
     gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
-    gDaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     gBEDModelNames = {"LQ", "LQ-L", "?"};
     gWeekdayInitials = {"S", "M", "T", "W", "T", "F", "S"};
     gWeekdayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
@@ -232,25 +210,24 @@ void InitGlobals() {
     gDegToRad = 3.14159 / 180;
     gSecondsPerDay = 86400;
     gDayListGray = 240;
-    gPlanFractions = 0;
+    gPlan.fractions = 0;
     gToleranceDpF = 180;
     gToleranceIndex = -1;
     gToleranceColumn = 5;
-    gPlanAcutePC = 0;
-    gPlanLateRC = 0;
+    gPlan.acutePC = 0;
+    gPlan.lateRC = 0;
     gHolidaySet = "USA";
     gLandscape = false;
 
-    gCalendarChanged = false;
-    gCalendarPainted = false;
+    gPlan.calendarChanged = false;
     gCalendarCoursesChanged = false;
     gBiologyOK = false;
     gBiologyLoaded = false;
-    gTotalAcuteBED = 0;
-    gTotalLateBED = 0;
-    gTotalAcutePC = 0;
-    gTotalLateRC = 0;
-    gTargetAcuteBED = 0;
+    gPlan.totalAcuteBED = 0;
+    gPlan.totalLateBED = 0;
+    gPlan.totalAcutePC = 0;
+    gPlan.totalLateRC = 0;
+    gPlan.targetAcuteBED = 0;
 
     ResetTissueDefaults();
     ResetModelDefaults();
@@ -289,16 +266,7 @@ void InitGlobals() {
 
     gPreviewSource = kDocumentPlanReport;
     gOutlookAuto = true;
-    gMarginLeft = 0;
-    gMarginRight = 0;
-    gMarginTop = 0;
-    gPageTop = 0;
-    gPageBottom = 0;
-    gPageLeft = 0;
-    gPageRight = 0;
 
-    gNumAcuteTissues = 0;
-    gNumLateTissues = 0;
     // The reference data lists are empty until their readers run.
     gAcuteTissues.clear();
     gLateTissues.clear();
@@ -313,9 +281,9 @@ void InitGlobals() {
     gTwelveHours.hours = 12;
 
     // Two calls, so that the start and the end are separate values from the outset.
-    gTreatmentStart = GetToday();
-    gTreatmentEnd = GetToday();
-    gOutlookStart = gTreatmentStart.SecondsFrom1970();
+    gPlan.treatmentStart = GetToday();
+    gPlan.treatmentEnd = GetToday();
+    gOutlookStart = gPlan.treatmentStart.SecondsFrom1970();
 
     gCalendarFontName = "System";
     gCalendarFontSize = 0;
@@ -350,15 +318,15 @@ void InitGlobals() {
     // Course records are initialised in place and take their colours from gCourseColors;
     // slot 8 holds no course.
     for (int32_t i = 0; i < 8; ++i) {
-        gCourses[static_cast<size_t>(i)] = RegimenClass();
-        gCourses[static_cast<size_t>(i)].Init(i);
+        gPlan.courses[static_cast<size_t>(i)] = RegimenClass();
+        gPlan.courses[static_cast<size_t>(i)].Init(i);
         gScanCourses[static_cast<size_t>(i)] = RegimenClass();
         gScanCourses[static_cast<size_t>(i)].Init(i);
     }
-    gCourses[8] = RegimenClass();
+    gPlan.courses[8] = RegimenClass();
     gScanCourses[8] = RegimenClass();
     // A fresh plan's active course is its first, whatever course the previous plan had active.
-    gCourseIndex = 0;
+    gPlan.courseIndex = 0;
 
     gIsoCurves.clear();
     for (int i = 0; i < IsoEffectClass::kCurveCount; ++i) {
@@ -376,10 +344,8 @@ void InitGlobals() {
     gESCCourse.name = "Equivalent regimen";
     gESCCourse.bColor = gWhite;
 
-    gNumPresets = 0;
     gPresets.clear();
 
-    gPageSetupText.clear();
     gKeyLineEnd = 0;
     gKeyLineStart = 0;
 

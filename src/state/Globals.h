@@ -29,11 +29,12 @@ class PrinterSetup;
 // Program-wide state. InitGlobals gives every variable its start-up value; tests call it to
 // reset the state.
 
-// The plan (state/Plan.h). The names below stand for its members: gCourses for its courses
-// (slots 0 to 7, courseNum = slot; slot 8 holds no course).
+// The plan (state/Plan.h): its courses, the active one, its dates and totals.
 extern Plan gPlan;
-inline std::array<RegimenClass, 9>& gCourses = gPlan.courses;
 extern RegimenClass gESCCourse;
+// The side whose plan total the equivalent course matches (true: the acute reactions), as the
+// makeup course has its own; it follows the side the plan window shows (gAcute).
+extern bool gESCAcute;
 extern RegimenClass gCourseClipboard;
 // The course handed to the tissue parameter editor; none at start-up.
 extern RegimenClass* gBiologyCourse;
@@ -51,21 +52,11 @@ extern Tissue gTissue;
 // "LQ", "LQ-L", "?"
 extern std::array<std::string, 3> gBEDModelNames;
 
-// Plan totals over the included, non-simulation courses.
-inline double& gTotalAcuteBED = gPlan.totalAcuteBED;
-inline double& gTotalLateBED = gPlan.totalLateBED;
-inline double& gTotalAcutePC = gPlan.totalAcutePC;
-inline double& gTotalLateRC = gPlan.totalLateRC;
-inline DateTime& gTreatmentStart = gPlan.treatmentStart;
-
 extern std::string gAcuteTissueName;
 extern std::string gLateTissueName;
 extern std::vector<VelquinClass> gAcuteTissues;
 extern std::vector<VelquinClass> gLateTissues;
-extern int32_t gNumAcuteTissues;
-extern int32_t gNumLateTissues;
 extern std::vector<PresetClass> gPresets;
-extern int32_t gNumPresets;
 extern std::vector<ToleranceClass> gToleranceItems;
 // 5 to 7: TD5/5 of 1/3, 2/3 and the whole volume; 8 to 10: TD50/5 of the same.
 extern int32_t gToleranceColumn;
@@ -96,7 +87,6 @@ extern PatientClass gPatient;
 extern std::shared_ptr<HelpClass> gHelp;
 
 // --- The plan ------------------------------------------------------------------------------------
-extern int32_t gCourseIndex; // slot 0 to 7 of the active course
 extern bool gCourseClipboardFull;
 // The clipboard holds a course cut from the plan, not yet pasted: its paste moves it.
 extern bool gCourseClipboardCut;
@@ -108,15 +98,9 @@ extern std::string gPlannerName;
 extern std::string gResidentName;
 extern bool gSaveOK;
 
-// --- Plan totals and dates -----------------------------------------------------------------------
+// --- The plan window's view
+// -----------------------------------------------------------------------
 extern bool gAcute; // the plan window shows the acute (true) or the late tissue set
-inline double& gTargetAcuteBED = gPlan.targetAcuteBED;
-inline double& gPlanAcutePC = gPlan.acutePC;
-inline double& gPlanLateRC = gPlan.lateRC;
-inline int32_t& gPlanFractions = gPlan.fractions;
-inline int32_t& gPlanDays = gPlan.days;
-inline double& gPlanDose = gPlan.dose; // cGy
-inline DateTime& gTreatmentEnd = gPlan.treatmentEnd;
 
 // --- Reference data ------------------------------------------------------------------------------
 extern bool gBiologyLoaded;
@@ -142,8 +126,6 @@ extern std::string gRemoteUsername;
 extern bool gScheduledEmailSent;
 
 // --- Calendar and outlook ------------------------------------------------------------------------
-inline bool& gCalendarChanged = gPlan.calendarChanged;
-extern bool gCalendarPainted;
 extern bool gCalendarCoursesChanged;
 extern double gOutlookStart; // seconds since 1970
 extern bool gOutlookAuto;
@@ -156,15 +138,7 @@ extern std::shared_ptr<PrinterSetup> gPrinterSetup;
 // The printing layer installs the maker of a page setup with the default settings; without one
 // InitGlobals leaves gPrinterSetup empty.
 void SetPrinterSetupFactory(std::function<std::shared_ptr<PrinterSetup>()> factory);
-extern std::string gPageSetupText;
 extern bool gLandscape;
-extern int32_t gMarginLeft; // printer dots
-extern int32_t gMarginRight;
-extern int32_t gMarginTop;
-extern int32_t gPageLeft;
-extern int32_t gPageRight;
-extern int32_t gPageTop;
-extern int64_t gPageBottom;
 extern std::string gVersionText;
 
 // --- Graph settings ------------------------------------------------------------------------------
@@ -195,21 +169,11 @@ extern Color gLightGreen;
 extern Color gCyan;
 extern Color gSkyBlue;
 extern Color gTan;
-extern Color gCourseColor1;
-extern Color gCourseColor2;
-extern Color gCourseColor3;
-extern Color gCourseColor4;
-extern Color gCourseColor5;
-extern Color gCourseColor6;
-extern Color gCourseColor7;
-extern Color gCourseColor8;
 // Slot i tints day i of the first week of the patient database outlook; slot 7 stays black.
 extern std::array<Color, 8> gWeekdayColors;
 
 // --- Name and code tables ------------------------------------------------------------------------
-extern std::array<int64_t, 12> gTitleSizes; // points by size index; index 0 is "Standard"
-// Month 1 to 12; February has 28 days, readers add the leap day.
-extern std::array<int64_t, 13> gDaysInMonth;
+extern std::array<int64_t, 12> gTitleSizes;         // points by size index; index 0 is "Standard"
 extern std::array<std::string, 7> gWeekdayInitials; // 0 Sunday
 extern std::array<std::string, 7> gWeekdayNames;
 // Radionuclide code of each row of the radionuclide menus.

@@ -44,7 +44,7 @@ bool LoadAltPresets() {
 }
 
 bool LoadAltPresetsFromFolder(const fs::path& dataFolder) {
-    gNumPresets = 0;
+    gPresets.clear();
     std::error_code error;
     if (dataFolder.empty() || !fs::is_directory(dataFolder, error) || error) {
         return false;
@@ -84,6 +84,5 @@ bool LoadAltPresetsFromFolder(const fs::path& dataFolder) {
         presets.push_back(ParsePreset(keyed, "preset" + std::to_string(n)));
     }
     gPresets = std::move(presets);
-    gNumPresets = static_cast<int32_t>(gPresets.size());
     return true;
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 // Reads the preset courses ("VelquinPresets.txt" in the data folder's VelquinData) into
-// gPresets and gNumPresets. True when the file was read through.
+// gPresets. True when the file was read through; otherwise the list is left empty.
 bool LoadAltPresets();
 
 // The same from the given data folder.

@@ -30,19 +30,19 @@ VelquinClass ParseTissue(const KeyedLines& lines, const std::string& key, bool r
     set.abRatio = number(3);
     set.abRatioMin = number(4);
     set.abRatioMax = number(5);
-    set.alpha = number(6);
-    set.Tpot = number(7);
-    set.Thalf = number(8);
-    set.k = number(9);
-    set.Tk = number(10);
-    set.useK = number(11) != 0;
-    set.TDFdPower = number(12);
-    set.TDFTNPower = number(13);
+    set.biology.Alpha = number(6);
+    set.biology.Tpot = number(7);
+    set.biology.Thalf = number(8);
+    set.biology.k = number(9);
+    set.biology.Tk = number(10);
+    set.biology.useK = number(11) != 0;
+    set.biology.TDFdPower = number(12);
+    set.biology.TDFTNPower = number(13);
     set.DT = number(14);
     set.gaRatio = number(15);
-    set.LateRepair = number(16);
-    set.useLateRepair = number(17) != 0;
-    set.useTminus1 = readTminus1 && number(18) != 0;
+    set.biology.LateRepair = number(16);
+    set.biology.useLateRepair = number(17) != 0;
+    set.biology.useTminus1 = readTminus1 && number(18) != 0;
     return set;
 }
 
@@ -66,8 +66,8 @@ bool LoadBiology() {
 bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataFolder,
                             const std::string& toleranceFile) {
     bool result = false;
-    gNumAcuteTissues = 0;
-    gNumLateTissues = 0;
+    gAcuteTissues.clear();
+    gLateTissues.clear();
     gToleranceLoaded = false;
 
     if (!IsFolder(programFolder)) {
@@ -100,9 +100,7 @@ bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataF
             const int32_t version = LenientWholeNumber(keyed.Value("version", 2));
             const bool readTminus1 = version >= 170;
             gAcuteTissues = ParseTissueList(keyed, "numAcute", "acute", readTminus1);
-            gNumAcuteTissues = static_cast<int32_t>(gAcuteTissues.size());
             gLateTissues = ParseTissueList(keyed, "numLate", "late", readTminus1);
-            gNumLateTissues = static_cast<int32_t>(gLateTissues.size());
             gBiologyLoaded = true;
             result = true;
             break;

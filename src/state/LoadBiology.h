@@ -5,7 +5,8 @@
 
 // Reads the tissue-parameter sets ("VelquinBiology.txt" in the shipped data's VelquinData)
 // into gAcuteTissues and gLateTissues, then the tolerance table. True when the tissue file was
-// read through and nothing failed, the tolerance part included.
+// read through and nothing failed, the tolerance part included. A tissue file that cannot be
+// read leaves both lists empty.
 bool LoadBiology();
 
 // The same with the folders given: the tissue file comes from programFolder's VelquinData; the

@@ -3,17 +3,32 @@
 #include "base/DateTime.h"
 #include "state/RegimenClass.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The plan as one value: its courses and what its recalculation (engine/PlanEvaluation.h) derives
-// from them. The program's plan is gPlan (state/Globals.h), whose members the older names
-// gCourses, gTreatmentStart, gTreatmentEnd, gTotalAcuteBED, gPlanDose and the like stand for.
+// from them, and which of its courses is active. The program's plan is gPlan (state/Globals.h).
 // The tissue parameters, the holidays and the treatment week the courses are evaluated under are
 // the program's (state/Globals.h), not the plan's.
 struct Plan {
-    // Slots 0 to 7 hold the courses (courseNum = slot); slot 8 holds no course.
-    std::array<RegimenClass, 9> courses;
+    // The number of course slots: slots 0 to 7 hold the courses (courseNum = slot); the slot
+    // after them holds no course.
+    static constexpr int kCourseSlots = 8;
+    std::array<RegimenClass, kCourseSlots + 1> courses;
+
+    // The slot of the active course as it was chosen or read; ActiveSlot() is what every reader
+    // takes.
+    int32_t courseIndex = 0;
+
+    // courseIndex brought into the course slots: below the first slot the first, past the last
+    // the last.
+    int ActiveSlot() const { return std::clamp(courseIndex, 0, kCourseSlots - 1); }
+    RegimenClass& ActiveCourse() { return courses[static_cast<std::size_t>(ActiveSlot())]; }
+    const RegimenClass& ActiveCourse() const {
+        return courses[static_cast<std::size_t>(ActiveSlot())];
+    }
 
     // 12:00 of the earliest start of the plan, and of its last treatment day.
     DateTime treatmentStart;

@@ -130,16 +130,16 @@ void ReadCourse(BinaryStream& stream, RegimenClass& course, int32_t slot, int32_
         course.endDate = course.startDate;
     }
     if (version <= kLastWithOldTDFPowers) {
-        course.TDFdPower = kDefaultCourse.TDFdPower;
-        course.TDFTNPower = kDefaultCourse.TDFTNPower;
+        course.biology.TDFdPower = kDefaultCourse.biology.TDFdPower;
+        course.biology.TDFTNPower = kDefaultCourse.biology.TDFTNPower;
     }
 }
 
 void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     const int32_t v = version;
 
-    s.courseIndex = InRangeOrZero(stream.ReadInt32(), PlanState::kCourseSlots - 1);
-    s.bioModel = ModelCode(stream.ReadInt32());
+    s.courseIndex = InRangeOrZero(stream.ReadInt32(), Plan::kCourseSlots - 1);
+    s.tissue.bioModel = ModelCode(stream.ReadInt32());
     s.previewSource = InRangeOrZero(stream.ReadInt32(), kDocumentKindCount - 1);
     int32_t courseRecords = stream.ReadInt32();
     s.numF = stream.ReadInt32();
@@ -170,12 +170,12 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
         stream.Skip(4);
     }
     if (v > kLastWithoutBEDModels) {
-        s.acuteBEDModel = ModelCode(stream.ReadInt32());
-        s.lateBEDModel = ModelCode(stream.ReadInt32());
+        s.tissue.acute.bedModel = ModelCode(stream.ReadInt32());
+        s.tissue.late.bedModel = ModelCode(stream.ReadInt32());
         stream.Skip(6 * 4);
     } else {
-        s.acuteBEDModel = BEDModel::LQ;
-        s.lateBEDModel = BEDModel::LQ;
+        s.tissue.acute.bedModel = BEDModel::LQ;
+        s.tissue.late.bedModel = BEDModel::LQ;
     }
 
     s.targetAcuteBED = ReadFinite(stream);
@@ -183,27 +183,28 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     if (s.toleranceDpF <= 0) {
         s.toleranceDpF = 180;
     }
-    s.acuteABRatio = ReadFinite(stream);
-    s.lateABRatio = ReadFinite(stream);
+    s.tissue.acute.abRatio = ReadFinite(stream);
+    s.tissue.late.abRatio = ReadFinite(stream);
     stream.Skip(8); // reserved
-    ReadFiniteInto(stream,
-                   {&s.lowBED, &s.hiBED, &s.lateF, &s.outlookStart, &s.picDestWidth,
-                    &s.picDestHeight, &s.picDestLeft, &s.picDestTop, &s.acuteDT, &s.lateDT});
+    ReadFiniteInto(stream, {&s.lowBED, &s.hiBED, &s.lateF, &s.outlookStart, &s.picDestWidth,
+                            &s.picDestHeight, &s.picDestLeft, &s.picDestTop, &s.tissue.acute.DT,
+                            &s.tissue.late.DT});
     stream.Skip(8); // reserved
     if (v > kLastWithoutLQLParameters) {
-        ReadFiniteInto(stream, {&s.isoYMax, &s.isoXMax, &s.acuteDTk, &s.lateDTk, &s.acuteGammaAlpha,
-                                &s.lateGammaAlpha});
+        ReadFiniteInto(stream, {&s.isoYMax, &s.isoXMax, &s.tissue.acute.DTk, &s.tissue.late.DTk,
+                                &s.tissue.acute.gammaAlpha, &s.tissue.late.gammaAlpha});
         stream.Skip(2 * 8); // reserved
     }
-    if (s.acuteDTk <= 0) {
-        s.acuteDTk = 1;
+    if (s.tissue.acute.DTk <= 0) {
+        s.tissue.acute.DTk = 1;
     }
-    if (s.lateDTk <= 0) {
-        s.lateDTk = 1;
+    if (s.tissue.late.DTk <= 0) {
+        s.tissue.late.DTk = 1;
     }
 
-    ReadBooleansInto(stream, {&s.yRangeAuto, &s.acute, &s.includeRepopulation, &s.useK,
-                              &s.outlookAuto, &s.plotAcute, &s.plotLate, &s.patient.emailOK});
+    ReadBooleansInto(stream,
+                     {&s.yRangeAuto, &s.acute, &s.tissue.includeRepopulation, &s.tissue.useK,
+                      &s.outlookAuto, &s.plotAcute, &s.plotLate, &s.patient.emailOK});
     if (v > kLastWithoutSurvivalFlags) {
         ReadBooleansInto(stream, {&s.plotAlpha, &s.plotBeta, &s.plotLQ, &s.plotLQL, &s.plotLegend,
                                   &s.plotData, &s.plotLQLX, &s.plotN});
@@ -214,11 +215,12 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     }
     if (v > kLastWithoutPageFlags) {
         ReadBooleansInto(stream, {&s.landscape, &s.plotDRF, &s.xMajor, &s.xMinor, &s.yMajor,
-                                  &s.yMinor, &s.acuteAutoDT, &s.plotDpF});
+                                  &s.yMinor, &s.tissue.acute.autoDT, &s.plotDpF});
     }
     if (v > kLastWithoutAutoFlags) {
-        ReadBooleansInto(stream, {&s.acuteAutoGammaAlpha, &s.lateAutoGammaAlpha, &s.lateAutoDT,
-                                  &s.xRangeAuto, &s.xAxisBED, &s.toleranceBED});
+        ReadBooleansInto(stream,
+                         {&s.tissue.acute.autoGammaAlpha, &s.tissue.late.autoGammaAlpha,
+                          &s.tissue.late.autoDT, &s.xRangeAuto, &s.xAxisBED, &s.toleranceBED});
         stream.Skip(2);
     }
     if (v > kLastWithoutBEDHeavy) {
@@ -293,7 +295,7 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
     }
     for (int32_t i = 0; i < courseRecords; ++i) {
         // Records beyond the eighth pass through the last slot, which keeps the last of them.
-        const int32_t slot = i < PlanState::kCourseSlots ? i : PlanState::kCourseSlots - 1;
+        const int32_t slot = i < Plan::kCourseSlots ? i : Plan::kCourseSlots - 1;
         RegimenClass& course = s.courses[static_cast<std::size_t>(slot)];
         ReadCourse(stream, course, slot, v, now, true);
     }
@@ -343,9 +345,9 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
 
     stream.WriteInt32(AppVersionWord());
     stream.WriteInt32(s.courseIndex);
-    stream.WriteInt32(s.bioModel);
+    stream.WriteInt32(s.tissue.bioModel);
     stream.WriteInt32(s.previewSource);
-    stream.WriteInt32(PlanState::kCourseSlots);
+    stream.WriteInt32(Plan::kCourseSlots);
     stream.WriteInt32(s.numF);
     stream.WriteInt32(s.plotType);
     stream.WriteInt32(s.plotFontSize);
@@ -365,8 +367,8 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
                           s.recipIsoMode,
                           s.numXLogs,
                           0,
-                          s.acuteBEDModel,
-                          s.lateBEDModel,
+                          s.tissue.acute.bedModel,
+                          s.tissue.late.bedModel,
                           0,
                           0,
                           0,
@@ -378,8 +380,8 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
 
     for (double value : {s.targetAcuteBED,
                          s.toleranceDpF,
-                         s.acuteABRatio,
-                         s.lateABRatio,
+                         s.tissue.acute.abRatio,
+                         s.tissue.late.abRatio,
                          0.0,
                          s.lowBED,
                          s.hiBED,
@@ -389,15 +391,15 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
                          s.picDestHeight,
                          s.picDestLeft,
                          s.picDestTop,
-                         s.acuteDT,
-                         s.lateDT,
+                         s.tissue.acute.DT,
+                         s.tissue.late.DT,
                          0.0,
                          s.isoYMax,
                          s.isoXMax,
-                         s.acuteDTk,
-                         s.lateDTk,
-                         s.acuteGammaAlpha,
-                         s.lateGammaAlpha,
+                         s.tissue.acute.DTk,
+                         s.tissue.late.DTk,
+                         s.tissue.acute.gammaAlpha,
+                         s.tissue.late.gammaAlpha,
                          0.0,
                          0.0}) {
         WriteFinite(stream, value);
@@ -405,8 +407,8 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
 
     for (bool flag : {s.yRangeAuto,
                       s.acute,
-                      s.includeRepopulation,
-                      s.useK,
+                      s.tissue.includeRepopulation,
+                      s.tissue.useK,
                       s.outlookAuto,
                       s.plotAcute,
                       s.plotLate,
@@ -433,11 +435,11 @@ void WritePlanDocument(BinaryStream& stream, const PlanState& s) {
                       s.xMinor,
                       s.yMajor,
                       s.yMinor,
-                      s.acuteAutoDT,
+                      s.tissue.acute.autoDT,
                       s.plotDpF,
-                      s.acuteAutoGammaAlpha,
-                      s.lateAutoGammaAlpha,
-                      s.lateAutoDT,
+                      s.tissue.acute.autoGammaAlpha,
+                      s.tissue.late.autoGammaAlpha,
+                      s.tissue.late.autoDT,
                       s.xRangeAuto,
                       s.xAxisBED,
                       s.toleranceBED,

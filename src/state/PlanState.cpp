@@ -9,8 +9,8 @@ namespace {
 // Pairs every program-wide variable of a plan with its member, so that taking the plan and
 // giving it back cannot drift apart. visit(global, member) is called once per pair.
 template <typename State, typename Visit> void ForEachVariable(State& state, Visit&& visit) {
-    visit(gCourseIndex, state.courseIndex);
-    visit(gTissue.bioModel, state.bioModel);
+    visit(gPlan.courseIndex, state.courseIndex);
+    visit(gTissue, state.tissue);
     visit(gPreviewSource, state.previewSource);
     visit(gGraph.numF, state.numF);
     visit(gGraph.plotType, state.plotType);
@@ -30,13 +30,9 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.xMajorIncr, state.xMajorIncr);
     visit(gGraph.recipIsoMode, state.recipIsoMode);
     visit(gGraph.numXLogs, state.numXLogs);
-    visit(gTissue.acute.bedModel, state.acuteBEDModel);
-    visit(gTissue.late.bedModel, state.lateBEDModel);
 
-    visit(gTargetAcuteBED, state.targetAcuteBED);
+    visit(gPlan.targetAcuteBED, state.targetAcuteBED);
     visit(gToleranceDpF, state.toleranceDpF);
-    visit(gTissue.acute.abRatio, state.acuteABRatio);
-    visit(gTissue.late.abRatio, state.lateABRatio);
     visit(gGraph.lowBED, state.lowBED);
     visit(gGraph.hiBED, state.hiBED);
     visit(gGraph.lateF, state.lateF);
@@ -45,19 +41,11 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.picture.destHeight, state.picDestHeight);
     visit(gGraph.picture.destLeft, state.picDestLeft);
     visit(gGraph.picture.destTop, state.picDestTop);
-    visit(gTissue.acute.DT, state.acuteDT);
-    visit(gTissue.late.DT, state.lateDT);
     visit(gGraph.isoYMax, state.isoYMax);
     visit(gGraph.isoXMax, state.isoXMax);
-    visit(gTissue.acute.DTk, state.acuteDTk);
-    visit(gTissue.late.DTk, state.lateDTk);
-    visit(gTissue.acute.gammaAlpha, state.acuteGammaAlpha);
-    visit(gTissue.late.gammaAlpha, state.lateGammaAlpha);
 
     visit(gGraph.yRangeAuto, state.yRangeAuto);
     visit(gAcute, state.acute);
-    visit(gTissue.includeRepopulation, state.includeRepopulation);
-    visit(gTissue.useK, state.useK);
     visit(gOutlookAuto, state.outlookAuto);
     visit(gGraph.plotAcute, state.plotAcute);
     visit(gGraph.plotLate, state.plotLate);
@@ -83,11 +71,7 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
     visit(gGraph.xMinor, state.xMinor);
     visit(gGraph.yMajor, state.yMajor);
     visit(gGraph.yMinor, state.yMinor);
-    visit(gTissue.acute.autoDT, state.acuteAutoDT);
     visit(gGraph.plotDpF, state.plotDpF);
-    visit(gTissue.acute.autoGammaAlpha, state.acuteAutoGammaAlpha);
-    visit(gTissue.late.autoGammaAlpha, state.lateAutoGammaAlpha);
-    visit(gTissue.late.autoDT, state.lateAutoDT);
     visit(gGraph.xRangeAuto, state.xRangeAuto);
     visit(gGraph.xAxisBED, state.xAxisBED);
     visit(gToleranceBED, state.toleranceBED);
@@ -118,8 +102,8 @@ template <typename State, typename Visit> void ForEachVariable(State& state, Vis
 
     // The lists below are longer in the program than in the document: only the document's
     // elements travel.
-    for (std::size_t i = 0; i < PlanState::kCourseSlots; ++i) {
-        visit(gCourses[i], state.courses[i]);
+    for (std::size_t i = 0; i < Plan::kCourseSlots; ++i) {
+        visit(gPlan.courses[i], state.courses[i]);
     }
     for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {
         visit(gGraph.bed[i].heavy, state.bedHeavy[i]);
@@ -138,4 +122,6 @@ PlanState PlanState::Capture() {
 
 void PlanState::Apply() const {
     ForEachVariable(*this, [](auto& global, const auto& member) { global = member; });
+    // The equivalent course matches the side the plan shows.
+    gESCAcute = acute;
 }

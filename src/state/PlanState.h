@@ -4,7 +4,9 @@
 #include "state/HolidayClass.h"
 #include "state/IsoEffectClass.h"
 #include "state/PatientClass.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
+#include "state/Tissue.h"
 
 #include <array>
 #include <cstdint>
@@ -16,12 +18,12 @@
 // damaged file never leaves a half-read plan behind.
 class PlanState {
 public:
-    static constexpr int kCourseSlots = 8;
     // Elements of the BED curve family that documents carry (the lists have one more).
     static constexpr int kBEDCurves = 16;
 
+    // The tissue model (gTissue), whole.
+    Tissue tissue;
     int32_t courseIndex = 0;
-    int32_t bioModel = 0;
     int32_t previewSource = 0;
     int32_t numF = 0;
     int32_t plotType = 0;
@@ -41,13 +43,9 @@ public:
     int32_t xMajorIncr = 0;
     int32_t recipIsoMode = 0;
     int32_t numXLogs = 0;
-    int32_t acuteBEDModel = 0;
-    int32_t lateBEDModel = 0;
 
     double targetAcuteBED = 0;
     double toleranceDpF = 0;
-    double acuteABRatio = 0;
-    double lateABRatio = 0;
     double lowBED = 0;
     double hiBED = 0;
     double lateF = 0;
@@ -56,19 +54,11 @@ public:
     double picDestHeight = 0;
     double picDestLeft = 0;
     double picDestTop = 0;
-    double acuteDT = 0;
-    double lateDT = 0;
     double isoYMax = 0;
     double isoXMax = 0;
-    double acuteDTk = 0;
-    double lateDTk = 0;
-    double acuteGammaAlpha = 0;
-    double lateGammaAlpha = 0;
 
     bool yRangeAuto = false;
     bool acute = false;
-    bool includeRepopulation = false;
-    bool useK = false;
     bool outlookAuto = false;
     bool plotAcute = false;
     bool plotLate = false;
@@ -94,11 +84,7 @@ public:
     bool xMinor = false;
     bool yMajor = false;
     bool yMinor = false;
-    bool acuteAutoDT = false;
     bool plotDpF = false;
-    bool acuteAutoGammaAlpha = false;
-    bool lateAutoGammaAlpha = false;
-    bool lateAutoDT = false;
     bool xRangeAuto = false;
     bool xAxisBED = false;
     bool toleranceBED = false;
@@ -125,7 +111,7 @@ public:
     std::array<Color, kBEDCurves> bedColors{};
 
     RegimenClass escCourse;
-    std::array<RegimenClass, kCourseSlots> courses;
+    std::array<RegimenClass, Plan::kCourseSlots> courses;
     HolidayClass planHolidays;
     std::vector<double> dataDoses; // cGy
     std::vector<double> dataSF;

@@ -15,6 +15,7 @@ void ResetTissueDefaults() {
         side.DT = kDefaultTissue.Side(acute).DT;
     }
     gAcute = true;
+    gESCAcute = true;
     gAcuteTissueName = "none";
     gLateTissueName = "none";
 }

@@ -32,19 +32,12 @@ void RegimenClass::Init(int32_t n) {
     include = false;
     type = CourseType::EBRT;
     LDRLockedField = LockedField::DosePerFraction;
-    Thalf = d.Thalf;
     isotope = IsotopeCode::I125;
     RBE = d.RBE;
-    k = d.k;
+    biology = d.biology;
     Tgap = d.Tgap;
-    Tpot = d.Tpot;
-    Alpha = d.Alpha;
     Beta = d.Beta;
     gap = 0;
-    TDFdPower = d.TDFdPower;
-    TDFTNPower = d.TDFTNPower;
-    Tk = d.Tk;
-    useK = true;
     matchTR = true;
     targetBED = 0;
     sequence = 0;
@@ -59,8 +52,6 @@ void RegimenClass::Init(int32_t n) {
     AcutePC = 0;
     LateRC = 0;
     autoStart = true;
-    LateRepair = d.LateRepair;
-    useLateRepair = false;
     TDF = 0;
     NTCP_N0 = 0;
     NTCP = 0;
@@ -68,7 +59,6 @@ void RegimenClass::Init(int32_t n) {
     doseTxPct = d.doseTxPct;
     AcuteIntended = false;
     LateIntended = false;
-    useTminus1 = true;
 
     InitTxDays();
 }

@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/DateTime.h"
+#include "state/CourseBiology.h"
 #include "state/FractionDateSlots.h"
 
 #include <array>
@@ -29,19 +30,22 @@ struct CourseDefaults {
     int32_t numFractions = 30;
     double doseRate = 50;
     double time = 0;
-    double Thalf = 1.5;
     double RBE = 1.0;
-    double k = 0.1;
     double Tgap = 14;
-    double Tpot = 5;
-    double Alpha = 0.3;
     double Beta = 3.0;
-    double TDFdPower = 1.538;
-    double TDFTNPower = -0.169;
-    double Tk = 28;
-    double LateRepair = 0;
     double doseRxPct = 100;
     double doseTxPct = 100;
+    CourseBiology biology{.Alpha = 0.3,
+                          .Tpot = 5,
+                          .Thalf = 1.5,
+                          .k = 0.1,
+                          .Tk = 28,
+                          .useK = true,
+                          .TDFdPower = 1.538,
+                          .TDFTNPower = -0.169,
+                          .LateRepair = 0,
+                          .useLateRepair = false,
+                          .useTminus1 = true};
 };
 inline constexpr CourseDefaults kDefaultCourse{};
 
@@ -66,21 +70,15 @@ public:
     bool include = false;
     CourseType type = CourseType::EBRT;
     int32_t LDRLockedField = 0; // LockedField: DosePerFraction, DoseRate or Time
-    double Thalf = 0;           // hours
     int64_t isotope = 0;        // radionuclide code
     double RBE = 0;
-    double k = 0;     // Gy per day
-    double Tgap = 0;  // days
-    double Tpot = 0;  // days
-    double Alpha = 0; // 1/Gy
+    // Alpha, repopulation, repair half-time, TDF exponents, late repair, T - 1.
+    CourseBiology biology;
+    double Tgap = 0; // days
     double Beta = 0;
     int32_t gap = 0;       // days
     int32_t courseNum = 0; // slot 0 to 7
-    double TDFdPower = 0;
-    double TDFTNPower = 0;
     std::string name;
-    double Tk = 0; // days
-    bool useK = false;
     int32_t TxDaysPerWk = 0;
     bool matchTR = false;
     double targetBED = 0;
@@ -105,8 +103,6 @@ public:
     // Treatment weekdays, 0 Sunday to 6 Saturday; slot 7 is never used.
     std::array<bool, kDayEnabledSlots> dayEnabled{};
     int32_t numEnabledDays = 0;
-    double LateRepair = 0; // per 365.25 days
-    bool useLateRepair = false;
     double TDF = 0;
     double NTCP_N0 = 0;
     double NTCP = 0;
@@ -114,7 +110,6 @@ public:
     double doseTxPct = 0; // percent of the Rx dose
     bool AcuteIntended = false;
     bool LateIntended = false;
-    bool useTminus1 = false;
 
     // Not stored. The total dose (cGy) that the total-dose lock divides: the total the user typed
     // or locked, which fractions x dose per fraction can fall short of by a truncated fraction.

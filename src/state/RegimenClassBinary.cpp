@@ -89,15 +89,16 @@ void ReadRecord(BinaryStream& stream, RegimenClass& course) {
 
     for (double* value :
          {&course.TDF, &course.NTCP, &course.doseRate, &course.time, &course.targetBED, &course.RBE,
-          &course.RxFrac, &course.Tk, &course.TDFdPower, &course.TDFTNPower, &course.Tgap,
-          &course.Thalf, &course.k, &course.Tpot, &course.Alpha, &course.Beta}) {
+          &course.RxFrac, &course.biology.Tk, &course.biology.TDFdPower, &course.biology.TDFTNPower,
+          &course.Tgap, &course.biology.Thalf, &course.biology.k, &course.biology.Tpot,
+          &course.biology.Alpha, &course.Beta}) {
         *value = ReadFinite(stream);
     }
 
     if (version > kLastWithoutRepairBlock) {
-        course.LateRepair = ReadFinite(stream);
+        course.biology.LateRepair = ReadFinite(stream);
         course.NTCP_N0 = ReadFinite(stream);
-        course.Thalf = ReadFinite(stream);
+        course.biology.Thalf = ReadFinite(stream);
         stream.Skip(4 * 8);
         course.doseTxPct = ValidPercentage(ReadFinite(stream));
     }
@@ -116,22 +117,22 @@ void ReadRecord(BinaryStream& stream, RegimenClass& course) {
     course.endDate = DateTime(end + base);
 
     for (bool* flag :
-         {&course.BID, &course.include, &course.planComplete, &course.useK, &course.matchTR,
-          &course.useLateRepair, &course.simulation, &course.autoStart}) {
+         {&course.BID, &course.include, &course.planComplete, &course.biology.useK, &course.matchTR,
+          &course.biology.useLateRepair, &course.simulation, &course.autoStart}) {
         *flag = stream.ReadBoolean();
     }
     if (version < kFirstWithLateRepairFlag) {
-        course.useLateRepair = false;
+        course.biology.useLateRepair = false;
     }
     if (version > kLastWithoutIntendedFlags) {
         course.AcuteIntended = stream.ReadBoolean();
         course.LateIntended = stream.ReadBoolean();
-        course.useTminus1 = stream.ReadBoolean();
+        course.biology.useTminus1 = stream.ReadBoolean();
         stream.Skip(5);
     } else {
         course.AcuteIntended = false;
         course.LateIntended = false;
-        course.useTminus1 = false;
+        course.biology.useTminus1 = false;
     }
 
     course.name = stream.ReadText();
@@ -158,6 +159,7 @@ void ReadRecord(BinaryStream& stream, RegimenClass& course) {
 
 void RegimenClass::Write(BinaryStream& stream) const {
     const int32_t mask = WeekdayMask(*this);
+    const CourseBiology& b = biology;
 
     stream.WriteInt32(AppVersionWord());
     stream.WriteInt32(StoredCode(type));
@@ -178,11 +180,11 @@ void RegimenClass::Write(BinaryStream& stream) const {
     stream.WriteInt32(WholeNumber(savetotalDose));
     stream.WriteInt32(savenumFractions);
 
-    for (double value : {TDF, NTCP, doseRate, time, targetBED, RBE, RxFrac, Tk, TDFdPower,
-                         TDFTNPower, Tgap, Thalf, k, Tpot, Alpha, Beta}) {
+    for (double value : {TDF, NTCP, doseRate, time, targetBED, RBE, RxFrac, b.Tk, b.TDFdPower,
+                         b.TDFTNPower, Tgap, b.Thalf, b.k, b.Tpot, b.Alpha, Beta}) {
         stream.WriteDouble(value);
     }
-    for (double value : {LateRepair, NTCP_N0, Thalf, 0.0, 0.0, 0.0, 0.0, doseTxPct}) {
+    for (double value : {b.LateRepair, NTCP_N0, b.Thalf, 0.0, 0.0, 0.0, 0.0, doseTxPct}) {
         stream.WriteDouble(value);
     }
     for (double value : {doseRxPct, AcuteBED, LateBED, AcutePC, LateRC, totalDose,
@@ -191,8 +193,8 @@ void RegimenClass::Write(BinaryStream& stream) const {
     }
 
     for (bool flag :
-         {BID, include, planComplete, useK, matchTR, useLateRepair, simulation, autoStart,
-          AcuteIntended, LateIntended, useTminus1, false, false, false, false, false}) {
+         {BID, include, planComplete, b.useK, matchTR, b.useLateRepair, simulation, autoStart,
+          AcuteIntended, LateIntended, b.useTminus1, false, false, false, false, false}) {
         stream.WriteBoolean(flag);
     }
 

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QSaveFile>
@@ -817,9 +816,12 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
     }
     JournalWriteBack journalWriteBack(file);
     qint64 copied = 0;
-    QElapsedTimer moving;
-    moving.start();
-    QElapsedTimer sinceShown;
+    // The launch window's clock times the rows and the time left; read once per step.
+    const qint64 movingSince = LaunchClockNanoseconds();
+    std::optional<qint64> shownAt;
+    const auto due = [&shownAt](qint64 now) {
+        return !shownAt || now - *shownAt >= kRearrangeProgressMilliseconds * 1000000;
+    };
     while (copied < total) {
         // The last row id of this step; the rest of the table for the last step.
         boundary.bindValue(0, stepRows - 1);
@@ -845,14 +847,14 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
         }
         copied += moved;
         journalWriteBack.Start();
-        if (!sinceShown.isValid() || sinceShown.elapsed() >= kRearrangeProgressMilliseconds ||
-            copied == total) {
-            sinceShown.start();
+        const qint64 now = LaunchClockNanoseconds();
+        if (due(now) || copied == total) {
+            shownAt = now;
             // Short enough for the launch window's line with a million plans and minutes left.
             std::string line = "Rearranging plans: " + GroupedCount(copied) + " of " + totalText;
             if (copied < total) {
                 // The rest of the rows at the pace of those moved so far, and what follows them.
-                const double seconds = static_cast<double>(moving.nsecsElapsed()) / 1e9;
+                const double seconds = static_cast<double>(now - movingSince) / 1e9;
                 const double perRow = seconds / static_cast<double>(copied);
                 line += ", " + TimeLeftText(perRow * static_cast<double>(total - copied) +
                                             kRearrangeTailShare * perRow *
@@ -864,36 +866,69 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
     copy.finish();
     remove.finish();
     journalWriteBack.Stop();
-    const double movedSeconds = static_cast<double>(moving.nsecsElapsed()) / 1e9;
+    const qint64 movedAt = LaunchClockNanoseconds();
+    const double movedSeconds = static_cast<double>(movedAt - movingSince) / 1e9;
     // The copy holds every row, or the old table stays.
     if (copied != total || scalar(QStringLiteral("SELECT COUNT(*) FROM Patients"), -1) != 0 ||
         scalar(QStringLiteral("SELECT COUNT(*) FROM ") + scratch, -1) != total) {
         return fail(QStringLiteral("its rows could not be copied"),
                     PlainFailure(QStringLiteral("the copy does not hold every row")));
     }
-    ShowLaunchProgress("Rearranging plans: indexing, " +
-                           TimeLeftText(kRearrangeTailShare * movedSeconds),
-                       false);
+    // What follows the rows, one statement at a time: the time left counts down as they go,
+    // at the pace of those made so far once that says more, and the window paints meanwhile.
+    const double tailSeconds = kRearrangeTailShare * movedSeconds;
+    // The old table's drop with the new one's rename, what other programs added, the list's
+    // indexes and the commit.
+    std::size_t tailStatements = kept.size() + 2;
+    std::size_t tailDone = 0;
+    const auto showTail = [&](bool always) {
+        const qint64 now = LaunchClockNanoseconds();
+        if (!always && !due(now)) {
+            return;
+        }
+        shownAt = now;
+        const double spent = static_cast<double>(now - movedAt) / 1e9;
+        double left = tailSeconds - spent;
+        if (tailDone > 0 && tailDone < tailStatements) {
+            left = std::max(left, spent / static_cast<double>(tailDone) *
+                                      static_cast<double>(tailStatements - tailDone));
+        }
+        ShowLaunchProgress("Rearranging plans: indexing, " + TimeLeftText(left), false);
+    };
+    const QStringList listIndexes = PatientListIndexStatements(Dialect::SQLite);
+    tailStatements += static_cast<std::size_t>(listIndexes.size());
+    showTail(true);
     if (!ExecOn(database, QStringLiteral("DROP TABLE Patients"), &failure) ||
         !ExecOn(database,
                 QStringLiteral("ALTER TABLE ") + scratch + QStringLiteral(" RENAME TO Patients"),
                 &failure)) {
         return fail(QStringLiteral("its new table could not take the old one's place"), failure);
     }
+    ++tailDone;
+    showTail(false);
     // What other programs added, made again as they made it: indexes, then views, then the
     // triggers, which may be on the views.
     for (const char* type : {"index", "view", "trigger"}) {
         for (const SchemaObject& object : kept) {
-            if (object.type == QLatin1String(type) && !ExecOn(database, object.sql, &failure)) {
+            if (object.type != QLatin1String(type)) {
+                continue;
+            }
+            if (!ExecOn(database, object.sql, &failure)) {
                 return fail(QStringLiteral("the ") + object.type + QLatin1Char(' ') + object.name +
                                 QStringLiteral(" that another program added could not be made "
                                                "again"),
                             failure);
             }
+            ++tailDone;
+            showTail(false);
         }
     }
-    if (!CreatePatientListIndexes(database, Dialect::SQLite, &failure)) {
-        return fail(QStringLiteral("the patient list's indexes could not be made"), failure);
+    for (const QString& statement : listIndexes) {
+        if (!ExecOn(database, statement, &failure)) {
+            return fail(QStringLiteral("the patient list's indexes could not be made"), failure);
+        }
+        ++tailDone;
+        showTail(false);
     }
     if (!ExecOn(database, QStringLiteral("COMMIT"), &failure)) {
         return fail(QStringLiteral("the change could not be written"), failure);

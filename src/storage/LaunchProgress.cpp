@@ -1,6 +1,7 @@
 #include "storage/LaunchProgress.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,11 @@ namespace {
 LaunchProgressHandlers& Handlers() {
     static LaunchProgressHandlers handlers;
     return handlers;
+}
+
+std::function<int64_t()>& Clock() {
+    static std::function<int64_t()> clock;
+    return clock;
 }
 
 } // namespace
@@ -26,6 +32,19 @@ void ShowLaunchProgress(const std::string& text, bool onlyWhileVisible) {
         return;
     }
     handlers.message(text);
+}
+
+void SetLaunchClock(std::function<int64_t()> nanoseconds) {
+    Clock() = std::move(nanoseconds);
+}
+
+int64_t LaunchClockNanoseconds() {
+    if (const std::function<int64_t()>& clock = Clock()) {
+        return clock();
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string TimeLeftText(double seconds) {

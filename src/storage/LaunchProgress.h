@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,3 +19,8 @@ void ShowLaunchProgress(const std::string& text, bool onlyWhileVisible);
 // "9 s left", "3 min left": how long a step of start-up still takes, as the launch window says
 // it. Whole seconds rounded up, at least 1; whole minutes, rounded up, from 100 s.
 std::string TimeLeftText(double seconds);
+
+// The clock that the steps of start-up time themselves by, in nanoseconds from any fixed moment;
+// the steady clock without one. Empty: the steady clock again.
+void SetLaunchClock(std::function<int64_t()> nanoseconds);
+int64_t LaunchClockNanoseconds();

@@ -80,7 +80,7 @@ bool AddPatientToDatabase() {
         {"VelquinFileImage", ToBytes(image)},
     };
     for (int n = 1; n <= 8; ++n) {
-        const RegimenClass& course = gCourses[static_cast<std::size_t>(n - 1)];
+        const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(n - 1)];
         const QString slot = QStringLiteral("Course%1").arg(n);
         row.emplace_back(slot + "Name",
                          course.include ? FromStd(course.name) : QStringLiteral("not included"));

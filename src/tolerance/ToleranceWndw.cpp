@@ -96,10 +96,6 @@ ToleranceClass* ChosenEntry() {
     return &gToleranceItems[static_cast<std::size_t>(gToleranceIndex)];
 }
 
-RegimenClass& ActiveCourse() {
-    return gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
-}
-
 QFont PixelFont(const QFont& base, int pixels, bool bold = false) {
     QFont font = base;
     font.setPixelSize(pixels);
@@ -592,9 +588,9 @@ void ToleranceWndw::ShowEstimate(const NTCPEstimate* est) {
 void ToleranceWndw::UpdateNTCP() {
     if (const ToleranceClass* e = ChosenEntry()) {
         const NTCPTissue tissue{gTissue.late.bedModel, gTissue.late.autoDT, gToleranceDpF};
-        const NTCPEstimate est = EstimateNTCP(ActiveCourse(), *e, gToleranceColumn, tissue,
+        const NTCPEstimate est = EstimateNTCP(gPlan.ActiveCourse(), *e, gToleranceColumn, tissue,
                                               gTissue.bioModel, gTissue, gPlan);
-        StoreNTCP(ActiveCourse(), est);
+        StoreNTCP(gPlan.ActiveCourse(), est);
         ShowEstimate(&est);
     } else {
         ShowEstimate(nullptr);
@@ -620,7 +616,7 @@ bool ToleranceWndw::UpdateCourse() {
     if (!RefusedLateTissue(*e).empty()) {
         return false;
     }
-    RegimenClass& course = ActiveCourse();
+    RegimenClass& course = gPlan.ActiveCourse();
     if (!MakeToleranceCourse(course, *e, gToleranceColumn, gToleranceDpF)) {
         return false;
     }
@@ -898,7 +894,7 @@ bool ToleranceWndw::MayReplacePlanValues() {
         return true;
     }
     const std::optional<ToleranceReplacement> replaced = ToleranceCourseReplacement(
-        ActiveCourse(), gCourseIndex, *e, gToleranceColumn, gToleranceDpF,
+        gPlan.ActiveCourse(), gPlan.courseIndex, *e, gToleranceColumn, gToleranceDpF,
         {gTissue.late.abRatio, gTissue.late.DT, gTissue.late.DTk});
     if (!replaced) {
         return true;

@@ -156,19 +156,19 @@ std::vector<WindowCase> Windows() {
 // other, a third overlapping them, and a fourth delivered in part for the makeup window.
 void SetUpPlan() {
     for (std::size_t slot = 0; slot < 8; ++slot) {
-        gCourses[slot].include = false;
+        gPlan.courses[slot].include = false;
     }
-    RegimenClass& main = gCourses[0];
+    RegimenClass& main = gPlan.courses[0];
     main.include = true;
     main.numFractions = 25;
     main.RxFrac = 200;
     main.startDate = MakeDate(2027, 1, 4);
-    RegimenClass& boost = gCourses[1];
+    RegimenClass& boost = gPlan.courses[1];
     boost.include = true;
     boost.numFractions = 5;
     boost.RxFrac = 200;
     boost.startDate = MakeDate(2027, 2, 8);
-    RegimenClass& overlapping = gCourses[2];
+    RegimenClass& overlapping = gPlan.courses[2];
     overlapping.include = true;
     overlapping.numFractions = 5;
     overlapping.RxFrac = 300;

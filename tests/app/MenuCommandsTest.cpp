@@ -114,12 +114,12 @@ TEST_F(MenuCommands, WindowItemsShowTheirWindows) {
 }
 
 TEST_F(MenuCommands, CourseCalendarClearsTheCalendarChangedFlagEvenWhenAlreadyOpen) {
-    gCalendarChanged = true;
+    gPlan.calendarChanged = true;
     app->HandleMenuItem("WindowCourseCalendar", 0);
-    EXPECT_FALSE(gCalendarChanged);
-    gCalendarChanged = true;
+    EXPECT_FALSE(gPlan.calendarChanged);
+    gPlan.calendarChanged = true;
     app->HandleMenuItem("WindowCourseCalendar", 0);
-    EXPECT_FALSE(gCalendarChanged);
+    EXPECT_FALSE(gPlan.calendarChanged);
     EXPECT_TRUE(Shown(AppWindow::Calendar));
 }
 

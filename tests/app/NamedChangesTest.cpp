@@ -71,15 +71,15 @@ bool Shows(QWidget* window, const QString& text) {
 
 void SetUpPlan(const char* name) {
     for (std::size_t slot = 0; slot < 8; ++slot) {
-        gCourses[slot].include = false;
+        gPlan.courses[slot].include = false;
     }
-    RegimenClass& main = gCourses[0];
+    RegimenClass& main = gPlan.courses[0];
     main.include = true;
     main.name = name;
     main.numFractions = 25;
     main.RxFrac = 200;
     main.startDate = MakeDate(2027, 1, 4);
-    gCourseIndex = 0;
+    gPlan.courseIndex = 0;
     RecalculatePlan(gPlan, gTissue);
 }
 
@@ -206,7 +206,7 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     InitGlobals();
     InstallAppComponents();
     SetUpPlan("Whole pelvis");
-    gCourses[0].numFractions = 5;
+    gPlan.courses[0].numFractions = 5;
     RecalculatePlan(gPlan, gTissue);
 
     QWidget* esc = Show(AppWindow::ESC);
@@ -219,8 +219,8 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     QWidget* plan = Show(AppWindow::Plan);
     gui::Settle();
 
-    ASSERT_EQ(gCourses[0].name, "Restored prostate");
-    ASSERT_EQ(gCourses[0].numFractions, 25);
+    ASSERT_EQ(gPlan.courses[0].name, "Restored prostate");
+    ASSERT_EQ(gPlan.courses[0].numFractions, 25);
     EXPECT_NE(dose->text(), before) << "the equivalent course is still the one of 5 fractions";
     const QString shown = dose->text();
     static_cast<ESCWndw*>(esc)->UpdateAlt(true, true, true, true, true, true);

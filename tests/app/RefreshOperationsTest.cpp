@@ -180,11 +180,11 @@ TEST_F(Refresh, WindowsThisBuildLacksAreSkipped) {
 TEST(SelectedButtonBold, OnlyTheSelectedCourseIsBoldAndFontsAreWrittenOnlyOnChange) {
     InitGlobals();
     QPushButton buttons[8];
-    gCourseIndex = 0;
+    gPlan.courseIndex = 0;
     for (int i = 0; i < 8; ++i) {
         SetSelectedButtonBold(&buttons[i], i);
     }
-    gCourseIndex = 3;
+    gPlan.courseIndex = 3;
     int fontChanges = 0;
     for (int i = 0; i < 8; ++i) {
         const QFont before = buttons[i].font();

@@ -32,22 +32,22 @@ class BiologyEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitGlobals();
-        gCourseIndex = 1;
-        RegimenClass& c = gCourses[1];
+        gPlan.courseIndex = 1;
+        RegimenClass& c = gPlan.courses[1];
         c.Init(1);
         c.name = "Boost";
-        c.Alpha = 0.35;
-        c.Tpot = 3.25;
-        c.Thalf = 0.5;
-        c.k = 0.9;
-        c.Tk = 28.75;
+        c.biology.Alpha = 0.35;
+        c.biology.Tpot = 3.25;
+        c.biology.Thalf = 0.5;
+        c.biology.k = 0.9;
+        c.biology.Tk = 28.75;
         c.Tgap = 7;
-        c.useK = false;
-        c.TDFdPower = 1.5;
-        c.TDFTNPower = -0.2;
+        c.biology.useK = false;
+        c.biology.TDFdPower = 1.5;
+        c.biology.TDFTNPower = -0.2;
         c.numDays = 40;
-        c.useTminus1 = false;
-        c.useLateRepair = false;
+        c.biology.useTminus1 = false;
+        c.biology.useLateRepair = false;
         gBiologyCourse = &c;
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ TEST_F(BiologyEditorTest, OpensOnTheHandedOverCourse) {
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     EXPECT_EQ(w->windowTitle(), "LQ and TDF Parameters");
     EXPECT_EQ(w->size(), QSize(640, 539));
-    EXPECT_EQ(w->Course(), &gCourses[1]);
+    EXPECT_EQ(w->Course(), &gPlan.courses[1]);
     EXPECT_EQ(w->Control<QLineEdit>("courseName")->text(), "Boost");
     EXPECT_TRUE(w->Control<QLineEdit>("courseName")->isReadOnly());
     EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.350");
@@ -97,7 +97,7 @@ TEST_F(BiologyEditorTest, EveryKeystrokeThatMakesANumberIsStored) {
     const char* keys[] = {"1", "2", "5"};
     for (int i = 0; i < 3; ++i) {
         gui::Type(f, keys[i]);
-        EXPECT_EQ(gCourses[1].Tpot, expected[i]);
+        EXPECT_EQ(gPlan.courses[1].biology.Tpot, expected[i]);
     }
 }
 
@@ -115,26 +115,26 @@ TEST_F(BiologyEditorTest, KeyFiltersAndRefusedTexts) {
     gui::Type(w->Control<QLineEdit>("TDFdPower"), "x");
     EXPECT_EQ(alerts.beeps, 3);
     Retype(w->Control<QLineEdit>("TDFdPower"), "-1.25");
-    EXPECT_EQ(gCourses[1].TDFdPower, -1.25);
+    EXPECT_EQ(gPlan.courses[1].biology.TDFdPower, -1.25);
     // On the way there the lone "-" neither beeped nor changed the course; an emptied field
     // shows the stored value again when editing ends.
     EXPECT_EQ(alerts.beeps, 3);
     Retype(w->Control<QLineEdit>("TDFTNPower"), "");
     gui::KeyClick(w->Control<QLineEdit>("TDFTNPower"), Qt::Key_Backspace);
-    EXPECT_EQ(gCourses[1].TDFTNPower, -0.2);
+    EXPECT_EQ(gPlan.courses[1].biology.TDFTNPower, -0.2);
     gui::KeyClick(w->Control<QLineEdit>("TDFTNPower"), Qt::Key_Tab);
     EXPECT_EQ(w->Control<QLineEdit>("TDFTNPower")->text(), "-0.200");
     // A second point: one beep, the value stays exact and the field shows it again.
-    const double alpha = gCourses[1].Alpha;
+    const double alpha = gPlan.courses[1].biology.Alpha;
     w->Control<QLineEdit>("LQAlphaField")->setFocus();
     w->Control<QLineEdit>("LQAlphaField")->end(false);
     gui::Type(w->Control<QLineEdit>("LQAlphaField"), ".");
     EXPECT_EQ(alerts.beeps, 4);
     EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.350");
-    EXPECT_TRUE(SameBits(gCourses[1].Alpha, alpha));
+    EXPECT_TRUE(SameBits(gPlan.courses[1].biology.Alpha, alpha));
     // Zero is accepted.
     Retype(w->Control<QLineEdit>("LQkField"), "0");
-    EXPECT_EQ(gCourses[1].k, 0.0);
+    EXPECT_EQ(gPlan.courses[1].biology.k, 0.0);
 }
 
 TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped) {
@@ -151,28 +151,29 @@ TEST_F(BiologyEditorTest, ADTkOfZeroIsRefusedWhileASmallerPositiveOneCanBeTyped)
 }
 
 TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
-    const RegimenClass before = gCourses[1];
+    const RegimenClass before = gPlan.courses[1];
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     Retype(w->Control<QLineEdit>("LQTkField"), "10");
     Retype(w->Control<QLineEdit>("LQAlphaField"), "0.4");
     gui::Click(w->Control<QCheckBox>("LQUseKCheckBox"));
     gui::Click(w->Control<QPushButton>("DefaultBtn"));
-    EXPECT_EQ(gCourses[1].Tk, 28.0);
+    EXPECT_EQ(gPlan.courses[1].biology.Tk, 28.0);
     EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->text(), "0.300");
     gui::KeyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(gBiologyOK);
-    const RegimenClass& c = gCourses[1];
-    EXPECT_TRUE(SameBits(c.Tk, before.Tk));
-    EXPECT_TRUE(SameBits(c.Alpha, before.Alpha));
-    EXPECT_TRUE(SameBits(c.Tpot, before.Tpot));
-    EXPECT_TRUE(SameBits(c.TDFTNPower, before.TDFTNPower));
-    EXPECT_EQ(c.useK, before.useK);
+    const RegimenClass& c = gPlan.courses[1];
+    EXPECT_TRUE(SameBits(c.biology.Tk, before.biology.Tk));
+    EXPECT_TRUE(SameBits(c.biology.Alpha, before.biology.Alpha));
+    EXPECT_TRUE(SameBits(c.biology.Tpot, before.biology.Tpot));
+    EXPECT_TRUE(SameBits(c.biology.TDFTNPower, before.biology.TDFTNPower));
+    EXPECT_EQ(c.biology.useK, before.biology.useK);
     EXPECT_FALSE(BiologyEditor::LastCloseChangedPlan());
 }
 
 TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
     gAcute = false;
+    gESCAcute = false;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     // The late tissue is shown: DTk edits gTissue.late.DTk.
     EXPECT_EQ(w->Control<QLineEdit>("DTkField")->text(), "1.000");
@@ -180,17 +181,17 @@ TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
     EXPECT_EQ(gTissue.late.DTk, 0.8);
     EXPECT_EQ(gTissue.acute.DTk, 1.0);
     gui::Click(w->Control<QCheckBox>("LQUseTminus1CheckBox"));
-    EXPECT_TRUE(gCourses[1].useTminus1);
+    EXPECT_TRUE(gPlan.courses[1].biology.useTminus1);
     EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "39");
     gui::Click(w->Control<QPushButton>("PushButton2"));
-    EXPECT_TRUE(gCourses[1].useTminus1);
+    EXPECT_TRUE(gPlan.courses[1].biology.useTminus1);
     EXPECT_EQ(gTissue.late.DTk, 0.8);
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
 }
 
 TEST_F(BiologyEditorTest, TheDayCountIsNeverBelowZero) {
-    gCourses[1].numDays = 0;
-    gCourses[1].useTminus1 = true;
+    gPlan.courses[1].numDays = 0;
+    gPlan.courses[1].biology.useTminus1 = true;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "0");
 }
@@ -211,16 +212,16 @@ TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOp
               "the tissue and holds for every course already.");
     EXPECT_EQ(AltBiologyWndw::Existing(), nullptr);
     for (std::size_t slot = 0; slot < 8; ++slot) {
-        EXPECT_EQ(gCourses[slot].Tpot, 4.5) << slot;
-        EXPECT_TRUE(gCourses[slot].useTminus1) << slot;
-        EXPECT_TRUE(SameBits(gCourses[slot].Tk, 28.75)) << slot;
-        EXPECT_EQ(gCourses[slot].LateRepair, 0.5) << slot;
-        EXPECT_TRUE(gCourses[slot].useLateRepair) << slot;
+        EXPECT_EQ(gPlan.courses[slot].biology.Tpot, 4.5) << slot;
+        EXPECT_TRUE(gPlan.courses[slot].biology.useTminus1) << slot;
+        EXPECT_TRUE(SameBits(gPlan.courses[slot].biology.Tk, 28.75)) << slot;
+        EXPECT_EQ(gPlan.courses[slot].biology.LateRepair, 0.5) << slot;
+        EXPECT_TRUE(gPlan.courses[slot].biology.useLateRepair) << slot;
     }
-    EXPECT_EQ(gESCCourse.Tpot, 4.5);
-    EXPECT_EQ(gESCCourse.LateRepair, 0.5);
-    EXPECT_TRUE(gESCCourse.useLateRepair);
-    EXPECT_NE(gCourses[0].name, "Boost"); // the title is not copied
+    EXPECT_EQ(gESCCourse.biology.Tpot, 4.5);
+    EXPECT_EQ(gESCCourse.biology.LateRepair, 0.5);
+    EXPECT_TRUE(gESCCourse.biology.useLateRepair);
+    EXPECT_NE(gPlan.courses[0].name, "Boost"); // the title is not copied
 
     // From the ESC editor, with the plan editor open: the plan editor shows the copy.
     AltBiologyWndw* esc = AltBiologyWndw::Instance();
@@ -228,14 +229,14 @@ TEST_F(BiologyEditorTest, CopyToAllCoursesReachesEveryCourseAndRefreshesOnlyAnOp
     EXPECT_EQ(esc->Course(), &gESCCourse);
     Retype(esc->Control<QLineEdit>("LQTpotField"), "6");
     gui::Click(esc->Control<QPushButton>("CopyToAllBtn"));
-    EXPECT_EQ(gCourses[1].Tpot, 6.0);
+    EXPECT_EQ(gPlan.courses[1].biology.Tpot, 6.0);
     EXPECT_EQ(w->Control<QLineEdit>("LQTpotField")->text(), "6.000");
     gui::Click(esc->Control<QPushButton>("PushButton2"));
     EXPECT_TRUE(BiologyEditor::LastCloseChangedPlan());
 }
 
 TEST_F(BiologyEditorTest, BothClassesShowTheSameControls) {
-    gESCCourse = gCourses[1]; // the same values, so that every text matches too
+    gESCCourse = gPlan.courses[1]; // the same values, so that every text matches too
     BiologyEditor* plan = BiologyWndw::Instance();
     BiologyEditor* esc = AltBiologyWndw::Instance();
     auto describe = [](QWidget* w) {
@@ -334,7 +335,7 @@ class SetButtonTest : public PlanWindowTest {};
 
 TEST_F(SetButtonTest, ThePlanIsRecomputedAfterOkOnly) {
     window_->show();
-    RegimenClass& course = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    RegimenClass& course = gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
     course.include = true;
     auto run = [&](bool ok) {
         course.LateBED = -1; // any recomputation writes the true BED here

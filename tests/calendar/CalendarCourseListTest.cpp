@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         InitGlobals();
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.include = i < 3;
             c.name = "Course " + std::to_string(i + 1);
             c.type = CourseType::EBRT;
@@ -65,13 +65,13 @@ TEST_F(CalendarCourseListTest, ShowsEveryCourseInSlotOrderWithItsFields) {
         EXPECT_EQ(list.horizontalHeaderItem(column)->text(), headings[column]);
         EXPECT_EQ(list.columnWidth(column), widths[static_cast<std::size_t>(column)]);
     }
-    gCourses[1].type = CourseType::HDR; // HDR
-    gCourses[1].totalDose = 2100;
-    gCourses[1].numFractions = 3;
-    gCourses[1].RxFrac = 700;
-    gCourses[1].doseTxPct = 90; // 700 x 90 / 100 = 630 at the treated point
-    gCourses[1].gap = 14;
-    gCourses[1].TxDaysPerWk = 2;
+    gPlan.courses[1].type = CourseType::HDR; // HDR
+    gPlan.courses[1].totalDose = 2100;
+    gPlan.courses[1].numFractions = 3;
+    gPlan.courses[1].RxFrac = 700;
+    gPlan.courses[1].doseTxPct = 90; // 700 x 90 / 100 = 630 at the treated point
+    gPlan.courses[1].gap = 14;
+    gPlan.courses[1].TxDaysPerWk = 2;
     list.Rebuild();
     EXPECT_EQ(Text(0, 0), "1");
     EXPECT_EQ(Text(0, 1), "Course 1");
@@ -98,7 +98,7 @@ TEST_F(CalendarCourseListTest, AnExcludedCourseKeepsItsFiguresButNotItsTitleOrDa
     EXPECT_FALSE(Text(3, 7).isEmpty());
     EXPECT_FALSE(list.item(3, 7)->data(Qt::UserRole).isValid());
     EXPECT_DOUBLE_EQ(list.item(0, 7)->data(Qt::UserRole).toDouble(),
-                     gCourses[0].startDate.SecondsFrom1970());
+                     gPlan.courses[0].startDate.SecondsFrom1970());
 }
 
 TEST_F(CalendarCourseListTest, ColoursFollowInclusionAndMode) {
@@ -128,7 +128,7 @@ TEST_F(CalendarCourseListTest, ColoursFollowInclusionAndMode) {
 }
 
 TEST_F(CalendarCourseListTest, TheActiveCourseIsBoldWithItsNumberUnderlinedInBothModes) {
-    gCourseIndex = 2;
+    gPlan.courseIndex = 2;
     for (bool mode : {true, false}) {
         imr = mode;
         EXPECT_TRUE(list.CellBold(2));
@@ -144,28 +144,28 @@ TEST_F(CalendarCourseListTest, RebuildUpdatesRowsInPlaceQuietlyAndDropsTheSelect
     QSignalSpy selection(&list, &QTableWidget::itemSelectionChanged);
     list.selectRow(2);
     selection.clear();
-    gCourses[0].name = "Boost";
-    gCourses[0].include = false;
+    gPlan.courses[0].name = "Boost";
+    gPlan.courses[0].include = false;
     list.Rebuild();
     EXPECT_EQ(list.item(0, 1), title) << "the same cell, rewritten";
     EXPECT_EQ(Text(0, 1), "not included");
-    gCourses[0].include = true;
+    gPlan.courses[0].include = true;
     list.Rebuild();
     EXPECT_EQ(Text(0, 1), "Boost");
     EXPECT_TRUE(list.selectedItems().isEmpty());
     EXPECT_EQ(changed.count(), 0) << "a rebuild is no user toggle";
     EXPECT_EQ(selection.count(), 0) << "a rebuild is no user choice";
-    EXPECT_TRUE(gCourses[0].include);
+    EXPECT_TRUE(gPlan.courses[0].include);
 }
 
 TEST_F(CalendarCourseListTest, TheRowOrderIsAStrictWeakOrderingWithEqualRowsEqual) {
     for (int i = 0; i < 8; ++i) {
-        gCourses[static_cast<std::size_t>(i)].include = i != 2 && i != 5;
+        gPlan.courses[static_cast<std::size_t>(i)].include = i != 2 && i != 5;
     }
-    gCourses[1].totalDose = 6000;
-    gCourses[4].totalDose = 1000;
-    gCourses[6].totalDose = 1000;
-    gCourses[2].totalDose = 100; // excluded: ranks by slot after the included rows
+    gPlan.courses[1].totalDose = 6000;
+    gPlan.courses[4].totalDose = 1000;
+    gPlan.courses[6].totalDose = 1000;
+    gPlan.courses[2].totalDose = 100; // excluded: ranks by slot after the included rows
     list.Rebuild();
     for (int column = 0; column < 12; ++column) {
         for (int a = 0; a < 8; ++a) {

@@ -31,9 +31,9 @@ protected:
         // The plan window could be made; the calendar must not need it.
         VelquinWndw::InstallFactory();
         CalendarWndw::InstallFactory();
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.Init(i);
             c.InitTxDays();
             c.EBRTLockedField = LockedField::DosePerFraction;

@@ -60,7 +60,7 @@ std::string Ymd(const DateTime& d) {
 
 // The plan's courses, written as the course editor leaves them.
 RegimenClass& Slot(int slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+    return gPlan.courses[static_cast<std::size_t>(slot)];
 }
 RegimenClass& Ebrt(int slot, int fractions, double dose) {
     RegimenClass& c = Slot(slot);
@@ -136,9 +136,9 @@ protected:
             closed.name = "closed";
             gHolidays.dateList.push_back(closed);
         }
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.Init(i);
             c.InitTxDays();
             c.name = "Course " + std::to_string(i + 1);
@@ -304,7 +304,7 @@ TEST_F(CalendarImplantsTest, ACourseOfAFewHoursEndsOnTheDayItStarts) {
         const auto* totals = plan_->Control<PlanListBox>("TotalsListBox");
         EXPECT_EQ(TextCell(totals, 0, 8), TextCell(totals, 0, 7)) << "the plan ends on its start";
         EXPECT_EQ(TextCell(totals, 0, 9), QStringLiteral("1"));
-        EXPECT_EQ(Ymd(gTreatmentEnd), "2025-04-17");
+        EXPECT_EQ(Ymd(gPlan.treatmentEnd), "2025-04-17");
 
         EXPECT_EQ(DateCell(CalendarList(), 0, CalendarCourseList::kStartColumn), "2025-04-17");
         EXPECT_EQ(DateCell(CalendarList(), 0, CalendarCourseList::kEndColumn), "2025-04-17");

@@ -125,7 +125,7 @@ protected:
     void SetUp() override {
         CalendarOverTwoCourses::SetUp();
         for (int i = 0; i < 2; ++i) {
-            CalcFractionDates(gCourses[static_cast<std::size_t>(i)]);
+            CalcFractionDates(gPlan.courses[static_cast<std::size_t>(i)]);
         }
         calendar_->UpdateCalendars();
         calendar_->activateWindow();
@@ -178,8 +178,8 @@ protected:
 
     Outcome Now() const {
         Outcome o;
-        o.course1 = FractionDays(gCourses[0]);
-        o.course2 = FractionDays(gCourses[1]);
+        o.course1 = FractionDays(gPlan.courses[0]);
+        o.course2 = FractionDays(gPlan.courses[1]);
         for (int day = 1; day <= 30; ++day) {
             if (IsPlanHoliday(MakeDate(2024, 6, day))) {
                 o.skipDays.push_back(Ymd(MakeDate(2024, 6, day).SecondsFrom1970()));
@@ -193,13 +193,13 @@ protected:
     // The fixture's plan again, before each action compared.
     void ResetPlan() {
         for (int i = 0; i < 2; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.startDate = MakeDate(2024, 6, 3 + 7 * i);
             CalcFractionDates(c);
         }
         ClearPlanHolidays();
         gOutlookStart = 0;
-        calendar_->clickedDay = gCourses[0].startDate;
+        calendar_->clickedDay = gPlan.courses[0].startDate;
         calendar_->UpdateCalendars();
         gui::Settle();
     }
@@ -388,8 +388,8 @@ TEST_F(CalendarKeyboard, SpaceAndEnterActAsAClickWithTheSameModifiers) {
         ResetPlan();
         Press(c.key, c.held);
         EXPECT_EQ(Now(), clicked) << "click: " << Joined(clicked.course1) << " / "
-                                  << Joined(clicked.skipDays) << "; key: "
-                                  << Joined(Now().course1) << " / " << Joined(Now().skipDays);
+                                  << Joined(clicked.skipDays) << "; key: " << Joined(Now().course1)
+                                  << " / " << Joined(Now().skipDays);
     }
 }
 
@@ -400,7 +400,7 @@ TEST_F(CalendarKeyboard, SpaceStartsTheCourseAndShiftSpaceMarksASkipDayForTheWho
         Press(Qt::Key_Right);
     }
     Press(Qt::Key_Space, Qt::NoModifier);
-    EXPECT_EQ(Joined(FractionDays(gCourses[0])),
+    EXPECT_EQ(Joined(FractionDays(gPlan.courses[0])),
               "2024-06-10 2024-06-11 2024-06-12 2024-06-13 2024-06-14");
     EXPECT_EQ(Ymd(calendar_->clickedDay.SecondsFrom1970()), "2024-06-08");
     // Wednesday 12th a skip day: the plan is worked out again, both courses move off it.
@@ -410,8 +410,8 @@ TEST_F(CalendarKeyboard, SpaceStartsTheCourseAndShiftSpaceMarksASkipDayForTheWho
     Press(Qt::Key_Space, kSkipDayModifier);
     EXPECT_TRUE(IsPlanHoliday(MakeDate(2024, 6, 12)));
     const std::string moved = "2024-06-10 2024-06-11 2024-06-13 2024-06-14 2024-06-17";
-    EXPECT_EQ(Joined(FractionDays(gCourses[0])), moved);
-    EXPECT_EQ(Joined(FractionDays(gCourses[1])), moved);
+    EXPECT_EQ(Joined(FractionDays(gPlan.courses[0])), moved);
+    EXPECT_EQ(Joined(FractionDays(gPlan.courses[1])), moved);
     // The cross is drawn under the cursor; a second Shift+Space treats on the day again.
     const MonthFace face = calendar_->FaceOfSlot(0);
     bool crossUnderCursor = false;
@@ -421,7 +421,7 @@ TEST_F(CalendarKeyboard, SpaceStartsTheCourseAndShiftSpaceMarksASkipDayForTheWho
     EXPECT_TRUE(crossUnderCursor);
     Press(Qt::Key_Space, kSkipDayModifier);
     EXPECT_FALSE(IsPlanHoliday(MakeDate(2024, 6, 12)));
-    EXPECT_EQ(Joined(FractionDays(gCourses[1])),
+    EXPECT_EQ(Joined(FractionDays(gPlan.courses[1])),
               "2024-06-10 2024-06-11 2024-06-12 2024-06-13 2024-06-14");
     EXPECT_EQ(FocusName(), "Calendar1");
 }
@@ -481,8 +481,9 @@ TEST_F(CalendarKeyboard, TheCursorIsDrawnInThePalettesHighlightOnLightAndDarkPal
         calendar_->grab().save(folder + "/calendar-keyboard-cursor.png");
         // The focused month three times as large, for a look at the ring's pixels.
         QWidget* month = calendar_->Control("Calendar1");
-        month->grab().toImage().scaled(month->size() * 3, Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation)
+        month->grab()
+            .toImage()
+            .scaled(month->size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .save(folder + "/calendar-keyboard-cursor-zoom.png");
     }
 }
@@ -498,7 +499,7 @@ TEST_F(CalendarKeyboard, AFocusedMonthDestroyedAloneOrWithItsWindowIsNeverUsedAg
     TabTo("Calendar3");
     Press(Qt::Key_Home);
     Press(Qt::Key_Space);
-    EXPECT_EQ(Ymd(gCourses[0].startDate.SecondsFrom1970()), "2024-08-01");
+    EXPECT_EQ(Ymd(gPlan.courses[0].startDate.SecondsFrom1970()), "2024-08-01");
     Press(Qt::Key_PageUp); // into July, whose month is gone: the focus stays, nothing is drawn
     EXPECT_EQ(FocusName(), "Calendar3");
 
@@ -517,7 +518,7 @@ TEST_F(CalendarKeyboard, AFocusedMonthDestroyedAloneOrWithItsWindowIsNeverUsedAg
     // The new window's cursor: the course now starts in August, so June's is today, the 12th.
     Press(Qt::Key_Down);
     Press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(Ymd(gCourses[0].startDate.SecondsFrom1970()), "2024-06-19");
+    EXPECT_EQ(Ymd(gPlan.courses[0].startDate.SecondsFrom1970()), "2024-06-19");
     // Closed with the close box while a month has the focus, the window goes on its own.
     QPointer<CalendarWndw> closing = calendar_;
     calendar_->close();

@@ -192,7 +192,7 @@ TEST_F(CalendarLook, Screenshot) {
     const int starts[] = {3, 10, 17};
     const int counts[] = {25, 15, 10};
     for (std::size_t c = 0; c < 3; ++c) {
-        RegimenClass& course = gCourses[c];
+        RegimenClass& course = gPlan.courses[c];
         course.include = true;
         course.numFractions = counts[c];
         course.bColor = palette[c];

@@ -33,7 +33,7 @@ protected:
         months.month = {11, 12, 1, 2};
         months.year = {2024, 2024, 2025, 2025};
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.include = false;
             c.name = "Course " + std::to_string(i + 1);
         }
@@ -68,7 +68,7 @@ TEST_F(CalendarPageTest, PortraitPutsFourMonthsInAGridAndTheLegendUnderIt) {
     const CalendarPage::Placement place = CalendarPage::LastPlacement();
     EXPECT_DOUBLE_EQ(place.scale, 1.0);
     const QPointF first = drawn[0].at;
-    EXPECT_DOUBLE_EQ(first.x(), gPageLeft);
+    EXPECT_DOUBLE_EQ(first.x(), gPageBox.left);
     EXPECT_EQ(drawn[1].at, first + QPointF(240, 0));
     EXPECT_EQ(drawn[2].at, first + QPointF(0, 240));
     EXPECT_EQ(drawn[3].at, first + QPointF(240, 240));
@@ -92,14 +92,14 @@ TEST_F(CalendarPageTest, LandscapePutsTheLegendRightOfTheGridAndASquarePageUnder
 
 TEST_F(CalendarPageTest, TheLegendListsIncludedCoursesByTheirSlotNumber) {
     EXPECT_TRUE(CalendarPage::LegendRows(true).isEmpty());
-    gCourses[0].include = true;
-    gCourses[0].numFractions = 25;
-    gCourses[0].numDays = 33;
-    gCourses[2].include = true;
-    gCourses[2].simulation = true;
-    gCourses[2].name = "Boost";
-    gCourses[2].numFractions = 1;
-    gCourses[2].numDays = 1;
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].numFractions = 25;
+    gPlan.courses[0].numDays = 33;
+    gPlan.courses[2].include = true;
+    gPlan.courses[2].simulation = true;
+    gPlan.courses[2].name = "Boost";
+    gPlan.courses[2].numFractions = 1;
+    gPlan.courses[2].numDays = 1;
     EXPECT_EQ(CalendarPage::LegendRows(true), (QStringList{"1. Course 1, 25 fractions in 33 days.",
                                                            "3. Boost, 1 fractions in 1 days."}));
     gESCCourse.name = "ESC";
@@ -109,7 +109,7 @@ TEST_F(CalendarPageTest, TheLegendListsIncludedCoursesByTheirSlotNumber) {
 }
 
 TEST_F(CalendarPageTest, TheLegendBoxesShowTheSlotColoursOrWhiteInEscMode) {
-    gCourses[1].include = true;
+    gPlan.courses[1].include = true;
     QImage page = Draw(612, 792, true);
     const QPointF legend = CalendarPage::LastPlacement().legend;
     const Color& slot = gCourseColors[1];
@@ -146,15 +146,15 @@ TEST_F(CalendarPageTest, LongHolidayNamesPushTheNextRowDownInsteadOfOverprinting
 
 TEST_F(CalendarPageTest, APageTooSmallForTheCalendarIsDrawnSmallerInsideItsBox) {
     for (int i = 0; i < 8; ++i) {
-        gCourses[static_cast<std::size_t>(i)].include = true;
+        gPlan.courses[static_cast<std::size_t>(i)].include = true;
     }
     Draw(400, 500, true);
     const CalendarPage::Placement place = CalendarPage::LastPlacement();
     ASSERT_LT(place.scale, 1.0);
     EXPECT_GT(place.scale, 0.3);
     ASSERT_EQ(drawn.size(), 4u);
-    EXPECT_LE(drawn[3].at.x() + drawn[3].side, gPageRight + 0.5);
-    EXPECT_LE(place.bottom, gPageBottom);
+    EXPECT_LE(drawn[3].at.x() + drawn[3].side, gPageBox.right + 0.5);
+    EXPECT_LE(place.bottom, gPageBox.bottom);
 }
 
 // --- On paper ----------------------------------------------------------------------------------
@@ -171,10 +171,10 @@ QString PdfText(const QString& pdf) {
 TEST_F(CalendarPageTest, PrintsToPdfInPortraitAndLandscape) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    gCourses[0].include = true;
-    gCourses[0].name = "Pelvis";
-    gCourses[0].numFractions = 25;
-    gCourses[0].numDays = 33;
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].name = "Pelvis";
+    gPlan.courses[0].numFractions = 25;
+    gPlan.courses[0].numDays = 33;
     gPatient.name = "Testpatient";
     for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         const QString file = dir.filePath(orientation == QPageLayout::Portrait ? "p.pdf" : "l.pdf");

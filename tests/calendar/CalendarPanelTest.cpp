@@ -82,10 +82,10 @@ protected:
         ASSERT_NE(plan_, nullptr);
         // The plan window's opening brings back the plan of an earlier test: the plan is set
         // after it.
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         ClearPlanHolidays();
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.Init(i);
             c.InitTxDays();
             c.include = i < 3;
@@ -117,7 +117,7 @@ protected:
         gui::Click(control);
         gui::Settle();
     }
-    RegimenClass& Active() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    RegimenClass& Active() { return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)]; }
     std::string Start(const RegimenClass& c) const {
         const DateTime& d = c.startDate;
         char text[16];
@@ -135,7 +135,7 @@ TEST_F(CalendarPanelTest, OpensInImrModeOnTheCurrentMonthBoundToTheActiveCourse)
     EXPECT_TRUE(calendar_->TRCalendar);
     EXPECT_EQ(calendar_->month1, 6);
     EXPECT_EQ(calendar_->year1, 2024);
-    EXPECT_EQ(calendar_->pCourse, &gCourses[0]);
+    EXPECT_EQ(calendar_->pCourse, &gPlan.courses[0]);
     EXPECT_TRUE(Find<QRadioButton>("TRButton")->isChecked());
     EXPECT_FALSE(Find<QRadioButton>("ERButton")->isChecked());
     EXPECT_EQ(calendar_->windowTitle(), "Integrated Multicourse Regimen (IMR) Calendar");
@@ -167,9 +167,9 @@ TEST_F(CalendarPanelTest, AWindowShownAgainShowsThePlanAsItIsNow) {
     gui::Settle();
     gPatient.name = "Hanna";
     gPatient.ID = "HN-0001";
-    gCourses[1].name = "Boost";
-    gCourses[1].numFractions = 8;
-    gCourses[1].startDate = MakeDate(2024, 7, 1);
+    gPlan.courses[1].name = "Boost";
+    gPlan.courses[1].numFractions = 8;
+    gPlan.courses[1].startDate = MakeDate(2024, 7, 1);
     plan_->UpdateAllTreatment();
     plan_->SetActiveCourse(1);
     gui::Settle();
@@ -194,13 +194,13 @@ TEST_F(CalendarPanelTest, AWindowShownAgainShowsThePlanAsItIsNow) {
 // names, counts and highlights course 6 alone, and so does the list.
 TEST_F(CalendarPanelTest, APlanOpenedWhileShownBindsThePanelToItsActiveCourse) {
     for (int i = 0; i < 8; ++i) {
-        gCourses[static_cast<std::size_t>(i)].include = true;
+        gPlan.courses[static_cast<std::size_t>(i)].include = true;
     }
-    gCourses[5].name = "Six";
-    gCourses[5].numFractions = 12;
-    gCourses[4].name = "Five";
-    gCourses[4].numFractions = 3;
-    gCourseIndex = 5;
+    gPlan.courses[5].name = "Six";
+    gPlan.courses[5].numFractions = 12;
+    gPlan.courses[4].name = "Five";
+    gPlan.courses[4].numFractions = 3;
+    gPlan.courseIndex = 5;
     const QString path = home_->filePath("six.vqn");
     ASSERT_TRUE(WritePlanDocumentFile(path));
     plan_->SetActiveCourse(4);
@@ -209,12 +209,12 @@ TEST_F(CalendarPanelTest, APlanOpenedWhileShownBindsThePanelToItsActiveCourse) {
 
     ASSERT_TRUE(plan_->OpenFile(path));
     gui::Settle();
-    EXPECT_EQ(gCourseIndex, 5);
+    EXPECT_EQ(gPlan.courseIndex, 5);
     for (int k = 0; k < 8; ++k) {
         const QString button = QStringLiteral("BevelButton%1").arg(k);
         EXPECT_EQ(Find<QPushButton>(button.toLatin1().constData())->font().bold(), k == 5) << k;
     }
-    EXPECT_EQ(calendar_->pCourse, &gCourses[5]);
+    EXPECT_EQ(calendar_->pCourse, &gPlan.courses[5]);
     EXPECT_EQ(calendar_->CourseNameText(), "6. Six");
     EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "12");
     auto* list = Find<CalendarCourseList>("CourseListBox");
@@ -225,8 +225,8 @@ TEST_F(CalendarPanelTest, APlanOpenedWhileShownBindsThePanelToItsActiveCourse) {
 
 TEST_F(CalendarPanelTest, CourseButtonsChooseTheActiveCourseAndEscModeDisablesThem) {
     Click("BevelButton2");
-    EXPECT_EQ(gCourseIndex, 2);
-    EXPECT_EQ(calendar_->pCourse, &gCourses[2]);
+    EXPECT_EQ(gPlan.courseIndex, 2);
+    EXPECT_EQ(calendar_->pCourse, &gPlan.courses[2]);
     EXPECT_TRUE(Find<QPushButton>("BevelButton2")->font().bold());
     EXPECT_FALSE(Find<QPushButton>("BevelButton0")->font().bold());
     EXPECT_EQ(calendar_->CourseNameText(), "3. Course 3");
@@ -237,8 +237,8 @@ TEST_F(CalendarPanelTest, CourseButtonsChooseTheActiveCourseAndEscModeDisablesTh
     plan_->SetActiveCourse(1);
     gui::Settle();
     Click("CourseBIDCheckBox");
-    EXPECT_TRUE(gCourses[1].BID);
-    EXPECT_FALSE(gCourses[2].BID);
+    EXPECT_TRUE(gPlan.courses[1].BID);
+    EXPECT_FALSE(gPlan.courses[2].BID);
 
     Click("ERButton");
     EXPECT_FALSE(calendar_->TRCalendar);
@@ -258,50 +258,50 @@ TEST_F(CalendarPanelTest, CourseButtonsChooseTheActiveCourseAndEscModeDisablesTh
 
 TEST_F(CalendarPanelTest, IncludeAndSimulationEditTheBoundCourse) {
     Click("CourseIncludeCheckBox");
-    EXPECT_FALSE(gCourses[0].include);
+    EXPECT_FALSE(gPlan.courses[0].include);
     EXPECT_EQ(calendar_->CourseNameText(), "1. not included");
     Click("CourseIncludeCheckBox");
-    EXPECT_TRUE(gCourses[0].include);
+    EXPECT_TRUE(gPlan.courses[0].include);
     Click("CourseSimCheckBox");
-    EXPECT_TRUE(gCourses[0].simulation);
+    EXPECT_TRUE(gPlan.courses[0].simulation);
     EXPECT_TRUE(Find<QCheckBox>("CourseSimCheckBox")->isChecked());
     // A value written by the program is no click.
     Find<QCheckBox>("CourseSimCheckBox")->setChecked(false);
     gui::Settle();
-    EXPECT_TRUE(gCourses[0].simulation);
+    EXPECT_TRUE(gPlan.courses[0].simulation);
 }
 
 TEST_F(CalendarPanelTest, FractionArrowsApplyTheCountThroughThePlanField) {
     auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
     gui::Click(arrows->UpButton());
     gui::Settle();
-    EXPECT_EQ(gCourses[0].numFractions, 6);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 6);
     EXPECT_EQ(plan_->Control<QLineEdit>("CourseNumF")->text(), "6");
     EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "6");
     bool control = true;
     VelquinWndw::SetControlKeyProbeForTests([&] { return control; });
     gui::Click(arrows->DownButton());
     gui::Settle();
-    EXPECT_EQ(gCourses[0].numFractions, 1);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 1);
     gui::Click(arrows->DownButton());
     gui::Settle();
-    EXPECT_EQ(gCourses[0].numFractions, 0) << "3 - 5 stops at 0";
+    EXPECT_EQ(gPlan.courses[0].numFractions, 0) << "3 - 5 stops at 0";
     EXPECT_FALSE(plan_->InputArmed());
 }
 
 TEST_F(CalendarPanelTest, AnArrowAtTheTopLeavesNoFlagForTheNextCourse) {
-    gCourses[0].numFractions = 999;
+    gPlan.courses[0].numFractions = 999;
     plan_->HandleTRChanged();
     gui::Settle();
     auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
     gui::Click(arrows->UpButton());
     gui::Settle();
-    EXPECT_EQ(gCourses[0].numFractions, 999);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 999);
     EXPECT_EQ(Find<QLabel>("CourseNumF")->text(), "999");
     EXPECT_FALSE(plan_->InputArmed()) << "no input left armed in the plan window";
     Click("BevelButton1");
-    EXPECT_EQ(gCourseIndex, 1);
-    EXPECT_EQ(gCourses[1].numFractions, 5) << "the next course keeps its own count";
+    EXPECT_EQ(gPlan.courseIndex, 1);
+    EXPECT_EQ(gPlan.courses[1].numFractions, 5) << "the next course keeps its own count";
 }
 
 TEST_F(CalendarPanelTest, HideReleasedOutsideLeavesNothingArmedForTheModeButtons) {
@@ -320,13 +320,13 @@ TEST_F(CalendarPanelTest, HideReleasedOutsideLeavesNothingArmedForTheModeButtons
     Click("OKButton");
     EXPECT_FALSE(calendar_->isVisible());
     EXPECT_FALSE(calendar_->TRCalendar) << "Hide keeps the mode";
-    EXPECT_TRUE(gCalendarChanged);
+    EXPECT_TRUE(gPlan.calendarChanged);
 }
 
 // --- Treatment week ----------------------------------------------------------------------------
 
 TEST_F(CalendarPanelTest, TheWeekControlsEditTheBoundCourseAndMoveItsStart) {
-    RegimenClass& c = gCourses[0]; // starts Mon 3 June 2024, Mon-Fri
+    RegimenClass& c = gPlan.courses[0]; // starts Mon 3 June 2024, Mon-Fri
     gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 2);
     gui::Settle();
     EXPECT_EQ(c.TxDaysPerWk, 3);
@@ -353,7 +353,7 @@ TEST_F(CalendarPanelTest, TheWeekControlsEditTheBoundCourseAndMoveItsStart) {
 // The course list's Days/Wk is the days the course treats on: its ticked weekdays can make them
 // fewer than its treatment days per week. Course 1 starts on Monday 3 June 2024 with 5 fractions.
 TEST_F(CalendarPanelTest, DaysPerWeekShowsTheDaysTheCourseTreats) {
-    RegimenClass& c = gCourses[0];
+    RegimenClass& c = gPlan.courses[0];
     auto* list = Find<CalendarCourseList>("CourseListBox");
     ASSERT_NE(list, nullptr);
     const auto shown = [list] { return list->item(0, 10)->text(); };
@@ -377,7 +377,7 @@ TEST_F(CalendarPanelTest, DaysPerWeekShowsTheDaysTheCourseTreats) {
 }
 
 TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesTheStandardWeek) {
-    RegimenClass& c = gCourses[0];
+    RegimenClass& c = gPlan.courses[0];
     for (int d = 0; d < 7; ++d) {
         c.dayEnabled[static_cast<std::size_t>(d)] = d == 3;
     }
@@ -395,40 +395,40 @@ TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesTheStandardWeek) {
 TEST_F(CalendarPanelTest, EscModeWeekChangesLeaveThePlanAlone) {
     Click("ERButton");
     gESCCourse.startDate = MakeDate(2024, 6, 8); // a Saturday
-    const std::string planStart = Start(gCourses[0]);
+    const std::string planStart = Start(gPlan.courses[0]);
     gui::ChoosePopupRow(Find<QComboBox>("CourseTxDaysPerWkMenu"), 3);
     gui::Settle();
     EXPECT_EQ(gESCCourse.TxDaysPerWk, 4);
-    EXPECT_EQ(gCourses[0].TxDaysPerWk, 5);
-    EXPECT_EQ(Start(gCourses[0]), planStart);
+    EXPECT_EQ(gPlan.courses[0].TxDaysPerWk, 5);
+    EXPECT_EQ(Start(gPlan.courses[0]), planStart);
 }
 
 // --- Scheduling --------------------------------------------------------------------------------
 
 TEST_F(CalendarPanelTest, AClickedDayStartsTheCourseOnTheNextTreatmentDay) {
     calendar_->UpdateCourseDays(); // nothing clicked yet
-    EXPECT_EQ(Start(gCourses[0]), "2024-06-03");
+    EXPECT_EQ(Start(gPlan.courses[0]), "2024-06-03");
     SetUserHoliday(2024, 6, 17, true);
     calendar_->clickedDay = MakeDate(2024, 6, 15); // Saturday; Monday 17 is a skip day
     calendar_->clickedDayValid = true;
     calendar_->UpdateCourseDays();
     gui::Settle();
     EXPECT_FALSE(calendar_->clickedDayValid);
-    EXPECT_EQ(Start(gCourses[0]), "2024-06-18");
-    EXPECT_EQ(gCourses[0].startDate.Hour(), 12);
-    EXPECT_EQ(gCourses[0].fractionDate[1], gCourses[0].startDate.SecondsFrom1970());
+    EXPECT_EQ(Start(gPlan.courses[0]), "2024-06-18");
+    EXPECT_EQ(gPlan.courses[0].startDate.Hour(), 12);
+    EXPECT_EQ(gPlan.courses[0].fractionDate[1], gPlan.courses[0].startDate.SecondsFrom1970());
 }
 
 TEST_F(CalendarPanelTest, AutoSequenceLaysIncludedCoursesOneAfterAnother) {
     // Course 1: 5 fractions from Mon 3 June end Fri 7; course 2 follows on Mon 10, course 3 on
     // Mon 17.
     Click("AutoCalcBtn");
-    EXPECT_EQ(Start(gCourses[0]), "2024-06-03");
-    EXPECT_EQ(Start(gCourses[1]), "2024-06-10");
-    EXPECT_EQ(Start(gCourses[2]), "2024-06-17");
+    EXPECT_EQ(Start(gPlan.courses[0]), "2024-06-03");
+    EXPECT_EQ(Start(gPlan.courses[1]), "2024-06-10");
+    EXPECT_EQ(Start(gPlan.courses[2]), "2024-06-17");
     auto* list = Find<CalendarCourseList>("CourseListBox");
     EXPECT_EQ(list->item(1, CalendarCourseList::kStartColumn)->data(Qt::UserRole).toDouble(),
-              gCourses[1].startDate.SecondsFrom1970());
+              gPlan.courses[1].startDate.SecondsFrom1970());
 }
 
 // --- Course list -------------------------------------------------------------------------------
@@ -441,7 +441,7 @@ TEST_F(CalendarPanelTest, TheListChoosesACourseAndItsBoxTogglesInclusionOnly) {
     QRect cell = list->visualItemRect(list->item(2, 4));
     gui::Click(list->viewport(), cell.center());
     gui::Settle();
-    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(gPlan.courseIndex, 2);
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_TRUE(list->CellBold(2));
 
@@ -450,8 +450,8 @@ TEST_F(CalendarPanelTest, TheListChoosesACourseAndItsBoxTogglesInclusionOnly) {
     const QRect boxRect = list->visualItemRect(box);
     gui::Click(list->viewport(), QPoint(boxRect.left() + 10, boxRect.center().y()));
     gui::Settle();
-    EXPECT_FALSE(gCourses[1].include);
-    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_FALSE(gPlan.courses[1].include);
+    EXPECT_EQ(gPlan.courseIndex, 2);
     EXPECT_EQ(list->item(1, 1)->text(), "not included");
 }
 
@@ -574,7 +574,7 @@ TEST_F(CalendarPanelTest, EscModeArrowsApplyTheCountToTheEquivalentCourseItself)
     gui::Settle();
     EXPECT_EQ(gESCCourse.numFractions, 32);
     EXPECT_EQ(esc->countsShown, 1);
-    EXPECT_EQ(gCourses[0].numFractions, 5) << "the plan keeps its courses";
+    EXPECT_EQ(gPlan.courses[0].numFractions, 5) << "the plan keeps its courses";
     EXPECT_FALSE(plan_->InputArmed());
 
     // A week change in ESC mode refreshes the equivalent course window's course controls.
@@ -599,11 +599,11 @@ TEST_F(CalendarPanelTest, TheCountAndItsArrowsFollowTheCourseNotAnotherWindowsFi
     EXPECT_TRUE(arrows->isEnabled());
 
     // The plan course's count locked: the arrows close, as the plan's own do.
-    gCourses[0].EBRTLockedField = LockedField::Fractions;
+    gPlan.courses[0].EBRTLockedField = LockedField::Fractions;
     calendar_->UpdateControls();
     EXPECT_FALSE(label->isEnabled());
     EXPECT_FALSE(arrows->isEnabled());
-    gCourses[0].EBRTLockedField = LockedField::TotalDose;
+    gPlan.courses[0].EBRTLockedField = LockedField::TotalDose;
 
     FakeEscWindow* esc = nullptr;
     WindowRegistry::SetFactory(AppWindow::ESC, [&esc] {
@@ -621,7 +621,7 @@ TEST_F(CalendarPanelTest, TheCountAndItsArrowsFollowTheCourseNotAnotherWindowsFi
 // plan in the same state: one rule, in the model.
 TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     // Course 1 under the dose-per-fraction lock: 6 fractions of 200 cGy make 1200 cGy.
-    RegimenClass& course = gCourses[0];
+    RegimenClass& course = gPlan.courses[0];
     course.EBRTLockedField = LockedField::DosePerFraction;
     course.RxFrac = 200;
     plan_->UpdateAllTreatment();
@@ -630,7 +630,7 @@ TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     gui::Click(Find<UpDownArrows>("CourseNumFArrows")->UpButton());
     gui::Settle();
     const RegimenClass byCalendar = course;
-    const double totalByCalendar = gTotalAcuteBED;
+    const double totalByCalendar = gPlan.totalAcuteBED;
 
     course = before;
     plan_->UpdateAllTreatment();
@@ -643,14 +643,14 @@ TEST_F(CalendarPanelTest, TheCalendarsArrowsAndThePlanWindowApplyACountAlike) {
     EXPECT_EQ(course.numFractions, byCalendar.numFractions);
     EXPECT_DOUBLE_EQ(course.RxFrac, byCalendar.RxFrac);
     EXPECT_DOUBLE_EQ(course.totalDose, byCalendar.totalDose);
-    EXPECT_DOUBLE_EQ(gTotalAcuteBED, totalByCalendar);
+    EXPECT_DOUBLE_EQ(gPlan.totalAcuteBED, totalByCalendar);
     EXPECT_EQ(plan_->Control<QLineEdit>("CourseNumF")->text(), "6");
     EXPECT_FALSE(plan_->InputArmed());
 }
 
 TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {
-    gCourses[0].sequence = 2;
-    gCourses[0].bColor = Color{10, 200, 30};
+    gPlan.courses[0].sequence = 2;
+    gPlan.courses[0].bColor = Color{10, 200, 30};
     calendar_->UpdateControls();
     auto* sequence = Find<QLabel>("CourseSequence");
     EXPECT_EQ(sequence->text(), "Concomitant");
@@ -658,7 +658,7 @@ TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {
     QWidget* strip = Find<QWidget>("CourseNameCanvas");
     const QImage picture = strip->grab().toImage();
     EXPECT_EQ(picture.pixelColor(picture.width() - 3, 2), QColor(10, 200, 30));
-    gCourses[0].sequence = 7;
+    gPlan.courses[0].sequence = 7;
     calendar_->UpdateButtons();
     EXPECT_EQ(sequence->text(), "?");
     EXPECT_EQ(sequence->palette().color(QPalette::WindowText), QColor(0, 0, 0));
@@ -667,9 +667,9 @@ TEST_F(CalendarPanelTest, TheNameStripAndSequenceLabelShowTheBoundCourse) {
 // --- Printing ----------------------------------------------------------------------------------
 
 TEST_F(CalendarPanelTest, ThePrintedPageShowsTheWindowsMonthsInItsModeAndChangesNothing) {
-    gCourses[0].name = "Pelvis";
+    gPlan.courses[0].name = "Pelvis";
     plan_->HandleTRChanged();
-    const std::string before = Start(gCourses[0]);
+    const std::string before = Start(gPlan.courses[0]);
     QImage page(612, 792, QImage::Format_RGB32);
     page.setDotsPerMeterX(2835);
     page.setDotsPerMeterY(2835);
@@ -678,11 +678,11 @@ TEST_F(CalendarPanelTest, ThePrintedPageShowsTheWindowsMonthsInItsModeAndChanges
         calendar_->DrawPage(g, 0, 0, 612, 792, 1, 1);
     }
     EXPECT_TRUE(calendar_->TRCalendar);
-    EXPECT_EQ(Start(gCourses[0]), before);
-    EXPECT_EQ(calendar_->pCourse, &gCourses[0]);
+    EXPECT_EQ(Start(gPlan.courses[0]), before);
+    EXPECT_EQ(calendar_->pCourse, &gPlan.courses[0]);
     // Course 1's first treatment day, Mon 3 June, is painted in its colour on the first month.
     const QPointF first = CalendarPage::LastPlacement().months[0];
-    const Color& slot = gCourses[0].bColor;
+    const Color& slot = gPlan.courses[0].bColor;
     bool found = false;
     for (int y = 32; y < 225 && !found; ++y) {
         for (int x = 0; x < 225 && !found; ++x) {
@@ -704,8 +704,8 @@ TEST_F(CalendarPanelTest, Screenshot) {
         GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
     }
     QDir().mkpath(folder);
-    gCourses[1].sequence = 2;
-    gCourses[3].include = false;
+    gPlan.courses[1].sequence = 2;
+    gPlan.courses[3].include = false;
     gPatient.name = "Testpatient";
     gPatient.ID = "4711";
     plan_->HandleTRChanged();
@@ -729,7 +729,7 @@ TEST_F(CalendarPanelTest, Screenshot) {
 namespace {
 
 TEST_F(CalendarPanelTest, FractionControlsFollowThePlanFieldsEnabledState) {
-    gCourses[0].type = CourseType::Perm; // a permanent implant has no fraction count to edit
+    gPlan.courses[0].type = CourseType::Perm; // a permanent implant has no fraction count to edit
     plan_->UpdateAllTreatment();
     plan_->HandleTRChanged();
     gui::Settle();
@@ -759,7 +759,7 @@ QString PdfTextOf(const QString& pdf) {
 TEST_F(CalendarPanelTest, PrintPutsTheCalendarOnPaperInBothOrientations) {
     FakePrintDialogs::Answers answers;
     PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
-    gCourses[0].name = "Pelvis";
+    gPlan.courses[0].name = "Pelvis";
     plan_->HandleTRChanged();
     for (QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         gPrinterSetup = LetterSetup();
@@ -813,10 +813,10 @@ TEST_F(CalendarPanelTest, ThePrintedPageNamesTheFractionsOutsideItsMonths) {
     PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gCourses[1].numFractions = c.courseTwoFractions;
-        gCourses[1].startDate = MakeDate(2024, 9, 23);
-        gCourses[2].include = c.courseThreeIncluded;
-        gCourses[2].startDate = MakeDate(2024, 12, 2);
+        gPlan.courses[1].numFractions = c.courseTwoFractions;
+        gPlan.courses[1].startDate = MakeDate(2024, 9, 23);
+        gPlan.courses[2].include = c.courseThreeIncluded;
+        gPlan.courses[2].startDate = MakeDate(2024, 12, 2);
         plan_->UpdateAllTreatment();
         plan_->HandleTRChanged();
         gui::Settle();
@@ -863,7 +863,7 @@ TEST_F(CalendarPanelTest, TheKeyboardTogglesAWeekdayAsAClickDoes) {
     saturday->setFocus();
     gui::KeyClick(saturday, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     gui::Settle();
-    EXPECT_TRUE(gCourses[0].dayEnabled[6]);
+    EXPECT_TRUE(gPlan.courses[0].dayEnabled[6]);
     EXPECT_TRUE(saturday->isChecked());
 }
 
@@ -874,7 +874,7 @@ TEST_F(CalendarPanelTest, TwiceDailyInEscModeRelaysTheEquivalentCourse) {
     Click("ERButton");
     Click("CourseBIDCheckBox");
     EXPECT_TRUE(gESCCourse.BID);
-    EXPECT_FALSE(gCourses[0].BID);
+    EXPECT_FALSE(gPlan.courses[0].BID);
     // Ten fractions twice daily, Monday to Friday from Mon 3 June: five days, Mon 3 to Fri 7.
     EXPECT_EQ(gESCCourse.fractionDate[1], gESCCourse.fractionDate[2]);
     EXPECT_EQ(gESCCourse.fractionDate[9], MakeDate(2024, 6, 7).SecondsFrom1970());
@@ -896,13 +896,13 @@ TEST_F(CalendarPanelTest, ACourseThatCannotBeSequencedKeepsItsStartAndTheUserIsT
         }
     }
     for (int d = 0; d < 7; ++d) {
-        gCourses[1].dayEnabled[static_cast<std::size_t>(d)] = d == 1;
+        gPlan.courses[1].dayEnabled[static_cast<std::size_t>(d)] = d == 1;
     }
-    gCourses[1].numEnabledDays = 1;
-    const std::string before = Start(gCourses[1]);
+    gPlan.courses[1].numEnabledDays = 1;
+    const std::string before = Start(gPlan.courses[1]);
     Click("AutoCalcBtn");
     alerts.Remove();
-    EXPECT_EQ(Start(gCourses[1]), before);
+    EXPECT_EQ(Start(gPlan.courses[1]), before);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("course 2"), std::string::npos) << messages[0];
 }

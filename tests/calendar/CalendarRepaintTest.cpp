@@ -198,7 +198,7 @@ TEST_F(CalendarRepaint, AFractionMoreRepaintsTheDaysItChangedAndNothingElse) {
     // shares that day.
     gui::Click(calendar_->findChild<UpDownArrows*>(QStringLiteral("CourseNumFArrows"))->UpButton());
     gui::Settle();
-    ASSERT_EQ(gCourses[0].numFractions, 6);
+    ASSERT_EQ(gPlan.courses[0].numFractions, 6);
     EXPECT_GT(june.paints, 0);
     EXPECT_LT(june.region.boundingRect().width() * june.region.boundingRect().height(),
               225 * 225 / 4);
@@ -227,7 +227,7 @@ TEST_F(CalendarRepaint, TheHolidayNamesRepaintOnlyWhenTheirMonthChanges) {
     }
     gui::Click(calendar_->findChild<UpDownArrows*>(QStringLiteral("CourseNumFArrows"))->UpButton());
     gui::Settle();
-    ASSERT_EQ(gCourses[0].numFractions, 6);
+    ASSERT_EQ(gPlan.courses[0].numFractions, 6);
     for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(painted[static_cast<std::size_t>(slot)]->paints, 0);
@@ -252,8 +252,8 @@ TEST_F(CalendarRepaint, TheNameStripRepaintsWhenItsTextChanges) {
 
 TEST_F(CalendarRepaint, ChangesBehindTheHiddenWindowShowWhenItReturns) {
     calendar_->hide();
-    gCourses[0].numFractions = 12;
-    gCourses[0].name = "Boost";
+    gPlan.courses[0].numFractions = 12;
+    gPlan.courses[0].name = "Boost";
     PlanChanged();
     gui::Settle();
     calendar_->show();

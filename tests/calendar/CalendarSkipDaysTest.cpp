@@ -67,9 +67,9 @@ protected:
     // Every course left out and no skip day.
     static void FreshCourses() {
         ClearPlanHolidays();
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.Init(slot);
             c.InitTxDays();
             c.include = false;
@@ -83,7 +83,7 @@ protected:
     }
 
     static void Course(int slot, const char* name, int n, bool include) {
-        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
         c.name = name;
         c.numFractions = n;
         c.RxFrac = 200;
@@ -109,8 +109,8 @@ protected:
             gui::Settle();
         }
         ASSERT_TRUE(gTissue.includeRepopulation);
-        ASSERT_DOUBLE_EQ(gCourses[0].k, 0.9);
-        ASSERT_DOUBLE_EQ(gCourses[0].Tk, 21);
+        ASSERT_DOUBLE_EQ(gPlan.courses[0].biology.k, 0.9);
+        ASSERT_DOUBLE_EQ(gPlan.courses[0].biology.Tk, 21);
     }
 
     // Shift-clicks Monday 22 to Friday 26 March 2027 on the calendar's first month.
@@ -183,8 +183,9 @@ TEST_F(CalendarSkipDays, AMissedWeekMovesTheScheduledCourseNotTheOneLeftOut) {
 TEST_F(CalendarSkipDays, TheMakeupAfterAMissedWeekRestoresTheIntendedCourseAsPlanned) {
     Course(0, "Oropharynx 70 Gy", 35, false);
     Course(1, "Oropharynx, given", 15, true);
-    gCourses[0].AcuteIntended = true;
+    gPlan.courses[0].AcuteIntended = true;
     gAcute = true;
+    gESCAcute = true;
     HeadAndNeckWithRepopulation();
     MarkTheMissedWeek();
     EXPECT_EQ(CourseCell(0, 10), "60.60  LQ");

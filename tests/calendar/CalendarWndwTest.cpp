@@ -72,8 +72,8 @@ protected:
         ASSERT_NE(VelquinWndw::Instance(), nullptr);
         gHolidaySet = "none";
         gHolidays.Init();
-        gCourseIndex = 0;
-        RegimenClass& course = gCourses[0];
+        gPlan.courseIndex = 0;
+        RegimenClass& course = gPlan.courses[0];
         course.include = true;
         course.numFractions = 10;
         course.startDate = MakeDate(2025, 3, 3);
@@ -145,8 +145,8 @@ TEST_F(CalendarWindow, OpensHiddenOnTheCurrentMonthInImrMode) {
     EXPECT_EQ(Months(*w), "3/2025 4/2025 5/2025 6/2025");
     EXPECT_EQ(w->Control<QLineEdit>("YearField")->text(), "2025");
     EXPECT_TRUE(w->TRCalendar);
-    EXPECT_EQ(w->pCourse, &gCourses[0]);
-    EXPECT_EQ(w->clickedDay, gCourses[0].startDate);
+    EXPECT_EQ(w->pCourse, &gPlan.courses[0]);
+    EXPECT_EQ(w->clickedDay, gPlan.courses[0].startDate);
     EXPECT_FALSE(w->clickedDayValid);
     EXPECT_FALSE(w->InputArmed());
     // Closing ends the instance; the next one starts over on the current month.
@@ -186,8 +186,8 @@ TEST_F(CalendarWindow, MonthButtonsStepAcrossYearsAndStopAtTheCalendarsYears) {
         EXPECT_EQ(alerts.beeps, c.beeps);
     }
     // "Near Future" brings the clock's month back; "Fit to Patient" the first course's.
-    gCourses[0].startDate = MakeDate(2026, 7, 14);
-    CalcFractionDates(gCourses[0]);
+    gPlan.courses[0].startDate = MakeDate(2026, 7, 14);
+    CalcFractionDates(gPlan.courses[0]);
     ASSERT_TRUE(gui::Click("AutoFitBtn", w));
     EXPECT_EQ(Months(*w), "7/2026 8/2026 9/2026 10/2026");
     ASSERT_TRUE(gui::Click("CurrentMonthBtn", w));
@@ -253,16 +253,16 @@ TEST_F(CalendarWindow, ClicksActByModifierOnTheDayUnderThePointer) {
     ClickDay(*w, 0, twelfth, Qt::ShiftModifier);
     EXPECT_TRUE(IsPlanHoliday(MakeDate(2025, 3, 12)));
     // The plan recalculated: the course's fractions moved off the skip day.
-    const std::vector<std::string> moved = FractionDays(gCourses[0]);
+    const std::vector<std::string> moved = FractionDays(gPlan.courses[0]);
     EXPECT_EQ(std::count(moved.begin(), moved.end(), "2025-03-12"), 0);
     EXPECT_EQ(moved.back(), "2025-03-17");
     ClickDay(*w, 0, twelfth, Qt::ShiftModifier | Qt::MetaModifier); // Shift goes first
     EXPECT_FALSE(IsPlanHoliday(MakeDate(2025, 3, 12)));
-    EXPECT_EQ(FractionDays(gCourses[0]).back(), "2025-03-14");
+    EXPECT_EQ(FractionDays(gPlan.courses[0]).back(), "2025-03-14");
 
     ClickDay(*w, 1, DayPoint(*w, 1, 2), kOutlookStartModifier); // 2 April
     EXPECT_EQ(gOutlookStart, MakeDate(2025, 4, 2).SecondsFrom1970());
-    EXPECT_EQ(w->clickedDay, gCourses[0].startDate);
+    EXPECT_EQ(w->clickedDay, gPlan.courses[0].startDate);
 
     // A plain and a Ctrl click pick the day at noon.
     ClickDay(*w, 2, DayPoint(*w, 2, 20), Qt::ControlModifier); // 20 May
@@ -303,7 +303,7 @@ TEST_F(CalendarWindow, ClearSkipDaysRemovesThePlansSkipDaysOnly) {
     ASSERT_TRUE(gui::Click("ClearHolidaysBtn", w));
     EXPECT_TRUE(gPlanHolidays.dateList.empty());
     EXPECT_FALSE(gHolidays.dateList.empty());
-    EXPECT_EQ(FractionDays(gCourses[0]).front(), "2025-03-03");
+    EXPECT_EQ(FractionDays(gPlan.courses[0]).front(), "2025-03-03");
 }
 
 TEST_F(CalendarWindow, HolidayPopupListsTheSetsOfTheFolder) {
@@ -336,17 +336,17 @@ TEST_F(CalendarWindow, ASetMissingHereKeepsItsNameAndShowsAsMissing) {
 }
 
 TEST_F(CalendarWindow, ChoosingASetLoadsItAndTheCoursesMoveOffItsClosedDays) {
-    gCourses[0].startDate = MakeDate(2025, 3, 13);
-    gCourses[0].numFractions = 5;
-    CalcFractionDates(gCourses[0]);
+    gPlan.courses[0].startDate = MakeDate(2025, 3, 13);
+    gPlan.courses[0].numFractions = 5;
+    CalcFractionDates(gPlan.courses[0]);
     CalendarWndw* w = Shown();
-    EXPECT_EQ(FractionDays(gCourses[0]).back(), "2025-03-19");
+    EXPECT_EQ(FractionDays(gPlan.courses[0]).back(), "2025-03-19");
     gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));
     EXPECT_EQ(gHolidaySet, "Clinic");
     EXPECT_EQ(HolidayRulesInForce(), "Clinic");
     ASSERT_EQ(gHolidays.dateList.size(), 2u);
     // 17 March is closed: 13, 14, 18, 19, 20.
-    EXPECT_EQ(FractionDays(gCourses[0]).back(), "2025-03-20");
+    EXPECT_EQ(FractionDays(gPlan.courses[0]).back(), "2025-03-20");
     // A refresh never loads: a set named elsewhere waits for its own loading.
     gHolidaySet = "Other";
     w->UpdateMenus();
@@ -510,7 +510,8 @@ TEST_F(CalendarWindow, RefreshesPaintOnceWhenTheEventLoopRuns) {
     gui::Settle();
     gui::PaintCounter counter(w);
     const QString before = w->CourseNameText();
-    RegimenClass& course = gCourses[static_cast<std::size_t>(std::clamp(gCourseIndex, 0, 7))];
+    RegimenClass& course =
+        gPlan.courses[static_cast<std::size_t>(std::clamp(gPlan.courseIndex, 0, 7))];
     course.include = !course.include;
     ASSERT_NE(w->CourseNameText(), before);
     w->UpdateWindow();

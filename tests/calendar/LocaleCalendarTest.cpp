@@ -59,23 +59,23 @@ protected:
         CalendarWndw::InstallFactory();
         plan_ = VelquinWndw::Instance();
         ASSERT_NE(plan_, nullptr);
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         ClearPlanHolidays();
         for (int i = 0; i < 8; ++i) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(i)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
             c.Init(i);
             c.InitTxDays();
             c.include = i < 2;
             c.EBRTLockedField = LockedField::DosePerFraction;
         }
-        gCourses[0].name = "Pelvis";
-        gCourses[0].numFractions = 5;
-        gCourses[0].RxFrac = 180.5;
-        gCourses[0].startDate = MakeDate(2026, 12, 17);
-        gCourses[1].name = "Boost";
-        gCourses[1].numFractions = 3;
-        gCourses[1].RxFrac = 250;
-        gCourses[1].startDate = MakeDate(2027, 1, 4);
+        gPlan.courses[0].name = "Pelvis";
+        gPlan.courses[0].numFractions = 5;
+        gPlan.courses[0].RxFrac = 180.5;
+        gPlan.courses[0].startDate = MakeDate(2026, 12, 17);
+        gPlan.courses[1].name = "Boost";
+        gPlan.courses[1].numFractions = 3;
+        gPlan.courses[1].RxFrac = 250;
+        gPlan.courses[1].startDate = MakeDate(2027, 1, 4);
         calendar_ = CalendarWndw::Instance();
         ASSERT_NE(calendar_, nullptr);
         calendar_->show();
@@ -199,11 +199,12 @@ TEST_F(LocaleCalendar, ThePrintedPageKeepsItsFiguresAndDates) {
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the page";
     // The months' headings in the language of the dates below them.
-    const QString december = testlocale::ByLanguage("December 2026", "Dezember 2026",
-                                                    "décembre 2026");
+    const QString december =
+        testlocale::ByLanguage("December 2026", "Dezember 2026", "décembre 2026");
     const QString march = testlocale::ByLanguage("March 2027", "März 2027", "mars 2027");
-    for (const QString& shown : {december, march, QStringLiteral("1. Pelvis, 5 fractions in 7 days."),
-                                 QStringLiteral("2. Boost, 3 fractions in 3 days.")}) {
+    for (const QString& shown :
+         {december, march, QStringLiteral("1. Pelvis, 5 fractions in 7 days."),
+          QStringLiteral("2. Boost, 3 fractions in 3 days.")}) {
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
     }
     // The footer's moment, in the locale's short styles, whole.

@@ -814,9 +814,9 @@ TEST_F(DatabaseWindowTest, OpenAsksBeforeReplacingAnEditedPlanAndStoringCountsAs
     ASSERT_NE(plan, nullptr);
     gPatient.name = "Doe";
     gPatient.ID = "123";
-    gCourses[0].include = true;
-    gCourses[0].name = "Pelvis";
-    gCourses[0].startDate = MakeDate(2024, 2, 27);
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].name = "Pelvis";
+    gPlan.courses[0].startDate = MakeDate(2024, 2, 27);
     ASSERT_TRUE(PlanChangedSinceMarked());
     SavePlan();
     // Only the word that the plan was stored.
@@ -834,13 +834,13 @@ TEST_F(DatabaseWindowTest, OpenAsksBeforeReplacingAnEditedPlanAndStoringCountsAs
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(gPatient.name, "Doe");
 
-    gCourses[0].name = "Edited";
+    gPlan.courses[0].name = "Edited";
     answer = DialogButton::Cancel;
     EXPECT_FALSE(window->DoOpenDBPatient());
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "This plan has changes that have not been saved. Save them before "
                             "another plan is opened?");
-    EXPECT_EQ(gCourses[0].name, "Edited");
+    EXPECT_EQ(gPlan.courses[0].name, "Edited");
     EXPECT_TRUE(PlanChangedSinceMarked());
     // Nothing was fetched for a plan that was not opened.
     EXPECT_TRUE(QDir(home.path() + "/patients")
@@ -850,7 +850,7 @@ TEST_F(DatabaseWindowTest, OpenAsksBeforeReplacingAnEditedPlanAndStoringCountsAs
     answer = DialogButton::Alternate;
     EXPECT_TRUE(window->DoOpenDBPatient());
     EXPECT_EQ(questions.size(), 2u);
-    EXPECT_EQ(gCourses[0].name, "Pelvis");
+    EXPECT_EQ(gPlan.courses[0].name, "Pelvis");
     EXPECT_FALSE(PlanChangedSinceMarked());
     EXPECT_TRUE(messages.empty());
 }
@@ -861,15 +861,15 @@ TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
     ASSERT_NE(plan, nullptr);
     gPatient.name = "Doe";
     gPatient.ID = "123";
-    gCourses[0].include = true;
-    gCourses[0].name = "Pelvis";
-    gCourses[0].startDate = MakeDate(2024, 2, 27);
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].name = "Pelvis";
+    gPlan.courses[0].startDate = MakeDate(2024, 2, 27);
     AddPatientToDatabase();
     ASSERT_TRUE(messages.empty());
     // The plan window goes on to another patient before the stored one is opened; its changes
     // are discarded when asked.
     gPatient.name = "Other";
-    gCourses[0].name = "Else";
+    gPlan.courses[0].name = "Else";
     answer = DialogButton::Alternate;
 
     PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
@@ -881,7 +881,7 @@ TEST_F(DatabaseWindowTest, OpenLoadsTheStoredPlanAndLeavesNoCopyBehind) {
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(gPatient.name, "Doe");
-    EXPECT_EQ(gCourses[0].name, "Pelvis");
+    EXPECT_EQ(gPlan.courses[0].name, "Pelvis");
     EXPECT_TRUE(plan->windowTitle().startsWith("Velquin: Doe_123"))
         << plan->windowTitle().toStdString();
     EXPECT_TRUE(QDir(home.path() + "/patients")

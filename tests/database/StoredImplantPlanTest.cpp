@@ -82,13 +82,13 @@ protected:
     // Opens from a file a plan whose course 2 is 10 x 200 cGy EBRT on Monday 4 to Friday
     // 15 January 2027, course 1 left out.
     void OpenExternalBeamPlan() {
-        RegimenClass& ebrt = gCourses[1];
+        RegimenClass& ebrt = gPlan.courses[1];
         ebrt.include = true;
         ebrt.type = CourseType::EBRT;
         ebrt.name = "Pelvis boost";
         ebrt.numFractions = 10;
         ebrt.startDate = MakeDate(2027, 1, 4);
-        gCourses[0].include = false;
+        gPlan.courses[0].include = false;
         const QString path = home.path() + "/patients/Ebrt.vqn";
         ASSERT_TRUE(WritePlanDocumentFile(path));
         ASSERT_TRUE(plan->OpenFile(path));
@@ -225,13 +225,13 @@ TEST_F(StoredImplantPlan, TheCalendarShowsTheImplantsOwnDaysOnScreenAndOnPaper) 
             const CalendarMonthCells cells = calendar->CellsOfSlot(0);
             const QImage screen = calendar->Control("Calendar1")->grab().toImage();
             const std::vector<int> before =
-                DaysIn(screen, QPointF(0, 0), 1, cells, Q(gCourses[1].bColor));
+                DaysIn(screen, QPointF(0, 0), 1, cells, Q(gPlan.courses[1].bColor));
             ASSERT_EQ(before, (std::vector<int>{4, 5, 6, 7, 8, 11, 12, 13, 14, 15}));
         }
         StoreProstatePlan(c.implant);
         OpenStoredPlan();
-        const QColor implant = Q(gCourses[1].bColor);
-        ASSERT_NE(implant, Q(gCourses[0].bColor));
+        const QColor implant = Q(gPlan.courses[1].bColor);
+        ASSERT_NE(implant, Q(gPlan.courses[0].bColor));
 
         for (int first : {1, 3}) {
             CalendarWndw* calendar = ShowCalendarFrom(first);

@@ -8,6 +8,7 @@
 #include "state/Modalities.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
     };
     RegimenClass ldr = Course(CourseType::LDR, 3000, 2);
     ldr.time = 60;
-    ldr.Thalf = 1.5;
+    ldr.biology.Thalf = 1.5;
     RegimenClass perm = Course(CourseType::Perm, 0, 1);
     perm.isotope = 125;
     perm.doseRate = 7;
@@ -142,18 +143,29 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> badValues = {nan, inf, -inf, 0, -1, 1e308, -1e308, 1e-308};
-    const std::vector<double RegimenClass::*> fields = {
-        &RegimenClass::RxFrac,    &RegimenClass::RBE,        &RegimenClass::doseRxPct,
-        &RegimenClass::doseTxPct, &RegimenClass::time,       &RegimenClass::Thalf,
-        &RegimenClass::doseRate,  &RegimenClass::Tk,         &RegimenClass::k,
-        &RegimenClass::Alpha,     &RegimenClass::Tpot,       &RegimenClass::LateRepair,
-        &RegimenClass::TDFdPower, &RegimenClass::TDFTNPower, &RegimenClass::Tgap,
-        &RegimenClass::AcutePC,   &RegimenClass::LateRC,
+    const std::vector<double RegimenClass::*> courseFields = {
+        &RegimenClass::RxFrac,    &RegimenClass::RBE,     &RegimenClass::doseRxPct,
+        &RegimenClass::doseTxPct, &RegimenClass::time,    &RegimenClass::doseRate,
+        &RegimenClass::Tgap,      &RegimenClass::AcutePC, &RegimenClass::LateRC,
     };
+    const std::vector<double CourseBiology::*> biologyFields = {
+        &CourseBiology::Thalf,     &CourseBiology::Tk,         &CourseBiology::k,
+        &CourseBiology::Alpha,     &CourseBiology::Tpot,       &CourseBiology::LateRepair,
+        &CourseBiology::TDFdPower, &CourseBiology::TDFTNPower,
+    };
+    // Each field, the course's own or its biology's, as the writing of a value into it.
+    std::vector<std::function<void(RegimenClass&, double)>> fields;
+    for (double RegimenClass::*field : courseFields) {
+        fields.push_back([field](RegimenClass& course, double value) { course.*field = value; });
+    }
+    for (double CourseBiology::*field : biologyFields) {
+        fields.push_back(
+            [field](RegimenClass& course, double value) { course.biology.*field = value; });
+    }
     gTissue.includeRepopulation = true;
     gTissue.acute.bedModel = 1;
     gPrefs.otherThalf = 0;
-    const double treatmentStart = gCourses[0].startDate.SecondsFrom1970();
+    const double treatmentStart = gPlan.courses[0].startDate.SecondsFrom1970();
     auto check = [&](RegimenClass& course, const char* what) {
         SCOPED_TRACE(what);
         UpdateNumDays(course);
@@ -177,12 +189,12 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
         gTissue.bioModel = model;
         for (const Modality& modality : kCourseModalities) {
             const CourseType type = modality.type;
-            for (double RegimenClass::*field : fields) {
+            for (const auto& setField : fields) {
                 for (double bad : badValues) {
                     RegimenClass course = Course(type, 200, 30);
                     course.time = 24;
                     course.isotope = 999;
-                    course.*field = bad;
+                    setField(course, bad);
                     check(course, "field");
                 }
             }

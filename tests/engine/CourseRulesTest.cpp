@@ -118,6 +118,51 @@ TEST_F(CourseRulesTest, FractionatedEditsFollowTheLockForEveryFractionatedModali
     }
 }
 
+// A typed total that the lock cannot give in whole fractions is refused, and the course keeps
+// every figure: no course of 0 fractions, or of no dose per fraction, comes of a typed total.
+TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
+    const struct {
+        const char* what;
+        int32_t lock;
+        int32_t n;
+        double RxFrac;
+        double typed;
+        TotalDoseRefusal refusal;
+    } cases[] = {
+        {"DpF lock, 150 < one fraction of 200", LockedField::DosePerFraction, 30, 200, 150,
+         TotalDoseRefusal::LessThanOneFraction},
+        {"DpF lock, 0", LockedField::DosePerFraction, 30, 200, 0,
+         TotalDoseRefusal::LessThanOneFraction},
+        {"DpF lock at 0 per fraction", LockedField::DosePerFraction, 30, 0, 3000,
+         TotalDoseRefusal::NoDosePerFraction},
+        {"NF lock at 0 fractions", LockedField::Fractions, 0, 200, 3000,
+         TotalDoseRefusal::NoFractions},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.EBRTLockedField = c.lock;
+        course.numFractions = c.n;
+        course.RxFrac = c.RxFrac;
+        UpdateTotalDose(course);
+        const RegimenClass before = course;
+        EXPECT_EQ(RefusalOfTotalDose(course, c.typed), c.refusal);
+        EXPECT_EQ(ApplyTotalDoseEdit(course, c.typed), QuantityChange::Refused);
+        EXPECT_EQ(course.numFractions, before.numFractions);
+        EXPECT_DOUBLE_EQ(course.RxFrac, before.RxFrac);
+        EXPECT_DOUBLE_EQ(course.totalDose, before.totalDose);
+    }
+    // 200 is one whole fraction of 200; under the other locks nothing is refused.
+    RegimenClass course = DefaultCourse();
+    course.EBRTLockedField = LockedField::DosePerFraction;
+    EXPECT_EQ(RefusalOfTotalDose(course, 200), TotalDoseRefusal::None);
+    course.EBRTLockedField = LockedField::TotalDose;
+    EXPECT_EQ(RefusalOfTotalDose(course, 0), TotalDoseRefusal::None);
+    course.EBRTLockedField = 3; // a code no Lock button writes: the rule takes nothing
+    EXPECT_EQ(RefusalOfTotalDose(course, 3000), TotalDoseRefusal::NoLock);
+    EXPECT_EQ(ApplyTotalDoseEdit(course, 3000), CourseFields::None);
+}
+
 TEST_F(CourseRulesTest, TypingKeyByKeyUnderTheTotalLockNeverDriftsFromTheLockedTotal) {
     RegimenClass course = DefaultCourse();
     // "1": 6000 / 1 stops at 999 fractions, 999 x 1 = 999 cGy shown.
@@ -404,34 +449,34 @@ TEST_F(CourseRulesTest, TreatedIsodoseMovesTheTotalToTheCalculationPoint) {
 // The plan recalculation lists and sums the dose behind each course's BED, whatever total a
 // document or an earlier modality left in the course.
 TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) {
-    RegimenClass& hdr = gCourses[0];
+    RegimenClass& hdr = gPlan.courses[0];
     hdr.type = CourseType::HDR;
     hdr.numFractions = 8;
     hdr.totalDose = 17860.2;
-    RegimenClass& typed = gCourses[1];
+    RegimenClass& typed = gPlan.courses[1];
     typed.numFractions = 25;
     typed.totalDose = 5100;
-    gCourses[2].type = CourseType{7};
-    gCourses[2].totalDose = 123;
+    gPlan.courses[2].type = CourseType{7};
+    gPlan.courses[2].totalDose = 123;
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
-    EXPECT_DOUBLE_EQ(gCourses[2].totalDose, 123);
+    EXPECT_DOUBLE_EQ(gPlan.courses[2].totalDose, 123);
 }
 
 TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     VelquinClass set;
-    set.alpha = 0.35;
-    set.Tpot = 3;
-    set.Thalf = 0.5;
-    set.k = 0.9;
-    set.Tk = 21;
-    set.useK = true;
-    set.TDFdPower = 1.538;
-    set.TDFTNPower = -0.169;
-    set.LateRepair = 0.5;
-    set.useLateRepair = true;
-    set.useTminus1 = false;
+    set.biology.Alpha = 0.35;
+    set.biology.Tpot = 3;
+    set.biology.Thalf = 0.5;
+    set.biology.k = 0.9;
+    set.biology.Tk = 21;
+    set.biology.useK = true;
+    set.biology.TDFdPower = 1.538;
+    set.biology.TDFTNPower = -0.169;
+    set.biology.LateRepair = 0.5;
+    set.biology.useLateRepair = true;
+    set.biology.useTminus1 = false;
     RegimenClass course = DefaultCourse();
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);
@@ -439,7 +484,7 @@ TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     course.Init(0); // a cleared course holds the defaults again
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);
-    course.useLateRepair = false;
+    course.biology.useLateRepair = false;
     EXPECT_FALSE(HoldsTissueSet(course, set));
 }
 
@@ -451,36 +496,44 @@ TEST_F(CourseRulesTest, ALibrarySetWithARefusedValueIsNamedForIt) {
     good.abRatio = 2;
     good.DT = 4;
     good.gaRatio = 5;
-    good.alpha = 0.3;
-    good.Tpot = 5;
-    good.Thalf = 1.5;
-    good.k = 0;
-    good.Tk = 28;
-    good.TDFdPower = 1.538;
-    good.TDFTNPower = -0.169;
-    good.LateRepair = 0;
+    good.biology.Alpha = 0.3;
+    good.biology.Tpot = 5;
+    good.biology.Thalf = 1.5;
+    good.biology.k = 0;
+    good.biology.Tk = 28;
+    good.biology.TDFdPower = 1.538;
+    good.biology.TDFTNPower = -0.169;
+    good.biology.LateRepair = 0;
     EXPECT_EQ(TissueSetFault(good), "");
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Field = double& (*)(VelquinClass&);
+    const Field abRatio = [](VelquinClass& s) -> double& { return s.abRatio; };
+    const Field DT = [](VelquinClass& s) -> double& { return s.DT; };
+    const Field gaRatio = [](VelquinClass& s) -> double& { return s.gaRatio; };
+    const Field alpha = [](VelquinClass& s) -> double& { return s.biology.Alpha; };
+    const Field Tpot = [](VelquinClass& s) -> double& { return s.biology.Tpot; };
+    const Field k = [](VelquinClass& s) -> double& { return s.biology.k; };
+    const Field TDFTNPower = [](VelquinClass& s) -> double& { return s.biology.TDFTNPower; };
+    const Field LateRepair = [](VelquinClass& s) -> double& { return s.biology.LateRepair; };
     const struct {
-        double VelquinClass::*field;
+        Field field;
         double value;
         const char* fault;
     } cases[] = {
-        {&VelquinClass::abRatio, 0, "alpha/beta = 0"},     // every BED divides by it
-        {&VelquinClass::abRatio, 30.5, "alpha/beta = 30.5"}, // above the fields' 30
-        {&VelquinClass::abRatio, 30, ""},
-        {&VelquinClass::DT, -1, "DT = -1"},
-        {&VelquinClass::gaRatio, nan, "gamma/alpha = nan"},
-        {&VelquinClass::alpha, 0, "alpha = 0"}, // the repopulation rate divides by it
-        {&VelquinClass::Tpot, -2, "Tpot = -2"},
-        {&VelquinClass::k, -0.1, "k = -0.1"},
-        {&VelquinClass::TDFTNPower, -std::numeric_limits<double>::infinity(),
-         "TDF time exponent = -inf"},
-        {&VelquinClass::LateRepair, -0.5, "late repair = -0.5"},
+        {abRatio, 0, "alpha/beta = 0"},       // every BED divides by it
+        {abRatio, 30.5, "alpha/beta = 30.5"}, // above the fields' 30
+        {abRatio, 30, ""},
+        {DT, -1, "DT = -1"},
+        {gaRatio, nan, "gamma/alpha = nan"},
+        {alpha, 0, "alpha = 0"}, // the repopulation rate divides by it
+        {Tpot, -2, "Tpot = -2"},
+        {k, -0.1, "k = -0.1"},
+        {TDFTNPower, -std::numeric_limits<double>::infinity(), "TDF time exponent = -inf"},
+        {LateRepair, -0.5, "late repair = -0.5"},
     };
     for (const auto& c : cases) {
         VelquinClass set = good;
-        set.*c.field = c.value;
+        c.field(set) = c.value;
         EXPECT_EQ(TissueSetFault(set), c.fault) << c.fault;
     }
 }

@@ -59,11 +59,11 @@ TEST_F(EquivalentCourseTest, EbrtWorkedExamples) {
 TEST_F(EquivalentCourseTest, AcuteRepopulationIsAddedToTheAimAndTakenOffTheResult) {
     gTissue.includeRepopulation = true;
     gTissue.useK = true;
-    C().k = 0.9;
-    C().useTminus1 = false;
+    C().biology.k = 0.9;
+    C().biology.useTminus1 = false;
     // Repopulation runs over the last 4 days of the course: 4 x 0.9 = 3.6 Gy.
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
-    C().Tk = GetElapsedDays(C(), gTissue) - 4;
+    C().biology.Tk = GetElapsedDays(C(), gTissue) - 4;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     ASSERT_NEAR(C().AcutePC, 3.6, 1e-9);
     // Aim 75.6: d^2 + 10 d - 25.2 = 0, d = (-10 + sqrt(200.8)) / 2 = (-10 + 14.170392) / 2
@@ -76,13 +76,13 @@ TEST_F(EquivalentCourseTest, AcuteRepopulationIsAddedToTheAimAndTakenOffTheResul
 TEST_F(EquivalentCourseTest, LateRecoveryScalesTheLateBedAndLeavesTheAcuteOneAlone) {
     gAcute = false;
     gTissue.includeRepopulation = true;
-    C().useLateRepair = true;
-    C().LateRepair = 0.7305;
+    C().biology.useLateRepair = true;
+    C().biology.LateRepair = 0.7305;
     C().AcuteBED = 11.5;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     // A plan course 100 days after the end: 0.7305 x 100 / 365.25 = 0.2 of the late BED recovered.
-    gCourses[1].include = true;
-    gCourses[1].startDate =
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].startDate =
         GetNoonOf(C().startDate.SecondsFrom1970() + (C().numDays + 100) * 86400.0);
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     ASSERT_NEAR(C().LateRC, 0.2, 1e-9);
@@ -93,7 +93,7 @@ TEST_F(EquivalentCourseTest, LateRecoveryScalesTheLateBedAndLeavesTheAcuteOneAlo
     EXPECT_DOUBLE_EQ(C().AcuteBED, 11.5);
 
     // A course that recovers everything keeps nothing to solve for: no dose, no BED.
-    C().LateRepair = 100;
+    C().biology.LateRepair = 100;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_DOUBLE_EQ(C().RxFrac, 0);
     EXPECT_DOUBLE_EQ(C().LateBED, 0);
@@ -158,7 +158,7 @@ TEST_F(EquivalentCourseTest, PermanentIodineImplant) {
 }
 
 TEST_F(EquivalentCourseTest, TargetAndStartComeFromThePlanOnlyWhenAsked) {
-    gTotalAcuteBED = 60;
+    gPlan.totalAcuteBED = 60;
     C().targetBED = 72;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_NEAR(C().AcuteBED, 72, 1e-9);
@@ -170,7 +170,7 @@ TEST_F(EquivalentCourseTest, TargetAndStartComeFromThePlanOnlyWhenAsked) {
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_DOUBLE_EQ(C().startDate.SecondsFrom1970(), fixed);
     // Only a simulation in the plan: the start falls back to today at noon.
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.include = false;
         course.simulation = true;
     }
@@ -224,12 +224,12 @@ TEST_F(EquivalentCourseTest, RoundTripStoresTheTarget) {
                         gTissue.includeRepopulation = repopulation;
                         gTissue.acute.bedModel = gTissue.late.bedModel = bedModel;
                         gTissue.useK = true;
-                        C().k = 0.9;
-                        C().Tk = 10;
-                        C().useLateRepair = true;
-                        C().LateRepair = 0.5;
-                        gCourses[1].include = true;
-                        gCourses[1].startDate = MakeDate(2026, 9, 1);
+                        C().biology.k = 0.9;
+                        C().biology.Tk = 10;
+                        C().biology.useLateRepair = true;
+                        C().biology.LateRepair = 0.5;
+                        gPlan.courses[1].include = true;
+                        gPlan.courses[1].startDate = MakeDate(2026, 9, 1);
                         C().type = type;
                         C().numFractions = type == CourseType::LDR ? 2 : 10;
                         C().time = 40;
@@ -387,8 +387,8 @@ TEST_F(EquivalentCourseTest, ImplantTimeSearchMeetsThePresetsDoseRate) {
 TEST_F(EquivalentCourseTest, SolvesTheGivenCourseUnderTheGivenTissueAndPlan) {
     RegimenClass course = gESCCourse;
     course.matchTR = true; // aims at the given plan's late total
-    course.useLateRepair = true;
-    course.LateRepair = 0.7305;
+    course.biology.useLateRepair = true;
+    course.biology.LateRepair = 0.7305;
     Tissue tissue = gTissue;
     tissue.includeRepopulation = true;
     Plan plan = gPlan;
@@ -403,9 +403,9 @@ TEST_F(EquivalentCourseTest, SolvesTheGivenCourseUnderTheGivenTissueAndPlan) {
     gAcute = true;
     gTissue.late.abRatio = 10;
     gTissue.includeRepopulation = false;
-    gTotalLateBED = 50;
-    gTotalAcuteBED = 30;
-    gCourses[1].include = false;
+    gPlan.totalLateBED = 50;
+    gPlan.totalAcuteBED = 30;
+    gPlan.courses[1].include = false;
     const RegimenClass programCourse = gESCCourse;
 
     CalcAltRegimen(course, tissue, plan, false);

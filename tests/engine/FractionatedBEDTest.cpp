@@ -128,7 +128,7 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     };
     for (const TDFCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RegimenClass& course = gCourses[static_cast<size_t>(c.slot)];
+        RegimenClass& course = gPlan.courses[static_cast<size_t>(c.slot)];
         course.Init(c.slot);
         course.include = c.include;
         course.simulation = c.simulation;
@@ -145,7 +145,7 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     }
     // The equivalent and makeup courses carry courseNum 0 without being the plan's first
     // course: a copy of it adds no gap.
-    RegimenClass& first = gCourses[0];
+    RegimenClass& first = gPlan.courses[0];
     first.Init(0);
     first.include = true;
     first.gap = 5;
@@ -270,7 +270,7 @@ TEST_F(FractionatedBEDTest, LinearQuadraticInverseTable) {
 
 TEST_F(FractionatedBEDTest, TDFInverse) {
     gTissue.bioModel = 1;
-    RegimenClass& course = gCourses[1];
+    RegimenClass& course = gPlan.courses[1];
     course.Init(1);
     course.include = true;
     course.gap = 5;
@@ -306,9 +306,9 @@ TEST_F(FractionatedBEDTest, TDFInverse) {
     course.RBE = 0;
     EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
     course.RBE = 1;
-    course.TDFdPower = 0;
+    course.biology.TDFdPower = 0;
     EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
-    course.TDFdPower = 1.538;
+    course.biology.TDFdPower = 1.538;
     EXPECT_EQ(CalcDosePerFraction(course, -1, 0, 10, gTissue, gPlan), 0);
 }
 
@@ -396,9 +396,9 @@ TEST_F(FractionatedBEDTest, ElapsedDaysCountTxMinusOneOnlyWithRepopulation) {
     EXPECT_EQ(GetElapsedDays(course, gTissue), 40);
     gTissue.includeRepopulation = true;
     EXPECT_EQ(GetElapsedDays(course, gTissue), 39);
-    course.useTminus1 = false;
+    course.biology.useTminus1 = false;
     EXPECT_EQ(GetElapsedDays(course, gTissue), 40);
-    course.useTminus1 = true;
+    course.biology.useTminus1 = true;
     course.numDays = 0;
     EXPECT_EQ(GetElapsedDays(course, gTissue), 0);
     course.numDays = std::numeric_limits<int32_t>::min();
@@ -422,8 +422,8 @@ TEST_F(FractionatedBEDTest, NonFiniteFieldsNeverGiveNonFiniteResults) {
             EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
                 course, 255, bad, 0.3, 10, 1, bad, bad, gTissue.acute, gTissue, gPlan)));
             course = DefaultCourse();
-            course.TDFTNPower = bad;
-            course.TDFdPower = bad;
+            course.biology.TDFTNPower = bad;
+            course.biology.TDFdPower = bad;
             EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, gTissue, gPlan)));
             EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 98, 0, 10, gTissue, gPlan)));
         }

@@ -24,7 +24,7 @@ RegimenClass LDRCourse(double RxFrac, double hours, double Thalf, double RBE = 1
     course.type = CourseType::LDR;
     course.RxFrac = RxFrac;
     course.time = hours;
-    course.Thalf = Thalf;
+    course.biology.Thalf = Thalf;
     course.RBE = RBE;
     return course;
 }
@@ -94,9 +94,9 @@ TEST_F(ImplantsTest, IsotopeCodesBeyondInt32AreUnlisted) {
 TEST_F(ImplantsTest, RepairRate) {
     RegimenClass course = LDRCourse(3000, 60, 1.5);
     EXPECT_DOUBLE_EQ(GetRepairRate(course), 0.462); // 0.693 / 1.5
-    course.Thalf = 0;
+    course.biology.Thalf = 0;
     EXPECT_EQ(GetRepairRate(course), 0);
-    course.Thalf = -1;
+    course.biology.Thalf = -1;
     EXPECT_EQ(GetRepairRate(course), 0);
 }
 

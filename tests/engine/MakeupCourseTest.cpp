@@ -30,7 +30,7 @@ protected:
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
         for (int32_t slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.include = false;
             c.AcuteIntended = false;
             c.LateIntended = false;
@@ -39,7 +39,7 @@ protected:
         }
     }
 
-    static RegimenClass& C(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
+    static RegimenClass& C(int slot) { return gPlan.courses[static_cast<std::size_t>(slot)]; }
     static double Day(int year, int month, int day) {
         return MakeDate(year, month, day).SecondsFrom1970();
     }
@@ -68,7 +68,7 @@ protected:
 // d^2/10 + d = 4  ->  d^2 + 10 d - 40 = 0  ->  d = (-10 + sqrt(260)) / 2 = 3.0622577 Gy.
 TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     IntendedEBRT(60, 0);
-    gTotalAcuteBED = 40;
+    gPlan.totalAcuteBED = 40;
     const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_DOUBLE_EQ(result.makeupBED, 20);
     EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
@@ -89,7 +89,7 @@ TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
 // The calculation never changes which tissue the plan window shows.
 TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
     IntendedEBRT(60, 90);
-    gTotalLateBED = 50;
+    gPlan.totalLateBED = 50;
     gAcute = true;
     CalculateMakeup(Choices(false, 5), gTissue, gPlan);
     EXPECT_TRUE(gAcute);
@@ -100,7 +100,7 @@ TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
 
 TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     IntendedEBRT(60, 0);
-    gTotalAcuteBED = 61;
+    gPlan.totalAcuteBED = 61;
     const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_DOUBLE_EQ(result.makeupBED, 0);
     EXPECT_EQ(result.course.numFractions, 1);
@@ -108,7 +108,7 @@ TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     EXPECT_FALSE(result.CanInstall());
     EXPECT_EQ(result.color, kMakeupLowColor);
     // Exactly equal takes the normal path with a zero target: still nothing to accept.
-    gTotalAcuteBED = 60;
+    gPlan.totalAcuteBED = 60;
     const MakeupResult equal = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
     EXPECT_EQ(equal.course.numFractions, 5);
     EXPECT_FALSE(equal.CanInstall());
@@ -138,16 +138,16 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
 TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     gTissue.includeRepopulation = true;
     IntendedEBRT(0, 100);
-    C(0).useLateRepair = true;
-    C(0).LateRepair = 0.5;
+    C(0).biology.useLateRepair = true;
+    C(0).biology.LateRepair = 0.5;
     // The receiving course recovers in the break before course 4, which starts long after the
     // makeup (14-18 April): 0.5 x 73 / 365.25 of recovery.
-    C(1).useLateRepair = true;
-    C(1).LateRepair = 0.5;
+    C(1).biology.useLateRepair = true;
+    C(1).biology.LateRepair = 0.5;
     C(3).include = true;
     C(3).startDate = MakeDate(2025, 7, 1);
     C(3).endDate = MakeDate(2025, 7, 1);
-    gTotalLateBED = 46;
+    gPlan.totalLateBED = 46;
     MakeupChoices choices = Choices(false, 5);
     const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
     const RegimenClass& M = result.course;
@@ -156,8 +156,7 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     const double rawBED = 5 * d * (1 + d / 3);
     EXPECT_NEAR(rawBED * (1 - M.LateRC), 54, 1e-6);
     EXPECT_NEAR(result.recoveredBED, 54 / (1 - 0.5 * 73 / 365.25) - 54, 1e-6);
-    EXPECT_NE(result.proposal.find(", Repair=6.00 Gy(3.0)"), std::string::npos)
-        << result.proposal;
+    EXPECT_NE(result.proposal.find(", Repair=6.00 Gy(3.0)"), std::string::npos) << result.proposal;
 }
 
 // Acute repopulation of the makeup as the plan will charge it once installed: here it is the
@@ -167,12 +166,12 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
 // line shows it only when it does.
 TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     IntendedEBRT(60, 0);
-    gTotalAcuteBED = 40;
+    gPlan.totalAcuteBED = 40;
     gTissue.useK = true;
-    C(0).k = 0.9;
-    C(0).Tk = 0;
-    C(1).k = 0.1;
-    C(1).Tk = 28;
+    C(0).biology.k = 0.9;
+    C(0).biology.Tk = 0;
+    C(1).biology.k = 0.1;
+    C(1).biology.Tk = 28;
     // repopulation off: T = 5 days
     EXPECT_NEAR(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0.9 * 5, 1e-9);
 
@@ -183,12 +182,11 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
     const double d = M.RxFrac / 100;
     EXPECT_NEAR(5 * d * (1 + d / 10), 20 + 3.6, 1e-9);
-    EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos)
-        << result.proposal;
+    EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos) << result.proposal;
 
     gTissue.useK = false;
-    C(0).Tpot = 0;
-    C(1).Tpot = 5;
+    C(0).biology.Tpot = 0;
+    C(1).biology.Tpot = 5;
     EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0);
 }
 
@@ -210,13 +208,13 @@ TEST_F(MakeupCourseTest, BiologyText) {
     for (const Case& c : cases) {
         gTissue.useK = c.useK;
         RegimenClass M = DefaultCourse();
-        M.k = 0.9;
-        M.Tk = 21;
-        M.Alpha = 0.35;
-        M.Tpot = 3.5;
-        M.useTminus1 = c.tMinus1;
-        M.useLateRepair = c.lateRepair;
-        M.LateRepair = 0.5;
+        M.biology.k = 0.9;
+        M.biology.Tk = 21;
+        M.biology.Alpha = 0.35;
+        M.biology.Tpot = 3.5;
+        M.biology.useTminus1 = c.tMinus1;
+        M.biology.useLateRepair = c.lateRepair;
+        M.biology.LateRepair = 0.5;
         M.RBE = 1.1;
         EXPECT_EQ(MakeupBiologyText(M, gTissue), c.text);
     }
@@ -244,7 +242,7 @@ TEST_F(MakeupCourseTest, GapTable) {
     for (const Case& c : cases) {
         ScopedTimeZone zone(c.zone);
         IntendedEBRT(60, 0);
-        gTotalAcuteBED = 40;
+        gPlan.totalAcuteBED = 40;
         double end = c.end;
         double start = c.start;
         if (std::string(c.zone) == "America/New_York") {
@@ -326,12 +324,12 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
 // One solve per modality; each solved course reaches the target under the plan's own formula.
 TEST_F(MakeupCourseTest, SolvesEachModality) {
     IntendedEBRT(60, 0);
-    gTotalAcuteBED = 40;
+    gPlan.totalAcuteBED = 40;
     for (CourseType type : {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT,
                             CourseType::LDR, CourseType::Perm}) {
         C(0).type = type;
         C(0).time = 24;
-        C(0).Thalf = 1.5;
+        C(0).biology.Thalf = 1.5;
         C(0).isotope = 125;
         C(0).doseRate = 7;
         const MakeupResult result = CalculateMakeup(Choices(true, 2), gTissue, gPlan);
@@ -495,7 +493,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     C(0).RBE = 1.0;
     RecalculatePlanCourses(gPlan, gTissue);
     ASSERT_NEAR(C(0).AcuteBED, 72, 1e-9);
-    ASSERT_NEAR(gTotalAcuteBED, 24, 1e-9);
+    ASSERT_NEAR(gPlan.totalAcuteBED, 24, 1e-9);
 
     MakeupChoices choices = Choices(true, 20);
     choices.makeupCourseNum = 3;
@@ -518,7 +516,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     EXPECT_EQ(S.startDate.SecondsFrom1970(), Day(2025, 4, 14));
     EXPECT_EQ(S.endDate.SecondsFrom1970(), Day(2025, 5, 3)); // 19 calendar days on
     RecalculatePlanCourses(gPlan, gTissue);
-    EXPECT_NEAR(gTotalAcuteBED, 72, 0.05);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 0.05);
 }
 
 // A proposal that does not round to a tenth installs as solved, so that the plan gives back the
@@ -532,15 +530,15 @@ TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
     EXPECT_DOUBLE_EQ(C(1).RxFrac, result.course.RxFrac);
     RecalculatePlanCourses(gPlan, gTissue);
-    EXPECT_NEAR(gTotalAcuteBED, 72, 72e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 72e-9);
 }
 
 TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
     IntendedEBRT(60, 0);
     C(0).type = CourseType::LDR;
     C(0).time = 20;
-    C(0).Thalf = 1.5;
-    gTotalAcuteBED = 40;
+    C(0).biology.Thalf = 1.5;
+    gPlan.totalAcuteBED = 40;
     MakeupChoices choices = Choices(true, 2);
     const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
     ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
@@ -552,7 +550,7 @@ TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
 // otherwise here, take no part, and the given plan is left as it was.
 TEST_F(MakeupCourseTest, SolvesInTheGivenPlanUnderTheGivenTissue) {
     IntendedEBRT(60, 0);
-    gTotalAcuteBED = 40;
+    gPlan.totalAcuteBED = 40;
     gTissue.useK = true;
     const Plan plan = gPlan;
     const Tissue tissue = gTissue;
@@ -561,7 +559,7 @@ TEST_F(MakeupCourseTest, SolvesInTheGivenPlanUnderTheGivenTissue) {
     // other repopulation parameters.
     C(0).AcuteBED = 200;
     C(1).include = true;
-    gTotalAcuteBED = 59;
+    gPlan.totalAcuteBED = 59;
     gTissue.acute.abRatio = 3;
     gTissue.useK = false;
 

@@ -3,6 +3,8 @@
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
+#include "state/HolidayClass.h"
+#include "state/MyDateClass.h"
 #include "state/NoonDates.h"
 
 #include <array>
@@ -14,30 +16,31 @@ namespace {
 // Plan: course 1 EBRT 2 Gy x 30 from Monday 2 June 2025 (Monday to Friday, no holidays:
 // 40 days), course 2 EBRT 3 Gy x 5 from Monday 21 July (5 days), course 3 an included
 // simulation, course 4 not included.
-void MakePlan(DateTime firstStart) {
-    InitGlobals();
+Plan MakePlan(DateTime firstStart) {
+    Plan plan = NewPlan();
     const double day = 86400;
-    RegimenClass& first = gCourses[0];
+    RegimenClass& first = plan.courses[0];
     first.include = true;
     first.startDate = firstStart;
-    first.k = 0.1;
-    first.Tk = 28;
-    RegimenClass& second = gCourses[1];
+    first.biology.k = 0.1;
+    first.biology.Tk = 28;
+    RegimenClass& second = plan.courses[1];
     second.include = true;
     second.startDate = DateTime(firstStart.SecondsFrom1970() + 49 * day);
     second.RxFrac = 300;
     second.numFractions = 5;
-    second.k = 0.9;
-    second.Tk = 28;
-    RegimenClass& simulation = gCourses[2];
+    second.biology.k = 0.9;
+    second.biology.Tk = 28;
+    RegimenClass& simulation = plan.courses[2];
     simulation.include = true;
     simulation.simulation = true;
     simulation.startDate = DateTime(firstStart.SecondsFrom1970() + 91 * day);
-    RegimenClass& excluded = gCourses[3];
+    RegimenClass& excluded = plan.courses[3];
     excluded.include = false;
     excluded.startDate = DateTime(firstStart.SecondsFrom1970() + 217 * day);
-    excluded.k = 0.1;
-    excluded.Tk = 28;
+    excluded.biology.k = 0.1;
+    excluded.biology.Tk = 28;
+    return plan;
 }
 
 class PlanEvaluationTest : public EngineTest {
@@ -46,59 +49,62 @@ protected:
 };
 
 TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
-    MakePlan(MakeDate(2025, 6, 2));
-    RecalculatePlanCourses(gPlan, gTissue);
-    EXPECT_EQ(gTreatmentStart.SecondsFrom1970(), MakeDate(2025, 6, 2).SecondsFrom1970());
-    EXPECT_EQ(gCourses[0].numDays, 40);
-    EXPECT_EQ(gCourses[1].numDays, 5);
+    Plan plan = MakePlan(MakeDate(2025, 6, 2));
+    Tissue tissue;
+    RecalculatePlanCourses(plan, tissue);
+    EXPECT_EQ(plan.treatmentStart.SecondsFrom1970(), MakeDate(2025, 6, 2).SecondsFrom1970());
+    EXPECT_EQ(plan.courses[0].numDays, 40);
+    EXPECT_EQ(plan.courses[1].numDays, 5);
     // the simulation and the excluded course are evaluated but not counted
-    EXPECT_NEAR(gCourses[2].AcuteBED, 72, 1e-9);
-    EXPECT_NEAR(gCourses[3].AcuteBED, 72, 1e-9);
+    EXPECT_NEAR(plan.courses[2].AcuteBED, 72, 1e-9);
+    EXPECT_NEAR(plan.courses[3].AcuteBED, 72, 1e-9);
     // 72 + 5 x 3 x 1.3; 100 + 5 x 3 x 2
-    EXPECT_NEAR(gTotalAcuteBED, 91.5, 1e-9);
-    EXPECT_NEAR(gTotalLateBED, 130, 1e-9);
+    EXPECT_NEAR(plan.totalAcuteBED, 91.5, 1e-9);
+    EXPECT_NEAR(plan.totalLateBED, 130, 1e-9);
 }
 
 TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
-    MakePlan(MakeDate(2025, 6, 2));
-    gTissue.includeRepopulation = true;
-    gCourses[0].useLateRepair = true;
-    gCourses[0].LateRepair = 0.5;
-    RecalculatePlanCourses(gPlan, gTissue);
+    Plan plan = MakePlan(MakeDate(2025, 6, 2));
+    Tissue tissue;
+    tissue.includeRepopulation = true;
+    plan.courses[0].biology.useLateRepair = true;
+    plan.courses[0].biology.LateRepair = 0.5;
+    RecalculatePlanCourses(plan, tissue);
     // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
-    EXPECT_NEAR(gCourses[0].AcutePC, 1.1, 1e-9);
+    EXPECT_NEAR(plan.courses[0].AcutePC, 1.1, 1e-9);
     // course 2 (days 49 to 53) follows a gap of days 40 to 48 (9); the plan's overall time
     // charges it the days from the end of course 1's T (day 39) to the end of its own (53):
     // 14 x 0.9 = 12.6, the gap and the course, counted once
-    EXPECT_EQ(gCourses[1].gap, 9);
-    EXPECT_NEAR(gCourses[1].AcutePC, 12.6, 1e-9);
+    EXPECT_EQ(plan.courses[1].gap, 9);
+    EXPECT_NEAR(plan.courses[1].AcutePC, 12.6, 1e-9);
     // the excluded course counts from its own start: 11 days x 0.1 again, not 40 x 0.1
-    EXPECT_NEAR(gCourses[3].AcutePC, 1.1, 1e-9);
+    EXPECT_NEAR(plan.courses[3].AcutePC, 1.1, 1e-9);
     // course 1 ends on 12 July, course 2 starts on 21 July: 0.5 x 9 / 365.25
     const double lateRC = 0.5 * 9 / 365.25;
-    EXPECT_NEAR(gCourses[0].LateRC, lateRC, 1e-12);
+    EXPECT_NEAR(plan.courses[0].LateRC, lateRC, 1e-12);
     // the simulation (day 91) counts its gap from course 2 (days 49 to 53): 91 - 54 = 37, and
     // leaves the others as they are; the excluded course stands alone
-    EXPECT_EQ(gCourses[2].gap, 37);
-    EXPECT_EQ(gCourses[3].gap, 0);
-    EXPECT_EQ(gCourses[3].LateRC, 0);
-    EXPECT_NEAR(gTotalAcuteBED, (72 - 1.1) + (19.5 - 12.6), 1e-9);
-    EXPECT_NEAR(gTotalLateBED, 100 * (1 - lateRC) + 30, 1e-9);
-    EXPECT_NEAR(gTotalAcutePC, 1.1 + 12.6, 1e-9);
-    EXPECT_NEAR(gTotalLateRC, lateRC, 1e-12);
+    EXPECT_EQ(plan.courses[2].gap, 37);
+    EXPECT_EQ(plan.courses[3].gap, 0);
+    EXPECT_EQ(plan.courses[3].LateRC, 0);
+    EXPECT_NEAR(plan.totalAcuteBED, (72 - 1.1) + (19.5 - 12.6), 1e-9);
+    EXPECT_NEAR(plan.totalLateBED, 100 * (1 - lateRC) + 30, 1e-9);
+    EXPECT_NEAR(plan.totalAcutePC, 1.1 + 12.6, 1e-9);
+    EXPECT_NEAR(plan.totalLateRC, lateRC, 1e-12);
 }
 
 // The recalculation works on the plan it is given: a copy of the plan with course 2 moved three
 // weeks later is evaluated by its own dates, and the program's plan keeps its figures.
 TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
-    MakePlan(MakeDate(2025, 6, 2));
-    gTissue.includeRepopulation = true;
-    RecalculatePlan(gPlan, gTissue);
-    const Plan before = gPlan;
-    Plan later = gPlan;
+    Plan plan = MakePlan(MakeDate(2025, 6, 2));
+    Tissue tissue;
+    tissue.includeRepopulation = true;
+    RecalculatePlan(plan, tissue);
+    const Plan before = plan;
+    Plan later = plan;
     later.courses[1].startDate =
         DateTime(later.courses[1].startDate.SecondsFrom1970() + 21 * 86400);
-    RecalculatePlan(later, gTissue);
+    RecalculatePlan(later, tissue);
     // Course 2 now starts on day 70 (11 August), after a gap of days 40 to 69 (30); the plan's
     // overall time charges it from day 39 to day 74: 35 x 0.9 = 31.5. Course 1 keeps 11 x 0.1.
     EXPECT_EQ(later.courses[1].gap, 30);
@@ -111,11 +117,11 @@ TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
     EXPECT_EQ(later.fractions, 35);
     EXPECT_NEAR(later.dose, 30 * 200 + 5 * 300, 1e-9);
     // The program's plan is untouched: still the gap of 9 days and 12.6 Gy of the first test.
-    EXPECT_EQ(gCourses[1].gap, 9);
-    EXPECT_NEAR(gCourses[1].AcutePC, 12.6, 1e-9);
-    EXPECT_DOUBLE_EQ(gTotalAcuteBED, before.totalAcuteBED);
-    EXPECT_EQ(gPlanDays, before.days);
-    EXPECT_EQ(gTreatmentEnd.SecondsFrom1970(), before.treatmentEnd.SecondsFrom1970());
+    EXPECT_EQ(plan.courses[1].gap, 9);
+    EXPECT_NEAR(plan.courses[1].AcutePC, 12.6, 1e-9);
+    EXPECT_DOUBLE_EQ(plan.totalAcuteBED, before.totalAcuteBED);
+    EXPECT_EQ(plan.days, before.days);
+    EXPECT_EQ(plan.treatmentEnd.SecondsFrom1970(), before.treatmentEnd.SecondsFrom1970());
 }
 
 // The TDF inverse of a plan course solves over the overall time its forward adds the gap to.
@@ -124,24 +130,25 @@ TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
 // (45/30)^-0.169 = 103.778 x 0.933772 = 96.905; its dose per fraction is 200 cGy (over T 40
 // alone it was 200 x (0.933772 / 0.952545)^(1/1.538) = 197.43).
 TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
-    InitGlobals();
-    gTissue.bioModel = BioModel::TDF;
-    RegimenClass& first = gCourses[0];
+    Plan plan = NewPlan();
+    Tissue tissue;
+    tissue.bioModel = BioModel::TDF;
+    RegimenClass& first = plan.courses[0];
     first.include = true;
     first.numFractions = 2;
     first.startDate = MakeDate(2025, 2, 24);
-    RegimenClass& second = gCourses[1];
+    RegimenClass& second = plan.courses[1];
     second.include = true;
     second.startDate = MakeDate(2025, 3, 3);
     for (int slot = 2; slot < 8; ++slot) {
-        gCourses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
+        plan.courses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
     }
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(plan, tissue);
     ASSERT_EQ(second.numDays, 40);
     ASSERT_EQ(second.gap, 5);
-    const double tdf = CalcFractionatedBED(second, 10, gTissue, gPlan);
+    const double tdf = CalcFractionatedBED(second, 10, tissue, plan);
     EXPECT_NEAR(tdf, 96.90495077303883, 1e-9);
-    EXPECT_NEAR(CalcDosePerFraction(second, tdf, 0, 10, gTissue, gPlan), 200, 1e-9);
+    EXPECT_NEAR(CalcDosePerFraction(second, tdf, 0, 10, tissue, plan), 200, 1e-9);
 }
 
 // Under TDF a copy of the plan counts its own gaps, not those of the program's plan: the plan of
@@ -151,16 +158,16 @@ TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
 TEST_F(PlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
     InitGlobals();
     gTissue.bioModel = BioModel::TDF;
-    gCourses[0].include = true;
-    gCourses[0].numFractions = 2;
-    gCourses[0].startDate = MakeDate(2025, 2, 24);
-    gCourses[1].include = true;
-    gCourses[1].startDate = MakeDate(2025, 3, 3);
+    gPlan.courses[0].include = true;
+    gPlan.courses[0].numFractions = 2;
+    gPlan.courses[0].startDate = MakeDate(2025, 2, 24);
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].startDate = MakeDate(2025, 3, 3);
     for (int slot = 2; slot < 8; ++slot) {
-        gCourses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
+        gPlan.courses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
     }
     RecalculatePlan(gPlan, gTissue);
-    ASSERT_EQ(gCourses[1].gap, 5);
+    ASSERT_EQ(gPlan.courses[1].gap, 5);
     Plan later = gPlan;
     later.courses[1].startDate = MakeDate(2025, 3, 10);
     RecalculatePlan(later, gTissue);
@@ -168,15 +175,45 @@ TEST_F(PlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
     ASSERT_EQ(later.courses[1].gap, 12);
     EXPECT_NEAR(later.courses[1].AcuteBED, 94.56584662069983, 1e-9);
     EXPECT_NEAR(later.courses[1].LateBED, 94.56584662069983, 1e-9);
-    EXPECT_EQ(gCourses[1].gap, 5);
-    EXPECT_NEAR(gCourses[1].AcuteBED, 96.90495077303883, 1e-9);
+    EXPECT_EQ(gPlan.courses[1].gap, 5);
+    EXPECT_NEAR(gPlan.courses[1].AcuteBED, 96.90495077303883, 1e-9);
+}
+
+// A skip day added to the plan between two evaluations moves its courses: course 1 of MakePlan,
+// 30 fractions Monday to Friday from Monday 2 June 2025 over 40 days, skips Tuesday 3 June, so its
+// second fraction is on Wednesday 4 June and its last on Monday 14 July (43 days). Removed again,
+// the course is as before.
+TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsTheyAreThen) {
+    Plan plan = MakePlan(MakeDate(2025, 6, 2));
+    const Tissue tissue;
+    RecalculatePlan(plan, tissue);
+    const RegimenClass& first = plan.courses[0];
+    ASSERT_EQ(first.numDays, 40);
+    ASSERT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
+
+    MyDateClass skip;
+    skip.year = 2025;
+    skip.month = 6;
+    skip.day = 3;
+    skip.schedule = MyDateClass::kSpecificDate;
+    skip.enabled = MyDateClass::kClosed;
+    gPlanHolidays.dateList.push_back(skip);
+    RecalculatePlanCourses(plan, tissue);
+    EXPECT_EQ(first.numDays, 43);
+    EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 4).SecondsFrom1970());
+    EXPECT_EQ(first.fractionDate[30], MakeDate(2025, 7, 14).SecondsFrom1970());
+
+    gPlanHolidays.dateList.clear();
+    RecalculatePlan(plan, tissue);
+    EXPECT_EQ(first.numDays, 40);
+    EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
 }
 
 // The evaluation reads the tissue it is given, not the program's: with an acute alpha/beta of
 // 3 Gy, 30 x 2 Gy give 60 x (1 + 2/3) = 100 and 5 x 3 Gy give 15 x 2 = 30, 130 in all, while
 // the program's tissue (10 Gy: 72 + 19.5) and plan keep theirs.
 TEST_F(PlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
-    MakePlan(MakeDate(2025, 6, 2));
+    gPlan = MakePlan(MakeDate(2025, 6, 2));
     RecalculatePlan(gPlan, gTissue);
     Tissue tissue = gTissue;
     tissue.acute.abRatio = 3;
@@ -186,7 +223,7 @@ TEST_F(PlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
     EXPECT_NEAR(copy.totalAcuteBED, 130, 1e-9);
     EXPECT_NEAR(copy.totalLateBED, 130, 1e-9);
     EXPECT_DOUBLE_EQ(gTissue.acute.abRatio, 10);
-    EXPECT_NEAR(gTotalAcuteBED, 91.5, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 91.5, 1e-9);
 }
 
 struct PlanResult {
@@ -201,16 +238,18 @@ struct PlanResult {
 PlanResult EvaluateAcrossSpring() {
     // 2 Gy x 30 from 3 March 2025 crosses the American (9 March) and European (30 March)
     // spring changes.
-    MakePlan(MakeDate(2025, 3, 3));
-    gTissue.includeRepopulation = true;
-    gCourses[0].useLateRepair = true;
-    gCourses[0].LateRepair = 0.5;
-    RecalculatePlanCourses(gPlan, gTissue);
+    InitGlobals(); // the courses take the preferences' treatment week
+    Plan plan = MakePlan(MakeDate(2025, 3, 3));
+    Tissue tissue;
+    tissue.includeRepopulation = true;
+    plan.courses[0].biology.useLateRepair = true;
+    plan.courses[0].biology.LateRepair = 0.5;
+    RecalculatePlanCourses(plan, tissue);
     PlanResult result;
     // The four courses of the plan; the other slots start on today's date, which is another
     // date in another zone for an hour or more of every day.
     for (int slot = 0; slot < 4; ++slot) {
-        const RegimenClass& course = gCourses[static_cast<size_t>(slot)];
+        const RegimenClass& course = plan.courses[static_cast<size_t>(slot)];
         for (int i = 1; i <= 199 && course.fractionDate[static_cast<size_t>(i)] != 0; ++i) {
             const DateTime date(course.fractionDate[static_cast<size_t>(i)]);
             result.fractionDays.push_back(date.Year() * 10000 + date.Month() * 100 + date.Day());
@@ -219,8 +258,8 @@ PlanResult EvaluateAcrossSpring() {
         result.acute[static_cast<size_t>(slot)] = course.AcuteBED;
         result.late[static_cast<size_t>(slot)] = course.LateBED;
     }
-    result.totalAcute = gTotalAcuteBED;
-    result.totalLate = gTotalLateBED;
+    result.totalAcute = plan.totalAcuteBED;
+    result.totalLate = plan.totalLateBED;
     return result;
 }
 

@@ -57,24 +57,24 @@ protected:
     static Figures Evaluate(const PlanCase& plan, const std::vector<int>& slots) {
         InitGlobals();
         for (int s = 0; s < 8; ++s) {
-            gCourses[static_cast<size_t>(s)].Init(s);
-            gCourses[static_cast<size_t>(s)].include = false;
-            gCourses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
+            gPlan.courses[static_cast<size_t>(s)].Init(s);
+            gPlan.courses[static_cast<size_t>(s)].include = false;
+            gPlan.courses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
         }
         for (size_t i = 0; i < plan.courses.size(); ++i) {
             const CourseSpec& row = plan.courses[i];
-            RegimenClass& c = gCourses[static_cast<size_t>(slots[i])];
+            RegimenClass& c = gPlan.courses[static_cast<size_t>(slots[i])];
             c.include = true;
             c.simulation = false;
             c.type = row.type;
             c.numFractions = row.fractions;
             c.RxFrac = row.dose;
             c.startDate = MakeDate(row.year, row.month, row.day);
-            c.k = row.k;
-            c.Tk = row.Tk;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 1;
+            c.biology.k = row.k;
+            c.biology.Tk = row.Tk;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 1;
         }
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
@@ -85,17 +85,17 @@ protected:
         gTissue.bioModel = BioModel::BED;
         RecalculatePlanCourses(gPlan, gTissue);
         Figures f;
-        f.acute = gTotalAcuteBED;
-        f.late = gTotalLateBED;
-        f.acutePC = gTotalAcutePC;
+        f.acute = gPlan.totalAcuteBED;
+        f.late = gPlan.totalLateBED;
+        f.acutePC = gPlan.totalAcutePC;
         for (size_t i = 0; i < plan.courses.size(); ++i) {
-            const RegimenClass& c = gCourses[static_cast<size_t>(slots[i])];
+            const RegimenClass& c = gPlan.courses[static_cast<size_t>(slots[i])];
             f.gaps.push_back(c.gap);
             f.lateRC.push_back(c.LateRC);
         }
         gTissue.bioModel = BioModel::TDF;
         RecalculatePlanCourses(gPlan, gTissue);
-        f.tdf = gTotalAcuteBED;
+        f.tdf = gPlan.totalAcuteBED;
         return f;
     }
 
@@ -176,7 +176,8 @@ const std::vector<PlanCase>& Plans() {
 // Each plan in every order over the first slots, and again over slots spread to the end.
 std::vector<std::vector<int>> Layouts(size_t count) {
     std::vector<std::vector<int>> layouts;
-    for (const std::vector<int>& base : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{7, 5, 2, 4}}) {
+    for (const std::vector<int>& base :
+         {std::vector<int>{0, 1, 2, 3}, std::vector<int>{7, 5, 2, 4}}) {
         std::vector<int> slots(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(count));
         std::sort(slots.begin(), slots.end());
         do {

@@ -229,12 +229,13 @@ TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsThe
     RegimenClass course = DefaultCourse();
     course.LateRC = 0.25;
     // Target 75 Gy late: uncorrected 75 / 0.75 = 100 Gy -> 200 cGy in 30 fractions.
-    const double d = CalcPlotDpF(course, 75, course.Alpha, 3, 0, 6, 1, false, gTissue, gPlan);
+    const double d =
+        CalcPlotDpF(course, 75, course.biology.Alpha, 3, 0, 6, 1, false, gTissue, gPlan);
     EXPECT_NEAR(d, 200, 1e-9);
     course.RxFrac = d;
     EXPECT_NEAR((1 - course.LateRC) * CalcFractionatedBED(course, 3, gTissue, gPlan), 75, 1e-9);
     course.LateRC = 1;
-    EXPECT_EQ(CalcPlotDpF(course, 75, course.Alpha, 3, 0, 6, 1, false, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcPlotDpF(course, 75, course.biology.Alpha, 3, 0, 6, 1, false, gTissue, gPlan), 0);
 }
 
 // Under LQ-L the late curve takes the late side's gamma/alpha, as the plan's late BED does. Both
@@ -250,10 +251,10 @@ TEST_F(PlotMathTest, TheLateCurveUnderLQLIsTheCoursesLateBED) {
         side.autoGammaAlpha = false;
         side.gammaAlpha = acute ? 7 : 4;
     }
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.include = false;
     }
-    RegimenClass& course = gCourses[0];
+    RegimenClass& course = gPlan.courses[0];
     course.include = true;
     course.type = CourseType::SBRT;
     course.numFractions = 3;
@@ -365,7 +366,7 @@ TEST_F(PlotMathTest, NTCPGraphKeepsTheEntrysParametersWithTheToleranceWindowClos
     in.entry = &entry;
     in.column = 7;
     in.active = DefaultCourse();
-    in.active.Alpha = 0.35;
+    in.active.biology.Alpha = 0.35;
     in.toleranceDpF = 200;
     for (bool shown : {true, false}) {
         in.toleranceShown = shown;

@@ -8,22 +8,22 @@ namespace {
 TEST(ReferenceRecordsTest, NewRecordsAreEmpty) {
     const VelquinClass tissue;
     EXPECT_EQ(tissue.abRatio, 0);
-    EXPECT_EQ(tissue.alpha, 0);
-    EXPECT_EQ(tissue.Tpot, 0);
+    EXPECT_EQ(tissue.biology.Alpha, 0);
+    EXPECT_EQ(tissue.biology.Tpot, 0);
     EXPECT_EQ(tissue.name, "");
-    EXPECT_EQ(tissue.Thalf, 0);
-    EXPECT_EQ(tissue.k, 0);
+    EXPECT_EQ(tissue.biology.Thalf, 0);
+    EXPECT_EQ(tissue.biology.k, 0);
     EXPECT_EQ(tissue.abRatioMin, 0);
     EXPECT_EQ(tissue.abRatioMax, 0);
-    EXPECT_EQ(tissue.Tk, 0);
-    EXPECT_FALSE(tissue.useK);
-    EXPECT_EQ(tissue.TDFdPower, 0);
-    EXPECT_EQ(tissue.TDFTNPower, 0);
+    EXPECT_EQ(tissue.biology.Tk, 0);
+    EXPECT_FALSE(tissue.biology.useK);
+    EXPECT_EQ(tissue.biology.TDFdPower, 0);
+    EXPECT_EQ(tissue.biology.TDFTNPower, 0);
     EXPECT_EQ(tissue.DT, 0);
     EXPECT_EQ(tissue.gaRatio, 0);
-    EXPECT_EQ(tissue.LateRepair, 0);
-    EXPECT_FALSE(tissue.useLateRepair);
-    EXPECT_FALSE(tissue.useTminus1);
+    EXPECT_EQ(tissue.biology.LateRepair, 0);
+    EXPECT_FALSE(tissue.biology.useLateRepair);
+    EXPECT_FALSE(tissue.biology.useTminus1);
 
     const PresetClass preset;
     EXPECT_EQ(preset.name, "");

@@ -130,10 +130,10 @@ protected:
     static RegimenClass Reader() {
         RegimenClass course;
         course.Init(0);
-        course.LateRepair = 0.77;
+        course.biology.LateRepair = 0.77;
         course.NTCP_N0 = 12345;
         course.doseTxPct = 88;
-        course.useTminus1 = true;
+        course.biology.useTminus1 = true;
         course.AcuteIntended = true;
         course.LateIntended = true;
         return course;
@@ -181,12 +181,12 @@ TEST_F(RegimenClassBinaryTest, WriteProducesTheCurrentLayout) {
     course.savedosePerFrac = 250.75;
     course.savetotalDose = 6000.9;
     course.dayEnabled = {true, false, false, false, false, false, true, true};
-    course.Thalf = 0.5;
+    course.biology.Thalf = 0.5;
     course.doseTxPct = 80;
     course.doseRxPct = 95;
     course.startDate = DateTime(1700000000.0);
     course.endDate = DateTime(1700086400.0);
-    course.useTminus1 = true;
+    course.biology.useTminus1 = true;
     course.AcuteIntended = false;
     course.LateIntended = true;
     course.name = "Boost";
@@ -250,20 +250,20 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     source.include = true;
     source.type = CourseType::LDR;
     source.LDRLockedField = 4;
-    source.Thalf = 0.25;
+    source.biology.Thalf = 0.25;
     source.isotope = 192;
     source.RBE = 1.1;
-    source.k = 0.9;
+    source.biology.k = 0.9;
     source.Tgap = 10;
-    source.Tpot = 3;
-    source.Alpha = 0.35;
+    source.biology.Tpot = 3;
+    source.biology.Alpha = 0.35;
     source.Beta = 0.035;
     source.gap = 7;
-    source.TDFdPower = 1.5;
-    source.TDFTNPower = -0.2;
+    source.biology.TDFdPower = 1.5;
+    source.biology.TDFTNPower = -0.2;
     source.name = "Pelvis";
-    source.Tk = 21;
-    source.useK = false;
+    source.biology.Tk = 21;
+    source.biology.useK = false;
     source.TxDaysPerWk = 4;
     source.matchTR = false;
     source.targetBED = 72.5;
@@ -283,8 +283,8 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     source.autoStart = false;
     source.dayEnabled = {false, true, false, true, false, true, false, false};
     source.numEnabledDays = 3;
-    source.LateRepair = 0.5;
-    source.useLateRepair = true;
+    source.biology.LateRepair = 0.5;
+    source.biology.useLateRepair = true;
     source.TDF = 98;
     source.NTCP_N0 = 2e7;
     source.NTCP = 0.05;
@@ -292,7 +292,7 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     source.doseTxPct = 107;
     source.AcuteIntended = true;
     source.LateIntended = false;
-    source.useTminus1 = false;
+    source.biology.useTminus1 = false;
     source.fractionDate[1] = 1710000000.0;
     source.ppPC = 9;
 
@@ -327,22 +327,22 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     EXPECT_EQ(target.include, expected.include);
     EXPECT_EQ(target.type, expected.type);
     EXPECT_EQ(target.LDRLockedField, expected.LDRLockedField);
-    EXPECT_EQ(target.Thalf, expected.Thalf);
+    EXPECT_EQ(target.biology.Thalf, expected.biology.Thalf);
     EXPECT_EQ(target.isotope, expected.isotope);
     EXPECT_EQ(target.RBE, expected.RBE);
-    EXPECT_EQ(target.k, expected.k);
+    EXPECT_EQ(target.biology.k, expected.biology.k);
     EXPECT_EQ(target.Tgap, expected.Tgap);
-    EXPECT_EQ(target.Tpot, expected.Tpot);
-    EXPECT_EQ(target.Alpha, expected.Alpha);
+    EXPECT_EQ(target.biology.Tpot, expected.biology.Tpot);
+    EXPECT_EQ(target.biology.Alpha, expected.biology.Alpha);
     EXPECT_EQ(target.Beta, expected.Beta);
     EXPECT_EQ(target.gap, expected.gap);
     // The stream carries the writer's slot; the plan reader renumbers afterwards.
     EXPECT_EQ(target.courseNum, 2);
-    EXPECT_EQ(target.TDFdPower, expected.TDFdPower);
-    EXPECT_EQ(target.TDFTNPower, expected.TDFTNPower);
+    EXPECT_EQ(target.biology.TDFdPower, expected.biology.TDFdPower);
+    EXPECT_EQ(target.biology.TDFTNPower, expected.biology.TDFTNPower);
     EXPECT_EQ(target.name, expected.name);
-    EXPECT_EQ(target.Tk, expected.Tk);
-    EXPECT_EQ(target.useK, expected.useK);
+    EXPECT_EQ(target.biology.Tk, expected.biology.Tk);
+    EXPECT_EQ(target.biology.useK, expected.biology.useK);
     EXPECT_EQ(target.TxDaysPerWk, expected.TxDaysPerWk);
     EXPECT_EQ(target.matchTR, expected.matchTR);
     EXPECT_EQ(target.targetBED, expected.targetBED);
@@ -363,8 +363,8 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     EXPECT_EQ(target.autoStart, expected.autoStart);
     EXPECT_EQ(target.dayEnabled, expected.dayEnabled);
     EXPECT_EQ(target.numEnabledDays, 3);
-    EXPECT_EQ(target.LateRepair, expected.LateRepair);
-    EXPECT_EQ(target.useLateRepair, expected.useLateRepair);
+    EXPECT_EQ(target.biology.LateRepair, expected.biology.LateRepair);
+    EXPECT_EQ(target.biology.useLateRepair, expected.biology.useLateRepair);
     EXPECT_EQ(target.TDF, expected.TDF);
     EXPECT_EQ(target.NTCP_N0, expected.NTCP_N0);
     EXPECT_EQ(target.NTCP, expected.NTCP);
@@ -372,7 +372,62 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     EXPECT_EQ(target.doseTxPct, expected.doseTxPct);
     EXPECT_EQ(target.AcuteIntended, expected.AcuteIntended);
     EXPECT_EQ(target.LateIntended, expected.LateIntended);
-    EXPECT_EQ(target.useTminus1, expected.useTminus1);
+    EXPECT_EQ(target.biology.useTminus1, expected.biology.useTminus1);
+}
+
+// Each field of a course's biology, set apart from the defaults and from every other field,
+// alone and all together: the record it is written to differs from the default course's, reads
+// back into a course of equal biology, and is written again byte for byte.
+TEST_F(RegimenClassBinaryTest, EveryBiologyFieldSurvivesWriteReadWriteByteForByte) {
+    using Set = void (*)(CourseBiology&);
+    const struct {
+        const char* field;
+        Set set;
+    } cases[] = {
+        {"Alpha", [](CourseBiology& b) { b.Alpha = 0.41; }},
+        {"Tpot", [](CourseBiology& b) { b.Tpot = 3.5; }},
+        {"Thalf", [](CourseBiology& b) { b.Thalf = 0.75; }},
+        {"k", [](CourseBiology& b) { b.k = 0.62; }},
+        {"Tk", [](CourseBiology& b) { b.Tk = 19.25; }},
+        {"useK", [](CourseBiology& b) { b.useK = false; }},
+        {"TDFdPower", [](CourseBiology& b) { b.TDFdPower = 1.47; }},
+        {"TDFTNPower", [](CourseBiology& b) { b.TDFTNPower = -0.23; }},
+        {"LateRepair", [](CourseBiology& b) { b.LateRepair = 0.37; }},
+        {"useLateRepair", [](CourseBiology& b) { b.useLateRepair = true; }},
+        {"useTminus1", [](CourseBiology& b) { b.useTminus1 = false; }},
+    };
+    const auto bytesOf = [](const RegimenClass& course) {
+        BinaryStream stream;
+        course.Write(stream);
+        return stream.Bytes();
+    };
+    RegimenClass defaults;
+    defaults.Init(3);
+    const std::vector<uint8_t> defaultBytes = bytesOf(defaults);
+
+    const auto check = [&](const RegimenClass& source) {
+        const std::vector<uint8_t> written = bytesOf(source);
+        EXPECT_NE(written, defaultBytes) << "the field is not stored";
+        RegimenClass read;
+        read.Init(5);
+        BinaryStream stream(written);
+        read.Read(stream);
+        EXPECT_TRUE(stream.IsEOF());
+        EXPECT_TRUE(read.biology == source.biology);
+        EXPECT_FALSE(read.biology == defaults.biology);
+        EXPECT_EQ(bytesOf(read), written);
+    };
+    RegimenClass all = defaults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        RegimenClass one = defaults;
+        c.set(one.biology);
+        ASSERT_FALSE(one.biology == defaults.biology) << "the case leaves the default";
+        check(one);
+        c.set(all.biology);
+    }
+    SCOPED_TRACE("every field at once");
+    check(all);
 }
 
 TEST_F(RegimenClassBinaryTest, VersionlessRecordOfAnHdrCourse) {
@@ -388,19 +443,19 @@ TEST_F(RegimenClassBinaryTest, VersionlessRecordOfAnHdrCourse) {
     EXPECT_EQ(course.isotope, 192);
     EXPECT_EQ(course.savedosePerFrac, 700.0);
     EXPECT_EQ(course.RxFrac, 700.0);
-    EXPECT_EQ(course.Thalf, 0.75); // the first Thalf; the second one is not in this record
+    EXPECT_EQ(course.biology.Thalf, 0.75); // the first Thalf; the second one is not in this record
     EXPECT_EQ(course.doseRxPct, 90.0);
     EXPECT_EQ(course.AcuteBED, 48.5);
     EXPECT_EQ(course.totalDose, 3500.0);
     // No LateRepair block: the reader's values stay.
-    EXPECT_EQ(course.LateRepair, 0.77);
+    EXPECT_EQ(course.biology.LateRepair, 0.77);
     EXPECT_EQ(course.NTCP_N0, 12345.0);
     EXPECT_EQ(course.doseTxPct, 88.0);
     // Stored true, but too old to mean it; the three later flags are absent.
-    EXPECT_FALSE(course.useLateRepair);
+    EXPECT_FALSE(course.biology.useLateRepair);
     EXPECT_FALSE(course.AcuteIntended);
     EXPECT_FALSE(course.LateIntended);
-    EXPECT_FALSE(course.useTminus1);
+    EXPECT_FALSE(course.biology.useTminus1);
     EXPECT_TRUE(course.BID);
     EXPECT_TRUE(course.simulation);
     // 1904-01-03 00:00 UTC: 66 years with 17 leap days = 24107 days before 1970, less two.
@@ -432,22 +487,22 @@ TEST_F(RegimenClassBinaryTest, VersionGatesOfTheOptionalItems) {
         // Version 0 has no version word: the builder then starts with the type.
         const RegimenClass course = ReadRecord(BuildRecord(c.version, stored));
         EXPECT_EQ(StoredCode(course.type), stored.type);
-        EXPECT_EQ(course.useLateRepair, c.expectUseLateRepair);
-        EXPECT_EQ(course.LateRepair, c.expectRepairBlock ? 0.4 : 0.77);
+        EXPECT_EQ(course.biology.useLateRepair, c.expectUseLateRepair);
+        EXPECT_EQ(course.biology.LateRepair, c.expectRepairBlock ? 0.4 : 0.77);
         EXPECT_EQ(course.NTCP_N0, c.expectRepairBlock ? 1.5e6 : 12345.0);
         EXPECT_EQ(course.doseTxPct, c.expectRepairBlock ? 95.0 : 88.0);
-        EXPECT_EQ(course.Thalf, c.expectRepairBlock ? 0.9 : 0.75);
+        EXPECT_EQ(course.biology.Thalf, c.expectRepairBlock ? 0.9 : 0.75);
         EXPECT_EQ(course.AcuteIntended, c.expectTrailingFlags);
         EXPECT_FALSE(course.LateIntended);
         // Up to 154 useTminus1 is set false; from 155 the stored false is taken.
-        EXPECT_FALSE(course.useTminus1);
+        EXPECT_FALSE(course.biology.useTminus1);
         EXPECT_EQ(course.name, "Boost");
     }
     // And a stored true survives from 155 on.
     stored.useTminus1 = true;
     stored.LateIntended = true;
     const RegimenClass course = ReadRecord(BuildRecord(155, stored));
-    EXPECT_TRUE(course.useTminus1);
+    EXPECT_TRUE(course.biology.useTminus1);
     EXPECT_TRUE(course.LateIntended);
 }
 
@@ -641,7 +696,7 @@ TEST_F(RegimenClassBinaryTest, RecordCutShortChangesNothing) {
         EXPECT_EQ(course.name, before.name);
         EXPECT_EQ(course.dayEnabled, before.dayEnabled);
         EXPECT_EQ(course.startDate, before.startDate);
-        EXPECT_EQ(course.useTminus1, before.useTminus1);
+        EXPECT_EQ(course.biology.useTminus1, before.biology.useTminus1);
     }
 }
 

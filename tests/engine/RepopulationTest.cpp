@@ -71,11 +71,11 @@ TEST_F(RepopulationTest, RepopulationTable) {
         RegimenClass course = DefaultCourse();
         course.startDate = Day(c.startDay);
         course.numDays = c.numDays;
-        course.Tk = c.Tk;
+        course.biology.Tk = c.Tk;
         course.gap = c.gap;
-        course.k = c.k;
-        course.Alpha = c.Alpha;
-        course.Tpot = c.Tpot;
+        course.biology.k = c.k;
+        course.biology.Alpha = c.Alpha;
+        course.biology.Tpot = c.Tpot;
         EXPECT_NEAR(CalcRepopulation(course, TreatmentStart(), gTissue), c.expected, 1e-9);
     }
 }
@@ -84,11 +84,11 @@ TEST_F(RepopulationTest, NoTreatmentStartMeansNoCorrections) {
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 60;
-    course.k = 0.9;
-    course.useLateRepair = true;
-    course.LateRepair = 0.5;
-    gCourses[1].include = true;
-    gCourses[1].startDate = Day(200);
+    course.biology.k = 0.9;
+    course.biology.useLateRepair = true;
+    course.biology.LateRepair = 0.5;
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].startDate = Day(200);
     for (double none : {0.0, -86400.0}) {
         course.AcutePC = 7;
         course.LateRC = 0.3;
@@ -151,7 +151,7 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         SCOPED_TRACE(c.what);
         InitGlobals();
         for (const Other& other : c.others) {
-            RegimenClass& course = gCourses[static_cast<size_t>(other.slot)];
+            RegimenClass& course = gPlan.courses[static_cast<size_t>(other.slot)];
             course.include = other.include;
             course.simulation = other.simulation;
             course.startDate = Day(other.startDay);
@@ -159,8 +159,8 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         RegimenClass course = DefaultCourse(c.slot);
         course.startDate = Day(0);
         course.numDays = 40;
-        course.useLateRepair = c.useLateRepair;
-        course.LateRepair = c.LateRepair;
+        course.biology.useLateRepair = c.useLateRepair;
+        course.biology.LateRepair = c.LateRepair;
         EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart(), gPlan), c.expected, 1e-12);
     }
 }
@@ -173,39 +173,39 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
 TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
     gTissue.bioModel = BioModel::BED;
     gTissue.includeRepopulation = true;
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.include = false;
     }
     for (const auto& [slot, start] :
          {std::pair{0, MakeDate(2025, 1, 6)}, std::pair{1, MakeDate(2025, 8, 4)}}) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = CourseType::EBRT;
         course.InitTxDays();
         course.numFractions = 5;
         course.RxFrac = 200;
         course.startDate = start;
-        course.LateRepair = 1;
-        course.useLateRepair = true;
+        course.biology.LateRepair = 1;
+        course.biology.useLateRepair = true;
     }
     RecalculatePlan(gPlan, gTissue);
     EXPECT_EQ(LateRecoveryBreakDays(gPlan, 0, gTissue), 205);
-    EXPECT_NEAR(gCourses[0].LateRC, 0.56126, 5e-6);
-    EXPECT_EQ(FormatNumber(gCourses[0].LateRC, "#.0000"), "0.5613");
+    EXPECT_NEAR(gPlan.courses[0].LateRC, 0.56126, 5e-6);
+    EXPECT_EQ(FormatNumber(gPlan.courses[0].LateRC, "#.0000"), "0.5613");
     EXPECT_EQ(LateRecoveryBreakDays(gPlan, 1, gTissue), 0);
-    EXPECT_EQ(gCourses[1].LateRC, 0);
+    EXPECT_EQ(gPlan.courses[1].LateRC, 0);
 }
 
 TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {
-    gCourses[3].include = true;
-    gCourses[3].startDate = Day(186);
+    gPlan.courses[3].include = true;
+    gPlan.courses[3].startDate = Day(186);
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 40;
-    course.Tk = 28;
-    course.k = 0.9;
-    course.useLateRepair = true;
-    course.LateRepair = 0.5;
+    course.biology.Tk = 28;
+    course.biology.k = 0.9;
+    course.biology.useLateRepair = true;
+    course.biology.LateRepair = 0.5;
     UpdateCourseCorrections(course, TreatmentStart(), gTissue, gPlan);
     EXPECT_NEAR(course.AcutePC, 10.8, 1e-9);                // (40 - 28) x 0.9
     EXPECT_NEAR(course.LateRC, 0.19986310746064339, 1e-12); // 0.5 x 146 / 365.25
@@ -222,15 +222,15 @@ TEST(RepopulationTimeZoneTest, ClockChangesDoNotShiftDayCounts) {
         RegimenClass first = CourseInSlot(0);
         first.startDate = MakeDate(2025, 3, 3);
         first.numDays = 10;
-        first.useLateRepair = true;
-        first.LateRepair = 0.5;
-        RegimenClass& second = gCourses[1];
+        first.biology.useLateRepair = true;
+        first.biology.LateRepair = 0.5;
+        RegimenClass& second = gPlan.courses[1];
         second.Init(1);
         second.include = true;
         second.startDate = MakeDate(2025, 4, 7);
         second.numDays = 20;
-        second.Tk = 42;
-        second.k = 0.9;
+        second.biology.Tk = 42;
+        second.biology.k = 0.9;
 
         // kick-off 14 April, 7 days after the start: (20 - 7) x 0.9
         EXPECT_NEAR(CalcRepopulation(second, treatmentStart, gTissue), 11.7, 1e-9);

@@ -19,10 +19,10 @@ TEST_F(TissuePairsTest, TotalsPickTheMemberOfThePlan) {
     plan.totalLateBED = 110;
     plan.totalAcutePC = 4.5;
     plan.totalLateRC = 0.2;
-    gTotalAcuteBED = 1;
-    gTotalLateBED = 2;
-    gTotalAcutePC = 3;
-    gTotalLateRC = 0.4;
+    gPlan.totalAcuteBED = 1;
+    gPlan.totalLateBED = 2;
+    gPlan.totalAcutePC = 3;
+    gPlan.totalLateRC = 0.4;
 
     EXPECT_EQ(GetTotalBED(plan, true), 70);
     EXPECT_EQ(GetTotalBED(plan, false), 110);

@@ -209,7 +209,7 @@ TEST_F(ToleranceEstimateTest, ColumnsCaptionsAndCourseTitles) {
     EXPECT_FALSE(course.simulation || course.BID);
     EXPECT_EQ(course.doseTxPct, 100.0);
     EXPECT_EQ(course.TxDaysPerWk, 5);
-    EXPECT_EQ(course.Alpha, 0.02);
+    EXPECT_EQ(course.biology.Alpha, 0.02);
     EXPECT_EQ(course.EBRTLockedField, 0);
     EXPECT_FALSE(course.dayEnabled[0] || course.dayEnabled[6]);
     EXPECT_TRUE(course.dayEnabled[1] && course.dayEnabled[5]);

@@ -3,6 +3,7 @@
 
 #include "esc/ESCPage.h"
 #include "esc/ESCWndw.h"
+#include "preview/PageFrame.h"
 
 #include "../app/AlertRecorder.h"
 #include "../plan/RecordingPaintDevice.h"
@@ -45,6 +46,7 @@ protected:
         WindowRegistry::Reset();
         gTissue.bioModel = 0;
         gAcute = true;
+        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;
@@ -56,7 +58,7 @@ protected:
         gESCCourse.matchTR = true;
         gESCCourse.autoStart = false;
         gESCCourse.startDate = MakeDate(2026, 3, 2);
-        gTotalAcuteBED = 60;
+        gPlan.totalAcuteBED = 60;
         CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     }
     void TearDown() override {
@@ -217,9 +219,9 @@ TEST_F(ESCPageTest, DrawnThroughARecordingPainter) {
     EXPECT_TRUE(bold->font.bold());
     EXPECT_FALSE(heading->font.bold());
     // Every line starts at the page box's left and stays inside it.
-    EXPECT_DOUBLE_EQ(heading->position.x(), gPageLeft);
+    EXPECT_DOUBLE_EQ(heading->position.x(), gPageBox.left);
     for (const auto& run : device.Texts()) {
-        EXPECT_LE(device.BoxOf(run).right(), gPageRight + 1) << run.text.toStdString();
+        EXPECT_LE(device.BoxOf(run).right(), gPageBox.right + 1) << run.text.toStdString();
     }
     // The target's alpha/beta is drawn on its own, lowered below the line's baseline.
     const auto* target = device.Find(QStringLiteral("Target BED = 60.00 Gy"));
@@ -358,6 +360,7 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gAcute = c.acute;
+        gESCAcute = c.acute;
         gTissue.late.abRatio = 3;
         gTissue.late.bedModel = 0;
         gLateTissueName = "none";
@@ -368,15 +371,15 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         e.numFractions = 45;
         e.matchTR = false;
         e.targetBED = c.acute ? 76.20 : 60;
-        e.k = 0.9;
-        e.Tk = 14;
-        e.useTminus1 = false;
-        e.useLateRepair = true;
-        e.LateRepair = 0.5;
+        e.biology.k = 0.9;
+        e.biology.Tk = 14;
+        e.biology.useTminus1 = false;
+        e.biology.useLateRepair = true;
+        e.biology.LateRepair = 0.5;
         e.startDate = MakeDate(2026, 3, 2);
         // The plan course the late recovery counts to: the course's last day is Friday 1 May,
         // so 2 May + 73 days.
-        RegimenClass& next = gCourses[1];
+        RegimenClass& next = gPlan.courses[1];
         next.Init(1);
         next.include = !c.acute;
         next.startDate = MakeDate(2026, 7, 14);
@@ -455,11 +458,11 @@ TEST_F(ESCPageTest, PrintsTheRepopulationInputs) {
         e.numFractions = 32;
         e.matchTR = false;
         e.targetBED = 60;
-        e.k = 0.1;
-        e.Tk = c.Tk;
-        e.Alpha = 0.3;
-        e.Tpot = 3;
-        e.useTminus1 = c.Tminus1;
+        e.biology.k = 0.1;
+        e.biology.Tk = c.Tk;
+        e.biology.Alpha = 0.3;
+        e.biology.Tpot = 3;
+        e.biology.useTminus1 = c.Tminus1;
         e.startDate = MakeDate(2026, 3, 2);
         CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         ASSERT_EQ(e.numDays, 44);

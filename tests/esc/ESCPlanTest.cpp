@@ -30,7 +30,7 @@ protected:
         ESCWndw::InstallFactory();
         window_->show();
     }
-    RegimenClass& First() { return gCourses[0]; }
+    RegimenClass& First() { return gPlan.courses[0]; }
     void Recompute() {
         window_->InitCourseList();
         window_->UpdateAllTreatment();
@@ -44,6 +44,7 @@ protected:
         First().totalDose = 3000;
         First().include = true;
         gAcute = false;
+        gESCAcute = false;
         gTissue.late.bedModel = 1;
         Recompute();
     }
@@ -75,7 +76,7 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
         // Cancel does not put the DTk back: the plan is computed with it in both cases.
         EXPECT_DOUBLE_EQ(gTissue.late.DTk, 2) << ok;
         EXPECT_NEAR(First().LateBED, 174, 1e-9) << ok;
-        EXPECT_NEAR(gTotalLateBED, 174, 1e-9) << ok;
+        EXPECT_NEAR(gPlan.totalLateBED, 174, 1e-9) << ok;
         // The equivalent course matched to the plan follows the new total.
         EXPECT_NEAR(gESCCourse.LateBED, 174, 1e-3) << ok;
     }
@@ -87,6 +88,7 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
 TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
     First().include = true;
     gAcute = true;
+    gESCAcute = true;
     gTissue.includeRepopulation = true;
     gTissue.useK = true;
     Recompute();
@@ -100,11 +102,11 @@ TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
         gui::DesktopClick(editor->Control<QPushButton>("PushButton2"));
     });
     ASSERT_EQ(alerts_.messages.size(), 1u);
-    EXPECT_DOUBLE_EQ(First().k, 0.9);
-    EXPECT_DOUBLE_EQ(First().Tk, 7);
+    EXPECT_DOUBLE_EQ(First().biology.k, 0.9);
+    EXPECT_DOUBLE_EQ(First().biology.Tk, 7);
     EXPECT_NE(First().AcuteBED, before);
     EXPECT_NEAR(First().AcuteBED, 72 - 0.9 * (T - 7), 1e-9);
-    EXPECT_NEAR(gTotalAcuteBED, First().AcuteBED, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, First().AcuteBED, 1e-9);
 }
 
 // A plain Cancel changes nothing in the plan and computes nothing again.
@@ -122,18 +124,19 @@ TEST_F(ESCPlanTest, APlainCancelLeavesThePlanAlone) {
 TEST_F(ESCPlanTest, AnEquivalentCoursePastedIntoThePlanArrivesExcluded) {
     First().include = true;
     gAcute = true;
+    gESCAcute = true;
     Recompute();
-    ASSERT_NEAR(gTotalAcuteBED, 72, 1e-9);
+    ASSERT_NEAR(gPlan.totalAcuteBED, 72, 1e-9);
     ESCWndw* esc = ESCWndw::Instance();
     ShowWindow(esc);
     ASSERT_TRUE(gESCCourse.include);
     ASSERT_TRUE(esc->HandleMenuItem(QStringLiteral("EditCopyCourse")));
     gui::Click(window_->Control<QPushButton>("BevelButton1"));
     gui::Settle();
-    ASSERT_EQ(gCourseIndex, 1);
+    ASSERT_EQ(gPlan.courseIndex, 1);
     ASSERT_TRUE(window_->HandleMenuItem(QStringLiteral("EditPasteCourse")));
     gui::Settle();
-    const RegimenClass& pasted = gCourses[1];
+    const RegimenClass& pasted = gPlan.courses[1];
     EXPECT_EQ(pasted.name, "copy of Equivalent regimen");
     EXPECT_FALSE(pasted.include);
     EXPECT_FALSE(window_->Control<QCheckBox>("CourseIncludeCheckBox")->isChecked());
@@ -141,7 +144,7 @@ TEST_F(ESCPlanTest, AnEquivalentCoursePastedIntoThePlanArrivesExcluded) {
               QStringLiteral("Course 2 is currently NOT included in scheduling or the calculation "
                              "of total BED. To include this course click the 'include' "
                              "checkbox."));
-    EXPECT_NEAR(gTotalAcuteBED, 72, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 1e-9);
     // The equivalent course still matches the plan, not the plan and its own copy.
     EXPECT_NEAR(gESCCourse.AcuteBED, 72, 1e-6);
     EXPECT_TRUE(gESCCourse.include);

@@ -51,6 +51,7 @@ protected:
         ESCWndw::InstallFactory();
         gTissue.bioModel = 0;
         gAcute = true;
+        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
@@ -64,7 +65,6 @@ protected:
         gESCCourse.startDate = MakeDate(2026, 3, 2);
         gESCCourse.targetBED = 72;
         gPresets.clear();
-        gNumPresets = 0;
     }
     void TearDown() override {
         WindowRegistry::Reset();
@@ -526,7 +526,7 @@ TEST_F(ESCWindow, ACountFromTheCalendarIsTheWindowsOwnStep) {
 
 TEST_F(ESCWindow, CheckBoxesTakeTheirNewState) {
     ESCWndw* w = Window();
-    gTotalAcuteBED = 60;
+    gPlan.totalAcuteBED = 60;
     gui::Click(w->Control<QCheckBox>("AltMatchTRCheckBox"));
     gui::Settle();
     EXPECT_TRUE(gESCCourse.matchTR);
@@ -556,7 +556,7 @@ TEST_F(ESCWindow, PastedTextIsAnEditAndANegativePlanTotalIsShownQuietly) {
     EXPECT_EQ(alerts.beeps, 0);
 
     // A plan whose total is negative: Match IMR shows it, refused as a target, without a beep.
-    gTotalAcuteBED = -5;
+    gPlan.totalAcuteBED = -5;
     gESCCourse.matchTR = true;
     SolveEquivalentCourse();
     w->UpdateAlt(true, true, true, true, true, true);

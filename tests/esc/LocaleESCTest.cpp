@@ -42,6 +42,7 @@ protected:
         ESCWndw::InstallFactory();
         gTissue.bioModel = 0;
         gAcute = true;
+        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;

@@ -27,23 +27,23 @@ protected:
     // (39 - 28) = 62.1.
     void MakePlan() {
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<size_t>(slot)];
             c.Init(slot);
             c.include = false;
             c.startDate = MakeDate(2025, 1, 6);
-            c.k = 0.9;
-            c.Tk = 28;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 0.5;
+            c.biology.k = 0.9;
+            c.biology.Tk = 28;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 0.5;
         }
-        gCourses[0].include = true;
-        gCourses[1].include = true;
-        gCourses[1].simulation = true;
-        gCourses[1].startDate = MakeDate(2025, 7, 11);
+        gPlan.courses[0].include = true;
+        gPlan.courses[1].include = true;
+        gPlan.courses[1].simulation = true;
+        gPlan.courses[1].startDate = MakeDate(2025, 7, 11);
         gTissue.includeRepopulation = true;
         gTissue.useK = true;
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         RecalculatePlan(gPlan, gTissue);
     }
 
@@ -55,9 +55,9 @@ protected:
 // simulation it gave 1.5 x (-1 + sqrt(1 + 4/3 x 100 / (1 - 0.19986) / 30)) = 234.03 cGy.
 TEST_F(EquivalentCurvesTest, TheGraphGivesBackThePlanAtItsOwnFractions) {
     MakePlan();
-    ASSERT_EQ(gCourses[0].numDays, 40);
-    ASSERT_NEAR(gTotalLateBED, 100, 1e-9);
-    ASSERT_NEAR(gTotalAcuteBED, 62.1, 1e-9);
+    ASSERT_EQ(gPlan.courses[0].numDays, 40);
+    ASSERT_NEAR(gPlan.totalLateBED, 100, 1e-9);
+    ASSERT_NEAR(gPlan.totalAcuteBED, 62.1, 1e-9);
 
     // Fractions 20 to 40 on a y range of 0 to 400 cGy: every point inside the plot, so the
     // ninth segment of each curve ends at 30 fractions.
@@ -92,8 +92,8 @@ TEST_F(EquivalentCurvesTest, TheGraphGivesBackThePlanAtItsOwnFractions) {
     EXPECT_NEAR(dose(acute[9]), 200, 1e-6);
     EXPECT_NEAR(dose(late[9]), 200, 1e-6);
 
-    const PlotSeries s =
-        EquivalentCourseSeries(gCourses[0], 30, 30, gTotalAcuteBED, gTotalLateBED, gTissue, gPlan);
+    const PlotSeries s = EquivalentCourseSeries(gPlan.courses[0], 30, 30, gPlan.totalAcuteBED,
+                                                gPlan.totalLateBED, gTissue, gPlan);
     ASSERT_EQ(s.b.size(), 1U);
     EXPECT_NEAR(s.a[0], 200, 1e-9);
     EXPECT_NEAR(s.b[0], 200, 1e-9);
@@ -109,9 +109,10 @@ TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     esc.numFractions = 30;
     esc.matchTR = true;
     esc.autoStart = true;
-    esc.useLateRepair = true;
-    esc.LateRepair = 0.5;
+    esc.biology.useLateRepair = true;
+    esc.biology.LateRepair = 0.5;
     gAcute = false;
+    gESCAcute = false;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_EQ(esc.LateRC, 0);
     EXPECT_NEAR(esc.RxFrac, 200, 1e-9);

@@ -129,12 +129,12 @@ TEST_F(GraphDrawingTest, EquivalentCoursePlotDrawsItsCurvesInsideThePlot) {
 }
 
 TEST_F(GraphDrawingTest, NegativeTotalIsMarkedAndTDFDrawsOneBlackCurve) {
-    gTotalAcuteBED = -5;
+    gPlan.totalAcuteBED = -5;
     RecordingSurface g;
     DrawESCPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("?Acute BED = -5.00 Gy<sub>10</sub>")));
     gTissue.bioModel = 1;
-    gTargetAcuteBED = -2;
+    gPlan.targetAcuteBED = -2;
     RecordingSurface t;
     DrawESCPlot(t, 0, 0, 450, 450);
     EXPECT_TRUE(t.HasText(QStringLiteral("Model = TDF")));
@@ -165,6 +165,7 @@ TEST_F(GraphDrawingTest, LegendBlocksOfTypeZeroLeaveOneBlankLine) {
 
 TEST_F(GraphDrawingTest, LQVersusLQLShowsOneTissueInTheAcuteColour) {
     gAcute = false;
+    gESCAcute = false;
     RecordingSurface g;
     DrawESCLQLPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("Single Course Equivalents: LQ vs LQL")));
@@ -206,7 +207,7 @@ TEST_F(GraphDrawingTest, EveryTypeDrawsOnlyFiniteCoordinatesUnderDegenerateSetti
              gGraph.yRangeAuto = false;
              gGraph.plotDivisions = 0;
          }},
-        {"no BED", [] { gTotalAcuteBED = gTotalLateBED = 0; }},
+        {"no BED", [] { gPlan.totalAcuteBED = gPlan.totalLateBED = 0; }},
         {"huge range", [] { gGraph.numF = std::numeric_limits<int32_t>::max(); }},
         {"no decades",
          [] {
@@ -255,16 +256,16 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
     gToleranceItems[0].DT = 9;
     gToleranceIndex = 0;
     gGraph.xAxisBED = false;
-    gCourses[0].type = CourseType::LDR;
-    const RegimenClass before = gCourses[0];
+    gPlan.courses[0].type = CourseType::LDR;
+    const RegimenClass before = gPlan.courses[0];
     const double ab = gTissue.late.abRatio, dt = gTissue.late.DT, dtk = gTissue.late.DTk;
     for (int32_t type = 0; type <= 9; ++type) {
         RecordingSurface g;
         DrawPlotOfType(type, g, 0, 0, 450, 450);
-        EXPECT_EQ(gCourses[0].type, before.type) << type;
-        EXPECT_EQ(gCourses[0].numFractions, before.numFractions) << type;
-        EXPECT_EQ(gCourses[0].RxFrac, before.RxFrac) << type;
-        EXPECT_EQ(gCourses[0].totalDose, before.totalDose) << type;
+        EXPECT_EQ(gPlan.courses[0].type, before.type) << type;
+        EXPECT_EQ(gPlan.courses[0].numFractions, before.numFractions) << type;
+        EXPECT_EQ(gPlan.courses[0].RxFrac, before.RxFrac) << type;
+        EXPECT_EQ(gPlan.courses[0].totalDose, before.totalDose) << type;
         EXPECT_EQ(gTissue.late.abRatio, ab);
         EXPECT_EQ(gTissue.late.DT, dt);
         EXPECT_EQ(gTissue.late.DTk, dtk);
@@ -272,7 +273,7 @@ TEST_F(GraphDrawingTest, NoGraphWritesThePlan) {
 }
 
 TEST_F(GraphDrawingTest, SurvivalGraphKeepsSlotZeroCurrentAndDrawsDataOnTheCurveMapping) {
-    gCourses[0].Alpha = 0.3;
+    gPlan.courses[0].biology.Alpha = 0.3;
     RecordingSurface first;
     DrawSurvivingFraction(first, 0, 0, 450, 450);
     const IsoEffectClass slot = gIsoCurves[0];
@@ -329,6 +330,7 @@ TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
     ASSERT_EQ(gGraph.firstF, 0);
     ASSERT_EQ(gGraph.numF, 50);
     gAcute = false;
+    gESCAcute = false;
     gGraph.plotLQL = false;
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);

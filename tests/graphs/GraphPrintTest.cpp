@@ -78,7 +78,7 @@ TEST_F(GraphPrintTest, PageKeepsTheOnScreenSizeCentredInThePageBox) {
     }
     // The graph is 300 wide, centred in the inner page box: nothing of it left of the box
     // centre minus 150 within its rows, and the page white outside the frame.
-    const int boxCentre = (gPageLeft + gPageRight) / 2;
+    const int boxCentre = (gPageBox.left + gPageBox.right) / 2;
     const int graphLeft = boxCentre - 150;
     EXPECT_GT(InkedRows(page, graphLeft, graphLeft + 300), 150);
     EXPECT_EQ(page.pixelColor(5, static_cast<int>(ph) / 2), QColor(Qt::white));

@@ -25,11 +25,11 @@ protected:
         gTissue.late.abRatio = 3;
         gTissue.acute.bedModel = 0;
         gTissue.late.bedModel = 0;
-        gCourseIndex = 0;
-        gCourses[0].Init(0);
-        gCourses[0].include = true;
-        gTotalAcuteBED = 72;
-        gTotalLateBED = 100;
+        gPlan.courseIndex = 0;
+        gPlan.courses[0].Init(0);
+        gPlan.courses[0].include = true;
+        gPlan.totalAcuteBED = 72;
+        gPlan.totalLateBED = 100;
         messages.clear();
         alerts.Install();
     }

@@ -28,7 +28,7 @@ protected:
         gToleranceColumn = 7; // TD5/5 whole: 3200 cGy
         gToleranceDpF = 200;
         gGraph.xAxisBED = true;
-        gCourses[0].Alpha = 0.35; // the course's own alpha, not the organ's
+        gPlan.courses[0].biology.Alpha = 0.35; // the course's own alpha, not the organ's
         ToleranceWndw::InstallFactory();
     }
     struct Drawn {

@@ -132,8 +132,8 @@ const Change kChanges[] = {
     {"LegendOff", [](PlotWndw*) { gGraph.plotLegend = false; }, false},
     {"PlanTotalsUnderAManualYRange",
      [](PlotWndw*) {
-         gTotalAcuteBED = 80;
-         gTotalLateBED = 120;
+         gPlan.totalAcuteBED = 80;
+         gPlan.totalLateBED = 120;
      },
      false, false, ManualYRange},
 };

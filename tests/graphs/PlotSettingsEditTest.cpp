@@ -260,7 +260,7 @@ TEST_F(EditTest, ArrowsStepTestTheirOwnBoundAndStoreWhatTheFieldShows) {
 TEST_F(EditTest, AlphaAndTheTissueFieldsRefreshGamma) {
     // alpha 0.4: gamma = 0.4 x 1 x (1 + 2 x 20 / 10) = 2.0.
     TypeInto("AlphaField", "0.4");
-    EXPECT_EQ(gCourses[0].Alpha, 0.4);
+    EXPECT_EQ(gPlan.courses[0].biology.Alpha, 0.4);
     EXPECT_EQ(dialog->Control<QLabel>("GARatioField")->text(), "2.00000");
     // k 2: gamma = 0.4 x 2 x 5 = 4.0.
     TypeInto("DTkField", "2");

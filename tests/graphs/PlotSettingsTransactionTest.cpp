@@ -70,7 +70,7 @@ TEST_F(TransactionTest, CancelWritesBackTheCopiesAndNothingElse) {
 }
 
 TEST_F(TransactionTest, CancelRestoresThePlansRadiobiologyWhole) {
-    gCourses[0].RBE = 1.1;
+    gPlan.courses[0].RBE = 1.1;
     OpenDialog();
     TypeInto("AlphaBetaField", "4");
     TypeInto("DTkField", "1.5");
@@ -84,13 +84,13 @@ TEST_F(TransactionTest, CancelRestoresThePlansRadiobiologyWhole) {
     gIsoCurves[3].RBE = 1.4;
     gIsoCurveIndex = 3;
     Click("DataIndexRecover");
-    ASSERT_EQ(gCourses[0].RBE, 1.4);
+    ASSERT_EQ(gPlan.courses[0].RBE, 1.4);
     Click("CancelButton");
     EXPECT_EQ(gTissue.acute.abRatio, 10.0);
     EXPECT_EQ(gTissue.acute.DTInEffect(), 20.0);
     EXPECT_EQ(gTissue.acute.DTk, 1.0);
-    EXPECT_EQ(gCourses[0].Alpha, 0.3);
-    EXPECT_EQ(gCourses[0].RBE, 1.1);
+    EXPECT_EQ(gPlan.courses[0].biology.Alpha, 0.3);
+    EXPECT_EQ(gPlan.courses[0].RBE, 1.1);
 }
 
 TEST_F(TransactionTest, DefaultsResetTenSettingsAndCancelStillReturnsToTheOpening) {
@@ -285,13 +285,13 @@ TEST_F(TransactionTest, RecoverPutsASlotIntoTheCourseAndSideShownNow) {
     c.lateStyle.colour = Color{5, 6, 7};
     c.betaStyle.heavy = true;
     gIsoCurveIndex = 5;
-    gCourseIndex = 2;
+    gPlan.courseIndex = 2;
     gAcute = false;
     gTissue.late.autoDT = false;
     OpenDialog();
     Click("DataIndexRecover");
-    EXPECT_EQ(gCourses[2].Alpha, 0.25);
-    EXPECT_EQ(gCourses[2].RBE, 1.3);
+    EXPECT_EQ(gPlan.courses[2].biology.Alpha, 0.25);
+    EXPECT_EQ(gPlan.courses[2].RBE, 1.3);
     EXPECT_EQ(gTissue.late.abRatio, 4.0);
     EXPECT_EQ(gTissue.late.DT, 9.0);
     EXPECT_EQ(gTissue.late.DTk, 1.2);
@@ -311,7 +311,7 @@ TEST_F(TransactionTest, RecoverRefusesASlotWithoutUsableParameters) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Curve 9"), std::string::npos);
     EXPECT_EQ(gTissue.acute.abRatio, 10.0);
-    EXPECT_EQ(gCourses[0].Alpha, 0.3);
+    EXPECT_EQ(gPlan.courses[0].biology.Alpha, 0.3);
 
     messages.clear();
     gIsoCurves[9].abRatio = 3;
@@ -338,7 +338,7 @@ TEST_F(TransactionTest, RecoverRefusesACurveWhoseTissueThePlanCannotTake) {
     Click("DataIndexRecover");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(gTissue.late.abRatio, 3.0);
-    EXPECT_EQ(gCourses[0].Alpha, 0.3);
+    EXPECT_EQ(gPlan.courses[0].biology.Alpha, 0.3);
 
     messages.clear();
     c.abRatio = 4;
@@ -354,7 +354,7 @@ TEST_F(TransactionTest, RecoverRefusesACurveWhoseTissueThePlanCannotTake) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(gTissue.late.abRatio, 4.0);
     EXPECT_EQ(gTissue.late.DT, 8.0);
-    EXPECT_EQ(gCourses[0].Alpha, 0.25);
+    EXPECT_EQ(gPlan.courses[0].biology.Alpha, 0.25);
 }
 
 TEST_F(TransactionTest, TheMenuDrawAndClearActOnTheSelectedSlot) {

@@ -229,7 +229,7 @@ TEST_F(PlotWndwTest, Screenshot) {
     if (folder.isEmpty()) {
         GTEST_SKIP() << "VELQUIN_SCREENSHOT_DIR not set";
     }
-    gCourses[0].Alpha = 0.3;
+    gPlan.courses[0].biology.Alpha = 0.3;
     gToleranceItems.resize(1);
     gToleranceItems[0].organ = "Lung";
     gToleranceItems[0].TD5_5 = {4500, 3000, 1750, 0};

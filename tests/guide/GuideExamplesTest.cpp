@@ -180,9 +180,9 @@ protected:
         gHolidaySet = "USA";
         ASSERT_TRUE(LoadHolidays("USA"));
         ClearPlanHolidays();
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.Init(slot);
             c.InitTxDays();
             c.include = false;
@@ -192,7 +192,7 @@ protected:
     // An external-beam course of n fractions of dpf cGy that starts on the given day.
     static void Course(int slot, const char* name, int n, double dpf, int month, int day,
                        bool include = true) {
-        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
         c.name = name;
         c.type = CourseType::EBRT;
         c.numFractions = n;
@@ -252,7 +252,7 @@ protected:
     }
     // Starts the course of slot on the given day of 2026, as a click in the calendar does.
     void StartOn(int slot, int month, int day) {
-        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
         c.startDate = MakeDate(2026, month, day);
         CalcFractionDates(c);
     }
@@ -400,13 +400,13 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     v["boost.c2.typedTotal"] = total->text();
     ASSERT_TRUE(gui::Click(QStringLiteral("CourseIncludeCheckBox"), plan_));
     gui::Settle();
-    EXPECT_EQ(gCourses[0].name, "Neck, both sides");
-    EXPECT_EQ(gCourses[1].name, "Primary boost");
-    EXPECT_TRUE(gCourses[0].include && gCourses[1].include);
+    EXPECT_EQ(gPlan.courses[0].name, "Neck, both sides");
+    EXPECT_EQ(gPlan.courses[1].name, "Primary boost");
+    EXPECT_TRUE(gPlan.courses[0].include && gPlan.courses[1].include);
 
     // The start days the calendar clicks give (the calendar page clicks its days).
     for (const auto& [slot, month, day] : {std::tuple{0, 4, 13}, std::tuple{1, 5, 18}}) {
-        RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
         c.startDate = MakeDate(2026, month, day);
         CalcFractionDates(c);
     }
@@ -450,7 +450,7 @@ TEST_F(GuideExample, ACourseWithABoostAndItsEquivalent2GyCourse) {
     v["esc.total"] = guide::FirstNumber(esc->Control<QLabel>("AltTotalDose")->text());
     EXPECT_EQ(v["esc.target"], "129.17");
     EXPECT_EQ(v["esc.rx"], "199.1");
-    v["esc.eqd2"] = QString::number(gTotalLateBED / (1 + 2.0 / 3), 'f', 2);
+    v["esc.eqd2"] = QString::number(gPlan.totalLateBED / (1 + 2.0 / 3), 'f', 2);
     EXPECT_EQ(v["esc.eqd2"], "77.50");
     EXPECT_TRUE(guide::SavePicture(esc, QStringLiteral("esc-2gy")));
     guide::ExpectPageMatches(QStringLiteral("CourseWithBoost.htm"), v);
@@ -504,9 +504,9 @@ TEST_F(GuideExample, TheLockButtons) {
     v["locks.rx.total"] = total->text();
     type(total, "3600");
     v["locks.rx.n"] = fractions->text();
-    EXPECT_EQ(gCourses[0].numFractions, 20);
-    EXPECT_DOUBLE_EQ(gCourses[0].RxFrac, 180);
-    EXPECT_DOUBLE_EQ(gCourses[0].totalDose, 3600);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 20);
+    EXPECT_DOUBLE_EQ(gPlan.courses[0].RxFrac, 180);
+    EXPECT_DOUBLE_EQ(gPlan.courses[0].totalDose, 3600);
     ASSERT_TRUE(alerts_.messages.empty());
     EXPECT_TRUE(guide::SavePicture(
         plan_,
@@ -534,6 +534,7 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     Course(0, "Oropharynx 70 Gy", 35, 200, 4, 13, false);
     Course(1, "Oropharynx, given", 20, 200, 4, 13);
     gAcute = true;
+    gESCAcute = true;
     Refresh();
     // The acute tissue from the library, then repopulation switched on, as the page tells.
     auto* library = gui::Find<QComboBox>(QStringLiteral("ABMenu"), plan_);
@@ -549,8 +550,8 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     gui::Settle();
     EXPECT_TRUE(gTissue.includeRepopulation);
     for (int slot : {0, 1}) {
-        EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].k, 0.9) << slot;
-        EXPECT_DOUBLE_EQ(gCourses[static_cast<std::size_t>(slot)].Tk, 21) << slot;
+        EXPECT_DOUBLE_EQ(gPlan.courses[static_cast<std::size_t>(slot)].biology.k, 0.9) << slot;
+        EXPECT_DOUBLE_EQ(gPlan.courses[static_cast<std::size_t>(slot)].biology.Tk, 21) << slot;
     }
     ASSERT_TRUE(alerts_.messages.empty());
 
@@ -772,6 +773,7 @@ TEST_F(GuideExample, TheESCPresetsAndTheParameterEditor) {
     Course(0, "Neck, both sides", 25, 200, 4, 13);
     Course(1, "Primary boost", 10, 250, 5, 18);
     gAcute = false;
+    gESCAcute = false;
     Refresh();
     ASSERT_TRUE(LoadAltPresetsFromFolder(std::filesystem::path(gPrefs.dataFolder)));
     ESCWndw* esc = Show(ESCWndw::Instance());
@@ -1030,7 +1032,7 @@ TEST_F(GuideDatabase, SavingToTheLocalDatabaseAndTheOutlook) {
     gPatient.gender = "M";
     gDoctorName = "Dr. R. Okafor";
     for (int slot = 0; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = false;
+        gPlan.courses[static_cast<std::size_t>(slot)].include = false;
     }
     Course(0, "Prostate", 20, 300, 5, 26);
     Refresh();
@@ -1357,7 +1359,7 @@ TEST_F(GuideExample, SettingAStartDateByKeyboard) {
     AddAppMenuHandlers(app);
     tabTo("BevelButton1");
     press(Qt::Key_Space);
-    EXPECT_EQ(gCourseIndex, 1);
+    EXPECT_EQ(gPlan.courseIndex, 1);
     OpenFromWindowMenuByKeys(QStringLiteral("Course Calendar"));
     CalendarWndw* w = CalendarWndw::Existing();
     ASSERT_TRUE(w && w->isVisible());
@@ -1369,7 +1371,7 @@ TEST_F(GuideExample, SettingAStartDateByKeyboard) {
     Values v;
     press(Qt::Key_Down);
     press(Qt::Key_Space);
-    EXPECT_EQ(gCourses[1].startDate, MakeDate(2026, 5, 26));
+    EXPECT_EQ(gPlan.courses[1].startDate, MakeDate(2026, 5, 26));
     v["kbcal.start"] = CourseCell(1, 7);
     v["kbcal.end"] = CourseCell(1, 8);
     for (int n = 0; n < 4; ++n) {
@@ -1377,7 +1379,7 @@ TEST_F(GuideExample, SettingAStartDateByKeyboard) {
     }
     press(Qt::Key_Space, Qt::ShiftModifier);
     EXPECT_TRUE(IsPlanHoliday(MakeDate(2026, 5, 29)));
-    EXPECT_EQ(gCourses[1].startDate, MakeDate(2026, 5, 26));
+    EXPECT_EQ(gPlan.courses[1].startDate, MakeDate(2026, 5, 26));
     v["kbcal.skipEnd"] = CourseCell(1, 8);
     EXPECT_TRUE(guide::SavePicture(
         w, guide::AreaOf(w, {w->Control("Calendar1"), w->Control("Month1Holidays")}),

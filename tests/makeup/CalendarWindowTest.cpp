@@ -231,13 +231,13 @@ TEST_F(DatePicker, Screenshots) {
     }
     QDir().mkpath(folder);
     for (int slot = 0; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = false;
-        gCourses[static_cast<std::size_t>(slot)].startDate = MakeDate(2025, 3, 3);
+        gPlan.courses[static_cast<std::size_t>(slot)].include = false;
+        gPlan.courses[static_cast<std::size_t>(slot)].startDate = MakeDate(2025, 3, 3);
     }
-    gCourses[0].name = "Intended";
-    gCourses[1].include = true;
-    gCourses[1].numFractions = 12;
-    gCourses[1].endDate = MakeDate(2025, 3, 18);
+    gPlan.courses[0].name = "Intended";
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].numFractions = 12;
+    gPlan.courses[1].endDate = MakeDate(2025, 3, 18);
     gTissue.includeRepopulation = true;
     RecalculatePlanCourses(gPlan, gTissue);
     WindowRegistry::Reset();

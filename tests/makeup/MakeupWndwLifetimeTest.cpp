@@ -22,13 +22,13 @@ TEST(MakeupWindowLifetime, DeletedWhileAFieldHasTheFocusRunsNoHandlerOnTheDeadWi
     InitGlobals();
     WindowRegistry::Reset();
     MakeupWndw::InstallFactory();
-    gCourses[0].include = false;
-    gCourses[0].numFractions = 30;
-    gCourses[0].RxFrac = 200;
-    gCourses[0].AcuteIntended = true;
-    gCourses[1].include = true;
-    gCourses[1].numFractions = 10;
-    gCourses[1].RxFrac = 200;
+    gPlan.courses[0].include = false;
+    gPlan.courses[0].numFractions = 30;
+    gPlan.courses[0].RxFrac = 200;
+    gPlan.courses[0].AcuteIntended = true;
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].numFractions = 10;
+    gPlan.courses[1].RxFrac = 200;
     RecalculatePlanCourses(gPlan, gTissue);
 
     QPointer<MakeupWndw> w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));

@@ -47,7 +47,7 @@ protected:
         // Intended: slot 0, 30 x 200 cGy, left out (acute BED 30 x 2 x 1.2 = 72 Gy at a/b 10).
         // Delivered: slot 1, 10 x 200 cGy, included (24 Gy).
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.include = false;
             c.startDate = MakeDate(2025, 3, 3);
             c.endDate = MakeDate(2025, 3, 3);
@@ -55,11 +55,11 @@ protected:
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
         gTissue.includeRepopulation = false;
-        RegimenClass& intended = gCourses[0];
+        RegimenClass& intended = gPlan.courses[0];
         intended.numFractions = 30;
         intended.RxFrac = 200;
         intended.name = "Intended";
-        RegimenClass& delivered = gCourses[1];
+        RegimenClass& delivered = gPlan.courses[1];
         delivered.include = true;
         delivered.numFractions = 10;
         delivered.RxFrac = 200;
@@ -214,7 +214,7 @@ TEST_F(MakeupWindow, LateReactionsLeaveThePlansTissue) {
     EXPECT_FALSE(alive.isNull());
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(gAcute);
-    EXPECT_FALSE(gCourses[2].include); // Cancel installs nothing
+    EXPECT_FALSE(gPlan.courses[2].include); // Cancel installs nothing
 }
 
 // A program write into a popup or a radio button is not a choice.
@@ -240,25 +240,25 @@ TEST_F(MakeupWindow, ProgramWritesChangeNothing) {
 
 TEST_F(MakeupWindow, AcceptInstallsAndRecomputes) {
     gAcute = false; // the plan shows the late tissue; the marks choose acute
-    gCourses[0].AcuteIntended = true;
+    gPlan.courses[0].AcuteIntended = true;
     MakeupWndw* w = Shown();
     EXPECT_TRUE(w->AcuteBtn()->isChecked());
     EXPECT_FALSE(w->IntendedCourseMenu()->isEnabled());
     gui::Click(w->OKBtn());
     gui::Settle();
-    const RegimenClass& S = gCourses[2];
+    const RegimenClass& S = gPlan.courses[2];
     EXPECT_TRUE(S.include);
     EXPECT_EQ(S.numFractions, 20);
     EXPECT_DOUBLE_EQ(S.RxFrac, 200);
     EXPECT_EQ(S.name, "Makeup for Intended");
-    EXPECT_EQ(gCourseIndex, 2);
+    EXPECT_EQ(gPlan.courseIndex, 2);
     // The plan was recomputed: the makeup restores the intended 72 Gy.
-    EXPECT_NEAR(gTotalAcuteBED, 72, 1e-6);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 1e-6);
     EXPECT_FALSE(gAcute);
 }
 
 TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
-    gCourses[1].numFractions = 31;
+    gPlan.courses[1].numFractions = 31;
     RecalculatePlanCourses(gPlan, gTissue);
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupBEDText()->text(), QStringLiteral("0.00"));
@@ -269,12 +269,12 @@ TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
 
 TEST_F(MakeupWindow, NoFreeSlotSaysWhy) {
     for (int slot = 1; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = true;
+        gPlan.courses[static_cast<std::size_t>(slot)].include = true;
     }
-    gCourses[1].numFractions = 5;
+    gPlan.courses[1].numFractions = 5;
     for (int slot = 2; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].numFractions = 1;
-        gCourses[static_cast<std::size_t>(slot)].RxFrac = 10;
+        gPlan.courses[static_cast<std::size_t>(slot)].numFractions = 1;
+        gPlan.courses[static_cast<std::size_t>(slot)].RxFrac = 10;
     }
     RecalculatePlanCourses(gPlan, gTissue);
     MakeupWndw* w = Shown();
@@ -353,7 +353,7 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), first);
     EXPECT_TRUE(gAcute);
-    gCourses[0].numFractions = 25;
+    gPlan.courses[0].numFractions = 25;
     RecalculatePlanCourses(gPlan, gTissue);
 
     MakeupWndw* second = Shown();
@@ -383,19 +383,19 @@ protected:
         gTissue.includeRepopulation = true;
         gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.Init(slot);
             c.autoStart = false;
             c.EBRTLockedField = LockedField::Fractions;
             c.startDate = MakeDate(2025, 1, 6);
         }
-        gCourses[0].name = "Intended";
+        gPlan.courses[0].name = "Intended";
     }
-    static RegimenClass& C(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
+    static RegimenClass& C(int slot) { return gPlan.courses[static_cast<std::size_t>(slot)]; }
     // The head and neck biology on the intended course and on the delivered one.
     static void HeadAndNeck(RegimenClass& c) {
-        c.k = 0.9;
-        c.Tk = 21;
+        c.biology.k = 0.9;
+        c.biology.Tk = 21;
     }
     static void Planned(int slot, int fractions, DateTime start, bool include) {
         RegimenClass& c = C(slot);
@@ -471,11 +471,11 @@ TEST_F(MakeupBiology, TheMakeupTakesTheIntendedCoursesBiology) {
         gui::Settle();
         const RegimenClass& S = C(2);
         EXPECT_TRUE(S.include);
-        EXPECT_DOUBLE_EQ(S.k, 0.9);
-        EXPECT_DOUBLE_EQ(S.Tk, 21);
+        EXPECT_DOUBLE_EQ(S.biology.k, 0.9);
+        EXPECT_DOUBLE_EQ(S.biology.Tk, 21);
         EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
         // The plan's own evaluation gives back the intended 55.80.
-        EXPECT_NEAR(gTotalAcuteBED, 72 - 0.9 * 18, 1e-6);
+        EXPECT_NEAR(gPlan.totalAcuteBED, 72 - 0.9 * 18, 1e-6);
         TearDown();
     }
 }
@@ -497,8 +497,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
     };
     const auto none = [](RegimenClass&) {};
     const auto lateRepair = [](RegimenClass& c) {
-        c.useLateRepair = true;
-        c.LateRepair = 1;
+        c.biology.useLateRepair = true;
+        c.biology.LateRepair = 1;
     };
     const Case cases[] = {
         // 243.64 cGy as worked out above; the slot's defaults differ in k and Tk.
@@ -506,9 +506,9 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // A faster rate, an earlier kick-off and whole days on the slot change nothing.
         {"k, Tk and T - 1", true, true, HeadAndNeck,
          [](RegimenClass& c) {
-             c.k = 1.5;
-             c.Tk = 7;
-             c.useTminus1 = false;
+             c.biology.k = 1.5;
+             c.biology.Tk = 7;
+             c.biology.useTminus1 = false;
          },
          false, 55.80, 243.640},
         // Rate from Alpha and Tpot: 0.693 / (0.3 x 2.31) = 1 Gy/day after Tk 21. Intended
@@ -517,8 +517,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // Tpot 5 (0.462 Gy/day) after Tk 28 is not used.
         {"Alpha and Tpot", true, false,
          [](RegimenClass& c) {
-             c.Tpot = 2.31;
-             c.Tk = 21;
+             c.biology.Tpot = 2.31;
+             c.biology.Tk = 21;
          },
          none, false, 54.00, 248.331},
         // Late, the makeup last: before it the given 20 x 2 x 5/3 = 66.667 Gy, which recovers
@@ -530,7 +530,7 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // repair, not all of it by the slot's (off). 100 - 65.024 - 3.333 (the later course) =
         // 31.643 = 0.917864 L: L = 34.474 = 10 d (1 + d/3), d = 2.04856 Gy.
         {"late repair, a course after", false, true, lateRepair,
-         [](RegimenClass& c) { c.useLateRepair = false; }, true, 100.00, 204.856},
+         [](RegimenClass& c) { c.biology.useLateRepair = false; }, true, 100.00, 204.856},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -559,16 +559,18 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         const RegimenClass& I = C(0);
         EXPECT_NEAR(S.RxFrac, c.dose, 0.005);
         for (const auto& [field, got, want] :
-             {std::tuple{"k", S.k, I.k}, std::tuple{"Tk", S.Tk, I.Tk},
-              std::tuple{"Alpha", S.Alpha, I.Alpha}, std::tuple{"Tpot", S.Tpot, I.Tpot},
-              std::tuple{"LateRepair", S.LateRepair, I.LateRepair},
+             {std::tuple{"k", S.biology.k, I.biology.k},
+              std::tuple{"Tk", S.biology.Tk, I.biology.Tk},
+              std::tuple{"Alpha", S.biology.Alpha, I.biology.Alpha},
+              std::tuple{"Tpot", S.biology.Tpot, I.biology.Tpot},
+              std::tuple{"LateRepair", S.biology.LateRepair, I.biology.LateRepair},
               std::tuple{"RBE", S.RBE, I.RBE}}) {
             EXPECT_DOUBLE_EQ(got, want) << field;
         }
-        EXPECT_EQ(S.useTminus1, I.useTminus1);
-        EXPECT_EQ(S.useLateRepair, I.useLateRepair);
-        EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.total, 0.0005);
-        EXPECT_NEAR(c.acute ? gTotalAcuteBED : gTotalLateBED, c.acute ? I.AcuteBED : I.LateBED,
+        EXPECT_EQ(S.biology.useTminus1, I.biology.useTminus1);
+        EXPECT_EQ(S.biology.useLateRepair, I.biology.useLateRepair);
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.total, 0.0005);
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.acute ? I.AcuteBED : I.LateBED,
                     1e-6);
         TearDown();
     }
@@ -583,8 +585,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
 TEST_F(MakeupBiology, LateMakeupShowsTheRecoveryItMakesUp) {
     gAcute = false;
     for (int slot : {0, 1, 2}) {
-        C(slot).useLateRepair = true;
-        C(slot).LateRepair = 1;
+        C(slot).biology.useLateRepair = true;
+        C(slot).biology.LateRepair = 1;
     }
     Planned(0, 30, MakeDate(2027, 1, 4), false);
     Planned(1, 10, MakeDate(2027, 1, 4), true);
@@ -599,7 +601,7 @@ TEST_F(MakeupBiology, LateMakeupShowsTheRecoveryItMakesUp) {
     EXPECT_NEAR(w->Result().recoveredBED, 100.0 / 3 * 31 / 365.25, 1e-6);
     gui::Click(w->OKBtn());
     gui::Settle();
-    EXPECT_NEAR(gTotalLateBED, 100, 1e-6);
+    EXPECT_NEAR(gPlan.totalLateBED, 100, 1e-6);
 }
 
 // Late repair set on the intended course alone and spread with "Copy to All Courses" reaches
@@ -610,7 +612,7 @@ TEST_F(MakeupBiology, LateRepairCopiedToAllCoursesReachesTheLateMakeup) {
     gAcute = false;
     Planned(0, 30, MakeDate(2027, 1, 4), false);
     Planned(1, 10, MakeDate(2027, 1, 4), true);
-    gCourseIndex = 0;
+    gPlan.courseIndex = 0;
     gBiologyCourse = &C(0);
     BiologyWndw* editor = BiologyWndw::Instance();
     editor->show();
@@ -627,8 +629,8 @@ TEST_F(MakeupBiology, LateRepairCopiedToAllCoursesReachesTheLateMakeup) {
     EXPECT_NE(alerts.messages[0].find("Late repair with its Enable box"), std::string::npos)
         << alerts.messages[0];
     for (int slot : {1, 2}) {
-        EXPECT_TRUE(C(slot).useLateRepair) << slot;
-        EXPECT_EQ(C(slot).LateRepair, 1) << slot;
+        EXPECT_TRUE(C(slot).biology.useLateRepair) << slot;
+        EXPECT_EQ(C(slot).biology.LateRepair, 1) << slot;
     }
     MakeupWndw* w = ShownFrom(MakeDate(2027, 2, 16));
     EXPECT_EQ(w->MakeupCourseInfo()->text(),
@@ -728,7 +730,7 @@ TEST_F(MakeupBiology, AMondayToThursdayMakeupFromItsProposedStartRestoresTheInte
     EXPECT_FALSE(S.dayEnabled[5]);
     EXPECT_EQ(S.fractionDate[16], MakeDate(2027, 2, 11).SecondsFrom1970());
     EXPECT_NEAR(S.RxFrac, 200, 0.005);
-    EXPECT_NEAR(gTotalAcuteBED, 57.6 - 0.9 * 17, 1e-6);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 57.6 - 0.9 * 17, 1e-6);
 }
 
 } // namespace

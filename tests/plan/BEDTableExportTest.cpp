@@ -34,7 +34,7 @@ protected:
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         SetPrinterSetupFactory({});
         InitGlobals();
-        gCourseIndex = 2;
+        gPlan.courseIndex = 2;
         Active().Init(2);
         alerts.Install();
     }
@@ -43,7 +43,9 @@ protected:
         alerts.Remove();
     }
 
-    static RegimenClass& Active() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    static RegimenClass& Active() {
+        return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
+    }
 
     // The table as rows of fields.
     static std::vector<QStringList> Table(const RegimenClass& course, bool acute) {
@@ -170,7 +172,7 @@ TEST_F(BEDExport, HDRAndSRSUnderLQ) {
 
 TEST_F(BEDExport, LowDoseRateImplantsTimesTheirNumber) {
     Active().type = CourseType::LDR;
-    Active().Thalf = 0.693; // repair rate 1 per hour
+    Active().biology.Thalf = 0.693; // repair rate 1 per hour
     Active().time = 2;
     const auto table = Table(Active(), true);
     ExpectEngineValues(table, Active(), true);
@@ -183,7 +185,7 @@ TEST_F(BEDExport, PermanentImplantGivesOneValueEverywhere) {
     Active().type = CourseType::Perm;
     Active().isotope = 125;
     Active().doseRate = 7;
-    Active().Thalf = 0.693;
+    Active().biology.Thalf = 0.693;
     gAcute = false;
     const auto table = Table(Active(), false);
     ExpectEngineValues(table, Active(), false);

@@ -22,13 +22,13 @@ VelquinClass TissueSet(const char* name, double ab, double low, double high, boo
     set.abRatioMax = high;
     set.DT = 7;
     set.gaRatio = 2.5;
-    set.alpha = 0.35;
-    set.Tpot = 3;
-    set.k = 0.7;
-    set.Tk = 25;
-    set.useK = useK;
-    set.TDFdPower = 1.5;
-    set.TDFTNPower = -0.2;
+    set.biology.Alpha = 0.35;
+    set.biology.Tpot = 3;
+    set.biology.k = 0.7;
+    set.biology.Tk = 25;
+    set.biology.useK = useK;
+    set.biology.TDFdPower = 1.5;
+    set.biology.TDFTNPower = -0.2;
     return set;
 }
 
@@ -44,6 +44,7 @@ protected:
         Course(0).RxFrac = 1000;
         Course(0).totalDose = 3000;
         gAcute = false;
+        gESCAcute = false;
         Refresh();
     }
 
@@ -265,7 +266,6 @@ protected:
         BiologyPanelTest::SetUp();
         gLateTissues = {TissueSet("Spinal cord", 2, 1.5, 2.5, true),
                         TissueSet("Lung", 4, 3, 5, false)};
-        gNumLateTissues = 2;
         gBiologyLoaded = true;
         Refresh();
     }
@@ -283,9 +283,9 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
     EXPECT_DOUBLE_EQ(gTissue.late.gammaAlpha, 2.5);
     EXPECT_TRUE(gTissue.useK);
     for (int slot = 0; slot < 8; ++slot) {
-        EXPECT_DOUBLE_EQ(Course(slot).k, 0.7);
+        EXPECT_DOUBLE_EQ(Course(slot).biology.k, 0.7);
     }
-    EXPECT_DOUBLE_EQ(gESCCourse.Tk, 25);
+    EXPECT_DOUBLE_EQ(gESCCourse.biology.Tk, 25);
     // 3 * 10 * (1 + 10/2) = 180.
     EXPECT_EQ(TotalsCell(11), "180.00");
 
@@ -301,7 +301,6 @@ TEST_F(BiologyLibraryTest, ChoosingASetInstallsIt) {
 // says why and changes nothing, and the menu shows the tissue the plan keeps.
 TEST_F(BiologyLibraryTest, ASetWithARefusedValueIsNotInstalled) {
     gLateTissues.push_back(TissueSet("Edited", 0, 0, 0, false));
-    gNumLateTissues = 3;
     Refresh();
     QComboBox* menu = window_->Control<QComboBox>("ABMenu");
     ASSERT_EQ(menu->count(), 4);
@@ -370,12 +369,13 @@ TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
     // The acute side installs into the same course fields: the late name stays shown while the
     // course holds the acute set installed after it.
     gAcuteTissues = {TissueSet("Skin", 10, 8, 12, true)};
-    gNumAcuteTissues = 1;
     gAcute = true;
+    gESCAcute = true;
     Refresh();
     Choose(window_->Control<QComboBox>("ABMenu"), 1);
     ASSERT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Skin");
     gAcute = false;
+    gESCAcute = false;
     Refresh();
     EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
 }

@@ -36,7 +36,8 @@ protected:
         if (!labelRun) {
             return nullptr;
         }
-        const double x = gPageLeft + column * std::trunc((gPageRight - gPageLeft) / 5.0);
+        const double x =
+            gPageBox.left + column * std::trunc((gPageBox.right - gPageBox.left) / 5.0);
         for (const TextRun& run : page.Texts()) {
             if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
                 std::abs(run.position.x() - x) < 0.5) {
@@ -58,7 +59,7 @@ protected:
 TEST_F(CompareCoursesReportTest, FourCoursesToAPage) {
     for (int slot = 0; slot < 5; ++slot) {
         Include(slot).name = "Course " + std::to_string(slot + 1) + " title";
-        gCourses[static_cast<std::size_t>(slot)].courseNum = slot;
+        gPlan.courses[static_cast<std::size_t>(slot)].courseNum = slot;
     }
     EXPECT_EQ(CompareCoursesReport::CountPages(), 2);
     const auto first = Draw(1, 2);
@@ -69,7 +70,8 @@ TEST_F(CompareCoursesReportTest, FourCoursesToAPage) {
     EXPECT_EQ(Text(*second, "IMR Plan:", 1), QStringLiteral("Course 5"));
     EXPECT_EQ(Text(*second, "IMR Plan:", 2), QStringLiteral("<none>"));
     // The heading's fill is the course's colour, on one line box.
-    const QColor colour(gCourses[4].bColor.r, gCourses[4].bColor.g, gCourses[4].bColor.b);
+    const QColor colour(gPlan.courses[4].bColor.r, gPlan.courses[4].bColor.g,
+                        gPlan.courses[4].bColor.b);
     EXPECT_TRUE(std::any_of(second->Fills().begin(), second->Fills().end(),
                             [&](const RecordingPaintDevice::FilledRect& f) {
                                 return f.color == colour && f.rect.width() < 200;
@@ -205,7 +207,7 @@ TEST_F(CompareCoursesReportTest, EmptyAndUnsetColumns) {
             << run.text.toStdString();
     }
     // No included course at all: one page with its row labels.
-    for (RegimenClass& c : gCourses) {
+    for (RegimenClass& c : gPlan.courses) {
         c.include = false;
     }
     EXPECT_EQ(CompareCoursesReport::CountPages(), 1);
@@ -258,8 +260,8 @@ TEST_F(CompareCoursesReportTest, StaysInsideThePageOnLetterAndA5Landscape) {
         }
         for (const TextRun& run : page->Texts()) {
             const QRectF box = page->BoxOf(run);
-            EXPECT_GE(box.left(), gPageLeft - 0.5) << c.name << run.text.toStdString();
-            EXPECT_LE(box.right(), gPageRight + 0.5) << c.name << run.text.toStdString();
+            EXPECT_GE(box.left(), gPageBox.left - 0.5) << c.name << run.text.toStdString();
+            EXPECT_LE(box.right(), gPageBox.right + 0.5) << c.name << run.text.toStdString();
             // The report's own texts, down to its last row, end above the footer.
             if (run.position.y() <= Baseline(*page, "Late BEDn") + 0.5) {
                 EXPECT_LE(box.bottom(), footer + 0.5) << c.name << run.text.toStdString();

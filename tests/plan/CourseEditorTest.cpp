@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         alerts_.Install();
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         window_->SetActiveCourse(0);
         Settle();
         beeps_ = 0;
@@ -48,7 +48,7 @@ protected:
     }
 
     RegimenClass& Course(int slot = -1) {
-        return gCourses[static_cast<std::size_t>(slot < 0 ? gCourseIndex : slot)];
+        return gPlan.courses[static_cast<std::size_t>(slot < 0 ? gPlan.courseIndex : slot)];
     }
 
     // Replaces the field's text by typing, as a user who selected it all would.
@@ -74,7 +74,7 @@ protected:
 
     // The active course shown anew, with every field written from it.
     void ShowCourse() {
-        window_->SetActiveCourse(gCourseIndex);
+        window_->SetActiveCourse(gPlan.courseIndex);
         Settle();
     }
 
@@ -255,7 +255,7 @@ TEST_F(CourseEditorTest, SelectingAnotherCourseAfterAPressInAFieldChangesNoCours
     gui::Release(window_->Control<QLineEdit>("CourseNumF"));
     gui::Click(window_->Control<QPushButton>("BevelButton1"));
     Settle();
-    ASSERT_EQ(gCourseIndex, 1);
+    ASSERT_EQ(gPlan.courseIndex, 1);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "26");
     EXPECT_DOUBLE_EQ(second.RxFrac, 230);
     EXPECT_EQ(second.numFractions, 26);
@@ -310,6 +310,107 @@ TEST_F(CourseEditorTest, ATypedTotalIsShownAsTheCourseHoldsItOnceTheTypingEnds) 
     EXPECT_EQ(total->text(), "5000.0");
     EXPECT_EQ(Course().numFractions, 25);
     EXPECT_EQ(beeps_, 0);
+}
+
+// A typed total that the lock cannot give in whole fractions is refused once the typing ends:
+// the beep, a message that says why, and the course keeps every figure. A course of 0 fractions
+// never comes of a typed total. The course starts at 6000 cGy in 30 fractions of 200 cGy,
+// included: acute BED 60 x (1 + 2/10) = 72.00, late 60 x (1 + 2/3) = 100.00.
+TEST_F(CourseEditorTest, ATotalTheLockCannotGiveIsRefusedAndTheCourseKeepsItsFigures) {
+    const struct {
+        const char* what;
+        int32_t lock;
+        int32_t fractions; // the course's count before the typing
+        double RxFrac;     // and its dose per fraction
+        const char* typed;
+        const char* total; // what the fields and the course list show afterwards
+        const char* count;
+        const char* perFraction;
+        const char* acuteBED;
+        const char* lateBED;
+        const char* told; // the start of the message, or nullptr for none
+    } cases[] = {
+        // 3000 / 30 = 100 per fraction: acute 30 x 1 x (1 + 1/10) = 33, late 30 x (1 + 1/3) = 40.
+        {"# fractions locked at 30", LockedField::Fractions, 30, 200, "3000", "3000.0", "30",
+         "100.0", "33.00  LQ", "40.00  LQ", nullptr},
+        // 0 fractions of 200 cGy: nothing to spread a total over; the dose per fraction stays.
+        {"# fractions locked at 0", LockedField::Fractions, 0, 200, "3000", "0.0", "0", "200.0",
+         "0.00  LQ", "0.00  LQ", "The total dose cannot be given in fractions: the number of "},
+        // 5100 / 200 = 25.5, 25 whole fractions, 5000 cGy: acute 50 x 1.2 = 60, late 50 x 5/3.
+        {"Rx fraction locked at 200, 5100", LockedField::DosePerFraction, 30, 200, "5100",
+         "5000.0", "25", "200.0", "60.00  LQ", "83.33  LQ", nullptr},
+        // 150 / 200 = 0.75: no whole fraction.
+        {"Rx fraction locked at 200, 150", LockedField::DosePerFraction, 30, 200, "150", "6000.0",
+         "30", "200.0", "72.00  LQ", "100.00  LQ",
+         "A total dose of 150 cGy is less than one fraction of 200.0 cGy, the dose per fraction "
+         "that is locked. The course keeps 6000.0 cGy in 30 fractions."},
+        {"Rx fraction locked at 200, 0", LockedField::DosePerFraction, 30, 200, "0", "6000.0",
+         "30", "200.0", "72.00  LQ", "100.00  LQ", "A total dose of 0 cGy is less than one "},
+        {"Rx fraction locked at 0", LockedField::DosePerFraction, 30, 0, "3000", "0.0", "30",
+         "0.0", "0.00  LQ", "0.00  LQ", "The total dose cannot be given in fractions: the dose "},
+        // A lock code no Lock button writes (a crafted document): no lock takes the total.
+        {"nothing locked", 3, 30, 200, "3000", "6000.0", "30", "200.0", "72.00  LQ", "100.00  LQ",
+         "The total dose cannot be given: neither the number of fractions nor the dose per "},
+    };
+    QLineEdit* total = window_->Control<QLineEdit>("CourseTD");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Course().Init(0);
+        Course().include = true;
+        Course().EBRTLockedField = c.lock;
+        Course().numFractions = c.fractions;
+        Course().RxFrac = c.RxFrac;
+        Course().totalDose = c.fractions * c.RxFrac;
+        ShowCourse();
+        window_->HandleTRChanged();
+        Settle();
+        alerts_.Clear();
+        ASSERT_TRUE(total->isEnabled());
+
+        TypeInto(total, c.typed);
+        gui::KeyClick(total, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(total->text(), c.total);
+        EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), c.count);
+        EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), c.perFraction);
+        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), c.total);
+        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 5)->text(), c.count);
+        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 10)->text(),
+                  c.acuteBED);
+        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 11)->text(), c.lateBED);
+        if (c.told) {
+            ASSERT_EQ(alerts_.messages.size(), 1u);
+            EXPECT_EQ(alerts_.messages[0].rfind(c.told, 0), 0u) << alerts_.messages[0];
+            EXPECT_EQ(beeps_, 1);
+            EXPECT_EQ(Course().EBRTLockedField, c.lock);
+        } else {
+            EXPECT_TRUE(alerts_.messages.empty());
+            EXPECT_EQ(beeps_, 0);
+        }
+        EXPECT_GT(Course().numFractions + (c.fractions == 0 ? 1 : 0), 0);
+    }
+}
+
+// The total's arrows stop at the last whole fraction of a locked dose per fraction.
+TEST_F(CourseEditorTest, TheTotalsArrowsStopAtOneFractionOfALockedDosePerFraction) {
+    Click(window_->Control<QRadioButton>("CourseRxFLock"));
+    TypeInto(window_->Control<QLineEdit>("CourseTD"), "200"); // one fraction of 200
+    ASSERT_EQ(Course().numFractions, 1);
+    gui::KeyClick(window_->Control<QLineEdit>("CourseTD"), Qt::Key_Return);
+    Settle();
+    beeps_ = 0;
+    // 190 cGy would be no whole fraction of 200 cGy.
+    emit window_->Control<UpDownArrows>("CourseTDArrows")->Down();
+    Settle();
+    EXPECT_EQ(Course().numFractions, 1);
+    EXPECT_DOUBLE_EQ(Course().totalDose, 200);
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "200.0");
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_TRUE(alerts_.messages.empty());
+    // Up: 210 cGy is still one fraction, 200 cGy.
+    emit window_->Control<UpDownArrows>("CourseTDArrows")->Up();
+    Settle();
+    EXPECT_EQ(Course().numFractions, 1);
 }
 
 // --- Implant fields
@@ -721,7 +822,7 @@ TEST_F(CourseEditorTest, CourseButtonsMakeTheirCourseActiveAndBold) {
     EXPECT_TRUE(window_->Control<QPushButton>("BevelButton0")->font().bold());
     Course(4).include = true;
     Click(window_->Control<QPushButton>("BevelButton4"));
-    EXPECT_EQ(gCourseIndex, 4);
+    EXPECT_EQ(gPlan.courseIndex, 4);
     EXPECT_TRUE(window_->Control<QPushButton>("BevelButton4")->font().bold());
     EXPECT_FALSE(window_->Control<QPushButton>("BevelButton0")->font().bold());
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "Course #5");
@@ -822,7 +923,7 @@ TEST_F(CourseEditorTest, StandardTitleRenamesTheActiveCourse) {
     gui::Press(arrow);
     Settle();
     EXPECT_EQ(Course(0).name, "Course #3");
-    EXPECT_EQ(gCourseIndex, 0);
+    EXPECT_EQ(gPlan.courseIndex, 0);
 
     // A choice without the arrow's own press changes nothing.
     QAction stray("Primary");

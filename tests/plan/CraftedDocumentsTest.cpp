@@ -54,7 +54,7 @@ protected:
     static std::string HostilePlan() {
         InitGlobals();
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
             course.include = true;
             course.numFractions = 2'000'000'000;
             course.savenumFractions = INT32_MIN;
@@ -99,7 +99,7 @@ TEST_F(CraftedDocumentsTest, HostilePlanOpensBoundedAndQuickly) {
     const double firstYear = DateTime::FromLocal(1904, 1, 1).SecondsFrom1970();
     const double pastLastYear = DateTime::FromLocal(9900, 1, 1).SecondsFrom1970();
     for (int slot = 0; slot < 8; ++slot) {
-        const RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         SCOPED_TRACE(slot);
         EXPECT_EQ(course.numFractions, 999);
         EXPECT_EQ(course.savenumFractions, 0);
@@ -110,7 +110,7 @@ TEST_F(CraftedDocumentsTest, HostilePlanOpensBoundedAndQuickly) {
     EXPECT_EQ(gESCCourse.numFractions, 999);
     EXPECT_LT(gESCCourse.startDate.SecondsFrom1970(), pastLastYear);
     // 8 included courses of 999 fractions each.
-    EXPECT_EQ(gPlanFractions, 8 * 999);
+    EXPECT_EQ(gPlan.fractions, 8 * 999);
 }
 
 // A pipe under a plan's name (from the command line, Open or the recent plans) opens nothing and
@@ -147,7 +147,7 @@ TEST_F(CraftedDocumentsTest, FractionDatesAlwaysAdvance) {
 TEST_F(CraftedDocumentsTest, MangledDocumentsOpenOrAreRefusedQuickly) {
     InitGlobals();
     for (int slot = 0; slot < 8; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = true;
+        gPlan.courses[static_cast<std::size_t>(slot)].include = true;
     }
     BinaryStream stream;
     ASSERT_TRUE(WriteDocument(stream));
@@ -186,7 +186,7 @@ TEST_F(CraftedDocumentsTest, MangledDocumentsOpenOrAreRefusedQuickly) {
         if (window_->OpenFile(path)) {
             ++opened;
             for (int slot = 0; slot < 8; ++slot) {
-                const RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+                const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
                 ASSERT_GE(course.numFractions, 0) << round;
                 ASSERT_LE(course.numFractions, 999) << round;
             }

@@ -102,13 +102,13 @@ std::string Exact(double value) {
 // rate of 52.75 cGy/hr: values whose decimals a locale-following reader would drop.
 void SetFractionalPlan() {
     InitGlobals();
-    RegimenClass& c = gCourses[0];
+    RegimenClass& c = gPlan.courses[0];
     c.include = true;
     c.numFractions = 30;
     c.RxFrac = 180.5;
     c.totalDose = 5415;
     c.RBE = 1.1;
-    c.k = 0.35;
+    c.biology.k = 0.35;
     c.doseRate = 52.75;
     c.startDate = MakeDate(2026, 12, 17);
     gTissue.acute.abRatio = 2.5;
@@ -116,9 +116,9 @@ void SetFractionalPlan() {
 }
 
 std::string PlanValues() {
-    const RegimenClass& c = gCourses[0];
-    return Exact(c.RxFrac) + " " + Exact(c.totalDose) + " " + Exact(c.RBE) + " " + Exact(c.k) +
-           " " + Exact(c.doseRate) + " " + Exact(gTissue.acute.abRatio) + " " +
+    const RegimenClass& c = gPlan.courses[0];
+    return Exact(c.RxFrac) + " " + Exact(c.totalDose) + " " + Exact(c.RBE) + " " +
+           Exact(c.biology.k) + " " + Exact(c.doseRate) + " " + Exact(gTissue.acute.abRatio) + " " +
            Exact(gTissue.late.abRatio);
 }
 

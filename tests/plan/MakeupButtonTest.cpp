@@ -22,16 +22,16 @@ protected:
         PlanWindowTest::SetUp();
         MakeupWndw::InstallFactory();
         // Intended 30 x 200 cGy in course 1, left out; 10 x 200 cGy delivered in course 2.
-        for (RegimenClass& c : gCourses) {
+        for (RegimenClass& c : gPlan.courses) {
             c.include = false;
         }
-        gCourses[0].numFractions = 30;
-        gCourses[0].RxFrac = 200;
-        gCourses[0].startDate = MakeDate(2025, 3, 3);
-        gCourses[1].include = true;
-        gCourses[1].numFractions = 10;
-        gCourses[1].RxFrac = 200;
-        gCourses[1].startDate = MakeDate(2025, 3, 3);
+        gPlan.courses[0].numFractions = 30;
+        gPlan.courses[0].RxFrac = 200;
+        gPlan.courses[0].startDate = MakeDate(2025, 3, 3);
+        gPlan.courses[1].include = true;
+        gPlan.courses[1].numFractions = 10;
+        gPlan.courses[1].RxFrac = 200;
+        gPlan.courses[1].startDate = MakeDate(2025, 3, 3);
         window_->HandleTRChanged();
     }
     // The makeup window the button keeps in the registry.
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
-    const double intended = gCourses[0].AcuteBED;
+    const double intended = gPlan.courses[0].AcuteBED;
     const bool acute = gAcute;
     bool sawWindow = false;
     EXPECT_TRUE(gui::AnswerModal<MakeupWndw>(
@@ -55,11 +55,11 @@ TEST_F(MakeupButton, AcceptInstallsIntoThePlan) {
         MakeupWindow()));
     gui::Settle();
     EXPECT_TRUE(sawWindow);
-    const int slot = gCourseIndex;
+    const int slot = gPlan.courseIndex;
     EXPECT_GE(slot, 2);
-    EXPECT_TRUE(gCourses[static_cast<std::size_t>(slot)].include);
+    EXPECT_TRUE(gPlan.courses[static_cast<std::size_t>(slot)].include);
     // The plan's total acute BED is the intended one, within the rounding to 0.1 cGy.
-    EXPECT_NEAR(gTotalAcuteBED, intended, 0.05);
+    EXPECT_NEAR(gPlan.totalAcuteBED, intended, 0.05);
     EXPECT_EQ(gAcute, acute);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Closed, the window is hidden and kept for the next showing.
@@ -79,7 +79,7 @@ TEST_F(MakeupButton, CancelChangesNothing) {
     gui::Settle();
     EXPECT_EQ(gAcute, acute);
     for (int slot = 2; slot < 8; ++slot) {
-        EXPECT_FALSE(gCourses[static_cast<std::size_t>(slot)].include) << slot;
+        EXPECT_FALSE(gPlan.courses[static_cast<std::size_t>(slot)].include) << slot;
     }
 }
 
@@ -138,29 +138,29 @@ const RoundTrip kRoundTrips[] = {
 };
 
 TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
-    const RegimenClass receiver = gCourses[2];
+    const RegimenClass receiver = gPlan.courses[2];
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(c.name);
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
             course.include = slot == 1;
-            course.k = 0.9;
-            course.Tk = 28;
-            course.Alpha = 0.3;
-            course.Tpot = 3;
-            course.useTminus1 = true;
-            course.useLateRepair = c.lateRepair;
-            course.LateRepair = 1;
+            course.biology.k = 0.9;
+            course.biology.Tk = 28;
+            course.biology.Alpha = 0.3;
+            course.biology.Tpot = 3;
+            course.biology.useTminus1 = true;
+            course.biology.useLateRepair = c.lateRepair;
+            course.biology.LateRepair = 1;
         }
         gTissue.includeRepopulation = c.repopulation;
         gTissue.useK = c.useK;
         gTissue.bioModel = c.model;
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
-        gCourses[1].numFractions = c.delivered;
-        gCourses[1].totalDose = c.delivered * 200.0;
+        gPlan.courses[1].numFractions = c.delivered;
+        gPlan.courses[1].totalDose = c.delivered * 200.0;
         window_->HandleTRChanged();
-        const double intended = c.acute ? gCourses[0].AcuteBED : gCourses[0].LateBED;
+        const double intended = c.acute ? gPlan.courses[0].AcuteBED : gPlan.courses[0].LateBED;
         const double start = MakeDate(2025, c.startMonth, c.startDay).SecondsFrom1970();
         MakeupWndw::SetDateChooser([start](double, QWidget*) { return start; });
         EXPECT_TRUE(gui::AnswerModal<MakeupWndw>(
@@ -175,13 +175,13 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
             MakeupWindow()));
         gui::Settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(gCourseIndex, 2);
-        const RegimenClass& S = gCourses[2];
+        ASSERT_EQ(gPlan.courseIndex, 2);
+        const RegimenClass& S = gPlan.courses[2];
         ASSERT_TRUE(S.include);
         EXPECT_EQ(S.numFractions, c.fractions);
         EXPECT_EQ(S.startDate.SecondsFrom1970(), start);
         EXPECT_NEAR(S.RxFrac, c.dose, 1e-5);
-        const double total = c.acute ? gTotalAcuteBED : gTotalLateBED;
+        const double total = c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED;
         EXPECT_NEAR(total, intended, 1e-6 * intended);
         const double expectedIntended = c.model == BioModel::TDF ? 0.0
                                         : !c.acute               ? 100.0
@@ -192,7 +192,7 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
             EXPECT_NEAR(intended, expectedIntended, 1e-9);
         }
         // The next case starts from the same plan.
-        gCourses[2] = receiver;
+        gPlan.courses[2] = receiver;
     }
     MakeupWndw::SetDateChooser({});
 }
@@ -200,12 +200,12 @@ TEST_F(MakeupButton, AcceptGivesBackTheIntendedTotal) {
 // Six included courses: two pages of four, whatever the plan report's own count.
 TEST_F(MakeupButton, CompareCoursesCountsGroupsOfFour) {
     for (int slot = 0; slot < 6; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = true;
+        gPlan.courses[static_cast<std::size_t>(slot)].include = true;
     }
     window_->HandleTRChanged();
     EXPECT_EQ(CountDocumentPages(kDocumentCompareCourses), 2);
     for (int slot = 2; slot < 6; ++slot) {
-        gCourses[static_cast<std::size_t>(slot)].include = false;
+        gPlan.courses[static_cast<std::size_t>(slot)].include = false;
     }
     EXPECT_EQ(CountDocumentPages(kDocumentCompareCourses), 1);
 }

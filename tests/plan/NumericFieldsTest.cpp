@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         alerts_.Install();
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         window_->SetActiveCourse(0);
         gui::Settle();
         beeps_ = 0;
@@ -31,7 +31,7 @@ protected:
         PlanWindowTest::TearDown();
     }
 
-    RegimenClass& Course() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    RegimenClass& Course() { return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)]; }
 
     gui::Alerts alerts_{gui::Alerts::Later{}};
     int& beeps_ = alerts_.beeps;

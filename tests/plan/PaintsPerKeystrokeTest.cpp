@@ -4,7 +4,10 @@
 #include "PlanWindowFixture.h"
 
 #include "GuiInput.h"
+#include "PaintedTexts.h"
 #include "ScreenPixels.h"
+#include "engine/TissuePairs.h"
+#include "kit/ModelValues.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/UpDownArrows.h"
@@ -19,6 +22,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class PlanWindowPaints : public PlanWindowTest {
@@ -26,9 +32,9 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         for (int slot = 0; slot < 8; ++slot) {
-            gCourses[static_cast<std::size_t>(slot)].include = true;
+            gPlan.courses[static_cast<std::size_t>(slot)].include = true;
         }
-        gCourses[0].numFractions = 25;
+        gPlan.courses[0].numFractions = 25;
         window_->SetActiveCourse(0);
         window_->InitCourseList();
         window_->UpdateAllTreatment();
@@ -62,7 +68,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsOnceTheEventLoopRuns) {
     gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("7"));
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), QStringLiteral("27"));
-    EXPECT_EQ(gCourses[0].numFractions, 27);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 27);
     // Nothing painted inside the handler...
     EXPECT_EQ(counter.paints, 0);
     gui::Settle();
@@ -78,7 +84,7 @@ TEST_F(PlanWindowPaints, AHiddenWindowPaintsNothing) {
     gui::PaintCounter counter(window_);
     TypeLastDigit(QStringLiteral("8"));
     gui::Settle();
-    EXPECT_EQ(gCourses[0].numFractions, 28);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 28);
     EXPECT_EQ(counter.paints, 0);
 }
 
@@ -105,7 +111,7 @@ TEST_F(PlanWindowPaints, TheActiveCoursesBoldRowMovesWithItsButton) {
     gui::PaintedRegion painted(list->viewport());
     gui::Click(Find<QPushButton>("BevelButton3"));
     gui::Settle();
-    ASSERT_EQ(gCourseIndex, 3);
+    ASSERT_EQ(gPlan.courseIndex, 3);
     // Row 1 (bold) and row 4 (now bold) change; the rows between keep their pixels.
     EXPECT_TRUE(painted.region.intersects(RowRect(list, 0)));
     EXPECT_TRUE(painted.region.intersects(RowRect(list, 3)));
@@ -120,14 +126,14 @@ TEST_F(PlanWindowPaints, TheActiveCoursesBoldRowMovesWithItsButton) {
 TEST_F(PlanWindowPaints, ARowChangedBehindTheHiddenWindowShowsWhenItReturns) {
     ShowAndSettle();
     window_->hide();
-    gCourses[5].include = false;
+    gPlan.courses[5].include = false;
     window_->HandleTRChanged();
     gui::Settle();
     ShowAndSettle();
     PlanListBox* list = window_->Control<PlanListBox>("CourseListBox");
     EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
     // And back, with the window shown: the row repaints in its colour again.
-    gCourses[5].include = true;
+    gPlan.courses[5].include = true;
     window_->HandleTRChanged();
     gui::Settle();
     EXPECT_EQ(gui::Shown(list->viewport()), gui::Fresh(list->viewport()));
@@ -139,7 +145,7 @@ TEST_F(PlanWindowPaints, ARowChangedBehindTheHiddenWindowShowsWhenItReturns) {
 TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
     for (const int lock : {LockedField::TotalDose, LockedField::DosePerFraction}) {
         SCOPED_TRACE(lock);
-        gCourses[0].EBRTLockedField = lock;
+        gPlan.courses[0].EBRTLockedField = lock;
         window_->UpdateAllTreatment();
         window_->HandleTRChanged();
         ShowAndSettle();
@@ -165,7 +171,7 @@ TEST_F(PlanWindowPaints, AKeystrokeLeavesTheLockedFieldsStateAlone) {
         }
         TypeLastDigit(totalLocked ? QStringLiteral("4") : QStringLiteral("6"));
         gui::Settle();
-        EXPECT_EQ(gCourses[0].numFractions, totalLocked ? 24 : 26);
+        EXPECT_EQ(gPlan.courses[0].numFractions, totalLocked ? 24 : 26);
         EXPECT_EQ(watcher.changes, 0);
         EXPECT_EQ(total->isEnabled(), !totalLocked);
         EXPECT_EQ(total->isReadOnly(), totalLocked);
@@ -192,7 +198,7 @@ TEST_F(PlanWindowPaints, AKeystrokePaintsTheBEDDisplayAloneNotTheFormulaOrTheBox
     const QImage bedBefore = gui::Shown(bed);
     TypeLastDigit(QStringLiteral("3"));
     gui::Settle();
-    ASSERT_EQ(gCourses[0].numFractions, 23);
+    ASSERT_EQ(gPlan.courses[0].numFractions, 23);
     EXPECT_GT(bedPainted.paints, 0);
     EXPECT_NE(gui::Shown(bed), bedBefore);
     EXPECT_EQ(formulaPainted.paints, 0);
@@ -227,6 +233,81 @@ TEST_F(PlanWindowPaints, TheFormulaLineRepaintsWhenTheModelChangesIt) {
     EXPECT_GT(painted.paints, 0);
     EXPECT_NE(gui::Shown(formula), before);
     EXPECT_EQ(gui::Shown(formula), gui::Fresh(formula));
+}
+
+// What the window keeps of a painted text between paints follows the text: after each keystroke,
+// and after a change made while the window was hidden, the course list, the totals and the BED
+// display paint the figures of the plan as it is now.
+TEST_F(PlanWindowPaints, TheFiguresPaintedFollowEveryKeystrokeAndAChangeBehindTheHiddenWindow) {
+    ShowAndSettle();
+    QWidget* list = window_->Control<PlanListBox>("CourseListBox")->viewport();
+    QWidget* totals = window_->Control<PlanListBox>("TotalsListBox")->viewport();
+    QWidget* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    const auto expectPlanShown = [&](const char* step) {
+        const std::vector<gui::PaintedText> texts = gui::PaintedTextsOf(window_);
+        const auto painted = [&](const QWidget* widget, const QString& text) {
+            return std::any_of(texts.begin(), texts.end(), [&](const gui::PaintedText& t) {
+                return t.widget == widget && t.text == text;
+            });
+        };
+        const QString fractions = QString::number(gPlan.courses[0].numFractions);
+        const QString acute = Fmt(gPlan.totalAcuteBED, "####.00");
+        EXPECT_TRUE(painted(list, fractions)) << step;
+        EXPECT_TRUE(painted(list, Fmt(gPlan.courses[0].AcuteBED, "-####.00") +
+                                      QStringLiteral("  ") +
+                                      QString::fromStdString(GetBEDModelName(
+                                          gTissue.acute, gPlan.courses[0].type))))
+            << step;
+        EXPECT_TRUE(painted(totals, acute)) << step;
+        EXPECT_TRUE(painted(bed, QStringLiteral("Acute BED = ") + Fmt(gPlan.totalAcuteBED, "-####.00") +
+                                     QStringLiteral(" Gy")))
+            << step;
+    };
+    ASSERT_TRUE(gAcute);
+    expectPlanShown("at first");
+    TypeLastDigit(QStringLiteral("7"));
+    gui::Settle();
+    ASSERT_EQ(gPlan.courses[0].numFractions, 27);
+    expectPlanShown("after 7");
+    TypeLastDigit(QStringLiteral("4"));
+    gui::Settle();
+    ASSERT_EQ(gPlan.courses[0].numFractions, 24);
+    expectPlanShown("after 4");
+
+    window_->hide();
+    gPlan.courses[0].numFractions = 31;
+    window_->UpdateAllTreatment();
+    window_->HandleTRChanged();
+    gui::Settle();
+    ShowAndSettle();
+    expectPlanShown("shown again");
+}
+
+// A keystroke that changes no figure of the BED display (the course typed in is not included)
+// leaves it as painted; the next one that does repaints it.
+TEST_F(PlanWindowPaints, TheBEDDisplayRepaintsOnlyWhenItsFiguresChange) {
+    gPlan.courses[0].include = false;
+    window_->HandleTRChanged();
+    ShowAndSettle();
+    auto* bed = window_->Control<PlanCanvas>("BEDCanvas");
+    {
+        gui::PaintedRegion painted(bed);
+        TypeLastDigit(QStringLiteral("7"));
+        gui::Settle();
+        ASSERT_EQ(gPlan.courses[0].numFractions, 27);
+        EXPECT_EQ(painted.paints, 0);
+        EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
+    }
+    gPlan.courses[0].include = true;
+    window_->HandleTRChanged();
+    gui::Settle();
+    gui::PaintedRegion painted(bed);
+    const QImage before = gui::Shown(bed);
+    TypeLastDigit(QStringLiteral("3"));
+    gui::Settle();
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_NE(gui::Shown(bed), before);
+    EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
 }
 
 } // namespace

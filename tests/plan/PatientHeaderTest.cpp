@@ -547,7 +547,7 @@ TEST_F(RecentPatientsTest, ChoosingAnEntryOpensExactlyThatPlan) {
     gPatient.name = "Older";
     ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Older.vqn")));
     gPatient.name = "Newer";
-    gCourses[1].totalDose = 3000;
+    gPlan.courses[1].totalDose = 3000;
     ASSERT_TRUE(WritePlanDocumentFile(QDir(patients_).filePath("Newer.vqn")));
     InitGlobals();
     gPrefs.patientsFolder = patients_.toStdString();

@@ -32,7 +32,7 @@ protected:
         gPatient.ID = id;
         gDoctorName = doctor;
         for (int slot = 0; slot < 8; ++slot) {
-            RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
             course.name = patient + " course " + std::to_string(slot);
             course.include = slot % 2 == 0;
         }
@@ -79,7 +79,7 @@ TEST_F(PlanFileScan, CurrentDocumentFillsTheScanAndLeavesTheOpenPlan) {
     // The open plan changes after the file was written; the scan must not touch it.
     gPatient.name = "Open patient";
     gDoctorName = "Open doctor";
-    gCourses[0].name = "Open course";
+    gPlan.courses[0].name = "Open course";
     gPlanHolidays.Init();
 
     ASSERT_EQ(LoadFileScan(stream), DocumentReadResult::kRead);
@@ -97,7 +97,7 @@ TEST_F(PlanFileScan, CurrentDocumentFillsTheScanAndLeavesTheOpenPlan) {
 
     EXPECT_EQ(gPatient.name, "Open patient");
     EXPECT_EQ(gDoctorName, "Open doctor");
-    EXPECT_EQ(gCourses[0].name, "Open course");
+    EXPECT_EQ(gPlan.courses[0].name, "Open course");
     EXPECT_TRUE(gPlanHolidays.dateList.empty());
 }
 

@@ -44,7 +44,7 @@ protected:
         gui::Settle();
         ASSERT_TRUE(window_->isActiveWindow());
     }
-    RegimenClass& Course() { return gCourses[static_cast<std::size_t>(gCourseIndex)]; }
+    RegimenClass& Course() { return gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)]; }
 };
 
 // The highest contrast of any pixel of image against its top-left pixel (the background).
@@ -307,11 +307,11 @@ TEST_F(PlanKeyboardTest, EachWindowButtonOpensItsWindowOnSpaceAndOnEnter) {
 // the focus in Course 1.
 TEST_F(PlanKeyboardTest, TabLandsOnTheCheckedLockAfterTheSwitchToAnotherCourse) {
     ShowActive();
-    gCourses[0].type = CourseType::EBRT;
-    gCourses[0].EBRTLockedField = LockedField::DosePerFraction;
-    gCourses[1].type = CourseType::EBRT;
-    gCourses[1].include = true;
-    gCourses[1].EBRTLockedField = LockedField::TotalDose;
+    gPlan.courses[0].type = CourseType::EBRT;
+    gPlan.courses[0].EBRTLockedField = LockedField::DosePerFraction;
+    gPlan.courses[1].type = CourseType::EBRT;
+    gPlan.courses[1].include = true;
+    gPlan.courses[1].EBRTLockedField = LockedField::TotalDose;
     window_->SetActiveCourse(0);
     gui::Settle();
     const auto firstLockAfterTheTitle = [&]() -> QString {
@@ -330,14 +330,14 @@ TEST_F(PlanKeyboardTest, TabLandsOnTheCheckedLockAfterTheSwitchToAnotherCourse) 
     ASSERT_TRUE(TabTo(window_, window_->Control<QPushButton>("BevelButton1"), true));
     gui::KeyClick(QApplication::focusWidget(), Qt::Key_Space);
     gui::Settle();
-    ASSERT_EQ(gCourseIndex, 1);
+    ASSERT_EQ(gPlan.courseIndex, 1);
     ASSERT_TRUE(window_->Control<QRadioButton>("CourseTDLock")->isChecked());
     EXPECT_EQ(firstLockAfterTheTitle(), "CourseTDLock");
     // And back in Course 1, its own lock again.
     ASSERT_TRUE(TabTo(window_, window_->Control<QPushButton>("BevelButton0"), true));
     gui::KeyClick(QApplication::focusWidget(), Qt::Key_Return);
     gui::Settle();
-    ASSERT_EQ(gCourseIndex, 0);
+    ASSERT_EQ(gPlan.courseIndex, 0);
     EXPECT_EQ(firstLockAfterTheTitle(), "CourseRxFLock");
 }
 

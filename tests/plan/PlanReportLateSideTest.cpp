@@ -61,11 +61,11 @@ protected:
             c.totalDose = row.fractions * row.dose;
             c.startDate = MakeDate(row.year, row.month, row.day);
             // A slow repopulation, which takes no course's acute BED below 0.
-            c.k = 0.02;
-            c.Tk = 28;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 1;
+            c.biology.k = 0.02;
+            c.biology.Tk = 28;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 1;
         }
         window_->HandleTRChanged();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/CourseEvaluation.h"
 #include "engine/PlanEvaluation.h"
+#include "preview/PageFrame.h"
 
 #include <QFontMetricsF>
 
@@ -22,8 +23,8 @@ const TextRun* CellOf(const RecordingPaintDevice& page, const QString& label, in
     if (!labelRun) {
         return nullptr;
     }
-    const double step = std::trunc((gPageRight - gPageLeft) / 5.0);
-    const double x = gPageLeft + column * step;
+    const double step = std::trunc((gPageBox.right - gPageBox.left) / 5.0);
+    const double x = gPageBox.left + column * step;
     for (const TextRun& run : page.Texts()) {
         if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
             std::abs(run.position.x() - x) < 0.5) {
@@ -44,8 +45,8 @@ TEST_F(PlanReportPage, TwoPagesShareModelLinesAndTotalsAndShowTheirOwnColumns) {
     for (int slot : {0, 2, 3, 5, 7}) {
         Include(slot);
     }
-    gTotalAcuteBED = 360;
-    gTotalLateBED = 500;
+    gPlan.totalAcuteBED = 360;
+    gPlan.totalLateBED = 500;
     ASSERT_EQ(PlanReport::CountPages(), 2);
     const auto page1 = Record(1, 2);
     const auto page2 = Record(2, 2);
@@ -70,8 +71,8 @@ TEST_F(PlanReportPage, LateTissueNamesItsValuesAndTakesTheBoldTotal) {
     gAcute = false;
     gTissue.late.abRatio = 3;
     gLateTissueName = "Spinal cord";
-    gTotalAcuteBED = 72;
-    gTotalLateBED = 100;
+    gPlan.totalAcuteBED = 72;
+    gPlan.totalLateBED = 100;
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = LQ for late reactions:")));
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Alpha/Beta = 3.00 Gy  (Spinal cord)")));
@@ -100,7 +101,7 @@ TEST_F(PlanReportPage, TissueNameParenthesisUnlessNone) {
 }
 
 TEST_F(PlanReportPage, NegativeTotalIsMarkedAndSubscripted) {
-    gTotalAcuteBED = -3.456;
+    gPlan.totalAcuteBED = -3.456;
     gTissue.acute.abRatio = 10;
     gTissue.late.abRatio = 2.5;
     const auto page = Record(1, 1);
@@ -115,8 +116,8 @@ TEST_F(PlanReportPage, NegativeTotalIsMarkedAndSubscripted) {
 }
 
 TEST_F(PlanReportPage, AbsoluteDoseInGrayAndDays) {
-    gPlanDose = 6000;
-    gPlanDays = 42;
+    gPlan.dose = 6000;
+    gPlan.days = 42;
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Absolute dose:")));
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Total dose = 60.00 Gy")));
@@ -134,11 +135,12 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
     second.totalDose = 3000;
     second.numDays = 12;
     for (int slot : {0, 1}) {
-        gCourses[static_cast<std::size_t>(slot)].TDF = 0; // what the recalculation leaves there
-        CalcCourseBEDs(gCourses[static_cast<std::size_t>(slot)], gTissue, gPlan);
+        gPlan.courses[static_cast<std::size_t>(slot)].TDF =
+            0; // what the recalculation leaves there
+        CalcCourseBEDs(gPlan.courses[static_cast<std::size_t>(slot)], gTissue, gPlan);
     }
     CalcPlanTotals(gPlan, gTissue);
-    gTargetAcuteBED = gTotalAcuteBED; // 98.85 + 62.58 = 161.43
+    gPlan.targetAcuteBED = gPlan.totalAcuteBED; // 98.85 + 62.58 = 161.43
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = TDF")));
     EXPECT_FALSE(page->Has(QStringLiteral("Gamma/Alpha = 5.00")));

@@ -2,6 +2,7 @@
 
 #include "engine/CourseEvaluation.h"
 #include "engine/PlanEvaluation.h"
+#include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
 
 #include <QDir>
@@ -46,8 +47,8 @@ QString PdfText(const QString& pdf, int page) {
 
 // Every text of a sheet lies inside the page box and no two texts overlap.
 void ExpectTidySheet(const RecordingPaintDevice& sheet, int page) {
-    const QRectF pageBox(gPageLeft, gPageTop, gPageRight - gPageLeft,
-                         static_cast<double>(gPageBottom - gPageTop));
+    const QRectF pageBox(gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left,
+                         static_cast<double>(gPageBox.bottom - gPageBox.top));
     std::vector<QRectF> boxes;
     for (const TextRun& run : sheet.Texts()) {
         const QRectF box = sheet.BoxOf(run);
@@ -76,7 +77,7 @@ void FillFivePlan() {
     const CourseType types[] = {CourseType::EBRT, CourseType::SBRT, CourseType::HDR,
                                 CourseType::LDR, CourseType::Perm};
     for (int i = 0; i < 5; ++i) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(i)];
         course.include = true;
         course.type = types[i];
         course.name = names[i];
@@ -91,10 +92,10 @@ void FillFivePlan() {
         course.doseRate = 50;
         course.time = 24;
     }
-    gTotalAcuteBED = 275.5;
-    gTotalLateBED = 370;
-    gPlanDose = 12500;
-    gPlanDays = 64;
+    gPlan.totalAcuteBED = 275.5;
+    gPlan.totalLateBED = 370;
+    gPlan.dose = 12500;
+    gPlan.days = 64;
 }
 
 // A full plan: eight included courses of every modality, long titles, the patient and staff
@@ -120,7 +121,7 @@ void FillEightPlan() {
                                 CourseType::LDR,  CourseType::Perm, CourseType::SRS,
                                 CourseType::SBRT, CourseType::EBRT};
     for (int i = 0; i < 8; ++i) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(i)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(i)];
         course.include = true;
         course.type = types[i];
         course.name = names[i];
@@ -139,10 +140,10 @@ void FillEightPlan() {
         course.doseRate = 50;
         course.time = 24;
     }
-    gTotalAcuteBED = 480.75;
-    gTotalLateBED = 1216.5;
-    gPlanDose = 24600;
-    gPlanDays = 123;
+    gPlan.totalAcuteBED = 480.75;
+    gPlan.totalLateBED = 1216.5;
+    gPlan.dose = 24600;
+    gPlan.days = 123;
 }
 
 class PlanReportPrint : public PlanReportFixture {
@@ -218,7 +219,7 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
     EXPECT_FALSE(second.contains(QStringLiteral("Cervix HDR")));
     QFile::copy(pdf, QDir(PictureFolder()).filePath(QStringLiteral("plan.pdf")));
     // Four courses of every kind fit on one Letter page.
-    gCourses[4].include = false;
+    gPlan.courses[4].include = false;
     EXPECT_EQ(PlanReport::CountPages(), 1);
 }
 
@@ -227,9 +228,9 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
 TEST_F(PlanReportPrint, TDFPlanPrintsTheComputedFactors) {
     gTissue.bioModel = 1;
     Include(0);
-    CalcCourseBEDs(gCourses[0], gTissue, gPlan);
+    CalcCourseBEDs(gPlan.courses[0], gTissue, gPlan);
     CalcPlanTotals(gPlan, gTissue);
-    gTargetAcuteBED = gTotalAcuteBED;
+    gPlan.targetAcuteBED = gPlan.totalAcuteBED;
     const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("tdf.pdf"));
     gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);
     ASSERT_EQ(PrintReport(), 1);
@@ -260,11 +261,11 @@ TEST_F(PlanReportPrint, PagesRenderInsideTheirBoxOnLetterAndA4Landscape) {
                                          .arg(page)));
             // Nothing is drawn in the margin left of the page box, nor right of it.
             for (int y = 0; y < image.height(); y += 2) {
-                for (int x = 0; x < 2 * gMarginLeft; ++x) {
+                for (int x = 0; x < 2 * gPageBox.marginLeft; ++x) {
                     ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255))
                         << c.name << " page " << page << " at " << x << "," << y;
                 }
-                for (int x = 2 * gMarginRight + 2; x < image.width(); ++x) {
+                for (int x = 2 * gPageBox.marginRight + 2; x < image.width(); ++x) {
                     ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255))
                         << c.name << " page " << page << " at " << x << "," << y;
                 }
@@ -319,7 +320,7 @@ TEST_F(PlanReportPrint, FullAndSingleCoursePlansRenderTidily) {
         InitGlobals();
         FillEightPlan();
         for (int slot = c.courses; slot < 8; ++slot) {
-            gCourses[static_cast<std::size_t>(slot)].include = false;
+            gPlan.courses[static_cast<std::size_t>(slot)].include = false;
         }
         const QString pdf = QDir(PictureFolder()).filePath(QString::fromLatin1(c.name) + ".pdf");
         gPrinterSetup = Setup(pdf, c.size, QPageLayout::Portrait);

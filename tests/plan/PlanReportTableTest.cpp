@@ -1,5 +1,6 @@
 #include "PlanReportTestSupport.h"
 
+#include "preview/PageFrame.h"
 #include "schedule/ScopedTimeZone.h"
 
 #include <cmath>
@@ -16,7 +17,8 @@ protected:
         if (!labelRun) {
             return nullptr;
         }
-        const double x = gPageLeft + column * std::trunc((gPageRight - gPageLeft) / 5.0);
+        const double x =
+            gPageBox.left + column * std::trunc((gPageBox.right - gPageBox.left) / 5.0);
         for (const TextRun& run : page.Texts()) {
             if (std::abs(run.position.y() - labelRun->position.y()) < 0.5 &&
                 std::abs(run.position.x() - x) < 0.5) {
@@ -67,7 +69,7 @@ TEST_F(PlanReportTable, CellsOfEachModality) {
     ldr.isotope = 137;
     ldr.doseRate = 55;
     ldr.time = 48;
-    ldr.Thalf = 1.5;
+    ldr.biology.Thalf = 1.5;
     ldr.numFractions = 2;
     ldr.gap = -2;
     ldr.BID = true; // implants never show the twice-daily mark
@@ -191,10 +193,10 @@ TEST_F(PlanReportTable, RepopulationRowsFollowTheChosenRate) {
     gTissue.includeRepopulation = true;
     RegimenClass& course = Include(0);
     course.AcutePC = 12.3;
-    course.Tk = 28;
-    course.k = 0.9;
-    course.Alpha = 0.3;
-    course.Tpot = 3;
+    course.biology.Tk = 28;
+    course.biology.k = 0.9;
+    course.biology.Alpha = 0.3;
+    course.biology.Tpot = 3;
     gTissue.useK = true;
     auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("Repopulation:")));
@@ -253,9 +255,9 @@ TEST_F(PlanReportTable, CappedCorrectionIsPrinted) {
     RegimenClass& c = Include(0);
     c.startDate = MakeDate(2026, 1, 5);
     c.numFractions = 10;
-    c.k = 0.9;
-    c.Tk = 21;
-    c.useTminus1 = true;
+    c.biology.k = 0.9;
+    c.biology.Tk = 21;
+    c.biology.useTminus1 = true;
     for (int day = 0; day < 7; ++day) {
         c.dayEnabled[static_cast<std::size_t>(day)] = day == 1;
     }

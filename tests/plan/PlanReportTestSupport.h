@@ -46,7 +46,7 @@ protected:
     // An included EBRT course of 30 x 200 cGy in slot, with results as the recalculation
     // would leave them.
     static RegimenClass& Include(int slot, CourseType type = CourseType::EBRT) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = type;
         course.totalDose = 6000;
@@ -64,7 +64,7 @@ protected:
     // By date the gaps are 0, 2 (30-31 Jan), 4 (4-7 Feb) and 6 (25-30 Dec).
     static void FourCoursesOutOfDateOrder() {
         const auto daily = [](int slot, CourseType type, int n, double dose, DateTime start) {
-            RegimenClass& c = gCourses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
             c.include = true;
             c.type = type;
             c.numFractions = n;

@@ -54,11 +54,11 @@ protected:
             c.RxFrac = row.dose;
             c.totalDose = row.fractions * row.dose;
             c.startDate = MakeDate(2025, row.month, row.day);
-            c.k = row.k;
-            c.Tk = row.Tk;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 1;
+            c.biology.k = row.k;
+            c.biology.Tk = row.Tk;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 1;
         }
         window_->HandleTRChanged();
     }

@@ -32,11 +32,11 @@ protected:
         gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = Course(slot);
-            c.k = 0.9;
-            c.Tk = 21;
-            c.useTminus1 = true;
-            c.useLateRepair = true;
-            c.LateRepair = 1;
+            c.biology.k = 0.9;
+            c.biology.Tk = 21;
+            c.biology.useTminus1 = true;
+            c.biology.useLateRepair = true;
+            c.biology.LateRepair = 1;
         }
     }
 
@@ -119,11 +119,11 @@ TEST_F(PlanTimeTest, RepopulationAndGapsFollowTheCalendarWhateverTheSlots) {
         EXPECT_EQ(row(s.last, 10), "5.40  LQ");
         EXPECT_EQ(TotalsCell(12), "-31.50");
         EXPECT_EQ(TotalsCell(10), "109.50");
-        EXPECT_NEAR(gTotalAcuteBED, 109.5, 1e-9);
-        EXPECT_NEAR(gTotalAcutePC, 31.5, 1e-9);
+        EXPECT_NEAR(gPlan.totalAcuteBED, 109.5, 1e-9);
+        EXPECT_NEAR(gPlan.totalAcutePC, 31.5, 1e-9);
         const double late =
             30 * (1 - 6 / 365.25) + 100 * (1 - 2 / 365.25) + 70 * (1 - 4 / 365.25) + 18;
-        EXPECT_NEAR(gTotalLateBED, late, 1e-9);
+        EXPECT_NEAR(gPlan.totalLateBED, late, 1e-9);
         EXPECT_NEAR(Course(s.first).LateRC, 6 / 365.25, 1e-12);
         EXPECT_NEAR(Course(s.resumed).LateRC, 2 / 365.25, 1e-12);
         EXPECT_NEAR(Course(s.boost).LateRC, 4 / 365.25, 1e-12);
@@ -156,7 +156,7 @@ TEST_F(PlanTimeTest, AConcomitantBoostTakesNoGapAndNoShare) {
         EXPECT_EQ(Course(order[1]).LateRC, 0);
         EXPECT_NEAR(Course(order[0]).LateRC, 9 / 365.25, 1e-12);
         // 96 + 19.5 + 2.4 - 25.2
-        EXPECT_NEAR(gTotalAcuteBED, 96 + 19.5 + 2.4 - 25.2, 1e-9);
+        EXPECT_NEAR(gPlan.totalAcuteBED, 96 + 19.5 + 2.4 - 25.2, 1e-9);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(PlanTimeTest, AnIncludedSimulationIsNoPartOfThePlansTime) {
         // The simulation is marked as the user marks it: its course chosen, its box ticked.
         ASSERT_TRUE(gui::Click(QStringLiteral("BevelButton%1").arg(s.simulation), window_));
         Settle();
-        ASSERT_EQ(gCourseIndex, s.simulation);
+        ASSERT_EQ(gPlan.courseIndex, s.simulation);
         ASSERT_TRUE(gui::Click(QStringLiteral("CourseSimCheckBox"), window_));
         Settle();
         ASSERT_TRUE(Course(s.simulation).simulation);
@@ -211,7 +211,7 @@ TEST_F(PlanTimeTest, AnIncludedSimulationIsNoPartOfThePlansTime) {
         EXPECT_EQ(CourseCell(s.treatment, 10).toStdString(), "55.80  LQ");
         EXPECT_EQ(TotalsCell(12).toStdString(), "-16.20");
         EXPECT_EQ(TotalsCell(10).toStdString(), "55.80");
-        EXPECT_NEAR(gTotalAcuteBED, 55.8, 1e-9);
+        EXPECT_NEAR(gPlan.totalAcuteBED, 55.8, 1e-9);
 
         gui::ChoosePopupRow(window_->Control<QComboBox>("BioModelMenu"), 1);
         Settle();
@@ -239,7 +239,7 @@ TEST_F(PlanTimeTest, NoBEDBelowZero) {
     EXPECT_EQ(CourseCell(0, 12), "-37.80");
     EXPECT_EQ(CourseCell(0, 10), "0.00  LQ");
     EXPECT_EQ(TotalsCell(10), "0.00");
-    EXPECT_EQ(gTotalAcuteBED, 0);
+    EXPECT_EQ(gPlan.totalAcuteBED, 0);
     EXPECT_TRUE(BEDShows("Acute BED = 0.00 Gy"));
     EXPECT_TRUE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
 
@@ -249,7 +249,7 @@ TEST_F(PlanTimeTest, NoBEDBelowZero) {
     EXPECT_EQ(CourseCell(1, 12), "-27.90");
     EXPECT_EQ(CourseCell(1, 10), "0.00  LQ");
     EXPECT_EQ(CourseCell(0, 10), "64.80  LQ");
-    EXPECT_NEAR(gTotalAcuteBED, 39.3, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 39.3, 1e-9);
     EXPECT_EQ(TotalsCell(10), "39.30");
     EXPECT_TRUE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
     const QString path = qEnvironmentVariable("VELQUIN_GRAB_DIR");
@@ -260,7 +260,7 @@ TEST_F(PlanTimeTest, NoBEDBelowZero) {
     // Without repopulation nothing is capped.
     gTissue.includeRepopulation = false;
     window_->HandleTRChanged();
-    EXPECT_NEAR(gTotalAcuteBED, 74.4, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 74.4, 1e-9);
     EXPECT_FALSE(BEDShows(QString::fromLatin1(kRepopulationCappedText)));
 }
 

@@ -64,7 +64,7 @@ TEST_F(PlanWindowTest, ThePaperChosenInThePrintDialogLaysTheReportOut) {
                                                QMarginsF(18, 18, 18, 18), QPageLayout::Point));
     gPrinterSetup = setup;
     for (int i = 0; i < 8; ++i) {
-        RegimenClass& course = gCourses[static_cast<size_t>(i)];
+        RegimenClass& course = gPlan.courses[static_cast<size_t>(i)];
         course.include = true;
         course.name = "Course title " + std::to_string(i + 1);
     }
@@ -94,10 +94,10 @@ TEST_F(PlanWindowTest, PrintDriverReachesThePlanReportThroughThePlanWindow) {
 
     // Four included courses fit one page, a fifth starts a second.
     for (int i = 0; i < 8; ++i) {
-        gCourses[static_cast<size_t>(i)].include = i < 4;
+        gPlan.courses[static_cast<size_t>(i)].include = i < 4;
     }
     EXPECT_EQ(CountDocumentPages(0), 1);
-    gCourses[4].include = true;
+    gPlan.courses[4].include = true;
     EXPECT_EQ(CountDocumentPages(0), 2);
 
     QImage page(612, 792, QImage::Format_RGB32);
@@ -151,9 +151,9 @@ TEST_F(PlanWindowTest, PreviewButtonBringsBackAMinimizedPreview) {
 }
 
 TEST_F(PlanWindowTest, CalendarButtonClearsTheCalendarChange) {
-    gCalendarChanged = true;
+    gPlan.calendarChanged = true;
     auto* button = Find<QToolButton>("CalendarBtn");
     ASSERT_NE(button, nullptr);
     button->click();
-    EXPECT_FALSE(gCalendarChanged);
+    EXPECT_FALSE(gPlan.calendarChanged);
 }

@@ -49,7 +49,7 @@ class QuantityRoutesTest : public RecalcWindowTest {
 protected:
     void SetUp() override {
         // InitGlobals leaves the active course of an earlier test; the window opens on course 1.
-        gCourseIndex = 0;
+        gPlan.courseIndex = 0;
         RecalcWindowTest::SetUp();
         PlotWndw::InstallFactory();
         ToleranceWndw::InstallFactory();
@@ -70,6 +70,7 @@ protected:
         second.totalDose = 3000;
         second.include = true;
         gAcute = false;
+        gESCAcute = false;
         gTissue.late.bedModel = 1;
         gTissue.late.autoDT = false;
         gTissue.late.DT = 6;
@@ -157,7 +158,7 @@ protected:
         if (Declared(quantity).holder == QuantityHolder::Tissue) {
             return *TissueStore(gTissue, quantity, false);
         }
-        return CourseValue(quantity, window == EditingWindow::ESC ? gESCCourse : gCourses[0]);
+        return CourseValue(quantity, window == EditingWindow::ESC ? gESCCourse : gPlan.courses[0]);
     }
 };
 
@@ -182,7 +183,7 @@ void MakeAnImplant(EditingWindow window) {
         gESCCourse.isotope = IsotopeCode::Ir192;
         return;
     }
-    RegimenClass& first = gCourses[0];
+    RegimenClass& first = gPlan.courses[0];
     first.type = CourseType::LDR;
     first.isotope = IsotopeCode::Ir192;
     first.RBE = 1;
@@ -198,7 +199,7 @@ void MakeAnImplant(EditingWindow window) {
 // window: the total dose free of its lock, the dose rate and time of an implant.
 void OpenTheFieldOf(Quantity quantity, EditingWindow window) {
     if (quantity == Quantity::TotalDose) {
-        gCourses[0].EBRTLockedField = LockedField::Fractions;
+        gPlan.courses[0].EBRTLockedField = LockedField::Fractions;
     } else if (quantity == Quantity::DoseRate || quantity == Quantity::Time) {
         MakeAnImplant(window);
     }
@@ -238,7 +239,7 @@ TEST_F(QuantityRoutesTest, EachQuantityTypedInEachWindowThatEditsItGivesTheSameP
         {Quantity::TDFTNPower, "-0.2", -0.2, 72, 114, {}},
         // With the number of fractions locked, 5400 cGy is 25 x 216: 54 * (1 + 2.16/3) = 92.88.
         {Quantity::TotalDose, "5400", 5400, 92.88, 114,
-         [](EditingWindow) { gCourses[0].EBRTLockedField = LockedField::Fractions; }},
+         [](EditingWindow) { gPlan.courses[0].EBRTLockedField = LockedField::Fractions; }},
         // The total dose locked: 4500 / 30 = 150 cGy, 45 * (1 + 1.5/3) = 67.5.
         {Quantity::Fractions, "30", 30, 67.5, 114, {}},
         // 4500 / 225 = 20 fractions: 45 * (1 + 2.25/3) = 78.75.
@@ -271,7 +272,7 @@ TEST_F(QuantityRoutesTest, EachQuantityTypedInEachWindowThatEditsItGivesTheSameP
             } else {
                 EXPECT_NEAR(Course(0).LateBED, c.late1, 1e-9);
                 EXPECT_NEAR(Course(1).LateBED, c.late2, 1e-9);
-                EXPECT_NEAR(gTotalLateBED, c.late1 + c.late2, 1e-9);
+                EXPECT_NEAR(gPlan.totalLateBED, c.late1 + c.late2, 1e-9);
                 EXPECT_EQ(TotalsCell(11), QString::number(c.late1 + c.late2, 'f', 2));
             }
         }
@@ -428,7 +429,7 @@ TEST_F(QuantityRoutesTest, EachWindowsArrowsStepThePrescriptionWithinItsOwnEnds)
         if (c.quantity == Quantity::Fractions) {
             course.numFractions = static_cast<int32_t>(c.from);
         } else {
-            course.*Declared(c.quantity).member = c.from;
+            *CourseStore(course, c.quantity) = c.from;
         }
         const int beeps = beeps_;
         InWindow(c.window, Declared(c.quantity).ViewIn(c.window)->field,

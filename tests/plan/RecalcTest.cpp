@@ -17,16 +17,16 @@ using RecalcHubTest = RecalcWindowTest;
 // 30 x 2 Gy: acute 60 * (1 + 2/10) = 72, late 60 * (1 + 2/3) = 100. 25 x 2 Gy: 50 * 1.2 = 60,
 // 50 * (5/3) = 83.33.
 TEST_F(RecalcHubTest, EveryTotalFollowsTheEditInOnePass) {
-    EXPECT_NEAR(gTotalAcuteBED, 72.0, 1e-9);
-    EXPECT_NEAR(gTotalLateBED, 100.0, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72.0, 1e-9);
+    EXPECT_NEAR(gPlan.totalLateBED, 100.0, 1e-9);
     Course(0).numFractions = 25;
     Course(0).totalDose = 5000;
     window_->HandleTRChanged();
-    EXPECT_NEAR(gTotalAcuteBED, 60.0, 1e-9);
-    EXPECT_NEAR(gTotalLateBED, 250.0 / 3.0, 1e-9);
-    EXPECT_DOUBLE_EQ(gTargetAcuteBED, gTotalAcuteBED);
-    EXPECT_DOUBLE_EQ(gPlanDose, 5000);
-    EXPECT_EQ(gPlanFractions, 25);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 60.0, 1e-9);
+    EXPECT_NEAR(gPlan.totalLateBED, 250.0 / 3.0, 1e-9);
+    EXPECT_DOUBLE_EQ(gPlan.targetAcuteBED, gPlan.totalAcuteBED);
+    EXPECT_DOUBLE_EQ(gPlan.dose, 5000);
+    EXPECT_EQ(gPlan.fractions, 25);
 }
 
 // Only included, non-simulated courses count; the others are still computed.
@@ -37,17 +37,17 @@ TEST_F(RecalcHubTest, SimulationsAndExcludedCoursesAreComputedButNotSummed) {
     window_->HandleTRChanged();
     EXPECT_NEAR(Course(1).AcuteBED, 72.0, 1e-9);
     EXPECT_NEAR(Course(2).AcuteBED, 72.0, 1e-9);
-    EXPECT_NEAR(gTotalAcuteBED, 72.0, 1e-9);
-    EXPECT_EQ(gPlanFractions, 30);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72.0, 1e-9);
+    EXPECT_EQ(gPlan.fractions, 30);
 
     for (int slot = 0; slot < 8; ++slot) {
         Course(slot).include = false;
     }
     window_->HandleTRChanged();
-    EXPECT_EQ(gTotalAcuteBED, 0);
-    EXPECT_EQ(gTotalLateBED, 0);
-    EXPECT_EQ(gPlanDays, 0);
-    EXPECT_EQ(gTreatmentEnd.SecondsFrom1970(), gTreatmentStart.SecondsFrom1970());
+    EXPECT_EQ(gPlan.totalAcuteBED, 0);
+    EXPECT_EQ(gPlan.totalLateBED, 0);
+    EXPECT_EQ(gPlan.days, 0);
+    EXPECT_EQ(gPlan.treatmentEnd.SecondsFrom1970(), gPlan.treatmentStart.SecondsFrom1970());
 }
 
 // A course that follows another takes its gap and end date from the other's new length at once,
@@ -66,13 +66,13 @@ TEST_F(RecalcHubTest, DatesGapsAndSequencesNeverLagAnEdit) {
     window_->HandleTRChanged();
     const int gap = Course(1).gap;
     const double end = Course(0).endDate.SecondsFrom1970();
-    const double planEnd = gTreatmentEnd.SecondsFrom1970();
-    const int days = gPlanDays;
+    const double planEnd = gPlan.treatmentEnd.SecondsFrom1970();
+    const int days = gPlan.days;
     window_->HandleTRChanged();
     EXPECT_EQ(Course(1).gap, gap);
     EXPECT_EQ(Course(0).endDate.SecondsFrom1970(), end);
-    EXPECT_EQ(gTreatmentEnd.SecondsFrom1970(), planEnd);
-    EXPECT_EQ(gPlanDays, days);
+    EXPECT_EQ(gPlan.treatmentEnd.SecondsFrom1970(), planEnd);
+    EXPECT_EQ(gPlan.days, days);
     // 30 fractions, Monday to Friday from Monday 8 January, end on Friday 16 February: 17 to 25
     // February is a gap of 9 days. 10 fractions end on Friday 19 January: 20 January to 25
     // February is 37 days.
@@ -92,7 +92,7 @@ protected:
         c.numDays = last - first + 1;
     }
     void Derive() {
-        gCalendarChanged = true;
+        gPlan.calendarChanged = true;
         UpdatePlanDates(gPlan, gTissue);
     }
 };
@@ -142,7 +142,7 @@ TEST_F(RecalcSequenceTest, PlanDaysAndEndOverTheCountingCourses) {
     Span(1, 5, 20);
     Span(2, 15, 31, true);
     CalcPlanDays(gPlan);
-    EXPECT_EQ(gPlanDays, 20);
+    EXPECT_EQ(gPlan.days, 20);
     EXPECT_EQ(PlanLastTreatmentDay(gPlan, -1), Noon(2024, 1, 20));
     EXPECT_EQ(PlanLastTreatmentDay(gPlan, 1), Noon(2024, 1, 10));
 
@@ -150,14 +150,15 @@ TEST_F(RecalcSequenceTest, PlanDaysAndEndOverTheCountingCourses) {
     Course(1).numDays = 0;
     CalcPlanDays(gPlan);
     EXPECT_EQ(Course(1).endDate.SecondsFrom1970(), Noon(2024, 1, 5));
-    EXPECT_EQ(gPlanDays, 10);
+    EXPECT_EQ(gPlan.days, 10);
 }
 
 // With no course counted the plan ends where it starts; the totals row never shows 1970.
 TEST_F(RecalcHubTest, APlanWithNoCountedCourseEndsOnItsStartDay) {
     Course(0).include = false;
     window_->HandleTRChanged();
-    EXPECT_TRUE(IsSameDay(gTreatmentEnd.SecondsFrom1970(), gTreatmentStart.SecondsFrom1970()));
+    EXPECT_TRUE(
+        IsSameDay(gPlan.treatmentEnd.SecondsFrom1970(), gPlan.treatmentStart.SecondsFrom1970()));
     EXPECT_NE(TotalsCell(8), QStringLiteral("Jan 1, 1970"));
     EXPECT_EQ(TotalsCell(8), TotalsCell(7));
 }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         PlanWindowTest::SetUp();
         alerts_.Install();
-        gCourses[0].include = true;
+        gPlan.courses[0].include = true;
         Refresh();
     }
 
@@ -33,7 +33,7 @@ protected:
         PlanWindowTest::TearDown();
     }
 
-    RegimenClass& Course(int slot) { return gCourses[static_cast<std::size_t>(slot)]; }
+    RegimenClass& Course(int slot) { return gPlan.courses[static_cast<std::size_t>(slot)]; }
 
     // The whole model written into the window and recomputed.
     void Refresh() {

@@ -68,10 +68,10 @@ TEST_F(ResultsListTest, InclusionAndSimulationDecideTheTotals) {
 // the acute BED is 72 - 16.2 = 55.8.
 TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
     Course(0).startDate = MakeDate(2024, 1, 8);
-    Course(0).k = 0.9;
-    Course(0).Tk = 21;
-    Course(0).useK = true;
-    Course(0).useTminus1 = true;
+    Course(0).biology.k = 0.9;
+    Course(0).biology.Tk = 21;
+    Course(0).biology.useK = true;
+    Course(0).biology.useTminus1 = true;
     gTissue.includeRepopulation = true;
     gTissue.useK = true;
     window_->HandleTRChanged();
@@ -84,7 +84,7 @@ TEST_F(ResultsListTest, RepopulationColumnsKeepTheirSign) {
 
     // A correction above the BED stops it at 0, in the list and on the display, which says the
     // correction was capped; the correction itself keeps its sign and its whole value.
-    Course(0).k = 5;
+    Course(0).biology.k = 5;
     window_->HandleTRChanged();
     // 72 - 5 * 18 = -18: shown as 0.
     EXPECT_EQ(CourseCell(0, 12), "-90.00");
@@ -130,10 +130,10 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
         Course(0).SetDayEnabled(day, day == 1);
     }
     Course(0).TxDaysPerWk = 1;
-    Course(0).useTminus1 = true;
-    Course(0).k = 0.9;
-    Course(0).Tk = 21;
-    Course(0).useK = true;
+    Course(0).biology.useTminus1 = true;
+    Course(0).biology.k = 0.9;
+    Course(0).biology.Tk = 21;
+    Course(0).biology.useK = true;
     const struct {
         CourseType type;
         int fractions;
@@ -198,7 +198,7 @@ TEST_F(ResultsListTest, ClickOnARowMakesItsCourseActive) {
     const QRect cell = list->visualRect(list->model()->index(3, 1));
     gui::Click(list->viewport(), cell.center());
     Settle();
-    EXPECT_EQ(gCourseIndex, 3);
+    EXPECT_EQ(gPlan.courseIndex, 3);
     EXPECT_FALSE(window_->InputArmed());
     EXPECT_TRUE(list->selectedItems().isEmpty());
 }
@@ -227,7 +227,7 @@ TEST_F(ResultsListTest, ClickOnABEDCellMovesTheIntendedMark) {
     };
     clickCell(1, 10);
     EXPECT_TRUE(Course(1).AcuteIntended);
-    EXPECT_EQ(gCourseIndex, 1);
+    EXPECT_EQ(gPlan.courseIndex, 1);
     clickCell(4, 11);
     EXPECT_FALSE(Course(1).AcuteIntended);
     EXPECT_TRUE(Course(4).LateIntended);

@@ -86,16 +86,16 @@ protected:
         gPatient.ID = "123";
         gPatient.site = "Prostate";
         gDoctorName = "Dr. Arden";
-        gCourses[0].include = true;
-        gCourses[0].name = "Pelvis";
-        gCourses[0].totalDose = 4500;
-        gCourses[0].numFractions = 25;
-        gCourses[0].RxFrac = 180;
-        gCourses[1].include = true;
-        gCourses[1].name = "Boost";
-        gCourses[1].totalDose = 2520;
-        gCourses[1].numFractions = 14;
-        gCourses[1].RxFrac = 180;
+        gPlan.courses[0].include = true;
+        gPlan.courses[0].name = "Pelvis";
+        gPlan.courses[0].totalDose = 4500;
+        gPlan.courses[0].numFractions = 25;
+        gPlan.courses[0].RxFrac = 180;
+        gPlan.courses[1].include = true;
+        gPlan.courses[1].name = "Boost";
+        gPlan.courses[1].totalDose = 2520;
+        gPlan.courses[1].numFractions = 14;
+        gPlan.courses[1].RxFrac = 180;
     }
 
     std::unique_ptr<AppDatabase> database_;
@@ -141,7 +141,7 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
 
         // Back through the database layer into a plan that has forgotten it.
         FreshState();
-        ASSERT_NE(gCourses[1].totalDose, 2520);
+        ASSERT_NE(gPlan.courses[1].totalDose, 2520);
         const std::string fetched = GetPatientFromDatabase("Doe_123_Prostate.vqn");
         ASSERT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(fetched))) << fetched;
         ASSERT_TRUE(window_->OpenFile(QString::fromStdString(fetched)));
@@ -150,12 +150,12 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         EXPECT_EQ(gPatient.ID, "123");
         EXPECT_EQ(gPatient.site, "Prostate");
         EXPECT_EQ(gDoctorName, "Dr. Arden");
-        EXPECT_EQ(gCourses[0].name, "Pelvis");
-        EXPECT_EQ(gCourses[0].totalDose, 4500);
-        EXPECT_EQ(gCourses[1].name, "Boost");
-        EXPECT_EQ(gCourses[1].totalDose, 2520);
-        EXPECT_EQ(gCourses[1].numFractions, 14);
-        EXPECT_TRUE(gCourses[1].include);
+        EXPECT_EQ(gPlan.courses[0].name, "Pelvis");
+        EXPECT_EQ(gPlan.courses[0].totalDose, 4500);
+        EXPECT_EQ(gPlan.courses[1].name, "Boost");
+        EXPECT_EQ(gPlan.courses[1].totalDose, 2520);
+        EXPECT_EQ(gPlan.courses[1].numFractions, 14);
+        EXPECT_TRUE(gPlan.courses[1].include);
         EXPECT_EQ(gDocumentPath, "Doe_123_Prostate.vqn");
         EXPECT_EQ(ShownTitle(window_), "Velquin: Doe_123_Prostate.vqn");
         EXPECT_TRUE(messages_.empty()) << messages_.front();

@@ -82,7 +82,7 @@ protected:
         gPatient.name = "Smith";
         gPatient.ID = "77";
         gPatient.site = "Lung";
-        MarkTotal(gCourses[2], 5040);
+        MarkTotal(gPlan.courses[2], 5040);
         const QString path = QDir(patients_).filePath(name);
         EXPECT_TRUE(WritePlanDocumentFile(path));
         InitGlobals();
@@ -106,7 +106,7 @@ protected:
 TEST_F(PlanDocumentWindowTest, QuittingKeepsThePlanForTheNextRun) {
     const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
     ASSERT_TRUE(QFileInfo::exists(restore)); // the first run creates the image
-    MarkTotal(gCourses[3], 3300);
+    MarkTotal(gPlan.courses[3], 3300);
     gPatient.name = "Roe";
     window_->SetActiveCourse(3);
 
@@ -124,13 +124,13 @@ TEST_F(PlanDocumentWindowTest, QuittingKeepsThePlanForTheNextRun) {
     // The next run: fresh globals, a fresh window.
     WindowRegistry::Reset();
     InitGlobals();
-    ASSERT_NE(gCourses[3].totalDose, 3300);
+    ASSERT_NE(gPlan.courses[3].totalDose, 3300);
     VelquinWndw::InstallFactory();
     VelquinWndw* reopened = VelquinWndw::Instance();
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(gCourses[3].totalDose, 3300);
+    EXPECT_EQ(gPlan.courses[3].totalDose, 3300);
     EXPECT_EQ(gPatient.name, "Roe");
-    EXPECT_EQ(gCourseIndex, 3);
+    EXPECT_EQ(gPlan.courseIndex, 3);
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -190,12 +190,12 @@ TEST_F(PlanDocumentWindowTest, TheNextRunKeepsThePlansFile) {
     EXPECT_EQ(ShownTitle(reopened), "Velquin: Smith_77_Lung.vqn");
     EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
 
-    MarkTotal(gCourses[2], 4500);
+    MarkTotal(gPlan.courses[2], 4500);
     ASSERT_TRUE(reopened->HandleMenuItem("FileSave"));
     EXPECT_TRUE(saveRequests_.empty());
     InitGlobals();
     ASSERT_EQ(ReadPlanDocumentFile(path), DocumentReadResult::kRead);
-    EXPECT_EQ(gCourses[2].totalDose, 4500);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 4500);
     EXPECT_TRUE(messages_.empty());
 }
 
@@ -220,18 +220,18 @@ TEST_F(PlanDocumentWindowTest, ARestoredPlanKeepsItsUnsavedChangesMark) {
     EXPECT_FALSE(PlanChangedSinceMarked());
 
     // Edited and not saved when the run ended.
-    MarkTotal(gCourses[2], 6000);
+    MarkTotal(gPlan.courses[2], 6000);
     window_->HandleTRChanged();
     ASSERT_TRUE(PlanChangedSinceMarked());
     nextRun();
-    EXPECT_EQ(gCourses[2].totalDose, 6000);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 6000);
     EXPECT_TRUE(PlanChangedSinceMarked());
     answer_ = DialogButton::Cancel;
     const std::size_t asked = dialogs_.size();
     window_->HandleMenuItem("FileOpen");
     ASSERT_EQ(dialogs_.size(), asked + 1);
     EXPECT_EQ(dialogs_.back().alternateCaption, "Discard");
-    EXPECT_EQ(gCourses[2].totalDose, 6000);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 6000);
 
     // Saved, then the run ended: unchanged again.
     ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
@@ -264,7 +264,7 @@ TEST_F(PlanDocumentWindowTest, TheCloseBoxClosesOnlyOnQuit) {
         }();
         WindowRegistry::SetQuitting(
             true); // a wrong flag from before must not survive a "Don't quit"
-        MarkTotal(gCourses[1], 4321);
+        MarkTotal(gPlan.courses[1], 4321);
         answer_ = c.answer;
         dialogs_.clear();
         EXPECT_EQ(window_->close(), c.closes);
@@ -286,7 +286,7 @@ TEST_F(PlanDocumentWindowTest, QuittingTheApplicationAsksNothing) {
     const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
     QWidget other;
     other.show();
-    MarkTotal(gCourses[5], 2500);
+    MarkTotal(gPlan.courses[5], 2500);
     app.Quit();
     EXPECT_TRUE(dialogs_.empty());
     EXPECT_FALSE(window_->isVisible());
@@ -294,20 +294,20 @@ TEST_F(PlanDocumentWindowTest, QuittingTheApplicationAsksNothing) {
     EXPECT_TRUE(WindowRegistry::Quitting());
     InitGlobals();
     ASSERT_EQ(ReadPlanDocumentFile(restore), DocumentReadResult::kRead);
-    EXPECT_EQ(gCourses[5].totalDose, 2500);
+    EXPECT_EQ(gPlan.courses[5].totalDose, 2500);
 }
 
 // A window that opens after the user chose to quit neither reads the image nor computes.
 TEST_F(PlanDocumentWindowTest, AWindowOpeningWhileQuittingDoesNothing) {
     App app;
-    MarkTotal(gCourses[3], 3300);
+    MarkTotal(gPlan.courses[3], 3300);
     ASSERT_TRUE(SaveRestore());
     InitGlobals();
     gVersionText = "before";
     WindowRegistry::SetQuitting(true);
     VelquinWndw late;
     late.Open();
-    EXPECT_NE(gCourses[3].totalDose, 3300);
+    EXPECT_NE(gPlan.courses[3].totalDose, 3300);
     EXPECT_EQ(gVersionText, "before");
     WindowRegistry::SetQuitting(false);
 }
@@ -332,8 +332,8 @@ TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuA
         gDocumentPath = "Smith_77_Lung.vqn";
         window_->setWindowTitle("Velquin: Smith_77_Lung.vqn");
         gPatient.name = "Smith";
-        MarkTotal(gCourses[4], 999);
-        gCourses[6].include = true;
+        MarkTotal(gPlan.courses[4], 999);
+        gPlan.courses[6].include = true;
         gGraph.xRangeAuto = false;
         window_->SetActiveCourse(4);
         // A plan as it was opened or saved (unsaved edits are asked about differently, below).
@@ -360,7 +360,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuA
         if (!c.resets) {
             EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
             EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
-            EXPECT_EQ(gCourses[4].totalDose, 999);
+            EXPECT_EQ(gPlan.courses[4].totalDose, 999);
             continue;
         }
         RegimenClass fresh;
@@ -368,14 +368,14 @@ TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuA
         EXPECT_EQ(gDocumentPath, "");
         EXPECT_EQ(ShownTitle(window_), "Velquin");
         EXPECT_EQ(gPatient.name, "");
-        EXPECT_EQ(gCourseIndex, 4);
-        EXPECT_EQ(gCourses[4].totalDose, fresh.totalDose);
-        EXPECT_TRUE(gCourses[0].include);
-        EXPECT_FALSE(gCourses[6].include);
+        EXPECT_EQ(gPlan.courseIndex, 4);
+        EXPECT_EQ(gPlan.courses[4].totalDose, fresh.totalDose);
+        EXPECT_TRUE(gPlan.courses[0].include);
+        EXPECT_FALSE(gPlan.courses[6].include);
         EXPECT_TRUE(gGraph.xRangeAuto);
         // Solved for the plan by the hub, so equal but for the last bits of the solve.
-        EXPECT_NEAR(gESCCourse.totalDose, gCourses[0].totalDose, 1e-9);
-        EXPECT_EQ(gESCCourse.numFractions, gCourses[0].numFractions);
+        EXPECT_NEAR(gESCCourse.totalDose, gPlan.courses[0].totalDose, 1e-9);
+        EXPECT_EQ(gESCCourse.numFractions, gPlan.courses[0].numFractions);
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
     }
@@ -388,6 +388,7 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
     for (const bool acute : {true, false}) {
         SCOPED_TRACE(acute);
         gAcute = acute;
+        gESCAcute = acute;
         gAcuteTissueName = "Skin";
         gLateTissueName = "Rectum";
         gTissue.acute.abRatio = 8;
@@ -440,10 +441,10 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
         EXPECT_TRUE(gESCCourse.matchTR);
         EXPECT_EQ(gESCCourse.targetBED, 0);
         // Solved for the plan by the hub, so equal but for the last bits of the solve.
-        EXPECT_NEAR(gESCCourse.RxFrac, gCourses[0].RxFrac, 1e-9);
+        EXPECT_NEAR(gESCCourse.RxFrac, gPlan.courses[0].RxFrac, 1e-9);
         for (int slot = 0; slot < 8; ++slot) {
-            EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].include, slot == 0) << slot;
-            EXPECT_EQ(gCourses[static_cast<std::size_t>(slot)].courseNum, slot) << slot;
+            EXPECT_EQ(gPlan.courses[static_cast<std::size_t>(slot)].include, slot == 0) << slot;
+            EXPECT_EQ(gPlan.courses[static_cast<std::size_t>(slot)].courseNum, slot) << slot;
         }
     }
 }
@@ -529,23 +530,23 @@ TEST_F(PlanDocumentWindowTest, NewWritesTheStartUpDefaultsSaveTheAutomaticNtcpRa
 
 TEST_F(PlanDocumentWindowTest, OpenAsksInThePatientsFolderAndNamesTheDocumentAfterTheFile) {
     openAnswer_ = WritePlan("Smith_77_Lung.vqn");
-    ASSERT_NE(gCourses[2].totalDose, 5040);
+    ASSERT_NE(gPlan.courses[2].totalDose, 5040);
     EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
     ASSERT_EQ(openRequests_.size(), 1u);
     EXPECT_EQ(openRequests_[0].initialFolder, patients_);
     EXPECT_EQ(openRequests_[0].prompt, "Open a .vqn file...");
     EXPECT_EQ(openRequests_[0].title, "Select a Velquin file");
     EXPECT_EQ(openRequests_[0].filter, "vqn");
-    EXPECT_EQ(gCourses[2].totalDose, 5040);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 5040);
     EXPECT_EQ(gDocumentPath, "Smith_77_Lung.vqn");
     EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     EXPECT_TRUE(messages_.empty());
 
     // Cancelling the dialog changes nothing.
-    MarkTotal(gCourses[2], 1);
+    MarkTotal(gPlan.courses[2], 1);
     openAnswer_ = std::nullopt;
     EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
-    EXPECT_EQ(gCourses[2].totalDose, 1);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 1);
     EXPECT_EQ(ShownTitle(window_), "Velquin: Smith_77_Lung.vqn");
     EXPECT_TRUE(messages_.empty());
 }
@@ -599,12 +600,12 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
         file.close();
-        MarkTotal(gCourses[2], 1);
+        MarkTotal(gPlan.courses[2], 1);
         gPatient.name = "Kept";
         messages_.clear();
         openAnswer_ = path;
         EXPECT_TRUE(window_->HandleMenuItem("FileOpen"));
-        EXPECT_EQ(gCourses[2].totalDose, 1);
+        EXPECT_EQ(gPlan.courses[2].totalDose, 1);
         EXPECT_EQ(gPatient.name, "Kept");
         EXPECT_EQ(gDocumentPath, "before.vqn");
         EXPECT_EQ(ShownTitle(window_), "Velquin: before.vqn");
@@ -621,6 +622,7 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
 // values of the document's tissue over the document's own.
 TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingItAgain) {
     gAcute = false;
+    gESCAcute = false;
     gLateTissueName = "Spinal cord";
     gTissue.late.abRatio = 2.4;
     gTissue.late.autoDT = false;
@@ -633,12 +635,11 @@ TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingIt
     cord.DT = 7;
     cord.gaRatio = 2.5;
     // The plan was made with the set: its courses hold the set's values.
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         InstallTissueSet(course, cord);
     }
     const QString path = WritePlan("cord.vqn");
     gLateTissues = {cord};
-    gNumLateTissues = 1;
     gBiologyLoaded = true;
     window_->ShowTissueParameters(TissueShown::TissueMenu);
     // The library's list opened by a press and still open when the plan arrives.
@@ -667,7 +668,7 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     gPatient.name = "Doe";
     gPatient.ID = "42";
     gPatient.site = "Lung";
-    MarkTotal(gCourses[2], 4500);
+    MarkTotal(gPlan.courses[2], 4500);
     const QString typed = QDir(patients_).filePath("typed by the user.vqn");
     saveAnswer_ = typed;
     EXPECT_TRUE(window_->HandleMenuItem("FileSaveAs"));
@@ -685,7 +686,7 @@ TEST_F(PlanDocumentWindowTest, SavingTitlesTheWindowAfterTheFileWritten) {
     InitGlobals();
     gPrefs.patientsFolder = patients_.toStdString();
     EXPECT_TRUE(window_->OpenFile(typed));
-    EXPECT_EQ(gCourses[2].totalDose, 4500);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 4500);
     EXPECT_EQ(gPatient.name, "Doe");
 }
 
@@ -778,7 +779,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         gPatient.ID = c.id;
         gPatient.site = c.site;
         gPatient.revision = c.revision;
-        MarkTotal(gCourses[2], dose);
+        MarkTotal(gPlan.courses[2], dose);
         const QString path = QDir(patients_).filePath(QString::fromStdString(c.suggested));
         saveRequests_.clear();
         saveAnswer_ = path;
@@ -800,7 +801,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         EXPECT_EQ(gPatient.ID, c.id);
         EXPECT_EQ(gPatient.site, c.site);
         EXPECT_EQ(gPatient.revision, c.revision);
-        EXPECT_EQ(gCourses[2].totalDose, dose);
+        EXPECT_EQ(gPlan.courses[2].totalDose, dose);
         EXPECT_EQ(gDocumentPath, c.suggested);
         EXPECT_EQ(ShownTitle(window_).toStdString(), "Velquin: " + c.suggested);
 
@@ -812,7 +813,7 @@ TEST_F(PlanDocumentWindowTest, SaveOffersTheHeaderNameAndOpenBringsThePlanBackUn
         gPrefs.patientsFolder = patients_.toStdString();
         EXPECT_TRUE(window_->DoOpenPatient(kTempFileImageName));
         EXPECT_EQ(gDocumentPath, c.suggested);
-        EXPECT_EQ(gCourses[2].totalDose, dose);
+        EXPECT_EQ(gPlan.courses[2].totalDose, dose);
     }
     EXPECT_TRUE(messages_.empty());
 }
@@ -947,11 +948,11 @@ TEST_F(PlanDocumentWindowTest, ClearingACourseInThePlanAsksFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window_->DoNew();
-        gCourses[2].RxFrac = 200;
-        gCourses[2].numFractions = 9;
-        gCourses[2].totalDose = 1800;
-        gCourses[2].name = "Boost";
-        gCourses[2].include = c.included;
+        gPlan.courses[2].RxFrac = 200;
+        gPlan.courses[2].numFractions = 9;
+        gPlan.courses[2].totalDose = 1800;
+        gPlan.courses[2].name = "Boost";
+        gPlan.courses[2].include = c.included;
         window_->SetActiveCourse(2);
         window_->UpdateAllTreatment();
         window_->HandleTRChanged();
@@ -968,9 +969,9 @@ TEST_F(PlanDocumentWindowTest, ClearingACourseInThePlanAsksFirst) {
             EXPECT_TRUE(dialogs_[0].cancelVisible);
             EXPECT_FALSE(dialogs_[0].alternateVisible);
         }
-        EXPECT_EQ(gCourses[2].totalDose, c.clears ? fresh.totalDose : 1800);
-        EXPECT_EQ(gCourses[2].name, c.clears ? fresh.name : "Boost");
-        EXPECT_EQ(gCourses[2].include, c.clears ? fresh.include : c.included);
+        EXPECT_EQ(gPlan.courses[2].totalDose, c.clears ? fresh.totalDose : 1800);
+        EXPECT_EQ(gPlan.courses[2].name, c.clears ? fresh.name : "Boost");
+        EXPECT_EQ(gPlan.courses[2].include, c.clears ? fresh.include : c.included);
     }
     // The cut course is in the clipboard.
     EXPECT_TRUE(gCourseClipboardFull);
@@ -1011,16 +1012,16 @@ struct CourseOutcome {
 };
 
 CourseOutcome PlanCourseOutcome() {
-    const RegimenClass& c = gCourses[0];
+    const RegimenClass& c = gPlan.courses[0];
     return {c.endDate.SecondsFrom1970(), c.numDays, c.AcuteBED, c.LateBED};
 }
 
 void LayTheHolidayCourse(VelquinWndw* window) {
     gTissue.includeRepopulation = true;
-    gCourses[0].startDate = MakeDate(2026, 5, 11);
-    gCourses[0].numFractions = 30;
-    gCourses[0].totalDose = 6000;
-    gCourses[0].RxFrac = 200;
+    gPlan.courses[0].startDate = MakeDate(2026, 5, 11);
+    gPlan.courses[0].numFractions = 30;
+    gPlan.courses[0].totalDose = 6000;
+    gPlan.courses[0].RxFrac = 200;
     window->HandleTRChanged();
 }
 

@@ -42,7 +42,7 @@ void SettleEvents() {
 // Shows the active course as a course of the given modality and lock, so that the window enables
 // and shows the fields, arrows and lock buttons that this state offers.
 void ShowActiveCourse(VelquinWndw* window, CourseType type, int ebrtLock, int ldrLock) {
-    RegimenClass& course = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    RegimenClass& course = gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
     course.type = type;
     course.EBRTLockedField = ebrtLock;
     course.LDRLockedField = ldrLock;
@@ -225,11 +225,11 @@ TEST_F(ConstructedPlanWindowTest, InputSetsItsFlagForTheActionAndNoLonger) {
 
     // So a later write from the program is never taken for typing: with no input armed, the
     // fields' texts change and the course keeps its values.
-    const RegimenClass before = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    const RegimenClass before = gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
     window_->Control<QLineEdit>("CourseRxF")->setText(QStringLiteral("180"));
     window_->Control<QLineEdit>("CourseNumF")->setText(QStringLiteral("28"));
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "28");
-    const RegimenClass& after = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    const RegimenClass& after = gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
     EXPECT_DOUBLE_EQ(after.RxFrac, before.RxFrac);
     EXPECT_EQ(after.numFractions, before.numFractions);
     EXPECT_DOUBLE_EQ(after.totalDose, before.totalDose);
@@ -261,7 +261,7 @@ TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsA
     gui::Release(window_->Control<QPushButton>("BevelButton6"));
     SettleEvents();
     EXPECT_FALSE(window_->InputArmed());
-    EXPECT_EQ(gCourseIndex, 6);
+    EXPECT_EQ(gPlan.courseIndex, 6);
 
     // The list's press lives until the release. A press on a row selects its course, which
     // acts at once; a press on the row already selected changes nothing.
@@ -269,14 +269,14 @@ TEST_F(ConstructedPlanWindowTest, InputWithoutAChangeHoldsItsFlagUntilItsEventsA
     ASSERT_GT(list->rowCount(), 0);
     list->setCurrentCell(0, 6);
     ASSERT_FALSE(window_->InputArmed());
-    const int active = gCourseIndex;
+    const int active = gPlan.courseIndex;
     const QPoint cell = list->visualItemRect(list->item(0, 6)).center();
     gui::Press(list->viewport(), cell);
     EXPECT_TRUE(window_->InputArmed());
     gui::Release(list->viewport(), cell);
     SettleEvents();
     EXPECT_FALSE(window_->InputArmed());
-    EXPECT_EQ(gCourseIndex, active);
+    EXPECT_EQ(gPlan.courseIndex, active);
 }
 
 TEST_F(PlanWindowTest, PastingIntoAFieldCountsAsInput) {
@@ -294,14 +294,14 @@ TEST_F(PlanWindowTest, PastingIntoAFieldCountsAsInput) {
 TEST_F(PlanWindowTest, WritingFromThePlanSetsNoFlag) {
     const int32_t bioModel = gTissue.bioModel;
     const std::string patientName = gPatient.name;
-    const RegimenClass before = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    const RegimenClass before = gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
     window_->Control<QComboBox>("BioModelMenu")->setCurrentIndex(1);
     window_->Control<QCheckBox>("CourseIncludeCheckBox")->setChecked(true);
     window_->Control<QRadioButton>("CourseNumFLock")->setChecked(true);
     window_->Control<QLineEdit>("PatientName")->setText(QStringLiteral("Doe"));
     EXPECT_FALSE(window_->InputArmed());
     // None of the writes reached the plan.
-    const RegimenClass& after = gCourses[static_cast<std::size_t>(gCourseIndex)];
+    const RegimenClass& after = gPlan.courses[static_cast<std::size_t>(gPlan.courseIndex)];
     EXPECT_EQ(gTissue.bioModel, bioModel);
     EXPECT_EQ(after.include, before.include);
     EXPECT_EQ(after.EBRTLockedField, before.EBRTLockedField);
@@ -318,7 +318,7 @@ TEST_F(PlanWindowTest, PopupArrowBuildsItsMenuAndReportsTheChoice) {
     gui::Click(arrow);
     // The standard titles are offered; the first entry is a submenu head, which is no choice.
     EXPECT_TRUE(menuShown);
-    EXPECT_EQ(gCourses[0].name, "Course #1");
+    EXPECT_EQ(gPlan.courses[0].name, "Course #1");
     SettleEvents();
     EXPECT_FALSE(window_->InputArmed());
 }

@@ -70,8 +70,8 @@ TEST(PlanWindowInstance, ANewWindowStartsWithEveryFlagClearAndBoundsZero) {
     gui::Release(window.Control<QPushButton>("BevelButton6"));
     gui::Release(window.Control<QCheckBox>("CourseIncludeCheckBox"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(gCourseIndex, 0);
-    EXPECT_FALSE(gCourses[0].include);
+    EXPECT_EQ(gPlan.courseIndex, 0);
+    EXPECT_FALSE(gPlan.courses[0].include);
     EXPECT_FALSE(window.InputArmed());
     EXPECT_EQ(gVersionText, "Version 1.9.0");
 }

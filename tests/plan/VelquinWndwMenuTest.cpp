@@ -40,20 +40,20 @@ TEST_F(PlanWindowTest, MenuItemAccessorsFindEveryItemOfTheBar) {
 }
 
 TEST_F(PlanWindowTest, CourseClipboardCommands) {
-    gCourseIndex = 2;
-    gCourses[2].name = "Boost";
-    gCourses[2].numFractions = 5; // 5 x 200
-    gCourses[2].totalDose = 1000;
+    gPlan.courseIndex = 2;
+    gPlan.courses[2].name = "Boost";
+    gPlan.courses[2].numFractions = 5; // 5 x 200
+    gPlan.courses[2].totalDose = 1000;
     // Paste with an empty clipboard changes nothing and is not handled.
     EXPECT_FALSE(window_->HandleMenuItem(QStringLiteral("EditPasteCourse")));
-    EXPECT_EQ(gCourses[2].name, "Boost");
+    EXPECT_EQ(gPlan.courses[2].name, "Boost");
 
     EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("EditCutCourse")));
     EXPECT_TRUE(gCourseClipboardFull);
-    EXPECT_NE(gCourses[2].name, "Boost");
+    EXPECT_NE(gPlan.courses[2].name, "Boost");
     EXPECT_TRUE(window_->HandleMenuItem(QStringLiteral("EditPasteCourse")));
-    EXPECT_EQ(gCourses[2].name, "Boost");
-    EXPECT_EQ(gCourses[2].totalDose, 1000);
+    EXPECT_EQ(gPlan.courses[2].name, "Boost");
+    EXPECT_EQ(gPlan.courses[2].totalDose, 1000);
 
     // Items the window does not answer go on to the application.
     EXPECT_FALSE(window_->HandleMenuItem(QStringLiteral("FilePageSetup")));

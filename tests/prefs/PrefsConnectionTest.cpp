@@ -428,18 +428,18 @@ protected:
         // Course 0: HDR with the user's radionuclide, 30 x 200 cGy. Course 1: HDR Ir-192 with
         // an RBE typed by hand. Course 2: external beam with RBE 1.1.
         for (int slot = 0; slot < 3; ++slot) {
-            RegimenClass& c = gCourses[std::size_t(slot)];
+            RegimenClass& c = gPlan.courses[std::size_t(slot)];
             c.include = slot == 0;
         }
-        gCourses[0].type = CourseType::HDR;
-        gCourses[0].isotope = IsotopeCode::Other;
-        gCourses[0].RBE = 1;
-        gCourses[1].type = CourseType::HDR;
-        gCourses[1].isotope = IsotopeCode::Ir192;
-        gCourses[1].RBE = 1.3;
-        gCourses[2].type = CourseType::EBRT;
-        gCourses[2].RBE = 1.1;
-        gCourseIndex = 0;
+        gPlan.courses[0].type = CourseType::HDR;
+        gPlan.courses[0].isotope = IsotopeCode::Other;
+        gPlan.courses[0].RBE = 1;
+        gPlan.courses[1].type = CourseType::HDR;
+        gPlan.courses[1].isotope = IsotopeCode::Ir192;
+        gPlan.courses[1].RBE = 1.3;
+        gPlan.courses[2].type = CourseType::EBRT;
+        gPlan.courses[2].RBE = 1.1;
+        gPlan.courseIndex = 0;
         gESCCourse.type = CourseType::LDR;
         gESCCourse.isotope = IsotopeCode::Other;
         gESCCourse.RBE = 1;
@@ -452,27 +452,27 @@ protected:
 
 TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     // 30 x 2 Gy at alpha/beta 10, BED = n d (RBE + d / (a/b)): RBE 1 gives 60 * 1.2 = 72 Gy.
-    ASSERT_NEAR(gCourses[0].AcuteBED, 72.0, 1e-9);
+    ASSERT_NEAR(gPlan.courses[0].AcuteBED, 72.0, 1e-9);
     VelquinPrefsWndw1* w = Opened();
     // Opening changes no course.
-    EXPECT_EQ(gCourses[1].RBE, 1.3);
+    EXPECT_EQ(gPlan.courses[1].RBE, 1.3);
     ShowPage(w, 6);
     gui::TypeInto(w->Control<QLineEdit>("otherRBE"), "1.5");
     gui::Settle();
     EXPECT_EQ(gPrefs.otherRBE, 1.5);
-    EXPECT_EQ(gCourses[0].RBE, 1.5);
-    EXPECT_EQ(gCourses[1].RBE, 1.3);
-    EXPECT_EQ(gCourses[2].RBE, 1.1);
+    EXPECT_EQ(gPlan.courses[0].RBE, 1.5);
+    EXPECT_EQ(gPlan.courses[1].RBE, 1.3);
+    EXPECT_EQ(gPlan.courses[2].RBE, 1.1);
     EXPECT_EQ(gESCCourse.RBE, 1.5);
     // RBE 1.5: 60 * (1.5 + 0.2) = 102 Gy, at once, through the plan's recalculation.
-    EXPECT_NEAR(gCourses[0].AcuteBED, 102.0, 1e-9);
-    EXPECT_NEAR(gTotalAcuteBED, 102.0, 1e-9);
+    EXPECT_NEAR(gPlan.courses[0].AcuteBED, 102.0, 1e-9);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 102.0, 1e-9);
 
     // Cancel puts the RBE back, in the setting and in the course.
     Press(w->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(gPrefs.otherRBE, 1);
-    EXPECT_EQ(gCourses[0].RBE, 1);
-    EXPECT_NEAR(gTotalAcuteBED, 72.0, 1e-9);
+    EXPECT_EQ(gPlan.courses[0].RBE, 1);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 72.0, 1e-9);
 }
 
 } // namespace

@@ -47,22 +47,22 @@ TEST_F(PageFrameTest, MarginsComeFromThePrinterResolutionTruncatedTowardZero) {
     };
     for (const Case& c : cases) {
         SetPrintMargins(c.x, c.y, c.width, c.height);
-        EXPECT_EQ(gPageLeft, c.left) << c.x;
-        EXPECT_EQ(gPageRight, c.right) << c.x;
-        EXPECT_EQ(gPageTop, c.top) << c.y;
-        EXPECT_EQ(gPageBottom, c.bottom) << c.y;
-        EXPECT_EQ(gMarginLeft, gPageLeft - 4);
-        EXPECT_EQ(gMarginRight, gPageRight + 4);
-        EXPECT_EQ(gMarginTop, gPageTop - 4);
-        EXPECT_EQ(gMarginBottom, gPageBottom + 4);
+        EXPECT_EQ(gPageBox.left, c.left) << c.x;
+        EXPECT_EQ(gPageBox.right, c.right) << c.x;
+        EXPECT_EQ(gPageBox.top, c.top) << c.y;
+        EXPECT_EQ(gPageBox.bottom, c.bottom) << c.y;
+        EXPECT_EQ(gPageBox.marginLeft, gPageBox.left - 4);
+        EXPECT_EQ(gPageBox.marginRight, gPageBox.right + 4);
+        EXPECT_EQ(gPageBox.marginTop, gPageBox.top - 4);
+        EXPECT_EQ(gPageBox.marginBottom, gPageBox.bottom + 4);
     }
     // A finer printer moves the margins by its own dots.
     gPrinterSetup->Printer().setResolution(300);
     SetPrintMargins(0, 0, 2400, 3150);
-    EXPECT_EQ(gMarginLeft, 118);   // 0.3937 x 300 = 118.11
-    EXPECT_EQ(gMarginRight, 2340); // 2400 - 59.055
-    EXPECT_EQ(gMarginTop, 29);     // 29.53
-    EXPECT_EQ(gMarginBottom, 3120);
+    EXPECT_EQ(gPageBox.marginLeft, 118);   // 0.3937 x 300 = 118.11
+    EXPECT_EQ(gPageBox.marginRight, 2340); // 2400 - 59.055
+    EXPECT_EQ(gPageBox.marginTop, 29);     // 29.53
+    EXPECT_EQ(gPageBox.marginBottom, 3120);
 }
 
 TEST_F(PageFrameTest, MissingValuesPrintAsLabelsWithRowsToFillIn) {
@@ -142,15 +142,16 @@ TEST_F(PageFrameTest, PatientLinesStartAtTheTopAndReturnTheNextBaseline) {
     QImage image = BlankPage();
     QPainter g(&image);
     SetPrintMargins(0, 0, 576, 756);
-    const int32_t baseline = DrawPatientHeader(g, gPageLeft, gPageTop, gPageRight - gPageLeft);
+    const int32_t baseline =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
     EXPECT_TRUE(g.font().bold());
     EXPECT_NEAR(g.font().pointSizeF(), 12, 1e-9);
     const QFontMetricsF bold(g.font(), g.device());
-    const int32_t first = gPageTop + static_cast<int32_t>(bold.ascent());
+    const int32_t first = gPageBox.top + static_cast<int32_t>(bold.ascent());
     EXPECT_EQ(baseline, first + 2 * WrappedTextHeight(g, QStringLiteral("Doctor"), 525));
     g.end();
-    EXPECT_TRUE(InkInRows(image, 32, 250, gPageTop, first + 3)) << "patient line";
-    EXPECT_TRUE(InkInRows(image, 420, 555, gPageTop, first + 3)) << "billing line, right";
+    EXPECT_TRUE(InkInRows(image, 32, 250, gPageBox.top, first + 3)) << "patient line";
+    EXPECT_TRUE(InkInRows(image, 420, 555, gPageBox.top, first + 3)) << "billing line, right";
     EXPECT_FALSE(InkInRows(image, 556, 576, 0, 100)) << "2 dots inside the right edge";
     EXPECT_FALSE(InkInRows(image, 0, 576, baseline + 4, 700));
 }
@@ -163,20 +164,22 @@ TEST_F(PageFrameTest, ALongPatientNameWrapsBeforeTheBillingCode) {
     g.setFont(PageFont(12));
     const int tw =
         static_cast<int>(QFontMetricsF(g.font(), g.device()).horizontalAdvance(BillingLineText()));
-    const int32_t baseline = DrawPatientHeader(g, gPageLeft, gPageTop, gPageRight - gPageLeft);
+    const int32_t baseline =
+        DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
     g.end();
-    const int billingLeft = gPageRight - tw - 2;
+    const int billingLeft = gPageBox.right - tw - 2;
     // The billing code's column holds only the billing text on the first line.
     QImage onlyBilling = BlankPage();
     QPainter b(&onlyBilling);
     b.setPen(Qt::black);
     b.setFont(PageFont(12));
     const int firstBaseline =
-        gPageTop + static_cast<int>(QFontMetricsF(PageFont(12, true), &onlyBilling).ascent());
+        gPageBox.top + static_cast<int>(QFontMetricsF(PageFont(12, true), &onlyBilling).ascent());
     DrawWrappedText(b, BillingLineText(), billingLeft, firstBaseline, 0);
     b.end();
-    EXPECT_EQ(image.copy(billingLeft - 6, gPageTop, tw + 8, firstBaseline - gPageTop + 3),
-              onlyBilling.copy(billingLeft - 6, gPageTop, tw + 8, firstBaseline - gPageTop + 3));
+    EXPECT_EQ(
+        image.copy(billingLeft - 6, gPageBox.top, tw + 8, firstBaseline - gPageBox.top + 3),
+        onlyBilling.copy(billingLeft - 6, gPageBox.top, tw + 8, firstBaseline - gPageBox.top + 3));
     g.begin(&image);
     g.setFont(PageFont(12, true));
     const int64_t oneLine = WrappedTextHeight(g, QStringLiteral("x"), 0);

@@ -56,13 +56,14 @@ private:
         SetPrintMargins(x, y, width, height);
         footerLimit =
             DrawPageHeaderFooter(g, static_cast<int32_t>(page), static_cast<int32_t>(pages));
-        patientBaseline = DrawPatientHeader(g, gPageLeft, gPageTop, gPageRight - gPageLeft);
+        patientBaseline =
+            DrawPatientHeader(g, gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left);
         g.setPen(QPen(Qt::black, 1));
-        g.drawRect(QRectF(gPageLeft, gPageTop, gPageRight - gPageLeft,
-                          static_cast<double>(gPageBottom - gPageTop)));
+        g.drawRect(QRectF(gPageBox.left, gPageBox.top, gPageBox.right - gPageBox.left,
+                          static_cast<double>(gPageBox.bottom - gPageBox.top)));
         QFont big = PageFont(48, true);
         g.setFont(big);
-        g.drawText(QRectF(gPageLeft, patientBaseline, gPageRight - gPageLeft,
+        g.drawText(QRectF(gPageBox.left, patientBaseline, gPageBox.right - gPageBox.left,
                           static_cast<double>(footerLimit - patientBaseline)),
                    Qt::AlignCenter, title + QStringLiteral(" ") + QString::number(page));
     }

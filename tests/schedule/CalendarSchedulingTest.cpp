@@ -95,7 +95,7 @@ struct Slot {
 
 void Fill(const std::vector<Slot>& slots) {
     for (std::size_t i = 0; i < 8; ++i) {
-        RegimenClass& c = gCourses[i];
+        RegimenClass& c = gPlan.courses[i];
         c = MakeCourse("-xxxxx-");
         c.include = false;
         if (i >= slots.size()) {
@@ -115,7 +115,7 @@ void Fill(const std::vector<Slot>& slots) {
 }
 
 std::string StartOf(int slot) {
-    return Ymd(gCourses[static_cast<std::size_t>(slot)].startDate.SecondsFrom1970());
+    return Ymd(gPlan.courses[static_cast<std::size_t>(slot)].startDate.SecondsFrom1970());
 }
 
 struct SequenceCase {
@@ -129,10 +129,10 @@ class AutoSequenceTest : public ScheduleTest, public ::testing::WithParamInterfa
 TEST_P(AutoSequenceTest, LaysCoursesOneAfterAnother) {
     const SequenceCase& c = GetParam();
     Fill(c.slots);
-    EXPECT_TRUE(AutoSequenceCourses(gCourses).empty());
+    EXPECT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
     for (std::size_t i = 0; i < c.starts.size(); ++i) {
         EXPECT_EQ(StartOf(static_cast<int>(i)), c.starts[i]) << c.what << ", course " << i + 1;
-        EXPECT_EQ(gCourses[i].startDate.Hour(), 12) << c.what;
+        EXPECT_EQ(gPlan.courses[i].startDate.Hour(), 12) << c.what;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(ScheduleTest, SequencingUsesAtLeastFiveDaysAWeekOfThePreviousCourse) {
     // Previous course: 3 days a week, last day Wed 5 June. With its own 3-day pattern the next
     // day would be Fri 7 (Wed -> Fri jumps 2); with the 5-day pattern it is Thu 6.
     Fill({{true, false, 1, 3, 5}, {true, false, 2, 5, 20}});
-    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
     EXPECT_EQ(StartOf(1), "2024-06-06");
 }
 
@@ -174,29 +174,29 @@ TEST_F(ScheduleTest, SequencingUsesAtLeastFiveDaysAWeekOfThePreviousCourse) {
 // the next course starts on Wed 5 June.
 TEST_F(ScheduleTest, SequencingAfterADayCountOfZeroStartsTheNextDay) {
     Fill({{true, false, 1, 5, 4}, {true, false, 2, 5, 20}});
-    gCourses[0].numDays = 0;
-    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    gPlan.courses[0].numDays = 0;
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
     EXPECT_EQ(StartOf(1), "2024-06-05");
 }
 
 TEST_F(ScheduleTest, SequencingIgnoresGapAndKeepsTheFirstCourse) {
     Fill({{true, false, 5, 5, 5}, {true, false, 2, 5, 20}});
-    gCourses[0].gap = 30;
-    gCourses[0].numDays = 3; // left by the last recalculation: last day Fri 7
-    gCourses[1].gap = 30;
-    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    gPlan.courses[0].gap = 30;
+    gPlan.courses[0].numDays = 3; // left by the last recalculation: last day Fri 7
+    gPlan.courses[1].gap = 30;
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
     EXPECT_EQ(StartOf(0), "2024-06-05");
-    EXPECT_EQ(gCourses[0].numDays, 3);
+    EXPECT_EQ(gPlan.courses[0].numDays, 3);
     EXPECT_EQ(StartOf(1), "2024-06-10");
-    EXPECT_EQ(gCourses[1].numDays, 2);
+    EXPECT_EQ(gPlan.courses[1].numDays, 2);
 }
 
 TEST_F(ScheduleTest, SequencingReportsACourseThatCannotBeLaidAndKeepsItsStart) {
     Fill({{true, false, 5, 5, 3}, {true, false, 2, 5, 20}, {true, false, 1, 5, 1}});
     CloseEveryMonday();
-    SetWeek(gCourses[1], "-x-----");
-    gCourses[1].startDate = MakeDate(2024, 6, 20);
-    const std::vector<int32_t> unplaced = AutoSequenceCourses(gCourses);
+    SetWeek(gPlan.courses[1], "-x-----");
+    gPlan.courses[1].startDate = MakeDate(2024, 6, 20);
+    const std::vector<int32_t> unplaced = AutoSequenceCourses(gPlan.courses);
     ASSERT_EQ(unplaced, std::vector<int32_t>{1});
     EXPECT_EQ(StartOf(1), "2024-06-20");
 }
@@ -213,19 +213,19 @@ TEST_F(ScheduleTest, SequencingAfterAPermanentImplantStartsAfterItsWholeLife) {
         gHolidays.dateList.push_back(Entry(0, month, day, MyDateClass::kFixedDate, 1));
     }
     Fill({{true, false, 5, 5, 1}, {true, false, 30, 5, 1}, {true, false, 30, 5, 1}});
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.startDate = MakeDate(2026, 12, 17);
     }
-    gCourses[0].RxFrac = 200;
-    gCourses[0].numDays = CalcFractionDates(gCourses[0]);
-    ASSERT_EQ(gCourses[0].numDays, 7); // Thu 17 to Wed 23 December
-    RegimenClass& implant = gCourses[1];
+    gPlan.courses[0].RxFrac = 200;
+    gPlan.courses[0].numDays = CalcFractionDates(gPlan.courses[0]);
+    ASSERT_EQ(gPlan.courses[0].numDays, 7); // Thu 17 to Wed 23 December
+    RegimenClass& implant = gPlan.courses[1];
     implant.type = CourseType::Perm;
     implant.isotope = 125;
     implant.doseRate = 7;
-    gCourses[2].RxFrac = 200;
+    gPlan.courses[2].RxFrac = 200;
 
-    ASSERT_TRUE(AutoSequenceCourses(gCourses).empty());
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
     EXPECT_EQ(StartOf(1), "2026-12-24");
     EXPECT_EQ(implant.numDays, 86);
     EXPECT_EQ(Ymd(CourseLastDay(implant)), "2027-03-19");

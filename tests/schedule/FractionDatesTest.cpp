@@ -163,22 +163,26 @@ TEST_F(FractionDatesTest, ACourseFoundLaidHoldsItsDatesAndNoOthers) {
              c.fractionDate[kMaxFractions] = 7;
          },
          5, fiveDays},
-        {"every slot filled", [&](RegimenClass& c) {
+        {"every slot filled",
+         [&](RegimenClass& c) {
              c = five;
              c.fractionDate.fill(7);
          },
          5, fiveDays},
-        {"a whole copy of a longer course", [&](RegimenClass& c) {
+        {"a whole copy of a longer course",
+         [&](RegimenClass& c) {
              c = longer;
              c.numFractions = 5;
          },
          5, fiveDays},
-        {"copied from a longer course by Copy", [&](RegimenClass& c) {
+        {"copied from a longer course by Copy",
+         [&](RegimenClass& c) {
              longer.Copy(c, true);
              c.numFractions = 5;
          },
          5, fiveDays},
-        {"a longer course made unscheduled", [&](RegimenClass& c) {
+        {"a longer course made unscheduled",
+         [&](RegimenClass& c) {
              c = longer;
              asUnscheduled(c);
          },
@@ -202,6 +206,39 @@ TEST_F(FractionDatesTest, ACourseFoundLaidHoldsItsDatesAndNoOthers) {
         EXPECT_EQ(course.fractionDate[700], 0) << c.what;
         EXPECT_EQ(course.fractionDate[5], c.dates[5]) << c.what;
     }
+}
+
+// A course keeps the dates it was laid with only while they are the ones its key lays now. Five
+// fractions from Monday 3 March 2031, Monday to Friday, are laid; then more courses than the
+// remembered layings (32) are laid after it, the last of them six fractions from the same start,
+// which takes the place where the five were kept. The first course, changed to six fractions,
+// finds the six laid and holds them: Mon 3 to Fri 7 and Mon 10 March (8 days), not its five and a
+// 0.
+TEST_F(FractionDatesTest, ACourseWhoseLayingWasForgottenTakesTheDatesLaidSince) {
+    const int64_t before = FractionDateLayings();
+    RegimenClass five = CourseFrom(Noon(2031, 3, 3), 5);
+    ASSERT_EQ(CalcFractionDates(five), 5);
+    ASSERT_EQ(FractionDateLayings(), before + 1) << "the five are laid, not found";
+    for (int32_t i = 0; i < 31; ++i) {
+        RegimenClass other = CourseFrom(Noon(2032, 1, 5) + i * kScheduleSecondsPerDay, 1);
+        CalcFractionDates(other);
+    }
+    RegimenClass six = CourseFrom(Noon(2031, 3, 3), 6);
+    ASSERT_EQ(CalcFractionDates(six), 8);
+    ASSERT_EQ(FractionDateLayings(), before + 33) << "every course after the five is laid";
+
+    const int64_t layings = FractionDateLayings();
+    five.numFractions = 6;
+    EXPECT_EQ(CalcFractionDates(five), 8);
+    EXPECT_EQ(FractionDateLayings(), layings) << "the six are found laid";
+    EXPECT_EQ(SlotDates(five),
+              (std::vector<std::string>{"2031-03-03", "2031-03-04", "2031-03-05", "2031-03-06",
+                                        "2031-03-07", "2031-03-10"}));
+    // The five were forgotten: laid again, they are five again.
+    five.numFractions = 5;
+    EXPECT_EQ(CalcFractionDates(five), 5);
+    EXPECT_EQ(FractionDateLayings(), layings + 1);
+    EXPECT_EQ(SlotDates(five).size(), 5u);
 }
 
 TEST_F(FractionDatesTest, ZeroDaysPerWeekIsStoredAsFive) {
@@ -343,9 +380,21 @@ TEST_F(FractionDatesTest, AnImplantsDaysFollowItsOwnStart) {
     const Case cases[] = {
         {"I-125 seeds", CourseType::Perm, IsotopeCode::I125, 30, 0, 14, 86, every86},
         {"Pd-103 seeds", CourseType::Perm, IsotopeCode::Pd103, 30, 0, 14, 24, every24},
-        {"two LDR implants", CourseType::LDR, IsotopeCode::Ir192, 2, 72, 7, 13,
+        {"two LDR implants",
+         CourseType::LDR,
+         IsotopeCode::Ir192,
+         2,
+         72,
+         7,
+         13,
          {0, 1, 2, 10, 11, 12}},
-        {"three LDR implants", CourseType::LDR, IsotopeCode::Ir192, 3, 30, 2, 8,
+        {"three LDR implants",
+         CourseType::LDR,
+         IsotopeCode::Ir192,
+         3,
+         30,
+         2,
+         8,
          {0, 1, 3, 4, 6, 7}},
         {"an LDR implant of no time", CourseType::LDR, IsotopeCode::Ir192, 1, 0, 14, 0, {0}},
     };
@@ -433,7 +482,7 @@ class EarliestStartTest : public ScheduleTest {
 protected:
     void SetUp() override {
         ScheduleTest::SetUp();
-        for (RegimenClass& course : gCourses) {
+        for (RegimenClass& course : gPlan.courses) {
             course.include = false;
             course.simulation = false;
             course.planComplete = false;
@@ -441,8 +490,8 @@ protected:
         }
     }
     static void Set(std::size_t slot, int day, bool include) {
-        gCourses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
-        gCourses[slot].include = include;
+        gPlan.courses[slot].startDate = DateTime(Noon(2024, 3, day) + 3600); // 13:00
+        gPlan.courses[slot].include = include;
     }
 };
 
@@ -454,19 +503,19 @@ TEST_F(EarliestStartTest, EarliestIncludedCourseAtNoon) {
     // Slot 5 left out.
     EXPECT_EQ(GetEarliestStart(gPlan, 5), Noon(2024, 3, 10));
     // A simulation or a completed course counts in neither pass.
-    gCourses[5].simulation = true;
+    gPlan.courses[5].simulation = true;
     EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 10));
-    gCourses[3].planComplete = true;
+    gPlan.courses[3].planComplete = true;
     // No included course qualifies: every course that is neither, included or not.
     EXPECT_EQ(GetEarliestStart(gPlan, -1), Noon(2024, 3, 1));
 }
 
 TEST_F(EarliestStartTest, TodayWhenNoCourseQualifies) {
-    for (RegimenClass& course : gCourses) {
+    for (RegimenClass& course : gPlan.courses) {
         course.simulation = true;
     }
-    gCourses[8].simulation = false; // slot 8 holds no course and is never read
-    gCourses[8].startDate = MakeDate(2001, 1, 1);
+    gPlan.courses[8].simulation = false; // slot 8 holds no course and is never read
+    gPlan.courses[8].startDate = MakeDate(2001, 1, 1);
     const double before = GetToday().SecondsFrom1970();
     const double earliest = GetEarliestStart(gPlan, -1);
     const double after = GetToday().SecondsFrom1970();

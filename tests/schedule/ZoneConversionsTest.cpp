@@ -80,17 +80,17 @@ TEST_F(ZoneConversions, AnUnchangedPlanIsEvaluatedWithoutConvertingLocalTime) {
     gPrefs.dataFolder = VELQUIN_SOURCE_DATA_DIR;
     ASSERT_TRUE(LoadHolidays("USA"));
     for (int slot = 0; slot < 8; ++slot) {
-        RegimenClass& course = gCourses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.numFractions = 30;
         course.startDate = DateTime(Noon(2025, 1, 6) + slot * 42 * 86400.0);
     }
     RecalculatePlanCourses(gPlan, gTissue);
-    const double acute = gTotalAcuteBED;
+    const double acute = gPlan.totalAcuteBED;
     gMktimeCalls = 0;
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_EQ(gMktimeCalls, 0);
-    EXPECT_EQ(gTotalAcuteBED, acute);
+    EXPECT_EQ(gPlan.totalAcuteBED, acute);
 }
 
 // The noons kept for one zone are never served in another: zones taken in turn, and each
@@ -113,7 +113,7 @@ TEST_F(ZoneConversions, NoonsFollowTheZoneInForce) {
 }
 
 RegimenClass& PlanCourse(int slot) {
-    return gCourses[static_cast<std::size_t>(slot)];
+    return gPlan.courses[static_cast<std::size_t>(slot)];
 }
 
 std::vector<std::string> Dates(const RegimenClass& course) {
@@ -166,9 +166,9 @@ TEST_F(LaidDatesTest, ANewHolidayOrClosedDateLaysEveryCourseAgain) {
     gHolidays.dateList.push_back(Entry(0, 12, 25, MyDateClass::kFixedDate, MyDateClass::kClosed));
     RecalculatePlanCourses(gPlan, gTissue);
     EXPECT_EQ(FractionDateLayings(), before + 8);
-    EXPECT_EQ(Dates(PlanCourse(3)), (std::vector<std::string>{"2024-12-23", "2024-12-24",
-                                                              "2024-12-26", "2024-12-27",
-                                                              "2024-12-30"}));
+    EXPECT_EQ(Dates(PlanCourse(3)),
+              (std::vector<std::string>{"2024-12-23", "2024-12-24", "2024-12-26", "2024-12-27",
+                                        "2024-12-30"}));
 
     gPlanHolidays.dateList.push_back(
         Entry(2024, 12, 30, MyDateClass::kSpecificDate, MyDateClass::kClosed));
@@ -256,11 +256,13 @@ TEST_F(ZoneConversions, HolidaysLookedUpByMonthMatchTheWholeList) {
     for (const char* set : {"USA", "Canada"}) {
         ASSERT_TRUE(LoadHolidays(set));
         // Specific dates before and after the rules of their month, and an entry of no month.
-        gHolidays.dateList.insert(gHolidays.dateList.begin(),
-                                  Entry(2025, 7, 4, MyDateClass::kSpecificDate, MyDateClass::kOpen));
+        gHolidays.dateList.insert(
+            gHolidays.dateList.begin(),
+            Entry(2025, 7, 4, MyDateClass::kSpecificDate, MyDateClass::kOpen));
         gHolidays.dateList.push_back(
             Entry(2025, 11, 27, MyDateClass::kSpecificDate, MyDateClass::kOpen));
-        gHolidays.dateList.push_back(Entry(0, 13, 1, MyDateClass::kFixedDate, MyDateClass::kClosed));
+        gHolidays.dateList.push_back(
+            Entry(0, 13, 1, MyDateClass::kFixedDate, MyDateClass::kClosed));
         gPlanHolidays.dateList = {Entry(2025, 12, 26, MyDateClass::kSpecificDate, 1)};
         RegimenClass course = MakeCourse("xxxxxxx", 7);
         for (double t = Noon(2024, 1, 1); t < Noon(2027, 1, 1); t += 86400.0) {

@@ -4,8 +4,14 @@
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
+#include "settings/ShippedFileVersions.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -100,6 +106,200 @@ TEST_F(ProgramFoldersTest, ARebuiltOrNewerSeedAddsMissingFilesAndKeepsTheUsersEd
     for (const auto& entry : fs::recursive_directory_iterator(user)) {
         EXPECT_EQ(entry.path().string().find(".seeding"), std::string::npos) << entry.path();
     }
+}
+
+// --- Earlier shipped versions ------------------------------------------------------------------
+
+// The holiday sets as this program ships them and as an earlier one did, before the observed
+// days of holidays that fall on a weekend were added.
+const fs::path kShippedHolidays = fs::path(VELQUIN_SOURCE_DATA_DIR) / "VelquinHolidays";
+const fs::path kEarlierHolidays =
+    fs::path(VELQUIN_TEST_DATA_DIR) / "EarlierShipped" / "VelquinHolidays";
+
+// Sets or clears the immutable attribute of a folder: not even the superuser can then add,
+// rename or remove its entries. False where the file system or the rights refuse it.
+bool SetImmutable(const fs::path& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// A seed that ships this program's holiday sets, and a user's data folder that an earlier
+// program filled, holding the sets in the given contents.
+class EarlierShippedTest : public ProgramFoldersTest {
+protected:
+    void SetUp() override {
+        ProgramFoldersTest::SetUp();
+        fs::create_directories(app / "VelquinHolidays");
+        for (const char* set : {"USA.txt", "Canada.txt"}) {
+            fs::copy_file(kShippedHolidays / set, app / "VelquinHolidays" / set);
+        }
+        user = temp / "data" / "Velquin";
+        fs::create_directories(user / "VelquinHolidays");
+    }
+    void Place(const char* set, const std::string& contents,
+               fs::perms mode = fs::perms::owner_read | fs::perms::owner_write) {
+        std::ofstream(user / "VelquinHolidays" / set, std::ios::binary | std::ios::trunc)
+            << contents;
+        fs::permissions(user / "VelquinHolidays" / set, mode, fs::perm_options::replace);
+    }
+    // The program starts again: its data folder is filled anew.
+    fs::path Start() {
+        ForgetSeedingForTests();
+        return GetDataFolder();
+    }
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(user / "VelquinHolidays")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "USA.txt" && name != "Canada.txt") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+    fs::path user;
+};
+
+TEST_F(EarlierShippedTest, TheDigestIsSha256) {
+    // The standard's examples, and the two lengths around the padding's block boundary.
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Sha256Hex(std::string(55, 'a')),
+              "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
+    EXPECT_EQ(Sha256Hex(std::string(56, 'a')),
+              "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
+    EXPECT_EQ(Sha256Hex(std::string(64, 'a')),
+              "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
+    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST_F(EarlierShippedTest, AnUntouchedEarlierSetIsReplacedByTheShippedOneWithItsModeKept) {
+    std::string earlierUSA, earlierCanada, shippedUSA, shippedCanada;
+    ASSERT_TRUE(ReadWholeFile(kEarlierHolidays / "USA.txt", earlierUSA));
+    ASSERT_TRUE(ReadWholeFile(kEarlierHolidays / "Canada.txt", earlierCanada));
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "USA.txt", shippedUSA));
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "Canada.txt", shippedCanada));
+    ASSERT_NE(earlierUSA, shippedUSA);
+    ASSERT_TRUE(IsEarlierShippedVersion("VelquinHolidays/USA.txt", earlierUSA));
+    ASSERT_FALSE(IsEarlierShippedVersion("VelquinHolidays/USA.txt", shippedUSA));
+    // A version is one of its own file's: the US set under the Canadian name is no such copy.
+    EXPECT_FALSE(IsEarlierShippedVersion("VelquinHolidays/Canada.txt", earlierUSA));
+
+    const fs::perms groupReads =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    Place("USA.txt", earlierUSA, groupReads);
+    Place("Canada.txt", earlierCanada);
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "USA.txt"), shippedUSA);
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "Canada.txt"), shippedCanada);
+    EXPECT_EQ(Permissions(user / "VelquinHolidays" / "USA.txt"), groupReads);
+    EXPECT_EQ(Permissions(user / "VelquinHolidays" / "Canada.txt"),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(Leftovers().empty());
+
+    // Once replaced, the next starts write nothing.
+    const std::optional<FileIdentity> upgraded = IdentityOfFile(user / "VelquinHolidays" / "USA.txt");
+    ASSERT_TRUE(upgraded);
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(IdentityOfFile(user / "VelquinHolidays" / "USA.txt"), upgraded);
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "USA.txt"), shippedUSA);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(EarlierShippedTest, ASetTheUserChangedIsKeptByteForByte) {
+    std::string earlier;
+    ASSERT_TRUE(ReadWholeFile(kEarlierHolidays / "USA.txt", earlier));
+    std::string sameSize = earlier;
+    sameSize[sameSize.size() / 2] = sameSize[sameSize.size() / 2] == '1' ? '2' : '1';
+    const struct {
+        const char* what;
+        std::string contents;
+    } cases[] = {
+        {"one character changed, same size", sameSize},
+        {"a holiday added", earlier + "Clinic day\t7\t9\t0\t0\t0\n"},
+        {"the last line gone", earlier.substr(0, earlier.rfind('\n', earlier.size() - 2) + 1)},
+        {"emptied", ""},
+    };
+    for (const auto& edited : cases) {
+        SCOPED_TRACE(edited.what);
+        Place("USA.txt", edited.contents);
+        const std::optional<FileIdentity> before =
+            IdentityOfFile(user / "VelquinHolidays" / "USA.txt");
+        EXPECT_EQ(Start(), user);
+        EXPECT_EQ(Contents(user / "VelquinHolidays" / "USA.txt"), edited.contents);
+        EXPECT_EQ(IdentityOfFile(user / "VelquinHolidays" / "USA.txt"), before);
+    }
+    // An earlier set behind a link is the user's arrangement: the link and its target stay.
+    const fs::path own = temp / "own-USA.txt";
+    std::ofstream(own, std::ios::binary) << earlier;
+    fs::remove(user / "VelquinHolidays" / "USA.txt");
+    fs::create_symlink(own, user / "VelquinHolidays" / "USA.txt");
+    EXPECT_EQ(Start(), user);
+    EXPECT_TRUE(fs::is_symlink(user / "VelquinHolidays" / "USA.txt"));
+    EXPECT_EQ(Contents(own), earlier);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(EarlierShippedTest, AFolderThatCannotBeWrittenKeepsTheEarlierSetAndTheProgramStarts) {
+    std::string earlier;
+    ASSERT_TRUE(ReadWholeFile(kEarlierHolidays / "Canada.txt", earlier));
+    Place("Canada.txt", earlier);
+    const fs::path holidays = user / "VelquinHolidays";
+    // Without write permission on the folder; with rights that ignore permissions the folder is
+    // made immutable instead, where the file system allows it.
+    fs::permissions(holidays, fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    const bool immutable = ::geteuid() == 0 && SetImmutable(holidays, true);
+    const fs::path started = Start();
+    std::string after;
+    const bool read = ReadWholeFile(holidays / "Canada.txt", after);
+    const std::vector<std::string> leftovers = Leftovers();
+    if (immutable) {
+        SetImmutable(holidays, false);
+    }
+    fs::permissions(holidays, fs::perms::owner_all, fs::perm_options::replace);
+    if (::geteuid() == 0 && !immutable) {
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_EQ(started, user);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(after, earlier);
+    EXPECT_TRUE(leftovers.empty());
+    // Nothing is asked of the user; a later start that can write brings the set up to date.
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Start(), user);
+    std::string shipped;
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "Canada.txt", shipped));
+    EXPECT_EQ(Contents(holidays / "Canada.txt"), shipped);
+}
+
+TEST_F(EarlierShippedTest, AnOlderSeedNeverTakesTheNewerSetBack) {
+    // An earlier program's seed beside a data folder that a newer one brought up to date.
+    std::string earlier, shipped;
+    ASSERT_TRUE(ReadWholeFile(kEarlierHolidays / "USA.txt", earlier));
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "USA.txt", shipped));
+    fs::remove(app / "VelquinHolidays" / "USA.txt");
+    fs::copy_file(kEarlierHolidays / "USA.txt", app / "VelquinHolidays" / "USA.txt");
+    Place("USA.txt", shipped);
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "USA.txt"), shipped);
+    // And an earlier set beside the earlier seed stays as it is.
+    Place("USA.txt", earlier);
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "USA.txt"), earlier);
 }
 
 TEST_F(ProgramFoldersTest, AnInstalledProgramFindsItsSeedUnderShare) {

@@ -29,11 +29,11 @@ TEST(GlobalsTest, StartUpValues) {
     EXPECT_EQ(gTissue.acute.bedModel, 0);
     EXPECT_EQ(gTissue.late.bedModel, 0);
     EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
-    EXPECT_EQ(gTotalAcuteBED, 0);
-    EXPECT_EQ(gTotalLateBED, 0);
-    EXPECT_EQ(gTotalAcutePC, 0);
-    EXPECT_EQ(gTotalLateRC, 0);
-    EXPECT_EQ(gTreatmentStart, GetToday());
+    EXPECT_EQ(gPlan.totalAcuteBED, 0);
+    EXPECT_EQ(gPlan.totalLateBED, 0);
+    EXPECT_EQ(gPlan.totalAcutePC, 0);
+    EXPECT_EQ(gPlan.totalLateRC, 0);
+    EXPECT_EQ(gPlan.treatmentStart, GetToday());
     EXPECT_EQ(gAcuteTissueName, "none");
     EXPECT_EQ(gLateTissueName, "none");
     EXPECT_EQ(gToleranceColumn, 5);
@@ -67,7 +67,7 @@ TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
     for (int32_t i = 0; i < 8; ++i) {
         const size_t slot = static_cast<size_t>(i);
         EXPECT_EQ(gCourseColors[slot], slotColors[slot]);
-        for (const RegimenClass* course : {&gCourses[slot], &gScanCourses[slot]}) {
+        for (const RegimenClass* course : {&gPlan.courses[slot], &gScanCourses[slot]}) {
             EXPECT_EQ(course->courseNum, i);
             EXPECT_EQ(course->name, "Course #" + std::to_string(i + 1));
             EXPECT_EQ(course->bColor, slotColors[slot]);
@@ -76,8 +76,8 @@ TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
     }
     EXPECT_EQ(gCourseColors[8], white);
     // Slot 8 holds no course: never initialised.
-    EXPECT_EQ(gCourses[8].name, "");
-    EXPECT_EQ(gCourses[8].numFractions, 0);
+    EXPECT_EQ(gPlan.courses[8].name, "");
+    EXPECT_EQ(gPlan.courses[8].numFractions, 0);
 
     EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
     EXPECT_EQ(gESCCourse.bColor, white);
@@ -91,7 +91,6 @@ TEST(GlobalsTest, ReferenceListsAndIsoCurves) {
     InitGlobals();
     gAcuteTissues.emplace_back();
     gPresets.emplace_back();
-    gNumPresets = 1;
     gIsoCurveIndex = 4;
     gIsoCurves[3].enable = true;
 
@@ -100,9 +99,9 @@ TEST(GlobalsTest, ReferenceListsAndIsoCurves) {
     EXPECT_TRUE(gLateTissues.empty());
     EXPECT_TRUE(gPresets.empty());
     EXPECT_TRUE(gToleranceItems.empty());
-    EXPECT_EQ(gNumAcuteTissues, 0);
-    EXPECT_EQ(gNumLateTissues, 0);
-    EXPECT_EQ(gNumPresets, 0);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
+    EXPECT_EQ(gLateTissues.size(), 0u);
+    EXPECT_EQ(gPresets.size(), 0u);
     ASSERT_EQ(gIsoCurves.size(), 16u);
     EXPECT_EQ(gIsoCurveIndex, 0);
     for (size_t i = 0; i < gIsoCurves.size(); ++i) {
@@ -115,18 +114,18 @@ TEST(GlobalsTest, InitGlobalsResetsAChangedState) {
     gTissue.bioModel = 1;
     gTissue.acute.abRatio = 2;
     gTissue.acute.autoDT = false;
-    gCourses[2].name = "Boost";
-    gCourses[2].include = true;
+    gPlan.courses[2].name = "Boost";
+    gPlan.courses[2].include = true;
     gPrefs.TxDaysPerWk = 7;
 
     InitGlobals();
     EXPECT_EQ(gTissue.bioModel, 0);
     EXPECT_EQ(gTissue.acute.abRatio, 10);
     EXPECT_EQ(gTissue.acute.DTInEffect(), 20);
-    EXPECT_EQ(gCourses[2].name, "Course #3");
-    EXPECT_FALSE(gCourses[2].include);
+    EXPECT_EQ(gPlan.courses[2].name, "Course #3");
+    EXPECT_FALSE(gPlan.courses[2].include);
     EXPECT_EQ(gPrefs.TxDaysPerWk, 5);
-    EXPECT_EQ(gCourses[2].TxDaysPerWk, 5);
+    EXPECT_EQ(gPlan.courses[2].TxDaysPerWk, 5);
 }
 
 } // namespace

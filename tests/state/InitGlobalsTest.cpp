@@ -20,20 +20,20 @@ using InitGlobalsTest = StateTest;
 TEST_F(InitGlobalsTest, CoursesAreDistinctRecordsWithTheirSlotDefaults) {
     std::set<const RegimenClass*> records;
     for (size_t i = 0; i < 8; ++i) {
-        const RegimenClass& course = gCourses[i];
+        const RegimenClass& course = gPlan.courses[i];
         EXPECT_EQ(course.courseNum, static_cast<int32_t>(i));
         EXPECT_EQ(course.name, "Course #" + std::to_string(i + 1));
         EXPECT_EQ(course.bColor, gCourseColors[i]);
         EXPECT_EQ(gScanCourses[i].name, course.name);
-        records.insert(&gCourses[i]);
+        records.insert(&gPlan.courses[i]);
         records.insert(&gScanCourses[i]);
     }
     EXPECT_EQ(records.size(), 16u);
     // Slot 8 holds no course: a record never initialised.
-    EXPECT_EQ(gCourses[8].name, "");
+    EXPECT_EQ(gPlan.courses[8].name, "");
     EXPECT_EQ(gScanCourses[8].name, "");
 
-    gCourses[0].totalDose = 1234;
+    gPlan.courses[0].totalDose = 1234;
     EXPECT_NE(gScanCourses[0].totalDose, 1234);
 }
 
@@ -62,9 +62,9 @@ TEST_F(InitGlobalsTest, ObjectsAndListsExistEmptyWithTheirCounts) {
     EXPECT_TRUE(gAcuteTissues.empty());
     EXPECT_TRUE(gLateTissues.empty());
     EXPECT_TRUE(gToleranceItems.empty());
-    EXPECT_EQ(gNumPresets, 0);
-    EXPECT_EQ(gNumAcuteTissues, 0);
-    EXPECT_EQ(gNumLateTissues, 0);
+    EXPECT_EQ(gPresets.size(), 0u);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
+    EXPECT_EQ(gLateTissues.size(), 0u);
     EXPECT_EQ(gHelp, nullptr);
     EXPECT_EQ(gGraph.bkgPicture, nullptr);
     EXPECT_TRUE(gGraph.bkgPictureFile.empty());
@@ -81,12 +81,12 @@ TEST_F(InitGlobalsTest, ObjectsAndListsExistEmptyWithTheirCounts) {
 
 TEST_F(InitGlobalsTest, TreatmentStartAndEndAreTodayAtNoonAndSeparate) {
     const DateTime today = GetToday();
-    EXPECT_EQ(gTreatmentStart, today);
-    EXPECT_EQ(gTreatmentEnd, today);
-    EXPECT_EQ(gTreatmentStart.Hour(), 12);
+    EXPECT_EQ(gPlan.treatmentStart, today);
+    EXPECT_EQ(gPlan.treatmentEnd, today);
+    EXPECT_EQ(gPlan.treatmentStart.Hour(), 12);
     EXPECT_DOUBLE_EQ(gOutlookStart, today.SecondsFrom1970());
-    gTreatmentEnd = DateTime(today.SecondsFrom1970() + gSecondsPerDay);
-    EXPECT_EQ(gTreatmentStart, today);
+    gPlan.treatmentEnd = DateTime(today.SecondsFrom1970() + gSecondsPerDay);
+    EXPECT_EQ(gPlan.treatmentStart, today);
     EXPECT_EQ(gTwelveHours.hours, 12);
     EXPECT_EQ(gTwelveHours.days, 0);
     EXPECT_EQ(gTwelveHours.minutes, 0);
@@ -114,7 +114,8 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_DOUBLE_EQ(gTissue.acute.DT, 20);
     EXPECT_DOUBLE_EQ(gTissue.late.DT, 6);
     EXPECT_DOUBLE_EQ(gTissue.acute.gammaAlpha, 5);
-    EXPECT_TRUE(gTissue.acute.autoDT && gTissue.late.autoDT && gTissue.acute.autoGammaAlpha && gTissue.late.autoGammaAlpha);
+    EXPECT_TRUE(gTissue.acute.autoDT && gTissue.late.autoDT && gTissue.acute.autoGammaAlpha &&
+                gTissue.late.autoGammaAlpha);
     EXPECT_EQ(gGraph.plotWidth, 500);
     EXPECT_EQ(gGraph.plotHeight, 500);
     EXPECT_EQ(gGraph.plotFontName, "System");
@@ -144,9 +145,9 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
 // carry over into it.
 TEST_F(InitGlobalsTest, TheActiveCourseIsTheFirstAfterAnyEarlierPlan) {
     for (int32_t previous : {0, 3, 6, 7}) {
-        gCourseIndex = previous;
+        gPlan.courseIndex = previous;
         InitGlobals();
-        EXPECT_EQ(gCourseIndex, 0) << "after a plan whose active course was " << previous;
+        EXPECT_EQ(gPlan.courseIndex, 0) << "after a plan whose active course was " << previous;
     }
 }
 
@@ -169,13 +170,6 @@ TEST_F(InitGlobalsTest, NameAndCodeTables) {
 
     EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
     EXPECT_EQ(gMonthNames[0], "?");
-    EXPECT_EQ(gDaysInMonth[0], 0);
-    EXPECT_EQ(gDaysInMonth[2], 28);
-    int64_t days = 0;
-    for (int64_t d : gDaysInMonth) {
-        days += d;
-    }
-    EXPECT_EQ(days, 365);
     EXPECT_EQ(gWeekdayNames[0], "Sunday");
     EXPECT_EQ(gWeekdayInitials[4], "T");
     EXPECT_EQ(gIsotopeCodes[0], 60);
@@ -192,7 +186,6 @@ TEST_F(InitGlobalsTest, PaletteCourseAndWeekdayColours) {
     EXPECT_EQ(gCourseColors[7], (Color{240, 200, 240}));
     EXPECT_EQ(gCourseColors[8], (Color{255, 255, 255}));
     EXPECT_EQ(gCourseColors[9], (Color{0, 0, 0}));
-    EXPECT_EQ(gCourseColor8, gCourseColors[7]);
     EXPECT_EQ(gWeekdayColors[0], (Color{255, 128, 128}));
     EXPECT_EQ(gWeekdayColors[6], (Color{229, 191, 146}));
     EXPECT_EQ(gWeekdayColors[7], (Color{0, 0, 0}));

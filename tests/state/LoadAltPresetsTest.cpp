@@ -15,7 +15,7 @@ TEST_F(LoadAltPresetsTest, ReadsEveryFieldInTheFileOrder) {
     data.CopyFixture("presets.txt", "VelquinData/VelquinPresets.txt");
     ASSERT_TRUE(LoadAltPresetsFromFolder(data.path()));
     EXPECT_TRUE(messages.empty());
-    ASSERT_EQ(gNumPresets, 3);
+    ASSERT_EQ(gPresets.size(), 3u);
     ASSERT_EQ(gPresets.size(), 3u);
 
     const PresetClass& prostate = gPresets[0];
@@ -49,7 +49,7 @@ TEST_F(LoadAltPresetsTest, HeaderOnlyOrZeroCountReadsNoPresets) {
         gPresets.resize(2);
         data.Write("VelquinData/VelquinPresets.txt", text);
         EXPECT_TRUE(LoadAltPresetsFromFolder(data.path())) << text;
-        EXPECT_EQ(gNumPresets, 0);
+        EXPECT_EQ(gPresets.size(), 0u);
         EXPECT_TRUE(gPresets.empty());
     }
 }
@@ -57,7 +57,7 @@ TEST_F(LoadAltPresetsTest, HeaderOnlyOrZeroCountReadsNoPresets) {
 TEST_F(LoadAltPresetsTest, MissingPresetLineReadsAsZeroTexts) {
     data.Write("VelquinData/VelquinPresets.txt", "VelquinPresets\nnumPresets\t1\n");
     ASSERT_TRUE(LoadAltPresetsFromFolder(data.path()));
-    ASSERT_EQ(gNumPresets, 1);
+    ASSERT_EQ(gPresets.size(), 1u);
     EXPECT_EQ(gPresets[0].menuName, "0");
     EXPECT_EQ(gPresets[0].name, "0");
     EXPECT_EQ(gPresets[0].modality, "0");
@@ -65,21 +65,19 @@ TEST_F(LoadAltPresetsTest, MissingPresetLineReadsAsZeroTexts) {
     EXPECT_FALSE(gPresets[0].BID);
 }
 
-TEST_F(LoadAltPresetsTest, DamagedFileBeepsWarnsAndKeepsTheList) {
+TEST_F(LoadAltPresetsTest, DamagedFileBeepsWarnsAndListsNoPresets) {
     data.CopyFixture("presets_damaged.txt", "VelquinData/VelquinPresets.txt");
     gPresets.resize(1);
-    gNumPresets = 1;
     EXPECT_FALSE(LoadAltPresetsFromFolder(data.path()));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(messages, std::vector<std::string>{"The VelquinPresets file appears to be damaged."});
-    EXPECT_EQ(gNumPresets, 0);
-    EXPECT_EQ(gPresets.size(), 1u);
+    EXPECT_TRUE(gPresets.empty());
 }
 
 TEST_F(LoadAltPresetsTest, MissingFolderOrFileReadsNothingSilently) {
-    gNumPresets = 4;
+    gPresets.resize(4);
     EXPECT_FALSE(LoadAltPresetsFromFolder(data.path()));
-    EXPECT_EQ(gNumPresets, 0);
+    EXPECT_EQ(gPresets.size(), 0u);
     data.Write("VelquinData/Other.txt", "");
     EXPECT_FALSE(LoadAltPresetsFromFolder(data.path()));
     EXPECT_FALSE(LoadAltPresetsFromFolder(data.path() / "absent"));

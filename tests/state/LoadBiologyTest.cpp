@@ -23,60 +23,60 @@ TEST_F(LoadBiologyTest, ReadsEveryFieldOfAcuteAndLateSets) {
     ASSERT_TRUE(Load());
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(gBiologyLoaded);
-    ASSERT_EQ(gNumAcuteTissues, 2);
     ASSERT_EQ(gAcuteTissues.size(), 2u);
-    ASSERT_EQ(gNumLateTissues, 1);
+    ASSERT_EQ(gAcuteTissues.size(), 2u);
+    ASSERT_EQ(gLateTissues.size(), 1u);
 
     const VelquinClass& hn = gAcuteTissues[0];
     EXPECT_EQ(hn.name, "Head and neck");
     EXPECT_DOUBLE_EQ(hn.abRatio, 10);
     EXPECT_DOUBLE_EQ(hn.abRatioMin, 7);
     EXPECT_DOUBLE_EQ(hn.abRatioMax, 13);
-    EXPECT_DOUBLE_EQ(hn.alpha, 0.35);
-    EXPECT_DOUBLE_EQ(hn.Tpot, 3);
-    EXPECT_DOUBLE_EQ(hn.Thalf, 1.5);
-    EXPECT_DOUBLE_EQ(hn.k, 0.9);
-    EXPECT_DOUBLE_EQ(hn.Tk, 21);
-    EXPECT_TRUE(hn.useK);
-    EXPECT_DOUBLE_EQ(hn.TDFdPower, 1.538);
-    EXPECT_DOUBLE_EQ(hn.TDFTNPower, -0.169);
+    EXPECT_DOUBLE_EQ(hn.biology.Alpha, 0.35);
+    EXPECT_DOUBLE_EQ(hn.biology.Tpot, 3);
+    EXPECT_DOUBLE_EQ(hn.biology.Thalf, 1.5);
+    EXPECT_DOUBLE_EQ(hn.biology.k, 0.9);
+    EXPECT_DOUBLE_EQ(hn.biology.Tk, 21);
+    EXPECT_TRUE(hn.biology.useK);
+    EXPECT_DOUBLE_EQ(hn.biology.TDFdPower, 1.538);
+    EXPECT_DOUBLE_EQ(hn.biology.TDFTNPower, -0.169);
     EXPECT_DOUBLE_EQ(hn.DT, 20);
     EXPECT_DOUBLE_EQ(hn.gaRatio, 5);
-    EXPECT_DOUBLE_EQ(hn.LateRepair, 0);
-    EXPECT_FALSE(hn.useLateRepair);
-    EXPECT_TRUE(hn.useTminus1);
+    EXPECT_DOUBLE_EQ(hn.biology.LateRepair, 0);
+    EXPECT_FALSE(hn.biology.useLateRepair);
+    EXPECT_TRUE(hn.biology.useTminus1);
 
     // Flags: any number but 0 is true, 0.5 included.
-    EXPECT_TRUE(gAcuteTissues[1].useK);
-    EXPECT_FALSE(gAcuteTissues[1].useTminus1);
+    EXPECT_TRUE(gAcuteTissues[1].biology.useK);
+    EXPECT_FALSE(gAcuteTissues[1].biology.useTminus1);
 
     const VelquinClass& cord = gLateTissues[0];
     EXPECT_EQ(cord.name, "Spinal cord");
     EXPECT_DOUBLE_EQ(cord.abRatio, 2);
-    EXPECT_DOUBLE_EQ(cord.LateRepair, 0.25);
-    EXPECT_TRUE(cord.useLateRepair); // -1
-    EXPECT_TRUE(cord.useTminus1);
+    EXPECT_DOUBLE_EQ(cord.biology.LateRepair, 0.25);
+    EXPECT_TRUE(cord.biology.useLateRepair); // -1
+    EXPECT_TRUE(cord.biology.useTminus1);
 }
 
 TEST_F(LoadBiologyTest, OldVersionsIgnoreFieldEighteenAndMissingSetsReadAsZero) {
     // Version 169.9 (read as 169), lines in any order, set 2 of 3 missing.
     program.CopyFixture("biology_v169.txt", "VelquinData/VelquinBiology.txt");
     ASSERT_TRUE(Load());
-    ASSERT_EQ(gNumAcuteTissues, 3);
+    ASSERT_EQ(gAcuteTissues.size(), 3u);
     EXPECT_EQ(gAcuteTissues[0].name, "First");
     EXPECT_EQ(gAcuteTissues[2].name, "Third");
-    EXPECT_FALSE(gAcuteTissues[2].useK); // "yes" is no number
+    EXPECT_FALSE(gAcuteTissues[2].biology.useK); // "yes" is no number
     for (const VelquinClass& set : gAcuteTissues) {
-        EXPECT_FALSE(set.useTminus1) << set.name;
+        EXPECT_FALSE(set.biology.useTminus1) << set.name;
     }
     const VelquinClass& missing = gAcuteTissues[1];
     EXPECT_EQ(missing.name, "0");
     EXPECT_DOUBLE_EQ(missing.abRatio, 0);
-    EXPECT_DOUBLE_EQ(missing.TDFdPower, 0);
-    EXPECT_FALSE(missing.useK);
-    ASSERT_EQ(gNumLateTissues, 1);
+    EXPECT_DOUBLE_EQ(missing.biology.TDFdPower, 0);
+    EXPECT_FALSE(missing.biology.useK);
+    ASSERT_EQ(gLateTissues.size(), 1u);
     EXPECT_EQ(gLateTissues[0].name, "Rectum");
-    EXPECT_FALSE(gLateTissues[0].useTminus1);
+    EXPECT_FALSE(gLateTissues[0].biology.useTminus1);
 }
 
 TEST_F(LoadBiologyTest, VersionOneSeventyReadsFieldEighteen) {
@@ -84,16 +84,16 @@ TEST_F(LoadBiologyTest, VersionOneSeventyReadsFieldEighteen) {
                   "VelquinBiology\nversion\t170\nnumAcute\t1\nacute1\tA\t10\t7\t13\t0.3\t3\t1.5\t"
                   "0.9\t21\t1\t1.538\t-0.169\t20\t5\t0\t0\t1\n");
     ASSERT_TRUE(Load());
-    ASSERT_EQ(gNumAcuteTissues, 1);
-    EXPECT_TRUE(gAcuteTissues[0].useTminus1);
-    EXPECT_EQ(gNumLateTissues, 0);
+    ASSERT_EQ(gAcuteTissues.size(), 1u);
+    EXPECT_TRUE(gAcuteTissues[0].biology.useTminus1);
+    EXPECT_EQ(gLateTissues.size(), 0u);
 }
 
 TEST_F(LoadBiologyTest, HeaderOnlyFileReadsNoSets) {
     program.Write("VelquinData/VelquinBiology.txt", "VelquinBiology");
     EXPECT_TRUE(Load());
     EXPECT_TRUE(gBiologyLoaded);
-    EXPECT_EQ(gNumAcuteTissues, 0);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
     EXPECT_TRUE(gAcuteTissues.empty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(LoadBiologyTest, DamagedFileBeepsWarnsAndStillReadsTheTolerance) {
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(messages, std::vector<std::string>{"The VelquinData file appears to be damaged."});
     EXPECT_FALSE(gBiologyLoaded);
-    EXPECT_EQ(gNumAcuteTissues, 0);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
     EXPECT_TRUE(gToleranceLoaded);
     EXPECT_EQ(gToleranceItems.size(), 2u);
 }
@@ -128,15 +128,14 @@ TEST_F(LoadBiologyTest, MissingFoldersReadNothing) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(LoadBiologyTest, StartResetsCountsButKeepsListsOfAFileThatIsGone) {
+TEST_F(LoadBiologyTest, StartEmptiesTheListsOfAFileThatIsGone) {
     program.CopyFixture("biology_v190.txt", "VelquinData/VelquinBiology.txt");
     ASSERT_TRUE(Load());
     gToleranceLoaded = true;
     std::filesystem::remove(program.path() / "VelquinData/VelquinBiology.txt");
     EXPECT_FALSE(Load());
-    EXPECT_EQ(gNumAcuteTissues, 0);
-    EXPECT_EQ(gNumLateTissues, 0);
-    EXPECT_EQ(gAcuteTissues.size(), 2u);
+    EXPECT_EQ(gAcuteTissues.size(), 0u);
+    EXPECT_EQ(gLateTissues.size(), 0u);
     EXPECT_TRUE(gBiologyLoaded);
     EXPECT_FALSE(gToleranceLoaded);
 }
@@ -159,7 +158,7 @@ TEST_F(LoadBiologyTest, UnreadableToleranceFileFailsTheWholeLoadAndKeepsTheTable
     EXPECT_FALSE(Load());
     EXPECT_EQ(messages, std::vector<std::string>{
                             "VelquinBiology.txt an IO exception occurred in LoadBiology"});
-    EXPECT_EQ(gNumAcuteTissues, 2); // the tissue part had been read
+    EXPECT_EQ(gAcuteTissues.size(), 2u); // the tissue part had been read
     EXPECT_FALSE(gToleranceLoaded);
     ASSERT_EQ(gToleranceItems.size(), 1u);
     EXPECT_EQ(gToleranceItems[0].organ, "kept");

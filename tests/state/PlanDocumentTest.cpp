@@ -27,7 +27,7 @@ PlanState FilledState(int seed) {
     const auto nextDouble = [&n] { return ++n + 0.25; };
 
     s.courseIndex = seed % 8;
-    s.bioModel = on ? 1 : 0;
+    s.tissue.bioModel = on ? 1 : 0;
     s.previewSource = seed % 6;
     s.numF = next();
     s.plotType = seed % 10;
@@ -47,15 +47,29 @@ PlanState FilledState(int seed) {
     s.xMajorIncr = next();
     s.recipIsoMode = next();
     s.numXLogs = next();
-    s.acuteBEDModel = on ? 1 : 0;
-    s.lateBEDModel = on ? 1 : 0;
+    s.tissue.acute.bedModel = on ? 1 : 0;
+    s.tissue.late.bedModel = on ? 1 : 0;
 
-    for (double* value :
-         {&s.targetAcuteBED, &s.toleranceDpF,  &s.acuteABRatio,    &s.lateABRatio,
-          &s.lowBED,         &s.hiBED,         &s.lateF,           &s.outlookStart,
-          &s.picDestWidth,   &s.picDestHeight, &s.picDestLeft,     &s.picDestTop,
-          &s.acuteDT,        &s.lateDT,        &s.isoYMax,         &s.isoXMax,
-          &s.acuteDTk,       &s.lateDTk,       &s.acuteGammaAlpha, &s.lateGammaAlpha}) {
+    for (double* value : {&s.targetAcuteBED,
+                          &s.toleranceDpF,
+                          &s.tissue.acute.abRatio,
+                          &s.tissue.late.abRatio,
+                          &s.lowBED,
+                          &s.hiBED,
+                          &s.lateF,
+                          &s.outlookStart,
+                          &s.picDestWidth,
+                          &s.picDestHeight,
+                          &s.picDestLeft,
+                          &s.picDestTop,
+                          &s.tissue.acute.DT,
+                          &s.tissue.late.DT,
+                          &s.isoYMax,
+                          &s.isoXMax,
+                          &s.tissue.acute.DTk,
+                          &s.tissue.late.DTk,
+                          &s.tissue.acute.gammaAlpha,
+                          &s.tissue.late.gammaAlpha}) {
         *value = nextDouble();
     }
 
@@ -63,8 +77,8 @@ PlanState FilledState(int seed) {
     bool flag = on;
     for (bool* value : {&s.yRangeAuto,
                         &s.acute,
-                        &s.includeRepopulation,
-                        &s.useK,
+                        &s.tissue.includeRepopulation,
+                        &s.tissue.useK,
                         &s.outlookAuto,
                         &s.plotAcute,
                         &s.plotLate,
@@ -91,11 +105,11 @@ PlanState FilledState(int seed) {
                         &s.xMinor,
                         &s.yMajor,
                         &s.yMinor,
-                        &s.acuteAutoDT,
+                        &s.tissue.acute.autoDT,
                         &s.plotDpF,
-                        &s.acuteAutoGammaAlpha,
-                        &s.lateAutoGammaAlpha,
-                        &s.lateAutoDT,
+                        &s.tissue.acute.autoGammaAlpha,
+                        &s.tissue.late.autoGammaAlpha,
+                        &s.tissue.late.autoDT,
                         &s.xRangeAuto,
                         &s.xAxisBED,
                         &s.toleranceBED}) {
@@ -139,7 +153,7 @@ PlanState FilledState(int seed) {
     monToFri(s.escCourse);
     s.escCourse.name = tag + "equivalent";
     s.escCourse.totalDose = nextDouble();
-    for (int i = 0; i < PlanState::kCourseSlots; ++i) {
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
         RegimenClass& course = s.courses[static_cast<std::size_t>(i)];
         course.Init(i);
         monToFri(course);
@@ -147,8 +161,8 @@ PlanState FilledState(int seed) {
         course.name = tag + "course " + std::to_string(i);
         course.totalDose = nextDouble();
         course.numFractions = next();
-        course.TDFdPower = nextDouble();
-        course.TDFTNPower = -nextDouble();
+        course.biology.TDFdPower = nextDouble();
+        course.biology.TDFTNPower = -nextDouble();
         course.include = on;
     }
 
@@ -215,14 +229,14 @@ TEST(PlanDocument, RoundTripCarriesEveryField) {
     EXPECT_EQ(read.patient.gender, "F");
     EXPECT_EQ(read.patient.emailOK, written.patient.emailOK);
     EXPECT_EQ(read.calendarFontSize, written.calendarFontSize);
-    EXPECT_EQ(read.acuteABRatio, written.acuteABRatio);
-    EXPECT_EQ(read.lateABRatio, written.lateABRatio);
+    EXPECT_EQ(read.tissue.acute.abRatio, written.tissue.acute.abRatio);
+    EXPECT_EQ(read.tissue.late.abRatio, written.tissue.late.abRatio);
     EXPECT_EQ(read.bedColors, written.bedColors);
     EXPECT_EQ(read.minorGridColor, written.minorGridColor);
     EXPECT_EQ(read.dataDoses, written.dataDoses);
     EXPECT_EQ(read.dataSF, written.dataSF);
     EXPECT_EQ(read.planHolidays.dateList, written.planHolidays.dateList);
-    for (int i = 0; i < PlanState::kCourseSlots; ++i) {
+    for (int i = 0; i < Plan::kCourseSlots; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         EXPECT_EQ(RecordBytes(read.courses[slot]), RecordBytes(written.courses[slot])) << i;
         EXPECT_EQ(read.courses[slot].courseNum, i);
@@ -303,8 +317,8 @@ struct PlanVariable {
 // of pairs: a pair missing there leaves its variable behind, and this list still asks for it.
 std::vector<PlanVariable> PlanVariables() {
     std::vector<PlanVariable> v = {
-        PLAN_VARIABLE(gCourseIndex, courseIndex),
-        PLAN_VARIABLE(gTissue.bioModel, bioModel),
+        PLAN_VARIABLE(gPlan.courseIndex, courseIndex),
+        PLAN_VARIABLE(gTissue.bioModel, tissue.bioModel),
         PLAN_VARIABLE(gPreviewSource, previewSource),
         PLAN_VARIABLE(gGraph.numF, numF),
         PLAN_VARIABLE(gGraph.plotType, plotType),
@@ -324,13 +338,13 @@ std::vector<PlanVariable> PlanVariables() {
         PLAN_VARIABLE(gGraph.xMajorIncr, xMajorIncr),
         PLAN_VARIABLE(gGraph.recipIsoMode, recipIsoMode),
         PLAN_VARIABLE(gGraph.numXLogs, numXLogs),
-        PLAN_VARIABLE(gTissue.acute.bedModel, acuteBEDModel),
-        PLAN_VARIABLE(gTissue.late.bedModel, lateBEDModel),
+        PLAN_VARIABLE(gTissue.acute.bedModel, tissue.acute.bedModel),
+        PLAN_VARIABLE(gTissue.late.bedModel, tissue.late.bedModel),
 
-        PLAN_VARIABLE(gTargetAcuteBED, targetAcuteBED),
+        PLAN_VARIABLE(gPlan.targetAcuteBED, targetAcuteBED),
         PLAN_VARIABLE(gToleranceDpF, toleranceDpF),
-        PLAN_VARIABLE(gTissue.acute.abRatio, acuteABRatio),
-        PLAN_VARIABLE(gTissue.late.abRatio, lateABRatio),
+        PLAN_VARIABLE(gTissue.acute.abRatio, tissue.acute.abRatio),
+        PLAN_VARIABLE(gTissue.late.abRatio, tissue.late.abRatio),
         PLAN_VARIABLE(gGraph.lowBED, lowBED),
         PLAN_VARIABLE(gGraph.hiBED, hiBED),
         PLAN_VARIABLE(gGraph.lateF, lateF),
@@ -339,19 +353,19 @@ std::vector<PlanVariable> PlanVariables() {
         PLAN_VARIABLE(gGraph.picture.destHeight, picDestHeight),
         PLAN_VARIABLE(gGraph.picture.destLeft, picDestLeft),
         PLAN_VARIABLE(gGraph.picture.destTop, picDestTop),
-        PLAN_VARIABLE(gTissue.acute.DT, acuteDT),
-        PLAN_VARIABLE(gTissue.late.DT, lateDT),
+        PLAN_VARIABLE(gTissue.acute.DT, tissue.acute.DT),
+        PLAN_VARIABLE(gTissue.late.DT, tissue.late.DT),
         PLAN_VARIABLE(gGraph.isoYMax, isoYMax),
         PLAN_VARIABLE(gGraph.isoXMax, isoXMax),
-        PLAN_VARIABLE(gTissue.acute.DTk, acuteDTk),
-        PLAN_VARIABLE(gTissue.late.DTk, lateDTk),
-        PLAN_VARIABLE(gTissue.acute.gammaAlpha, acuteGammaAlpha),
-        PLAN_VARIABLE(gTissue.late.gammaAlpha, lateGammaAlpha),
+        PLAN_VARIABLE(gTissue.acute.DTk, tissue.acute.DTk),
+        PLAN_VARIABLE(gTissue.late.DTk, tissue.late.DTk),
+        PLAN_VARIABLE(gTissue.acute.gammaAlpha, tissue.acute.gammaAlpha),
+        PLAN_VARIABLE(gTissue.late.gammaAlpha, tissue.late.gammaAlpha),
 
         PLAN_VARIABLE(gGraph.yRangeAuto, yRangeAuto),
         PLAN_VARIABLE(gAcute, acute),
-        PLAN_VARIABLE(gTissue.includeRepopulation, includeRepopulation),
-        PLAN_VARIABLE(gTissue.useK, useK),
+        PLAN_VARIABLE(gTissue.includeRepopulation, tissue.includeRepopulation),
+        PLAN_VARIABLE(gTissue.useK, tissue.useK),
         PLAN_VARIABLE(gOutlookAuto, outlookAuto),
         PLAN_VARIABLE(gGraph.plotAcute, plotAcute),
         PLAN_VARIABLE(gGraph.plotLate, plotLate),
@@ -377,11 +391,11 @@ std::vector<PlanVariable> PlanVariables() {
         PLAN_VARIABLE(gGraph.xMinor, xMinor),
         PLAN_VARIABLE(gGraph.yMajor, yMajor),
         PLAN_VARIABLE(gGraph.yMinor, yMinor),
-        PLAN_VARIABLE(gTissue.acute.autoDT, acuteAutoDT),
+        PLAN_VARIABLE(gTissue.acute.autoDT, tissue.acute.autoDT),
         PLAN_VARIABLE(gGraph.plotDpF, plotDpF),
-        PLAN_VARIABLE(gTissue.acute.autoGammaAlpha, acuteAutoGammaAlpha),
-        PLAN_VARIABLE(gTissue.late.autoGammaAlpha, lateAutoGammaAlpha),
-        PLAN_VARIABLE(gTissue.late.autoDT, lateAutoDT),
+        PLAN_VARIABLE(gTissue.acute.autoGammaAlpha, tissue.acute.autoGammaAlpha),
+        PLAN_VARIABLE(gTissue.late.autoGammaAlpha, tissue.late.autoGammaAlpha),
+        PLAN_VARIABLE(gTissue.late.autoDT, tissue.late.autoDT),
         PLAN_VARIABLE(gGraph.xRangeAuto, xRangeAuto),
         PLAN_VARIABLE(gGraph.xAxisBED, xAxisBED),
         PLAN_VARIABLE(gToleranceBED, toleranceBED),
@@ -419,8 +433,8 @@ std::vector<PlanVariable> PlanVariables() {
         PLAN_VARIABLE(gGraph.dataSF, dataSF),
         PLAN_VARIABLE(gIsoCurves, isoCurves),
     };
-    for (std::size_t i = 0; i < PlanState::kCourseSlots; ++i) {
-        v.push_back({"courses[" + std::to_string(i) + "]", [i] { return Shown(gCourses[i]); },
+    for (std::size_t i = 0; i < Plan::kCourseSlots; ++i) {
+        v.push_back({"courses[" + std::to_string(i) + "]", [i] { return Shown(gPlan.courses[i]); },
                      [i](const PlanState& s) { return Shown(s.courses[i]); }});
     }
     for (std::size_t i = 0; i < PlanState::kBEDCurves; ++i) {
@@ -541,7 +555,7 @@ std::string CraftDocument(int32_t v, const PlanState& s, int32_t courseRecords =
                           const std::vector<RegimenClass>& records = {}) {
     BinaryStream out;
     out.WriteInt32(v);
-    for (int32_t value : {s.courseIndex, s.bioModel, s.previewSource, courseRecords, s.numF,
+    for (int32_t value : {s.courseIndex, s.tissue.bioModel, s.previewSource, courseRecords, s.numF,
                           s.plotType, s.plotFontSize}) {
         out.WriteInt32(value);
     }
@@ -559,18 +573,19 @@ std::string CraftDocument(int32_t v, const PlanState& s, int32_t courseRecords =
         }
     }
     if (v > 137) {
-        for (int32_t value : {s.acuteBEDModel, s.lateBEDModel, 7, 7, 7, 7, 7, 7}) {
+        for (int32_t value : {s.tissue.acute.bedModel, s.tissue.late.bedModel, 7, 7, 7, 7, 7, 7}) {
             out.WriteInt32(value);
         }
     }
-    for (double value : {s.targetAcuteBED, s.toleranceDpF, s.acuteABRatio, s.lateABRatio, 9.0,
-                         s.lowBED, s.hiBED, s.lateF, s.outlookStart, s.picDestWidth,
-                         s.picDestHeight, s.picDestLeft, s.picDestTop, s.acuteDT, s.lateDT, 9.0}) {
+    for (double value :
+         {s.targetAcuteBED, s.toleranceDpF, s.tissue.acute.abRatio, s.tissue.late.abRatio, 9.0,
+          s.lowBED, s.hiBED, s.lateF, s.outlookStart, s.picDestWidth, s.picDestHeight,
+          s.picDestLeft, s.picDestTop, s.tissue.acute.DT, s.tissue.late.DT, 9.0}) {
         out.WriteDouble(value);
     }
     if (v > 135) {
-        for (double value : {s.isoYMax, s.isoXMax, s.acuteDTk, s.lateDTk, s.acuteGammaAlpha,
-                             s.lateGammaAlpha, 9.0, 9.0}) {
+        for (double value : {s.isoYMax, s.isoXMax, s.tissue.acute.DTk, s.tissue.late.DTk,
+                             s.tissue.acute.gammaAlpha, s.tissue.late.gammaAlpha, 9.0, 9.0}) {
             out.WriteDouble(value);
         }
     }
@@ -579,8 +594,8 @@ std::string CraftDocument(int32_t v, const PlanState& s, int32_t courseRecords =
             out.WriteBoolean(value);
         }
     };
-    flags({s.yRangeAuto, s.acute, s.includeRepopulation, s.useK, s.outlookAuto, s.plotAcute,
-           s.plotLate, s.patient.emailOK});
+    flags({s.yRangeAuto, s.acute, s.tissue.includeRepopulation, s.tissue.useK, s.outlookAuto,
+           s.plotAcute, s.plotLate, s.patient.emailOK});
     if (v > 124) {
         flags({s.plotAlpha, s.plotBeta, s.plotLQ, s.plotLQL, s.plotLegend, s.plotData, s.plotLQLX,
                s.plotN});
@@ -590,12 +605,12 @@ std::string CraftDocument(int32_t v, const PlanState& s, int32_t courseRecords =
                s.late2Dashed, s.acuteDashed, s.lateDashed});
     }
     if (v > 131) {
-        flags({s.landscape, s.plotDRF, s.xMajor, s.xMinor, s.yMajor, s.yMinor, s.acuteAutoDT,
-               s.plotDpF});
+        flags({s.landscape, s.plotDRF, s.xMajor, s.xMinor, s.yMajor, s.yMinor,
+               s.tissue.acute.autoDT, s.plotDpF});
     }
     if (v > 138) {
-        flags({s.acuteAutoGammaAlpha, s.lateAutoGammaAlpha, s.lateAutoDT, s.xRangeAuto, s.xAxisBED,
-               s.toleranceBED, true, true});
+        flags({s.tissue.acute.autoGammaAlpha, s.tissue.late.autoGammaAlpha, s.tissue.late.autoDT,
+               s.xRangeAuto, s.xAxisBED, s.toleranceBED, true, true});
     }
     if (v > 130) {
         for (bool value : s.bedHeavy) {
@@ -689,7 +704,7 @@ const std::vector<FieldGroup>& FieldGroups() {
         {"always", 101,
          [](const PlanState& r, const PlanState& e) {
              return r.numF == e.numF && r.plotFontSize == e.plotFontSize &&
-                    r.targetAcuteBED == e.targetAcuteBED && r.lateDT == e.lateDT &&
+                    r.targetAcuteBED == e.targetAcuteBED && r.tissue.late.DT == e.tissue.late.DT &&
                     r.plotLate == e.plotLate && r.patient.emailOK == e.patient.emailOK &&
                     r.patient.name == e.patient.name && r.patient.revision == e.patient.revision &&
                     r.doctorName == e.doctorName && r.escCourse.name == e.escCourse.name &&
@@ -706,8 +721,8 @@ const std::vector<FieldGroup>& FieldGroups() {
          }},
         {"LQ-L parameters", 135,
          [](const PlanState& r, const PlanState& e) {
-             return r.isoYMax == e.isoYMax && r.acuteDTk == e.acuteDTk &&
-                    r.lateGammaAlpha == e.lateGammaAlpha;
+             return r.isoYMax == e.isoYMax && r.tissue.acute.DTk == e.tissue.acute.DTk &&
+                    r.tissue.late.gammaAlpha == e.tissue.late.gammaAlpha;
          }},
         {"survival flags", 124,
          [](const PlanState& r, const PlanState& e) {
@@ -726,7 +741,7 @@ const std::vector<FieldGroup>& FieldGroups() {
          [](const PlanState& r, const PlanState& e) { return r.bedHeavy == e.bedHeavy; }},
         {"automatic LQ-L", 138,
          [](const PlanState& r, const PlanState& e) {
-             return r.acuteAutoGammaAlpha == e.acuteAutoGammaAlpha &&
+             return r.tissue.acute.autoGammaAlpha == e.tissue.acute.autoGammaAlpha &&
                     r.toleranceBED == e.toleranceBED;
          }},
         {"patient details", 105,
@@ -778,8 +793,8 @@ TEST_P(DocumentVersion, ReadsExactlyTheFieldsOfItsVersion) {
     }
 
     // Values the reader sets for documents that lack them.
-    EXPECT_EQ(read.acuteBEDModel, v > 137 ? document.acuteBEDModel : 0);
-    EXPECT_EQ(read.lateBEDModel, v > 137 ? document.lateBEDModel : 0);
+    EXPECT_EQ(read.tissue.acute.bedModel, v > 137 ? document.tissue.acute.bedModel : 0);
+    EXPECT_EQ(read.tissue.late.bedModel, v > 137 ? document.tissue.late.bedModel : 0);
     if (v > 112 && v <= 127) {
         EXPECT_EQ(read.gridColor, gGray224);
         EXPECT_EQ(read.minorGridColor, gGray244);
@@ -788,8 +803,10 @@ TEST_P(DocumentVersion, ReadsExactlyTheFieldsOfItsVersion) {
         EXPECT_EQ(read.minorGridColor, v > 127 ? document.minorGridColor : before.minorGridColor);
     }
     const bool standardPowers = v <= 103;
-    EXPECT_EQ(read.escCourse.TDFdPower, standardPowers ? 1.538 : document.escCourse.TDFdPower);
-    EXPECT_EQ(read.courses[2].TDFTNPower, standardPowers ? -0.169 : document.courses[2].TDFTNPower);
+    EXPECT_EQ(read.escCourse.biology.TDFdPower,
+              standardPowers ? 1.538 : document.escCourse.biology.TDFdPower);
+    EXPECT_EQ(read.courses[2].biology.TDFTNPower,
+              standardPowers ? -0.169 : document.courses[2].biology.TDFTNPower);
     EXPECT_EQ(read.escCourse.courseNum, 0);
     // Documents before 107 hold four courses; the other slots keep theirs.
     EXPECT_EQ(read.courses[5].name, v < 107 ? before.courses[5].name : document.courses[5].name);
@@ -832,8 +849,8 @@ TEST(PlanDocument, ReaderCorrections) {
     PlanState document = FilledState(1);
     document.numYLogs = 0;
     document.toleranceDpF = -5;
-    document.acuteDTk = 0;
-    document.lateDTk = -2;
+    document.tissue.acute.DTk = 0;
+    document.tissue.late.DTk = -2;
     document.courses[1].startDate = DateTime(0);
     document.courseIndex = 9;
     document.previewSource = 6;
@@ -842,8 +859,8 @@ TEST(PlanDocument, ReaderCorrections) {
     ASSERT_EQ(ReadBytes(CraftDocument(190, document), read), DocumentReadResult::kRead);
     EXPECT_EQ(read.numYLogs, 12);
     EXPECT_EQ(read.toleranceDpF, 180);
-    EXPECT_EQ(read.acuteDTk, 1);
-    EXPECT_EQ(read.lateDTk, 1);
+    EXPECT_EQ(read.tissue.acute.DTk, 1);
+    EXPECT_EQ(read.tissue.late.DTk, 1);
     EXPECT_NEAR(read.courses[1].startDate.SecondsFrom1970(), DateTime::Now().SecondsFrom1970(), 60);
     EXPECT_EQ(read.courseIndex, 0);
     EXPECT_EQ(read.previewSource, 0);
@@ -851,9 +868,9 @@ TEST(PlanDocument, ReaderCorrections) {
 
     // A document older than the DTk fields still corrects the kept values.
     PlanState kept = FilledState(2);
-    kept.acuteDTk = 0;
+    kept.tissue.acute.DTk = 0;
     ASSERT_EQ(ReadBytes(CraftDocument(120, FilledState(1)), kept), DocumentReadResult::kRead);
-    EXPECT_EQ(kept.acuteDTk, 1);
+    EXPECT_EQ(kept.tissue.acute.DTk, 1);
 }
 
 TEST(PlanDocument, GenderIsNormalised) {

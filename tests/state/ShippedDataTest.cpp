@@ -30,16 +30,16 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
     ASSERT_TRUE(LoadAltPresetsFromFolder(data));
     EXPECT_TRUE(messages.empty());
 
-    EXPECT_EQ(gNumAcuteTissues, 11);
-    EXPECT_EQ(gNumLateTissues, 8);
+    EXPECT_EQ(gAcuteTissues.size(), 11u);
+    EXPECT_EQ(gLateTissues.size(), 8u);
     EXPECT_EQ(gToleranceItems.size(), 26u);
-    EXPECT_EQ(gNumPresets, 24);
+    EXPECT_EQ(gPresets.size(), 24u);
 
     const VelquinClass& hn = gAcuteTissues[1];
     EXPECT_EQ(hn.name, "Head and neck SCC");
     EXPECT_DOUBLE_EQ(hn.abRatio, 10);
-    EXPECT_DOUBLE_EQ(hn.k, 0.9);
-    EXPECT_DOUBLE_EQ(hn.Tk, 21);
+    EXPECT_DOUBLE_EQ(hn.biology.k, 0.9);
+    EXPECT_DOUBLE_EQ(hn.biology.Tk, 21);
     EXPECT_DOUBLE_EQ(hn.DT, 20); // 2 x alpha/beta
     EXPECT_DOUBLE_EQ(gLateTissues[0].abRatio, 3);
     for (const auto* list : {&gAcuteTissues, &gLateTissues}) {
@@ -48,8 +48,8 @@ TEST_F(ShippedDataTest, RepositoryFilesLoadCleanly) {
             EXPECT_GT(set.abRatioMin, 0) << set.name;
             EXPECT_LE(set.abRatioMin, set.abRatio) << set.name;
             EXPECT_LE(set.abRatio, set.abRatioMax) << set.name;
-            EXPECT_DOUBLE_EQ(set.TDFdPower, 1.538) << set.name;
-            EXPECT_DOUBLE_EQ(set.TDFTNPower, -0.169) << set.name;
+            EXPECT_DOUBLE_EQ(set.biology.TDFdPower, 1.538) << set.name;
+            EXPECT_DOUBLE_EQ(set.biology.TDFTNPower, -0.169) << set.name;
             EXPECT_NE(set.name, "0");
             // The plan window installs a set only when every value of it may be.
             EXPECT_EQ(TissueSetFault(set), "") << set.name;
@@ -155,8 +155,48 @@ TEST_F(ShippedDataTest, FilesBesideTheBuiltProgramLoadThroughTheProgramFolders) 
     EXPECT_TRUE(LoadBiology());
     EXPECT_TRUE(gToleranceLoaded);
     EXPECT_TRUE(LoadAltPresets());
-    EXPECT_GT(gNumAcuteTissues, 0);
-    EXPECT_GT(gNumPresets, 0);
+    EXPECT_FALSE(gAcuteTissues.empty());
+    EXPECT_FALSE(gPresets.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A data folder that an earlier program filled holds the tolerance table in its earlier number
+// form (0.1830 where .1830 is written now). It stays as it is, the user's copy: it reads as the
+// same table, figure for figure and text for text.
+TEST_F(ShippedDataTest, TheEarlierShippedToleranceTableReadsAsTheShippedOne) {
+    const std::filesystem::path earlier =
+        std::filesystem::path(VELQUIN_TEST_DATA_DIR) / "EarlierShipped";
+    ASSERT_NE(FileBytes(earlier / "VelquinTolerance.txt"),
+              FileBytes(std::filesystem::path(VELQUIN_SOURCE_DATA_DIR) / "VelquinData" /
+                        "VelquinTolerance.txt"));
+    ASSERT_EQ(ReadToleranceFile({earlier}, "VelquinTolerance.txt"), ToleranceReadStatus::Loaded);
+    const std::vector<ToleranceClass> old = gToleranceItems;
+    ASSERT_EQ(ReadToleranceFile({std::filesystem::path(VELQUIN_SOURCE_DATA_DIR) / "VelquinData"},
+                                "VelquinTolerance.txt"),
+              ToleranceReadStatus::Loaded);
+    const std::vector<ToleranceClass>& shipped = gToleranceItems;
+    ASSERT_EQ(old.size(), 26u);
+    ASSERT_EQ(old.size(), shipped.size());
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        const ToleranceClass& a = old[i];
+        const ToleranceClass& b = shipped[i];
+        EXPECT_EQ(a.organ, b.organ);
+        EXPECT_EQ(a.endpoint, b.endpoint) << a.organ;
+        EXPECT_EQ(a.TD5_5, b.TD5_5) << a.organ;
+        EXPECT_EQ(a.TD50_5, b.TD50_5) << a.organ;
+        EXPECT_EQ(a.alpha, b.alpha) << a.organ;
+        EXPECT_EQ(a.TD5_comment, b.TD5_comment) << a.organ;
+        EXPECT_EQ(a.TD50_comment, b.TD50_comment) << a.organ;
+        EXPECT_EQ(a.abRatio, b.abRatio) << a.organ;
+        EXPECT_EQ(a.LateRepair, b.LateRepair) << a.organ;
+        EXPECT_EQ(a.DT, b.DT) << a.organ;
+        EXPECT_EQ(a.DTk, b.DTk) << a.organ;
+    }
+    EXPECT_EQ(ToleranceFileText(old, 190), ToleranceFileText(shipped, 190));
     EXPECT_TRUE(messages.empty());
 }
 

@@ -50,8 +50,8 @@ protected:
         gPatient.Init();
         gPatient.name = name;
         gPatient.ID = id;
-        gCourses[0].include = true;
-        gCourses[0].startDate = DateTime::FromLocal(2024, 3, 5, 12);
+        gPlan.courses[0].include = true;
+        gPlan.courses[0].startDate = DateTime::FromLocal(2024, 3, 5, 12);
         AddPatientToDatabase();
         ASSERT_TRUE(messages.empty()) << Messages();
     }

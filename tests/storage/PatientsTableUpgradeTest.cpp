@@ -28,6 +28,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -390,12 +393,16 @@ TEST_F(PatientsTableUpgrade, WhatAnotherProgramAddedIsKeptAndTheFileDoesNotGrow)
     // the indexes with the time left, then the end.
     ASSERT_GE(launch.size(), 5u);
     EXPECT_EQ(launch[launch.size() - 1], "Patients table rearranged");
-    EXPECT_TRUE(QRegularExpression("^Rearranging plans: indexing, [1-9][0-9]* "
-                                   "s left$")
-                    .match(QString::fromStdString(launch[launch.size() - 2]))
-                    .hasMatch())
-        << launch[launch.size() - 2];
-    EXPECT_EQ(launch[launch.size() - 3], "Rearranging plans: 2,000 of 2,000");
+    const auto all = std::find(launch.begin(), launch.end(), "Rearranging plans: 2,000 of 2,000");
+    ASSERT_NE(all, launch.end()) << ::testing::PrintToString(launch);
+    ASSERT_LT(all + 1, launch.end() - 1) << ::testing::PrintToString(launch);
+    for (auto line = all + 1; line != launch.end() - 1; ++line) {
+        EXPECT_TRUE(QRegularExpression("^Rearranging plans: indexing, [1-9][0-9]* "
+                                       "s left$")
+                        .match(QString::fromStdString(*line))
+                        .hasMatch())
+            << *line;
+    }
     const auto first = std::find(launch.begin(), launch.end(), "Rearranging the patients table");
     ASSERT_NE(first, launch.end()) << ::testing::PrintToString(launch);
     // Every count before the last: more rows than the line before, fewer than all, and the time
@@ -403,8 +410,8 @@ TEST_F(PatientsTableUpgrade, WhatAnotherProgramAddedIsKeptAndTheFileDoesNotGrow)
     const QRegularExpression counted("^Rearranging plans: ([0-9,]+) of 2,000, "
                                      "[1-9][0-9]* s left$");
     int previous = 0;
-    ASSERT_LT(first + 1, launch.end() - 3) << ::testing::PrintToString(launch);
-    for (auto line = first + 1; line != launch.end() - 3; ++line) {
+    ASSERT_LT(first + 1, all) << ::testing::PrintToString(launch);
+    for (auto line = first + 1; line != all; ++line) {
         const QRegularExpressionMatch part = counted.match(QString::fromStdString(*line));
         ASSERT_TRUE(part.hasMatch()) << *line;
         const int count = part.captured(1).remove(',').toInt();
@@ -713,6 +720,302 @@ TEST_F(PatientsTableUpgrade, ADiskWithoutRoomForTheRewriteIsLeftAsItWasAndTheFil
     EXPECT_GE(std::filesystem::space(inside.toStdString()).available, freeBefore);
     holder.kill();
     holder.waitForFinished(5000);
+}
+
+// Rows no plan of the program would hold, as another program or an old version may have stored
+// them: odd names, NULLs, empty texts and blobs, values of another type than the column's, the
+// largest numbers and a large image. Each is written with SQL values, so that its types are
+// SQLite's own.
+const char* const kOddRows[] = {
+    // Quotes, a semicolon, letters of other scripts and a text holding a NUL.
+    "'O''Brien; \"Ö\" 李.vqn', 'O''Brien \"Ö\" 李', CAST(X'41004200' AS TEXT), 'A', 'Ames', "
+    "'Rex', 'Pia', 'F', 'Lung', 'T1', 'P', 'line 1' || char(10) || 'line 2', 'a@b.c', 1, "
+    "X'00FF', X'0102', 'Boost', '2024-03-01', 1, X'07'",
+    // Every column but the key NULL.
+    "'Nulls.vqn', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+    "NULL, NULL, NULL, NULL, NULL, NULL",
+    // Empty texts and empty blobs, which are not NULLs.
+    "'Empty.vqn', '', '', '', '', '', '', '', '', '', '', '', '', 0, X'', X'', '', '', 0, X''",
+    // The largest numbers, a real in a text column, a blob in a text column and a text in a
+    // blob column, a name of 100,000 letters and an image of 4 MB.
+    "'Largest.vqn', replace(hex(zeroblob(50000)), '0', 'Z'), 9223372036854775807, "
+    "1.7976931348623157e308, X'FF00FE', '', '', 'M', '', '', '', '', '', "
+    "-9223372036854775808, 'text in a blob', randomblob(4194304), 'not included', "
+    "'9999-12-31', 9223372036854775807, randomblob(70000)",
+};
+
+// Every row of the rewritten file equals the row of the earlier file, column by column, value
+// and type, and keeps its row id: compared by SQLite itself with the earlier file, read through
+// its own layout, beside it.
+TEST_F(PatientsTableUpgrade, OddRowsAreRewrittenExactlyAsTheyWereStored) {
+    {
+        QSqlDatabase db = OpenFile();
+        WriteEarlierPlans(db, 40, 3000);
+        for (const char* row : kOddRows) {
+            Exec(db,
+                 QStringLiteral("INSERT INTO Patients (Filename, Name, ID, Revision, Doctor, "
+                                "Resident, Planner, Gender, Site, Stage, Protocol, Misc, EmailCC, "
+                                "EmailOK, Private, VelquinFileImage, Course8Name, Course8Date, "
+                                "Course8Plan, Course8Data) VALUES (") +
+                     row + ')');
+        }
+        // A row id far from the others, as a deleted and stored row leaves them.
+        Exec(db, "UPDATE Patients SET rowid = 9223372036854775807 WHERE Filename = 'Nulls.vqn'");
+        db.close();
+    }
+    const QString earlier = DataFolder() + "/earlier.sqlite";
+    ASSERT_TRUE(QFile::copy(DefaultFile(), earlier));
+
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    database->CloseLocalDatabase();
+    ASSERT_EQ(ColumnOrder(), AppDatabase::ColumnNames("Patients"));
+
+    QStringList same;
+    for (const QString& column : AppDatabase::ColumnNames("Patients")) {
+        same << QStringLiteral("n.%1 IS o.%1 AND typeof(n.%1) = typeof(o.%1)").arg(column);
+    }
+    QSqlDatabase db = OpenFile();
+    Exec(db, "ATTACH DATABASE ? AS earlier", {earlier});
+    QSqlQuery query(db);
+    const auto count = [&query](const QString& sql) {
+        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        return query.next() ? query.value(0).toLongLong() : -1;
+    };
+    const qint64 stored = count("SELECT COUNT(*) FROM earlier.Patients");
+    EXPECT_EQ(stored, 40 + static_cast<qint64>(std::size(kOddRows)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM main.Patients"), stored);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM main.Patients n JOIN earlier.Patients o ON n.rowid = "
+                    "o.rowid WHERE " +
+                    same.join(" AND ")),
+              stored);
+    // The odd rows each, by name, so that a failure says which.
+    for (const char* key : {"O'Brien; \"Ö\" 李.vqn", "Nulls.vqn", "Empty.vqn", "Largest.vqn"}) {
+        query.prepare("SELECT COUNT(*) FROM main.Patients n JOIN earlier.Patients o ON n.rowid = "
+                      "o.rowid WHERE o.Filename = ? AND " +
+                      same.join(" AND "));
+        query.addBindValue(QString::fromUtf8(key));
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        ASSERT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1) << key;
+    }
+    query.finish();
+    db.close();
+}
+
+// The time left that the launch window says while the rows move is the rest of the rows at the
+// pace of those moved so far, with what follows them, by the launch clock: a clock that moves on
+// half a second at each reading makes every step of the rewrite last that long.
+TEST_F(PatientsTableUpgrade, TheTimeLeftIsThatOfTheRowsMovedSoFarAndCountsDown) {
+    constexpr int kPlans = 700;
+    {
+        QSqlDatabase db = OpenFile();
+        WriteEarlierPlans(db, kPlans, 2000);
+        db.close();
+    }
+    const QByteArray before = RowsDigest();
+    constexpr double kStepSeconds = 0.5;
+    std::int64_t clock = 0;
+    SetLaunchClock([&clock] { return clock += 500000000; });
+    struct Restore {
+        ~Restore() { SetLaunchClock({}); }
+    } restore;
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+    database->CloseLocalDatabase();
+    EXPECT_EQ(RowsDigest(), before);
+
+    const QRegularExpression counted("^Rearranging plans: ([0-9,]+) of 700, ([0-9]+) s left$");
+    const QRegularExpression indexing("^Rearranging plans: indexing, ([0-9]+) s left$");
+    std::vector<int> counts;
+    std::vector<int> said;
+    std::vector<int> tail;
+    for (const std::string& line : launch) {
+        const QString text = QString::fromStdString(line);
+        if (const QRegularExpressionMatch part = counted.match(text); part.hasMatch()) {
+            EXPECT_TRUE(tail.empty()) << line;
+            counts.push_back(part.captured(1).remove(',').toInt());
+            said.push_back(part.captured(2).toInt());
+        } else if (const QRegularExpressionMatch part = indexing.match(text); part.hasMatch()) {
+            tail.push_back(part.captured(1).toInt());
+        }
+    }
+    // A count after every step but the last, each step of as many rows as the first.
+    ASSERT_GE(counts.size(), 4u) << ::testing::PrintToString(launch);
+    const int step = counts[0];
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_EQ(counts[i], step * static_cast<int>(i + 1)) << ::testing::PrintToString(launch);
+        // The other rows at the pace of those moved so far, and four tenths of the whole at that
+        // pace for what follows them; whole seconds rounded up.
+        const double pace = kStepSeconds * static_cast<double>(i + 1) / counts[i];
+        const double left = pace * (kPlans - counts[i]) + 0.4 * pace * kPlans;
+        EXPECT_GE(said[i], left - 1e-6) << i;
+        EXPECT_LT(said[i], left + 1 + 1e-6) << i;
+        if (i > 0) {
+            EXPECT_LE(said[i], said[i - 1]) << ::testing::PrintToString(launch);
+        }
+    }
+    EXPECT_LT(said.back(), said.front() - 10) << ::testing::PrintToString(launch);
+    // What follows the rows: four tenths of the rows' time at first, then a line after each of
+    // its statements (the list's indexes at least), each with a time left.
+    ASSERT_GE(tail.size(), 10u) << ::testing::PrintToString(launch);
+    const double moved = kStepSeconds * static_cast<double>(counts.size() + 2);
+    EXPECT_GE(tail[0], 0.4 * moved - kStepSeconds - 1e-6);
+    EXPECT_LT(tail[0], 0.4 * moved - kStepSeconds + 1 + 1e-6);
+    EXPECT_EQ(launch.back(), "Patients table rearranged");
+}
+
+// The count is written at most every tenth of a second by the launch clock, and after the
+// first and the last step.
+TEST_F(PatientsTableUpgrade, TheCountIsWrittenAtMostTenTimesASecond) {
+    {
+        QSqlDatabase db = OpenFile();
+        WriteEarlierPlans(db, 700, 2000);
+        db.close();
+    }
+    std::int64_t clock = 0;
+    // A step every 30 ms: every fourth step is a tenth of a second after the last one shown.
+    SetLaunchClock([&clock] { return clock += 30000000; });
+    struct Restore {
+        ~Restore() { SetLaunchClock({}); }
+    } restore;
+    gPrefs.databaseLocation = 0;
+    gLocalConnected = database->ConnectToLocalDatabase();
+    ASSERT_TRUE(gLocalConnected) << Messages();
+    database->CloseLocalDatabase();
+
+    const QRegularExpression counted("^Rearranging plans: ([0-9,]+) of 700(, [0-9]+ s left)?$");
+    std::vector<int> counts;
+    for (const std::string& line : launch) {
+        if (const QRegularExpressionMatch part = counted.match(QString::fromStdString(line));
+            part.hasMatch()) {
+            counts.push_back(part.captured(1).remove(',').toInt());
+        }
+    }
+    ASSERT_GE(counts.size(), 3u) << ::testing::PrintToString(launch);
+    EXPECT_EQ(counts.back(), 700);
+    const int step = counts[0];
+    for (std::size_t i = 1; i + 1 < counts.size(); ++i) {
+        EXPECT_EQ(counts[i] - counts[i - 1], 4 * step) << ::testing::PrintToString(launch);
+    }
+    EXPECT_LE(counts.back() - counts[counts.size() - 2], 4 * step);
+}
+
+// The server's Patients table is never rewritten: the server keeps large values apart from the
+// row whatever the order, and every statement names its columns. A table of the earlier order
+// with the odd rows is read by the program as the rows were stored, and left as it is.
+TEST_F(PatientsTableUpgrade, AServerTableOfTheEarlierOrderIsReadAsStoredAndLeftAsItIs) {
+    std::string why;
+    ASSERT_TRUE(testservers::loadPg(pg, &why)) << "PostgreSQL test server unavailable: " << why;
+    const std::string scratch = CreateScratchDatabase();
+    QSqlDatabase db = OpenServerConnection(scratch);
+    // The server prepares no statement that makes a table.
+    const auto define = [&db](const QString& sql) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    };
+    {
+        QString sql = "CREATE TABLE Patients (Filename varchar NOT NULL PRIMARY KEY, Name "
+                      "varchar, ID varchar, Revision varchar, Doctor varchar, Resident varchar, "
+                      "Planner varchar, Gender varchar, Site varchar, Stage varchar, Protocol "
+                      "varchar, Misc varchar, EmailCC varchar, EmailOK boolean, Private bytea, "
+                      "VelquinFileImage bytea";
+        for (int n = 1; n <= 8; ++n) {
+            sql += QStringLiteral(", Course%1Name varchar, Course%1Date date, Course%1Plan "
+                                  "boolean, Course%1Data bytea")
+                       .arg(n);
+        }
+        define(sql + ')');
+        for (const char* staff : {"Doctors", "Residents", "Planners"}) {
+            define(AppDatabase::CreateSQLNamesTableMessage(staff, AppDatabase::Dialect::PostgreSQL));
+        }
+    }
+    const QString insert = "INSERT INTO Patients (Filename, Name, ID, Site, Doctor, EmailOK, "
+                           "Private, VelquinFileImage, Course8Name, Course8Date, Course8Plan, "
+                           "Course8Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    QByteArray large(4 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>((i * 7 + i / 4093) % 256);
+    }
+    const QVariant none(QMetaType(QMetaType::QString));
+    const QVariant noBytes(QMetaType(QMetaType::QByteArray));
+    Exec(db, insert,
+         {QString::fromUtf8("O'Brien; \"Ö\" 李.vqn"), QString::fromUtf8("O'Brien \"Ö\" 李"),
+          "1", "Lung", "Ames", true, QByteArray("\x00\xff", 2), QByteArray("\x01\x02", 2),
+          "Boost", "2024-03-01", true, QByteArray(1, '\x07')});
+    Exec(db, insert,
+         {"Nulls.vqn", none, none, none, none, QVariant(QMetaType(QMetaType::Bool)), noBytes,
+          noBytes, none, QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::Bool)),
+          noBytes});
+    Exec(db, insert,
+         {"Empty.vqn", "", "", "", "", false, QByteArray(""), QByteArray(""), "", "2024-01-01",
+          false, QByteArray("")});
+    Exec(db, insert,
+         {"Largest.vqn", QString(100000, QLatin1Char('Z')), "9223372036854775807", "", "", true,
+          QByteArray(70000, 'p'), large, "not included", "9999-12-31", true,
+          QByteArray(70000, 'd')});
+    // Every row as the server holds it, column by column.
+    const auto stored = [&db] {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("SELECT md5(string_agg(md5(t::text), ',' ORDER BY Filename)), "
+                               "COUNT(*) FROM Patients t"))
+            << query.lastError().text().toStdString();
+        return query.next() ? query.value(0).toString() + ' ' + query.value(1).toString()
+                            : QString();
+    };
+    const auto columns = [&db] {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("SELECT column_name FROM information_schema.columns WHERE "
+                               "table_schema = current_schema() AND table_name = 'patients' "
+                               "ORDER BY ordinal_position"));
+        QStringList names;
+        while (query.next()) {
+            names << query.value(0).toString();
+        }
+        return names;
+    };
+    const QString rowsBefore = stored();
+    const QStringList orderBefore = columns();
+    ASSERT_EQ(orderBefore.size(), 48);
+
+    ASSERT_TRUE(UseTestServer(scratch, &why)) << why;
+    gRemoteConnected = database->ConnectToRemoteDatabase();
+    ASSERT_TRUE(gRemoteConnected) << Messages();
+    EXPECT_TRUE(messages.empty()) << Messages();
+
+    std::vector<PatientListRow> rows;
+    ASSERT_TRUE(FetchPatientList(PatientListFilter{}, QDate(2024, 2, 26), rows, nullptr))
+        << Messages();
+    ASSERT_EQ(rows.size(), 4u);
+    std::map<QString, PatientListRow> listed;
+    for (const PatientListRow& row : rows) {
+        listed[row.key] = row;
+    }
+    const QString odd = QString::fromUtf8("O'Brien; \"Ö\" 李.vqn");
+    ASSERT_TRUE(listed.count(odd) && listed.count("Nulls.vqn") && listed.count("Largest.vqn"));
+    EXPECT_EQ(listed[odd].name, QString::fromUtf8("O'Brien \"Ö\" 李"));
+    EXPECT_EQ(listed[odd].site, "Lung");
+    EXPECT_EQ(listed[odd].doctor, "Ames");
+    EXPECT_TRUE(listed[odd].emailOK);
+    EXPECT_TRUE(listed["Nulls.vqn"].name.isEmpty());
+    EXPECT_FALSE(listed["Nulls.vqn"].emailOK);
+    EXPECT_EQ(listed["Largest.vqn"].name, QString(100000, QLatin1Char('Z')));
+    EXPECT_EQ(listed["Largest.vqn"].id, "9223372036854775807");
+
+    // The largest image opens byte for byte.
+    const std::string fetched = GetPatientFromDatabase("Largest.vqn");
+    ASSERT_NE(fetched, kNothingFetched) << Messages();
+    QFile file(QString::fromStdString(fetched));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == large);
+
+    EXPECT_EQ(columns(), orderBefore);
+    EXPECT_EQ(stored(), rowsBefore);
+    db.close();
 }
 
 // The child process of the test above: rewrites the file it is given, and nothing else.

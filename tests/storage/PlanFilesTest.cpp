@@ -94,7 +94,7 @@ TEST_F(PlanFilesTest, SaveAsSuggestsThePatientsNameAndNamesTheDocumentAfterTheFi
     gPatient.name = "Doe";
     gPatient.ID = "42";
     gPatient.site = "Lung";
-    gCourses[2].totalDose = 4500;
+    gPlan.courses[2].totalDose = 4500;
     const QString typed = QDir(PatientsFolder()).filePath("typed by the user.vqn");
     answer = [typed](const PlanFileHooks::SaveFileRequest&) { return typed; };
 
@@ -114,7 +114,7 @@ TEST_F(PlanFilesTest, SaveAsSuggestsThePatientsNameAndNamesTheDocumentAfterTheFi
     gPrefs.dataFolder = home.filePath("data").toStdString();
     ASSERT_EQ(ReadPlanDocumentFile(typed), DocumentReadResult::kRead);
     EXPECT_EQ(gPatient.name, "Doe");
-    EXPECT_EQ(gCourses[2].totalDose, 4500);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 4500);
     EXPECT_TRUE(QFileInfo::exists(typed)); // a plan file stays where it is
 }
 
@@ -140,13 +140,13 @@ TEST_F(PlanFilesTest, SaveAsksForANameUntilThePlanHasItsFileThenWritesToIt) {
     EXPECT_EQ(PlanDocumentFile(), file);
 
     // Unchanged patient: the plan goes to its file, with no dialog.
-    gCourses[1].totalDose = 3300;
+    gPlan.courses[1].totalDose = 3300;
     ASSERT_TRUE(SaveDocument());
     EXPECT_EQ(requests.size(), 1u);
     InitGlobals();
     gPrefs.dataFolder = home.filePath("data").toStdString();
     ASSERT_EQ(ReadPlanDocumentFile(file), DocumentReadResult::kRead);
-    EXPECT_EQ(gCourses[1].totalDose, 3300);
+    EXPECT_EQ(gPlan.courses[1].totalDose, 3300);
 
     // A file gone since: the dialog again, suggesting its name.
     gDocumentPath = "Roe_7_Brain.vqn";
@@ -181,13 +181,13 @@ TEST_F(PlanFilesTest, RestoreImageBringsBackThePlansFile) {
     ASSERT_TRUE(LoadRestore());
     EXPECT_EQ(gDocumentPath, "Roe_7_Brain.vqn");
     EXPECT_EQ(PlanDocumentFile(), file);
-    gCourses[0].totalDose = 5040;
+    gPlan.courses[0].totalDose = 5040;
     ASSERT_TRUE(SaveDocument());
     EXPECT_EQ(requests.size(), 1u); // only the Save As of the first run asked
     InitGlobals();
     gPrefs.dataFolder = home.filePath("data").toStdString();
     ASSERT_EQ(ReadPlanDocumentFile(file), DocumentReadResult::kRead);
-    EXPECT_EQ(gCourses[0].totalDose, 5040);
+    EXPECT_EQ(gPlan.courses[0].totalDose, 5040);
 
     // A plan without a file restores without one; so does a plan whose file is gone.
     for (bool gone : {false, true}) {

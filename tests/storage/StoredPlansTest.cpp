@@ -62,17 +62,17 @@ protected:
         gDoctorName = "Dr. Who";
         gResidentName = "Res";
         gPlannerName = "Plan";
-        for (RegimenClass& course : gCourses) {
+        for (RegimenClass& course : gPlan.courses) {
             course.include = false;
             course.planComplete = false;
         }
-        gCourses[0].include = true;
-        gCourses[0].name = "Prostate";
-        gCourses[0].startDate = DateTime::FromLocal(2024, 3, 5, 12);
-        gCourses[0].planComplete = true;
-        gCourses[1].name = "Boost";
-        gCourses[1].startDate = DateTime::FromLocal(2024, 4, 1, 12);
-        gCourses[1].planComplete = true; // kept though the course is not included
+        gPlan.courses[0].include = true;
+        gPlan.courses[0].name = "Prostate";
+        gPlan.courses[0].startDate = DateTime::FromLocal(2024, 3, 5, 12);
+        gPlan.courses[0].planComplete = true;
+        gPlan.courses[1].name = "Boost";
+        gPlan.courses[1].startDate = DateTime::FromLocal(2024, 4, 1, 12);
+        gPlan.courses[1].planComplete = true; // kept though the course is not included
     }
 
     void InstallRefusingTrigger() {
@@ -143,7 +143,7 @@ TEST_P(StoredPlans, StoringAgainReplacesTheRow) {
     SetPlan();
     AddPatientToDatabase();
     gPatient.stage = "T3";
-    gCourses[0].name = "Prostate and nodes";
+    gPlan.courses[0].name = "Prostate and nodes";
     AddPatientToDatabase();
     EXPECT_TRUE(messages.empty()) << Messages();
     const SqlRowSet rows = Rows();
@@ -179,8 +179,7 @@ TEST_P(StoredPlans, FetchWritesTheStoredDocumentByteForByte) {
     gPatient.name = "Someone else";
     // Into this run's private fetch folder, not the patients folder others may share.
     const std::string name = GetPatientFromDatabase(key);
-    EXPECT_TRUE(IsFetchedPlanImageName(QFileInfo(QString::fromStdString(name)).fileName()))
-        << name;
+    EXPECT_TRUE(IsFetchedPlanImageName(QFileInfo(QString::fromStdString(name)).fileName())) << name;
     EXPECT_TRUE(IsThisRunsFetchedImage(QString::fromStdString(name))) << name;
     EXPECT_EQ(QFileInfo(QString::fromStdString(name)).absolutePath(), FetchedImageFolder());
     QFile fetched(QString::fromStdString(name));

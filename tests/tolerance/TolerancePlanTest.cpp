@@ -31,7 +31,7 @@ protected:
 TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
     gui::Dialogs dialogs;
     dialogs.buttons = {DialogButton::Action}; // Replace
-    gCourses[0].include = true;
+    gPlan.courses[0].include = true;
     ASSERT_TRUE(gui::AnswerModal<ToleranceWndw>(
         [&] { window_->findChild<QToolButton*>(QStringLiteral("ToleranceBtn"))->click(); },
         [&](ToleranceWndw& w) {
@@ -40,7 +40,7 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
         }));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // 4500 cGy = 25 x 180 cGy; late BED at the entry's a/b 4: 45 * (1 + 1.8 / 4) = 65.25 Gy.
-    const RegimenClass& c = gCourses[0];
+    const RegimenClass& c = gPlan.courses[0];
     EXPECT_EQ(c.name, "TD 5%/5yr to 1/3 of Lung");
     EXPECT_EQ(c.numFractions, 25);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTitle")->text(), "TD 5%/5yr to 1/3 of Lung");
@@ -54,7 +54,7 @@ TEST_F(TolerancePlanTest, OkOnTheToleranceWindowRecomputesThePlan) {
 TEST_F(TolerancePlanTest, OkAsksBeforeItReplacesADeliveredCourseAndThePlansAlphaBeta) {
     gui::Dialogs dialogs;
     dialogs.buttons = {DialogButton::Cancel};
-    RegimenClass& c = gCourses[0];
+    RegimenClass& c = gPlan.courses[0];
     c.include = true;
     c.name = "Delivered";
     c.numFractions = 7;

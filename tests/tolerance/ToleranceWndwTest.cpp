@@ -72,8 +72,8 @@ protected:
         gToleranceIndex = 0;
         gToleranceColumn = 5;
         gToleranceDpF = 180;
-        gCourseIndex = 0;
-        RegimenClass& c = gCourses[0];
+        gPlan.courseIndex = 0;
+        RegimenClass& c = gPlan.courses[0];
         c.Init(0);
         c.numFractions = 25;
         c.RxFrac = 180;
@@ -143,9 +143,9 @@ TEST_F(ToleranceWindow, OpensOnTheSavedStateWithRowsByOrganAndTags) {
     EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "5.00%");
     EXPECT_TRUE(w->Control<QLabel>("NTCP")->text().startsWith(
         "For a/b=3.00 Gy, if 5%/5yr tolerance for 1/3 C=4500"));
-    EXPECT_NEAR(gCourses[0].NTCP, 0.05, 1e-15);
-    EXPECT_EQ(gCourses[0].NTCP_comment, "1/3");
-    EXPECT_EQ(gCourses[0].totalDose, 4500.0);
+    EXPECT_NEAR(gPlan.courses[0].NTCP, 0.05, 1e-15);
+    EXPECT_EQ(gPlan.courses[0].NTCP_comment, "1/3");
+    EXPECT_EQ(gPlan.courses[0].totalDose, 4500.0);
     EXPECT_EQ(w->windowTitle(), "Tolerance Doses");
     EXPECT_EQ(w->size(), QSize(950, 604));
 }
@@ -291,7 +291,7 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     ToleranceWndw* w = Shown();
     ClickCell(w->Control<QTableWidget>("ToleranceList"), 1,
               8); // entry 2 (B, a/b 10, DT 20), TD50/5 1/3 = 7500 cGy
-    const RegimenClass before = gCourses[0];
+    const RegimenClass before = gPlan.courses[0];
     gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     const MessageDialogRequest& asked = dialogs.asked[0];
@@ -306,15 +306,15 @@ TEST_F(ToleranceWindow, OkAsksBeforeItReplacesTheCourseAndThePlansAlphaBeta) {
     EXPECT_EQ(asked.actionCaption, "Replace");
     EXPECT_TRUE(asked.cancelVisible);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(gCourses[0].name, before.name);
-    EXPECT_EQ(gCourses[0].numFractions, 25);
+    EXPECT_EQ(gPlan.courses[0].name, before.name);
+    EXPECT_EQ(gPlan.courses[0].numFractions, 25);
     EXPECT_EQ(gTissue.late.abRatio, 3.0);
     EXPECT_EQ(gTissue.late.DT, 6.0);
 
     gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
+    EXPECT_EQ(gPlan.courses[0].name, "TD 50%/5yr to 1/3 of B");
     EXPECT_EQ(gTissue.late.abRatio, 10.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -352,7 +352,7 @@ TEST_F(ToleranceWindow, CancelRestoresEveryEditedTableValue) {
     // The choice of entry and column is no table value: it stays.
     EXPECT_EQ(gToleranceIndex, 1);
     EXPECT_EQ(gToleranceColumn, 9);
-    EXPECT_EQ(gCourses[0].name, "Course #1");
+    EXPECT_EQ(gPlan.courses[0].name, "Course #1");
 }
 
 TEST_F(ToleranceWindow, ChoosingAnotherEntryAfterAClickInAFieldStoresNothing) {
@@ -475,13 +475,13 @@ TEST_F(ToleranceWindow, ADoseOfLessThanOneFractionCannotBeEstimatedNorApplied) {
     EXPECT_EQ(CellText(w->Control<QTableWidget>("ToleranceList"), 2, 6), "64.24");
     EXPECT_TRUE(w->Control<QLabel>("NTCP")->text().startsWith("The NTCP cannot be estimated"));
     EXPECT_EQ(CellText(w->Control<QTableWidget>("NTCPList"), 0, 6), "");
-    const RegimenClass before = gCourses[0];
+    const RegimenClass before = gPlan.courses[0];
     gui::Click(w->Control<QPushButton>("OKButton"));
     ASSERT_EQ(alerts.messages.size(), 1u);
     EXPECT_NE(alerts.messages[0].find("less than one fraction"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(gCourses[0].name, before.name);
-    EXPECT_EQ(gCourses[0].totalDose, before.totalDose);
+    EXPECT_EQ(gPlan.courses[0].name, before.name);
+    EXPECT_EQ(gPlan.courses[0].totalDose, before.totalDose);
 }
 
 TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
@@ -497,9 +497,9 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Tolerance), nullptr);
     // 7500 / 180 = 41.7: 41 fractions of 182.93 cGy.
-    EXPECT_EQ(gCourses[0].name, "TD 50%/5yr to 1/3 of B");
-    EXPECT_EQ(gCourses[0].numFractions, 41);
-    EXPECT_DOUBLE_EQ(gCourses[0].RxFrac, 7500.0 / 41);
+    EXPECT_EQ(gPlan.courses[0].name, "TD 50%/5yr to 1/3 of B");
+    EXPECT_EQ(gPlan.courses[0].numFractions, 41);
+    EXPECT_DOUBLE_EQ(gPlan.courses[0].RxFrac, 7500.0 / 41);
     EXPECT_EQ(gTissue.late.abRatio, 10.0);
     EXPECT_EQ(gTissue.late.DT, 20.0);
     EXPECT_EQ(gLateTissueName, "none");
@@ -515,14 +515,14 @@ TEST_F(ToleranceWindow, OkMakesTheToleranceCourseAndEndsTheWindow) {
 }
 
 TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
-    const RegimenClass before = gCourses[0];
+    const RegimenClass before = gPlan.courses[0];
     ToleranceWndw* w = Shown();
     gui::KeyClick(w->Control<QTableWidget>("ToleranceList"), Qt::Key_Return);
     EXPECT_TRUE(w->isVisible());
     gui::KeyClick(w->Control<QTableWidget>("ToleranceList"), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(gCourses[0].name, before.name);
-    EXPECT_EQ(gCourses[0].numFractions, before.numFractions);
+    EXPECT_EQ(gPlan.courses[0].name, before.name);
+    EXPECT_EQ(gPlan.courses[0].numFractions, before.numFractions);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // OK with no entry chosen closes and changes nothing.
@@ -530,7 +530,7 @@ TEST_F(ToleranceWindow, CancelEscapeAndReturnLeaveThePlan) {
     ToleranceWndw* none = Shown();
     gui::Click(none->Control<QPushButton>("OKButton"));
     EXPECT_FALSE(none->isVisible());
-    EXPECT_EQ(gCourses[0].name, before.name);
+    EXPECT_EQ(gPlan.courses[0].name, before.name);
 }
 
 TEST_F(ToleranceWindow, TabOrderAndButtonsOfTheDialog) {

@@ -85,16 +85,20 @@ TEST_F(LaunchWindowRewrite, ShowsTheCountOfPlansMovedAndTheTimeLeftAsTheRewriteG
     const QRegularExpression counted(
         "^Rearranging plans: [0-9,]+ of 100,500, [1-9][0-9]* (s|min) left$");
     const QStringList counts = shown.filter("Rearranging plans: ");
-    ASSERT_GE(counts.size(), 3) << counts.join('\n').toStdString();
-    for (qsizetype i = 0; i + 2 < counts.size(); ++i) {
+    const qsizetype all = counts.indexOf("Rearranging plans: 100,500 of 100,500");
+    ASSERT_GE(all, 1) << counts.join('\n').toStdString();
+    for (qsizetype i = 0; i < all; ++i) {
         EXPECT_TRUE(counted.match(counts[i]).hasMatch()) << counts[i].toStdString();
     }
-    EXPECT_EQ(counts[counts.size() - 2], "Rearranging plans: 100,500 of 100,500");
-    EXPECT_TRUE(QRegularExpression("^Rearranging plans: indexing, [1-9][0-9]* "
-                                   "(s|min) left$")
-                    .match(counts.back())
-                    .hasMatch())
-        << counts.back().toStdString();
+    // Then what follows the rows, counting down as it goes.
+    ASSERT_LT(all + 1, counts.size()) << counts.join('\n').toStdString();
+    for (qsizetype i = all + 1; i < counts.size(); ++i) {
+        EXPECT_TRUE(QRegularExpression("^Rearranging plans: indexing, [1-9][0-9]* "
+                                       "(s|min) left$")
+                        .match(counts[i])
+                        .hasMatch())
+            << counts[i].toStdString();
+    }
     EXPECT_FALSE(middle.isNull());
     if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOT_DIR"); !folder.isEmpty()) {
         middle.save(folder + "/launch-rearranging.png");
