@@ -1,16 +1,20 @@
 // One paint of each graph at the canvas's layout size, 450 x 450, and of the fractionation
-// graphs over 200 fractions.
+// graphs over 200 fractions; and the graph window's canvas painted again as a keystroke has it
+// painted, its plan's totals changed.
 
 #include "BenchApp.h"
 
 #include "graphs/Graphs.h"
+#include "graphs/PlotWndw.h"
 #include "graphs/PlotSurface.h"
 #include "state/Globals.h"
+#include "hub/WindowRegistry.h"
 #include "state/ToleranceClass.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +54,36 @@ void BM_GraphPaint(benchmark::State& state) {
     }
 }
 
+// The graph window shown and its canvas painted again (repaint: the paint and its pixels in the
+// window's buffer, not the flush to the display), the totals of the plan changed between paints
+// as a keystroke changes them: the curves and the legend change, the axes stay.
+void BM_GraphCanvasRepaint(benchmark::State& state) {
+    EnsureApp();
+    SetUpPlan(50);
+    WindowRegistry::Reset();
+    PlotWndw::InstallFactory();
+    gGraph.plotType = static_cast<int32_t>(state.range(0));
+    PlotWndw* window = PlotWndw::Instance();
+    window->show();
+    bench::PaintPending();
+    auto* canvas = window->Control<QWidget>("Canvas1");
+    int step = 0;
+    for (auto _ : state) {
+        gPlan.totalAcuteBED = 72 + 0.25 * (step % 2);
+        gPlan.totalLateBED = 100 + 0.25 * (step % 2);
+        ++step;
+        canvas->repaint();
+    }
+    WindowRegistry::Reset();
+}
+
 } // namespace
+
+BENCHMARK(BM_GraphCanvasRepaint)
+    ->DenseRange(0, 9)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::Repeats(3))
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_GraphPaint)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 9, 1), {50}})

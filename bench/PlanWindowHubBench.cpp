@@ -6,9 +6,9 @@
 // window's paint events and milliseconds per keystroke.
 
 #include "BenchApp.h"
+#include "HubWindows.h"
 
 #include "calendar/CalendarWndw.h"
-#include "database/PatientDatabaseWndw.h"
 #include "engine/EquivalentCourse.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
@@ -17,9 +17,6 @@
 #include "plan/VelquinWndw.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
-#include "state/Modalities.h"
-#include "state/NoonDates.h"
-#include "state/RegimenClass.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,46 +26,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <vector>
-
 #include "Keep.h"
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The windows of a working session side by side, as on a wide screen.
-void Place(QWidget* window, int left, int top) {
-    window->move(left, top);
-    window->show();
-}
-
-// The plan window shown with `includedCourses` included courses of every modality, two weeks
-// apart; with the patient database window beside it when `withDatabase`.
-VelquinWndw* FreshWindow(int includedCourses, bool withDatabase = true) {
-    bench::App();
-    InitGlobals();
-    WindowRegistry::Reset();
-    VelquinWndw::InstallFactory();
-    VelquinWndw* window = VelquinWndw::Instance();
-    if (withDatabase) {
-        PatientDatabaseWndw::InstallFactory();
-        Place(PatientDatabaseWndw::Instance(), 0, 900);
-    }
-    const double firstStart = MakeDate(2025, 1, 6).SecondsFrom1970();
-    for (int slot = 0; slot < includedCourses; ++slot) {
-        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
-        course.include = true;
-        course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
-        course.startDate = GetNoonOf(firstStart + slot * 14 * kSecondsPerDay);
-    }
-    gPlan.courses[0].numFractions = 25;
-    window->InitCourseList();
-    window->UpdateAllTreatment();
-    window->HandleTRChanged();
-    Place(window, 0, 0);
-    return window;
-}
 
 // One keystroke in the fraction field as the user types it: the last digit of "25" replaced by
 // 1 to 9 in turn, so that every key changes the count. Timed with everything it paints in
@@ -96,28 +57,28 @@ void TimeKeystrokes(benchmark::State& state, VelquinWndw* window) {
 // The plan window alone. state.range(0): 0 the default plan (one course, not included), 8
 // eight included courses.
 void BM_FractionEdit(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(static_cast<int>(state.range(0)), false);
+    VelquinWndw* window = bench::FreshPlanWindow(static_cast<int>(state.range(0)), false);
     TimeKeystrokes(state, window);
 }
 
 // The same keystroke with the graph window shown: the hub redraws the graph of type
 // state.range(0) as well.
 void BM_FractionEditWithGraphs(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(8);
+    VelquinWndw* window = bench::FreshPlanWindow(8);
     PlotWndw::InstallFactory();
     gGraph.plotType = static_cast<int32_t>(state.range(0));
-    Place(PlotWndw::Instance(), 1000, 0);
+    bench::Place(PlotWndw::Instance(), 1000, 0);
     TimeKeystrokes(state, window);
 }
 
 // The same keystroke with the equivalent single course window: the hub solves the course and the
 // window shows it. state.range(0): 0 hidden, 1 shown.
 void BM_FractionEditWithESC(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(8);
+    VelquinWndw* window = bench::FreshPlanWindow(8);
     ESCWndw::InstallFactory();
     ESCWndw* esc = ESCWndw::Instance();
     if (state.range(0) == 1) {
-        Place(esc, 1000, 0);
+        bench::Place(esc, 1000, 0);
     }
     TimeKeystrokes(state, window);
 }
@@ -125,12 +86,12 @@ void BM_FractionEditWithESC(benchmark::State& state) {
 // The calculator's own share of that keystroke: the solve and the window's refresh, and, shown,
 // its repaint. state.range(0): 0 hidden, 1 shown.
 void BM_ESCShare(benchmark::State& state) {
-    FreshWindow(8);
+    bench::FreshPlanWindow(8);
     ESCWndw::InstallFactory();
     ESCWndw* esc = ESCWndw::Instance();
     const bool shown = state.range(0) == 1;
     if (shown) {
-        Place(esc, 1000, 0);
+        bench::Place(esc, 1000, 0);
     }
     bench::PaintPending();
     int step = 0;
@@ -153,58 +114,18 @@ void BM_ESCShare(benchmark::State& state) {
 // The same keystroke with the course calendar shown: the hub marks its four months for painting
 // and rebuilds its course list.
 void BM_FractionEditWithCalendar(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(8);
+    VelquinWndw* window = bench::FreshPlanWindow(8);
     CalendarWndw::InstallFactory();
-    Place(CalendarWndw::Instance(), 1000, 0);
+    bench::Place(CalendarWndw::Instance(), 1000, 0);
     TimeKeystrokes(state, window);
-}
-
-// Shows, beside the plan window, every window that the hub refreshes: the graph window (the
-// fractionation graph), the equivalent single course window and the course calendar, each to
-// the right of or below the ones before it, so that none covers another and every window's
-// paint reaches the screen. Fails the benchmark when two windows overlap.
-bool ShowEveryWindowBeside(benchmark::State& state) {
-    PlotWndw::InstallFactory();
-    ESCWndw::InstallFactory();
-    CalendarWndw::InstallFactory();
-    gGraph.plotType = 0;
-    QWidget* plan = VelquinWndw::Instance();
-    QWidget* database = PatientDatabaseWndw::Instance();
-    QWidget* plot = PlotWndw::Instance();
-    QWidget* esc = ESCWndw::Instance();
-    QWidget* calendar = CalendarWndw::Instance();
-    // The frames' sizes are known once shown.
-    for (QWidget* window : {plot, esc, calendar}) {
-        window->show();
-    }
-    bench::PaintPending();
-    constexpr int kGap = 8;
-    Place(database, 0, plan->frameGeometry().bottom() + kGap);
-    bench::PaintPending();
-    const int right = std::max(plan->frameGeometry().right(), database->frameGeometry().right());
-    Place(plot, right + kGap, 0);
-    Place(esc, plot->frameGeometry().right() + kGap, 0);
-    Place(calendar, right + kGap,
-          std::max(plot->frameGeometry().bottom(), esc->frameGeometry().bottom()) + kGap);
-    bench::PaintPending();
-    const std::vector<QWidget*> windows = {plan, database, plot, esc, calendar};
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        for (std::size_t j = i + 1; j < windows.size(); ++j) {
-            if (windows[i]->frameGeometry().intersects(windows[j]->frameGeometry())) {
-                state.SkipWithError("two windows overlap: not every paint would be seen");
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 // The same keystroke with every window that the hub refreshes shown at once: the graph window
 // (the fractionation graph), the equivalent single course window, the course calendar and the
 // patient database.
 void BM_FractionEditWithEveryWindow(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(8);
-    if (!ShowEveryWindowBeside(state)) {
+    VelquinWndw* window = bench::FreshPlanWindow(8);
+    if (!bench::ShowEveryWindowBeside(state)) {
         WindowRegistry::Reset();
         return;
     }
@@ -215,8 +136,8 @@ void BM_FractionEditWithEveryWindow(benchmark::State& state) {
 // each keystroke changes days it shows: the first course's last fractions and the days of the
 // courses after it.
 void BM_FractionEditWithEveryWindowOnTheCourses(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(8);
-    if (!ShowEveryWindowBeside(state)) {
+    VelquinWndw* window = bench::FreshPlanWindow(8);
+    if (!bench::ShowEveryWindowBeside(state)) {
         WindowRegistry::Reset();
         return;
     }
@@ -227,7 +148,7 @@ void BM_FractionEditWithEveryWindowOnTheCourses(benchmark::State& state) {
 // A press on the recent-patients arrow: the patients folder is listed and the newest plans
 // offered. The folder of a busy clinic holds thousands of plans.
 void BM_RecentPatientsMenu(benchmark::State& state) {
-    VelquinWndw* window = FreshWindow(0);
+    VelquinWndw* window = bench::FreshPlanWindow(0);
     QTemporaryDir patients;
     QDir folder(patients.path());
     for (int64_t i = 0; i < state.range(0); ++i) {

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-svg-dev qtkeychain-qt6-dev libfontconfig-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
+  libxcb-xtest0-dev libxcb-damage0-dev
   postgresql python3-aiosmtpd
   fonts-dejavu-core fonts-noto-core fonts-cantarell xvfb poppler-utils
   appstream shared-mime-info desktop-file-utils libglib2.0-bin

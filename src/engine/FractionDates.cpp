@@ -15,7 +15,6 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -73,8 +72,9 @@ void Remember(std::vector<HolidayKey>& seen, const std::vector<MyDateClass>& lis
     }
 }
 
-// A number that changes whenever the clinic's holidays or the plan's closed dates change.
-uint64_t HolidaysGeneration() {
+// A number that changes whenever the clinic's holidays or the plan's closed dates change, from
+// a comparison of both lists with the ones it saw last.
+uint64_t ComparedHolidaysGeneration() {
     static std::vector<HolidayKey> clinic;
     static std::vector<HolidayKey> plan;
     static uint64_t generation = 1;
@@ -84,6 +84,18 @@ uint64_t HolidaysGeneration() {
         ++generation;
     }
     return generation;
+}
+
+struct HeldHolidays {
+    int32_t held = 0; // HolidaysHeld objects alive
+    uint64_t generation = 0;
+};
+
+HeldHolidays gHeldHolidays;
+
+// ComparedHolidaysGeneration, or while a HolidaysHeld lives the one the first of them took.
+uint64_t HolidaysGeneration() {
+    return gHeldHolidays.held > 0 ? gHeldHolidays.generation : ComparedHolidaysGeneration();
 }
 
 // Everything the dates of a course are laid from: the course's own schedule, the time zone and
@@ -103,21 +115,24 @@ struct LayingKey {
 
 // The laid dates are the first `count` slots of `dates`; every later date slot is 0. The slots of
 // `dates` from `count` on are not read (an entry used again keeps an earlier course's there).
+// `mark` names these dates (FractionDateSlots::Mark): no other entry, and no later filling of this
+// one, has it.
 struct LaidDates {
     LayingKey key;
     bool filled = false;
     std::array<double, kDateSlots> dates{};
     std::size_t count = 0;
     int32_t days = 1;
+    uint64_t mark = 0;
 };
 
-// True when the course's date slots hold the laid dates already, bit for bit: its first `count`
-// slots are the laid ones and none from there on can hold anything but 0. It reads the laid
-// slots only, where setting them would write them.
+uint64_t gLastMark = 0;
+
+// True when the course's date slots hold the laid dates already, bit for bit: they were set to
+// them, with their mark, and no date slot has been written since. A course that holds the same
+// dates by other means is set to them again, which changes no slot.
 bool Holds(const RegimenClass& course, const LaidDates& laid) {
-    return course.fractionDate.ClearFrom() <= laid.count &&
-           std::memcmp(course.fractionDate.data(), laid.dates.data(),
-                       laid.count * sizeof(double)) == 0;
+    return course.fractionDate.Mark() == laid.mark;
 }
 
 // The dates of the courses laid last. Every change to the plan lays all its courses again, and
@@ -144,6 +159,17 @@ int64_t FractionDateLayings() {
     return gLayings;
 }
 
+HolidaysHeld::HolidaysHeld() {
+    if (gHeldHolidays.held == 0) {
+        gHeldHolidays.generation = ComparedHolidaysGeneration();
+    }
+    ++gHeldHolidays.held;
+}
+
+HolidaysHeld::~HolidaysHeld() {
+    --gHeldHolidays.held;
+}
+
 int32_t CalcFractionDates(RegimenClass& course) {
     if (course.TxDaysPerWk < 1) {
         course.TxDaysPerWk = 5;
@@ -165,7 +191,7 @@ int32_t CalcFractionDates(RegimenClass& course) {
         if (laid.filled && laid.key == key) {
             // Usually the course holds these very dates already: they stay where they are.
             if (!Holds(course, laid)) {
-                course.fractionDate.SetDates(laid.dates.data(), laid.count);
+                course.fractionDate.SetDates(laid.dates.data(), laid.count, laid.mark);
             }
             return laid.days;
         }
@@ -179,6 +205,9 @@ int32_t CalcFractionDates(RegimenClass& course) {
     made.count = course.fractionDate.ClearFrom();
     std::copy_n(course.fractionDate.begin(), made.count, made.dates.begin());
     made.days = days;
+    made.mark = ++gLastMark;
+    // The same dates again, now under their mark, so that the next evaluation finds them held.
+    course.fractionDate.SetDates(made.dates.data(), made.count, made.mark);
     return days;
 }
 

@@ -40,6 +40,19 @@ double CourseLastDay(const RegimenClass& course);
 // How many times fraction dates were laid rather than found laid, since the program started.
 int64_t FractionDateLayings();
 
+// While one lives, CalcFractionDates takes the clinic's holidays and the plan's closed dates
+// (gHolidays, gPlanHolidays) as they were when the first was made, rather than comparing both
+// lists with the ones it saw last for every course. An operation that lays the dates of many
+// courses and changes neither list (a plan's whole evaluation) holds one; neither list may change
+// while one lives.
+class HolidaysHeld {
+public:
+    HolidaysHeld();
+    ~HolidaysHeld();
+    HolidaysHeld(const HolidaysHeld&) = delete;
+    HolidaysHeld& operator=(const HolidaysHeld&) = delete;
+};
+
 // Stores the number of treatment days per week unchanged.
 void SetTxDaysPerWk(RegimenClass& course, int32_t daysPerWeek);
 // The days a week the course treats on, as its fractions are laid: its treatment days per week

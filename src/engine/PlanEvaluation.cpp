@@ -43,6 +43,7 @@ int RoundedDays(double seconds) {
 
 void RecalculatePlan(Plan& plan, const Tissue& tissue) {
     const LocalDay::ZoneHeld zone;
+    const HolidaysHeld holidays;
     plan.calendarChanged = true;
     // The gaps, sequence codes and plan end below rest on the course lengths, which the edit
     // that brought us here may just have changed: lay them first from noon of each start.
@@ -177,6 +178,8 @@ void CalcPlanDoseTotals(Plan& plan) {
 void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
     // Every date of one evaluation is read in one zone, the TZ variable read once.
     const LocalDay::ZoneHeld zone;
+    // Nor do the holidays change while the courses are laid.
+    const HolidaysHeld holidays;
     // GetEarliestStart already gives 12:00 of the earliest start day.
     plan.treatmentStart = DateTime(GetEarliestStart(plan, -1));
     const double treatmentStart = plan.treatmentStart.SecondsFrom1970();

@@ -127,7 +127,9 @@ bool CountsInPlan(const RegimenClass& course) {
 }
 
 // The courses of a time line in date order, by first treatment day, then by slot: at most one
-// entry a slot, kept in place.
+// entry a slot, kept in place. Each entry's preceding end and gap (EndBefore, GapOf) are asked for
+// again and again; Finish works them out once for the entries inserted so far, and until it is
+// called again after an Insert they are worked out at each asking.
 class Timeline {
 public:
     void Insert(const TimelineEntry& entry) {
@@ -138,16 +140,63 @@ public:
         }
         entries_[i] = entry;
         ++size_;
+        finished_ = false;
+    }
+    void Finish() {
+        for (size_t i = 0; i < size_; ++i) {
+            double end = 0;
+            follows_[i] = EndBeforeOf(i, end);
+            endBefore_[i] = end;
+            gap_[i] = GapOfEntry(i);
+        }
+        finished_ = true;
     }
     size_t size() const { return size_; }
     const TimelineEntry& operator[](size_t i) const { return entries_[i]; }
+
+    // The end (start + numDays) of the treatment that precedes entry i in time: the latest end
+    // of the courses that start strictly before it. False for a course of the first treatment
+    // day, which follows none; courses that start on its own day are beside it, not before it.
+    bool EndBefore(size_t i, double& end) const {
+        if (!finished_) {
+            return EndBeforeOf(i, end);
+        }
+        if (follows_[i]) {
+            end = endBefore_[i];
+        }
+        return follows_[i];
+    }
+    // Whole days without treatment between the courses that start before entry i and entry i.
+    int32_t GapOf(size_t i) const { return finished_ ? gap_[i] : GapOfEntry(i); }
 
 private:
     static bool Later(const TimelineEntry& a, const TimelineEntry& b) {
         return a.startDay != b.startDay ? a.startDay > b.startDay : a.slot > b.slot;
     }
+    bool EndBeforeOf(size_t i, double& end) const {
+        bool found = false;
+        for (size_t j = 0; j < i && entries_[j].startDay < entries_[i].startDay; ++j) {
+            if (!found || entries_[j].gapEnd > end) {
+                end = entries_[j].gapEnd;
+                found = true;
+            }
+        }
+        return found;
+    }
+    int32_t GapOfEntry(size_t i) const {
+        double end = 0;
+        if (!EndBeforeOf(i, end)) {
+            return 0;
+        }
+        const double days = std::round(entries_[i].startDay - end);
+        return days > 0 ? static_cast<int32_t>(std::min(days, 1.0e9)) : 0;
+    }
     std::array<TimelineEntry, kTimelineSlots> entries_{};
     size_t size_ = 0;
+    bool finished_ = false;
+    std::array<bool, kTimelineSlots> follows_{};
+    std::array<double, kTimelineSlots> endBefore_{};
+    std::array<int32_t, kTimelineSlots> gap_{};
 };
 
 // Every slot's days and the plan's time line, worked out once for all the time rules of one
@@ -175,6 +224,7 @@ PlanDays DaysOfPlan(const Plan& plan, const Tissue& tissue) {
             days.line.Insert(days.entry[i]);
         }
     }
+    days.line.Finish();
     return days;
 }
 
@@ -187,6 +237,7 @@ const Timeline& TimelineWith(const PlanDays& days, int32_t slot, Timeline& scrat
     }
     scratch = days.line;
     scratch.Insert(days.entry[i]);
+    scratch.Finish();
     return scratch;
 }
 
@@ -197,20 +248,6 @@ size_t PositionOf(const Timeline& line, int32_t slot) {
         }
     }
     return line.size();
-}
-
-// The end (start + numDays) of the treatment that precedes entry i in time: the latest end of
-// the courses that start strictly before it. False for a course of the first treatment day,
-// which follows none; courses that start on its own day are beside it, not before it.
-bool EndBefore(const Timeline& line, size_t i, double& end) {
-    bool found = false;
-    for (size_t j = 0; j < i && line[j].startDay < line[i].startDay; ++j) {
-        if (!found || line[j].gapEnd > end) {
-            end = line[j].gapEnd;
-            found = true;
-        }
-    }
-    return found;
 }
 
 // Of two courses that start on the same day, the one that takes that day's stretch first: the
@@ -229,16 +266,6 @@ bool OrderedBefore(const TimelineEntry& a, const TimelineEntry& b) {
     return a.slot < b.slot;
 }
 
-// Whole days without treatment between the courses that start before entry i and entry i.
-int32_t GapOf(const Timeline& line, size_t i) {
-    double end = 0;
-    if (!EndBefore(line, i, end)) {
-        return 0;
-    }
-    const double days = std::round(line[i].startDay - end);
-    return days > 0 ? static_cast<int32_t>(std::min(days, 1.0e9)) : 0;
-}
-
 } // namespace
 
 namespace {
@@ -247,7 +274,7 @@ namespace {
 
 int32_t GapIn(const Timeline& line, int32_t slot) {
     const size_t i = PositionOf(line, slot);
-    return i < line.size() ? GapOf(line, i) : 0;
+    return i < line.size() ? line.GapOf(i) : 0;
 }
 
 double RepopulationShareIn(const Timeline& line, int32_t slot, double treatmentStart) {
@@ -300,9 +327,9 @@ int32_t BreakAfterIn(const Timeline& line, int32_t slot) {
     const size_t i = PositionOf(line, slot);
     for (size_t j = i + 1; j < line.size(); ++j) {
         double end = 0;
-        if (line[j].startDay > line[i].startDay && EndBefore(line, j, end) &&
-            end == line[i].gapEnd && GapOf(line, j) > 0) {
-            return GapOf(line, j);
+        if (line[j].startDay > line[i].startDay && line.EndBefore(j, end) &&
+            end == line[i].gapEnd && line.GapOf(j) > 0) {
+            return line.GapOf(j);
         }
     }
     return 0;

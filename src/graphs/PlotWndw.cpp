@@ -164,8 +164,10 @@ void PlotWndw::UpdatePlots() {
 
 void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
     input_.Guarded("drawing the graph", [&] {
-        PainterSurface surface(g);
-        DrawPlotOfType(gGraph.plotType, surface, 0, 0, width, height);
+        auto* canvas = Get<PlotCanvas>("Canvas1");
+        canvas->Backdrop().Paint(g, *canvas, width, height, [&](PlotSurface& surface) {
+            DrawPlotOfType(gGraph.plotType, surface, 0, 0, width, height);
+        });
     });
     gGraph.plotWidth = width;
     gGraph.plotHeight = height;

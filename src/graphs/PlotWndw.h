@@ -62,7 +62,8 @@ public:
 
     void DocumentMenu_Change(int row);
     void SettingsBtn_Action();
-    // Draws the graph of gGraph.plotType into the whole canvas, then records its size.
+    // Draws the graph of gGraph.plotType into the whole canvas (g paints on it), over the
+    // canvas's picture of the graph's frame while that stays the same, then records its size.
     void Canvas1_Paint(QPainter& g, int width, int height);
 
     // The content area below the menu bar.

@@ -165,6 +165,16 @@ TEST(MailEncoding, QuotedPrintableRoundTripsWithShortLinesAndCrlf) {
     EXPECT_EQ(mailtest::DecodeQuotedPrintable(encoded), expected);
 }
 
+// A dot that a soft break puts at the start of a line is encoded too: 75 letters fill the
+// line, the soft break "=" ends it, and the dot would stand alone on the last line, the line
+// that ends the message's data on the mail server.
+TEST(MailEncoding, ADotAfterASoftBreakIsEncoded) {
+    const std::string text = std::string(75, 'a') + ".";
+    const std::string encoded = EncodeQuotedPrintable(text);
+    EXPECT_EQ(encoded, std::string(75, 'a') + "=\r\n=2E");
+    EXPECT_EQ(mailtest::DecodeQuotedPrintable(encoded), text);
+}
+
 TEST(MailEncoding, HeaderTextIsEncodedOnlyWhenNotAscii) {
     EXPECT_EQ(EncodeHeaderText("Velquin schedule"), "Velquin schedule");
     // "Zeitplan für Müller" in UTF-8, base64 by hand: "Zeitplan f" "\xC3\xBC" "r M" ...

@@ -3,6 +3,8 @@
 #include "engine/FractionatedBED.h"
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
+#include "state/HolidayClass.h"
+#include "state/MyDateClass.h"
 #include "state/NoonDates.h"
 
 #include <array>
@@ -180,6 +182,36 @@ TEST_F(ProgramsPlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
     EXPECT_NEAR(later.courses[1].LateBED, 94.56584662069983, 1e-9);
     EXPECT_EQ(gPlan.courses[1].gap, 5);
     EXPECT_NEAR(gPlan.courses[1].AcuteBED, 96.90495077303883, 1e-9);
+}
+
+// A skip day added to the plan between two evaluations moves its courses: course 1 of MakePlan,
+// 30 fractions Monday to Friday from Monday 2 June 2025 over 40 days, skips Tuesday 3 June, so its
+// second fraction is on Wednesday 4 June and its last on Monday 14 July (43 days). Removed again,
+// the course is as before.
+TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsTheyAreThen) {
+    Plan plan = MakePlan(MakeDate(2025, 6, 2));
+    const Tissue tissue;
+    RecalculatePlan(plan, tissue);
+    const RegimenClass& first = plan.courses[0];
+    ASSERT_EQ(first.numDays, 40);
+    ASSERT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
+
+    MyDateClass skip;
+    skip.year = 2025;
+    skip.month = 6;
+    skip.day = 3;
+    skip.schedule = MyDateClass::kSpecificDate;
+    skip.enabled = MyDateClass::kClosed;
+    gPlanHolidays.dateList.push_back(skip);
+    RecalculatePlanCourses(plan, tissue);
+    EXPECT_EQ(first.numDays, 43);
+    EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 4).SecondsFrom1970());
+    EXPECT_EQ(first.fractionDate[30], MakeDate(2025, 7, 14).SecondsFrom1970());
+
+    gPlanHolidays.dateList.clear();
+    RecalculatePlan(plan, tissue);
+    EXPECT_EQ(first.numDays, 40);
+    EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
 }
 
 // The evaluation reads the tissue it is given, not the program's: with an acute alpha/beta of

@@ -208,6 +208,39 @@ TEST_F(FractionDatesTest, ACourseFoundLaidHoldsItsDatesAndNoOthers) {
     }
 }
 
+// A course keeps the dates it was laid with only while they are the ones its key lays now. Five
+// fractions from Monday 3 March 2031, Monday to Friday, are laid; then more courses than the
+// remembered layings (32) are laid after it, the last of them six fractions from the same start,
+// which takes the place where the five were kept. The first course, changed to six fractions,
+// finds the six laid and holds them: Mon 3 to Fri 7 and Mon 10 March (8 days), not its five and a
+// 0.
+TEST_F(FractionDatesTest, ACourseWhoseLayingWasForgottenTakesTheDatesLaidSince) {
+    const int64_t before = FractionDateLayings();
+    RegimenClass five = CourseFrom(Noon(2031, 3, 3), 5);
+    ASSERT_EQ(CalcFractionDates(five), 5);
+    ASSERT_EQ(FractionDateLayings(), before + 1) << "the five are laid, not found";
+    for (int32_t i = 0; i < 31; ++i) {
+        RegimenClass other = CourseFrom(Noon(2032, 1, 5) + i * kScheduleSecondsPerDay, 1);
+        CalcFractionDates(other);
+    }
+    RegimenClass six = CourseFrom(Noon(2031, 3, 3), 6);
+    ASSERT_EQ(CalcFractionDates(six), 8);
+    ASSERT_EQ(FractionDateLayings(), before + 33) << "every course after the five is laid";
+
+    const int64_t layings = FractionDateLayings();
+    five.numFractions = 6;
+    EXPECT_EQ(CalcFractionDates(five), 8);
+    EXPECT_EQ(FractionDateLayings(), layings) << "the six are found laid";
+    EXPECT_EQ(SlotDates(five),
+              (std::vector<std::string>{"2031-03-03", "2031-03-04", "2031-03-05", "2031-03-06",
+                                        "2031-03-07", "2031-03-10"}));
+    // The five were forgotten: laid again, they are five again.
+    five.numFractions = 5;
+    EXPECT_EQ(CalcFractionDates(five), 5);
+    EXPECT_EQ(FractionDateLayings(), layings + 1);
+    EXPECT_EQ(SlotDates(five).size(), 5u);
+}
+
 TEST_F(FractionDatesTest, ZeroDaysPerWeekIsStoredAsFive) {
     RegimenClass course = CourseFrom(Noon(2024, 6, 7), 2, "-xxxxx-", 0);
     EXPECT_EQ(CalcFractionDates(course), 4); // Friday 7 and Monday 10

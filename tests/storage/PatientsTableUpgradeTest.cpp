@@ -602,6 +602,7 @@ TEST_F(PatientsTableUpgrade, AKillAtAnyMomentOfTheRewriteLosesNothing) {
 
     constexpr int kKills = 20;
     int midway = 0;
+    int late = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE(kill);
         fresh();
@@ -610,8 +611,17 @@ TEST_F(PatientsTableUpgrade, AKillAtAnyMomentOfTheRewriteLosesNothing) {
         ASSERT_TRUE(waitForRewrite(child));
         // Spread over the rewrite, short of its end: a loaded machine's runs differ in length.
         QThread::msleep(static_cast<unsigned long>(rewrite * kill * 4 / (kKills * 5)));
+        // A rewrite that ended before its kill was quicker than the first: the kills that
+        // follow are spread over the shorter time, and this one is made again.
+        const bool ended = child.state() == QProcess::NotRunning ||
+                           child.waitForFinished(0);
         child.kill();
         child.waitForFinished(10000);
+        if (ended && late < 3 * kKills) {
+            ++late;
+            rewrite = rewrite * 3 / 4;
+            --kill;
+        }
         // A journal left behind: the kill fell inside the rewrite's transaction.
         midway += QFileInfo::exists(DefaultFile() + "-journal") ? 1 : 0;
 

@@ -187,8 +187,10 @@ std::string EncodeQuotedPrintable(std::string_view text) {
         const bool lineEnd = i + 1 == lines.size() || lines[i + 1] == '\r';
         const bool plain =
             (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd);
-        // A dot at the start of a line is encoded so that no line of the body reads ".".
-        if (plain && !(c == '.' && column == 0)) {
+        // A dot that starts a line, the one after a soft break included, is encoded so that no
+        // line of the body reads ".".
+        const bool startsLine = column == 0 || column + 1 > 75;
+        if (plain && !(c == '.' && startsLine)) {
             put(std::string(1, static_cast<char>(c)));
         } else {
             put(std::string{'=', hex[c >> 4], hex[c & 15]});

@@ -1,0 +1,108 @@
+#include "graphs/PlotBackdrop.h"
+
+#include "graphs/PlotSurface.h"
+
+#include <QApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+bool PlotBackdrop::Device::operator==(const Device& other) const {
+    return format == other.format && ratio == other.ratio && size == other.size &&
+           dpiX == other.dpiX && dpiY == other.dpiY && palette == other.palette &&
+           applicationFont == other.applicationFont && canvasFont == other.canvasFont;
+}
+
+void PlotBackdrop::Invalidate() {
+    picture_ = QImage();
+    frame_.clear();
+    device_ = Device();
+    metrics_.Clear();
+}
+
+void PlotBackdrop::SetKept(bool kept) {
+    kept_ = kept;
+    if (!kept) {
+        Invalidate();
+    }
+}
+
+void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int height,
+                         const Draw& draw) {
+    // The pixels g draws on: the window's buffer, or the picture a grab or render makes.
+    const QPaintEngine* engine = g.paintEngine();
+    const QPaintDevice* pixels = engine != nullptr ? engine->paintDevice() : nullptr;
+    const QImage* target = pixels != nullptr && pixels->devType() == QInternal::Image
+                               ? static_cast<const QImage*>(pixels)
+                               : nullptr;
+    const double ratio = target != nullptr ? target->devicePixelRatio() : 0;
+    // At a fractional ratio the canvas's edges fall inside device pixels: the picture could not
+    // be laid on them pixel for pixel.
+    if (!kept_ || target == nullptr || ratio < 1 || ratio != std::floor(ratio) || width <= 0 ||
+        height <= 0) {
+        PainterSurface surface(g);
+        draw(surface);
+        return;
+    }
+    Device now;
+    now.format = target->format();
+    now.ratio = static_cast<int>(ratio);
+    now.size = QSize(width, height);
+    now.dpiX = canvas.logicalDpiX();
+    now.dpiY = canvas.logicalDpiY();
+    now.applicationFont = QApplication::font();
+    now.canvasFont = canvas.font();
+    now.palette = canvas.palette().cacheKey();
+    if (!(now == device_)) {
+        Invalidate();
+        device_ = now;
+    }
+
+    std::optional<PainterSurface> measure(std::in_place, g);
+    PlotRecording recording(*measure, metrics_);
+    draw(recording);
+    measure.reset();
+
+    const std::size_t frameEnd = recording.FrameEnd();
+    const std::vector<PlotRecording::Op>& ops = recording.Ops();
+    if (!recording.CoversBox(frameEnd, width, height)) {
+        // What the graph leaves of the box shows the canvas under it: no picture stands for it.
+        PainterSurface surface(g);
+        recording.Replay(surface, 0, ops.size());
+        return;
+    }
+    const bool same = !picture_.isNull() && frame_.size() == frameEnd &&
+                      std::equal(frame_.cbegin(), frame_.cend(), ops.cbegin());
+    if (same) {
+        ++framesReused_;
+    } else {
+        picture_ = QImage(width * now.ratio, height * now.ratio, now.format);
+        if (picture_.isNull()) {
+            // No memory for the picture: the graph is drawn straight, as before there was one.
+            frame_.clear();
+            PainterSurface surface(g);
+            recording.Replay(surface, 0, ops.size());
+            return;
+        }
+        picture_.setDevicePixelRatio(now.ratio);
+        // Texts are sized by the resolution of the canvas, as when drawn on it.
+        picture_.setDotsPerMeterX(static_cast<int>(std::lround(now.dpiX / 0.0254)));
+        picture_.setDotsPerMeterY(static_cast<int>(std::lround(now.dpiY / 0.0254)));
+        QPainter p(&picture_);
+        p.setFont(canvas.font());
+        {
+            PainterSurface surface(p);
+            recording.Replay(surface, 0, frameEnd);
+        }
+        p.end();
+        frame_.assign(ops.cbegin(), ops.cbegin() + static_cast<std::ptrdiff_t>(frameEnd));
+        ++framesDrawn_;
+    }
+    g.drawImage(QPointF(0, 0), picture_);
+    PainterSurface surface(g);
+    recording.Replay(surface, frameEnd, ops.size());
+}
