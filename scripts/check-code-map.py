@@ -5,7 +5,7 @@ usage: check-code-map.py [ROOT]
 
 1. Every `quoted` name of the map exists. A quoted name is read as one of:
    - a path (it holds a '/' and begins with a folder of the repository): the file or folder
-     must exist; a path without an extension may name a .h/.cpp pair (src/kit/FieldInput);
+     must exist; a path without an extension may name a .h/.cpp pair (src/ui/kit/FieldInput);
    - a C++ name (Name, Class::member, Name(args)): each part must be a word of the sources
      (src, tests, bench, fuzz, scripts and the build files);
    - anything else (a command line, a text the program shows): not checked.
@@ -21,7 +21,7 @@ usage: check-code-map.py [ROOT]
      named on it and on the lines after it up to the next label; the group's name stands for
      all of them in an arrow;
    - src/x is a room: the folder with its subfolders, except a subfolder that is a room of its
-     own (src/storage/ui); src/main.cpp is a room of one file;
+     own; src/main.cpp is a room of one file;
    - "A -> B -> C" on one line: every room of A may include every room of B, B's those of C;
    - arrows are followed on: a room may include what its arrows reach and what those reach;
    - text in parentheses is a comment.
@@ -29,9 +29,9 @@ usage: check-code-map.py [ROOT]
    the include. A folder of src/ that no room holds fails.
 
 3. A function or type the map places in a file is defined there. The map places a name in a
-   file, a .h/.cpp pair or a folder (F, quoted: `src/engine/MakeupCourse.cpp`,
-   `src/engine/MakeupCourse` or `MakeupCourse` for the pair, `ModelValues.h` for the header and
-   its .cpp, `src/kit` for every file under it) in one of three ways:
+   file, a .h/.cpp pair or a folder (F, quoted: `src/model/engine/MakeupCourse.cpp`,
+   `src/model/engine/MakeupCourse` or `MakeupCourse` for the pair, `ModelValues.h` for the header and
+   its .cpp, `src/ui/kit` for every file under it) in one of three ways:
    - "`F`: `A`, `B` ...": every quoted name after the colon, up to the end of the parenthesis
      the colon stands in, or else up to the next ';' or the end of the sentence;
    - "`F` (... `A` ... `B` ...)": every quoted name of the parenthesis right after F;
@@ -44,7 +44,7 @@ usage: check-code-map.py [ROOT]
    its value; Class::member is looked up as Class::member( with a body or as member defined in
    F. A quoted name that is itself the stem of a file in F passes.
 
-4. Only the change hub (src/hub) calls the refresh operations (REFRESH_OPERATIONS: the
+4. Only the change hub (src/ui/hub) calls the refresh operations (REFRESH_OPERATIONS: the
    calendar's, the preview's, the graphs' and the equivalent single course window's): a call
    of one, Name( in the code of any other file of src/ (comments and string literals left out, spaces
    before the parenthesis allowed),
@@ -237,13 +237,26 @@ def reach(arrows):
 
 
 def room_of(path, rooms):
-    # The longest room that holds path (src/storage/ui/X before src/storage/X).
+    # The longest room that holds path (a subfolder drawn as a room before its folder).
     best = None
     for room in rooms:
         if path == room or path.startswith(room + "/"):
             if best is None or len(room) > len(best):
                 best = room
     return best
+
+
+# The roots the libraries include from, each library's own: "engine/X.h" is
+# src/model/engine/X.h, "plan/X.h" src/ui/windows/plan/X.h, "kit/X.h" src/ui/kit/X.h.
+INCLUDE_ROOTS = ("src/model", "src/ui/windows", "src/ui", "src")
+
+
+def included_path(include):
+    for root in INCLUDE_ROOTS:
+        path = root + "/" + include
+        if os.path.isfile(os.path.join(ROOT, path)):
+            return path
+    return "src/" + include
 
 
 def check_includes(text):
@@ -270,7 +283,7 @@ def check_includes(text):
             for include in re.findall(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', read(os.path.join(ROOT, path)), re.M):
                 if "/" not in include:
                     continue
-                there = room_of("src/" + include, rooms)
+                there = room_of(included_path(include), rooms)
                 if there is None or there == here:
                     continue
                 if there in closure[here] or rooms[there] > rooms[here]:
@@ -472,7 +485,9 @@ def check_places(text):
 
 REFRESH_OPERATIONS = ("UpdateBEDGraph", "UpdatePreviewFrom", "UpdateCalendarWndw",
                       "RefreshEquivalentCourse", "MatchEquivalentCourse")
-HUB = os.path.join("src", "hub")
+# The hub's folder: src/ui/hub (src/hub in the checker's own small trees).
+HUB = next((h for h in (os.path.join("src", "ui", "hub"), os.path.join("src", "hub"))
+            if os.path.isdir(os.path.join(ROOT, h))), os.path.join("src", "ui", "hub"))
 VIEWS = ("CalendarView", "PlotView", "EscView", "PatientDatabaseView")
 VIEW_OPERATIONS = ("UpdatePlots", "BuildCalendarCourseList", "UpdatePatientInfo")
 

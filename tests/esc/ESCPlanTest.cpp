@@ -7,7 +7,7 @@
 #include "../app/AlertRecorder.h"
 #include "../plan/PlanWindowFixture.h"
 #include "GuiInput.h"
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 #include "engine/FractionatedBED.h"
 #include "engine/TissuePairs.h"
 #include "state/RegimenClass.h"

@@ -4,7 +4,7 @@
 
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"

@@ -14,7 +14,7 @@
 #include "settings/PrefsClass.h"
 #include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
-#include "storage/ui/PatientWndw.h"
+#include "patient/PatientWndw.h"
 #include "support/Alerts.h"
 
 #include <QAction>

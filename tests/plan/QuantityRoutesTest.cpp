@@ -4,7 +4,7 @@
 // editing a quantity joins the table.
 #include "RecalcTestSupport.h"
 
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 #include "engine/ClinicalQuantities.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotSettingsWndw.h"

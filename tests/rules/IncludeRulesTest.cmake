@@ -1,28 +1,28 @@
 # The include rules of cmake/IncludeRules.cmake, run on small trees of one file each: a file that
 # breaks a rule fails the check with its name and its include, and a file that keeps to the rules
 # passes. Run by ctest (include_rules) with the build's own folder lists:
-#   cmake -DRULES=<IncludeRules.cmake> -DWORK=<scratch folder> -DVELQUIN_MODEL_DIRS=a,b
-#     -DVELQUIN_WINDOW_DIRS=c,d -P IncludeRulesTest.cmake
+#   cmake -DRULES=<IncludeRules.cmake> -DWORK=<scratch folder> -DVELQUIN_MODEL_DIRS=model/a,model/b
+#     -DVELQUIN_WINDOW_DIRS=ui/windows/c,ui/windows/d -P IncludeRulesTest.cmake
 
 # Each case: the folder the file lies in, what it includes, and whether the rules refuse it.
 set(cases
-  "kit|hub/WindowRegistry.h|refused"
-  "kit|app/App.h|refused"
-  "kit|plan/VelquinWndw.h|refused"
-  "hub|plan/VelquinWndw.h|refused"
-  "hub|app/App.h|refused"
-  "plan|app/App.h|refused"
-  "menus|app/LaunchWndw.h|refused"
-  "database|app/UserGuides.h|refused"
-  "storage/ui|app/App.h|refused"
-  "preview/sub|app/HelpWndw.h|refused"
-  "engine|schedule/Calendar.h|refused"
-  "app|plan/VelquinWndw.h|accepted"
-  "app|hub/WindowRegistry.h|accepted"
-  "plan|hub/PlanChanges.h|accepted"
-  "plan|kit/ShellServices.h|accepted"
-  "hub|kit/ShellServices.h|accepted"
-  "schedule|engine/Bed.h|accepted"
+  "ui/kit|hub/WindowRegistry.h|refused"
+  "ui/kit|app/App.h|refused"
+  "ui/kit|plan/VelquinWndw.h|refused"
+  "ui/hub|plan/VelquinWndw.h|refused"
+  "ui/hub|app/App.h|refused"
+  "ui/windows/plan|app/App.h|refused"
+  "ui/windows/menus|app/LaunchWndw.h|refused"
+  "ui/windows/database|app/UserGuides.h|refused"
+  "ui/windows/patient|app/App.h|refused"
+  "ui/windows/preview/sub|app/HelpWndw.h|refused"
+  "model/engine|schedule/Calendar.h|refused"
+  "ui/app|plan/VelquinWndw.h|accepted"
+  "ui/app|hub/WindowRegistry.h|accepted"
+  "ui/windows/plan|hub/PlanChanges.h|accepted"
+  "ui/windows/plan|kit/ShellServices.h|accepted"
+  "ui/hub|kit/ShellServices.h|accepted"
+  "model/schedule|engine/Bed.h|accepted"
   "storage|app/App.h|accepted")
 
 set(failures 0)

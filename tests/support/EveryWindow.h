@@ -6,13 +6,13 @@
 
 #include "GuiInput.h"
 
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
 #include "makeup/CalendarWindow.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
-#include "storage/ui/PatientWndw.h"
+#include "patient/PatientWndw.h"
 
 #include <QApplication>
 #include <QComboBox>

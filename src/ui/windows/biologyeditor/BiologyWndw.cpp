@@ -1,6 +1,6 @@
 // The radiobiology parameter editor: one layout and behaviour for the plan-course and the
 // ESC-course classes. See BiologyWndw.h.
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 
 #include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"

@@ -10,7 +10,7 @@
 #include "kit/ModelValues.h"
 
 #include "base/UserAlerts.h"
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 #include "engine/CourseRules.h"
 #include "engine/TissueBounds.h"
 #include "engine/TissuePairs.h"

@@ -2,7 +2,7 @@
 // Places are in the parent's coordinates, in pixels; the dialog's font is 12 pixels, which every
 // control keeps but the descriptions on the right, at 10 pixels (the longest at 9, so that it
 // keeps to two lines).
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 
 #include <array>
 

@@ -23,7 +23,7 @@
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
 #include "storage/ServerProbe.h"
-#include "storage/ui/PlainTextFields.h"
+#include "patient/PlainTextFields.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "GuiInput.h"
 
 #include "state/Globals.h"
-#include "storage/ui/PatientWndw.h"
+#include "patient/PatientWndw.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "storage/ui/PlainTextFields.h"
+#include "patient/PlainTextFields.h"
 
 #include "storage/PlainText.h"
 

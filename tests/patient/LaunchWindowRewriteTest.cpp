@@ -2,7 +2,7 @@
 // column order: each step's count of plans is shown in the window's line as it is reached, with
 // the time left, and fits the line.
 
-#include "../PatientDatabaseFixture.h"
+#include "storage/PatientDatabaseFixture.h"
 
 #include "app/LaunchWndw.h"
 

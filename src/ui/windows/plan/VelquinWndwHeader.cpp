@@ -6,8 +6,8 @@
 #include "settings/PersonsListClass.h"
 #include "state/Globals.h"
 #include "storage/PlanFiles.h"
-#include "storage/ui/PatientWndw.h"
-#include "storage/ui/PlainTextFields.h"
+#include "patient/PatientWndw.h"
+#include "patient/PlainTextFields.h"
 
 #include <QAction>
 #include <QDateTime>

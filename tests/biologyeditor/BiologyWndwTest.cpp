@@ -1,7 +1,7 @@
 // The "LQ and TDF Parameters" editor on the real widgets, headless: per-keystroke storing, key
 // filters, Cancel, Default, Copy to All Courses, DTk of the tissue shown, the two classes' one
 // layout, and the plan window's "Set..." button recomputing the plan after the editor.
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 
 #include "../plan/PlanWindowFixture.h"
 #include "GuiInput.h"

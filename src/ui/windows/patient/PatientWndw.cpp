@@ -1,8 +1,8 @@
-#include "storage/ui/PatientWndw.h"
+#include "patient/PatientWndw.h"
 
 #include "kit/FieldInput.h"
 #include "state/Globals.h"
-#include "storage/ui/PlainTextFields.h"
+#include "patient/PlainTextFields.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "esc/ESCWndw.h"
 
 #include "base/UserAlerts.h"
-#include "biology/BiologyWndw.h"
+#include "biologyeditor/BiologyWndw.h"
 #include "engine/CourseRules.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/FractionDates.h"
