@@ -38,7 +38,7 @@ void EightLongCourses() {
         RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.numFractions = 199;
-        course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
+        course.startDate = GetNoonOf(firstStart + slot * 14 * kSecondsPerDay);
         CalcFractionDates(course);
     }
 }

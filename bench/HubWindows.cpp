@@ -40,7 +40,7 @@ VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase) {
         RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
-        course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
+        course.startDate = GetNoonOf(firstStart + slot * 14 * kSecondsPerDay);
     }
     gPlan.courses[0].numFractions = 25;
     window->InitCourseList();

@@ -38,7 +38,7 @@ void FillPlan(int included) {
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.time = 24;
         course.biology.Thalf = 1.5;
-        course.startDate = GetNoonOf(firstStart + slot * 14 * gSecondsPerDay);
+        course.startDate = GetNoonOf(firstStart + slot * 14 * kSecondsPerDay);
     }
     gPlan.courses[0].AcuteIntended = true;
     RecalculatePlanCourses(gPlan, gTissue);

@@ -39,7 +39,7 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
         course.BID = false;
         course.biology.useLateRepair = true;
         course.biology.LateRepair = 0.5;
-        course.startDate = GetNoonOf(firstStart + slot * daysBetweenStarts * gSecondsPerDay);
+        course.startDate = GetNoonOf(firstStart + slot * daysBetweenStarts * kSecondsPerDay);
     }
 }
 

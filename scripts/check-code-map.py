@@ -49,6 +49,11 @@ usage: check-code-map.py [ROOT]
    of one, Name( in the code of any other file of src/ (comments and string literals left out, spaces
    before the parenthesis allowed),
    fails, naming the file and the line. Windows ask the hub by a named change instead.
+   Nor does any other file of src/ reach a window through the views the hub refreshes it by
+   (VIEWS: CalendarView, PlotView, EscView, PatientDatabaseView): a dynamic_cast< to one of
+   them, or a call of one of their own operations on another object (VIEW_OPERATIONS, as
+   ->Name( or .Name(), fails the same way. A window calls its own operations by their bare
+   names.
 
 Prints every fault and exits 1 when there is one.
 """
@@ -468,6 +473,8 @@ def check_places(text):
 REFRESH_OPERATIONS = ("UpdateBEDGraph", "UpdatePreviewFrom", "UpdateCalendarWndw",
                       "RefreshEquivalentCourse", "MatchEquivalentCourse")
 HUB = os.path.join("src", "hub")
+VIEWS = ("CalendarView", "PlotView", "EscView", "PatientDatabaseView")
+VIEW_OPERATIONS = ("UpdatePlots", "BuildCalendarCourseList", "UpdatePatientInfo")
 
 
 def blank_non_code(code):
@@ -479,6 +486,8 @@ def blank_non_code(code):
 
 def check_refresh_calls():
     call = re.compile(r"\b(" + "|".join(REFRESH_OPERATIONS) + r")\s*\(")
+    cast = re.compile(r"\bdynamic_cast\s*<\s*(" + "|".join(VIEWS) + r")\b")
+    member = re.compile(r"(?:->|\.)\s*(" + "|".join(VIEW_OPERATIONS) + r")\s*\(")
     faults = []
     for dirpath, dirs, names in os.walk(os.path.join(ROOT, "src")):
         dirs.sort()
@@ -491,6 +500,13 @@ def check_refresh_calls():
                 line = code.count("\n", 0, found.start()) + 1
                 faults.append(f"{path}:{line}: calls {found.group(1)}, a refresh operation of the "
                               "hub: a window asks the hub by a named change (PlanChanges.h)")
+            reaches = [(m.start(), f"casts to {m.group(1)}") for m in cast.finditer(code)]
+            reaches += [(m.start(), f"calls {m.group(1)} of another window")
+                        for m in member.finditer(code)]
+            for start, what in sorted(reaches):
+                line = code.count("\n", 0, start) + 1
+                faults.append(f"{path}:{line}: {what}, a view the hub refreshes: a window asks "
+                              "the hub by a named change (PlanChanges.h)")
     return faults
 
 
@@ -507,7 +523,7 @@ def main():
         return 1
     print(f"docs/ARCHITECTURE.md: all {names} quoted names exist, {placed} are defined where it "
           "places them, every include of src/ follows its arrows, and only the hub calls the "
-          "refresh operations")
+          "refresh operations and reaches the views they refresh")
     return 0
 
 

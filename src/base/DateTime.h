@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// The length of a day in the model's date arithmetic. A calendar day held as its noon
+// (NoonDates.h) is stepped by whole days of it and kept inside the right day across
+// daylight-saving changes.
+inline constexpr double kSecondsPerDay = 86400.0;
+
 // An instant, held as seconds since 1970-01-01 00:00 UTC. Its calendar and clock components are
 // read in the computer's local time zone at the time of reading.
 class DateTime {

@@ -223,7 +223,7 @@ bool CalendarWndw::CalendarKeyDown(int slot, int key, Qt::KeyboardModifiers modi
     }
     const LocalDay at = LocalDay::Of(dayCursor.SecondsFrom1970());
     const auto daysAway = [this](int days) {
-        return GetNoonOf(dayCursor.SecondsFrom1970() + days * gSecondsPerDay);
+        return GetNoonOf(dayCursor.SecondsFrom1970() + days * kSecondsPerDay);
     };
     // The same day of the month before or after, or that month's last day when it is shorter.
     const auto monthAway = [&at](int months) {

@@ -47,7 +47,7 @@ double NoonDaysAfter(double instant, int64_t days) {
     // Noon of the first day, then whole day steps from noon: a clock change moves no step out of
     // its day, and GetNoonOf puts the result back on noon.
     const double noon = GetNoonOf(instant).SecondsFrom1970();
-    return GetNoonOf(noon + static_cast<double>(days) * gSecondsPerDay).SecondsFrom1970();
+    return GetNoonOf(noon + static_cast<double>(days) * kSecondsPerDay).SecondsFrom1970();
 }
 
 // The latest end of an included course not before the intended course's start, and its slot.

@@ -32,7 +32,7 @@ const RegimenClass& Slot(const Plan& plan, int slot) {
 // Whole days between two instants, rounded, so a daylight-saving hour between two noons does
 // not count.
 int RoundedDays(double seconds) {
-    const double days = std::round(seconds / gSecondsPerDay);
+    const double days = std::round(seconds / kSecondsPerDay);
     if (!std::isfinite(days)) {
         return 0;
     }
@@ -152,7 +152,7 @@ void CalcPlanDays(Plan& plan) {
         }
     }
     if (found) {
-        plan.days = RoundedDays(last - first + gSecondsPerDay);
+        plan.days = RoundedDays(last - first + kSecondsPerDay);
     }
 }
 

@@ -47,16 +47,16 @@ double CalcRepopulation(const RegimenClass& course, double treatmentStart, const
     double days = 0;
     if (treatmentStart > 0) {
         const double kickOff =
-            LocalNoonSeconds(treatmentStart) + course.biology.Tk * gSecondsPerDay;
+            LocalNoonSeconds(treatmentStart) + course.biology.Tk * kSecondsPerDay;
         const double start = LocalNoonSeconds(course.startDate.SecondsFrom1970());
-        const double end = start + T * gSecondsPerDay;
+        const double end = start + T * kSecondsPerDay;
         if (kickOff >= end) {
             days = 0;
         } else if (kickOff < start) {
             // Repopulation already under way: the whole course, the break before it, one day.
             days = T + course.gap + 1;
         } else {
-            days = T - (kickOff - start) / gSecondsPerDay;
+            days = T - (kickOff - start) / kSecondsPerDay;
         }
     }
     if (!(days > 0)) {
@@ -71,7 +71,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const
     }
     LocalDay::RefreshTimeZone();
     const double end =
-        LocalNoonSeconds(course.startDate.SecondsFrom1970()) + course.numDays * gSecondsPerDay;
+        LocalNoonSeconds(course.startDate.SecondsFrom1970()) + course.numDays * kSecondsPerDay;
     // The next course is the one of slots 1 to 7 that counts in the plan (included, not a
     // simulation, as the plan's own time rules take them) and starts soonest after the end.
     double shortestBreak = 0;
@@ -90,7 +90,7 @@ double CalcLateRecovery(const RegimenClass& course, double treatmentStart, const
             found = true;
         }
     }
-    const double breakDays = found ? shortestBreak / gSecondsPerDay : 0;
+    const double breakDays = found ? shortestBreak / kSecondsPerDay : 0;
     const double recovered = FiniteOrZero(course.biology.LateRepair * breakDays / 365.25);
     return std::clamp(recovered, 0.0, 1.0);
 }

@@ -1,6 +1,5 @@
 #include "engine/TissuePairs.h"
 
-#include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/Plan.h"
 
@@ -82,10 +81,10 @@ double TimesTwo(double x) {
 std::string GetBEDModelName(const TissueSide& side, CourseType type) {
     const auto tissueModel = [&side] {
         const int32_t model = side.bedModel;
-        if (model < 0 || model >= static_cast<int32_t>(gBEDModelNames.size())) {
-            return gBEDModelNames[2];
+        if (model < 0 || model >= static_cast<int32_t>(kBEDModelNames.size())) {
+            return std::string(kBEDModelNames[2]);
         }
-        return gBEDModelNames[static_cast<size_t>(model)];
+        return std::string(kBEDModelNames[static_cast<size_t>(model)]);
     };
     if (StoredCode(type) == -1) {
         return tissueModel();
@@ -94,5 +93,5 @@ std::string GetBEDModelName(const TissueSide& side, CourseType type) {
     if (!modality) {
         return "";
     }
-    return modality->tissueModel ? tissueModel() : gBEDModelNames[0];
+    return modality->tissueModel ? tissueModel() : std::string(kBEDModelNames[0]);
 }

@@ -84,8 +84,8 @@ enum class Domain : uint8_t {
 };
 
 enum class Redraw : uint8_t {
-    Plots,    // the graph window's UpdatePlots
-    BEDGraph, // UpdateBEDGraph: only while the graph window is visible
+    Plots,    // GraphDrawingChanged: the existing graph window draws again
+    BEDGraph, // GraphSettingsChanged: only while the graph window is visible
 };
 
 // What an applied value changes besides its setting and the graph.

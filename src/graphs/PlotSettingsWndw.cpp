@@ -10,10 +10,7 @@
 #include "engine/TissuePairs.h"
 #include "graphs/GraphFileCommands.h"
 #include "graphs/Picture.h"
-#include "hub/AppWindow.h"
 #include "hub/PlanChanges.h"
-#include "hub/PlotView.h"
-#include "hub/WindowRegistry.h"
 #include "kit/AccessKeys.h"
 #include "kit/ControlKey.h"
 #include "kit/ModelValues.h"
@@ -610,12 +607,6 @@ void PlotSettingsWndw::UpdateWindow() {
     }
 }
 
-void PlotSettingsWndw::RedrawPlots() {
-    if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
-        plot->UpdatePlots();
-    }
-}
-
 void PlotSettingsWndw::OKButton_Action() {
     closing_ = true;
     accept();
@@ -627,7 +618,7 @@ void PlotSettingsWndw::CancelButton_Action() {
     for (const char* name : {"FirstF", "NumF", "LateF", "LowBED", "HiBED"}) {
         UpdateField(name);
     }
-    RedrawPlots();
+    GraphDrawingChanged();
     closing_ = true;
     QDialog::reject();
 }
@@ -635,7 +626,7 @@ void PlotSettingsWndw::CancelButton_Action() {
 void PlotSettingsWndw::DefaultButton_Action() {
     ApplyDefaults();
     UpdateAll();
-    RedrawPlots();
+    GraphDrawingChanged();
 }
 
 // --- Fields and arrows -------------------------------------------------------------------------
@@ -696,14 +687,14 @@ void PlotSettingsWndw::Apply(int index, double value, QuantityInput input) {
             UpdateField("DTField");
         }
         UpdateGamma();
-        RedrawPlots();
+        GraphDrawingChanged();
         return;
     }
     f.set(value);
     if (f.redraw == Redraw::BEDGraph) {
         GraphSettingsChanged();
     } else {
-        RedrawPlots();
+        GraphDrawingChanged();
     }
 }
 
@@ -783,7 +774,7 @@ void PlotSettingsWndw::Radio_Action(int index) {
     flag = false;
     *row.setting = row.value;
     UpdateBtns();
-    RedrawPlots();
+    GraphDrawingChanged();
 }
 
 void PlotSettingsWndw::DataIndexMenu_Change() {
@@ -922,7 +913,7 @@ void PlotSettingsWndw::PictureButton_Action() {
 void PlotSettingsWndw::InitPictureBtn_Action() {
     InitBkgPicture();
     UpdateAll();
-    RedrawPlots();
+    GraphDrawingChanged();
 }
 
 void PlotSettingsWndw::PictureSaveSettings_Action() {
@@ -946,7 +937,7 @@ void PlotSettingsWndw::UpdateColors() {
         swatch->setProperty("fill", ToQColor(*row.setting));
         swatch->update();
     }
-    RedrawPlots();
+    GraphDrawingChanged();
 }
 
 void PlotSettingsWndw::ResetColors() {

@@ -107,7 +107,6 @@ private:
     QLineEdit* FieldAt(int index) const;
     bool& Flag(const char* name);
     void Apply(int index, double value, QuantityInput input);
-    void RedrawPlots();
 
     FieldInput input_{this, "The graph settings dialog"};
     // Node-based, so that the addresses FieldInput holds stay valid.

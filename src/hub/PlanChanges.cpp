@@ -3,6 +3,7 @@
 #include "engine/CourseRules.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/AppWindow.h"
+#include "hub/CalendarView.h"
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
 #include "hub/PlanNeighbours.h"
@@ -13,6 +14,7 @@
 #include "hub/WindowRegistry.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
+#include "state/WindowCodes.h"
 
 #include <QWidget>
 
@@ -44,6 +46,32 @@ void ShowEquivalentCourseChange(QWidget* source) {
     UpdateCalendarWndw();
     UpdatePreviewFrom(source);
     UpdateBEDGraph();
+}
+
+// The course calendar's patient line rebuilt: by a shown calendar only when shownOnly is set,
+// else by an existing one, shown or not. None is created for it.
+void RebuildCalendarPatientLine(bool shownOnly) {
+    if (shownOnly && !WindowRegistry::IsVisible(AppWindow::Calendar)) {
+        return;
+    }
+    if (auto* calendar =
+            dynamic_cast<CalendarView*>(WindowRegistry::Existing(AppWindow::Calendar))) {
+        calendar->UpdatePatientInfo();
+    }
+}
+
+// The visible course calendar's course list built again, its controls and strip shown; its
+// menus are left as they are (no figure changed).
+void ShowCalendarCourses() {
+    QWidget* window = WindowRegistry::Existing(AppWindow::Calendar);
+    auto* calendar = dynamic_cast<CalendarView*>(window);
+    if (!calendar || !window->isVisible()) {
+        return;
+    }
+    gCalendarCoursesChanged = true;
+    calendar->BuildCalendarCourseList();
+    calendar->UpdateControls();
+    calendar->UpdateWindow();
 }
 
 } // namespace
@@ -121,9 +149,17 @@ void PlanRestoredIn(PlanView& plan) {
     RefreshEquivalentCourse(NeighbourReach::WhenExisting, false);
 }
 
-void PlanTextChangedIn(PlanView& plan, bool graphs) {
+void PlanTextChangedIn(PlanView& plan, unsigned shown) {
+    if (shown & PlanTextShown::CalendarPatientLine) {
+        RebuildCalendarPatientLine(false);
+    } else if (shown & PlanTextShown::ShownCalendarPatientLine) {
+        RebuildCalendarPatientLine(true);
+    }
+    if (shown & PlanTextShown::CalendarCourses) {
+        ShowCalendarCourses();
+    }
     UpdatePreviewFrom(dynamic_cast<QWidget*>(&plan));
-    if (graphs) {
+    if (shown & PlanTextShown::Graphs) {
         UpdateBEDGraph();
     }
     // The texts are part of the plan the restore image keeps, and of the plan saved.
@@ -133,6 +169,25 @@ void PlanTextChangedIn(PlanView& plan, bool graphs) {
 
 void GraphSettingsChanged() {
     UpdateBEDGraph();
+}
+
+void GraphDrawingChanged() {
+    if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
+        plot->UpdatePlots();
+    }
+}
+
+void GraphTypeChosen() {
+    if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
+        plot->UpdateMenu();
+        plot->UpdatePlots();
+    }
+}
+
+void ToleranceEstimateChanged() {
+    if (gGraph.plotType == kPlotNTCP && WindowRegistry::IsVisible(AppWindow::Plot)) {
+        GraphDrawingChanged();
+    }
 }
 
 void GraphRedrawnIn(PlotView& plot) {

@@ -64,14 +64,41 @@ void EquivalentCourseChangedIn(EscView& esc);
 // its course controls. Nothing is refreshed a second time.
 void PlanRestoredIn(PlanView& plan);
 
+// The views of the plan's texts besides the preview, for PlanTextChangedIn.
+struct PlanTextShown {
+    enum : unsigned {
+        None = 0,
+        Graphs = 1u << 0, // the visible graphs (they print the patient's name, ID, site, revision)
+        // The course calendar's patient line: a shown calendar's, or an existing calendar's shown
+        // or not (so that it is right when the window is shown again). A calendar that does not
+        // exist is not created for it: it builds the line when it opens.
+        ShownCalendarPatientLine = 1u << 1,
+        CalendarPatientLine = 1u << 2,
+        // The visible course calendar's course list and controls (a title of a course it shows).
+        CalendarCourses = 1u << 3,
+    };
+};
 // A text of the plan that no figure depends on was typed or chosen in the plan window (the
-// patient header, the patient's sex, a course's title): the visible preview follows, the visible
-// graphs too when graphs is set (they print the patient's name, ID, site and revision), then the
-// restore image and the plan window's change mark. The plan is not recalculated.
-void PlanTextChangedIn(PlanView& plan, bool graphs);
+// patient header, the patient's sex, a course's title): the course calendar shows it as shown
+// asks (PlanTextShown bits), the visible preview follows, the visible graphs too when shown has
+// Graphs, then the restore image and the plan window's change mark. The plan is not
+// recalculated.
+void PlanTextChangedIn(PlanView& plan, unsigned shown);
 
-// The graph settings changed (the plot settings dialog): the visible graph window shows them.
+// The graph settings changed (the plot settings dialog): the visible graph window names the plot
+// type in its menu and draws its graph again.
 void GraphSettingsChanged();
+// A setting of how the graph is drawn changed that the plot-type menu does not name (the plot
+// settings dialog's colours, styles and ranges, the tolerance window's BED axis): the existing
+// graph window, shown or not, draws its graph again; a preview of the graphs follows through it.
+void GraphDrawingChanged();
+// The plot type (gGraph.plotType) chosen in another window, which has opened the graph window
+// (the tolerance window's graph button): the existing graph window names it in its menu and
+// draws it.
+void GraphTypeChosen();
+// The tolerance window's NTCP estimate changed (another tolerance, column or dose per fraction):
+// a visible graph window that draws the NTCP graph draws it again.
+void ToleranceEstimateChanged();
 // The graph window drew its graph anew (another plot type, new settings, another size): a preview
 // that shows the graphs follows.
 void GraphRedrawnIn(PlotView& plot);

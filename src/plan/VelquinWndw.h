@@ -265,8 +265,6 @@ private:
     QString GetFormula(const RegimenClass& course);
     void UpdateLockBtns();
     void UpdateDT();
-    // The header's rows: where a typed value's calendar patient line is rebuilt.
-    enum class HeaderCalendarLine { None, WhenShown, Always };
 
     // Alpha/beta range (Gy) of the library tissue chosen for acute and for late effects.
     double abAcuteMin_ = 0;
@@ -504,14 +502,12 @@ private:
     QString GetName(bool acute) const;
     void SetSimulation(RegimenClass& course, bool simulation);
     void BuildCourseTotals();
-    void UpdateCalendarCourse();
     void UpdateSite();
     void UpdateResidentName();
     void UpdateDoseRxPct();
     void UpdateRevision();
     void UpdateMisc();
     void UpdateRepopBtns();
-    void UpdateCalendarPatientInfo();
     void UpdateABState();
     void UpdateUse2ABBtn();
     void SetLQMode(int mode);
@@ -525,9 +521,8 @@ private:
     // Ends the edit of every course control before the program rewrites the course panel.
     void ClearCourseEditFlags();
     // A header field's change: stores a typed text in value and refreshes the views that show
-    // it; a write from the plan (flag clear) changes nothing.
-    void StoreHeaderText(bool& flag, QLineEdit* field, std::string& value,
-                         HeaderCalendarLine calendar, bool graphs);
+    // it (PlanTextShown bits); a write from the plan (flag clear) changes nothing.
+    void StoreHeaderText(bool& flag, QLineEdit* field, std::string& value, unsigned shown);
     // Writes a menu's choice into a header field as if typed, so its change handler stores it.
     void WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
                          void (VelquinWndw::*textChange)(QLineEdit*));

@@ -207,8 +207,7 @@ std::string RefusedTotalMessage(TotalDoseRefusal refusal, const QString& typed,
     switch (refusal) {
     case TotalDoseRefusal::LessThanOneFraction:
         why = "A total dose of " + typed.trimmed().toStdString() +
-              " cGy is less than one fraction of " +
-              Fmt(GetTxDpF(course), "####.0").toStdString() +
+              " cGy is less than one fraction of " + Fmt(GetTxDpF(course), "####.0").toStdString() +
               " cGy, the dose per fraction that is locked.";
         break;
     case TotalDoseRefusal::NoDosePerFraction:
@@ -345,10 +344,8 @@ void VelquinWndw::CourseTitle_TextChange(QLineEdit* field) {
     RegimenClass& course = gPlan.ActiveCourse();
     course.name = field->text().toStdString();
     BuildCourseList();
-    if (course.include) {
-        UpdateCalendarCourse();
-    }
-    PlanTextChangedIn(*this, false);
+    // The calendar lists the included courses only.
+    PlanTextChangedIn(*this, course.include ? PlanTextShown::CalendarCourses : PlanTextShown::None);
     update();
 }
 

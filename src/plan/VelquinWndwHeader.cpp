@@ -1,9 +1,7 @@
 // The patient and staff header: the patient group on the left, the plan's staff on the right.
 #include "plan/VelquinWndw.h"
 
-#include "hub/CalendarView.h"
 #include "hub/PlanChanges.h"
-#include "hub/WindowRegistry.h"
 #include "kit/PopupArrow.h"
 #include "settings/PersonsListClass.h"
 #include "state/Globals.h"
@@ -64,17 +62,6 @@ void VelquinWndw::WireHeader() {
 // --- Shared steps -------------------------------------------------------------------------------
 
 namespace {
-
-// The refreshes a stored header value asks for, by its row of the header's table.
-// The calendar's patient line is rebuilt even while the window is hidden, so that it is right
-// when the window is shown again; a calendar that does not exist yet is not created for it (it
-// builds the line from gPatient when it opens).
-void RebuildCalendarPatientLine() {
-    if (auto* calendar =
-            dynamic_cast<CalendarView*>(WindowRegistry::Existing(AppWindow::Calendar))) {
-        calendar->UpdatePatientInfo();
-    }
-}
 
 // Stores the field's whole text, untouched, when the edit came from the user (the field's flag
 // is set); a write from the plan leaves the model alone.
@@ -182,21 +169,11 @@ std::vector<RecentPlan> RecentPlans() {
 } // namespace
 
 void VelquinWndw::StoreHeaderText(bool& flag, QLineEdit* field, std::string& value,
-                                  HeaderCalendarLine calendar, bool graphs) {
+                                  unsigned shown) {
     if (!StoreTypedText(flag, field, value)) {
         return;
     }
-    switch (calendar) {
-    case HeaderCalendarLine::WhenShown:
-        UpdateCalendarPatientInfo();
-        break;
-    case HeaderCalendarLine::Always:
-        RebuildCalendarPatientLine();
-        break;
-    case HeaderCalendarLine::None:
-        break;
-    }
-    PlanTextChangedIn(*this, graphs);
+    PlanTextChangedIn(*this, shown);
 }
 
 // A choice from a staff or site menu: the field's own change handler stores the name. Writing
@@ -259,12 +236,6 @@ void VelquinWndw::UpdateGender() {
         !gPatient.gender.empty() && (gPatient.gender[0] == 'M' || gPatient.gender[0] == 'm');
     Get<QRadioButton>("PatientMaleBtn")->setChecked(male);
     Get<QRadioButton>("PatientFemaleBtn")->setChecked(!male);
-}
-
-void VelquinWndw::UpdateCalendarPatientInfo() {
-    if (WindowRegistry::IsVisible(AppWindow::Calendar)) {
-        RebuildCalendarPatientLine();
-    }
 }
 
 // --- Patient group ------------------------------------------------------------------------------
@@ -349,43 +320,45 @@ void VelquinWndw::PatientFemaleBtn_Action(QRadioButton*) {
 void VelquinWndw::StoreGender(const char* gender) {
     gPatient.gender = gender;
     UpdateGender();
-    RebuildCalendarPatientLine();
-    PlanTextChangedIn(*this, false);
+    PlanTextChangedIn(*this, PlanTextShown::CalendarPatientLine);
     update();
 }
 
 void VelquinWndw::PatientName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.name, field, gPatient.name, HeaderCalendarLine::WhenShown, true);
+    StoreHeaderText(armed_.name, field, gPatient.name,
+                    PlanTextShown::ShownCalendarPatientLine | PlanTextShown::Graphs);
 }
 
 void VelquinWndw::PatientID_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.id, field, gPatient.ID, HeaderCalendarLine::WhenShown, true);
+    StoreHeaderText(armed_.id, field, gPatient.ID,
+                    PlanTextShown::ShownCalendarPatientLine | PlanTextShown::Graphs);
 }
 
 void VelquinWndw::PatientSite_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.patientSite, field, gPatient.site, HeaderCalendarLine::WhenShown, true);
+    StoreHeaderText(armed_.patientSite, field, gPatient.site,
+                    PlanTextShown::ShownCalendarPatientLine | PlanTextShown::Graphs);
 }
 
 void VelquinWndw::PatientMisc_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.misc, field, gPatient.misc, HeaderCalendarLine::None, false);
+    StoreHeaderText(armed_.misc, field, gPatient.misc, PlanTextShown::None);
 }
 
 void VelquinWndw::PatientRevision_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.revision, field, gPatient.revision, HeaderCalendarLine::None, true);
+    StoreHeaderText(armed_.revision, field, gPatient.revision, PlanTextShown::Graphs);
 }
 
 // --- Staff group --------------------------------------------------------------------------------
 
 void VelquinWndw::DoctorName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.doctor, field, gDoctorName, HeaderCalendarLine::WhenShown, false);
+    StoreHeaderText(armed_.doctor, field, gDoctorName, PlanTextShown::ShownCalendarPatientLine);
 }
 
 void VelquinWndw::ResidentName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.resident, field, gResidentName, HeaderCalendarLine::Always, false);
+    StoreHeaderText(armed_.resident, field, gResidentName, PlanTextShown::CalendarPatientLine);
 }
 
 void VelquinWndw::PlannerName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.plannerName, field, gPlannerName, HeaderCalendarLine::Always, false);
+    StoreHeaderText(armed_.plannerName, field, gPlannerName, PlanTextShown::CalendarPatientLine);
 }
 
 bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {

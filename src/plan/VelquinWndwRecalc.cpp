@@ -4,9 +4,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "engine/PlanEvaluation.h"
-#include "hub/CalendarView.h"
 #include "hub/PlanChanges.h"
-#include "hub/WindowRegistry.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -140,16 +138,4 @@ double VelquinWndw::CalcMaxEndDay(int course) {
 
 void VelquinWndw::CalcTotalDays() {
     CalcPlanDays(gPlan);
-}
-
-void VelquinWndw::UpdateCalendarCourse() {
-    QWidget* window = WindowRegistry::Existing(AppWindow::Calendar);
-    auto* calendar = dynamic_cast<CalendarView*>(window);
-    if (!calendar || !window->isVisible()) {
-        return;
-    }
-    gCalendarCoursesChanged = true;
-    calendar->BuildCalendarCourseList();
-    calendar->UpdateControls();
-    calendar->UpdateWindow();
 }

@@ -12,7 +12,7 @@ constexpr const char* kDefaultDatabaseUsername = "postgres";
 constexpr const char* kPlaceholderSmtpServer = "mail.yourclinic.invalid";
 
 void SetStandardWeek(std::array<bool, 7>& week) {
-    week = {false, true, true, true, true, true, false};
+    week = PrefsClass::kStandardWeek;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void PrefsClass::InitLocalizationSettings() {
     patientsFolder.clear();
     checkForUpdates = false;
     updatesTimeout = 30;
-    TxDaysPerWk = 5;
+    TxDaysPerWk = kStandardTxDaysPerWk;
     makeupThreshold = 15;
     otherThalf = 10;
     otherRBE = 1;

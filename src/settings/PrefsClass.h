@@ -37,6 +37,10 @@ public:
     std::string dataFolder;
     // Treatment days per week given to new courses, 1 to 7.
     int32_t TxDaysPerWk = 0;
+    // The preferences' own treatment week (Init): five days, Monday to Friday.
+    static constexpr int32_t kStandardTxDaysPerWk = 5;
+    static constexpr std::array<bool, 7> kStandardWeek = {false, true, true, true,
+                                                          true,  true, false};
     // Half-life in days and RBE of the user-defined radionuclide (code 999).
     double otherThalf = 0;
     double otherRBE = 0;

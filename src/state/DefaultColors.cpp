@@ -2,7 +2,9 @@
 
 #include "state/Globals.h"
 
+#include <array>
 #include <cstddef>
+#include <stdexcept>
 
 void InitPalette() {
     gBlack = Color{0, 0, 0};
@@ -32,15 +34,26 @@ void InitPalette() {
     gTan = Color{229, 191, 146};
 }
 
+namespace {
+
+constexpr std::array<Color, 10> kCourseColors = {
+    Color{255, 255, 224}, Color{216, 255, 216}, Color{192, 224, 255}, Color{255, 224, 224},
+    Color{229, 191, 146}, Color{200, 224, 192}, Color{212, 255, 255}, Color{240, 200, 240},
+    Color{255, 255, 255}, Color{0, 0, 0}};
+
+} // namespace
+
+Color DefaultCourseColor(int32_t slot) {
+    if (slot < 0 || slot >= static_cast<int32_t>(kCourseColors.size())) {
+        throw std::out_of_range("course slot out of range");
+    }
+    return kCourseColors[static_cast<std::size_t>(slot)];
+}
+
 void InitCourseColors() {
-    gCourseColors[0] = Color{255, 255, 224};
-    gCourseColors[1] = Color{216, 255, 216};
-    gCourseColors[2] = Color{192, 224, 255};
-    gCourseColors[3] = Color{255, 224, 224};
-    gCourseColors[4] = Color{229, 191, 146};
-    gCourseColors[5] = Color{200, 224, 192};
-    gCourseColors[6] = Color{212, 255, 255};
-    gCourseColors[7] = Color{240, 200, 240};
+    for (std::size_t slot = 0; slot < 8; ++slot) {
+        gCourseColors[slot] = kCourseColors[slot];
+    }
     gCourseColors[8] = gWhite;
 }
 

@@ -28,7 +28,6 @@ Color gDarkRed;
 Color gRed;
 
 Tissue gTissue;
-std::array<std::string, 3> gBEDModelNames;
 
 std::string gAcuteTissueName;
 std::string gLateTissueName;
@@ -38,8 +37,6 @@ std::vector<PresetClass> gPresets;
 std::vector<ToleranceClass> gToleranceItems;
 int32_t gToleranceColumn = 0;
 
-double gSecondsPerDay = 0;
-DateInterval gTwelveHours;
 std::array<std::string, 13> gMonthNames;
 
 HolidayClass gHolidays;
@@ -171,7 +168,6 @@ void InitStaffLists() {
 void InitNameTables() {
     gTitleSizes = {0, 11, 12, 13, 14, 15, 16, 18, 20, 24, 28, 36};
     gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
-    gBEDModelNames = {"LQ", "LQ-L", "?"};
     gWeekdayInitials = {"S", "M", "T", "W", "T", "F", "S"};
     gWeekdayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     gMonthNames = {"?",    "January", "February",  "March",   "April",    "May",     "June",
@@ -208,7 +204,6 @@ void InitGlobals() {
 
     gDocumentPath.clear();
     gDegToRad = 3.14159 / 180;
-    gSecondsPerDay = 86400;
     gDayListGray = 240;
     gPlan.fractions = 0;
     gToleranceDpF = 180;
@@ -276,9 +271,6 @@ void InitGlobals() {
     gPatient.Init();
     gDoctorName.clear();
     gPlannerName.clear();
-
-    gTwelveHours = DateInterval();
-    gTwelveHours.hours = 12;
 
     // Two calls, so that the start and the end are separate values from the outset.
     gPlan.treatmentStart = GetToday();

@@ -50,7 +50,6 @@ extern Color gRed;
 // The tissue model the plan is evaluated under (state/Tissue.h).
 extern Tissue gTissue;
 // "LQ", "LQ-L", "?"
-extern std::array<std::string, 3> gBEDModelNames;
 
 extern std::string gAcuteTissueName;
 extern std::string gLateTissueName;
@@ -61,8 +60,6 @@ extern std::vector<ToleranceClass> gToleranceItems;
 // 5 to 7: TD5/5 of 1/3, 2/3 and the whole volume; 8 to 10: TD50/5 of the same.
 extern int32_t gToleranceColumn;
 
-extern double gSecondsPerDay;
-extern DateInterval gTwelveHours;
 // "?", then "January" to "December" in 1 to 12.
 extern std::array<std::string, 13> gMonthNames;
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "base/DateTime.h"
+
 #include <cstdint>
 #include <optional>
 
 class RegimenClass;
 
-// One day step of the schedule: equal to gSecondsPerDay, kept here so the schedule never
-// depends on the start-up state having been set.
-inline constexpr double kScheduleSecondsPerDay = 86400.0;
+// One day step of the schedule: the model's day.
+inline constexpr double kScheduleSecondsPerDay = kSecondsPerDay;
 
 // A search for a treatment day examines at most ten years of days; past that the week and the
 // holidays leave no day open and the search gives up.

@@ -1,6 +1,5 @@
 #include "state/NoonDates.h"
 
-#include "state/Globals.h"
 #include "state/LocalDay.h"
 
 #include <array>
@@ -10,18 +9,6 @@ namespace {
 
 DateTime LocalMidnightOf(const DateTime& instant) {
     return DateTime::FromLocal(instant.Year(), instant.Month(), instant.Day());
-}
-
-DateInterval Hours(int64_t hours) {
-    DateInterval interval;
-    interval.hours = hours;
-    return interval;
-}
-
-bool IsTwelveHours(const DateInterval& interval) {
-    return interval.years == 0 && interval.months == 0 && interval.days == 0 &&
-           interval.hours == 12 && interval.minutes == 0 && interval.seconds == 0 &&
-           interval.nanoseconds == 0;
 }
 
 // Noon of each local day, worked out once per time zone: the conversion from local time asks
@@ -40,11 +27,11 @@ constinit std::array<NoonSlot, kNoonSlots> gNoons{};
 } // namespace
 
 DateTime GetToday() {
-    return LocalMidnightOf(DateTime::Now()) + Hours(12);
+    return LocalMidnightOf(DateTime::Now()) + kMidnightToNoon;
 }
 
 DateTime MakeDate(int64_t year, int64_t month, int64_t day) {
-    return DateTime::FromLocal(year, month, day) + Hours(12);
+    return DateTime::FromLocal(year, month, day) + kMidnightToNoon;
 }
 
 DateTime GetTodayAt(int64_t hours, int64_t minutes, int64_t seconds) {
@@ -56,9 +43,6 @@ DateTime GetTodayAt(int64_t hours, int64_t minutes, int64_t seconds) {
 }
 
 DateTime GetNoonOf(double secondsFrom1970) {
-    if (!IsTwelveHours(gTwelveHours)) {
-        return LocalMidnightOf(DateTime(secondsFrom1970)) + gTwelveHours;
-    }
     // The noon depends on the local day alone: one conversion of the instant, then the noon of
     // that day as the uncached way below works it out, kept until the zone changes.
     LocalDay::RefreshTimeZone();
@@ -69,7 +53,7 @@ DateTime GetNoonOf(double secondsFrom1970) {
         (int64_t{day.year} * 372 + day.month * 31 + day.day) & (kNoonSlots - 1))];
     if (slot.generation != generation || slot.dayKey != dayKey) {
         slot.noon =
-            (DateTime::FromLocal(day.year, day.month, day.day) + gTwelveHours).SecondsFrom1970();
+            (DateTime::FromLocal(day.year, day.month, day.day) + kMidnightToNoon).SecondsFrom1970();
         slot.dayKey = dayKey;
         slot.generation = generation;
     }

@@ -5,7 +5,10 @@
 #include <cstdint>
 
 // A calendar day is held as its noon, local time. Stepping such a date by whole days of
-// gSecondsPerDay keeps it inside the right day across daylight-saving changes.
+// kSecondsPerDay keeps it inside the right day across daylight-saving changes.
+
+// The wall-clock span from a day's local midnight to the noon that holds it.
+inline constexpr DateInterval kMidnightToNoon{.hours = 12};
 
 // Today, local time, at 12:00.
 DateTime GetToday();

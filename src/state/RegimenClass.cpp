@@ -1,18 +1,42 @@
 #include "state/RegimenClass.h"
 
 #include "settings/PrefsClass.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 
 #include <stdexcept>
 #include <utility>
 
+CourseStart CourseStart::Defaults(int32_t n) {
+    CourseStart start;
+    start.color = DefaultCourseColor(n);
+    start.txDaysPerWk = PrefsClass::kStandardTxDaysPerWk;
+    start.dayEnabled = PrefsClass::kStandardWeek;
+    return start;
+}
+
+CourseStart CourseStart::OfProgram(int32_t n) {
+    if (n < 0 || n >= static_cast<int32_t>(gCourseColors.size())) {
+        throw std::out_of_range("course slot out of range");
+    }
+    CourseStart start;
+    start.color = gCourseColors[static_cast<size_t>(n)];
+    start.txDaysPerWk = gPrefs.TxDaysPerWk;
+    start.dayEnabled = gPrefs.dayEnabled;
+    return start;
+}
+
 void RegimenClass::Init(int32_t n) {
+    Init(n, CourseStart::OfProgram(n));
+}
+
+void RegimenClass::Init(int32_t n, const CourseStart& start) {
     if (n < 0 || n >= static_cast<int32_t>(gCourseColors.size())) {
         throw std::out_of_range("course slot out of range");
     }
     courseNum = n;
-    bColor = gCourseColors[static_cast<size_t>(n)];
+    bColor = start.color;
     name = "Course #" + std::to_string(n + 1);
     startDate = GetToday();
     endDate = GetToday();
@@ -60,7 +84,11 @@ void RegimenClass::Init(int32_t n) {
     AcuteIntended = false;
     LateIntended = false;
 
-    InitTxDays();
+    TxDaysPerWk = start.txDaysPerWk;
+    for (size_t i = 0; i < 7; ++i) {
+        dayEnabled[i] = start.dayEnabled[i];
+    }
+    numEnabledDays = CalcEnabledDays();
 }
 
 void RegimenClass::Copy(RegimenClass& target, bool keepName) const {

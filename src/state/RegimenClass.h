@@ -22,6 +22,21 @@ struct LockedField {
     enum : int32_t { TotalDose = 0, Fractions = 1, DosePerFraction = 2, DoseRate = 3, Time = 4 };
 };
 
+// What a new course takes besides its fixed defaults (CourseDefaults): its slot's colour and
+// its treatment week.
+struct CourseStart {
+    Color color;
+    int32_t txDaysPerWk = 0;
+    std::array<bool, 7> dayEnabled{};
+
+    // The program's own: slot n's default colour (DefaultCourseColor) and the preferences' own
+    // week, five days Monday to Friday.
+    static CourseStart Defaults(int32_t n);
+    // What the program's courses take: slot n's colour (gCourseColors) and the treatment week of
+    // the user's preferences (gPrefs).
+    static CourseStart OfProgram(int32_t n);
+};
+
 // The prescription and parameters of a new course, as one value: RegimenClass::Init writes
 // them and the clinical quantities (engine/ClinicalQuantities.h) declare them as the defaults.
 struct CourseDefaults {
@@ -123,7 +138,11 @@ public:
     void Write(BinaryStream& stream) const;
     void Read(BinaryStream& stream);
 
-    // The defaults of course slot n; n must be a slot of gCourseColors.
+    // The defaults of course slot n, with what start gives it: its colour and treatment week. n
+    // must be a slot of gCourseColors (0 to 9); another throws std::out_of_range.
+    void Init(int32_t n, const CourseStart& start);
+    // A course of the program's: the slot's colour and the preferences' treatment week
+    // (CourseStart::OfProgram).
     void Init(int32_t n);
     // Makes target a copy of this course; target keeps its courseNum, bColor and ppPC, and is
     // never marked as an intended course. keepName false titles it "copy of " + name.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 // Codes of Tissue::bioModel, as plan documents store them.
 struct BioModel {
@@ -11,6 +13,8 @@ struct BioModel {
 struct BEDModel {
     enum : int32_t { LQ = 0, LQL = 1 };
 };
+// The names of the BEDModel codes, "?" for a code outside them.
+inline constexpr std::array<std::string_view, 3> kBEDModelNames = {"LQ", "LQ-L", "?"};
 
 // The parameters of one tissue, the acute (early reacting) or the late one. Values in Gy where
 // they carry a unit.

@@ -10,7 +10,6 @@
 #include "engine/TissuePairs.h"
 #include "engine/ToleranceEstimate.h"
 #include "hub/PlanChanges.h"
-#include "hub/PlotView.h"
 #include "hub/WindowRegistry.h"
 #include "kit/AccessKeys.h"
 #include "kit/ControlKey.h"
@@ -599,11 +598,7 @@ void ToleranceWndw::UpdateNTCP() {
 }
 
 void ToleranceWndw::RedrawNTCPGraph() {
-    if (gGraph.plotType == kPlotNTCP && WindowRegistry::IsVisible(AppWindow::Plot)) {
-        if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
-            plot->UpdatePlots();
-        }
-    }
+    ToleranceEstimateChanged();
 }
 
 // --- The tolerance course ----------------------------------------------------------------------
@@ -870,22 +865,16 @@ void ToleranceWndw::BEDCheckBox_Action() {
 void ToleranceWndw::XBEDCheckBox_Action() {
     gGraph.xAxisBED = !gGraph.xAxisBED;
     UpdateBtns();
-    if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
-        plot->UpdatePlots();
-    }
+    GraphDrawingChanged();
 }
 
 void ToleranceWndw::GraphBtn_Action() {
     gGraph.xRangeAuto = true;
     gGraph.yRangeAuto = true;
     gGraph.plotType = kPlotNTCP;
-    QWidget* window = WindowRegistry::Get(AppWindow::Plot);
-    ShowWindow(window);
-    if (auto* plot = dynamic_cast<PlotView*>(window)) {
-        // An already shown window names the graph it now draws.
-        plot->UpdateMenu();
-        plot->UpdatePlots();
-    }
+    ShowWindow(WindowRegistry::Get(AppWindow::Plot));
+    // An already shown window names the graph it now draws.
+    GraphTypeChosen();
 }
 
 bool ToleranceWndw::MayReplacePlanValues() {

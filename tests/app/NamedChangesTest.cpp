@@ -9,6 +9,7 @@
 #include "app/AppComponents.h"
 #include "engine/PlanEvaluation.h"
 #include "esc/ESCWndw.h"
+#include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PreviewWndw.h"
@@ -18,14 +19,20 @@
 #include "state/RegimenClass.h"
 #include "state/WindowCodes.h"
 #include "storage/PlanFiles.h"
+#include "support/ToleranceEntries.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -59,6 +66,17 @@ protected:
 private:
     QHash<QObject*, int> counts_;
 };
+
+// The texts painted in widget, in the order painted.
+QStringList TextsOf(QWidget* window, const QWidget* widget) {
+    QStringList texts;
+    for (const gui::PaintedText& painted : gui::PaintedTextsOf(window)) {
+        if (painted.widget == widget) {
+            texts << painted.text;
+        }
+    }
+    return texts;
+}
 
 bool Shows(QWidget* window, const QString& text) {
     for (const gui::PaintedText& painted : gui::PaintedTextsOf(window)) {
@@ -229,6 +247,116 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     EXPECT_TRUE(Shows(calendar_, QStringLiteral("Restored prostate")));
     EXPECT_GT(GraphPaints(), 0);
     EXPECT_TRUE(Shows(plan, QStringLiteral("Restored prostate")));
+}
+
+// PlanTextChangedIn: a course's title and the patient's name typed in the plan window are shown
+// by the open calendar, its course strip and its patient line, without a recalculation.
+TEST_F(NamedChanges, TextsTypedInThePlanWindowReachTheCalendar) {
+    QWidget* plan = Show(AppWindow::Plan);
+    ShowViews(false, kNoPreview);
+    ASSERT_FALSE(Shows(calendar_, QStringLiteral("Prostate bed")));
+    ASSERT_TRUE(gui::Find<QTableWidget>(QStringLiteral("CourseListBox"), calendar_)
+                    ->findItems(QStringLiteral("Whole pelvis"), Qt::MatchExactly)
+                    .size() == 1);
+    auto* patientLine = gui::Find<QLabel>(QStringLiteral("PatientNameText"), calendar_);
+    ASSERT_FALSE(patientLine->text().contains(QStringLiteral("Doe")));
+
+    gui::TypeInto(gui::Find<QLineEdit>(QStringLiteral("CourseTitle"), plan),
+                  QStringLiteral("Prostate bed"));
+    gui::Settle();
+    EXPECT_EQ(gPlan.courses[0].name, "Prostate bed");
+    EXPECT_GT(CalendarPaints(), 0) << "the calendar's course strip was not asked to show it";
+    EXPECT_TRUE(Shows(calendar_, QStringLiteral("Prostate bed")));
+    auto* courses = gui::Find<QTableWidget>(QStringLiteral("CourseListBox"), calendar_);
+    EXPECT_FALSE(courses->findItems(QStringLiteral("Prostate bed"), Qt::MatchExactly).isEmpty())
+        << "the calendar's course list still names the old title";
+
+    gui::TypeInto(gui::Find<QLineEdit>(QStringLiteral("PatientName"), plan), QStringLiteral("Doe"));
+    gui::Settle();
+    EXPECT_EQ(gPatient.name, "Doe");
+    EXPECT_TRUE(patientLine->text().startsWith(QStringLiteral("Patient name: Doe, ID: ")))
+        << patientLine->text().toStdString();
+}
+
+// The NTCP graph of one tolerance (the parotid's TD5/5 of the whole organ, 3200 cGy at a/b 3),
+// drawn against BED, beside the open tolerance window.
+class NamedChangesOfTheGraphs : public NamedChanges {
+protected:
+    void SetUp() override {
+        NamedChanges::SetUp();
+        gToleranceItems = {ToleranceEntry("Parotid", 3, 6, {0.05, 0.06, 0.0653, 0}, {0, 0, 3200, 0},
+                                          {0, 0, 4600, 0})};
+        gToleranceIndex = 0;
+        gToleranceColumn = 7;
+        gToleranceDpF = 200;
+        gGraph.xAxisBED = true;
+        gGraph.xRangeAuto = true;
+        gGraph.plotType = kPlotNTCP;
+    }
+    QWidget* Canvas() const { return gui::Find<QWidget>(QStringLiteral("Canvas1"), plot_); }
+    bool GraphShows(const QString& text) const {
+        return TextsOf(plot_, Canvas()).filter(text).size() > 0;
+    }
+};
+
+// GraphSettingsChanged and GraphDrawingChanged: what the plot settings dialog changes is drawn
+// by the graph window under it, the BED axis (named in the menu's row) and the range alike.
+TEST_F(NamedChangesOfTheGraphs, ThePlotSettingsReachTheGraphWindow) {
+    ShowViews(false, kNoPreview);
+    ASSERT_TRUE(GraphShows(QStringLiteral("BED Gy")));
+    PlotSettingsWndw dialog(plot_);
+    dialog.show();
+    ASSERT_TRUE(gui::WaitExposed(&dialog));
+    gui::Settle();
+    paints_.Reset();
+
+    gui::Click(dialog.Control<QCheckBox>("XBEDCheckBox"));
+    gui::Settle();
+    ASSERT_FALSE(gGraph.xAxisBED);
+    EXPECT_GT(GraphPaints(), 0);
+    EXPECT_TRUE(GraphShows(QStringLiteral("Total dose (Gy) delivered in")));
+    EXPECT_FALSE(GraphShows(QStringLiteral("BED Gy")));
+
+    const QStringList automatic = TextsOf(plot_, Canvas());
+    paints_.Reset();
+    gui::Click(dialog.Control<QRadioButton>("XRangeManual"));
+    gui::Settle();
+    ASSERT_FALSE(gGraph.xRangeAuto);
+    EXPECT_GT(GraphPaints(), 0) << "the graph was not drawn again for its range";
+    EXPECT_NE(TextsOf(plot_, Canvas()), automatic);
+    dialog.reject();
+}
+
+// GraphDrawingChanged, GraphTypeChosen and ToleranceEstimateChanged: the tolerance window's BED
+// axis, its graph button and a tissue value of its tolerance are drawn by the graph window.
+TEST_F(NamedChangesOfTheGraphs, TheToleranceWindowsChangesReachTheGraphWindow) {
+    gGraph.plotType = 0;
+    QWidget* tolerance = Show(AppWindow::Tolerance);
+    ShowViews(false, kNoPreview);
+    auto* menu = gui::Find<QComboBox>(QStringLiteral("DocumentMenu"), plot_);
+    ASSERT_EQ(menu->currentIndex(), 0);
+    ASSERT_FALSE(GraphShows(QStringLiteral("5 Yr Tolerance for Whole Parotid")));
+
+    gui::Click(gui::Find<QToolButton>(QStringLiteral("GraphBtn"), tolerance));
+    gui::Settle();
+    ASSERT_EQ(gGraph.plotType, kPlotNTCP);
+    EXPECT_EQ(menu->currentIndex(), kPlotNTCP) << "the graph window names the old graph";
+    EXPECT_GT(GraphPaints(), 0);
+    EXPECT_TRUE(GraphShows(QStringLiteral("5 Yr Tolerance for Whole Parotid, a/b=3.00 Gy")));
+
+    paints_.Reset();
+    gui::Click(gui::Find<QCheckBox>(QStringLiteral("XBEDCheckBox"), tolerance));
+    gui::Settle();
+    ASSERT_FALSE(gGraph.xAxisBED);
+    EXPECT_GT(GraphPaints(), 0);
+    EXPECT_TRUE(GraphShows(QStringLiteral("Total dose (Gy) delivered in")));
+
+    paints_.Reset();
+    gui::TypeInto(gui::Find<QLineEdit>(QStringLiteral("abRatio"), tolerance), QStringLiteral("4"));
+    gui::Settle();
+    ASSERT_EQ(gToleranceItems[0].abRatio, 4);
+    EXPECT_GT(GraphPaints(), 0) << "the NTCP graph was not drawn for the new estimate";
+    EXPECT_TRUE(GraphShows(QStringLiteral("5 Yr Tolerance for Whole Parotid, a/b=4.00 Gy")));
 }
 
 } // namespace

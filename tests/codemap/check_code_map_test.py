@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """scripts/check-code-map.py on a small tree of its own: a map whose drawing and places are true
 passes, and a moved function, an include against an arrow, an undrawn folder, a file name that
-names two files and a refresh operation called outside the hub each fail, named."""
+names two files, a refresh operation called outside the hub and a window reached through a view
+the hub refreshes each fail, named."""
 import os
 import shutil
 import subprocess
@@ -191,6 +192,38 @@ class CodeMapCheck(unittest.TestCase):
             ("src/plan/PlanWndw.cpp",  # named in a comment and a string, a longer name called
              '#include "plan/PlanWndw.h"\n// ends in UpdateBEDGraph() through the hub\n'
              'int Show() {\n    Log("RefreshEquivalentCourse(");\n    ReUpdateBEDGraph();\n'
+             "    return 0;\n}\n", ()),
+        ]
+        for path, text, faults in cases:
+            with self.subTest(path=path, faults=faults):
+                self.write(TREE)
+                self.write({path: text})
+                code, out = self.run_check()
+                self.assertEqual(code, 1 if faults else 0, out)
+                for fault in faults:
+                    self.assertIn(fault, out)
+                if faults:
+                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
+
+    def test_a_window_reaching_another_through_a_refreshed_view_fails_by_file_and_line(self):
+        cases = [
+            # (file, its text, the faults, none when it passes)
+            ("src/plan/PlanWndw.cpp",
+             '#include "plan/PlanWndw.h"\nint Show() {\n'
+             "    if (auto* p = dynamic_cast<PlotView*>(Existing())) {\n"
+             "        p->UpdatePlots();\n    }\n    return 0;\n}\n",
+             ("src/plan/PlanWndw.cpp:3: casts to PlotView",
+              "src/plan/PlanWndw.cpp:4: calls UpdatePlots of another window")),
+            ("src/preview/Page.h",  # through a reference, spaces before the parenthesis
+             "struct Page {\n    void Show(Calendar& c) { c.UpdatePatientInfo (); }\n};\n",
+             ("src/preview/Page.h:2: calls UpdatePatientInfo of another window",)),
+            ("src/hub/Changes.cpp",  # the hub's own reach
+             '#include "hub/Changes.h"\nvoid ApplyChange() {\n    RecalculatePlan(1);\n'
+             "    dynamic_cast<CalendarView*>(Existing())->BuildCalendarCourseList();\n}\n"
+             "void Changes::Undo() {}\n", ()),
+            ("src/plan/PlanWndw.cpp",  # the window's own operation, a comment, a longer name
+             '#include "plan/PlanWndw.h"\n// the hub calls plot->UpdatePlots()\n'
+             "int Show() {\n    UpdatePlots();\n    dynamic_cast<PlotViewer*>(Existing());\n"
              "    return 0;\n}\n", ()),
         ]
         for path, text, faults in cases:

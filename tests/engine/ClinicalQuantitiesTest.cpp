@@ -12,23 +12,25 @@
 
 namespace {
 
+// A tissue built by the test, not the program's.
 class ClinicalQuantitiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitGlobals();
-        gTissue.acute.abRatio = 10;
-        gTissue.late.abRatio = 3;
-        gTissue.acute.DT = 20;
-        gTissue.late.DT = 6;
-        gTissue.acute.DTk = 1;
-        gTissue.late.DTk = 1;
-        gTissue.acute.gammaAlpha = 5;
-        gTissue.late.gammaAlpha = 5;
-        gTissue.acute.autoDT = true;
-        gTissue.late.autoDT = false;
-        gTissue.acute.autoGammaAlpha = true;
-        gTissue.late.autoGammaAlpha = false;
+        tissue_.acute.abRatio = 10;
+        tissue_.late.abRatio = 3;
+        tissue_.acute.DT = 20;
+        tissue_.late.DT = 6;
+        tissue_.acute.DTk = 1;
+        tissue_.late.DTk = 1;
+        tissue_.acute.gammaAlpha = 5;
+        tissue_.late.gammaAlpha = 5;
+        tissue_.acute.autoDT = true;
+        tissue_.late.autoDT = false;
+        tissue_.acute.autoGammaAlpha = true;
+        tissue_.late.autoGammaAlpha = false;
     }
+
+    Tissue tissue_;
 };
 
 struct TissueCase {
@@ -81,15 +83,15 @@ TEST_F(ClinicalQuantitiesTest, TissueRulesTakeOrRefuseAndCarryWhatFollows) {
         SCOPED_TRACE(c.what);
         SetUp();
         const unsigned changed =
-            ApplyTissueQuantity(c.quantity, gTissue, c.acute, c.value, c.input);
+            ApplyTissueQuantity(c.quantity, tissue_, c.acute, c.value, c.input);
         EXPECT_EQ((changed & QuantityChange::Refused) == 0, c.taken);
-        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::AlphaBeta, c.acute), c.abAfter);
-        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::TransitionDose, c.acute), c.dtAfter);
-        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::DTk, c.acute), c.kAfter);
-        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::GammaAlpha, c.acute), c.gaAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(tissue_, Quantity::AlphaBeta, c.acute), c.abAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(tissue_, Quantity::TransitionDose, c.acute), c.dtAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(tissue_, Quantity::DTk, c.acute), c.kAfter);
+        EXPECT_DOUBLE_EQ(*TissueStore(tissue_, Quantity::GammaAlpha, c.acute), c.gaAfter);
         // The other side is never touched.
-        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::AlphaBeta, !c.acute), c.acute ? 3 : 10);
-        EXPECT_DOUBLE_EQ(*TissueStore(gTissue, Quantity::TransitionDose, !c.acute),
+        EXPECT_DOUBLE_EQ(*TissueStore(tissue_, Quantity::AlphaBeta, !c.acute), c.acute ? 3 : 10);
+        EXPECT_DOUBLE_EQ(*TissueStore(tissue_, Quantity::TransitionDose, !c.acute),
                          c.acute ? 6 : 20);
     }
 }
@@ -99,19 +101,19 @@ TEST_F(ClinicalQuantitiesTest, WhatARuleChangedNamesTheQuantitiesThatFollow) {
     const unsigned dt = QuantityChange::Of(Quantity::TransitionDose);
     const unsigned ga = QuantityChange::Of(Quantity::GammaAlpha);
     // Acute: DT automatic and g/a by the tangent, so both follow a/b.
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, gTissue, true, 4), ab | dt | ga);
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, tissue_, true, 4), ab | dt | ga);
     // Late: fixed DT and g/a.
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, gTissue, false, 4), ab);
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::DTk, gTissue, true, 2),
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::AlphaBeta, tissue_, false, 4), ab);
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::DTk, tissue_, true, 2),
               QuantityChange::Of(Quantity::DTk) | ga);
     // A DT given while automatic that stores what was stored changes nothing.
-    EXPECT_EQ(ApplyTissueQuantity(Quantity::TransitionDose, gTissue, true, 5),
+    EXPECT_EQ(ApplyTissueQuantity(Quantity::TransitionDose, tissue_, true, 5),
               QuantityChange::None);
 }
 
 TEST_F(ClinicalQuantitiesTest, CourseRulesStoreIntoTheCourseWithinTheirBounds) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     struct Case {
         Quantity quantity;
         double value;
@@ -131,7 +133,7 @@ TEST_F(ClinicalQuantitiesTest, CourseRulesStoreIntoTheCourseWithinTheirBounds) {
     }
     // A tissue quantity is no course's, and the reverse.
     EXPECT_NE(ApplyCourseQuantity(Quantity::AlphaBeta, course, 4) & QuantityChange::Refused, 0u);
-    EXPECT_NE(ApplyTissueQuantity(Quantity::RBE, gTissue, true, 1) & QuantityChange::Refused, 0u);
+    EXPECT_NE(ApplyTissueQuantity(Quantity::RBE, tissue_, true, 1) & QuantityChange::Refused, 0u);
 }
 
 // The arrows of each window step by that window's step within the declared ends.

@@ -17,7 +17,7 @@
 
 namespace {
 
-using CourseRulesTest = EngineTest;
+using CourseRulesTest = ModelTest;
 
 enum class Edit { Total, Fractions, DosePerFraction, DoseRate, Time };
 
@@ -449,19 +449,21 @@ TEST_F(CourseRulesTest, TreatedIsodoseMovesTheTotalToTheCalculationPoint) {
 // The plan recalculation lists and sums the dose behind each course's BED, whatever total a
 // document or an earlier modality left in the course.
 TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) {
-    RegimenClass& hdr = gPlan.courses[0];
+    Plan plan = NewPlan();
+    const Tissue tissue;
+    RegimenClass& hdr = plan.courses[0];
     hdr.type = CourseType::HDR;
     hdr.numFractions = 8;
     hdr.totalDose = 17860.2;
-    RegimenClass& typed = gPlan.courses[1];
+    RegimenClass& typed = plan.courses[1];
     typed.numFractions = 25;
     typed.totalDose = 5100;
-    gPlan.courses[2].type = CourseType{7};
-    gPlan.courses[2].totalDose = 123;
-    RecalculatePlanCourses(gPlan, gTissue);
+    plan.courses[2].type = CourseType{7};
+    plan.courses[2].totalDose = 123;
+    RecalculatePlanCourses(plan, tissue);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
-    EXPECT_DOUBLE_EQ(gPlan.courses[2].totalDose, 123);
+    EXPECT_DOUBLE_EQ(plan.courses[2].totalDose, 123);
 }
 
 TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
@@ -481,7 +483,7 @@ TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);
     EXPECT_TRUE(HoldsTissueSet(course, set));
-    course.Init(0); // a cleared course holds the defaults again
+    course.Init(0, CourseStart::Defaults(0)); // a cleared course holds the defaults again
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);
     course.biology.useLateRepair = false;

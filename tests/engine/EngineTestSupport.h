@@ -6,27 +6,33 @@
 
 #include <gtest/gtest.h>
 
-// A new plan, as the program makes one: every slot holds a new course (the preferences'
-// treatment week, the slot's colour).
+// A new plan with the program's own defaults: every slot holds a new course (five days Monday
+// to Friday, the slot's default colour). The program's start-up state is not read.
 inline Plan NewPlan() {
     Plan plan;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
-        plan.courses[static_cast<size_t>(slot)].Init(slot);
+        plan.courses[static_cast<size_t>(slot)].Init(slot, CourseStart::Defaults(slot));
     }
     return plan;
 }
 
-// Every engine test starts from the program's start-up state.
-class EngineTest : public ::testing::Test {
+// A test of the model alone: it builds the values it evaluates and leaves the program's state
+// alone.
+class ModelTest : public ::testing::Test {
+protected:
+    // A course with the defaults of a new plan course: 200 cGy x 30, RBE 1, both isodose
+    // percentages 100, numDays 40, five days Monday to Friday.
+    static RegimenClass DefaultCourse(int32_t slot = 0) {
+        RegimenClass course;
+        course.Init(slot, CourseStart::Defaults(slot));
+        return course;
+    }
+};
+
+// An engine test that reads or writes the program's state: it starts from the start-up state
+// and leaves it so.
+class EngineTest : public ModelTest {
 protected:
     void SetUp() override { InitGlobals(); }
     void TearDown() override { InitGlobals(); }
-
-    // A course with the defaults of a new plan course: 200 cGy x 30, RBE 1, both isodose
-    // percentages 100, numDays 40.
-    static RegimenClass DefaultCourse(int32_t slot = 0) {
-        RegimenClass course;
-        course.Init(slot);
-        return course;
-    }
 };

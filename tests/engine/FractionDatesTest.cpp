@@ -9,7 +9,7 @@
 
 namespace {
 
-class FractionDatesTest : public EngineTest {
+class FractionDatesTest : public ModelTest {
 protected:
     ScopedTimeZone mZone{"UTC"};
 };
@@ -21,8 +21,7 @@ protected:
 // read through a const course: a non-const read would move the bound past the slot it reads and
 // so hide what the check of the kept laying let through.
 TEST_F(FractionDatesTest, ACourseLaidShorterAgainHoldsNoDateOfTheLongerLaying) {
-    RegimenClass course = DefaultCourse();
-    course.InitTxDays();
+    RegimenClass course = DefaultCourse(); // Monday to Friday
     course.startDate = MakeDate(2025, 1, 6);
     const RegimenClass& laid = course;
     const double monday13 = MakeDate(2025, 1, 13).SecondsFrom1970();

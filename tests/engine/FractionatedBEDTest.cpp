@@ -22,7 +22,7 @@ struct FractionCase {
 
 RegimenClass CourseOf(const FractionCase& c) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     course.RxFrac = c.RxFrac;
     course.numFractions = c.n;
     course.RBE = c.RBE;
@@ -31,7 +31,12 @@ RegimenClass CourseOf(const FractionCase& c) {
     return course;
 }
 
-using FractionatedBEDTest = EngineTest;
+// The plan and tissue of a new program, built by the test.
+class FractionatedBEDTest : public ModelTest {
+protected:
+    Plan plan_ = NewPlan();
+    Tissue tissue_;
+};
 
 TEST_F(FractionatedBEDTest, DefaultCourseHasTheStartUpDoses) {
     const RegimenClass course = DefaultCourse();
@@ -66,10 +71,10 @@ TEST_F(FractionatedBEDTest, LinearQuadraticTable) {
     for (const FractionCase& c : cases) {
         SCOPED_TRACE(c.what);
         const RegimenClass course = CourseOf(c);
-        EXPECT_NEAR(CalcFractionatedBED(course, c.alphaBeta, gTissue, gPlan), c.expected, 1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, c.alphaBeta, tissue_, plan_), c.expected, 1e-9);
         // Under LQ the model function gives the same for model 0.
         EXPECT_NEAR(
-            CalcBEDByModel(course, 0.3, c.alphaBeta, 0, 20, 1, gTissue.acute, gTissue, gPlan),
+            CalcBEDByModel(course, 0.3, c.alphaBeta, 0, 20, 1, tissue_.acute, tissue_, plan_),
             c.expected, 1e-9);
     }
 }
@@ -96,7 +101,7 @@ TEST_F(FractionatedBEDTest, DosePointConversions) {
 
 // TDF = RBE (T/n)^-0.169 d^1.538 0.001 n, d in cGy, T in days (n below 1 counts as 1).
 TEST_F(FractionatedBEDTest, TDFTable) {
-    gTissue.bioModel = 1;
+    tissue_.bioModel = 1;
     struct TDFCase {
         std::string what;
         int32_t slot;
@@ -128,8 +133,8 @@ TEST_F(FractionatedBEDTest, TDFTable) {
     };
     for (const TDFCase& c : cases) {
         SCOPED_TRACE(c.what);
-        RegimenClass& course = gPlan.courses[static_cast<size_t>(c.slot)];
-        course.Init(c.slot);
+        RegimenClass& course = plan_.courses[static_cast<size_t>(c.slot)];
+        course.Init(c.slot, CourseStart::Defaults(c.slot));
         course.include = c.include;
         course.simulation = c.simulation;
         course.gap = c.gap;
@@ -137,22 +142,22 @@ TEST_F(FractionatedBEDTest, TDFTable) {
         course.numFractions = c.n;
         course.RBE = c.RBE;
         course.numDays = c.numDays;
-        EXPECT_NEAR(CalcFractionatedBED(course, 10, gTissue, gPlan), c.expected, 1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, 10, tissue_, plan_), c.expected, 1e-9);
         // alpha/beta plays no part in TDF, nor does the BED model.
-        EXPECT_NEAR(CalcFractionatedBED(course, 3, gTissue, gPlan), c.expected, 1e-9);
-        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan),
+        EXPECT_NEAR(CalcFractionatedBED(course, 3, tissue_, plan_), c.expected, 1e-9);
+        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_, plan_),
                     c.expected, 1e-9);
     }
     // The equivalent and makeup courses carry courseNum 0 without being the plan's first
     // course: a copy of it adds no gap.
-    RegimenClass& first = gPlan.courses[0];
-    first.Init(0);
+    RegimenClass& first = plan_.courses[0];
+    first.Init(0, CourseStart::Defaults(0));
     first.include = true;
     first.gap = 5;
     first.numDays = 40;
     const RegimenClass scratch = first;
-    EXPECT_NEAR(CalcFractionatedBED(scratch, 10, gTissue, gPlan), 98.85320205739794, 1e-9);
-    EXPECT_NEAR(CalcFractionatedBED(first, 10, gTissue, gPlan), 96.90495077303883, 1e-9);
+    EXPECT_NEAR(CalcFractionatedBED(scratch, 10, tissue_, plan_), 98.85320205739794, 1e-9);
+    EXPECT_NEAR(CalcFractionatedBED(first, 10, tissue_, plan_), 96.90495077303883, 1e-9);
 }
 
 TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {
@@ -191,15 +196,15 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearTable) {
     };
     for (const LQLCase& c : cases) {
         SCOPED_TRACE(c.what);
-        gTissue.acute.autoGammaAlpha = c.autoGammaAlpha;
-        gTissue.acute.gammaAlpha = c.fixedGammaAlpha;
+        tissue_.acute.autoGammaAlpha = c.autoGammaAlpha;
+        tissue_.acute.gammaAlpha = c.fixedGammaAlpha;
         RegimenClass course = DefaultCourse();
         course.type = CourseType::SBRT;
         course.RxFrac = c.RxFrac;
         course.numFractions = 3;
         course.RBE = c.RBE;
         EXPECT_NEAR(
-            CalcBEDByModel(course, 0.3, c.alphaBeta, 1, c.DT, c.DTk, gTissue.acute, gTissue, gPlan),
+            CalcBEDByModel(course, 0.3, c.alphaBeta, 1, c.DT, c.DTk, tissue_.acute, tissue_, plan_),
             c.expected, 1e-9);
     }
 }
@@ -208,21 +213,21 @@ TEST_F(FractionatedBEDTest, LinearQuadraticLinearIsContinuousAtDT) {
     RegimenClass course = DefaultCourse();
     course.numFractions = 3;
     course.RxFrac = 2000 - 1e-7;
-    const double below = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan);
+    const double below = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_, plan_);
     course.RxFrac = 2000;
-    const double at = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan);
+    const double at = CalcBEDByModel(course, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_, plan_);
     EXPECT_NEAR(below, at, 1e-6);
 }
 
 TEST_F(FractionatedBEDTest, OtherModelsGiveZero) {
     RegimenClass course = DefaultCourse();
-    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 2, 20, 1, gTissue.acute, gTissue, gPlan), 0);
-    gTissue.bioModel = 2;
-    EXPECT_EQ(CalcFractionatedBED(course, 10, gTissue, gPlan), 0);
-    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 0, 20, 1, gTissue.acute, gTissue, gPlan), 0);
-    EXPECT_EQ(CalcDosePerFraction(course, 72, 0, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 2, 20, 1, tissue_.acute, tissue_, plan_), 0);
+    tissue_.bioModel = 2;
+    EXPECT_EQ(CalcFractionatedBED(course, 10, tissue_, plan_), 0);
+    EXPECT_EQ(CalcBEDByModel(course, 0.3, 10, 0, 20, 1, tissue_.acute, tissue_, plan_), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 72, 0, 10, tissue_, plan_), 0);
     EXPECT_EQ(
-        CalcDosePerFractionByModel(course, 72, 0, 0.3, 10, 0, 20, 1, gTissue.acute, gTissue, gPlan),
+        CalcDosePerFractionByModel(course, 72, 0, 0.3, 10, 0, 20, 1, tissue_.acute, tissue_, plan_),
         0);
 }
 
@@ -258,20 +263,20 @@ TEST_F(FractionatedBEDTest, LinearQuadraticInverseTable) {
     };
     for (const InverseCase& c : cases) {
         SCOPED_TRACE(c.what);
-        gTissue.includeRepopulation = c.repopulation;
+        tissue_.includeRepopulation = c.repopulation;
         RegimenClass course = DefaultCourse();
         course.numFractions = c.n;
         course.doseRxPct = c.rxPct;
         EXPECT_NEAR(
-            CalcDosePerFraction(course, c.target, c.correction, c.alphaBeta, gTissue, gPlan),
+            CalcDosePerFraction(course, c.target, c.correction, c.alphaBeta, tissue_, plan_),
             c.expected, 1e-9);
     }
 }
 
 TEST_F(FractionatedBEDTest, TDFInverse) {
-    gTissue.bioModel = 1;
-    RegimenClass& course = gPlan.courses[1];
-    course.Init(1);
+    tissue_.bioModel = 1;
+    RegimenClass& course = plan_.courses[1];
+    course.Init(1, CourseStart::Defaults(1));
     course.include = true;
     course.gap = 5;
     // The inverse solves over the forward's overall time. 200 cGy x 30, 200^1.538 = 3459.27:
@@ -292,63 +297,63 @@ TEST_F(FractionatedBEDTest, TDFInverse) {
         SCOPED_TRACE(c.what);
         course.include = c.include;
         course.simulation = c.simulation;
-        EXPECT_NEAR(CalcFractionatedBED(course, 10, gTissue, gPlan), c.target, 1e-9);
-        EXPECT_NEAR(CalcDosePerFraction(course, c.target, 0, 10, gTissue, gPlan), 200, 1e-9);
+        EXPECT_NEAR(CalcFractionatedBED(course, 10, tissue_, plan_), c.target, 1e-9);
+        EXPECT_NEAR(CalcDosePerFraction(course, c.target, 0, 10, tissue_, plan_), 200, 1e-9);
         EXPECT_NEAR(CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, 1, 20, 1,
-                                               gTissue.acute, gTissue, gPlan),
+                                               tissue_.acute, tissue_, plan_),
                     200, 1e-9);
     }
     course.include = true;
     course.simulation = false;
     course.numDays = 0;
-    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, tissue_, plan_), 0);
     course.numDays = 40;
     course.RBE = 0;
-    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, tissue_, plan_), 0);
     course.RBE = 1;
     course.biology.TDFdPower = 0;
-    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, 98.85, 0, 10, tissue_, plan_), 0);
     course.biology.TDFdPower = 1.538;
-    EXPECT_EQ(CalcDosePerFraction(course, -1, 0, 10, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcDosePerFraction(course, -1, 0, 10, tissue_, plan_), 0);
 }
 
 TEST_F(FractionatedBEDTest, LinearQuadraticLinearInverse) {
     RegimenClass course = DefaultCourse();
     course.numFractions = 3;
     // 255 / 3 = 85 = 20 x 3 + (d - 20) x 5: d = 25 Gy
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, gTissue.acute,
-                                           gTissue, gPlan),
+    EXPECT_NEAR(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, tissue_.acute,
+                                           tissue_, plan_),
                 2500, 1e-9);
     // 150 / 3 = 50 = 60 + (d - 20) 5 gives d = 18 Gy, below DT: the LQ root
     // 5 (-1 + sqrt(1 + 0.4 x 50)) = 5 (sqrt(21) - 1) = 17.912878 Gy
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 150, 0, 0.3, 10, 1, 20, 1, gTissue.acute,
-                                           gTissue, gPlan),
+    EXPECT_NEAR(CalcDosePerFractionByModel(course, 150, 0, 0.3, 10, 1, 20, 1, tissue_.acute,
+                                           tissue_, plan_),
                 1791.2878474779200, 1e-9);
     // with repopulation the correction joins the target: (245 + 10) / 3 gives 25 Gy again
-    gTissue.includeRepopulation = true;
-    EXPECT_NEAR(CalcDosePerFractionByModel(course, 245, 10, 0.3, 10, 1, 20, 1, gTissue.acute,
-                                           gTissue, gPlan),
+    tissue_.includeRepopulation = true;
+    EXPECT_NEAR(CalcDosePerFractionByModel(course, 245, 10, 0.3, 10, 1, 20, 1, tissue_.acute,
+                                           tissue_, plan_),
                 2500, 1e-9);
-    gTissue.includeRepopulation = false;
+    tissue_.includeRepopulation = false;
 
     // guards: target not positive, fewer than one fraction, ab not positive, gamma/alpha 0
     EXPECT_EQ(
-        CalcDosePerFractionByModel(course, 0, 0, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan),
+        CalcDosePerFractionByModel(course, 0, 0, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_, plan_),
         0);
     EXPECT_EQ(
-        CalcDosePerFractionByModel(course, 255, 0, 0.3, 0, 1, 20, 1, gTissue.acute, gTissue, gPlan),
+        CalcDosePerFractionByModel(course, 255, 0, 0.3, 0, 1, 20, 1, tissue_.acute, tissue_, plan_),
         0);
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 3, 20, 1, gTissue.acute, gTissue,
-                                         gPlan),
+    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 3, 20, 1, tissue_.acute, tissue_,
+                                         plan_),
               0);
-    gTissue.acute.autoGammaAlpha = false;
-    gTissue.acute.gammaAlpha = 0;
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue,
-                                         gPlan),
+    tissue_.acute.autoGammaAlpha = false;
+    tissue_.acute.gammaAlpha = 0;
+    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_,
+                                         plan_),
               0);
     course.numFractions = 0;
-    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue,
-                                         gPlan),
+    EXPECT_EQ(CalcDosePerFractionByModel(course, 255, 0, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_,
+                                         plan_),
               0);
 }
 
@@ -383,9 +388,9 @@ TEST_F(FractionatedBEDTest, InverseSolversRoundTrip) {
         course.doseRxPct = c.rxPct;
         course.doseTxPct = c.txPct;
         course.RxFrac = CalcDosePerFractionByModel(course, c.target, 0, 0.3, 10, c.model, 20, 1,
-                                                   gTissue.acute, gTissue, gPlan);
+                                                   tissue_.acute, tissue_, plan_);
         EXPECT_GT(course.RxFrac, 0);
-        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, c.model, 20, 1, gTissue.acute, gTissue, gPlan),
+        EXPECT_NEAR(CalcBEDByModel(course, 0.3, 10, c.model, 20, 1, tissue_.acute, tissue_, plan_),
                     c.target, 1e-9);
     }
 }
@@ -393,39 +398,39 @@ TEST_F(FractionatedBEDTest, InverseSolversRoundTrip) {
 TEST_F(FractionatedBEDTest, ElapsedDaysCountTxMinusOneOnlyWithRepopulation) {
     RegimenClass course = DefaultCourse();
     course.numDays = 40;
-    EXPECT_EQ(GetElapsedDays(course, gTissue), 40);
-    gTissue.includeRepopulation = true;
-    EXPECT_EQ(GetElapsedDays(course, gTissue), 39);
+    EXPECT_EQ(GetElapsedDays(course, tissue_), 40);
+    tissue_.includeRepopulation = true;
+    EXPECT_EQ(GetElapsedDays(course, tissue_), 39);
     course.biology.useTminus1 = false;
-    EXPECT_EQ(GetElapsedDays(course, gTissue), 40);
+    EXPECT_EQ(GetElapsedDays(course, tissue_), 40);
     course.biology.useTminus1 = true;
     course.numDays = 0;
-    EXPECT_EQ(GetElapsedDays(course, gTissue), 0);
+    EXPECT_EQ(GetElapsedDays(course, tissue_), 0);
     course.numDays = std::numeric_limits<int32_t>::min();
-    EXPECT_EQ(GetElapsedDays(course, gTissue), 0);
+    EXPECT_EQ(GetElapsedDays(course, tissue_), 0);
 }
 
 TEST_F(FractionatedBEDTest, NonFiniteFieldsNeverGiveNonFiniteResults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (int32_t model : {0, 1}) {
-        gTissue.bioModel = model;
+        tissue_.bioModel = model;
         for (double bad : {nan, inf, -inf}) {
             RegimenClass course = DefaultCourse();
             course.RxFrac = bad;
             course.RBE = bad;
-            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, tissue_, plan_)));
             EXPECT_TRUE(std::isfinite(
-                CalcBEDByModel(course, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 72, 0, 10, gTissue, gPlan)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, bad, bad, bad, gTissue, gPlan)));
+                CalcBEDByModel(course, 0.3, 10, 1, 20, 1, tissue_.acute, tissue_, plan_)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 72, 0, 10, tissue_, plan_)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, bad, bad, bad, tissue_, plan_)));
             EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
-                course, 255, bad, 0.3, 10, 1, bad, bad, gTissue.acute, gTissue, gPlan)));
+                course, 255, bad, 0.3, 10, 1, bad, bad, tissue_.acute, tissue_, plan_)));
             course = DefaultCourse();
             course.biology.TDFTNPower = bad;
             course.biology.TDFdPower = bad;
-            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, gTissue, gPlan)));
-            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 98, 0, 10, gTissue, gPlan)));
+            EXPECT_TRUE(std::isfinite(CalcFractionatedBED(course, 10, tissue_, plan_)));
+            EXPECT_TRUE(std::isfinite(CalcDosePerFraction(course, 98, 0, 10, tissue_, plan_)));
         }
     }
 }

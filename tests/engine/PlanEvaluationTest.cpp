@@ -43,7 +43,13 @@ Plan MakePlan(DateTime firstStart) {
     return plan;
 }
 
-class PlanEvaluationTest : public EngineTest {
+class PlanEvaluationTest : public ModelTest {
+protected:
+    ScopedTimeZone mZone{"UTC"};
+};
+
+// The evaluation of a plan beside the program's own plan and tissue, which keep their figures.
+class ProgramsPlanEvaluationTest : public EngineTest {
 protected:
     ScopedTimeZone mZone{"UTC"};
 };
@@ -155,8 +161,7 @@ TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
 // the test above with course 2 a week later (Mon 10 Mar) has 12 days 26 Feb-9 Mar before it, so
 // T = 40 + 12: 103.778 x (52/30)^-0.169 = 103.778 x 0.911233 = 94.566; the program's plan keeps
 // T = 45 and 96.905.
-TEST_F(PlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
-    InitGlobals();
+TEST_F(ProgramsPlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
     gTissue.bioModel = BioModel::TDF;
     gPlan.courses[0].include = true;
     gPlan.courses[0].numFractions = 2;
@@ -212,7 +217,7 @@ TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsT
 // The evaluation reads the tissue it is given, not the program's: with an acute alpha/beta of
 // 3 Gy, 30 x 2 Gy give 60 x (1 + 2/3) = 100 and 5 x 3 Gy give 15 x 2 = 30, 130 in all, while
 // the program's tissue (10 Gy: 72 + 19.5) and plan keep theirs.
-TEST_F(PlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
+TEST_F(ProgramsPlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
     gPlan = MakePlan(MakeDate(2025, 6, 2));
     RecalculatePlan(gPlan, gTissue);
     Tissue tissue = gTissue;
@@ -238,7 +243,6 @@ struct PlanResult {
 PlanResult EvaluateAcrossSpring() {
     // 2 Gy x 30 from 3 March 2025 crosses the American (9 March) and European (30 March)
     // spring changes.
-    InitGlobals(); // the courses take the preferences' treatment week
     Plan plan = MakePlan(MakeDate(2025, 3, 3));
     Tissue tissue;
     tissue.includeRepopulation = true;
@@ -284,7 +288,6 @@ TEST(PlanEvaluationTimeZoneTest, SameDatesAndBEDWhereverTheClockChanges) {
         EXPECT_NEAR(local.totalAcute, utc.totalAcute, 1e-9);
         EXPECT_NEAR(local.totalLate, utc.totalLate, 1e-9);
     }
-    InitGlobals();
 }
 
 } // namespace

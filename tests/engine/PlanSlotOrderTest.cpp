@@ -50,20 +50,20 @@ struct Figures {
     std::vector<double> lateRC;
 };
 
-class PlanSlotOrderTest : public EngineTest {
+class PlanSlotOrderTest : public ModelTest {
 protected:
     // Lays the courses into the given slots, the others left out, and evaluates the plan under
     // BED (repopulation by k with T - 1, late repair 1 per year) and under TDF.
     static Figures Evaluate(const PlanCase& plan, const std::vector<int>& slots) {
-        InitGlobals();
+        Plan laid = NewPlan();
+        Tissue tissue;
         for (int s = 0; s < 8; ++s) {
-            gPlan.courses[static_cast<size_t>(s)].Init(s);
-            gPlan.courses[static_cast<size_t>(s)].include = false;
-            gPlan.courses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
+            laid.courses[static_cast<size_t>(s)].include = false;
+            laid.courses[static_cast<size_t>(s)].startDate = MakeDate(2025, 1, 6);
         }
         for (size_t i = 0; i < plan.courses.size(); ++i) {
             const CourseSpec& row = plan.courses[i];
-            RegimenClass& c = gPlan.courses[static_cast<size_t>(slots[i])];
+            RegimenClass& c = laid.courses[static_cast<size_t>(slots[i])];
             c.include = true;
             c.simulation = false;
             c.type = row.type;
@@ -76,26 +76,26 @@ protected:
             c.biology.useLateRepair = true;
             c.biology.LateRepair = 1;
         }
-        gTissue.acute.abRatio = 10;
-        gTissue.late.abRatio = 3;
-        gTissue.acute.bedModel = 0;
-        gTissue.late.bedModel = 0;
-        gTissue.includeRepopulation = true;
-        gTissue.useK = true;
-        gTissue.bioModel = BioModel::BED;
-        RecalculatePlanCourses(gPlan, gTissue);
+        tissue.acute.abRatio = 10;
+        tissue.late.abRatio = 3;
+        tissue.acute.bedModel = 0;
+        tissue.late.bedModel = 0;
+        tissue.includeRepopulation = true;
+        tissue.useK = true;
+        tissue.bioModel = BioModel::BED;
+        RecalculatePlanCourses(laid, tissue);
         Figures f;
-        f.acute = gPlan.totalAcuteBED;
-        f.late = gPlan.totalLateBED;
-        f.acutePC = gPlan.totalAcutePC;
+        f.acute = laid.totalAcuteBED;
+        f.late = laid.totalLateBED;
+        f.acutePC = laid.totalAcutePC;
         for (size_t i = 0; i < plan.courses.size(); ++i) {
-            const RegimenClass& c = gPlan.courses[static_cast<size_t>(slots[i])];
+            const RegimenClass& c = laid.courses[static_cast<size_t>(slots[i])];
             f.gaps.push_back(c.gap);
             f.lateRC.push_back(c.LateRC);
         }
-        gTissue.bioModel = BioModel::TDF;
-        RecalculatePlanCourses(gPlan, gTissue);
-        f.tdf = gPlan.totalAcuteBED;
+        tissue.bioModel = BioModel::TDF;
+        RecalculatePlanCourses(laid, tissue);
+        f.tdf = laid.totalAcuteBED;
         return f;
     }
 

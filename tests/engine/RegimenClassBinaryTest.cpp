@@ -2,7 +2,6 @@
 #include "base/DateTime.h"
 #include "engine/CourseRules.h"
 #include "schedule/ScopedTimeZone.h"
-#include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/RegimenClass.h"
 
@@ -122,14 +121,13 @@ std::size_t FixedPartLength(int32_t version) {
     return length;
 }
 
+// Courses built with the program's own defaults (CourseStart::Defaults).
 class RegimenClassBinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitGlobals(); }
-
     // A freshly initialised course with markers in the fields old records lack.
     static RegimenClass Reader() {
         RegimenClass course;
-        course.Init(0);
+        course.Init(0, CourseStart::Defaults(0));
         course.biology.LateRepair = 0.77;
         course.NTCP_N0 = 12345;
         course.doseTxPct = 88;
@@ -174,7 +172,7 @@ TEST_F(RegimenClassBinaryTest, HandBuiltRecordsHaveTheLengthsOfTheLayout) {
 
 TEST_F(RegimenClassBinaryTest, WriteProducesTheCurrentLayout) {
     RegimenClass course;
-    course.Init(3);
+    course.Init(3, CourseStart::Defaults(3));
     course.type = CourseType::SBRT;
     course.numDays = 17;
     course.isotope = 103;
@@ -238,7 +236,7 @@ TEST_F(RegimenClassBinaryTest, WriteProducesTheCurrentLayout) {
 
 TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     RegimenClass source;
-    source.Init(2);
+    source.Init(2, CourseStart::Defaults(2));
     source.EBRTLockedField = 2;
     source.RxFrac = 180;
     source.totalDose = 5040;
@@ -301,7 +299,7 @@ TEST_F(RegimenClassBinaryTest, RoundTripGivesBackEverySavedField) {
     stream.SetPosition(0);
 
     RegimenClass target;
-    target.Init(6);
+    target.Init(6, CourseStart::Defaults(6));
     target.ppPC = 4;
     target.fractionDate[1] = 42;
     const Color targetColor = target.bColor;
@@ -402,14 +400,14 @@ TEST_F(RegimenClassBinaryTest, EveryBiologyFieldSurvivesWriteReadWriteByteForByt
         return stream.Bytes();
     };
     RegimenClass defaults;
-    defaults.Init(3);
+    defaults.Init(3, CourseStart::Defaults(3));
     const std::vector<uint8_t> defaultBytes = bytesOf(defaults);
 
     const auto check = [&](const RegimenClass& source) {
         const std::vector<uint8_t> written = bytesOf(source);
         EXPECT_NE(written, defaultBytes) << "the field is not stored";
         RegimenClass read;
-        read.Init(5);
+        read.Init(5, CourseStart::Defaults(5));
         BinaryStream stream(written);
         read.Read(stream);
         EXPECT_TRUE(stream.IsEOF());
@@ -618,7 +616,7 @@ TEST_F(RegimenClassBinaryTest, WholeNumberDosesAndIsotopeBits) {
     };
     for (const Case& c : cases) {
         RegimenClass course;
-        course.Init(0);
+        course.Init(0, CourseStart::Defaults(0));
         course.savetotalDose = c.value;
         course.savedosePerFrac = c.value;
         BinaryStream stream;
@@ -633,7 +631,7 @@ TEST_F(RegimenClassBinaryTest, WholeNumberDosesAndIsotopeBits) {
 
     // The isotope keeps its low 32 bits and comes back sign-extended.
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     course.isotope = 0x1'FFFF'FFFFLL;
     BinaryStream stream;
     course.Write(stream);
@@ -646,7 +644,7 @@ TEST_F(RegimenClassBinaryTest, WholeNumberDosesAndIsotopeBits) {
 
 TEST_F(RegimenClassBinaryTest, LongTitleIsCutAtACharacterBoundary) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     // 127 two-byte characters "é" are 254 bytes; one more would split at byte 255.
     std::string title;
     for (int i = 0; i < 140; ++i) {
@@ -705,7 +703,7 @@ TEST_F(RegimenClassBinaryTest, RecordsFollowOneAnotherInAStream) {
     BinaryStream stream;
     for (int32_t slot = 0; slot < 3; ++slot) {
         RegimenClass course;
-        course.Init(slot);
+        course.Init(slot, CourseStart::Defaults(slot));
         course.RxFrac = 100 + slot;
         course.Write(stream);
     }

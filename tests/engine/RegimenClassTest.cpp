@@ -114,6 +114,52 @@ TEST_F(RegimenClassTest, InitOutsideTheColourTableThrows) {
     EXPECT_THROW(course.Init(static_cast<int32_t>(gCourseColors.size())), std::out_of_range);
 }
 
+// A course given its start takes that colour and week and reads no preference; the program's
+// own start (CourseStart::Defaults) is what its courses take until the user changes the
+// preferences' week: the standard week of five days and the slot's start-up colour.
+TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
+    for (int32_t slot = 0; slot < static_cast<int32_t>(gCourseColors.size()); ++slot) {
+        SCOPED_TRACE(slot);
+        const CourseStart program = CourseStart::OfProgram(slot);
+        const CourseStart defaults = CourseStart::Defaults(slot);
+        EXPECT_EQ(defaults.color, program.color);
+        EXPECT_EQ(defaults.color, gCourseColors[static_cast<size_t>(slot)]);
+        EXPECT_EQ(defaults.txDaysPerWk, 5);
+        EXPECT_EQ(defaults.txDaysPerWk, program.txDaysPerWk);
+        EXPECT_EQ(defaults.dayEnabled, kMondayToFriday);
+        EXPECT_EQ(defaults.dayEnabled, program.dayEnabled);
+    }
+    EXPECT_EQ(CourseStart::Defaults(8).color, (Color{255, 255, 255}));
+    EXPECT_EQ(CourseStart::Defaults(9).color, (Color{0, 0, 0}));
+
+    gPrefs.TxDaysPerWk = 4;
+    gPrefs.dayEnabled = {true, false, false, true, false, false, true};
+    gCourseColors[2] = Color{1, 2, 3};
+    CourseStart start;
+    start.color = Color{10, 20, 30};
+    start.txDaysPerWk = 3;
+    start.dayEnabled = {false, true, false, true, false, true, false};
+    RegimenClass course;
+    course.Init(2, start);
+    EXPECT_EQ(course.courseNum, 2);
+    EXPECT_EQ(course.bColor, (Color{10, 20, 30}));
+    EXPECT_EQ(course.TxDaysPerWk, 3);
+    EXPECT_EQ(WeekOf(course), start.dayEnabled);
+    EXPECT_EQ(course.numEnabledDays, 3);
+    EXPECT_EQ(course.name, "Course #3");
+    // The program's start follows the user's week and colours; the defaults do not.
+    EXPECT_EQ(CourseStart::OfProgram(2).color, (Color{1, 2, 3}));
+    EXPECT_EQ(CourseStart::OfProgram(2).txDaysPerWk, 4);
+    EXPECT_EQ(CourseStart::Defaults(2).color, (Color{192, 224, 255}));
+    EXPECT_EQ(CourseStart::Defaults(2).dayEnabled, kMondayToFriday);
+
+    for (int32_t slot : {-1, 10}) {
+        EXPECT_THROW(CourseStart::Defaults(slot), std::out_of_range) << slot;
+        EXPECT_THROW(CourseStart::OfProgram(slot), std::out_of_range) << slot;
+        EXPECT_THROW(course.Init(slot, start), std::out_of_range) << slot;
+    }
+}
+
 TEST_F(RegimenClassTest, EmptyWeekFallsBackToThePreferenceWeek) {
     RegimenClass course;
     course.Init(0);

@@ -15,11 +15,11 @@ namespace {
 
 RegimenClass CourseInSlot(int32_t slot) {
     RegimenClass course;
-    course.Init(slot);
+    course.Init(slot, CourseStart::Defaults(slot));
     return course;
 }
 
-class RepopulationTest : public EngineTest {
+class RepopulationTest : public ModelTest {
 protected:
     ScopedTimeZone mZone{"UTC"};
 
@@ -64,10 +64,11 @@ TEST_F(RepopulationTest, RepopulationTable) {
         {"Tpot 0", 0, 42, 28, 0, false, 0.9, 0.3, 0, false, 0},
         {"alpha negative", 0, 42, 28, 0, false, 0.9, -0.3, 5, false, 0},
     };
+    Tissue tissue;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gTissue.useK = c.useK;
-        gTissue.includeRepopulation = c.repopulation;
+        tissue.useK = c.useK;
+        tissue.includeRepopulation = c.repopulation;
         RegimenClass course = DefaultCourse();
         course.startDate = Day(c.startDay);
         course.numDays = c.numDays;
@@ -76,23 +77,25 @@ TEST_F(RepopulationTest, RepopulationTable) {
         course.biology.k = c.k;
         course.biology.Alpha = c.Alpha;
         course.biology.Tpot = c.Tpot;
-        EXPECT_NEAR(CalcRepopulation(course, TreatmentStart(), gTissue), c.expected, 1e-9);
+        EXPECT_NEAR(CalcRepopulation(course, TreatmentStart(), tissue), c.expected, 1e-9);
     }
 }
 
 TEST_F(RepopulationTest, NoTreatmentStartMeansNoCorrections) {
+    Plan plan = NewPlan();
+    const Tissue tissue;
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 60;
     course.biology.k = 0.9;
     course.biology.useLateRepair = true;
     course.biology.LateRepair = 0.5;
-    gPlan.courses[1].include = true;
-    gPlan.courses[1].startDate = Day(200);
+    plan.courses[1].include = true;
+    plan.courses[1].startDate = Day(200);
     for (double none : {0.0, -86400.0}) {
         course.AcutePC = 7;
         course.LateRC = 0.3;
-        UpdateCourseCorrections(course, none, gTissue, gPlan);
+        UpdateCourseCorrections(course, none, tissue, plan);
         EXPECT_EQ(course.AcutePC, 0);
         EXPECT_EQ(course.LateRC, 0);
     }
@@ -149,9 +152,9 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        InitGlobals();
+        Plan plan = NewPlan();
         for (const Other& other : c.others) {
-            RegimenClass& course = gPlan.courses[static_cast<size_t>(other.slot)];
+            RegimenClass& course = plan.courses[static_cast<size_t>(other.slot)];
             course.include = other.include;
             course.simulation = other.simulation;
             course.startDate = Day(other.startDay);
@@ -161,7 +164,7 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
         course.numDays = 40;
         course.biology.useLateRepair = c.useLateRepair;
         course.biology.LateRepair = c.LateRepair;
-        EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart(), gPlan), c.expected, 1e-12);
+        EXPECT_NEAR(CalcLateRecovery(course, TreatmentStart(), plan), c.expected, 1e-12);
     }
 }
 
@@ -171,34 +174,37 @@ TEST_F(RepopulationTest, LateRecoveryTable) {
 // 30 + 31 + 30 + 31 = 181 to the end of July and 3 of August, 205 days; 205 / 365.25 = 0.56126
 // of course 1's late BED recovered, 0.5613 to four places. The last course has no break after it.
 TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
-    gTissue.bioModel = BioModel::BED;
-    gTissue.includeRepopulation = true;
-    for (RegimenClass& course : gPlan.courses) {
+    Plan plan = NewPlan();
+    Tissue tissue;
+    tissue.bioModel = BioModel::BED;
+    tissue.includeRepopulation = true;
+    for (RegimenClass& course : plan.courses) {
         course.include = false;
     }
     for (const auto& [slot, start] :
          {std::pair{0, MakeDate(2025, 1, 6)}, std::pair{1, MakeDate(2025, 8, 4)}}) {
-        RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
+        RegimenClass& course = plan.courses[static_cast<std::size_t>(slot)];
         course.include = true;
         course.type = CourseType::EBRT;
-        course.InitTxDays();
         course.numFractions = 5;
         course.RxFrac = 200;
         course.startDate = start;
         course.biology.LateRepair = 1;
         course.biology.useLateRepair = true;
     }
-    RecalculatePlan(gPlan, gTissue);
-    EXPECT_EQ(LateRecoveryBreakDays(gPlan, 0, gTissue), 205);
-    EXPECT_NEAR(gPlan.courses[0].LateRC, 0.56126, 5e-6);
-    EXPECT_EQ(FormatNumber(gPlan.courses[0].LateRC, "#.0000"), "0.5613");
-    EXPECT_EQ(LateRecoveryBreakDays(gPlan, 1, gTissue), 0);
-    EXPECT_EQ(gPlan.courses[1].LateRC, 0);
+    RecalculatePlan(plan, tissue);
+    EXPECT_EQ(LateRecoveryBreakDays(plan, 0, tissue), 205);
+    EXPECT_NEAR(plan.courses[0].LateRC, 0.56126, 5e-6);
+    EXPECT_EQ(FormatNumber(plan.courses[0].LateRC, "#.0000"), "0.5613");
+    EXPECT_EQ(LateRecoveryBreakDays(plan, 1, tissue), 0);
+    EXPECT_EQ(plan.courses[1].LateRC, 0);
 }
 
 TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {
-    gPlan.courses[3].include = true;
-    gPlan.courses[3].startDate = Day(186);
+    Plan plan = NewPlan();
+    const Tissue tissue;
+    plan.courses[3].include = true;
+    plan.courses[3].startDate = Day(186);
     RegimenClass course = DefaultCourse();
     course.startDate = Day(0);
     course.numDays = 40;
@@ -206,7 +212,7 @@ TEST_F(RepopulationTest, UpdateCourseCorrectionsStoresBoth) {
     course.biology.k = 0.9;
     course.biology.useLateRepair = true;
     course.biology.LateRepair = 0.5;
-    UpdateCourseCorrections(course, TreatmentStart(), gTissue, gPlan);
+    UpdateCourseCorrections(course, TreatmentStart(), tissue, plan);
     EXPECT_NEAR(course.AcutePC, 10.8, 1e-9);                // (40 - 28) x 0.9
     EXPECT_NEAR(course.LateRC, 0.19986310746064339, 1e-12); // 0.5 x 146 / 365.25
 }
@@ -217,15 +223,16 @@ TEST(RepopulationTimeZoneTest, ClockChangesDoNotShiftDayCounts) {
     for (const char* zone : {"UTC", "America/New_York", "Europe/Berlin", "Australia/Sydney"}) {
         SCOPED_TRACE(zone);
         ScopedTimeZone scoped(zone);
-        InitGlobals();
+        Plan plan = NewPlan();
+        const Tissue tissue;
         const double treatmentStart = MakeDate(2025, 3, 3).SecondsFrom1970();
         RegimenClass first = CourseInSlot(0);
         first.startDate = MakeDate(2025, 3, 3);
         first.numDays = 10;
         first.biology.useLateRepair = true;
         first.biology.LateRepair = 0.5;
-        RegimenClass& second = gPlan.courses[1];
-        second.Init(1);
+        RegimenClass& second = plan.courses[1];
+        second.Init(1, CourseStart::Defaults(1));
         second.include = true;
         second.startDate = MakeDate(2025, 4, 7);
         second.numDays = 20;
@@ -233,15 +240,15 @@ TEST(RepopulationTimeZoneTest, ClockChangesDoNotShiftDayCounts) {
         second.biology.k = 0.9;
 
         // kick-off 14 April, 7 days after the start: (20 - 7) x 0.9
-        EXPECT_NEAR(CalcRepopulation(second, treatmentStart, gTissue), 11.7, 1e-9);
+        EXPECT_NEAR(CalcRepopulation(second, treatmentStart, tissue), 11.7, 1e-9);
         // first ends 13 March, second starts 7 April: 0.5 x 25 / 365.25
-        EXPECT_NEAR(CalcLateRecovery(first, treatmentStart, gPlan), 0.5 * 25 / 365.25, 1e-12);
+        EXPECT_NEAR(CalcLateRecovery(first, treatmentStart, plan), 0.5 * 25 / 365.25, 1e-12);
 
         // autumn: from 6 October 2025 to a second course on 10 November, across the
         // American and European changes; kick-off 17 November: (20 - 7) x 0.9
         const double autumnStart = MakeDate(2025, 10, 6).SecondsFrom1970();
         second.startDate = MakeDate(2025, 11, 10);
-        EXPECT_NEAR(CalcRepopulation(second, autumnStart, gTissue), 11.7, 1e-9);
+        EXPECT_NEAR(CalcRepopulation(second, autumnStart, tissue), 11.7, 1e-9);
     }
 }
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-using LocalDayTest = ScheduleTest;
+// The conversions and a course's day status under no holidays: no start-up state is read.
+using LocalDayTest = ::testing::Test;
 
 // The remembered conversions agree with DateTime's own on instants spread over four centuries,
 // including those just before and after local midnight, in zones with and without clock

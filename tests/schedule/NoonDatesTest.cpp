@@ -1,7 +1,6 @@
 #include "ScopedTimeZone.h"
 
 #include "base/DateTime.h"
-#include "state/Globals.h"
 #include "state/NoonDates.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@ namespace {
 
 class NoonDatesTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override { InitGlobals(); }
     ScopedTimeZone zone{GetParam()};
 };
 
@@ -100,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, NoonDatesTest,
                              return name;
                          });
 
-// Day steps of gSecondsPerDay from a noon date across a clock change.
+// Day steps of kSecondsPerDay from a noon date across a clock change.
 struct DstCase {
     const char* zone;
     int64_t year, month, day;                   // noon date a few days before the change
@@ -122,10 +120,7 @@ void AddCivilDays(int64_t& y, int64_t& m, int64_t& d, int days) {
     d = parts.tm_mday;
 }
 
-class DayStepTest : public ::testing::TestWithParam<DstCase> {
-protected:
-    void SetUp() override { InitGlobals(); }
-};
+class DayStepTest : public ::testing::TestWithParam<DstCase> {};
 
 TEST_P(DayStepTest, StepsStayOnTheirCalendarDay) {
     const DstCase& c = GetParam();
@@ -133,7 +128,7 @@ TEST_P(DayStepTest, StepsStayOnTheirCalendarDay) {
     const double start = MakeDate(c.year, c.month, c.day).SecondsFrom1970();
     const double change = MakeDate(c.changeYear, c.changeMonth, c.changeDay).SecondsFrom1970();
     for (int step = 0; step < 10; ++step) {
-        const DateTime stepped(start + step * gSecondsPerDay);
+        const DateTime stepped(start + step * kSecondsPerDay);
         int64_t y = c.year;
         int64_t m = c.month;
         int64_t d = c.day;
@@ -159,7 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
 // On the day of the change itself noon stays well inside the day, and in a zone whose clock
 // jumps at midnight the day still has its noon date.
 TEST(NoonDatesChangeDayTest, NoonOfChangeDays) {
-    InitGlobals();
     {
         ScopedTimeZone zone("America/New_York");
         ExpectLocal(MakeDate(2024, 3, 10), 2024, 3, 10, 12);
@@ -180,7 +174,6 @@ TEST(NoonDatesChangeDayTest, NoonOfChangeDays) {
 
 // Values no date can hold: the readers stay defined and GetNoonOf still gives a day.
 TEST(NoonDatesLimitsTest, NonFiniteAndHugeInstants) {
-    InitGlobals();
     ScopedTimeZone zone("UTC");
     EXPECT_EQ(DateTime(std::nan("")).SecondsFrom1970(), 0);
     EXPECT_EQ(DateTime(INFINITY).SecondsFrom1970(), 0);

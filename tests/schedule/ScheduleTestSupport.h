@@ -45,9 +45,10 @@ inline void SetWeek(RegimenClass& course, const std::string& week) {
     course.numEnabledDays = course.CalcEnabledDays();
 }
 
+// A course of the program's own defaults, treated on week (daysPerWeek a week).
 inline RegimenClass MakeCourse(const std::string& week = "-xxxxx-", int32_t daysPerWeek = 5) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     SetWeek(course, week);
     course.TxDaysPerWk = daysPerWeek;
     return course;

@@ -39,7 +39,7 @@ namespace {
 // its day, then twelve wall-clock hours later, converted by the C library each time.
 double ConvertedNoon(double seconds) {
     const DateTime instant(seconds);
-    return (DateTime::FromLocal(instant.Year(), instant.Month(), instant.Day()) + gTwelveHours)
+    return (DateTime::FromLocal(instant.Year(), instant.Month(), instant.Day()) + kMidnightToNoon)
         .SecondsFrom1970();
 }
 

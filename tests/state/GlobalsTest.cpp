@@ -28,7 +28,7 @@ TEST(GlobalsTest, StartUpValues) {
     EXPECT_TRUE(gTissue.late.autoGammaAlpha);
     EXPECT_EQ(gTissue.acute.bedModel, 0);
     EXPECT_EQ(gTissue.late.bedModel, 0);
-    EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
+    EXPECT_EQ(kBEDModelNames, (std::array<std::string_view, 3>{"LQ", "LQ-L", "?"}));
     EXPECT_EQ(gPlan.totalAcuteBED, 0);
     EXPECT_EQ(gPlan.totalLateBED, 0);
     EXPECT_EQ(gPlan.totalAcutePC, 0);
@@ -37,10 +37,10 @@ TEST(GlobalsTest, StartUpValues) {
     EXPECT_EQ(gAcuteTissueName, "none");
     EXPECT_EQ(gLateTissueName, "none");
     EXPECT_EQ(gToleranceColumn, 5);
-    EXPECT_EQ(gSecondsPerDay, 86400);
-    EXPECT_EQ(gTwelveHours.hours, 12);
-    EXPECT_EQ(gTwelveHours.years + gTwelveHours.months + gTwelveHours.days + gTwelveHours.minutes +
-                  gTwelveHours.seconds + gTwelveHours.nanoseconds,
+    EXPECT_EQ(kSecondsPerDay, 86400);
+    EXPECT_EQ(kMidnightToNoon.hours, 12);
+    EXPECT_EQ(kMidnightToNoon.years + kMidnightToNoon.months + kMidnightToNoon.days + kMidnightToNoon.minutes +
+                  kMidnightToNoon.seconds + kMidnightToNoon.nanoseconds,
               0);
     EXPECT_EQ(gMonthNames[0], "?");
     EXPECT_EQ(gMonthNames[1], "January");

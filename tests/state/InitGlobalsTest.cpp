@@ -85,11 +85,11 @@ TEST_F(InitGlobalsTest, TreatmentStartAndEndAreTodayAtNoonAndSeparate) {
     EXPECT_EQ(gPlan.treatmentEnd, today);
     EXPECT_EQ(gPlan.treatmentStart.Hour(), 12);
     EXPECT_DOUBLE_EQ(gOutlookStart, today.SecondsFrom1970());
-    gPlan.treatmentEnd = DateTime(today.SecondsFrom1970() + gSecondsPerDay);
+    gPlan.treatmentEnd = DateTime(today.SecondsFrom1970() + kSecondsPerDay);
     EXPECT_EQ(gPlan.treatmentStart, today);
-    EXPECT_EQ(gTwelveHours.hours, 12);
-    EXPECT_EQ(gTwelveHours.days, 0);
-    EXPECT_EQ(gTwelveHours.minutes, 0);
+    EXPECT_EQ(kMidnightToNoon.hours, 12);
+    EXPECT_EQ(kMidnightToNoon.days, 0);
+    EXPECT_EQ(kMidnightToNoon.minutes, 0);
 }
 
 TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
@@ -100,7 +100,7 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_FALSE(gBiologyLoaded);
     // 3.14159 / 180 = 0.0174532777...
     EXPECT_DOUBLE_EQ(gDegToRad, 0.017453277777777776);
-    EXPECT_DOUBLE_EQ(gSecondsPerDay, 86400);
+    EXPECT_DOUBLE_EQ(kSecondsPerDay, 86400);
     EXPECT_EQ(gDayListGray, 240);
     EXPECT_EQ(gHolidaySet, "USA");
     EXPECT_EQ(gDocSpareText, "none");
@@ -168,7 +168,7 @@ TEST_F(InitGlobalsTest, NameAndCodeTables) {
     EXPECT_EQ(gLabelSizes[0], 0);
     EXPECT_EQ(gTitleSizes[0], 0);
 
-    EXPECT_EQ(gBEDModelNames, (std::array<std::string, 3>{"LQ", "LQ-L", "?"}));
+    EXPECT_EQ(kBEDModelNames, (std::array<std::string_view, 3>{"LQ", "LQ-L", "?"}));
     EXPECT_EQ(gMonthNames[0], "?");
     EXPECT_EQ(gWeekdayNames[0], "Sunday");
     EXPECT_EQ(gWeekdayInitials[4], "T");
