@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -308,6 +309,49 @@ TEST_F(PlanWindowPaints, TheBEDDisplayRepaintsOnlyWhenItsFiguresChange) {
     EXPECT_GT(painted.paints, 0);
     EXPECT_NE(gui::Shown(bed), before);
     EXPECT_EQ(gui::Shown(bed), gui::Fresh(bed));
+}
+
+} // namespace
+
+namespace {
+
+// The paints of every widget of the application, by name.
+struct AllPaints : QObject {
+    QStringList names;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            names << watched->objectName();
+        }
+        return false;
+    }
+};
+
+// A digit's press paints what it changed; its release, soon after, shows nothing new and paints
+// nothing: not the field, not its group box (FieldInputReleaseTest has the releases that reach
+// the field).
+TEST_F(PlanWindowPaints, AKeysReleasePaintsNothing) {
+    ShowAndSettle();
+    QLineEdit* field = window_->Control<QLineEdit>("CourseNumF");
+    field->setFocus();
+    gui::Settle();
+    for (const int digit : {7, 6}) {
+        SCOPED_TRACE(digit);
+        field->setSelection(static_cast<int>(field->text().size()) - 1, 1);
+        gui::Settle();
+        AllPaints paints;
+        qApp->installEventFilter(&paints);
+        const QString text = QString::number(digit);
+        gui::KeyPress(field, Qt::Key_0 + digit, {}, text);
+        gui::Settle();
+        EXPECT_TRUE(paints.names.contains(QStringLiteral("CourseNumF")));
+        paints.names.clear();
+        gui::KeyRelease(field, Qt::Key_0 + digit, {}, text);
+        gui::Settle();
+        qApp->removeEventFilter(&paints);
+        EXPECT_TRUE(paints.names.isEmpty()) << paints.names.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(gPlan.courses[0].numFractions, 20 + digit);
+        EXPECT_FALSE(window_->InputArmed());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -249,6 +250,22 @@ bool FieldInput::TypingHeld(QObject* field) const {
            edit->selectedText().size() == found->selectionLength;
 }
 
+bool FieldInput::ReleaseChangesNothing(QObject* field, const QKeyEvent& release) const {
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    if (edit == nullptr || pressedKey_.field != field || pressedKey_.key != release.key() ||
+        release.isAutoRepeat() || edit->isReadOnly() || !edit->hasFocus() ||
+        !pressedKey_.since.isValid()) {
+        return false;
+    }
+    // The field's cursor turns first half a flash after the press (a coarse timer, which may
+    // come a twentieth early); until then the cursor shows as the release would show it.
+    const int flash = QApplication::cursorFlashTime();
+    if (flash <= 0) {
+        return true;
+    }
+    return pressedKey_.since.elapsed() < static_cast<qint64>(flash) / 2 * 8 / 10;
+}
+
 void FieldInput::Button(QAbstractButton* button, bool* flag, MouseDown mouseDown, Handler action) {
     Wiring& wiring = WiringOf(button);
     if (flag) {
@@ -442,11 +459,17 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         typedInto_ = inserts ? control : nullptr;
+        pressedKey_.field = nullptr;
         if (wiring.keyDown) {
             const bool refused = wiring.keyDown(*key);
             ClearFlagsAfterInput(control);
             if (refused && inserts) {
                 HoldTyping(control);
+            }
+            if (!refused && InsertsText(*key)) {
+                pressedKey_.field = control;
+                pressedKey_.key = key->key();
+                pressedKey_.since.start();
             }
             return refused;
         }
@@ -481,14 +504,25 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
         if (rejectedWhileTyped_ == control) {
             HoldTyping(control);
         }
         rejectedWhileTyped_ = nullptr;
         typedInto_ = nullptr;
-        ClearFlagsAfterInput(control);
+        // The press queued the clearing of the flags already; flags that are all clear need no
+        // second one.
+        if (std::any_of(wiring.flags.begin(), wiring.flags.end(), [](bool* f) { return *f; })) {
+            ClearFlagsAfterInput(control);
+        }
+        const bool quiet = ReleaseChangesNothing(control, *static_cast<QKeyEvent*>(event));
+        pressedKey_.field = nullptr;
+        if (quiet) {
+            event->accept();
+            return true;
+        }
         break;
+    }
     case QEvent::Wheel:
         if (qobject_cast<QComboBox*>(control) && wiring.mouseDown) {
             wiring.mouseDown(-1, -1);

@@ -28,6 +28,7 @@
 //   shown to the user as "<caption> could not complete <handler>: <reason>".
 #include "kit/NumericKeyFilters.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
@@ -169,6 +170,17 @@ private:
     QObject* typedInto_ = nullptr;
     // The field whose check refused the key being typed, held up when the key is released.
     QObject* rejectedWhileTyped_ = nullptr;
+    // The character key last handed to a line edit, and when: a line edit shows its cursor and
+    // starts its blinking over on the press, and again on the release, which repaints the
+    // cursor (and what lies behind the field) for nothing while the blink has not turned since
+    // the press. Such a release is kept from the field.
+    struct PressedKey {
+        QPointer<QObject> field;
+        int key = 0;
+        QElapsedTimer since;
+    };
+    PressedKey pressedKey_;
+    bool ReleaseChangesNothing(QObject* field, const QKeyEvent& release) const;
     QHash<const QObject*, QPoint> lastPress_;
 };
 

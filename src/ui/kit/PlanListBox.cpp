@@ -6,6 +6,7 @@
 #include "state/RegimenClass.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QPaintEvent>
 
 #include <algorithm>
@@ -72,9 +73,27 @@ void PlanListBox::SetCellText(int row, int column, const QString& text) {
 }
 
 void PlanListBox::SetCellDate(int row, int column, const DateTime& date) {
-    SetCellText(row, column, MediumDate(date));
     QTableWidgetItem* cell = CellAt(row, column);
-    const QString shortText = ShortDate(date);
+    const QDate day(static_cast<int>(date.Year()), static_cast<int>(date.Month()),
+                    static_cast<int>(date.Day()));
+    const QLocale locale;
+    // Writing a date through the locale is the dear part of a rebuild: a cell that still shows
+    // the texts this day was last written with in this locale keeps them unwritten. The texts
+    // themselves are compared too, so that a cell written some other way (or a new cell where
+    // a deleted one was) is written again.
+    auto written = writtenDates_.find(cell);
+    if (written != writtenDates_.end() && written->second.day == day &&
+        written->second.locale == locale && cell->text() == written->second.medium &&
+        cell->data(PlanListDelegate::kShortTextRole).toString() == written->second.shortText) {
+        return;
+    }
+    const QString mediumText = MediumDate(day);
+    const QString shortText = ShortDate(day);
+    if (writtenDates_.size() > static_cast<std::size_t>(4 * rowCount() * columnCount() + 16)) {
+        writtenDates_.clear();
+    }
+    writtenDates_[cell] = WrittenDate{day, locale, mediumText, shortText};
+    SetCellText(row, column, mediumText);
     if (cell->data(PlanListDelegate::kShortTextRole).toString() != shortText) {
         cell->setData(PlanListDelegate::kShortTextRole, shortText);
     }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
+#include <QLocale>
 #include <QTableWidget>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class PlanListDelegate;
@@ -78,4 +81,12 @@ private:
 
     PlanListDelegate* delegate_ = nullptr;
     std::vector<std::optional<RowLook>> rowLooks_;
+    // The day and locale each date cell's texts were last written for, with those texts.
+    struct WrittenDate {
+        QDate day;
+        QLocale locale;
+        QString medium;
+        QString shortText;
+    };
+    std::unordered_map<const QTableWidgetItem*, WrittenDate> writtenDates_;
 };
