@@ -2,6 +2,7 @@
 // windows that show it are asked to show again, by the hub alone. A window is counted as shown
 // anew when its canvas gets a paint event after the change: on the offscreen platform nothing
 // paints unless it was asked to.
+#include "EveryWindow.h"
 #include "GuiInput.h"
 #include "PaintedTexts.h"
 #include "TemporaryHome.h"
@@ -112,14 +113,7 @@ protected:
         PrintDialogs::SetForTests(std::make_unique<FakePrintDialogs>(&answers_));
     }
     void TearDown() override {
-        WindowRegistry::Reset();
-        PrintDialogs::SetForTests(nullptr);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* left : QApplication::topLevelWidgets()) {
-            if (left->isVisible()) {
-                left->hide();
-            }
-        }
+        everywindow::CloseEveryWindow();
         InitGlobals();
     }
 
