@@ -39,7 +39,10 @@ expect_file share/metainfo/org.velquin.velquin.metainfo.xml
 # The desktop entry's file name is the metainfo's id, as the desktop's conventions have it.
 desktop="$prefix/share/applications/org.velquin.velquin.desktop"
 if [[ -f "$desktop" ]]; then
-  grep -qx 'Exec=velquin %f' "$desktop" || { echo "desktop entry does not start velquin"; fail=1; }
+  # The installed program by its full path (PATH may not hold the prefix's bin folder), taking
+  # every plan the file manager hands it.
+  grep -qxF "Exec=$prefix/bin/velquin %F" "$desktop" ||
+    { echo "desktop entry does not start $prefix/bin/velquin with its files: $(grep '^Exec=' "$desktop")"; fail=1; }
   grep -qx 'Icon=velquin' "$desktop" || { echo "desktop entry names another icon"; fail=1; }
   grep -q '^Keywords=.*fractionation;' "$desktop" || { echo "desktop entry has no Keywords"; fail=1; }
   if command -v desktop-file-validate >/dev/null; then
@@ -101,9 +104,11 @@ if command -v update-desktop-database >/dev/null; then
   grep -qx 'application/x-velquin-plan=org.velquin.velquin.desktop;' "$cache" 2>/dev/null ||
     { echo "install built no desktop entry cache naming the program for plans"; fail=1; }
   if command -v gio >/dev/null; then
-    # The desktop takes an entry only when its program is on the PATH, as after an install.
+    # The desktop takes an entry only when its program can be found: the entry names it by its
+    # full path, so it is found with the prefix's bin folder off the PATH, as right after
+    # make install PREFIX=~/.local and before the next login.
     mkdir -p "$scratch/config"
-    found=$(PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share" \
+    found=$(XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS="$prefix/share" \
       XDG_CONFIG_HOME="$scratch/config" XDG_CONFIG_DIRS="$scratch/config" \
       gio mime application/x-velquin-plan 2>&1 | sed -n "s/^Default application for .*: //p")
     [[ "$found" == org.velquin.velquin.desktop ]] ||

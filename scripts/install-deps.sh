@@ -14,15 +14,20 @@ packages=(
   appstream shared-mime-info desktop-file-utils libglib2.0-bin
   locales
   at-spi2-core dbus-daemon python3-pyatspi
+  qt6ct
 )
 
 # The tests also run the windows under these decimal-comma locales (fr_FR groups thousands
 # with a narrow no-break space); they are generated from the locales package when missing.
 test_locales=(de_DE.UTF-8 fr_FR.UTF-8)
 
+# A package counts as present once it is unpacked and configured: "installed", or installed with
+# its triggers still to run ("triggers-pending", "triggers-awaited": an unattended upgrade running
+# beside us leaves packages so until it has finished).
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null |
+    grep -Eq '^install ok (installed|triggers-pending|triggers-awaited)$'; then
     missing+=("$p")
   fi
 done
@@ -30,11 +35,16 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+# Another package manager (unattended upgrades, a software centre) may hold the package locks:
+# apt waits for them, up to the bound, rather than failing at once.
+lock_wait_seconds=900
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
+  echo "(apt waits up to $((lock_wait_seconds / 60)) minutes for another package manager to finish)"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=$lock_wait_seconds update -q
+  $SUDO apt-get -o DPkg::Lock::Timeout=$lock_wait_seconds install -y -q --no-install-recommends \
+    "${missing[@]}"
 fi
 
 # A locale counts as present when `locale -a` lists it ("de_DE.utf8"). A missing one is
