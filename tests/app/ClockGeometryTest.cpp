@@ -1,7 +1,5 @@
 #include "app/ClockGeometry.h"
 
-#include "state/Globals.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,10 +7,12 @@ namespace {
 using Point = ClockGeometry::Point;
 using Hand = ClockGeometry::Hand;
 
-class ClockGeometryTest : public ::testing::Test {
-protected:
-    void SetUp() override { InitGlobals(); }
-};
+class ClockGeometryTest : public ::testing::Test {};
+
+// 3.14159 / 180 = 0.0174532777...
+TEST_F(ClockGeometryTest, TurnsByTheProgramsDegree) {
+    EXPECT_DOUBLE_EQ(ClockGeometry::kDegToRad, 0.017453277777777776);
+}
 
 TEST_F(ClockGeometryTest, AtMidnightEveryHandPointsStraightUp) {
     const ClockGeometry g = ClockGeometry::Compute(128, 128, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "AlertRecorder.h"
 #include "GuiInput.h"
+#include "base/Palette.h"
 
 #include "app/CheckForUpdates.h"
 #include "app/DravikWndw.h"
@@ -136,7 +137,8 @@ TEST_F(ShellWindowsTest, TheClockIsDrawnOverItsFace) {
     }
     EXPECT_TRUE(surface.save(ShotPath("clock.png")));
     // The hub's inner colour sits at the centre.
-    EXPECT_EQ(surface.pixelColor(64, 63), QColor(gTeal.r, gTeal.g, gTeal.b));
+    EXPECT_EQ(surface.pixelColor(64, 63),
+              QColor(palette::kTeal.r, palette::kTeal.g, palette::kTeal.b));
     delete about;
 }
 

@@ -7,6 +7,7 @@
 #include "GuiInput.h"
 #include "LayoutRows.h"
 #include "engine/TissuePairs.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
 
@@ -82,7 +83,7 @@ TEST_F(BiologyEditorTest, OpensOnTheHandedOverCourse) {
     EXPECT_EQ(w->Control<QLineEdit>("TDFTNPower")->text(), "-0.200");
     EXPECT_EQ(w->Control<QLabel>("LQTxLabel")->text(), "40");
     EXPECT_FALSE(w->Control<QCheckBox>("LQUseKCheckBox")->isChecked());
-    const QColor course(gCourseColors[1].r, gCourseColors[1].g, gCourseColors[1].b);
+    const QColor course(kCourseColors[1].r, kCourseColors[1].g, kCourseColors[1].b);
     EXPECT_EQ(w->Control<QLineEdit>("LQAlphaField")->palette().color(QPalette::Base), course);
     EXPECT_EQ(w->Control<QLineEdit>("DTkField")->palette().color(QPalette::Base),
               w->palette().color(QPalette::Base));

@@ -1,5 +1,6 @@
 #include "calendar/CalendarCourseList.h"
 
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -46,7 +47,7 @@ protected:
         return cell ? cell->text() : QString();
     }
     QColor Slot(int i) const {
-        const Color& c = gCourseColors[static_cast<std::size_t>(i)];
+        const Color& c = kCourseColors[static_cast<std::size_t>(i)];
         return QColor(c.r, c.g, c.b);
     }
 

@@ -1,6 +1,7 @@
 // What the calendar's months look like: the pixels of a day with one to eight courses, the
 // marks of today, the clicked day and skip days, holiday day numbers, and a picture of the
 // whole window for review.
+#include "base/Palette.h"
 #include "calendar/CalendarWndw.h"
 
 #include "GuiInput.h"
@@ -117,7 +118,7 @@ TEST_F(CalendarLook, EightBandsFillTheWholeCell) {
     // Every row of the cell's inside shows one of the course colours, none the silver base.
     for (int y = 2; y < 32; ++y) {
         const QColor seen = image.pixelColor(kX + 28, kY + y);
-        EXPECT_NE(seen, Q(gSilver)) << "row " << y;
+        EXPECT_NE(seen, Q(palette::kSilver)) << "row " << y;
     }
     EXPECT_EQ(image.pixelColor(kX + 28, kY + 31), Q(palette[7]));
 }
@@ -127,16 +128,16 @@ TEST_F(CalendarLook, MarksOfTodayTheClickedDayAndSkipDays) {
     const double clicked = MakeDate(2025, 3, 13).SecondsFrom1970();
     const QImage screen = Draw(3, 2025, clicked, false);
     // Today, Monday the 10th (column 1, row 2): a blue inner frame.
-    EXPECT_EQ(screen.pixelColor(32 + 1, 96 + 16), Q(gBlue));
+    EXPECT_EQ(screen.pixelColor(32 + 1, 96 + 16), Q(palette::kBlue));
     // The clicked 13th (column 4): a dark red inner frame on screen, none on paper.
-    EXPECT_EQ(screen.pixelColor(128 + 1, 96 + 16), Q(gDarkRed));
+    EXPECT_EQ(screen.pixelColor(128 + 1, 96 + 16), Q(palette::kDarkRed));
     const QImage paper = Draw(3, 2025, std::nullopt, true);
-    EXPECT_EQ(paper.pixelColor(128 + 1, 96 + 16), Q(gSilver));
+    EXPECT_EQ(paper.pixelColor(128 + 1, 96 + 16), Q(palette::kSilver));
     // The skip day's cross passes through the cell's centre.
-    EXPECT_EQ(screen.pixelColor(kX + 20, kY + 20), Q(gDarkRed));
+    EXPECT_EQ(screen.pixelColor(kX + 20, kY + 20), Q(palette::kDarkRed));
     // Drawn at an offset, as on the page, the marks move with the month.
     const QImage moved = Draw(3, 2025, clicked, false, 240 - 225, 100);
-    EXPECT_EQ(moved.pixelColor(15 + 32 + 1, 100 + 96 + 16), Q(gBlue));
+    EXPECT_EQ(moved.pixelColor(15 + 32 + 1, 100 + 96 + 16), Q(palette::kBlue));
 }
 
 // Today inside a course, with one and with three courses treating it, on screen (also as the
@@ -159,7 +160,8 @@ TEST_F(CalendarLook, TodaysCellKeepsTheColoursOfItsTreatments) {
                 SCOPED_TRACE(count * 100 + clicked.has_value() * 10 + printing);
                 const QImage image = Draw(3, 2025, clicked, printing);
                 // The inner frame: blue, or dark red where the clicked-day frame covers it.
-                EXPECT_EQ(image.pixelColor(x + 1, y + 20), Q(clicked ? gDarkRed : gBlue));
+                EXPECT_EQ(image.pixelColor(x + 1, y + 20),
+                          Q(clicked ? palette::kDarkRed : palette::kBlue));
                 // Away from the frame and the number, each course's colour shows.
                 if (count == 1) {
                     for (const QPoint at : {QPoint(20, 25), QPoint(3, 30), QPoint(30, 3)}) {

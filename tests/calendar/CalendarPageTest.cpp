@@ -1,6 +1,7 @@
 #include "calendar/CalendarPage.h"
 
 #include "preview/PageFrame.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
 #include "state/MyDateClass.h"
@@ -112,7 +113,7 @@ TEST_F(CalendarPageTest, TheLegendBoxesShowTheSlotColoursOrWhiteInEscMode) {
     gPlan.courses[1].include = true;
     QImage page = Draw(612, 792, true);
     const QPointF legend = CalendarPage::LastPlacement().legend;
-    const Color& slot = gCourseColors[1];
+    const Color& slot = kCourseColors[1];
     // The box's inside, a few points right of and below the legend's corner.
     EXPECT_EQ(page.pixelColor(legend.toPoint() + QPoint(6, 6)), QColor(slot.r, slot.g, slot.b));
     page = Draw(612, 792, false);

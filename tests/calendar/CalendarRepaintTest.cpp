@@ -4,6 +4,7 @@
 #include "CalendarFixture.h"
 #include "GuiInput.h"
 #include "ScreenPixels.h"
+#include "state/FontSizes.h"
 
 #include "base/Clock.h"
 #include "calendar/CalendarWndw.h"
@@ -37,11 +38,11 @@
 
 namespace {
 
-// The calendar's font size in points, through its menu's index (gLabelSizes: 9 is row 1, 14
+// The calendar's font size in points, through its menu's index (kLabelSizes: 9 is row 1, 14
 // row 6, 30 row 11).
 void SetCalendarFontSize(int points) {
-    for (std::size_t row = 1; row < gLabelSizes.size(); ++row) {
-        if (gLabelSizes[row] == points) {
+    for (std::size_t row = 1; row < kLabelSizes.size(); ++row) {
+        if (kLabelSizes[row] == points) {
             gCalendarFontSize = static_cast<int64_t>(row);
         }
     }

@@ -2,6 +2,7 @@
 // the target and gap, the solve per modality, the proposal line and its colour, and installing
 // the proposal into the plan.
 #include "EngineTestSupport.h"
+#include "base/Palette.h"
 
 #include "engine/FractionatedBED.h"
 #include "engine/MakeupCourse.h"
@@ -76,7 +77,7 @@ TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     EXPECT_EQ(result.course.name, "Makeup for Prostate");
     // A course of its own, in no slot's colour, as the equivalent course is.
     EXPECT_EQ(result.course.courseNum, 0);
-    EXPECT_EQ(result.course.bColor, gWhite);
+    EXPECT_EQ(result.course.bColor, palette::kWhite);
     EXPECT_TRUE(result.course.include);
     EXPECT_FALSE(result.course.AcuteIntended);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNone);

@@ -1,6 +1,7 @@
 #include "state/RegimenClass.h"
 #include "engine/CourseRules.h"
 #include "settings/PrefsClass.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 
@@ -37,7 +38,7 @@ TEST_F(RegimenClassTest, InitGivesTheDefaultsOfItsSlot) {
 
     EXPECT_EQ(course.courseNum, 3);
     EXPECT_EQ(course.name, "Course #4");
-    EXPECT_EQ(course.bColor, gCourseColors[3]);
+    EXPECT_EQ(course.bColor, kCourseColors[3]);
     EXPECT_EQ(course.ppPC, 7);
     EXPECT_EQ(course.fractionDate[5], 0);
     EXPECT_EQ(course.NTCP_comment, "");
@@ -111,19 +112,19 @@ TEST_F(RegimenClassTest, InitTakesTheTreatmentWeekFromThePreferences) {
 TEST_F(RegimenClassTest, InitOutsideTheColourTableThrows) {
     RegimenClass course;
     EXPECT_THROW(course.Init(-1), std::out_of_range);
-    EXPECT_THROW(course.Init(static_cast<int32_t>(gCourseColors.size())), std::out_of_range);
+    EXPECT_THROW(course.Init(static_cast<int32_t>(kCourseColors.size())), std::out_of_range);
 }
 
 // A course given its start takes that colour and week and reads no preference; the program's
 // own start (CourseStart::Defaults) is what its courses take until the user changes the
 // preferences' week: the standard week of five days and the slot's start-up colour.
 TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
-    for (int32_t slot = 0; slot < static_cast<int32_t>(gCourseColors.size()); ++slot) {
+    for (int32_t slot = 0; slot < static_cast<int32_t>(kCourseColors.size()); ++slot) {
         SCOPED_TRACE(slot);
         const CourseStart program = CourseStart::OfProgram(slot);
         const CourseStart defaults = CourseStart::Defaults(slot);
         EXPECT_EQ(defaults.color, program.color);
-        EXPECT_EQ(defaults.color, gCourseColors[static_cast<size_t>(slot)]);
+        EXPECT_EQ(defaults.color, kCourseColors[static_cast<size_t>(slot)]);
         EXPECT_EQ(defaults.txDaysPerWk, 5);
         EXPECT_EQ(defaults.txDaysPerWk, program.txDaysPerWk);
         EXPECT_EQ(defaults.dayEnabled, kMondayToFriday);
@@ -134,7 +135,6 @@ TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
 
     gPrefs.TxDaysPerWk = 4;
     gPrefs.dayEnabled = {true, false, false, true, false, false, true};
-    gCourseColors[2] = Color{1, 2, 3};
     CourseStart start;
     start.color = Color{10, 20, 30};
     start.txDaysPerWk = 3;
@@ -147,8 +147,9 @@ TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
     EXPECT_EQ(WeekOf(course), start.dayEnabled);
     EXPECT_EQ(course.numEnabledDays, 3);
     EXPECT_EQ(course.name, "Course #3");
-    // The program's start follows the user's week and colours; the defaults do not.
-    EXPECT_EQ(CourseStart::OfProgram(2).color, (Color{1, 2, 3}));
+    // The program's start follows the user's week; the defaults do not. The slot's colour is
+    // the same in both.
+    EXPECT_EQ(CourseStart::OfProgram(2).color, (Color{192, 224, 255}));
     EXPECT_EQ(CourseStart::OfProgram(2).txDaysPerWk, 4);
     EXPECT_EQ(CourseStart::Defaults(2).color, (Color{192, 224, 255}));
     EXPECT_EQ(CourseStart::Defaults(2).dayEnabled, kMondayToFriday);
@@ -243,7 +244,7 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
 
     EXPECT_EQ(target.name, "copy of Boost");
     EXPECT_EQ(target.courseNum, 5);
-    EXPECT_EQ(target.bColor, gCourseColors[5]);
+    EXPECT_EQ(target.bColor, kCourseColors[5]);
     EXPECT_EQ(target.ppPC, 8);
     EXPECT_FALSE(target.AcuteIntended);
     EXPECT_FALSE(target.LateIntended);

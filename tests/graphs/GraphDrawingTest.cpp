@@ -2,6 +2,7 @@
 // each graph plots, and the degenerate settings that must draw frame and titles only.
 
 #include "GraphsTestSupport.h"
+#include "base/Palette.h"
 
 #include "graphs/Graphs.h"
 #include "graphs/Picture.h"
@@ -38,7 +39,7 @@ TEST_F(GraphDrawingTest, FrameGeometryFollowsTheFontMetrics) {
     // White background over the whole box first.
     ASSERT_FALSE(g.ops.empty());
     EXPECT_EQ(g.ops.front().kind, Kind::Fill);
-    EXPECT_EQ(g.ops.front().color, gWhite);
+    EXPECT_EQ(g.ops.front().color, palette::kWhite);
 }
 
 TEST_F(GraphDrawingTest, XGridPutsTicksAndLabelsAtMultiplesOfTheIncrement) {
@@ -140,7 +141,7 @@ TEST_F(GraphDrawingTest, NegativeTotalIsMarkedAndTDFDrawsOneBlackCurve) {
     EXPECT_TRUE(t.HasText(QStringLiteral("Model = TDF")));
     EXPECT_TRUE(t.HasText(QStringLiteral("TDF = -2.00?")));
     for (const auto& op : t.ClippedLines()) {
-        EXPECT_EQ(op.color, gBlack);
+        EXPECT_EQ(op.color, palette::kBlack);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "hub/MenuHandler.h"
 #include "menus/CalendarMenuBar.h"
 #include "menus/PlotMenuBar.h"
+#include "state/FontSizes.h"
 #include "state/Globals.h"
 
 #include <QFontDatabase>
@@ -36,11 +37,6 @@ QStringList Marked(const MenuBar& bar, const char* menu) {
 const QStringList kSizes = {"Standard", "9",  "10", "11", "12", "13",
                             "14",       "16", "18", "20", "24", "30"};
 
-// The label sizes the program sets at start-up.
-void UseLabelSizes() {
-    gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
-}
-
 // Opens like the calendar window: installs the shared bar, then fills its menus.
 class OpeningWindow : public QMainWindow, public MenuHandler {
 public:
@@ -52,7 +48,6 @@ public:
 };
 
 TEST(FontSizeMenus, FillingGivesSystemThenTheFontsAndTheTwelveSizes) {
-    UseLabelSizes();
     PlotMenuBar bar;
     bar.Constructor();
     bar.FillFontAndSizeMenus({"Alpha", "Beta & Co"});
@@ -70,7 +65,6 @@ TEST(FontSizeMenus, FillingGivesSystemThenTheFontsAndTheTwelveSizes) {
 }
 
 TEST(FontSizeMenus, TheFontMenuDoesNotGrowWhenItsWindowOpensTwice) {
-    UseLabelSizes();
     const qsizetype fonts = QFontDatabase::families().size();
     ASSERT_GT(fonts, 0);
     for (int opening = 0; opening < 2; ++opening) {
@@ -86,7 +80,6 @@ TEST(FontSizeMenus, TheFontMenuDoesNotGrowWhenItsWindowOpensTwice) {
 }
 
 TEST(FontSizeMenus, CheckMarksFollowTheSettings) {
-    UseLabelSizes();
     CalendarMenuBar bar;
     bar.Constructor();
     bar.FillFontAndSizeMenus({"Alpha", "System", "Beta & Co"});

@@ -3,6 +3,7 @@
 // buttons and menus, the standard titles and the course clipboard.
 #include "PlanWindowFixture.h"
 #include "VelquinWndwProbe.h"
+#include "state/DefaultColors.h"
 
 #include "base/UserAlerts.h"
 #include "kit/PlanListBox.h"
@@ -643,7 +644,7 @@ TEST_F(CourseEditorTest, StereotacticCourseOfManyFractionsIsMarked) {
     Course().numFractions = 5;
     VelquinWndwProbe::ShowLocks(*window_);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
-              QColor(gCourseColors[0].r, gCourseColors[0].g, gCourseColors[0].b));
+              QColor(kCourseColors[0].r, kCourseColors[0].g, kCourseColors[0].b));
     Course().numFractions = 6;
     VelquinWndwProbe::ShowLocks(*window_);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->palette().color(QPalette::Base),
@@ -956,7 +957,7 @@ TEST_F(ClipboardTest, CopyAndPasteIntoAnotherSlotKeepsTheSlotsNumberAndColour) {
     EXPECT_DOUBLE_EQ(Course(1).RxFrac, 240);
     EXPECT_TRUE(Course(1).include);
     EXPECT_EQ(Course(1).courseNum, 1);
-    EXPECT_EQ(Course(1).bColor, gCourseColors[1]);
+    EXPECT_EQ(Course(1).bColor, kCourseColors[1]);
     EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), "25");
     EXPECT_TRUE(window_->HandleMenuItem("EditPasteCourse"));
     EXPECT_EQ(Course(1).name, "copy of Primary");

@@ -5,6 +5,7 @@
 
 #include "ScheduleTestSupport.h"
 #include "ScopedTimeZone.h"
+#include "base/Palette.h"
 #include "engine/FractionDates.h"
 #include "schedule/PlanHolidays.h"
 
@@ -163,7 +164,7 @@ TEST_F(CalendarMonthTest, CourseColoursOfADayForZeroToEightCourses) {
         EXPECT_EQ(cell.cColorCount, treating);
         for (int k = 0; k < 8; ++k) {
             const Color expected =
-                k < treating ? courses[static_cast<std::size_t>(k)].bColor : gSilver;
+                k < treating ? courses[static_cast<std::size_t>(k)].bColor : palette::kSilver;
             EXPECT_EQ(cell.cColor[static_cast<std::size_t>(k)], expected) << "entry " << k;
         }
     }
@@ -184,12 +185,12 @@ TEST_F(CalendarMonthTest, OnlyIncludedCoursesShowAndEachOnceADay) {
     EXPECT_EQ(cell.cColor[0], courses[1].bColor);
     EXPECT_EQ(cell.cColor[1], courses[2].bColor);
     EXPECT_EQ(cell.cColor[2], courses[4].bColor);
-    EXPECT_EQ(cell.cColor[3], gSilver);
+    EXPECT_EQ(cell.cColor[3], palette::kSilver);
     // A weekend day without courses keeps the grey base colour.
     const CalendarDayClass sunday = Cells(3, 2025)[7];
     EXPECT_EQ(sunday.cColorCount, 0);
-    EXPECT_EQ(sunday.bColor, gGray);
-    EXPECT_EQ(sunday.cColor[0], gGray);
+    EXPECT_EQ(sunday.bColor, palette::kGray);
+    EXPECT_EQ(sunday.cColor[0], palette::kGray);
 }
 
 TEST_F(CalendarMonthTest, EmptyFractionSlotsAndSlotsPastTheCountMarkNoDay) {
@@ -217,7 +218,7 @@ TEST_F(CalendarMonthTest, EscModeShowsTheEquivalentCourseAloneWhateverItsInclusi
     const CalendarDayClass& planDay = cells[17];
     const CalendarDayClass& escDay = cells[18];
     EXPECT_EQ(planDay.cColorCount, 1);
-    EXPECT_EQ(planDay.cColor[0], gSilver);
+    EXPECT_EQ(planDay.cColor[0], palette::kSilver);
     EXPECT_EQ(escDay.cColorCount, 1);
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(escDay.cColor[static_cast<std::size_t>(k)], esc.bColor);
@@ -237,9 +238,9 @@ TEST_F(CalendarMonthTest, HolidayCodesSkipDaysAndToday) {
     EXPECT_EQ(at(18).holiday, 0);
     EXPECT_TRUE(at(19).userHoliday);
     EXPECT_FALSE(at(18).userHoliday);
-    EXPECT_EQ(at(20).tColor, gBlue);
-    EXPECT_EQ(at(21).tColor, gBlack);
-    EXPECT_EQ(Cells(4, 2025)[4 + 19].tColor, gBlack); // 20 April is not today
+    EXPECT_EQ(at(20).tColor, palette::kBlue);
+    EXPECT_EQ(at(21).tColor, palette::kBlack);
+    EXPECT_EQ(Cells(4, 2025)[4 + 19].tColor, palette::kBlack); // 20 April is not today
 }
 
 // A Monday-to-Friday course laid out across the month in which the clocks change shows exactly

@@ -1,6 +1,9 @@
 #include "state/Globals.h"
+#include "base/Palette.h"
 #include "engine/TissuePairs.h"
 #include "settings/PrefsClass.h"
+#include "state/DefaultColors.h"
+#include "state/FontSizes.h"
 #include "state/HolidayClass.h"
 #include "state/IsoEffectClass.h"
 #include "state/NoonDates.h"
@@ -42,16 +45,16 @@ TEST(GlobalsTest, StartUpValues) {
     EXPECT_EQ(kMidnightToNoon.years + kMidnightToNoon.months + kMidnightToNoon.days + kMidnightToNoon.minutes +
                   kMidnightToNoon.seconds + kMidnightToNoon.nanoseconds,
               0);
-    EXPECT_EQ(gMonthNames[0], "?");
-    EXPECT_EQ(gMonthNames[1], "January");
-    EXPECT_EQ(gMonthNames[12], "December");
+    EXPECT_EQ(kMonthNames[0], "?");
+    EXPECT_EQ(kMonthNames[1], "January");
+    EXPECT_EQ(kMonthNames[12], "December");
     EXPECT_EQ(gHolidaySet, "USA");
-    EXPECT_EQ(gLabelSizes, (std::array<int64_t, 12>{0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30}));
+    EXPECT_EQ(kLabelSizes, (std::array<int64_t, 12>{0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30}));
     EXPECT_EQ(gCalendarFontName, "System");
     EXPECT_EQ(gCalendarFontSize, 0);
-    EXPECT_EQ(gBlack, (Color{0, 0, 0}));
-    EXPECT_EQ(gDarkRed, (Color{128, 0, 0}));
-    EXPECT_EQ(gRed, (Color{255, 64, 64}));
+    EXPECT_EQ(palette::kBlack, (Color{0, 0, 0}));
+    EXPECT_EQ(palette::kDarkRed, (Color{128, 0, 0}));
+    EXPECT_EQ(palette::kRed, (Color{255, 64, 64}));
     EXPECT_EQ(gBiologyCourse, nullptr);
     EXPECT_EQ(gHolidays.monthName[1], "January");
     EXPECT_EQ(gPlanHolidays.monthName[12], "December");
@@ -66,7 +69,7 @@ TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
         Color{229, 191, 146}, Color{200, 224, 192}, Color{212, 255, 255}, Color{240, 200, 240}};
     for (int32_t i = 0; i < 8; ++i) {
         const size_t slot = static_cast<size_t>(i);
-        EXPECT_EQ(gCourseColors[slot], slotColors[slot]);
+        EXPECT_EQ(kCourseColors[slot], slotColors[slot]);
         for (const RegimenClass* course : {&gPlan.courses[slot], &gScanCourses[slot]}) {
             EXPECT_EQ(course->courseNum, i);
             EXPECT_EQ(course->name, "Course #" + std::to_string(i + 1));
@@ -74,7 +77,7 @@ TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
             EXPECT_EQ(course->numEnabledDays, 5);
         }
     }
-    EXPECT_EQ(gCourseColors[8], white);
+    EXPECT_EQ(kCourseColors[8], white);
     // Slot 8 holds no course: never initialised.
     EXPECT_EQ(gPlan.courses[8].name, "");
     EXPECT_EQ(gPlan.courses[8].numFractions, 0);

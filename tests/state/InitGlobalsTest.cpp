@@ -1,10 +1,13 @@
 #include "StateTestSupport.h"
 
+#include "base/Palette.h"
+#include "engine/Implants.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/DefaultColors.h"
+#include "state/FontSizes.h"
 #include "state/HolidayClass.h"
 #include "state/IsoEffectClass.h"
 #include "state/NoonDates.h"
@@ -23,7 +26,7 @@ TEST_F(InitGlobalsTest, CoursesAreDistinctRecordsWithTheirSlotDefaults) {
         const RegimenClass& course = gPlan.courses[i];
         EXPECT_EQ(course.courseNum, static_cast<int32_t>(i));
         EXPECT_EQ(course.name, "Course #" + std::to_string(i + 1));
-        EXPECT_EQ(course.bColor, gCourseColors[i]);
+        EXPECT_EQ(course.bColor, kCourseColors[i]);
         EXPECT_EQ(gScanCourses[i].name, course.name);
         records.insert(&gPlan.courses[i]);
         records.insert(&gScanCourses[i]);
@@ -98,10 +101,7 @@ TEST_F(InitGlobalsTest, ScalarsHoldTheirStartUpValues) {
     EXPECT_DOUBLE_EQ(gToleranceDpF, 180);
     EXPECT_FALSE(gToleranceLoaded);
     EXPECT_FALSE(gBiologyLoaded);
-    // 3.14159 / 180 = 0.0174532777...
-    EXPECT_DOUBLE_EQ(gDegToRad, 0.017453277777777776);
     EXPECT_DOUBLE_EQ(kSecondsPerDay, 86400);
-    EXPECT_EQ(gDayListGray, 240);
     EXPECT_EQ(gHolidaySet, "USA");
     EXPECT_EQ(gDocSpareText, "none");
     EXPECT_EQ(gAcuteTissueName, "none");
@@ -161,48 +161,43 @@ TEST_F(InitGlobalsTest, SurvivalDataPointsPairUp) {
 }
 
 TEST_F(InitGlobalsTest, NameAndCodeTables) {
-    EXPECT_EQ(gLabelSizes[7], 16);
-    EXPECT_EQ(gTitleSizes[7], 18);
-    EXPECT_EQ(gLabelSizes[11], 30);
-    EXPECT_EQ(gTitleSizes[11], 36);
-    EXPECT_EQ(gLabelSizes[0], 0);
-    EXPECT_EQ(gTitleSizes[0], 0);
+    EXPECT_EQ(kLabelSizes[7], 16);
+    EXPECT_EQ(kTitleSizes[7], 18);
+    EXPECT_EQ(kLabelSizes[11], 30);
+    EXPECT_EQ(kTitleSizes[11], 36);
+    EXPECT_EQ(kLabelSizes[0], 0);
+    EXPECT_EQ(kTitleSizes[0], 0);
 
     EXPECT_EQ(kBEDModelNames, (std::array<std::string_view, 3>{"LQ", "LQ-L", "?"}));
-    EXPECT_EQ(gMonthNames[0], "?");
-    EXPECT_EQ(gWeekdayNames[0], "Sunday");
-    EXPECT_EQ(gWeekdayInitials[4], "T");
-    EXPECT_EQ(gIsotopeCodes[0], 60);
-    EXPECT_EQ(gIsotopeCodes[3], 125);
-    EXPECT_EQ(gIsotopeCodes[10], 999);
+    EXPECT_EQ(kMonthNames[0], "?");
+    EXPECT_EQ(kIsotopeCodes[0], 60);
+    EXPECT_EQ(kIsotopeCodes[3], 125);
+    EXPECT_EQ(kIsotopeCodes[10], 999);
     for (size_t row = 11; row < 15; ++row) {
-        EXPECT_EQ(gIsotopeCodes[row], 0);
+        EXPECT_EQ(kIsotopeCodes[row], 0);
     }
 }
 
 TEST_F(InitGlobalsTest, PaletteCourseAndWeekdayColours) {
-    EXPECT_EQ(gCourseColors[0], (Color{255, 255, 224}));
-    EXPECT_EQ(gCourseColors[4], (Color{229, 191, 146}));
-    EXPECT_EQ(gCourseColors[7], (Color{240, 200, 240}));
-    EXPECT_EQ(gCourseColors[8], (Color{255, 255, 255}));
-    EXPECT_EQ(gCourseColors[9], (Color{0, 0, 0}));
-    EXPECT_EQ(gWeekdayColors[0], (Color{255, 128, 128}));
-    EXPECT_EQ(gWeekdayColors[6], (Color{229, 191, 146}));
-    EXPECT_EQ(gWeekdayColors[7], (Color{0, 0, 0}));
-    EXPECT_EQ(gTeal, (Color{156, 226, 209}));
-    EXPECT_EQ(gNearBlack, (Color{4, 4, 4}));
-    EXPECT_EQ(gLightSteelBlue, (Color{157, 178, 226}));
+    EXPECT_EQ(kCourseColors[0], (Color{255, 255, 224}));
+    EXPECT_EQ(kCourseColors[4], (Color{229, 191, 146}));
+    EXPECT_EQ(kCourseColors[7], (Color{240, 200, 240}));
+    EXPECT_EQ(kCourseColors[8], (Color{255, 255, 255}));
+    EXPECT_EQ(kCourseColors[9], (Color{0, 0, 0}));
+    EXPECT_EQ(palette::kTeal, (Color{156, 226, 209}));
+    EXPECT_EQ(palette::kNearBlack, (Color{4, 4, 4}));
+    EXPECT_EQ(palette::kLightSteelBlue, (Color{157, 178, 226}));
 }
 
 TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
-    gGraph.acute.colour = gGraph.late.colour = gGraph.gridColour = gGraph.minorGridColour = gNavy;
+    gGraph.acute.colour = gGraph.late.colour = gGraph.gridColour = gGraph.minorGridColour =
+        palette::kNavy;
     for (CurveStyle& style : gGraph.bed) {
-        style.colour = gNavy;
+        style.colour = palette::kNavy;
     }
     gGraph.bed[3].heavy = true;
     gGraph.bed[15].dashed = true;
     gGraph.acute.heavy = true;
-    gCourseColors[2] = gNavy;
 
     InitDefaultColors();
     InitDefaultColors();
@@ -218,11 +213,10 @@ TEST_F(InitGlobalsTest, DefaultColorsResetOnlyTheGraphColours) {
     for (size_t i = 11; i <= 15; ++i) {
         EXPECT_EQ(gGraph.bed[i].colour, (Color{0, 0, 0})) << i;
     }
-    EXPECT_EQ(gGraph.bed[16].colour, gNavy);
+    EXPECT_EQ(gGraph.bed[16].colour, palette::kNavy);
     EXPECT_TRUE(gGraph.bed[3].heavy);
     EXPECT_TRUE(gGraph.bed[15].dashed);
     EXPECT_TRUE(gGraph.acute.heavy);
-    EXPECT_EQ(gCourseColors[2], gNavy);
 
     gGraph.bed[16].heavy = true;
     InitBEDHeavy();

@@ -1,6 +1,7 @@
 #include "state/PlanDocument.h"
 #include "base/AppVersion.h"
 #include "base/BinaryStream.h"
+#include "base/Palette.h"
 #include "state/Globals.h"
 #include "state/IsoEffectClass.h"
 #include "state/PlanState.h"
@@ -796,8 +797,8 @@ TEST_P(DocumentVersion, ReadsExactlyTheFieldsOfItsVersion) {
     EXPECT_EQ(read.tissue.acute.bedModel, v > 137 ? document.tissue.acute.bedModel : 0);
     EXPECT_EQ(read.tissue.late.bedModel, v > 137 ? document.tissue.late.bedModel : 0);
     if (v > 112 && v <= 127) {
-        EXPECT_EQ(read.gridColor, gGray224);
-        EXPECT_EQ(read.minorGridColor, gGray244);
+        EXPECT_EQ(read.gridColor, palette::kGray224);
+        EXPECT_EQ(read.minorGridColor, palette::kGray244);
     } else {
         EXPECT_EQ(read.gridColor, v > 127 ? document.gridColor : before.gridColor);
         EXPECT_EQ(read.minorGridColor, v > 127 ? document.minorGridColor : before.minorGridColor);

@@ -3,6 +3,7 @@
 #include "state/RegimenClass.h"
 #include "state/Tissue.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@
 // Radionuclide table by code (the mass number; 0 "Other", 999 the user's own from the
 // preferences, any other code takes the I-125 half-life).
 std::string GetIsotopeName(int32_t code);
+// The radionuclide code of each row of the radionuclide menus.
+inline constexpr std::array<int64_t, 15> kIsotopeCodes = {60,  103, 106, 125, 131, 137, 192, 198,
+                                                          222, 226, 999, 0,   0,   0,   0};
 double GetIsotopeHalfLife(int32_t code);
 double GetIsotopeRBE(int32_t code);
 // The course's isotope as a table code; a value outside int32_t counts as unlisted.

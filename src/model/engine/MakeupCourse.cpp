@@ -2,6 +2,7 @@
 
 #include "base/CivilDays.h"
 #include "base/NumericGuards.h"
+#include "base/Palette.h"
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -345,7 +346,7 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
     RegimenClass& M = result.course;
     // A course of its own, outside the plan's slots, as the equivalent course is.
     M.Init(0);
-    M.bColor = gWhite;
+    M.bColor = palette::kWhite;
     const bool acute = choices.makeupAcute;
     I.Copy(M, false);
     // Copy leaves the T - 1 choice alone; the makeup counts its days as the intended course does.

@@ -6,6 +6,7 @@
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
+#include "state/FontSizes.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/ToleranceClass.h"
@@ -134,11 +135,11 @@ bool IsMajorPosition(int64_t n, int64_t increment) {
 }
 
 int32_t PlotLabelSize(int64_t sizeIndex) {
-    return InSizeTable(sizeIndex) ? static_cast<int32_t>(gLabelSizes[sizeIndex]) : 10;
+    return InSizeTable(sizeIndex) ? static_cast<int32_t>(kLabelSizes[sizeIndex]) : 10;
 }
 
 int32_t PlotTitleSize(int64_t sizeIndex) {
-    return InSizeTable(sizeIndex) ? static_cast<int32_t>(gTitleSizes[sizeIndex]) : 12;
+    return InSizeTable(sizeIndex) ? static_cast<int32_t>(kTitleSizes[sizeIndex]) : 12;
 }
 
 int32_t PlotSubscriptSize(int64_t sizeIndex) {

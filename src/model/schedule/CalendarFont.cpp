@@ -1,6 +1,7 @@
 #include "schedule/CalendarFont.h"
 
 #include "state/FontExists.h"
+#include "state/FontSizes.h"
 #include "state/Globals.h"
 
 namespace {
@@ -15,9 +16,9 @@ std::string GetCalendarFontName() {
 
 int32_t GetCalendarFontSize() {
     // A damaged plan document can hold any index.
-    if (gCalendarFontSize <= 0 || gCalendarFontSize >= static_cast<int64_t>(gLabelSizes.size())) {
+    if (gCalendarFontSize <= 0 || gCalendarFontSize >= static_cast<int64_t>(kLabelSizes.size())) {
         return kStandardSize;
     }
-    const int64_t size = gLabelSizes[static_cast<std::size_t>(gCalendarFontSize)];
+    const int64_t size = kLabelSizes[static_cast<std::size_t>(gCalendarFontSize)];
     return size > 0 && size <= 1000 ? static_cast<int32_t>(size) : kStandardSize;
 }

@@ -7,5 +7,5 @@
 // "System".
 std::string GetCalendarFontName();
 // Font size in points of the course calendar from the size-menu index gCalendarFontSize: 10
-// for "Standard" (index 0) and for an index outside the menu, else that element of gLabelSizes.
+// for "Standard" (index 0) and for an index outside the menu, else that element of kLabelSizes.
 int32_t GetCalendarFontSize();

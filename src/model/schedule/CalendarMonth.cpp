@@ -1,5 +1,6 @@
 #include "schedule/CalendarMonth.h"
 
+#include "base/Palette.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
@@ -123,10 +124,11 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input) {
         cell.Y = kCalendarHeadingHeight + kCalendarCellPitch * cell.week;
         cell.width = kCalendarCellSize;
         cell.height = kCalendarCellSize;
-        const Color base = (cell.weekDay == 0 || cell.weekDay == 6) ? gGray : gSilver;
-        cell.fColor = gDarkGray;
+        const Color base =
+            (cell.weekDay == 0 || cell.weekDay == 6) ? palette::kGray : palette::kSilver;
+        cell.fColor = palette::kDarkGray;
         cell.bColor = base;
-        cell.tColor = gBlack;
+        cell.tColor = palette::kBlack;
         cell.cColor.fill(base);
         cell.cColorCount = input.imrMode ? 0 : 1;
         const int64_t day = p - first + 1;
@@ -154,7 +156,7 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input) {
             std::fill(cell.cColor.begin(), cell.cColor.begin() + 8, colors[0]);
         }
         if (today.year == year && today.month == month && today.day == day) {
-            cell.tColor = gBlue;
+            cell.tColor = palette::kBlue;
         }
     }
     return cells;

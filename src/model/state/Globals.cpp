@@ -1,5 +1,6 @@
 #include "state/Globals.h"
 
+#include "base/Palette.h"
 #include "settings/PersonsListClass.h"
 #include "settings/PrefsClass.h"
 #include "settings/RVPrefsClass.h"
@@ -22,11 +23,6 @@ RegimenClass gCourseClipboard;
 RegimenClass* gBiologyCourse = nullptr;
 std::array<RegimenClass, 9> gScanCourses;
 
-std::array<Color, 10> gCourseColors;
-Color gBlack;
-Color gDarkRed;
-Color gRed;
-
 Tissue gTissue;
 
 std::string gAcuteTissueName;
@@ -37,14 +33,11 @@ std::vector<PresetClass> gPresets;
 std::vector<ToleranceClass> gToleranceItems;
 int32_t gToleranceColumn = 0;
 
-std::array<std::string, 13> gMonthNames;
-
 HolidayClass gHolidays;
 HolidayClass gPlanHolidays;
 HolidayClass gScanHolidays;
 std::string gHolidaySet;
 
-std::array<int64_t, 12> gLabelSizes{};
 std::string gCalendarFontName;
 int64_t gCalendarFontSize = 0;
 
@@ -91,7 +84,6 @@ bool gScheduledEmailSent = false;
 bool gCalendarCoursesChanged = false;
 double gOutlookStart = 0;
 bool gOutlookAuto = false;
-int32_t gDayListGray = 0;
 
 int32_t gPreviewSource = 0;
 std::shared_ptr<PrinterSetup> gPrinterSetup;
@@ -99,37 +91,6 @@ bool gLandscape = false;
 std::string gVersionText;
 
 GraphSettings gGraph;
-
-Color gNearBlack;
-Color gDarkGray;
-Color gDarkGreen;
-Color gNavy;
-Color gGray;
-Color gSilver;
-Color gGray224;
-Color gGray244;
-Color gWhite;
-Color gLightRed;
-Color gTeal;
-Color gBlue;
-Color gOrange;
-Color gSteelBlue;
-Color gLightSteelBlue;
-Color gPureRed;
-Color gPureOrange;
-Color gYellow;
-Color gLightGreen;
-Color gCyan;
-Color gSkyBlue;
-Color gTan;
-std::array<Color, 8> gWeekdayColors;
-
-std::array<int64_t, 12> gTitleSizes{};
-std::array<std::string, 7> gWeekdayInitials;
-std::array<std::string, 7> gWeekdayNames;
-std::array<int64_t, 15> gIsotopeCodes{};
-
-double gDegToRad = 0;
 
 namespace {
 
@@ -164,17 +125,6 @@ void InitStaffLists() {
     gPlanners.Init();
 }
 
-// Each table replaced as a whole, in the order the holiday lists and menus rely on.
-void InitNameTables() {
-    gTitleSizes = {0, 11, 12, 13, 14, 15, 16, 18, 20, 24, 28, 36};
-    gLabelSizes = {0, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30};
-    gWeekdayInitials = {"S", "M", "T", "W", "T", "F", "S"};
-    gWeekdayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    gMonthNames = {"?",    "January", "February",  "March",   "April",    "May",     "June",
-                   "July", "August",  "September", "October", "November", "December"};
-    gIsotopeCodes = {60, 103, 106, 125, 131, 137, 192, 198, 222, 226, 999, 0, 0, 0, 0};
-}
-
 } // namespace
 
 void InitGlobals() {
@@ -203,8 +153,6 @@ void InitGlobals() {
     gScheduledEmailSent = false;
 
     gDocumentPath.clear();
-    gDegToRad = 3.14159 / 180;
-    gDayListGray = 240;
     gPlan.fractions = 0;
     gToleranceDpF = 180;
     gToleranceIndex = -1;
@@ -283,9 +231,7 @@ void InitGlobals() {
     gGraph.dataDoses = {0, 94.2, 184.3, 325.6, 506.8, 665.8, 829, 991.3, 1144.8};
     gGraph.dataSF = {1, 0.8, 0.6, 0.28, 0.088, 0.019, 0.0059, 0.0018, 0.0005};
 
-    InitNameTables();
-
-    // The holiday lists copy the month names.
+    // The holiday lists take the month names of kMonthNames.
     gHolidays = HolidayClass();
     gHolidays.Init();
     ForgetHolidayRules();
@@ -299,15 +245,11 @@ void InitGlobals() {
 
     gSaveOK = false;
 
-    InitPalette();
-    // After the palette: the default graph colours copy it.
     ResetGraphAppearance();
     InitBEDHeavy();
     InitBEDDashed();
-    gWeekdayColors = {gLightRed, gPureOrange, gYellow, gLightGreen, gCyan, gSkyBlue, gTan, Color{}};
-    InitCourseColors();
 
-    // Course records are initialised in place and take their colours from gCourseColors;
+    // Course records are initialised in place and take their colours from kCourseColors;
     // slot 8 holds no course.
     for (int32_t i = 0; i < 8; ++i) {
         gPlan.courses[static_cast<size_t>(i)] = RegimenClass();
@@ -334,7 +276,7 @@ void InitGlobals() {
     gESCCourse = RegimenClass();
     gESCCourse.Init(0);
     gESCCourse.name = "Equivalent regimen";
-    gESCCourse.bColor = gWhite;
+    gESCCourse.bColor = palette::kWhite;
 
     gPresets.clear();
 

@@ -41,12 +41,6 @@ extern RegimenClass* gBiologyCourse;
 // Courses of plan files read for the patient list; slots 0 to 7 initialised.
 extern std::array<RegimenClass, 9> gScanCourses;
 
-// Default colours of the course slots 0 to 7; slot 8 white, slot 9 black.
-extern std::array<Color, 10> gCourseColors;
-extern Color gBlack;
-extern Color gDarkRed;
-extern Color gRed;
-
 // The tissue model the plan is evaluated under (state/Tissue.h).
 extern Tissue gTissue;
 // "LQ", "LQ-L", "?"
@@ -60,16 +54,11 @@ extern std::vector<ToleranceClass> gToleranceItems;
 // 5 to 7: TD5/5 of 1/3, 2/3 and the whole volume; 8 to 10: TD50/5 of the same.
 extern int32_t gToleranceColumn;
 
-// "?", then "January" to "December" in 1 to 12.
-extern std::array<std::string, 13> gMonthNames;
-
 extern HolidayClass gHolidays;
 extern HolidayClass gPlanHolidays;
 extern HolidayClass gScanHolidays;
 extern std::string gHolidaySet;
 
-// Font sizes in points by size-menu index; index 0 stands for "Standard".
-extern std::array<int64_t, 12> gLabelSizes;
 extern std::string gCalendarFontName;
 extern int64_t gCalendarFontSize;
 
@@ -126,7 +115,6 @@ extern bool gScheduledEmailSent;
 extern bool gCalendarCoursesChanged;
 extern double gOutlookStart; // seconds since 1970
 extern bool gOutlookAuto;
-extern int32_t gDayListGray; // 0 to 255
 
 // --- Printing and preview ------------------------------------------------------------------------
 // 0 plan, 1 equivalent single course, 2 calendar, 3 patient database, 4 graphs, 5 compare courses.
@@ -142,42 +130,6 @@ extern std::string gVersionText;
 // The graph settings (state/GraphSettings.h): the graph shown, its switches, ranges and curve
 // styles, the graph colours among them.
 extern GraphSettings gGraph;
-
-// --- Palette, course and weekday colours (opaque RGB) --------------------------------------------
-extern Color gNearBlack;
-extern Color gDarkGray;
-extern Color gDarkGreen;
-extern Color gNavy;
-extern Color gGray;
-extern Color gSilver;
-extern Color gGray224;
-extern Color gGray244;
-extern Color gWhite;
-extern Color gLightRed;
-extern Color gTeal;
-extern Color gBlue;
-extern Color gOrange;
-extern Color gSteelBlue;
-extern Color gLightSteelBlue;
-extern Color gPureRed;
-extern Color gPureOrange;
-extern Color gYellow;
-extern Color gLightGreen;
-extern Color gCyan;
-extern Color gSkyBlue;
-extern Color gTan;
-// Slot i tints day i of the first week of the patient database outlook; slot 7 stays black.
-extern std::array<Color, 8> gWeekdayColors;
-
-// --- Name and code tables ------------------------------------------------------------------------
-extern std::array<int64_t, 12> gTitleSizes;         // points by size index; index 0 is "Standard"
-extern std::array<std::string, 7> gWeekdayInitials; // 0 Sunday
-extern std::array<std::string, 7> gWeekdayNames;
-// Radionuclide code of each row of the radionuclide menus.
-extern std::array<int64_t, 15> gIsotopeCodes;
-
-// --- Constants -----------------------------------------------------------------------------------
-extern double gDegToRad; // 3.14159 / 180, as the program has always used
 
 // Gives every program-wide variable its start-up value, creates the settings objects, the lists
 // and the course records, in the order the later steps depend on.

@@ -55,7 +55,7 @@ struct GraphSettings {
     int32_t plotWidth = 0;
     int32_t plotHeight = 0;
     std::string plotFontName;
-    int32_t plotFontSize = 0; // index into gLabelSizes and gTitleSizes
+    int32_t plotFontSize = 0; // index into kLabelSizes and kTitleSizes
     bool plotAcute = false;
     bool plotLate = false;
     bool plotLegend = false;

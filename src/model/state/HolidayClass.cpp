@@ -2,7 +2,6 @@
 
 #include "base/BinaryStream.h"
 #include "base/UserAlerts.h"
-#include "state/Globals.h"
 
 #include <algorithm>
 #include <cctype>
@@ -120,8 +119,8 @@ std::string ReadAll(std::istream& in) {
 void HolidayClass::Init() {
     numDays = 0;
     dateList.clear();
-    for (std::size_t n = 0; n < gMonthNames.size(); ++n) {
-        monthName[n] = gMonthNames[n];
+    for (std::size_t n = 0; n < kMonthNames.size(); ++n) {
+        monthName[n] = kMonthNames[n];
     }
 }
 

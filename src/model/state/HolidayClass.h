@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BinaryStream;
+
+// "?", then "January" to "December" in 1 to 12: the month names of a new holiday list.
+inline constexpr std::array<std::string_view, 13> kMonthNames = {
+    "?",    "January", "February",  "March",   "April",    "May",     "June",
+    "July", "August",  "September", "October", "November", "December"};
 
 // A holiday list: entries in the order they were added, and the names of the twelve months.
 // The program keeps three: gHolidays (the clinic's rules), gPlanHolidays (the plan's closed

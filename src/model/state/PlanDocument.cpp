@@ -4,6 +4,7 @@
 #include "base/BinaryStream.h"
 #include "base/DateTime.h"
 #include "base/NumericGuards.h"
+#include "base/Palette.h"
 #include "base/ParseColor.h"
 #include "state/Globals.h"
 #include "state/HolidayRules.h"
@@ -263,8 +264,8 @@ void ReadBody(BinaryStream& stream, int32_t version, PlanState& s) {
             s.gridColor = ParseColor(gridText);
             s.minorGridColor = ParseColor(minorGridText);
         } else {
-            s.gridColor = gGray224;
-            s.minorGridColor = gGray244;
+            s.gridColor = palette::kGray224;
+            s.minorGridColor = palette::kGray244;
         }
         stream.ReadText(); // reserved
         stream.ReadText();

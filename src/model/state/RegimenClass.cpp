@@ -1,5 +1,6 @@
 #include "state/RegimenClass.h"
 
+#include "base/Palette.h"
 #include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
 #include "state/Globals.h"
@@ -17,11 +18,7 @@ CourseStart CourseStart::Defaults(int32_t n) {
 }
 
 CourseStart CourseStart::OfProgram(int32_t n) {
-    if (n < 0 || n >= static_cast<int32_t>(gCourseColors.size())) {
-        throw std::out_of_range("course slot out of range");
-    }
-    CourseStart start;
-    start.color = gCourseColors[static_cast<size_t>(n)];
+    CourseStart start = Defaults(n);
     start.txDaysPerWk = gPrefs.TxDaysPerWk;
     start.dayEnabled = gPrefs.dayEnabled;
     return start;
@@ -32,7 +29,7 @@ void RegimenClass::Init(int32_t n) {
 }
 
 void RegimenClass::Init(int32_t n, const CourseStart& start) {
-    if (n < 0 || n >= static_cast<int32_t>(gCourseColors.size())) {
+    if (n < 0 || n >= static_cast<int32_t>(kCourseColors.size())) {
         throw std::out_of_range("course slot out of range");
     }
     courseNum = n;
@@ -192,10 +189,10 @@ std::string GetSequenceName(int32_t sequence) {
 Color GetSequenceColor(int32_t sequence) {
     switch (sequence) {
     case 1:
-        return gDarkRed;
+        return palette::kDarkRed;
     case 2:
-        return gRed;
+        return palette::kRed;
     default:
-        return gBlack;
+        return palette::kBlack;
     }
 }

@@ -32,8 +32,8 @@ struct CourseStart {
     // The program's own: slot n's default colour (DefaultCourseColor) and the preferences' own
     // week, five days Monday to Friday.
     static CourseStart Defaults(int32_t n);
-    // What the program's courses take: slot n's colour (gCourseColors) and the treatment week of
-    // the user's preferences (gPrefs).
+    // What the program's courses take: slot n's colour, as in Defaults, and the treatment week
+    // of the user's preferences (gPrefs).
     static CourseStart OfProgram(int32_t n);
 };
 
@@ -139,7 +139,7 @@ public:
     void Read(BinaryStream& stream);
 
     // The defaults of course slot n, with what start gives it: its colour and treatment week. n
-    // must be a slot of gCourseColors (0 to 9); another throws std::out_of_range.
+    // must be a slot of kCourseColors (0 to 9); another throws std::out_of_range.
     void Init(int32_t n, const CourseStart& start);
     // A course of the program's: the slot's colour and the preferences' treatment week
     // (CourseStart::OfProgram).

@@ -1,7 +1,5 @@
 #include "app/ClockGeometry.h"
 
-#include "state/Globals.h"
-
 #include <cmath>
 
 namespace {
@@ -39,9 +37,9 @@ ClockGeometry ClockGeometry::Compute(int width, int height, int hour, int minute
     const double betaRadius = w * 0.5 - 36;
     const double alphaRadius = w * 0.5 - 13;
 
-    const double hourAngle = Trunc((hour + minute / 60.0) * 30) * gDegToRad;
-    const double minuteAngle = 6 * minute * gDegToRad;
-    const double secondAngle = 6 * second * gDegToRad;
+    const double hourAngle = Trunc((hour + minute / 60.0) * 30) * kDegToRad;
+    const double minuteAngle = 6 * minute * kDegToRad;
+    const double secondAngle = 6 * second * kDegToRad;
 
     g.hourHand = MakeHand(g.centreX, g.centreY, hourLength, hourAngle);
     g.minuteHand = MakeHand(g.centreX, g.centreY, minuteLength, minuteAngle);

@@ -5,6 +5,9 @@
 // Where the About window's clock draws its hands and symbols on a canvas of width x height for a
 // local time (hour 0 to 23). The hour hand turns in whole degrees; hours above 12 count from 1.
 struct ClockGeometry {
+    // 3.14159 / 180, as the clock has always turned its hands.
+    static constexpr double kDegToRad = 3.14159 / 180;
+
     struct Point {
         int x = 0;
         int y = 0;

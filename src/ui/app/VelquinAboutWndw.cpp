@@ -5,6 +5,7 @@
 #include "app/UpdateServer.h"
 #include "app/VersionInfoRequest.h"
 #include "base/AppVersion.h"
+#include "base/Palette.h"
 #include "base/UserAlerts.h"
 #include "kit/ModelValues.h"
 #include "kit/Pictures.h"
@@ -265,7 +266,7 @@ void VelquinAboutWndw::DrawClock(QPainter& g, int width, int height) {
     if (const QPixmap* face = Pictures::clock4()) {
         g.drawPixmap(0, 0, *face);
     }
-    const QColor hands = ToQColor(gLightSteelBlue);
+    const QColor hands = ToQColor(palette::kLightSteelBlue);
     g.setPen(hands);
     g.setBrush(hands);
     g.drawPolygon(ToPolygon(geometry.hourHand));
@@ -276,21 +277,21 @@ void VelquinAboutWndw::DrawClock(QPainter& g, int width, int height) {
     if (const QPixmap* alpha = Pictures::alpha()) {
         g.drawPixmap(geometry.alphaCorner.x, geometry.alphaCorner.y, *alpha);
     }
-    g.setPen(ToQColor(gOrange));
+    g.setPen(ToQColor(palette::kOrange));
     g.drawLine(geometry.secondFrom.x, geometry.secondFrom.y, geometry.secondTo.x,
                geometry.secondTo.y);
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setPen(Qt::NoPen);
-    g.setBrush(ToQColor(gSteelBlue));
+    g.setBrush(ToQColor(palette::kSteelBlue));
     g.drawEllipse(geometry.centreX - 2, geometry.centreY - 2, 5, 5);
-    g.setBrush(ToQColor(gTeal));
+    g.setBrush(ToQColor(palette::kTeal));
     g.drawEllipse(geometry.centreX - 1, geometry.centreY - 1, 3, 3);
 }
 
 void VelquinAboutWndw::PaintWheel(QPainter& g) {
     g.setRenderHint(QPainter::Antialiasing);
     for (int spoke = 0; spoke < 12; ++spoke) {
-        QColor color = ToQColor(gSteelBlue);
+        QColor color = ToQColor(palette::kSteelBlue);
         color.setAlpha(40 + ((spoke - wheelStep_ + 12) % 12) * 18);
         g.save();
         g.translate(8, 8);

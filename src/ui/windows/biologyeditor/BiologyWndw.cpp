@@ -2,6 +2,7 @@
 // ESC-course classes. See BiologyWndw.h.
 #include "biologyeditor/BiologyWndw.h"
 
+#include "base/Palette.h"
 #include "base/UserAlerts.h"
 #include "engine/ClinicalQuantities.h"
 #include "engine/CourseRules.h"
@@ -9,6 +10,7 @@
 #include "kit/AccessKeys.h"
 #include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
@@ -414,11 +416,11 @@ RegimenClass* BiologyWndw::BoundCourse() const {
 }
 
 Color BiologyWndw::FieldBackground() const {
-    return gCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())];
+    return kCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())];
 }
 
 Color BiologyWndw::FieldText() const {
-    return gNearBlack;
+    return palette::kNearBlack;
 }
 
 void BiologyWndw::CopyToAllCourses() {
@@ -451,11 +453,11 @@ RegimenClass* AltBiologyWndw::BoundCourse() const {
 }
 
 Color AltBiologyWndw::FieldBackground() const {
-    return gWhite;
+    return palette::kWhite;
 }
 
 Color AltBiologyWndw::FieldText() const {
-    return gBlack;
+    return palette::kBlack;
 }
 
 void AltBiologyWndw::CopyToAllCourses() {

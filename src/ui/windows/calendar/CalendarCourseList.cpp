@@ -5,6 +5,7 @@
 #include "engine/Implants.h"
 #include "kit/ModelValues.h"
 #include "kit/PlanListDelegate.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NumberFormat.h"
@@ -54,7 +55,7 @@ const RegimenClass& CourseAt(int slot) {
 }
 
 QColor SlotColor(int slot) {
-    return ToQColor(gCourseColors[static_cast<std::size_t>(slot)]);
+    return ToQColor(kCourseColors[static_cast<std::size_t>(slot)]);
 }
 
 int Order(double a, double b) {
@@ -181,7 +182,7 @@ PlanListBox::RowLook CalendarCourseList::RowLookOf(int row) const {
     if (!IsSlot(t)) {
         return {IsImr(), t};
     }
-    const Color& color = gCourseColors[static_cast<std::size_t>(t)];
+    const Color& color = kCourseColors[static_cast<std::size_t>(t)];
     return {IsImr(), t, t == gPlan.courseIndex, CourseAt(t).include,
             (color.r << 16) | (color.g << 8) | color.b};
 }

@@ -2,12 +2,14 @@
 
 #include "base/Color.h"
 #include "base/DateTime.h"
+#include "base/Palette.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
 #include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "schedule/CalendarFont.h"
 #include "state/DayStatus.h"
+#include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/LocalDay.h"
 #include "state/RegimenClass.h"
@@ -76,14 +78,14 @@ struct LegendRow {
 std::vector<LegendRow> Rows(bool imr) {
     std::vector<LegendRow> rows;
     if (!imr) {
-        rows.push_back({ToQColor(gWhite), LegendText(1, gESCCourse)});
+        rows.push_back({ToQColor(palette::kWhite), LegendText(1, gESCCourse)});
         return rows;
     }
     for (int i = 0; i < Plan::kCourseSlots; ++i) {
         const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(i)];
         if (course.include) {
             rows.push_back(
-                {ToQColor(gCourseColors[static_cast<std::size_t>(i)]), LegendText(i + 1, course)});
+                {ToQColor(kCourseColors[static_cast<std::size_t>(i)]), LegendText(i + 1, course)});
         }
     }
     return rows;
@@ -192,7 +194,7 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
                         const CalendarPageMonths& months, const DrawMonth& drawMonth) {
     g.fillRect(QRectF(static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
                       static_cast<double>(height)),
-               ToQColor(gWhite));
+               ToQColor(palette::kWhite));
     SetPrintMargins(x, y, width, height);
     const int64_t contentBottom = DrawPageHeaderFooter(g, 1, 1);
     const int32_t top =
@@ -291,7 +293,7 @@ int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr,
     const int lineHeight = metrics.height();
     const int ascent = metrics.ascent();
     int baseline = y + ascent + 1;
-    const QColor black = ToQColor(gBlack);
+    const QColor black = ToQColor(palette::kBlack);
     const int textWidth = std::max(0, width - kLegendTextOffset);
     for (const LegendRow& row : Rows(imr)) {
         const QRect box(x + 2, baseline - ascent, ascent, ascent);
@@ -324,6 +326,6 @@ void CalendarPage::DrawHolidays(QPainter& g, const QString& names, int x, int y,
         return;
     }
     g.setFont(HolidayFont());
-    g.setPen(ToQColor(gBlack));
+    g.setPen(ToQColor(palette::kBlack));
     DrawWrappedText(g, names, x, y + g.fontMetrics().ascent(), width);
 }

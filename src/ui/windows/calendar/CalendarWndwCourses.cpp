@@ -9,6 +9,7 @@
 // ends in the plan-change service (app/PlanChanges.h), which then refreshes this window through
 // UpdateCalendarWndw.
 #include "calendar/CalendarWndw.h"
+#include "state/FontSizes.h"
 
 #include "kit/PlainToolTip.h"
 
@@ -154,7 +155,7 @@ bool CalendarWndw::_FontFontName_Action(int index) {
 }
 
 bool CalendarWndw::_SizeFontSize_Action(int index) {
-    if (index >= 0 && index < static_cast<int>(gLabelSizes.size())) {
+    if (index >= 0 && index < static_cast<int>(kLabelSizes.size())) {
         gCalendarFontSize = index;
     }
     UpdateCalendars();

@@ -20,8 +20,13 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// The day cursor's words name the weekday in the program's English, Sunday first.
+constexpr std::array<const char*, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                      "Thursday", "Friday", "Saturday"};
 
 // Month-and-year as one count, to compare and step months.
 int64_t MonthCount(int64_t month, int64_t year) {
@@ -85,8 +90,8 @@ QString CalendarWndw::SpokenCursorDay(int slot) const {
     const LocalDay day = LocalDay::Of(cursor);
     const auto weekday = static_cast<std::size_t>(std::clamp(day.weekday, 1, 7) - 1);
     QString words =
-        QString::fromStdString(gWeekdayNames[weekday]) + QLatin1Char(' ') +
-        QString::number(day.day) + QLatin1Char(' ') +
+        QString::fromUtf8(kWeekdayNames[weekday]) + QLatin1Char(' ') + QString::number(day.day) +
+        QLatin1Char(' ') +
         QString::fromStdString(
             gHolidays.monthName[static_cast<std::size_t>(std::clamp(day.month, 1, 12))]) +
         QLatin1Char(' ') + QString::number(day.year);

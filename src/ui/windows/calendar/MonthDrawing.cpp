@@ -1,5 +1,6 @@
 #include "calendar/MonthDrawing.h"
 
+#include "base/Palette.h"
 #include "kit/ModelValues.h"
 #include "schedule/CalendarFont.h"
 #include "state/Globals.h"
@@ -64,7 +65,7 @@ void FillDay(QPainter& g, const CalendarDayClass& cell, double cx, double cy) {
     } else if (n == 2) {
         Triangle(g, {cx, cy}, {cx + w, cy}, {cx, cy + h}, color(0));
         Triangle(g, {cx + w, cy}, {cx + w, cy + h}, {cx, cy + h}, color(1));
-        Line(g, cx, cy + h, cx + w, cy, gSilver);
+        Line(g, cx, cy + h, cx + w, cy, palette::kSilver);
     } else if (n == 4) {
         const double hw = std::floor(w * 0.5);
         const double hh = h * 0.5;
@@ -72,8 +73,8 @@ void FillDay(QPainter& g, const CalendarDayClass& cell, double cx, double cy) {
         FillRect(g, cx + hw, cy, w - hw, hh, color(1));
         FillRect(g, cx, cy + hh, hw, h - hh, color(2));
         FillRect(g, cx + hw, cy + hh, w - hw, h - hh, color(3));
-        Line(g, cx + hw, cy, cx + hw, cy + h, gSilver);
-        Line(g, cx, cy + hh, cx + w, cy + hh, gSilver);
+        Line(g, cx + hw, cy, cx + hw, cy + h, palette::kSilver);
+        Line(g, cx, cy + hh, cx + w, cy + hh, palette::kSilver);
     } else if (n == 3 || (n >= 5 && n < CalendarDayClass::kBandColors)) {
         // Bands of (h + 1) / n; each band reaches the next one's top so no row stays unfilled,
         // and the last ends at the cell's lower edge.
@@ -83,7 +84,7 @@ void FillDay(QPainter& g, const CalendarDayClass& cell, double cx, double cy) {
             const double bottom = k + 1 < n ? std::round(cy + (k + 1) * b) : cy + h;
             FillRect(g, cx, top, w, bottom - top, color(k));
             if (n == 3 && k > 0) {
-                Line(g, cx, top, cx + w, top, gSilver);
+                Line(g, cx, top, cx + w, top, palette::kSilver);
             }
         }
     }
@@ -98,19 +99,19 @@ NumberStyle DayNumberStyle(const CalendarDayClass& cell) {
     switch (cell.holiday) {
     case 1:
     case 4:
-        return {gPureRed, true};
+        return {palette::kPureRed, true};
     case 2:
     case 5:
-        return {gDarkRed, true};
+        return {palette::kDarkRed, true};
     case 3:
-        return {gDarkGray, true};
+        return {palette::kDarkGray, true};
     default:
         return {cell.tColor, false};
     }
 }
 
 Color HeadingColor(bool printing) {
-    return (!printing && DarkDesktop()) ? gWhite : gBlack;
+    return (!printing && DarkDesktop()) ? palette::kWhite : palette::kBlack;
 }
 
 QString MonthTitle(int64_t month, int64_t year) {
@@ -195,10 +196,10 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
         const double w = cell.width;
         const double h = cell.height;
         if (IsDay(LocalDay::Of(cell.d->SecondsFrom1970()), now)) {
-            Outline(g, cx + inset, cy + inset, w - 2 * inset, h - 2 * inset, gBlue);
+            Outline(g, cx + inset, cy + inset, w - 2 * inset, h - 2 * inset, palette::kBlue);
         }
         if (clickedDay && cell.d->SecondsFrom1970() == *clickedDay) {
-            Outline(g, cx + inset, cy + inset, w - 2 * inset, h - 2 * inset, gDarkRed);
+            Outline(g, cx + inset, cy + inset, w - 2 * inset, h - 2 * inset, palette::kDarkRed);
         }
     };
     const auto dayNumber = [&](const CalendarDayClass& cell, double cx, double cy) {
@@ -231,8 +232,8 @@ void DrawCalendarMonth(QPainter& g, double left, double top, double areaWidth,
             dayFrames(cell, cx, cy, 1);
         }
         if (cell.userHoliday) {
-            Line(g, cx, cy, cx + w - 1, cy + h - 1, gDarkRed);
-            Line(g, cx + w - 1, cy, cx, cy + h - 1, gDarkRed);
+            Line(g, cx, cy, cx + w - 1, cy + h - 1, palette::kDarkRed);
+            Line(g, cx + w - 1, cy, cx, cy + h - 1, palette::kDarkRed);
         }
         Outline(g, cx, cy, w, h, cell.fColor);
         dayNumber(cell, cx, cy);

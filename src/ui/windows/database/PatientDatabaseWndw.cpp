@@ -1,5 +1,6 @@
 #include "database/PatientDatabaseWndw.h"
 
+#include "base/Palette.h"
 #include "base/UserAlerts.h"
 #include "calendar/CalendarClicks.h"
 #include "database/PatientListLoad.h"
@@ -84,13 +85,16 @@ QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The grey of the second week's first day list; each later one is 8 darker.
+constexpr int kDayListGray = 240;
+
 // The colour of a day list by its place in the outlook: the weekday palette for the first week,
 // greys darkening by 8 for the second.
 QColor DayListColor(int list) {
     if (list < 7) {
-        return ToQColor(gWeekdayColors[static_cast<std::size_t>(list)]);
+        return ToQColor(kWeekdayColors[static_cast<std::size_t>(list)]);
     }
-    const int level = std::clamp(gDayListGray - 8 * (list - 7), 0, 255);
+    const int level = std::clamp(kDayListGray - 8 * (list - 7), 0, 255);
     return QColor(level, level, level);
 }
 
@@ -668,7 +672,8 @@ void PatientDatabaseWndw::UpdateWeekLists() {
         for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
             const OutlookEntry& entry = entries[static_cast<std::size_t>(row)];
             auto* item = new QTableWidgetItem(entry.text);
-            item->setForeground(entry.planComplete ? ToQColor(gDarkGreen) : QColor(Qt::black));
+            item->setForeground(entry.planComplete ? ToQColor(palette::kDarkGreen)
+                                                   : QColor(Qt::black));
             item->setData(Qt::UserRole, CompleteMark(entry));
             item->setToolTip(PlainToolTip(entry.text));
             day->setItem(row, 0, item);

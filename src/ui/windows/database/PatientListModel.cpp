@@ -1,5 +1,6 @@
 #include "database/PatientListModel.h"
 
+#include "base/Palette.h"
 #include "kit/ModelValues.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
@@ -16,7 +17,7 @@ QColor DayAheadColor(qint64 days) {
     if (days < 0 || days > 6) {
         return QColor();
     }
-    return ToQColor(gWeekdayColors[static_cast<std::size_t>(days)]);
+    return ToQColor(kWeekdayColors[static_cast<std::size_t>(days)]);
 }
 
 PatientListModel::PatientListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -269,7 +270,7 @@ QColor PatientListModel::CellColor(int row, int column) const {
 
 QColor PatientListModel::TextColor(int row, int column) const {
     const StoredCourseStart* course = CourseAt(row, column);
-    return course && course->planComplete ? ToQColor(gDarkGreen) : QColor(0, 0, 0);
+    return course && course->planComplete ? ToQColor(palette::kDarkGreen) : QColor(0, 0, 0);
 }
 
 int PatientListModel::rowCount(const QModelIndex& parent) const {

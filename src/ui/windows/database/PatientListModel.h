@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/Palette.h"
 #include "storage/PatientList.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDate>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -123,6 +125,11 @@ private:
     // The loaded list's reader.
     Reader reader_;
 };
+
+// The tint of each day of the outlook's first week, Sunday first; slot 7 stays black.
+inline constexpr std::array<Color, 8> kWeekdayColors = {
+    palette::kLightRed, palette::kPureOrange, palette::kYellow, palette::kLightGreen,
+    palette::kCyan,     palette::kSkyBlue,    palette::kTan,    palette::kBlack};
 
 // The days from today to day, counted in calendar days.
 qint64 DaysAhead(const QDate& today, const QDate& day);

@@ -1,5 +1,6 @@
 #include "database/PatientListPage.h"
 
+#include "base/Palette.h"
 #include "database/PatientListModel.h"
 #include "preview/LaidOutText.h"
 #include "preview/PageFrame.h"
@@ -519,7 +520,8 @@ QColor RowTextColor(const PatientListModel& model, int row, int column) {
             return day;
         }
     }
-    return row % 2 == 0 ? QColor(gNavy.r, gNavy.g, gNavy.b) : QColor(Qt::black);
+    return row % 2 == 0 ? QColor(palette::kNavy.r, palette::kNavy.g, palette::kNavy.b)
+                        : QColor(Qt::black);
 }
 
 // Draws the texts of a row (the heading for row -1) from the baseline yBase, moves yBase to the

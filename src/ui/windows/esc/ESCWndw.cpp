@@ -4,6 +4,7 @@
 
 #include "esc/ESCWndw.h"
 
+#include "base/Palette.h"
 #include "base/UserAlerts.h"
 #include "biologyeditor/BiologyWndw.h"
 #include "engine/CourseRules.h"
@@ -416,8 +417,8 @@ void ESCWndw::UpdateAlt(bool refreshNF, bool refreshTime, bool refreshRBE, bool 
         break;
     case CourseType::SRS:
         if (c.numFractions > 5) {
-            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gWhite),
-                           ToQColor(gLightRed));
+            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(palette::kWhite),
+                           ToQColor(palette::kLightRed));
         } else {
             UsePaletteField(Get<QLineEdit>("AltNumFractions"));
         }
@@ -471,8 +472,8 @@ void ESCWndw::UpdateAltNF() {
     case CourseType::SRS:
     case CourseType::SBRT:
         if (c.numFractions > 5) {
-            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(gWhite),
-                           ToQColor(gLightRed));
+            SetFieldColors(Get<QLineEdit>("AltNumFractions"), ToQColor(palette::kWhite),
+                           ToQColor(palette::kLightRed));
         } else {
             UsePaletteField(Get<QLineEdit>("AltNumFractions"));
         }
@@ -515,12 +516,13 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::HDR:
         // On the light green of its own box: dark red at the limit, else black.
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
-                     c.RxFrac >= 100 * gTissue.Side(gESCAcute).DTInEffect() ? QColor(kDarkRed)
-                                                                            : ToQColor(gBlack));
+                     c.RxFrac >= 100 * gTissue.Side(gESCAcute).DTInEffect()
+                         ? QColor(kDarkRed)
+                         : ToQColor(palette::kBlack));
         break;
     case CourseType::LDR:
     case CourseType::Perm:
-        SetTextColor(Get<QLabel>("AltDosePerFraction"), ToQColor(gBlack));
+        SetTextColor(Get<QLabel>("AltDosePerFraction"), ToQColor(palette::kBlack));
         break;
     }
     Get<QLabel>("AltDosePerFraction")
@@ -575,7 +577,7 @@ void ESCWndw::UpdateAltCourseBtns() {
     Get<QComboBox>("AltCourseTypemenu")->setCurrentIndex(MenuRowOfCourseType(c.type));
     int isotopeRow = 10;
     for (int row = 0; row < 10; ++row) {
-        if (gIsotopeCodes[std::size_t(row)] == c.isotope) {
+        if (kIsotopeCodes[std::size_t(row)] == c.isotope) {
             isotopeRow = row;
             break;
         }
@@ -1014,10 +1016,10 @@ void ESCWndw::AltIsotopeMenu_Change() {
     }
     armed_.isotope = false;
     const int row = Get<QComboBox>("AltIsotopeMenu")->currentIndex();
-    if (row < 0 || row >= static_cast<int>(gIsotopeCodes.size()) || row > 10) {
+    if (row < 0 || row >= static_cast<int>(kIsotopeCodes.size()) || row > 10) {
         return;
     }
-    ApplyIsotope(gESCCourse, gIsotopeCodes[std::size_t(row)]);
+    ApplyIsotope(gESCCourse, kIsotopeCodes[std::size_t(row)]);
     CourseEdited(true);
 }
 

@@ -1,3 +1,4 @@
+#include "base/Palette.h"
 #include "engine/FractionatedBED.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
@@ -48,13 +49,13 @@ QString BEDLine(const char* label, double total, double ab) {
 // --- Plot types 0 and 6 ---------------------------------------------------------------------
 
 void DrawTDFRendering(PlotFrame& f, const PlotSeries& s, int legendX, int legendY) {
-    PlotFrame::CurveStyle style = PlotFrame::Style(gBlack, false, false);
+    PlotFrame::CurveStyle style = PlotFrame::Style(palette::kBlack, false, false);
     f.DrawCurve(AsDoubles(s.n), s.a, style);
     if (!gGraph.plotLegend) {
         return;
     }
     f.UseLegendFont(TitleSize());
-    f.g.SetColor(gBlack);
+    f.g.SetColor(palette::kBlack);
     const QString line2 = QStringLiteral("TDF = ") +
                           Q(FormatNumber(gPlan.targetAcuteBED, "-####.00")) +
                           (gPlan.targetAcuteBED < 0 ? QStringLiteral("?") : QString());
@@ -221,7 +222,7 @@ void DrawBEDPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64
         return;
     }
     f.UseLegendFont(TitleSize());
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     const int legendY = static_cast<int>(f.plotTop + g.TextAscent() + 20);
     const double ab = gTissue.Side(acute).abRatio;
     const QString line1 =
@@ -274,7 +275,7 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
             f.DrawCurve(x, s.b, PlotFrame::Style(gGraph.late));
         }
     } else if (gTissue.bioModel == BioModel::TDF) {
-        f.DrawCurve(x, s.a, PlotFrame::Style(gBlack, false, false));
+        f.DrawCurve(x, s.a, PlotFrame::Style(palette::kBlack, false, false));
     }
     const int lx = static_cast<int>(f.xCentre);
     int y = static_cast<int>(f.plotTop + 40);
@@ -306,7 +307,7 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
                                PlotNumber(gTissue.late.abRatio, "##.0") + QStringLiteral(" Gy"),
                            lx, y + h);
             }
-            g.SetColor(gBlack);
+            g.SetColor(palette::kBlack);
         }
     } else if (gTissue.bioModel == BioModel::TDF) {
         if (constantTotal) {
@@ -314,7 +315,7 @@ void DrawConstantDose(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         } else {
             f.UseLegendFont(TitleSize());
         }
-        g.SetColor(gBlack);
+        g.SetColor(palette::kBlack);
         if (gGraph.plotLegend) {
             g.DrawSubscriptText(QStringLiteral("Model = ") +
                                     Q(GetPlotModality(working.type, 0, 0, true, gTissue)),
@@ -399,11 +400,11 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         };
         const Curve curves[] = {
             {gGraph.plotAcute && gGraph.plotDRF, &e.acuteAtReduced, PlotFrame::Style(gGraph.acute2),
-             nullptr, gBlack},
+             nullptr, palette::kBlack},
             {gGraph.plotAcute, &e.acuteAtLate, PlotFrame::Style(gGraph.acute), &e.lateDose,
              gGraph.late.colour},
             {gGraph.plotLate && gGraph.plotDRF, &e.lateAtReduced, PlotFrame::Style(gGraph.late2),
-             nullptr, gBlack},
+             nullptr, palette::kBlack},
             {gGraph.plotLate, &e.lateAtAcute, PlotFrame::Style(gGraph.late), &e.acuteDose,
              gGraph.acute.colour},
         };
@@ -478,7 +479,7 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
     auto block = [&](int y, const QString& first, const QString& second, const QString& third,
                      const QString& fifth, const QString& sixth, const Color& sixthColor) {
         g.SetFont(GetPlotFont(), points, true, false);
-        g.SetColor(gBlack);
+        g.SetColor(palette::kBlack);
         const int lh = g.TextHeight();
         g.DrawSubscriptText(first, lx, y);
         y += lh;
@@ -495,7 +496,7 @@ void DrawConstEffects(PlotSurface& g, int64_t left, int64_t top, int64_t width, 
         y += lh;
         g.SetColor(sixthColor);
         g.DrawText(sixth, lx, y);
-        g.SetColor(gBlack);
+        g.SetColor(palette::kBlack);
     };
     g.SetFont(GetPlotFont(), points, true, false);
     const int lh = g.TextHeight();

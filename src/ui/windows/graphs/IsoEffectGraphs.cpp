@@ -1,3 +1,4 @@
+#include "base/Palette.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
 #include "graphs/Graphs.h"
@@ -93,7 +94,7 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
         for (int k = 1; k <= xLogs; ++k, V /= 10) {
             for (int i = 10; i >= 2; i -= xs) {
                 const double x = f.plotLeft + Px * k - Px * Log10(i);
-                g.SetColor(gBlack);
+                g.SetColor(palette::kBlack);
                 g.DrawLine(x, static_cast<double>(f.plotBottom), x,
                            static_cast<double>(f.plotBottom + 5));
                 if (i == 10) {
@@ -117,7 +118,7 @@ void DrawIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width,
             for (int i = 10; i >= 2; i -= ys) {
                 const double v = 0.1 * i * W;
                 const double y = f.plotBottom - Log10(v / yMin) * Py;
-                g.SetColor(gBlack);
+                g.SetColor(palette::kBlack);
                 g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotLeft - 5),
                            y);
                 if (i == 10) {
@@ -279,7 +280,7 @@ void DrawRecipIsoEffectPlot(PlotSurface& g, int64_t left, int64_t top, int64_t w
                 g.SetColor(gGraph.gridColour);
                 g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight), y);
             }
-            g.SetColor(gBlack);
+            g.SetColor(palette::kBlack);
             g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotLeft - 5), y);
             const QString label = value > 0 ? PlotNumber(value, pattern) : QStringLiteral("0");
             g.DrawText(label, static_cast<double>(f.plotLeft - g.TextWidth(label) - 7),

@@ -1,5 +1,6 @@
 #include "graphs/PlotFrame.h"
 
+#include "base/Palette.h"
 #include "engine/PlotMath.h"
 #include "state/FontExists.h"
 #include "state/Globals.h"
@@ -39,7 +40,7 @@ PlotFrame::PlotFrame(PlotSurface& surface, int64_t l, int64_t t, int64_t w, int6
     : g(surface), left(l), top(t), width(w), height(h), bottom(t + h) {}
 
 void PlotFrame::BeginLayout(double low, double high, int marginPoints) {
-    g.SetColor(gWhite);
+    g.SetColor(palette::kWhite);
     g.FillRect(static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
                static_cast<double>(height));
     g.SetFont(GetPlotFont(), marginPoints, true, false);
@@ -62,7 +63,7 @@ void PlotFrame::DrawTitle(const QString& title) {
     titleHeight = g.TextHeight();
     titleAscent = g.TextAscent();
     if (!title.isEmpty()) {
-        g.SetColor(gBlack);
+        g.SetColor(palette::kBlack);
         const int w = g.TextWidth(title);
         g.DrawText(title, xCentre - w / 2.0, static_cast<double>(top + titleAscent + 2));
     }
@@ -76,7 +77,7 @@ void PlotFrame::DrawAxisTitles(const QString& xTitle, const QString& yTitle) {
     g.SetFont(GetPlotFont(), TitleSize(), true, false);
     titleAscent = g.TextAscent();
     titleDescent = g.TextHeight() - titleAscent;
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     const int w = g.TextWidth(xTitle);
     g.DrawText(xTitle, xCentre - w / 2.0, static_cast<double>(bottom - titleDescent - 1));
     g.DrawRotatedText(yTitle, static_cast<double>(left + titleAscent + 1),
@@ -91,7 +92,7 @@ void PlotFrame::UseTickFont() {
 }
 
 void PlotFrame::DrawXTickLabel(double x, const QString& label) {
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     g.DrawLine(x, static_cast<double>(plotBottom), x, static_cast<double>(plotBottom + 5));
     const int w = g.TextWidth(label);
     g.DrawText(label, x - w / 2.0, static_cast<double>(plotBottom + 5 + labelAscent + 1));
@@ -183,7 +184,7 @@ void PlotFrame::DrawYGridLine(double value, const char* pattern, bool labelled) 
         g.SetColor(gGraph.gridColour);
         g.DrawLine(static_cast<double>(plotLeft), y, static_cast<double>(plotRight), y);
     }
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     g.DrawLine(static_cast<double>(plotLeft), y, static_cast<double>(plotLeft - 5), y);
     // A label that would overlap the one drawn before it is left out; its line and tick stay.
     if (labelled && std::fabs(y - lastYLabel_) >= labelAscent) {
@@ -273,7 +274,7 @@ void PlotFrame::DrawCurve(const std::vector<double>& x, const std::vector<double
 }
 
 void PlotFrame::DrawAxes() {
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     g.DrawLine(static_cast<double>(plotLeft), static_cast<double>(plotBottom),
                static_cast<double>(plotRight), static_cast<double>(plotBottom));
     g.DrawLine(static_cast<double>(plotLeft), static_cast<double>(plotBottom),

@@ -1,3 +1,4 @@
+#include "base/Palette.h"
 #include "engine/CourseRules.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
@@ -131,7 +132,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
                 g.SetColor(gGraph.gridColour);
                 g.DrawLine(x, static_cast<double>(f.plotTop), x, static_cast<double>(f.plotBottom));
             }
-            g.SetColor(gBlack);
+            g.SetColor(palette::kBlack);
             g.DrawLine(x, static_cast<double>(f.plotBottom), x,
                        static_cast<double>(f.plotBottom + 5));
             if (gGraph.xMajorIncr == 0 || j % gGraph.xMajorIncr == 0) {
@@ -159,7 +160,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
             for (int i = 10; i >= 2; i -= step) {
                 const double v = 0.1 * i * t;
                 const double y = f.plotTop + ph * k * std::log(v) + offset;
-                g.SetColor(gBlack);
+                g.SetColor(palette::kBlack);
                 g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotLeft - 5),
                            y);
                 if (i == 10) {
@@ -181,7 +182,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
             t *= 0.1;
         }
     }
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
 
     auto yOf = [&](double survival) {
         return survival > 0 ? offset + ph * k * std::log(survival)
@@ -191,7 +192,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
         f.BeginClip();
         if (gGraph.plotData) {
             const size_t count = std::min(gGraph.dataDoses.size(), gGraph.dataSF.size());
-            g.SetColor(gBlack);
+            g.SetColor(palette::kBlack);
             for (size_t i = 0; i < count; ++i) {
                 const double x = (0.01 * gGraph.dataDoses[i] - gGraph.firstF) * f.xScale;
                 const double y = yOf(gGraph.dataSF[i]);
@@ -268,7 +269,7 @@ void DrawSurvivingFraction(PlotSurface& g, int64_t left, int64_t top, int64_t wi
     g.DrawText(QStringLiteral("Model = LQ"), lx, y);
     y += g.TextHeight();
     g.SetBold(false);
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     g.DrawText(QStringLiteral("\u03b1/\u03b2 = ") + PlotNumber(s.alpha, "##.000") + "/" +
                    PlotNumber(s.beta, "##.000") + " = " + PlotNumber(s.ab, "##.000"),
                lx, y);
@@ -295,11 +296,11 @@ namespace {
 // A graph that has nothing to draw says why, in words wrapped to the box, on a white box.
 void DrawNothingToDraw(PlotSurface& g, int64_t left, int64_t top, int64_t width, int64_t height,
                        const QString& why) {
-    g.SetColor(gWhite);
+    g.SetColor(palette::kWhite);
     g.FillRect(static_cast<double>(left), static_cast<double>(top), static_cast<double>(width),
                static_cast<double>(height));
     g.SetFont(GetPlotFont(), TitleSize(), false, false);
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     const int room = static_cast<int>(std::max<int64_t>(1, width - 40));
     QStringList lines;
     QString line;
@@ -374,7 +375,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                     QStringLiteral(" fractions");
         xDrawn = xMeasured;
     }
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     g.DrawSubscriptText(xDrawn, static_cast<int>(f.xCentre - g.TextWidth(xMeasured) / 2),
                         static_cast<int>(top + height - desc - 2));
     g.SetBold(false);
@@ -418,7 +419,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                 g.DrawLine(px, static_cast<double>(f.plotTop), px,
                            static_cast<double>(f.plotBottom));
             }
-            g.SetColor(gBlack);
+            g.SetColor(palette::kBlack);
             g.DrawLine(px, static_cast<double>(f.plotBottom), px,
                        static_cast<double>(f.plotBottom + 5));
             if (labelled(i)) {
@@ -434,7 +435,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
             }
         }
     }
-    g.SetColor(gBlack);
+    g.SetColor(palette::kBlack);
     g.DrawRotatedText(QStringLiteral("% Normal Tissue Complication Probability (NTCP)"),
                       static_cast<double>(left + asc + 1), static_cast<double>(f.yCentre), 270);
     if (gGraph.yRangeAuto) {
@@ -447,7 +448,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                     g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotRight),
                                y);
                 }
-                g.SetColor(gBlack);
+                g.SetColor(palette::kBlack);
                 g.DrawLine(static_cast<double>(f.plotLeft), y, static_cast<double>(f.plotLeft - 5),
                            y);
                 const QString label = PlotNumber(v, "###.0");
@@ -496,7 +497,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
                 drawn += kText;
             }
         }
-        g.SetColor(gBlack);
+        g.SetColor(palette::kBlack);
         g.DrawSubscriptText(drawn, static_cast<int>(f.xCentre - g.TextWidth(plain) / 2),
                             static_cast<int>(f.plotTop - desc - 2));
     }

@@ -4,6 +4,7 @@
 #include "kit/InstalledFonts.h"
 #include "kit/Pictures.h"
 #include "menus/StandardEditCommands.h"
+#include "state/FontSizes.h"
 #include "state/Globals.h"
 
 #include <QApplication>
@@ -303,8 +304,8 @@ void MenuBar::FillFontAndSizeMenus(const QStringList& fonts) {
     }
     if (MenuItem* first = ArrayMember(QLatin1String(kSizeArray), 0)) {
         first->SetText(QStringLiteral("Standard"));
-        for (size_t j = 1; j < gLabelSizes.size(); ++j) {
-            InstallClone(QLatin1String(kSizeArray), QString::number(gLabelSizes[j]));
+        for (size_t j = 1; j < kLabelSizes.size(); ++j) {
+            InstallClone(QLatin1String(kSizeArray), QString::number(kLabelSizes[j]));
         }
     }
 }
@@ -320,8 +321,8 @@ void MenuBar::MarkFontAndSizeMenus(const QString& fontName, int sizeIndex) {
         }
     }
     if (MenuItem* menu = Child(QStringLiteral("SizeMenu"))) {
-        const bool inTable = sizeIndex >= 0 && size_t(sizeIndex) < gLabelSizes.size();
-        const QString size = inTable ? QString::number(gLabelSizes[size_t(sizeIndex)]) : QString();
+        const bool inTable = sizeIndex >= 0 && size_t(sizeIndex) < kLabelSizes.size();
+        const QString size = inTable ? QString::number(kLabelSizes[size_t(sizeIndex)]) : QString();
         const QList<MenuItem*> items = menu->Children();
         for (qsizetype position = 0; position < items.size(); ++position) {
             bool mark = false;

@@ -1,5 +1,6 @@
 #include "plan/CompareCoursesReport.h"
 
+#include "base/Palette.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
@@ -44,7 +45,7 @@ struct CCRow {
 };
 
 std::vector<CCRow> Rows() {
-    const QColor black = ToQColor(gBlack);
+    const QColor black = ToQColor(palette::kBlack);
     const auto all = [black](std::function<QString(const RegimenClass&)> text) {
         return [black, text = std::move(text)](const RegimenClass& c) -> std::optional<CCCell> {
             return CCCell{text(c), black, false};
@@ -171,7 +172,7 @@ std::vector<CCRow> Rows() {
 // The model lines above the table, each wrapped at the page width; y moves below them.
 void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
     const FontSteps steps = UseFont(g, 12, false);
-    g.setPen(ToQColor(gBlack));
+    g.setPen(ToQColor(palette::kBlack));
     const auto line = [&](const QString& text, bool subscript) {
         const QString plain = WithoutMarkers(text);
         const bool oneLine = TextWidth(g, plain) <= width;
@@ -227,7 +228,7 @@ void DrawTable(QPainter& g, const std::vector<CCRow>& rows, const std::vector<in
         if (row.blankBefore) {
             y += lh;
         }
-        g.setPen(ToQColor(gBlack));
+        g.setPen(ToQColor(palette::kBlack));
         DrawWrappedText(g, Shortened(g, QString::fromLatin1(row.label), geo.cellWidth), geo.x[0], y,
                         0);
         for (int c = 0; c < kCourseColumns; ++c) {
@@ -240,7 +241,7 @@ void DrawTable(QPainter& g, const std::vector<CCRow>& rows, const std::vector<in
                 g.fillRect(QRect(static_cast<int>(x), static_cast<int>(y - asc),
                                  static_cast<int>(geo.cellWidth), static_cast<int>(lh)),
                            ToQColor(course->bColor));
-                g.setPen(ToQColor(gBlack));
+                g.setPen(ToQColor(palette::kBlack));
                 DrawWrappedText(
                     g, QStringLiteral("Course ") + QString::number(course->courseNum + 1), x, y, 0);
                 continue;
@@ -311,6 +312,6 @@ void CompareCoursesReport::DrawPage(QPainter& g, int64_t left, int64_t top, int6
     DrawTable(g, rows, columns, y, points);
     g.restore();
     // The state the report leaves: black, the system font at 12 points.
-    g.setPen(ToQColor(gBlack));
+    g.setPen(ToQColor(palette::kBlack));
     g.setFont(PageFont(12, false));
 }

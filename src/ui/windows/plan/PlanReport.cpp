@@ -1,5 +1,6 @@
 #include "plan/PlanReport.h"
 
+#include "base/Palette.h"
 #include "engine/CourseEvaluation.h"
 #include "engine/CourseRules.h"
 #include "kit/ModelValues.h"
@@ -104,7 +105,7 @@ template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, con
 
 std::vector<RowSpec> TableRows(double DT) {
     const auto plain = [](const RegimenClass& course) {
-        return course.simulation ? ToQColor(gGray) : ToQColor(gBlack);
+        return course.simulation ? ToQColor(palette::kGray) : ToQColor(palette::kBlack);
     };
     const auto all = [plain](std::function<QString(const RegimenClass&)> text,
                              CellMode mode = CellMode::kWrapped) {
@@ -276,7 +277,7 @@ private:
         const int64_t left = geometry.left;
         items.push_back({FlowItem::Kind::kLine, h, steps.ascent, [=](QPainter& g, int64_t y) {
                              g.setFont(PageFont(points, bold));
-                             g.setPen(ToQColor(gBlack));
+                             g.setPen(ToQColor(palette::kBlack));
                              if (asSubscript) {
                                  DrawSubscriptText(g, drawn, static_cast<int>(left),
                                                    static_cast<int>(y));
@@ -340,7 +341,7 @@ private:
         tableHead.push_back(
             {FlowItem::Kind::kTableHead, L, A, [geo, simulationColumns](QPainter& g, int64_t y) {
                  g.setFont(PageFont(10, false));
-                 g.setPen(ToQColor(gGray));
+                 g.setPen(ToQColor(palette::kGray));
                  for (int c : simulationColumns) {
                      DrawWrappedText(g, QStringLiteral("simulation only"),
                                      geo.x[static_cast<std::size_t>(c + 1)], y, 0);
@@ -351,7 +352,7 @@ private:
             {FlowItem::Kind::kTableHead, L, A,
              [geo, shownColumns, columns, L, A](QPainter& g, int64_t y) {
                  g.setFont(PageFont(10, false));
-                 g.setPen(ToQColor(gBlack));
+                 g.setPen(ToQColor(palette::kBlack));
                  DrawWrappedText(g, QStringLiteral("IMR Plan:"), geo.x[0], y, 0);
                  for (int c : shownColumns) {
                      const RegimenClass& course = *ColumnCourse(columns, c);
@@ -359,7 +360,7 @@ private:
                      g.fillRect(QRect(static_cast<int>(xc), static_cast<int>(y - A),
                                       static_cast<int>(geo.cellWidth), static_cast<int>(L)),
                                 ToQColor(course.bColor));
-                     g.setPen(ToQColor(gBlack));
+                     g.setPen(ToQColor(palette::kBlack));
                      DrawWrappedText(
                          g, QStringLiteral("Course ") + QString::number(course.courseNum + 1), xc,
                          y, 0);
@@ -446,7 +447,7 @@ private:
         items.push_back(
             {FlowItem::Kind::kTableRow, height, steps.ascent, [=](QPainter& g, int64_t y) {
                  g.setFont(PageFont(10, false));
-                 g.setPen(ToQColor(gBlack));
+                 g.setPen(ToQColor(palette::kBlack));
                  DrawWrappedText(g, labelText, x0, y, labelWidth);
                  for (const PlacedCell& placed : cells) {
                      g.save();

@@ -2,6 +2,7 @@
 #include "plan/ReportLayout.h"
 
 #include "base/NumericGuards.h"
+#include "base/Palette.h"
 #include "engine/CourseRules.h"
 #include "engine/Implants.h"
 #include "engine/TissuePairs.h"
@@ -103,7 +104,7 @@ FrameLimits DrawFrame(QPainter& g, int64_t left, int64_t top, int64_t width, int
                       int64_t page, int64_t pageCount) {
     g.fillRect(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
                      static_cast<int>(height)),
-               ToQColor(gWhite));
+               ToQColor(palette::kWhite));
     SetPrintMargins(left, top, width, height);
     const int64_t footer =
         DrawPageHeaderFooter(g, ClampToCountInt32(page), ClampToCountInt32(pageCount));

@@ -2,7 +2,9 @@
 // setters of the active course and of a course's modality, radionuclide and simulation mark,
 // the refresh of the course buttons and menus, and the rule that shows and enables the dose
 // fields by modality and lock.
+#include "base/Palette.h"
 #include "plan/VelquinWndw.h"
+#include "state/DefaultColors.h"
 
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -98,13 +100,13 @@ QColor VelquinWndw::DpFTextColor() const {
         if (std::isfinite(dt) && dt > 0 && course.RxFrac >= 100 * dt) {
             return QColor(0xC0, 0x40, 0x40);
         }
-        return ToQColor(gNearBlack);
+        return ToQColor(palette::kNearBlack);
     }
     case CourseType::LDR:
     case CourseType::Perm:
         break;
     }
-    return ToQColor(gNearBlack);
+    return ToQColor(palette::kNearBlack);
 }
 
 void VelquinWndw::UpdateDpF() {
@@ -189,16 +191,16 @@ void VelquinWndw::SetCourseType(RegimenClass& course, CourseType type) {
 }
 
 void VelquinWndw::SetCourseIsotope(RegimenClass& course, int menuRow) {
-    if (menuRow < 0 || menuRow >= static_cast<int>(gIsotopeCodes.size())) {
+    if (menuRow < 0 || menuRow >= static_cast<int>(kIsotopeCodes.size())) {
         return;
     }
-    ApplyIsotope(course, gIsotopeCodes[static_cast<std::size_t>(menuRow)]);
+    ApplyIsotope(course, kIsotopeCodes[static_cast<std::size_t>(menuRow)]);
 }
 
 int VelquinWndw::GetIsotopeMenuIndex(int isotopeCode) {
     constexpr int kOtherRow = 10;
     for (int row = 0; row < kOtherRow; ++row) {
-        if (gIsotopeCodes[static_cast<std::size_t>(row)] == isotopeCode) {
+        if (kIsotopeCodes[static_cast<std::size_t>(row)] == isotopeCode) {
             return row;
         }
     }
@@ -238,7 +240,7 @@ void VelquinWndw::UpdateCourseBtns() {
         Get<QTextEdit>("InclText")->setPlainText(inclusion);
     }
 
-    const QColor background = ToQColor(gCourseColors[static_cast<std::size_t>(slot)]);
+    const QColor background = ToQColor(kCourseColors[static_cast<std::size_t>(slot)]);
     const std::array<QWidget*, 8> fields = {
         Get<QLineEdit>("CourseTD"),        Get<QLineEdit>("CourseRxF"),
         Get<QLineEdit>("CourseDoseRate"),  Get<QLineEdit>("CourseTime"),
@@ -246,8 +248,8 @@ void VelquinWndw::UpdateCourseBtns() {
         Get<QLineEdit>("CourseDoseRxPct"), Get<QLineEdit>("CourseDoseTxPct")};
     for (QWidget* field : fields) {
         // The dose-per-fraction warning must outlive the refresh that follows every edit.
-        SetTextColor(field,
-                     field == Get<QLineEdit>("CourseRxF") ? DpFTextColor() : ToQColor(gNearBlack));
+        SetTextColor(field, field == Get<QLineEdit>("CourseRxF") ? DpFTextColor()
+                                                                 : ToQColor(palette::kNearBlack));
     }
     for (QWidget* field : fields) {
         SetBackgroundColor(field, background);
@@ -352,13 +354,13 @@ void VelquinWndw::UpdateLockBtns() {
     Get<QComboBox>("CourseTxDaysPerWkMenu")->setVisible(shows(ModalityFields::TreatmentWeek));
 
     const QColor courseColor =
-        ToQColor(gCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())]);
+        ToQColor(kCourseColors[static_cast<std::size_t>(gPlan.ActiveSlot())]);
     if (IsStereotacticType(type) && course.numFractions > 5) {
-        SetTextColor(Get<QLineEdit>("CourseNumF"), ToQColor(gWhite));
-        SetBackgroundColor(Get<QLineEdit>("CourseNumF"), ToQColor(gLightRed));
+        SetTextColor(Get<QLineEdit>("CourseNumF"), ToQColor(palette::kWhite));
+        SetBackgroundColor(Get<QLineEdit>("CourseNumF"), ToQColor(palette::kLightRed));
     } else {
         SetTextColor(Get<QLineEdit>("CourseNumF"),
-                     ToQColor(type == CourseType::EBRT ? gNearBlack : gBlack));
+                     ToQColor(type == CourseType::EBRT ? palette::kNearBlack : palette::kBlack));
         SetBackgroundColor(Get<QLineEdit>("CourseNumF"), courseColor);
     }
 

@@ -1,6 +1,8 @@
 // What the plan window shows of the computed plan: the course results list, the totals row
 // under it, the BED display, the formula line and the absolute dose label.
+#include "base/Palette.h"
 #include "plan/VelquinWndw.h"
+#include "state/DefaultColors.h"
 
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
@@ -220,7 +222,7 @@ std::vector<int64_t> VelquinWndw::CourseListBox_RowLook(PlanListBox* sender, int
         return {row == gPlan.courseIndex, k};
     }
     const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
-    const Color& color = gCourseColors[static_cast<std::size_t>(k)];
+    const Color& color = kCourseColors[static_cast<std::size_t>(k)];
     return {row == gPlan.courseIndex,
             k,
             c.include,
@@ -242,7 +244,7 @@ bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
         return true;
     }
     const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
-    const QColor slotColor = ToQColor(gCourseColors[static_cast<std::size_t>(k)]);
+    const QColor slotColor = ToQColor(kCourseColors[static_cast<std::size_t>(k)]);
     if (column == 0) {
         g.fillRect(whole, slotColor);
         return true;
@@ -252,7 +254,7 @@ bool VelquinWndw::CourseListBox_CellBackgroundPaint(PlanListBox* sender, QPainte
         if (c.include || intended) {
             g.fillRect(whole, slotColor);
             if (intended) {
-                g.setPen(ToQColor(gBlack));
+                g.setPen(ToQColor(palette::kBlack));
                 g.setBrush(Qt::NoBrush);
                 g.drawRect(whole.adjusted(0, 0, -1, -1));
             }
@@ -444,7 +446,7 @@ VelquinWndw::BEDLines VelquinWndw::BEDDisplayLines() {
     }
 
     QColor& mainColor = lines.mainColor;
-    mainColor = ToQColor(gBlack);
+    mainColor = ToQColor(palette::kBlack);
     if (gTissue.includeRepopulation) {
         if (GetTotalPC(gPlan, gAcute) > GetTotalBED(gPlan, gAcute)) {
             mainColor = ToQColor(0xFF4040);
@@ -466,7 +468,7 @@ QString VelquinWndw::BEDLook() {
                        lines.secondLine,
                        lines.secondNote,
                        QString::number(lines.mainColor.rgba()),
-                       QString::number(ToQColor(gBlack).rgba()),
+                       QString::number(ToQColor(palette::kBlack).rgba()),
                        QString::number(lines.capped),
                        PlanLayoutFont(20, true).key(),
                        PlanLayoutFont(12, false).key(),
@@ -500,7 +502,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     KeptText& secondNoteText = bedTexts_[4];
     KeptText& cappedText = bedTexts_[5];
 
-    g.setPen(ToQColor(gBlack));
+    g.setPen(ToQColor(palette::kBlack));
     QFont font = PlanLayoutFont(12, true);
     g.setFont(font);
     double titleBottom = 0;
@@ -529,7 +531,7 @@ void VelquinWndw::UpdateBED2(QPainter& g) {
     if (secondLine.isEmpty() && secondNote.isEmpty()) {
         return;
     }
-    g.setPen(ToQColor(gBlack));
+    g.setPen(ToQColor(palette::kBlack));
     const QFont second12 = PlanLayoutFont(12, false);
     const QFont second10 = PlanLayoutFont(10, false);
     const QFontMetricsF m12(second12, device);

@@ -1,5 +1,6 @@
 #include "preview/PageFrame.h"
 
+#include "base/Palette.h"
 #include "kit/Pictures.h"
 #include "preview/LaidOutText.h"
 #include "preview/PrintDialogs.h"
@@ -42,7 +43,7 @@ QString FromUtf8(const std::string& text) {
 }
 
 QColor Black() {
-    return QColor(gBlack.r, gBlack.g, gBlack.b);
+    return QColor(palette::kBlack.r, palette::kBlack.g, palette::kBlack.b);
 }
 
 // Lays text out on g's device at width; an empty text still takes one line.
