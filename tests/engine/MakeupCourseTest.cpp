@@ -354,13 +354,13 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
 TEST_F(MakeupCourseTest, SetUpChoices) {
     C(2).AcuteIntended = true;
     C(0).include = true;
-    MakeupChoices c = InitMakeupChoices(false, gPlan);
+    MakeupChoices c = InitMakeupChoices(false, gPlan, 15);
     EXPECT_TRUE(c.makeupAcute); // one acute mark, no late one
     EXPECT_EQ(c.intendedCourseNum, 2);
 
     C(5).LateIntended = true; // marks for both: the plan's tissue
-    EXPECT_FALSE(InitMakeupChoices(false, gPlan).makeupAcute);
-    EXPECT_TRUE(InitMakeupChoices(true, gPlan).makeupAcute);
+    EXPECT_FALSE(InitMakeupChoices(false, gPlan, 15).makeupAcute);
+    EXPECT_TRUE(InitMakeupChoices(true, gPlan, 15).makeupAcute);
 
     C(2).AcuteIntended = false;
     C(5).LateIntended = false;
@@ -437,8 +437,8 @@ TEST_F(MakeupCourseTest, StartDateIsTheNextTreatmentDay) {
     // An included course that ends before the intended start does not move it.
     C(1).endDate = MakeDate(2025, 2, 28);
     EXPECT_EQ(InitMakeupStartDate(0, gPlan), Day(2025, 3, 4));
-    gPrefs.makeupThreshold = 500;
-    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan).makeupThreshold, 200);
+    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan, 500).makeupThreshold, 200);
+    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan, 40).makeupThreshold, 40);
 }
 
 // Three treatment days a week, Monday, Wednesday and Friday, whether Monday to Friday is ticked

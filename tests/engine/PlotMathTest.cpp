@@ -14,17 +14,21 @@
 
 namespace {
 
-class PlotMathTest : public EngineTest {
+// The plan and tissue are the test's own: a new plan and the default tissue, BED under LQ,
+// alpha/beta 10 and 3, no repopulation.
+class PlotMathTest : public ModelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        gTissue.bioModel = 0;
-        gTissue.includeRepopulation = false;
-        gTissue.acute.abRatio = 10;
-        gTissue.late.abRatio = 3;
-        gTissue.acute.bedModel = 0;
-        gTissue.late.bedModel = 0;
+        tissue_.bioModel = 0;
+        tissue_.includeRepopulation = false;
+        tissue_.acute.abRatio = 10;
+        tissue_.late.abRatio = 3;
+        tissue_.acute.bedModel = 0;
+        tissue_.late.bedModel = 0;
     }
+
+    Plan plan_ = NewPlan();
+    Tissue tissue_;
 };
 
 TEST_F(PlotMathTest, FitToPageCentresWhatFitsAndTakesTheBoxOtherwise) {
@@ -166,7 +170,7 @@ TEST_F(PlotMathTest, WorkingCourseIsAnIncludedExternalBeamCopy) {
 // Acute a/b 10: 30 * 2 * 1.2 = 72 Gy; late a/b 3: 30 * 2 * (1 + 2/3) = 100 Gy.
 TEST_F(PlotMathTest, SingleCourseEquivalentsAtThirtyFractionsAreTwoGray) {
     const RegimenClass course = DefaultCourse();
-    const PlotSeries s = EquivalentCourseSeries(course, 0, 50, 72, 100, gTissue, gPlan);
+    const PlotSeries s = EquivalentCourseSeries(course, 0, 50, 72, 100, tissue_, plan_);
     ASSERT_EQ(s.n.size(), 50u); // n = 0 is skipped
     EXPECT_EQ(s.n.front(), 1);
     EXPECT_NEAR(s.a[29], 200, 1e-9);
@@ -177,13 +181,13 @@ TEST_F(PlotMathTest, SingleCourseEquivalentsAtThirtyFractionsAreTwoGray) {
 }
 
 TEST_F(PlotMathTest, ModelAgainstLQCoincideForAnLQTissue) {
-    const PlotSeries s = ModelVersusLQSeries(DefaultCourse(), 1, 40, true, 72, gTissue, gPlan);
+    const PlotSeries s = ModelVersusLQSeries(DefaultCourse(), 1, 40, true, 72, tissue_, plan_);
     ASSERT_EQ(s.n.size(), 40u);
     for (size_t i = 0; i < s.n.size(); ++i) {
         EXPECT_DOUBLE_EQ(s.a[i], s.b[i]);
     }
     EXPECT_NEAR(s.a[29], 200, 1e-9);
-    const PlotSeries none = ModelVersusLQSeries(DefaultCourse(), 1, 10, true, -5, gTissue, gPlan);
+    const PlotSeries none = ModelVersusLQSeries(DefaultCourse(), 1, 10, true, -5, tissue_, plan_);
     for (double v : none.a) {
         EXPECT_EQ(v, 0);
     }
@@ -192,14 +196,14 @@ TEST_F(PlotMathTest, ModelAgainstLQCoincideForAnLQTissue) {
 TEST_F(PlotMathTest, ConstantDoseAndConstantTotalGiveTheHandWorkedBED) {
     const RegimenClass course = DefaultCourse();
     // Type 2 at n = 30: 200 cGy x 30 -> 72 and 100.
-    const PlotSeries perFraction = ConstantDoseSeries(course, 0, 50, false, gTissue, gPlan);
+    const PlotSeries perFraction = ConstantDoseSeries(course, 0, 50, false, tissue_, plan_);
     EXPECT_NEAR(perFraction.a[29], 72, 1e-9);
     EXPECT_NEAR(perFraction.b[29], 100, 1e-9);
     // n = 10: 20 Gy at 2 Gy -> 20 * 1.2 = 24 and 20 * 5/3 = 33.333.
     EXPECT_NEAR(perFraction.a[9], 24, 1e-9);
     EXPECT_NEAR(perFraction.b[9], 100.0 / 3, 1e-9);
     // Type 3 at n = 60: 6000 cGy in 100 cGy fractions -> 60 * 1.1 = 66 and 60 * 4/3 = 80.
-    const PlotSeries total = ConstantDoseSeries(course, 0, 100, true, gTissue, gPlan);
+    const PlotSeries total = ConstantDoseSeries(course, 0, 100, true, tissue_, plan_);
     EXPECT_NEAR(total.a[29], 72, 1e-9);
     EXPECT_NEAR(total.a[59], 66, 1e-9);
     EXPECT_NEAR(total.b[59], 80, 1e-9);
@@ -210,32 +214,32 @@ TEST_F(PlotMathTest, ConstantDoseAndConstantTotalGiveTheHandWorkedBED) {
 TEST_F(PlotMathTest, SeriesAreBoundedByTheirTables) {
     const RegimenClass course = DefaultCourse();
     EXPECT_EQ(
-        static_cast<int64_t>(ConstantDoseSeries(course, 0, 100000, false, gTissue, gPlan).n.size()),
+        static_cast<int64_t>(ConstantDoseSeries(course, 0, 100000, false, tissue_, plan_).n.size()),
         kMaxPlotPoints);
-    const FamilySeries family = EqualBEDFamily(course, 0, 100000, true, gTissue, gPlan);
+    const FamilySeries family = EqualBEDFamily(course, 0, 100000, true, tissue_, plan_);
     EXPECT_EQ(static_cast<int64_t>(family.n.size()), kMaxFamilyPoints);
-    EXPECT_TRUE(ConstantDoseSeries(course, 5, 0, false, gTissue, gPlan).n.empty());
+    EXPECT_TRUE(ConstantDoseSeries(course, 5, 0, false, tissue_, plan_).n.empty());
 }
 
 TEST_F(PlotMathTest, FamilyLevelsAreTwentyToTwoHundredGray) {
-    const FamilySeries f = EqualBEDFamily(DefaultCourse(), 0, 50, true, gTissue, gPlan);
+    const FamilySeries f = EqualBEDFamily(DefaultCourse(), 0, 50, true, tissue_, plan_);
     ASSERT_EQ(f.dose.size(), 10u);
     // Level t = 2 is 60 Gy; at n = 25: 60 = 25 d (1 + d/10) -> d^2 + 10 d - 24 = 0 -> d = 2 Gy.
     EXPECT_NEAR(f.dose[2][24], 200, 1e-9);
 }
 
 TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsTheTarget) {
-    gTissue.includeRepopulation = true;
+    tissue_.includeRepopulation = true;
     RegimenClass course = DefaultCourse();
     course.LateRC = 0.25;
     // Target 75 Gy late: uncorrected 75 / 0.75 = 100 Gy -> 200 cGy in 30 fractions.
     const double d =
-        CalcPlotDpF(course, 75, course.biology.Alpha, 3, 0, 6, 1, false, gTissue, gPlan);
+        CalcPlotDpF(course, 75, course.biology.Alpha, 3, 0, 6, 1, false, tissue_, plan_);
     EXPECT_NEAR(d, 200, 1e-9);
     course.RxFrac = d;
-    EXPECT_NEAR((1 - course.LateRC) * CalcFractionatedBED(course, 3, gTissue, gPlan), 75, 1e-9);
+    EXPECT_NEAR((1 - course.LateRC) * CalcFractionatedBED(course, 3, tissue_, plan_), 75, 1e-9);
     course.LateRC = 1;
-    EXPECT_EQ(CalcPlotDpF(course, 75, course.biology.Alpha, 3, 0, 6, 1, false, gTissue, gPlan), 0);
+    EXPECT_EQ(CalcPlotDpF(course, 75, course.biology.Alpha, 3, 0, 6, 1, false, tissue_, plan_), 0);
 }
 
 // Under LQ-L the late curve takes the late side's gamma/alpha, as the plan's late BED does. Both
@@ -245,24 +249,24 @@ TEST_F(PlotMathTest, LateSideWithRepopulationSolvesSoThatTheCorrectedBEDMeetsThe
 // 15 Gy, LQ: 3 x 15 x (1 + 15/10) = 112.5 Gy10.
 TEST_F(PlotMathTest, TheLateCurveUnderLQLIsTheCoursesLateBED) {
     for (const bool acute : {true, false}) {
-        TissueSide& side = gTissue.Side(acute);
+        TissueSide& side = tissue_.Side(acute);
         side.bedModel = 1;
         side.autoDT = true;
         side.autoGammaAlpha = false;
         side.gammaAlpha = acute ? 7 : 4;
     }
-    for (RegimenClass& course : gPlan.courses) {
+    for (RegimenClass& course : plan_.courses) {
         course.include = false;
     }
-    RegimenClass& course = gPlan.courses[0];
+    RegimenClass& course = plan_.courses[0];
     course.include = true;
     course.type = CourseType::SBRT;
     course.numFractions = 3;
     course.RxFrac = 1500;
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(plan_, tissue_);
     ASSERT_NEAR(course.LateBED, 162, 1e-9);
     ASSERT_NEAR(course.AcuteBED, 112.5, 1e-9);
-    const PlotSeries series = ConstantDoseSeries(course, 0, 3, false, gTissue, gPlan);
+    const PlotSeries series = ConstantDoseSeries(course, 0, 3, false, tissue_, plan_);
     ASSERT_EQ(series.n.size(), 3u);
     EXPECT_EQ(series.n[2], 3);
     EXPECT_NEAR(series.b[2], 162, 1e-9);
@@ -270,18 +274,18 @@ TEST_F(PlotMathTest, TheLateCurveUnderLQLIsTheCoursesLateBED) {
 }
 
 TEST_F(PlotMathTest, ModelLabelsFollowCourseTypeAndTissueModel) {
-    gTissue.acute.bedModel = 1;
-    EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true, gTissue),
+    tissue_.acute.bedModel = 1;
+    EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true, tissue_),
               "LQ<sub>10</sub>-L<sub>20</sub>");
-    EXPECT_EQ(GetPlotModality(CourseType::SBRT, 3.5, 7, true, gTissue),
+    EXPECT_EQ(GetPlotModality(CourseType::SBRT, 3.5, 7, true, tissue_),
               "LQ<sub>3.5</sub>-L<sub>7</sub>");
-    EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true, gTissue), "LQ");
-    EXPECT_EQ(GetPlotModality(CourseType{6}, 10, 20, true, gTissue), "LQ");
-    EXPECT_EQ(GetPlotModality(CourseType::HDR, 3, 6, false, gTissue), "LQ");
-    gTissue.bioModel = 1;
-    EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true, gTissue), "TDF");
-    gTissue.bioModel = 7;
-    EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true, gTissue), "");
+    EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true, tissue_), "LQ");
+    EXPECT_EQ(GetPlotModality(CourseType{6}, 10, 20, true, tissue_), "LQ");
+    EXPECT_EQ(GetPlotModality(CourseType::HDR, 3, 6, false, tissue_), "LQ");
+    tissue_.bioModel = 1;
+    EXPECT_EQ(GetPlotModality(CourseType::HDR, 10, 20, true, tissue_), "TDF");
+    tissue_.bioModel = 7;
+    EXPECT_EQ(GetPlotModality(CourseType::EBRT, 10, 20, true, tissue_), "");
 }
 
 TEST_F(PlotMathTest, LogStartAndDecadeSampling) {
@@ -337,7 +341,7 @@ TEST_F(PlotMathTest, NTCPGraphPassesPAtItsToleranceBEDForEveryColumn) {
         in.toleranceShown = true;
         in.active = DefaultCourse();
         in.toleranceDpF = 200;
-        const NTCPGraph g = ComputeNTCPGraph(in, gTissue, gPlan);
+        const NTCPGraph g = ComputeNTCPGraph(in, tissue_, plan_);
         const bool fifty = column >= 8;
         const size_t v = static_cast<size_t>((column - 5) % 3);
         EXPECT_DOUBLE_EQ(g.TD, fifty ? entry.TD50_5[v] : entry.TD5_5[v]);
@@ -370,7 +374,7 @@ TEST_F(PlotMathTest, NTCPGraphKeepsTheEntrysParametersWithTheToleranceWindowClos
     in.toleranceDpF = 200;
     for (bool shown : {true, false}) {
         in.toleranceShown = shown;
-        const NTCPGraph g = ComputeNTCPGraph(in, gTissue, gPlan);
+        const NTCPGraph g = ComputeNTCPGraph(in, tissue_, plan_);
         EXPECT_DOUBLE_EQ(g.alpha, 0.15) << shown;
         EXPECT_DOUBLE_EQ(g.ab, 3) << shown;
         EXPECT_DOUBLE_EQ(g.DT, 6) << shown;
@@ -388,29 +392,29 @@ TEST_F(PlotMathTest, NTCPAxisRangesAndAnOutOfRangeColumn) {
     in.toleranceShown = true;
     in.active = DefaultCourse();
     in.toleranceDpF = 200;
-    NTCPGraph g = ComputeNTCPGraph(in, gTissue, gPlan);
+    NTCPGraph g = ComputeNTCPGraph(in, tissue_, plan_);
     // floor(33.33) = 33 -> 35; floor(100) = 100.
     EXPECT_DOUBLE_EQ(g.xLow, 35);
     EXPECT_DOUBLE_EQ(g.xHigh, 100);
     EXPECT_EQ(g.x.size(), static_cast<size_t>(2 * (100 - 35) + 1));
     in.xAxisBED = false; // total dose: 0.5 and 2 times TD in Gy
-    g = ComputeNTCPGraph(in, gTissue, gPlan);
+    g = ComputeNTCPGraph(in, tissue_, plan_);
     EXPECT_DOUBLE_EQ(g.xLow, 20);
     EXPECT_DOUBLE_EQ(g.xHigh, 80);
     EXPECT_EQ(g.n, 20);
     in.column = 11; // drawn as column 7
-    g = ComputeNTCPGraph(in, gTissue, gPlan);
+    g = ComputeNTCPGraph(in, tissue_, plan_);
     EXPECT_DOUBLE_EQ(g.TD, 1750);
     EXPECT_DOUBLE_EQ(g.p, 0.05);
     // A huge manual range stays bounded.
     in.xRangeAuto = false;
     in.firstF = 0;
     in.numF = std::numeric_limits<int32_t>::max();
-    g = ComputeNTCPGraph(in, gTissue, gPlan);
+    g = ComputeNTCPGraph(in, tissue_, plan_);
     EXPECT_LE(g.xHigh - g.xLow, kMaxNTCPRange);
     // A dose per fraction of 0 still gives at least one fraction.
     in.toleranceDpF = 0;
-    EXPECT_GE(ComputeNTCPGraph(in, gTissue, gPlan).n, 1);
+    EXPECT_GE(ComputeNTCPGraph(in, tissue_, plan_).n, 1);
 }
 
 } // namespace

@@ -10,12 +10,11 @@
 #include "engine/PlanEvaluation.h"
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
-#include "settings/PrefsClass.h"
-#include "state/Globals.h"
 #include "state/LocalDay.h"
 #include "state/NextTreatmentDay.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
+#include "state/Plan.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
@@ -289,7 +288,7 @@ double InitMakeupStartDate(int32_t intendedCourseNum, const Plan& plan) {
     return next > 0 ? GetNoonOf(next).SecondsFrom1970() : NoonDaysAfter(t, 1);
 }
 
-MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan) {
+MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan, double thresholdPercent) {
     int acuteMarks = 0;
     int lateMarks = 0;
     for (int32_t i = 0; i < kSlots; ++i) {
@@ -308,7 +307,7 @@ MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan) {
     choices.makeupCourseNum = InitMakeupCourse(choices.intendedCourseNum, plan);
     choices.selectedDate = InitMakeupStartDate(choices.intendedCourseNum, plan);
     choices.makeupFractions = InitNumFractions(choices.intendedCourseNum, plan);
-    choices.makeupThreshold = ClampMakeupThreshold(gPrefs.makeupThreshold);
+    choices.makeupThreshold = ClampMakeupThreshold(thresholdPercent);
     return choices;
 }
 
@@ -344,8 +343,9 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
     const int32_t intended = IsSlot(choices.intendedCourseNum) ? choices.intendedCourseNum : 0;
     const RegimenClass& I = Slot(plan, intended);
     RegimenClass& M = result.course;
-    // A course of its own, outside the plan's slots, as the equivalent course is.
-    M.Init(0);
+    // A course of its own, outside the plan's slots, as the equivalent course is; the copy of
+    // the intended course below gives it that course's week.
+    M.Init(0, CourseStart::Defaults(0));
     M.bColor = palette::kWhite;
     const bool acute = choices.makeupAcute;
     I.Copy(M, false);

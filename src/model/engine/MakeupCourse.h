@@ -91,8 +91,9 @@ int32_t InitNumFractions(int32_t intendedCourseNum, const Plan& plan);
 // end of an included course that the makeup's own week treats (the intended course's weekdays
 // and days per week, the holidays and the plan's skip days), at local noon.
 double InitMakeupStartDate(int32_t intendedCourseNum, const Plan& plan);
-// Every choice from the plan, as on opening; the threshold from the preferences (held to 1..200).
-MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan);
+// Every choice from the plan, as on opening; the warning threshold is the percent given (the
+// preferences' own), held to 1..200.
+MakeupChoices InitMakeupChoices(bool plansAcute, const Plan& plan, double thresholdPercent);
 
 // Held to 1 .. 200 percent; a value that is not finite gives 15.
 double ClampMakeupThreshold(double percent);

@@ -7,7 +7,6 @@
 #include "engine/Repopulation.h"
 #include "engine/TissuePairs.h"
 #include "state/FontSizes.h"
-#include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/ToleranceClass.h"
 
@@ -164,7 +163,8 @@ double CalcNTCP(double effect, double p, double alpha, double toleranceEffect) {
 
 RegimenClass MakeWorkingCourse(const RegimenClass& source) {
     RegimenClass course;
-    course.Init(0);
+    // The copy gives it the source's week: the start's own is never read.
+    course.Init(0, CourseStart::Defaults(0));
     source.Copy(course, true);
     course.include = true;
     course.simulation = false;
@@ -463,7 +463,7 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Pla
     out.effectiveDT = in.lateAutoDT ? 2 * out.ab : out.DT;
 
     RegimenClass tolerance;
-    tolerance.Init(0);
+    tolerance.Init(0, CourseStart::Defaults(0));
     in.active.Copy(tolerance, true);
     auto toleranceBED = [&](double dose) {
         tolerance.totalDose = dose;

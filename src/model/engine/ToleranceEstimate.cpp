@@ -5,7 +5,6 @@
 #include "base/NumericGuards.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
-#include "state/Globals.h"
 #include "state/NumberFormat.h"
 
 #include <algorithm>
@@ -61,8 +60,9 @@ std::optional<double> ToleranceDoseBED(double dose, double alphaBeta, double dos
     if (n < 1) {
         return std::nullopt;
     }
+    // Its BED reads neither its week nor its dates.
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     SetDoseInFractions(course, dose, n);
     return FiniteOrZero(CalcFractionatedBED(course, alphaBeta, tissue, plan));
 }
@@ -109,7 +109,7 @@ NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entr
     }
 
     RegimenClass reference;
-    reference.Init(0);
+    reference.Init(0, CourseStart::Defaults(0));
     active.Copy(reference, true);
     SetDoseInFractions(reference, out.dose.TD, n);
     out.referenceFractions = n;

@@ -13,6 +13,7 @@
 #include "kit/TextColors.h"
 #include "kit/UpDownArrows.h"
 #include "makeup/CalendarWindow.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
@@ -366,7 +367,7 @@ void MakeupWndw::WireControls() {
 void MakeupWndw::Init() {
     acuteDirty = lateDirty = NFDirty = makeupCourseDirty = intendedCourseDirty =
         makeupThresholdDirty = false;
-    choices_ = InitMakeupChoices(gAcute, gPlan);
+    choices_ = InitMakeupChoices(gAcute, gPlan, gPrefs.makeupThreshold);
     UpdateIntendedCourseMenu();
     UpdateMakeupCourseMenu();
     CalculateMakeup();
