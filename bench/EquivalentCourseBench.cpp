@@ -34,7 +34,7 @@ void BM_SolveEquivalentCourse(benchmark::State& state) {
     PrepareLDR();
     gESCCourse.type = CourseTypeFromStored(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gESCAcute);
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         bench::Keep(gESCCourse.RxFrac);
     }
 }

@@ -98,7 +98,7 @@ void BM_ESCShare(benchmark::State& state) {
     bench::ResetPaints();
     for (auto _ : state) {
         gESCCourse.numFractions = 25 + (step++ % 10);
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gESCAcute);
+        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
         bench::PaintPending();

@@ -174,7 +174,6 @@ TEST_F(BiologyEditorTest, CancelRestoresTheNineValuesExactlyAndKeepsTheRest) {
 
 TEST_F(BiologyEditorTest, WhatCancelDoesNotRestoreStillCountsAsAChange) {
     gAcute = false;
-    gESCAcute = false;
     BiologyEditor* w = Shown(BiologyWndw::Instance());
     // The late tissue is shown: DTk edits gTissue.late.DTk.
     EXPECT_EQ(w->Control<QLineEdit>("DTkField")->text(), "1.000");

@@ -185,7 +185,6 @@ TEST_F(CalendarSkipDays, TheMakeupAfterAMissedWeekRestoresTheIntendedCourseAsPla
     Course(1, "Oropharynx, given", 15, true);
     gPlan.courses[0].AcuteIntended = true;
     gAcute = true;
-    gESCAcute = true;
     HeadAndNeckWithRepopulation();
     MarkTheMissedWeek();
     EXPECT_EQ(CourseCell(0, 10), "60.60  LQ");

@@ -46,7 +46,6 @@ protected:
         WindowRegistry::Reset();
         gTissue.bioModel = 0;
         gAcute = true;
-        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;
@@ -360,7 +359,6 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gAcute = c.acute;
-        gESCAcute = c.acute;
         gTissue.late.abRatio = 3;
         gTissue.late.bedModel = 0;
         gLateTissueName = "none";

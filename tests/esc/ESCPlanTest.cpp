@@ -44,7 +44,6 @@ protected:
         First().totalDose = 3000;
         First().include = true;
         gAcute = false;
-        gESCAcute = false;
         gTissue.late.bedModel = 1;
         Recompute();
     }
@@ -88,7 +87,6 @@ TEST_F(ESCPlanTest, TheEditorsDTkReachesThePlanAfterOkAndAfterCancel) {
 TEST_F(ESCPlanTest, CopyToAllCoursesThenCancelRecomputesThePlan) {
     First().include = true;
     gAcute = true;
-    gESCAcute = true;
     gTissue.includeRepopulation = true;
     gTissue.useK = true;
     Recompute();
@@ -124,7 +122,6 @@ TEST_F(ESCPlanTest, APlainCancelLeavesThePlanAlone) {
 TEST_F(ESCPlanTest, AnEquivalentCoursePastedIntoThePlanArrivesExcluded) {
     First().include = true;
     gAcute = true;
-    gESCAcute = true;
     Recompute();
     ASSERT_NEAR(gPlan.totalAcuteBED, 72, 1e-9);
     ESCWndw* esc = ESCWndw::Instance();

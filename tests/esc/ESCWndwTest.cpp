@@ -51,7 +51,6 @@ protected:
         ESCWndw::InstallFactory();
         gTissue.bioModel = 0;
         gAcute = true;
-        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;

@@ -42,7 +42,6 @@ protected:
         ESCWndw::InstallFactory();
         gTissue.bioModel = 0;
         gAcute = true;
-        gESCAcute = true;
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;

@@ -112,7 +112,6 @@ TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     esc.biology.useLateRepair = true;
     esc.biology.LateRepair = 0.5;
     gAcute = false;
-    gESCAcute = false;
     CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
     EXPECT_EQ(esc.LateRC, 0);
     EXPECT_NEAR(esc.RxFrac, 200, 1e-9);

@@ -166,7 +166,6 @@ TEST_F(GraphDrawingTest, LegendBlocksOfTypeZeroLeaveOneBlankLine) {
 
 TEST_F(GraphDrawingTest, LQVersusLQLShowsOneTissueInTheAcuteColour) {
     gAcute = false;
-    gESCAcute = false;
     RecordingSurface g;
     DrawESCLQLPlot(g, 0, 0, 450, 450);
     EXPECT_TRUE(g.HasText(QStringLiteral("Single Course Equivalents: LQ vs LQL")));
@@ -331,7 +330,6 @@ TEST_F(GraphDrawingTest, ReciprocalPlotsAutomaticRangeShowsThePlansCurves) {
     ASSERT_EQ(gGraph.firstF, 0);
     ASSERT_EQ(gGraph.numF, 50);
     gAcute = false;
-    gESCAcute = false;
     gGraph.plotLQL = false;
     RecordingSurface g;
     DrawRecipIsoEffectPlot(g, 0, 0, 450, 450);

@@ -534,7 +534,6 @@ TEST_F(GuideExample, MissedFractionsAndAMakeupWithRepopulation) {
     Course(0, "Oropharynx 70 Gy", 35, 200, 4, 13, false);
     Course(1, "Oropharynx, given", 20, 200, 4, 13);
     gAcute = true;
-    gESCAcute = true;
     Refresh();
     // The acute tissue from the library, then repopulation switched on, as the page tells.
     auto* library = gui::Find<QComboBox>(QStringLiteral("ABMenu"), plan_);
@@ -773,7 +772,6 @@ TEST_F(GuideExample, TheESCPresetsAndTheParameterEditor) {
     Course(0, "Neck, both sides", 25, 200, 4, 13);
     Course(1, "Primary boost", 10, 250, 5, 18);
     gAcute = false;
-    gESCAcute = false;
     Refresh();
     ASSERT_TRUE(LoadAltPresetsFromFolder(std::filesystem::path(gPrefs.dataFolder)));
     ESCWndw* esc = Show(ESCWndw::Instance());

@@ -44,7 +44,6 @@ protected:
         Course(0).RxFrac = 1000;
         Course(0).totalDose = 3000;
         gAcute = false;
-        gESCAcute = false;
         Refresh();
     }
 
@@ -370,12 +369,10 @@ TEST_F(BiologyLibraryTest, PopupNamesTheSetTheActiveCourseHolds) {
     // course holds the acute set installed after it.
     gAcuteTissues = {TissueSet("Skin", 10, 8, 12, true)};
     gAcute = true;
-    gESCAcute = true;
     Refresh();
     Choose(window_->Control<QComboBox>("ABMenu"), 1);
     ASSERT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Skin");
     gAcute = false;
-    gESCAcute = false;
     Refresh();
     EXPECT_EQ(window_->Control<QComboBox>("ABMenu")->currentText(), "Lung");
 }

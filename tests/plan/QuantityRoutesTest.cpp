@@ -70,7 +70,6 @@ protected:
         second.totalDose = 3000;
         second.include = true;
         gAcute = false;
-        gESCAcute = false;
         gTissue.late.bedModel = 1;
         gTissue.late.autoDT = false;
         gTissue.late.DT = 6;

@@ -388,7 +388,6 @@ TEST_F(PlanDocumentWindowTest, NewResetsTheTissueShownAndRebuildsTheEquivalentCo
     for (const bool acute : {true, false}) {
         SCOPED_TRACE(acute);
         gAcute = acute;
-        gESCAcute = acute;
         gAcuteTissueName = "Skin";
         gLateTissueName = "Rectum";
         gTissue.acute.abRatio = 8;
@@ -622,7 +621,6 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
 // values of the document's tissue over the document's own.
 TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingItAgain) {
     gAcute = false;
-    gESCAcute = false;
     gLateTissueName = "Spinal cord";
     gTissue.late.abRatio = 2.4;
     gTissue.late.autoDT = false;

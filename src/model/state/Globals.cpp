@@ -60,7 +60,6 @@ std::string gResidentName;
 bool gSaveOK = false;
 
 bool gAcute = false;
-bool gESCAcute = false;
 
 bool gBiologyLoaded = false;
 bool gToleranceLoaded = false;

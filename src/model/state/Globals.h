@@ -32,9 +32,6 @@ class PrinterSetup;
 // The plan (state/Plan.h): its courses, the active one, its dates and totals.
 extern Plan gPlan;
 extern RegimenClass gESCCourse;
-// The side whose plan total the equivalent course matches (true: the acute reactions), as the
-// makeup course has its own; it follows the side the plan window shows (gAcute).
-extern bool gESCAcute;
 extern RegimenClass gCourseClipboard;
 // The course handed to the tissue parameter editor; none at start-up.
 extern RegimenClass* gBiologyCourse;
@@ -86,7 +83,9 @@ extern bool gSaveOK;
 
 // --- The plan window's view
 // -----------------------------------------------------------------------
-extern bool gAcute; // the plan window shows the acute (true) or the late tissue set
+// The side the plan window shows (true: the acute tissue set), and so the side whose plan total
+// the equivalent course matches; the makeup course chooses its own.
+extern bool gAcute;
 
 // --- Reference data ------------------------------------------------------------------------------
 extern bool gBiologyLoaded;

@@ -18,9 +18,12 @@ struct Plan {
     static constexpr int kCourseSlots = 8;
     std::array<RegimenClass, kCourseSlots + 1> courses;
 
-    // The slot of the active course as it was chosen or read; ActiveSlot() is what every reader
-    // takes.
+    // The slot of the active course as it was chosen or read. Outside the plan's own records
+    // (state/PlanState.cpp, state/PlanDocument.cpp) it is written with SetActiveSlot and read
+    // with ActiveSlot(): the code map's check refuses any other use.
     int32_t courseIndex = 0;
+
+    void SetActiveSlot(int32_t slot) { courseIndex = slot; }
 
     // courseIndex brought into the course slots: below the first slot the first, past the last
     // the last.

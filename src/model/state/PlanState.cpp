@@ -122,6 +122,4 @@ PlanState PlanState::Capture() {
 
 void PlanState::Apply() const {
     ForEachVariable(*this, [](auto& global, const auto& member) { global = member; });
-    // The equivalent course matches the side the plan shows.
-    gESCAcute = acute;
 }

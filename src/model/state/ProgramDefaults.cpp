@@ -15,7 +15,6 @@ void ResetTissueDefaults() {
         side.DT = kDefaultTissue.Side(acute).DT;
     }
     gAcute = true;
-    gESCAcute = true;
     gAcuteTissueName = "none";
     gLateTissueName = "none";
 }

@@ -101,7 +101,7 @@ void SelectActiveCourse(int slot) {
     if (slot < 0 || slot >= Plan::kCourseSlots) {
         return;
     }
-    gPlan.courseIndex = slot;
+    gPlan.SetActiveSlot(slot);
     PlanView* plan = ExistingPlanView();
     if (plan) {
         plan->ShowActiveCourse();

@@ -20,7 +20,7 @@ EscView* EquivalentCourseWindow(NeighbourReach reach) {
 } // namespace
 
 void SolveEquivalentCourse() {
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gESCAcute);
+    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
 }
 
 void MatchEquivalentCourse() {

@@ -74,7 +74,7 @@ void SetSelectedButtonBold(QAbstractButton* button, int32_t index) {
         return;
     }
     const bool bold = button->font().bold();
-    const bool selected = index == gPlan.courseIndex;
+    const bool selected = index == gPlan.ActiveSlot();
     if (bold == selected) {
         return;
     }

@@ -17,6 +17,6 @@ void UpdatePreviewFrom(QWidget* source);
 void UpdateBEDGraph();
 // Rebuilds the visible course calendar's course list and controls and repaints it.
 void UpdateCalendarWndw();
-// Makes the button of the selected course (gPlan.courseIndex) bold and every other one plain; the
+// Makes the button of the selected course (gPlan.ActiveSlot()) bold and every other one plain; the
 // font is written only when it must change.
 void SetSelectedButtonBold(QAbstractButton* button, int32_t index);

@@ -183,13 +183,13 @@ PlanListBox::RowLook CalendarCourseList::RowLookOf(int row) const {
         return {IsImr(), t};
     }
     const Color& color = kCourseColors[static_cast<std::size_t>(t)];
-    return {IsImr(), t, t == gPlan.courseIndex, CourseAt(t).include,
+    return {IsImr(), t, t == gPlan.ActiveSlot(), CourseAt(t).include,
             (color.r << 16) | (color.g << 8) | color.b};
 }
 
 bool CalendarCourseList::CellBold(int row) const {
     // The active course's row wherever a sort has put it.
-    return IsSlot(row) && CourseOfRow(row) == gPlan.courseIndex;
+    return IsSlot(row) && CourseOfRow(row) == gPlan.ActiveSlot();
 }
 
 bool CalendarCourseList::CellUnderlined(int row, int column) const {

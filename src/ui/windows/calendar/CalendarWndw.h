@@ -87,7 +87,7 @@ public:
     int64_t courseDayCounter = 0;
     // True: IMR (the plan's courses); false: ESC (the equivalent single course).
     bool TRCalendar = true;
-    // The bound course; refers to gPlan.courses[gPlan.courseIndex] or gESCCourse, never owned.
+    // The bound course; refers to gPlan.ActiveCourse() or gESCCourse, never owned.
     RegimenClass* pCourse = nullptr;
 
     // Whether the year field or the holidays menu holds the user's input not yet acted on (a key

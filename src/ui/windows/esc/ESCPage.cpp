@@ -43,26 +43,24 @@ bool SameAsNone(const std::string& name) {
 std::vector<PageLine> ModelBlock() {
     std::vector<PageLine> lines;
     const QString endpoint =
-        gESCAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
-    const std::string& tissue = gESCAcute ? gAcuteTissueName : gLateTissueName;
+        gAcute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions");
+    const std::string& tissue = gAcute ? gAcuteTissueName : gLateTissueName;
     const CourseType type = gESCCourse.type;
     if (gTissue.bioModel == BioModel::BED) {
-        const bool lql =
-            IsTissueModelType(type) && gTissue.Side(gESCAcute).bedModel == BEDModel::LQL;
-        lines.push_back(
-            {QStringLiteral("Biological model = ") +
-                 QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), type)) +
-                 QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
-             12});
-        QString ab = QStringLiteral("Alpha/Beta = ") +
-                     Fmt(gTissue.Side(gESCAcute).abRatio, "##.00") + QStringLiteral(" Gy");
+        const bool lql = IsTissueModelType(type) && gTissue.Side(gAcute).bedModel == BEDModel::LQL;
+        lines.push_back({QStringLiteral("Biological model = ") +
+                             QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), type)) +
+                             QStringLiteral(" for ") + endpoint + QLatin1Char(':'),
+                         12});
+        QString ab = QStringLiteral("Alpha/Beta = ") + Fmt(gTissue.Side(gAcute).abRatio, "##.00") +
+                     QStringLiteral(" Gy");
         if (!SameAsNone(tissue)) {
             ab += QStringLiteral("  (") + QString::fromStdString(tissue) + QLatin1Char(')');
         }
         lines.push_back({ab, 12});
         if (lql) {
             lines.push_back({QStringLiteral("D<sub>T</sub> = ") +
-                                 Fmt(gTissue.Side(gESCAcute).DTInEffect(), "##.0") +
+                                 Fmt(gTissue.Side(gAcute).DTInEffect(), "##.0") +
                                  QStringLiteral(" Gy"),
                              12, false, true});
         }
@@ -73,13 +71,13 @@ std::vector<PageLine> ModelBlock() {
 }
 
 QString TargetRow() {
-    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute);
+    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gAcute);
     const QString question = target < 0 ? QStringLiteral("?") : QString();
     if (gTissue.bioModel == BioModel::TDF) {
         return QStringLiteral("Target TDF = ") + Fmt(target, "-####.00") + question;
     }
     return QStringLiteral("Target BED = ") + Fmt(target, "-####.00") + QStringLiteral(" Gy<sub>") +
-           QString::fromStdString(FormatMinDecimals(gTissue.Side(gESCAcute).abRatio)) +
+           QString::fromStdString(FormatMinDecimals(gTissue.Side(gAcute).abRatio)) +
            QStringLiteral("</sub>") + question;
 }
 
@@ -118,13 +116,12 @@ void AddCorrectionRows(std::vector<PageLine>& lines) {
         return;
     }
     const RegimenClass& c = gESCCourse;
-    const QString unit =
-        QStringLiteral(" Gy<sub>") +
-        QString::fromStdString(FormatMinDecimals(gTissue.Side(gESCAcute).abRatio)) +
-        QStringLiteral("</sub>");
-    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute);
-    const SolverTarget aim = LateRecoveryTarget(c, target, gESCAcute, gTissue);
-    if (gESCAcute) {
+    const QString unit = QStringLiteral(" Gy<sub>") +
+                         QString::fromStdString(FormatMinDecimals(gTissue.Side(gAcute).abRatio)) +
+                         QStringLiteral("</sub>");
+    const double target = EquivalentCourseTarget(gESCCourse, gPlan, gAcute);
+    const SolverTarget aim = LateRecoveryTarget(c, target, gAcute, gTissue);
+    if (gAcute) {
         AddRepopulationInputs(lines, c);
         lines.push_back(
             {QStringLiteral("Repopulation correction = ") + Fmt(-c.AcutePC, "-####.00") + unit +

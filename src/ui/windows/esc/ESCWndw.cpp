@@ -492,7 +492,7 @@ void ESCWndw::UpdateAltRBE() {
 
 void ESCWndw::UpdateAltTargetBED() {
     WriteField(Get<QLineEdit>("AltTargetBED"),
-               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gESCAcute), "-####.00"));
+               Fmt(EquivalentCourseTarget(gESCCourse, gPlan, gAcute), "-####.00"));
 }
 
 void ESCWndw::UpdateAltDoseRxPct() {
@@ -516,7 +516,7 @@ void ESCWndw::UpdateAltDpF() {
     case CourseType::HDR:
         // On the light green of its own box: dark red at the limit, else black.
         SetTextColor(Get<QLabel>("AltDosePerFraction"),
-                     c.RxFrac >= 100 * gTissue.Side(gESCAcute).DTInEffect()
+                     c.RxFrac >= 100 * gTissue.Side(gAcute).DTInEffect()
                          ? QColor(kDarkRed)
                          : ToQColor(palette::kBlack));
         break;
@@ -563,7 +563,7 @@ void ESCWndw::EnablePC() {
 
 void ESCWndw::UpdateAltPC() {
     Get<QLabel>("AltPC")->setText(gTissue.includeRepopulation
-                                      ? Fmt(-gESCCourse.GetPC(gESCAcute), "-###.0")
+                                      ? Fmt(-gESCCourse.GetPC(gAcute), "-###.0")
                                       : QStringLiteral("disabled"));
 }
 
@@ -639,15 +639,15 @@ ESCWndw::ResultLines ESCWndw::ResultDisplayLines() {
     QString& subscript = lines.subscript;
     if (gTissue.bioModel == BioModel::BED) {
         heading = QStringLiteral("Biologically Effective Dose");
-        const double bed = gESCAcute ? c.AcuteBED : c.LateBED;
-        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gESCAcute), c.type)) +
-                 (gESCAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
+        const double bed = gAcute ? c.AcuteBED : c.LateBED;
+        result = QString::fromStdString(GetBEDModelName(gTissue.Side(gAcute), c.type)) +
+                 (gAcute ? QStringLiteral(" Acute BED = ") : QStringLiteral(" Late BED = ")) +
                  Fmt(bed, "-####.00") + QStringLiteral(" Gy");
         if (bed < 0) {
             result += QLatin1Char('?');
         }
         subscript = QLatin1Char('(') +
-                    Fmt(gESCAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
+                    Fmt(gAcute ? gTissue.acute.abRatio : gTissue.late.abRatio, "##.0") +
                     QLatin1Char(')');
     } else if (gTissue.bioModel == BioModel::TDF) {
         heading = QStringLiteral("Time Dose Factor");
@@ -746,8 +746,7 @@ void ESCWndw::SetPresetName(const QString& name) {
 
 void ESCWndw::GetPresetData() {
     if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size())) {
-        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan,
-                          gESCAcute);
+        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan, gAcute);
     }
 }
 

@@ -505,7 +505,6 @@ void VelquinWndw::UpdateRepopBtns() {
 
 void VelquinWndw::ShowSide(bool acute) {
     gAcute = acute;
-    gESCAcute = acute;
     UpdateLQMode();
     UpdateABMenu();
     UpdateAB();

@@ -174,7 +174,7 @@ void VelquinWndw::SetActiveCourse(int course) {
         return;
     }
     ClearCourseEditFlags();
-    gPlan.courseIndex = course;
+    gPlan.SetActiveSlot(course);
     UpdateAllTreatment();
     HandleTRChanged();
 }

@@ -19,5 +19,5 @@ bool VelquinWndw::_FileExport_Action() {
 // The course clipboard entries of the Edit menu name the active course; Paste Course needs a
 // course in the clipboard. Written anew at every preparation of the menus.
 void VelquinWndw::EnableMenuItems() {
-    VelquinMenuBar::Instance().UpdateCourseItems(gPlan.courseIndex, gCourseClipboardFull);
+    VelquinMenuBar::Instance().UpdateCourseItems(gPlan.ActiveSlot(), gCourseClipboardFull);
 }

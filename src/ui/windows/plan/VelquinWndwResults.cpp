@@ -219,11 +219,11 @@ std::vector<int64_t> VelquinWndw::CourseListBox_RowLook(PlanListBox* sender, int
     // What the two cell painters below read besides the cells.
     const int k = CourseOfRow(sender, row);
     if (!IsSlot(row) || !IsSlot(k)) {
-        return {row == gPlan.courseIndex, k};
+        return {row == gPlan.ActiveSlot(), k};
     }
     const RegimenClass& c = gPlan.courses[static_cast<std::size_t>(k)];
     const Color& color = kCourseColors[static_cast<std::size_t>(k)];
-    return {row == gPlan.courseIndex,
+    return {row == gPlan.ActiveSlot(),
             k,
             c.include,
             c.simulation,
@@ -288,7 +288,7 @@ bool VelquinWndw::CourseListBox_CellTextPaint(PlanListBox* sender, QPainter& g, 
         g.setPen(color);
     }
     QFont font = g.font();
-    const bool active = row == gPlan.courseIndex;
+    const bool active = row == gPlan.ActiveSlot();
     font.setBold(active);
     font.setUnderline(active && column == 0);
     g.setFont(font);

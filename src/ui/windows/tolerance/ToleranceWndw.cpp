@@ -883,7 +883,7 @@ bool ToleranceWndw::MayReplacePlanValues() {
         return true;
     }
     const std::optional<ToleranceReplacement> replaced = ToleranceCourseReplacement(
-        gPlan.ActiveCourse(), gPlan.courseIndex, *e, gToleranceColumn, gToleranceDpF,
+        gPlan.ActiveCourse(), gPlan.ActiveSlot(), *e, gToleranceColumn, gToleranceDpF,
         {gTissue.late.abRatio, gTissue.late.DT, gTissue.late.DTk});
     if (!replaced) {
         return true;
