@@ -10,19 +10,31 @@
 
 # velquin_check_includes(FOLDER... FORBIDS FOLDER... WHY TEXT): configuring fails when a source or
 # header under one of the first folders of ${VELQUIN_RULES_ROOT}/src includes a file of one of the
-# forbidden folders, naming the file and the include. A folder is included by its last name from
-# its library's root (src/ui/windows/plan's files as "plan/...", src/model/engine's as "engine/...").
+# forbidden folders, naming the file and the include. An include names a folder in any form it
+# can be written in: quoted or in angle brackets, by the folder's last name from its library's
+# root (src/ui/windows/plan's files as "plan/..."), from a root above it ("windows/plan/...",
+# "ui/windows/plan/...", "src/ui/windows/plan/..."), or relative, through "..", from wherever the
+# file lies ("../hub/...").
 function(velquin_check_includes)
   cmake_parse_arguments(ARG "" "WHY" "FORBIDS" ${ARGN})
   if(NOT ARG_FORBIDS)
     return()
   endif()
-  set(names)
+  # Every way of writing each forbidden folder: src/ui/windows/plan as plan, windows/plan,
+  # ui/windows/plan and src/ui/windows/plan.
+  set(forms)
   foreach(dir ${ARG_FORBIDS})
-    get_filename_component(name ${dir} NAME)
-    list(APPEND names ${name})
+    string(REPLACE "/" ";" parts "src/${dir}")
+    list(LENGTH parts count)
+    math(EXPR last "${count} - 1")
+    foreach(first RANGE ${last})
+      list(SUBLIST parts ${first} -1 tail)
+      list(JOIN tail "/" form)
+      list(APPEND forms ${form})
+    endforeach()
   endforeach()
-  list(JOIN names "|" forbidden)
+  list(REMOVE_DUPLICATES forms)
+  list(JOIN forms "|" forbidden)
   set(globs)
   foreach(dir ${ARG_UNPARSED_ARGUMENTS})
     list(APPEND globs ${VELQUIN_RULES_ROOT}/src/${dir}/*.cpp ${VELQUIN_RULES_ROOT}/src/${dir}/*.h)
@@ -34,12 +46,18 @@ function(velquin_check_includes)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${globs})
   endif()
   foreach(file ${files})
-    file(STRINGS ${file} includes
-      REGEX "^[ \t]*#[ \t]*include[ \t]*\"(${forbidden})/")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
     foreach(line ${includes})
-      file(RELATIVE_PATH name ${VELQUIN_RULES_ROOT} ${file})
-      string(STRIP "${line}" line)
-      message(FATAL_ERROR "${name}: ${line}: ${ARG_WHY}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" path "${line}")
+      # "kit/../hub/x.h" is "hub/x.h"; the ".." that climb out of the file's folder, and "./",
+      # are dropped, so that what is left names the folder from some root.
+      cmake_path(NORMAL_PATH path)
+      string(REGEX REPLACE "^(\\.\\./|\\./)+" "" path "${path}")
+      if(path MATCHES "^(${forbidden})/")
+        file(RELATIVE_PATH name ${VELQUIN_RULES_ROOT} ${file})
+        string(STRIP "${line}" line)
+        message(FATAL_ERROR "${name}: ${line}: ${ARG_WHY}")
+      endif()
     endforeach()
   endforeach()
 endfunction()
@@ -47,6 +65,13 @@ endfunction()
 # Every rule, for the tree at root.
 function(velquin_check_include_rules root)
   set(VELQUIN_RULES_ROOT ${root})
+  set(ui_dirs ui/kit ui/hub ui/app ${VELQUIN_WINDOW_DIRS})
+  # The libraries' order: the model includes neither storage nor the user interface, and
+  # storage includes no file of the user interface.
+  velquin_check_includes(${VELQUIN_MODEL_DIRS} FORBIDS storage ${ui_dirs}
+    WHY "the model (src/model) includes no file of storage or of the user interface")
+  velquin_check_includes(storage FORBIDS ${ui_dirs}
+    WHY "src/storage includes no file of the user interface (src/ui)")
   # The user interface's rooms: the kit includes neither the hub, a window nor the shell; the hub
   # includes no window and no shell; a window includes no shell (what it needs of the
   # application reaches it through the hub or the kit's ShellServices).
