@@ -55,6 +55,18 @@ usage: check-code-map.py [ROOT]
    ->Name( or .Name(), fails the same way. A window calls its own operations by their bare
    names.
 
+5. The plan's active slot is read through Plan::ActiveSlot() and written through
+   Plan::SetActiveSlot: outside the plan's own records (src/model/state, src/state in the
+   checker's small trees) no code of src/ names the member courseIndex of an object
+   (.courseIndex or ->courseIndex), which fails, naming the file and the line.
+
+6. Every thread the program starts is named in the map: the sentence of the map that says which
+   threads "touch no program state" quotes the file stem (FontDatabaseWarmUp for
+   src/ui/app/FontDatabaseWarmUp.{h,cpp}) of every file of src/ whose code holds a std::thread or
+   std::jthread, starts a QThread (QThread::create, a class derived from QThread) or runs work on
+   a thread pool (QtConcurrent::run, QThreadPool's start); a stem it leaves out fails, and so
+   does a stem it quotes whose files start no thread.
+
 Prints every fault and exits 1 when there is one.
 """
 import os
@@ -525,6 +537,61 @@ def check_refresh_calls():
     return faults
 
 
+# --- 5. the active slot through the plan's own functions -------------------------------------
+
+STATE = next((h for h in (os.path.join("src", "model", "state"), os.path.join("src", "state"))
+              if os.path.isdir(os.path.join(ROOT, h))), os.path.join("src", "model", "state"))
+
+
+def src_code_files():
+    """(path relative to ROOT, code with comments and strings blanked) of every .h/.cpp of src."""
+    for dirpath, dirs, names in os.walk(os.path.join(ROOT, "src")):
+        dirs.sort()
+        for name in sorted(names):
+            if name.endswith((".h", ".cpp")):
+                path = os.path.relpath(os.path.join(dirpath, name), ROOT)
+                yield path, blank_non_code(read(os.path.join(ROOT, path)))
+
+
+def check_active_slot():
+    raw = re.compile(r"(?:\.|->)\s*courseIndex\b")
+    faults = []
+    for path, code in src_code_files():
+        if path.startswith(STATE + os.sep):
+            continue
+        for found in raw.finditer(code):
+            line = code.count("\n", 0, found.start()) + 1
+            faults.append(f"{path}:{line}: reads or writes courseIndex: the active slot is "
+                          "Plan::ActiveSlot() and Plan::SetActiveSlot")
+    return faults
+
+
+# --- 6. every thread named --------------------------------------------------------------------
+
+THREAD_START = re.compile(r"\bstd::j?thread\b|\bQThread::create\b|\bQtConcurrent::run\b|"
+                          r"\bQThreadPool\b[^;]*\bstart\s*\(|\bpublic\s+QThread\b")
+THREADS_SENTENCE = re.compile(r"[^.]*touch\s+no\s+program\s+state[^.]*(?:\.[^\s][^.]*)*\.", re.S)
+
+
+def check_threads(text):
+    stems = {}
+    for path, code in src_code_files():
+        stem = os.path.splitext(os.path.basename(path))[0]
+        stems.setdefault(stem, []).append(path)
+        if THREAD_START.search(code):
+            stems.setdefault("starts " + stem, []).append(path)
+    starting = {k[len("starts "):] for k in stems if k.startswith("starts ")}
+    sentence = THREADS_SENTENCE.search(prose(text))
+    named = set(re.findall(r"`([^`]+)`", sentence.group(0))) if sentence else set()
+    faults = []
+    for stem in sorted(starting - named):
+        faults.append(f"does not name {stem} ({', '.join(stems['starts ' + stem])}), which starts "
+                      "a thread, where it says which threads touch no program state")
+    for stem in sorted((named & set(stems)) - starting):
+        faults.append(f"names {stem} among the threads, but {', '.join(stems[stem])} start none")
+    return faults
+
+
 def main():
     text = read(MAP)
     faults, names = check_names_exist(text)
@@ -532,13 +599,16 @@ def main():
     place_faults, placed = check_places(text)
     faults += place_faults
     faults += check_refresh_calls()
+    faults += check_active_slot()
+    faults += check_threads(text)
     for line in dict.fromkeys(faults):
         print(f"docs/ARCHITECTURE.md {line}" if not line.startswith("src/") else line)
     if faults:
         return 1
     print(f"docs/ARCHITECTURE.md: all {names} quoted names exist, {placed} are defined where it "
           "places them, every include of src/ follows its arrows, and only the hub calls the "
-          "refresh operations and reaches the views they refresh")
+          "refresh operations and reaches the views they refresh; the active slot is read and "
+          "written through the plan's own functions, and every thread is named")
     return 0
 
 

@@ -2,7 +2,8 @@
 """scripts/check-code-map.py on a small tree of its own: a map whose drawing and places are true
 passes, and a moved function, an include against an arrow, an undrawn folder, a file name that
 names two files, a refresh operation called outside the hub and a window reached through a view
-the hub refreshes each fail, named."""
+the hub refreshes, the plan's active slot named raw and a thread the map leaves out each fail,
+named."""
 import os
 import shutil
 import subprocess
@@ -244,6 +245,64 @@ class CodeMapCheck(unittest.TestCase):
     def test_a_drawing_arrow_to_no_room_fails(self):
         self.write({"docs/ARCHITECTURE.md": MAP.replace("-> windows ->", "-> windowz ->")})
         self.expect_fault("windowz, which is no room and no group")
+
+    def test_the_active_slot_named_raw_outside_the_plans_records_fails_by_file_and_line(self):
+        cases = [
+            # (its text, the faults, none when it passes)
+            ('#include "plan/PlanWndw.h"\nint Show() {\n    return gPlan.courseIndex;\n}\n',
+             ("src/plan/PlanWndw.cpp:3: reads or writes courseIndex",)),
+            ('#include "plan/PlanWndw.h"\nint Show() {\n    plan->courseIndex = 2;\n'
+             "    return plan . courseIndex;\n}\n",
+             ("src/plan/PlanWndw.cpp:3: reads or writes courseIndex",
+              "src/plan/PlanWndw.cpp:4: reads or writes courseIndex")),
+            # A parameter of that name, a comment and a string are no reads of the plan's member.
+            ('#include "plan/PlanWndw.h"\n// gPlan.courseIndex, through ActiveSlot()\n'
+             'int Show(int courseIndex) {\n    Log("plan.courseIndex");\n'
+             "    return courseIndex + gPlan.ActiveSlot();\n}\n", ()),
+        ]
+        for text, faults in cases:
+            with self.subTest(faults=faults):
+                self.write(TREE)
+                self.write({"src/plan/PlanWndw.cpp": text})
+                code, out = self.run_check()
+                self.assertEqual(code, 1 if faults else 0, out)
+                for fault in faults:
+                    self.assertIn(fault, out)
+                if faults:
+                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
+
+    def test_every_thread_the_sources_start_is_named_where_the_map_says_which(self):
+        named = MAP + ("\nThreads of their own touch no program state: the worker's\n"
+                       "(`Worker`, queued signals back).\n")
+        worker = {"src/kit/Worker.h": "#include <thread>\nclass Worker {\n    std::thread t_;\n};\n",
+                  "src/kit/Worker.cpp": '#include "kit/Worker.h"\n'}
+        pooled = {"src/kit/Worker.h": "class Worker {};\n",
+                  "src/kit/Worker.cpp": '#include "kit/Worker.h"\nvoid Go() {\n'
+                                        "    QThreadPool::globalInstance()->start([] {});\n}\n"}
+        idle = {"src/kit/Worker.h": "// no std::thread here\nclass Worker {};\n",
+                "src/kit/Worker.cpp": '#include "kit/Worker.h"\n'
+                                      "void Go() {\n    QThread::msleep(1);\n}\n"}
+        cases = [
+            # (the map, the files, the faults, none when it passes)
+            (MAP, worker, ("does not name Worker (src/kit/Worker.h)",)),
+            (MAP, pooled, ("does not name Worker (src/kit/Worker.cpp)",)),
+            (named, worker, ()),
+            (named, pooled, ()),
+            (named, idle, ("names Worker among the threads, but src/kit/Worker.cpp, "
+                           "src/kit/Worker.h start none",)),
+            (MAP, idle, ()),
+        ]
+        for text, files, faults in cases:
+            with self.subTest(files=sorted(files.values()), faults=faults):
+                self.write(TREE)
+                self.write({"docs/ARCHITECTURE.md": text})
+                self.write(files)
+                code, out = self.run_check()
+                self.assertEqual(code, 1 if faults else 0, out)
+                for fault in faults:
+                    self.assertIn(fault, out)
+                if faults:
+                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
 
 
 if __name__ == "__main__":
