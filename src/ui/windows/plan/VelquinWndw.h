@@ -244,23 +244,11 @@ private:
     // rules (ApplyFractionCount, engine/CourseRules.h), shown as if typed, then the change hub.
     void ApplyFractionCount(int numFractions);
     void UpdateDoctorName();
-    void GetCourseList(int page, std::vector<int>& columns);
-    double CalcMaxEndDay(int course);
     void Init();
     void UpdateGender();
     void UpdateBED2(QPainter& g);
-    // What the BED display shows of the plan now, and that in one text with the fonts and size
-    // it is drawn in (the canvas's look).
-    struct BEDLines {
-        QString title;
-        QString mainLine;
-        QString mainNote;
-        QString secondLine;
-        QString secondNote;
-        QColor mainColor;
-        bool capped = false;
-    };
-    static BEDLines BEDDisplayLines();
+    // What the BED display shows of the plan now in one text with the fonts and size it is drawn
+    // in (the canvas's look).
     QString BEDLook();
     QString GetFormula(const RegimenClass& course);
     void UpdateLockBtns();
@@ -535,9 +523,6 @@ private:
     void Layout();
     // Makes the controls of VelquinWndwLayout(), gives them their looks and wires them.
     void CreateControls();
-    // Makes the controls of the table's Custom rows: the popup arrows, the up/down arrows, the
-    // canvases, the two lists, the inclusion text and the bevel buttons.
-    static QWidget* MakeControl(const controls::Row& row, QWidget* parent);
     // What the table does not say: the fonts, the fields' colours, the half-life label, the lists'
     // columns.
     void DressControls();

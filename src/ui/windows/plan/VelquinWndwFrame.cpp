@@ -42,6 +42,8 @@ void SetFieldColors(QWidget* field) {
     field->setPalette(colors);
 }
 
+QWidget* MakeControl(const controls::Row& row, QWidget* parent);
+
 } // namespace
 
 void VelquinWndw::Layout() {
@@ -132,9 +134,9 @@ QTextEdit* MakeTextArea(QWidget* parent) {
     return area;
 }
 
-} // namespace
-
-QWidget* VelquinWndw::MakeControl(const controls::Row& row, QWidget* parent) {
+// Makes the controls of the table's Custom rows: the popup arrows, the up/down arrows, the
+// canvases, the two lists, the inclusion text and the bevel buttons.
+QWidget* MakeControl(const controls::Row& row, QWidget* parent) {
     const char* name = row.name;
     if (IsOneOf(name, {"PatientPopupArrow", "PatientSitePopup", "DoctorPopupArrow",
                        "UserPopupArrow", "ResidentPopupArrow", "CourseTitlePopupArrow"})) {
@@ -168,6 +170,8 @@ QWidget* VelquinWndw::MakeControl(const controls::Row& row, QWidget* parent) {
     }
     return nullptr;
 }
+
+} // namespace
 
 void VelquinWndw::DressControls() {
     for (const controls::Row& row : VelquinWndwLayout()) {

@@ -132,10 +132,6 @@ void VelquinWndw::UpdateCalendar() {
     UpdatePlanDates(gPlan, gTissue);
 }
 
-double VelquinWndw::CalcMaxEndDay(int course) {
-    return PlanLastTreatmentDay(gPlan, course);
-}
-
 void VelquinWndw::CalcTotalDays() {
     CalcPlanDays(gPlan);
 }

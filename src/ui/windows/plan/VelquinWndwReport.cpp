@@ -10,10 +10,6 @@ int32_t VelquinWndw::CountPages() {
     return PlanReport::CountPages();
 }
 
-void VelquinWndw::GetCourseList(int page, std::vector<int>& columns) {
-    PlanReport::GetCourseList(page, columns);
-}
-
 void VelquinWndw::DrawPage(QPainter& g, int64_t left, int64_t top, int64_t width, int64_t height,
                            int64_t page, int64_t pageCount) {
     PlanReport::DrawPage(g, left, top, width, height, page, pageCount);

@@ -410,7 +410,20 @@ void VelquinWndw::BEDCanvas_Paint(PlanCanvas*, QPainter& g) {
     UpdateBED2(g);
 }
 
-VelquinWndw::BEDLines VelquinWndw::BEDDisplayLines() {
+namespace {
+
+// What the BED display shows of the plan now.
+struct BEDLines {
+    QString title;
+    QString mainLine;
+    QString mainNote;
+    QString secondLine;
+    QString secondNote;
+    QColor mainColor;
+    bool capped = false;
+};
+
+BEDLines BEDDisplayLines() {
     BEDLines lines;
     QString& title = lines.title;
     QString& mainLine = lines.mainLine;
@@ -458,6 +471,8 @@ VelquinWndw::BEDLines VelquinWndw::BEDDisplayLines() {
     lines.capped = PlanCorrectionCapped(gPlan, gTissue);
     return lines;
 }
+
+} // namespace
 
 QString VelquinWndw::BEDLook() {
     const BEDLines lines = BEDDisplayLines();
