@@ -60,18 +60,19 @@ protected:
         return path;
     }
 
-    static void ExpectCleanRecord() {
-        EXPECT_EQ(gScanText1, "");
-        EXPECT_EQ(gScanText2, "");
-        EXPECT_EQ(gScanText3, "");
+    static void ExpectCleanRecord(const FileScan& scan) {
+        EXPECT_EQ(scan.doctorName, "");
+        EXPECT_EQ(scan.patientID, "");
+        EXPECT_EQ(scan.patientName, "");
         for (int slot = 0; slot < 8; ++slot) {
-            EXPECT_FALSE(gScanCourses[static_cast<std::size_t>(slot)].include) << slot;
-            EXPECT_EQ(gScanCourses[static_cast<std::size_t>(slot)].courseNum, slot);
+            EXPECT_FALSE(scan.courses[static_cast<std::size_t>(slot)].include) << slot;
+            EXPECT_EQ(scan.courses[static_cast<std::size_t>(slot)].courseNum, slot);
         }
-        EXPECT_TRUE(gScanHolidays.dateList.empty());
+        EXPECT_TRUE(scan.holidays.dateList.empty());
     }
 
     QTemporaryDir home;
+    FileScan scan_;
 };
 
 TEST_F(PlanFileScan, CurrentDocumentFillsTheScanAndLeavesTheOpenPlan) {
@@ -82,18 +83,18 @@ TEST_F(PlanFileScan, CurrentDocumentFillsTheScanAndLeavesTheOpenPlan) {
     gPlan.courses[0].name = "Open course";
     gPlanHolidays.Init();
 
-    ASSERT_EQ(LoadFileScan(stream), DocumentReadResult::kRead);
-    EXPECT_EQ(gScanText3, "Doe, Jane");
-    EXPECT_EQ(gScanText1, "Dr. Arden");
-    EXPECT_EQ(gScanText2, "A-17");
+    ASSERT_EQ(LoadFileScan(stream, scan_), DocumentReadResult::kRead);
+    EXPECT_EQ(scan_.patientName, "Doe, Jane");
+    EXPECT_EQ(scan_.doctorName, "Dr. Arden");
+    EXPECT_EQ(scan_.patientID, "A-17");
     for (int slot = 0; slot < 8; ++slot) {
-        const RegimenClass& course = gScanCourses[static_cast<std::size_t>(slot)];
+        const RegimenClass& course = scan_.courses[static_cast<std::size_t>(slot)];
         EXPECT_EQ(course.name, "Doe, Jane course " + std::to_string(slot));
         EXPECT_EQ(course.courseNum, slot);
         EXPECT_EQ(course.include, slot % 2 == 0);
     }
-    ASSERT_EQ(gScanHolidays.dateList.size(), 1u);
-    EXPECT_EQ(gScanHolidays.dateList[0].day, 24);
+    ASSERT_EQ(scan_.holidays.dateList.size(), 1u);
+    EXPECT_EQ(scan_.holidays.dateList[0].day, 24);
 
     EXPECT_EQ(gPatient.name, "Open patient");
     EXPECT_EQ(gDoctorName, "Open doctor");
@@ -122,22 +123,23 @@ TEST_F(PlanFileScan, UnreadableFilesNeverShowThePreviousScan) {
                DocumentReadResult::kDamaged},
           Case{"missing", home.filePath(QStringLiteral("none.vqn")), DocumentReadResult::kNotRead},
           Case{"folder", home.path(), DocumentReadResult::kNotRead}}) {
-        ASSERT_EQ(LoadFileScan(first), DocumentReadResult::kRead);
-        ASSERT_EQ(gScanText3, "Doe, Jane");
-        EXPECT_EQ(LoadFileScan(c.path), c.result) << c.name;
-        ExpectCleanRecord();
+        ASSERT_EQ(LoadFileScan(first, scan_), DocumentReadResult::kRead);
+        ASSERT_EQ(scan_.patientName, "Doe, Jane");
+        EXPECT_EQ(LoadFileScan(c.path, scan_), c.result) << c.name;
+        ExpectCleanRecord(scan_);
     }
 }
 
 TEST_F(PlanFileScan, SecondFileWithoutHolidaysShowsNone) {
-    ASSERT_EQ(LoadFileScan(WriteFile(QStringLiteral("a.vqn"), Document("A", "1", "D", true))),
+    ASSERT_EQ(
+        LoadFileScan(WriteFile(QStringLiteral("a.vqn"), Document("A", "1", "D", true)), scan_),
+        DocumentReadResult::kRead);
+    ASSERT_EQ(scan_.holidays.dateList.size(), 1u);
+    ASSERT_EQ(LoadFileScan(WriteFile(QStringLiteral("b.vqn"), Document("B", "", "", false)), scan_),
               DocumentReadResult::kRead);
-    ASSERT_EQ(gScanHolidays.dateList.size(), 1u);
-    ASSERT_EQ(LoadFileScan(WriteFile(QStringLiteral("b.vqn"), Document("B", "", "", false))),
-              DocumentReadResult::kRead);
-    EXPECT_EQ(gScanText3, "B");
-    EXPECT_EQ(gScanText2, "");
-    EXPECT_TRUE(gScanHolidays.dateList.empty());
+    EXPECT_EQ(scan_.patientName, "B");
+    EXPECT_EQ(scan_.patientID, "");
+    EXPECT_TRUE(scan_.holidays.dateList.empty());
 }
 
 } // namespace

@@ -58,7 +58,6 @@ TEST(GlobalsTest, StartUpValues) {
     EXPECT_EQ(gBiologyCourse, nullptr);
     EXPECT_EQ(gHolidays.monthName[1], "January");
     EXPECT_EQ(gPlanHolidays.monthName[12], "December");
-    EXPECT_EQ(gScanHolidays.monthName[6], "June");
 }
 
 TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
@@ -70,7 +69,7 @@ TEST(GlobalsTest, CoursesOfThePlanAndTheSpecialCourses) {
     for (int32_t i = 0; i < 8; ++i) {
         const size_t slot = static_cast<size_t>(i);
         EXPECT_EQ(kCourseColors[slot], slotColors[slot]);
-        for (const RegimenClass* course : {&gPlan.courses[slot], &gScanCourses[slot]}) {
+        for (const RegimenClass* course : {&gPlan.courses[slot]}) {
             EXPECT_EQ(course->courseNum, i);
             EXPECT_EQ(course->name, "Course #" + std::to_string(i + 1));
             EXPECT_EQ(course->bColor, slotColors[slot]);

@@ -27,17 +27,11 @@ TEST_F(InitGlobalsTest, CoursesAreDistinctRecordsWithTheirSlotDefaults) {
         EXPECT_EQ(course.courseNum, static_cast<int32_t>(i));
         EXPECT_EQ(course.name, "Course #" + std::to_string(i + 1));
         EXPECT_EQ(course.bColor, kCourseColors[i]);
-        EXPECT_EQ(gScanCourses[i].name, course.name);
         records.insert(&gPlan.courses[i]);
-        records.insert(&gScanCourses[i]);
     }
-    EXPECT_EQ(records.size(), 16u);
+    EXPECT_EQ(records.size(), 8u);
     // Slot 8 holds no course: a record never initialised.
     EXPECT_EQ(gPlan.courses[8].name, "");
-    EXPECT_EQ(gScanCourses[8].name, "");
-
-    gPlan.courses[0].totalDose = 1234;
-    EXPECT_NE(gScanCourses[0].totalDose, 1234);
 }
 
 TEST_F(InitGlobalsTest, SingleCoursesHaveCourseOneDefaultsAndTheirNames) {
@@ -76,7 +70,6 @@ TEST_F(InitGlobalsTest, ObjectsAndListsExistEmptyWithTheirCounts) {
     EXPECT_EQ(gPatient.name, "");
     EXPECT_EQ(gHolidays.monthName[1], "January");
     EXPECT_EQ(gPlanHolidays.monthName[12], "December");
-    EXPECT_TRUE(gScanHolidays.dateList.empty());
     EXPECT_EQ(gPrefs.TxDaysPerWk, 5);
     EXPECT_EQ(gPrefs.version, 190);
     EXPECT_EQ(gRVPrefs.version, 190);

@@ -21,7 +21,6 @@ Plan gPlan;
 RegimenClass gESCCourse;
 RegimenClass gCourseClipboard;
 RegimenClass* gBiologyCourse = nullptr;
-std::array<RegimenClass, 9> gScanCourses;
 
 Tissue gTissue;
 
@@ -35,7 +34,6 @@ int32_t gToleranceColumn = 0;
 
 HolidayClass gHolidays;
 HolidayClass gPlanHolidays;
-HolidayClass gScanHolidays;
 std::string gHolidaySet;
 
 std::string gCalendarFontName;
@@ -68,10 +66,6 @@ double gToleranceDpF = 0;
 bool gToleranceBED = false;
 int64_t gKeyLineStart = 0;
 int64_t gKeyLineEnd = 0;
-
-std::string gScanText1;
-std::string gScanText2;
-std::string gScanText3;
 
 bool gLocalConnected = false;
 bool gRemoteConnected = false;
@@ -237,8 +231,6 @@ void InitGlobals() {
     ForgetPlanMark();
     gPlanHolidays = HolidayClass();
     gPlanHolidays.Init();
-    gScanHolidays = HolidayClass();
-    gScanHolidays.Init();
 
     InitStaffLists();
 
@@ -253,11 +245,8 @@ void InitGlobals() {
     for (int32_t i = 0; i < 8; ++i) {
         gPlan.courses[static_cast<size_t>(i)] = RegimenClass();
         gPlan.courses[static_cast<size_t>(i)].Init(i);
-        gScanCourses[static_cast<size_t>(i)] = RegimenClass();
-        gScanCourses[static_cast<size_t>(i)].Init(i);
     }
     gPlan.courses[8] = RegimenClass();
-    gScanCourses[8] = RegimenClass();
     // A fresh plan's active course is its first, whatever course the previous plan had active.
     gPlan.courseIndex = 0;
 

@@ -35,8 +35,6 @@ extern RegimenClass gESCCourse;
 extern RegimenClass gCourseClipboard;
 // The course handed to the tissue parameter editor; none at start-up.
 extern RegimenClass* gBiologyCourse;
-// Courses of plan files read for the patient list; slots 0 to 7 initialised.
-extern std::array<RegimenClass, 9> gScanCourses;
 
 // The tissue model the plan is evaluated under (state/Tissue.h).
 extern Tissue gTissue;
@@ -53,7 +51,6 @@ extern int32_t gToleranceColumn;
 
 extern HolidayClass gHolidays;
 extern HolidayClass gPlanHolidays;
-extern HolidayClass gScanHolidays;
 extern std::string gHolidaySet;
 
 extern std::string gCalendarFontName;
@@ -96,11 +93,6 @@ extern bool gToleranceBED;
 // Line range of the keyed data file that GetKeyValue searches, both ends included.
 extern int64_t gKeyLineStart;
 extern int64_t gKeyLineEnd;
-
-// --- Plan-file scans -----------------------------------------------------------------------------
-extern std::string gScanText1;
-extern std::string gScanText2;
-extern std::string gScanText3;
 
 // --- Patient database connection and e-mail ------------------------------------------------------
 extern bool gLocalConnected;

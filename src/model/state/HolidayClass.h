@@ -17,8 +17,8 @@ inline constexpr std::array<std::string_view, 13> kMonthNames = {
     "July", "August",  "September", "October", "November", "December"};
 
 // A holiday list: entries in the order they were added, and the names of the twelve months.
-// The program keeps three: gHolidays (the clinic's rules), gPlanHolidays (the plan's closed
-// dates) and gScanHolidays (closed dates of scanned plan files).
+// The program keeps two: gHolidays (the clinic's rules) and gPlanHolidays (the plan's closed
+// dates); a scanned plan file's closed dates are its scan's own (FileScan).
 class HolidayClass {
 public:
     // Entries as last counted; every walk over the list uses dateList.size() instead.

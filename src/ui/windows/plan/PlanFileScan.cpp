@@ -2,7 +2,6 @@
 
 #include "base/BinaryStream.h"
 #include "settings/SettingsFiles.h"
-#include "state/Globals.h"
 #include "state/HolidayClass.h"
 #include "state/PlanState.h"
 
@@ -29,38 +28,40 @@ PlanState CleanScanRecord() {
     return state;
 }
 
-void TakeScan(const PlanState& state) {
-    gScanText3 = state.patient.name;
-    gScanText1 = state.doctorName;
-    gScanText2 = state.patient.ID;
+FileScan ScanOf(const PlanState& state) {
+    FileScan scan;
+    scan.patientName = state.patient.name;
+    scan.doctorName = state.doctorName;
+    scan.patientID = state.patient.ID;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
-        gScanCourses[static_cast<std::size_t>(slot)] =
+        scan.courses[static_cast<std::size_t>(slot)] =
             state.courses[static_cast<std::size_t>(slot)];
     }
-    gScanHolidays = state.planHolidays;
+    scan.holidays = state.planHolidays;
+    return scan;
 }
 
 } // namespace
 
-void ClearFileScan() {
-    TakeScan(CleanScanRecord());
+FileScan CleanFileScan() {
+    return ScanOf(CleanScanRecord());
 }
 
-DocumentReadResult LoadFileScan(BinaryStream& stream) {
+DocumentReadResult LoadFileScan(BinaryStream& stream, FileScan& scan) {
     PlanState state = CleanScanRecord();
     const DocumentReadResult result = ReadPlanDocument(stream, state);
-    TakeScan(result == DocumentReadResult::kRead ? state : CleanScanRecord());
+    scan = ScanOf(result == DocumentReadResult::kRead ? state : CleanScanRecord());
     return result;
 }
 
-DocumentReadResult LoadFileScan(const QString& path) {
+DocumentReadResult LoadFileScan(const QString& path, FileScan& scan) {
     // Opened without waiting: a pipe swapped in after a listing never blocks the scan.
     std::string bytes;
     if (ReadRegularFile(QFile::encodeName(path).toStdString(), bytes, kMaxScannedBytes) !=
         FileReadStatus::kRead) {
-        ClearFileScan();
+        scan = CleanFileScan();
         return DocumentReadResult::kNotRead;
     }
     BinaryStream stream(bytes);
-    return LoadFileScan(stream);
+    return LoadFileScan(stream, scan);
 }
