@@ -100,6 +100,20 @@ class CodeMapCheck(unittest.TestCase):
                               capture_output=True, text=True, timeout=60)
         return done.returncode, done.stdout + done.stderr
 
+    def check_cases(self, cases):
+        """Each case (what it is, the files written over the tree, the faults): the check
+        passes when the faults are none, else fails naming each of them, one line each."""
+        for what, files, faults in cases:
+            with self.subTest(what):
+                self.write(TREE)
+                self.write(files)
+                code, out = self.run_check()
+                self.assertEqual(code, 1 if faults else 0, out)
+                for fault in faults:
+                    self.assertIn(fault, out)
+                if faults:
+                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
+
     def expect_fault(self, *words):
         code, out = self.run_check()
         self.assertEqual(code, 1, out)
@@ -195,16 +209,8 @@ class CodeMapCheck(unittest.TestCase):
              'int Show() {\n    Log("RefreshEquivalentCourse(");\n    ReUpdateBEDGraph();\n'
              "    return 0;\n}\n", ()),
         ]
-        for path, text, faults in cases:
-            with self.subTest(path=path, faults=faults):
-                self.write(TREE)
-                self.write({path: text})
-                code, out = self.run_check()
-                self.assertEqual(code, 1 if faults else 0, out)
-                for fault in faults:
-                    self.assertIn(fault, out)
-                if faults:
-                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
+        self.check_cases([(f"{path} {faults}", {path: text}, faults)
+                          for path, text, faults in cases])
 
     def test_a_window_reaching_another_through_a_refreshed_view_fails_by_file_and_line(self):
         cases = [
@@ -227,16 +233,8 @@ class CodeMapCheck(unittest.TestCase):
              "int Show() {\n    UpdatePlots();\n    dynamic_cast<PlotViewer*>(Existing());\n"
              "    return 0;\n}\n", ()),
         ]
-        for path, text, faults in cases:
-            with self.subTest(path=path, faults=faults):
-                self.write(TREE)
-                self.write({path: text})
-                code, out = self.run_check()
-                self.assertEqual(code, 1 if faults else 0, out)
-                for fault in faults:
-                    self.assertIn(fault, out)
-                if faults:
-                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
+        self.check_cases([(f"{path} {faults}", {path: text}, faults)
+                          for path, text, faults in cases])
 
     def test_a_folder_the_drawing_leaves_out_fails(self):
         self.write({"src/extra/Tool.h": "int Tool();\n"})
@@ -247,33 +245,27 @@ class CodeMapCheck(unittest.TestCase):
         self.expect_fault("windowz, which is no room and no group")
 
     def test_the_active_slot_named_raw_outside_the_plans_records_fails_by_file_and_line(self):
-        cases = [
-            # (its text, the faults, none when it passes)
-            ('#include "plan/PlanWndw.h"\nint Show() {\n    return gPlan.courseIndex;\n}\n',
+        window = "src/plan/PlanWndw.cpp"
+        self.check_cases([
+            ("read", {window: '#include "plan/PlanWndw.h"\nint Show() {\n'
+                              "    return gPlan.courseIndex;\n}\n"},
              ("src/plan/PlanWndw.cpp:3: reads or writes courseIndex",)),
-            ('#include "plan/PlanWndw.h"\nint Show() {\n    plan->courseIndex = 2;\n'
-             "    return plan . courseIndex;\n}\n",
+            ("written and read", {window: '#include "plan/PlanWndw.h"\nint Show() {\n'
+                                          "    plan->courseIndex = 2;\n"
+                                          "    return plan . courseIndex;\n}\n"},
              ("src/plan/PlanWndw.cpp:3: reads or writes courseIndex",
               "src/plan/PlanWndw.cpp:4: reads or writes courseIndex")),
             # A parameter of that name, a comment and a string are no reads of the plan's member.
-            ('#include "plan/PlanWndw.h"\n// gPlan.courseIndex, through ActiveSlot()\n'
-             'int Show(int courseIndex) {\n    Log("plan.courseIndex");\n'
-             "    return courseIndex + gPlan.ActiveSlot();\n}\n", ()),
-        ]
-        for text, faults in cases:
-            with self.subTest(faults=faults):
-                self.write(TREE)
-                self.write({"src/plan/PlanWndw.cpp": text})
-                code, out = self.run_check()
-                self.assertEqual(code, 1 if faults else 0, out)
-                for fault in faults:
-                    self.assertIn(fault, out)
-                if faults:
-                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
+            ("named only", {window: '#include "plan/PlanWndw.h"\n'
+                                    "// gPlan.courseIndex, through ActiveSlot()\n"
+                                    'int Show(int courseIndex) {\n    Log("plan.courseIndex");\n'
+                                    "    return courseIndex + gPlan.ActiveSlot();\n}\n"}, ()),
+        ])
 
     def test_every_thread_the_sources_start_is_named_where_the_map_says_which(self):
-        named = MAP + ("\nThreads of their own touch no program state: the worker's\n"
-                       "(`Worker`, queued signals back).\n")
+        named = {"docs/ARCHITECTURE.md": MAP + (
+            "\nThreads of their own touch no program state: the worker's\n"
+            "(`Worker`, queued signals back).\n")}
         worker = {"src/kit/Worker.h": "#include <thread>\nclass Worker {\n    std::thread t_;\n};\n",
                   "src/kit/Worker.cpp": '#include "kit/Worker.h"\n'}
         pooled = {"src/kit/Worker.h": "class Worker {};\n",
@@ -282,28 +274,17 @@ class CodeMapCheck(unittest.TestCase):
         idle = {"src/kit/Worker.h": "// no std::thread here\nclass Worker {};\n",
                 "src/kit/Worker.cpp": '#include "kit/Worker.h"\n'
                                       "void Go() {\n    QThread::msleep(1);\n}\n"}
-        cases = [
-            # (the map, the files, the faults, none when it passes)
-            (MAP, worker, ("does not name Worker (src/kit/Worker.h)",)),
-            (MAP, pooled, ("does not name Worker (src/kit/Worker.cpp)",)),
-            (named, worker, ()),
-            (named, pooled, ()),
-            (named, idle, ("names Worker among the threads, but src/kit/Worker.cpp, "
-                           "src/kit/Worker.h start none",)),
-            (MAP, idle, ()),
-        ]
-        for text, files, faults in cases:
-            with self.subTest(files=sorted(files.values()), faults=faults):
-                self.write(TREE)
-                self.write({"docs/ARCHITECTURE.md": text})
-                self.write(files)
-                code, out = self.run_check()
-                self.assertEqual(code, 1 if faults else 0, out)
-                for fault in faults:
-                    self.assertIn(fault, out)
-                if faults:
-                    self.assertEqual(len(out.strip().splitlines()), len(faults), out)
-
+        self.check_cases([
+            ("a thread the map leaves out", worker, ("does not name Worker (src/kit/Worker.h)",)),
+            ("a pool's work the map leaves out", pooled,
+             ("does not name Worker (src/kit/Worker.cpp)",)),
+            ("a thread named", {**worker, **named}, ()),
+            ("a pool's work named", {**pooled, **named}, ()),
+            ("named, but no thread", {**idle, **named},
+             ("names Worker among the threads, but src/kit/Worker.cpp, src/kit/Worker.h "
+              "start none",)),
+            ("no thread, none named", idle, ()),
+        ])
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

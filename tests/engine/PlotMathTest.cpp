@@ -18,15 +18,6 @@ namespace {
 // alpha/beta 10 and 3, no repopulation.
 class PlotMathTest : public ModelTest {
 protected:
-    void SetUp() override {
-        tissue_.bioModel = 0;
-        tissue_.includeRepopulation = false;
-        tissue_.acute.abRatio = 10;
-        tissue_.late.abRatio = 3;
-        tissue_.acute.bedModel = 0;
-        tissue_.late.bedModel = 0;
-    }
-
     Plan plan_ = NewPlan();
     Tissue tissue_;
 };
