@@ -6,6 +6,7 @@
 #include "state/HolidayClass.h"
 #include "state/HolidaysFile.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
@@ -56,6 +57,10 @@ protected:
             writer.setPageOrientation(orientation);
             QPainter g(&writer);
             calendar_->DrawPage(g, 0, 0, writer.width(), writer.height(), 0, 0);
+        }
+        if (const char* folder = std::getenv("VELQUIN_SCREENSHOT_DIR")) {
+            QFile::remove(QString::fromLocal8Bit(folder) + "/calendar-horizon.pdf");
+            QFile::copy(file, QString::fromLocal8Bit(folder) + "/calendar-horizon.pdf");
         }
         QProcess tool;
         tool.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});

@@ -1273,7 +1273,6 @@ TEST_F(PlanDocumentWindowTest, ACoursePastTheSetsListedYearsIsToldOverTheCourseL
         gPlan.courses[1].numFractions = c.fractions;
         window_->HandleTRChanged();
         EXPECT_EQ(words->text(), c.shown);
-        EXPECT_EQ(words->isVisibleTo(window_), !c.shown.isEmpty());
     }
     // Shown whole, over the list, in a window of its own size.
     gPlan.courses[1].include = true;
@@ -1289,7 +1288,6 @@ TEST_F(PlanDocumentWindowTest, ACoursePastTheSetsListedYearsIsToldOverTheCourseL
     gHolidays.dateList.push_back({1, 1, 0, "", "New Year", 1, 0});
     window_->HandleTRChanged();
     EXPECT_TRUE(words->text().isEmpty());
-    EXPECT_FALSE(words->isVisibleTo(window_));
 }
 
 } // namespace

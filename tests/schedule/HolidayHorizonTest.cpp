@@ -193,6 +193,23 @@ TEST_F(MovedCourseDatesTest, EveryMovedCourseIsNamedInOneNoticeAndCoursesLeftOut
               "The plan is marked changed: save it to keep the new dates.");
 }
 
+// A plan written without laying its courses (its end the start's default, its days those of a
+// course of 40) holds no days to compare: nothing is said of it.
+TEST_F(MovedCourseDatesTest, ACourseSavedWithoutItsDaysLaidIsNotTold) {
+    Plan plan = ThreeFractionsFrom(2027, 7, 1);
+    plan.courses[0].numDays = 40;
+    plan.courses[0].endDate = plan.courses[0].startDate;
+    const SavedCourseDates saved = SavedCourseDates::Of(plan);
+    EXPECT_FALSE(saved.courses[0].laid);
+    Lay(plan, observed);
+    EXPECT_EQ(MovedCourseDatesNotice(saved, plan, "USA", observed), "");
+    // One fraction laid on its start day is laid all the same.
+    Plan one = ThreeFractionsFrom(2027, 7, 2);
+    one.courses[0].numFractions = 1;
+    Lay(one, ReadSet(kRules));
+    EXPECT_TRUE(SavedCourseDates::Of(one).courses[0].laid);
+}
+
 TEST_F(MovedCourseDatesTest, AStartOnAnotherDayIsToldWithItsEnd) {
     Plan plan = ThreeFractionsFrom(2027, 7, 1);
     Lay(plan, observed);

@@ -156,11 +156,16 @@ int32_t LastYearOfCourses(const Plan& plan) {
 }
 
 SavedCourseDates SavedCourseDates::Of(const Plan& plan) {
+    LocalDay::RefreshTimeZone();
     SavedCourseDates saved;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const RegimenClass& course = plan.courses[static_cast<std::size_t>(slot)];
-        saved.courses[static_cast<std::size_t>(slot)] = {
-            course.include, course.startDate.SecondsFrom1970(), course.endDate.SecondsFrom1970()};
+        const double start = course.startDate.SecondsFrom1970();
+        const double end = course.endDate.SecondsFrom1970();
+        // Laid, the end is the last of the course's days (CourseLastDay).
+        const bool laid = DayNumber(LocalDay::Of(end)) ==
+                          DayNumber(LocalDay::Of(start)) + CourseDaysShown(course) - 1;
+        saved.courses[static_cast<std::size_t>(slot)] = {course.include, start, end, laid};
     }
     return saved;
 }
@@ -172,7 +177,7 @@ std::string MovedCourseDatesNotice(const SavedCourseDates& saved, const Plan& la
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const SavedCourseDates::Course& was = saved.courses[static_cast<std::size_t>(slot)];
         const RegimenClass& course = laid.courses[static_cast<std::size_t>(slot)];
-        if (!was.include || !course.include) {
+        if (!was.include || !was.laid || !course.include) {
             continue;
         }
         const LocalDay savedStart = LocalDay::Of(was.start);

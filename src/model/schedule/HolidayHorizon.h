@@ -32,14 +32,17 @@ struct SavedCourseDates {
         bool include = false;
         double start = 0; // seconds since 1970
         double end = 0;
+        // Whether the end is the one its start and its days give (the course was laid when the
+        // plan was saved); a plan made without laying its courses holds no days to compare.
+        bool laid = false;
     };
     std::array<Course, 8> courses{};
 
     static SavedCourseDates Of(const Plan& plan);
 };
 
-// The notice, told once on opening a plan, of every included course that is now laid to
-// another start or end day (local days) than saved: "Course #1 now ends Tue 6 Jul 2027, not
+// The notice, told once on opening a plan, of every included course saved laid that is now laid
+// to another start or end day (local days) than saved: "Course #1 now ends Tue 6 Jul 2027, not
 // Mon 5 Jul 2027: the holiday set USA closes 5 Jul 2027." The days named as closed are those
 // the set's rules close on the course's treatment weekdays within the span it was saved with;
 // a course that now ends earlier is told that the set now keeps open a day it closed when the

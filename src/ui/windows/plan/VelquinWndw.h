@@ -506,7 +506,7 @@ private:
     bool changeMarkPending_ = false;
     void BuildCourseList();
     // The words over the course list when a course reaches past the last year the holiday set
-    // lists its moving holidays for; hidden otherwise.
+    // lists its moving holidays for; empty otherwise.
     void ShowHolidayHorizon();
     QString GetName(bool acute) const;
     void SetSimulation(RegimenClass& course, bool simulation);

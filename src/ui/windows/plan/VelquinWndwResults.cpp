@@ -164,7 +164,6 @@ void VelquinWndw::ShowHolidayHorizon() {
         words->setText(text);
         words->setToolTip(text);
     }
-    words->setVisible(!text.isEmpty());
 }
 
 void VelquinWndw::CourseListBox_Open(PlanListBox*) {
