@@ -20,18 +20,21 @@
 
 namespace {
 
-class MakeupCourseTest : public EngineTest {
+// The plan and tissue are the test's own: a new plan under the default tissue, BED, alpha/beta
+// 10 and 3, no repopulation.
+class MakeupCourseTest : public ModelTest {
 protected:
     ScopedTimeZone mZone{"UTC"};
+    Plan plan_ = NewPlan();
+    Tissue tissue_;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        gTissue.bioModel = BioModel::BED;
-        gTissue.includeRepopulation = false;
-        gTissue.acute.abRatio = 10;
-        gTissue.late.abRatio = 3;
+        tissue_.bioModel = BioModel::BED;
+        tissue_.includeRepopulation = false;
+        tissue_.acute.abRatio = 10;
+        tissue_.late.abRatio = 3;
         for (int32_t slot = 0; slot < 8; ++slot) {
-            RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
+            RegimenClass& c = plan_.courses[static_cast<std::size_t>(slot)];
             c.include = false;
             c.AcuteIntended = false;
             c.LateIntended = false;
@@ -40,12 +43,21 @@ protected:
         }
     }
 
-    static RegimenClass& C(int slot) { return gPlan.courses[static_cast<std::size_t>(slot)]; }
+    RegimenClass& C(int slot) { return plan_.courses[static_cast<std::size_t>(slot)]; }
+    // Course 0 back to the week of a new course: five days, Monday to Friday.
+    void StandardWeek() {
+        const CourseStart start = CourseStart::Defaults(0);
+        C(0).TxDaysPerWk = start.txDaysPerWk;
+        for (std::size_t day = 0; day < 7; ++day) {
+            C(0).dayEnabled[day] = start.dayEnabled[day];
+        }
+        C(0).numEnabledDays = C(0).CalcEnabledDays();
+    }
     static double Day(int year, int month, int day) {
         return MakeDate(year, month, day).SecondsFrom1970();
     }
     // Intended regimen in slot 0: 30 x 200 cGy EBRT, left out of the plan.
-    static void IntendedEBRT(double acuteBED, double lateBED) {
+    void IntendedEBRT(double acuteBED, double lateBED) {
         C(0).type = CourseType::EBRT;
         C(0).numFractions = 30;
         C(0).RxFrac = 200;
@@ -69,8 +81,8 @@ protected:
 // d^2/10 + d = 4  ->  d^2 + 10 d - 40 = 0  ->  d = (-10 + sqrt(260)) / 2 = 3.0622577 Gy.
 TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     IntendedEBRT(60, 0);
-    gPlan.totalAcuteBED = 40;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
+    plan_.totalAcuteBED = 40;
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue_, plan_);
     EXPECT_DOUBLE_EQ(result.makeupBED, 20);
     EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
     EXPECT_EQ(result.course.numFractions, 5);
@@ -90,27 +102,29 @@ TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
 // The calculation never changes which tissue the plan window shows.
 TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
     IntendedEBRT(60, 90);
-    gPlan.totalLateBED = 50;
+    plan_.totalLateBED = 50;
+    const bool shown = gAcute;
     gAcute = true;
-    CalculateMakeup(Choices(false, 5), gTissue, gPlan);
+    CalculateMakeup(Choices(false, 5), tissue_, plan_);
     EXPECT_TRUE(gAcute);
     gAcute = false;
-    CalculateMakeup(Choices(true, 5), gTissue, gPlan);
+    CalculateMakeup(Choices(true, 5), tissue_, plan_);
     EXPECT_FALSE(gAcute);
+    gAcute = shown;
 }
 
 TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     IntendedEBRT(60, 0);
-    gPlan.totalAcuteBED = 61;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
+    plan_.totalAcuteBED = 61;
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue_, plan_);
     EXPECT_DOUBLE_EQ(result.makeupBED, 0);
     EXPECT_EQ(result.course.numFractions, 1);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNothingToMake);
     EXPECT_FALSE(result.CanInstall());
     EXPECT_EQ(result.color, kMakeupLowColor);
     // Exactly equal takes the normal path with a zero target: still nothing to accept.
-    gPlan.totalAcuteBED = 60;
-    const MakeupResult equal = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
+    plan_.totalAcuteBED = 60;
+    const MakeupResult equal = CalculateMakeup(Choices(true, 5), tissue_, plan_);
     EXPECT_EQ(equal.course.numFractions, 5);
     EXPECT_FALSE(equal.CanInstall());
 }
@@ -120,15 +134,15 @@ TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
 TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
     RegimenClass course = DefaultCourse();
     course.LateRC = 0.1;
-    gTissue.includeRepopulation = true;
+    tissue_.includeRepopulation = true;
     // 54 / (1 - 0.1) = 60, no further correction.
-    SolverTarget t = LateRecoveryTarget(course, 54, false, gTissue);
+    SolverTarget t = LateRecoveryTarget(course, 54, false, tissue_);
     EXPECT_DOUBLE_EQ(t.target, 60);
     EXPECT_DOUBLE_EQ(t.correction, 0);
     course.LateRC = 1;
-    EXPECT_DOUBLE_EQ(LateRecoveryTarget(course, 54, false, gTissue).target, 0);
+    EXPECT_DOUBLE_EQ(LateRecoveryTarget(course, 54, false, tissue_).target, 0);
     course.AcutePC = 3.5;
-    t = LateRecoveryTarget(course, 54, true, gTissue);
+    t = LateRecoveryTarget(course, 54, true, tissue_);
     EXPECT_DOUBLE_EQ(t.target, 54);
     EXPECT_DOUBLE_EQ(t.correction, 3.5);
 }
@@ -137,7 +151,7 @@ TEST_F(MakeupCourseTest, LateRecoveryScalesTheTarget) {
 // after the plan's correction equals the target, and the line shows the late BED recovered that
 // the fractions give beyond it: 54 / (1 - 0.5 x 73 / 365.25) - 54 = 54 / 0.900068 - 54 = 6.00.
 TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
-    gTissue.includeRepopulation = true;
+    tissue_.includeRepopulation = true;
     IntendedEBRT(0, 100);
     C(0).biology.useLateRepair = true;
     C(0).biology.LateRepair = 0.5;
@@ -148,9 +162,9 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     C(3).include = true;
     C(3).startDate = MakeDate(2025, 7, 1);
     C(3).endDate = MakeDate(2025, 7, 1);
-    gPlan.totalLateBED = 46;
+    plan_.totalLateBED = 46;
     MakeupChoices choices = Choices(false, 5);
-    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
     const RegimenClass& M = result.course;
     ASSERT_NEAR(M.LateRC, 0.5 * 73 / 365.25, 1e-12);
     const double d = M.RxFrac / 100;
@@ -167,17 +181,17 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
 // line shows it only when it does.
 TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     IntendedEBRT(60, 0);
-    gPlan.totalAcuteBED = 40;
-    gTissue.useK = true;
+    plan_.totalAcuteBED = 40;
+    tissue_.useK = true;
     C(0).biology.k = 0.9;
     C(0).biology.Tk = 0;
     C(1).biology.k = 0.1;
     C(1).biology.Tk = 28;
     // repopulation off: T = 5 days
-    EXPECT_NEAR(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0.9 * 5, 1e-9);
+    EXPECT_NEAR(CalculateMakeup(Choices(true, 5), tissue_, plan_).course.AcutePC, 0.9 * 5, 1e-9);
 
-    gTissue.includeRepopulation = true;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), gTissue, gPlan);
+    tissue_.includeRepopulation = true;
+    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue_, plan_);
     const RegimenClass& M = result.course;
     // T - 1 = 4 days: 3.6 Gy, which the solver makes up too: 5 x d (1 + d/10) = 20 + 3.6.
     EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
@@ -185,10 +199,10 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     EXPECT_NEAR(5 * d * (1 + d / 10), 20 + 3.6, 1e-9);
     EXPECT_NE(result.proposal.find(", Repop.=3.60 Gy(10.0)"), std::string::npos) << result.proposal;
 
-    gTissue.useK = false;
+    tissue_.useK = false;
     C(0).biology.Tpot = 0;
     C(1).biology.Tpot = 5;
-    EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).course.AcutePC, 0);
+    EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5), tissue_, plan_).course.AcutePC, 0);
 }
 
 // What the window shows of the parameters the makeup carries.
@@ -207,7 +221,7 @@ TEST_F(MakeupCourseTest, BiologyText) {
          "Late repair 0.50/year, RBE=1.10"},
     };
     for (const Case& c : cases) {
-        gTissue.useK = c.useK;
+        tissue_.useK = c.useK;
         RegimenClass M = DefaultCourse();
         M.biology.k = 0.9;
         M.biology.Tk = 21;
@@ -217,7 +231,7 @@ TEST_F(MakeupCourseTest, BiologyText) {
         M.biology.useLateRepair = c.lateRepair;
         M.biology.LateRepair = 0.5;
         M.RBE = 1.1;
-        EXPECT_EQ(MakeupBiologyText(M, gTissue), c.text);
+        EXPECT_EQ(MakeupBiologyText(M, tissue_), c.text);
     }
 }
 
@@ -243,7 +257,7 @@ TEST_F(MakeupCourseTest, GapTable) {
     for (const Case& c : cases) {
         ScopedTimeZone zone(c.zone);
         IntendedEBRT(60, 0);
-        gPlan.totalAcuteBED = 40;
+        plan_.totalAcuteBED = 40;
         double end = c.end;
         double start = c.start;
         if (std::string(c.zone) == "America/New_York") {
@@ -261,7 +275,7 @@ TEST_F(MakeupCourseTest, GapTable) {
         C(2).endDate = DateTime(end);
         MakeupChoices choices = Choices(true, 5);
         choices.selectedDate = start;
-        const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+        const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
         EXPECT_EQ(result.course.gap, c.gap) << c.zone << " " << end << " " << start;
         EXPECT_EQ(result.lastIncludedCourse, 2);
         // Five fractions end four calendar days after the start, at noon.
@@ -279,10 +293,10 @@ TEST_F(MakeupCourseTest, LastIncludedCourseTiesGoHigherAndEarlyEndsDoNotCount) {
     C(2).endDate = MakeDate(2025, 4, 4);
     C(4).include = true;
     C(4).endDate = MakeDate(2025, 4, 4);
-    EXPECT_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).lastIncludedCourse, 4);
+    EXPECT_EQ(CalculateMakeup(Choices(true, 5), tissue_, plan_).lastIncludedCourse, 4);
     C(2).include = false;
     C(4).include = false;
-    EXPECT_EQ(CalculateMakeup(Choices(true, 5), gTissue, gPlan).lastIncludedCourse, 0);
+    EXPECT_EQ(CalculateMakeup(Choices(true, 5), tissue_, plan_).lastIncludedCourse, 0);
 }
 
 // Threshold 15 % around an intended 200 cGy: 170 to 230 inclusive are green.
@@ -312,12 +326,12 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
     C(0).doseTxPct = 100;
     // 30 x 2.5 Gy at the treated point (200 cGy at 80 %): BED = 30 x 2.5 x 1.25 = 93.75.
     C(0).AcuteBED = 93.75;
-    const MakeupResult result = CalculateMakeup(Choices(true, 30), gTissue, gPlan);
+    const MakeupResult result = CalculateMakeup(Choices(true, 30), tissue_, plan_);
     EXPECT_NEAR(GetTxDpF(result.course), 250, 1e-6);
     EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
     EXPECT_EQ(result.color, kMakeupOkColor);
     C(0).doseRxPct = 0; // a zero percentage never divides
-    const MakeupResult zero = CalculateMakeup(Choices(true, 30), gTissue, gPlan);
+    const MakeupResult zero = CalculateMakeup(Choices(true, 30), tissue_, plan_);
     EXPECT_FALSE(std::isnan(zero.course.RxFrac));
     EXPECT_FALSE(zero.CanInstall());
 }
@@ -325,7 +339,7 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
 // One solve per modality; each solved course reaches the target under the plan's own formula.
 TEST_F(MakeupCourseTest, SolvesEachModality) {
     IntendedEBRT(60, 0);
-    gPlan.totalAcuteBED = 40;
+    plan_.totalAcuteBED = 40;
     for (CourseType type : {CourseType::EBRT, CourseType::SRS, CourseType::HDR, CourseType::SBRT,
                             CourseType::LDR, CourseType::Perm}) {
         C(0).type = type;
@@ -333,7 +347,7 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         C(0).biology.Thalf = 1.5;
         C(0).isotope = 125;
         C(0).doseRate = 7;
-        const MakeupResult result = CalculateMakeup(Choices(true, 2), gTissue, gPlan);
+        const MakeupResult result = CalculateMakeup(Choices(true, 2), tissue_, plan_);
         EXPECT_TRUE(result.CanInstall()) << StoredCode(type) << " " << result.proposal;
         RegimenClass check = result.course;
         if (type == CourseType::Perm) {
@@ -345,7 +359,7 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         }
     }
     C(0).type = CourseType{9};
-    const MakeupResult unknown = CalculateMakeup(Choices(true, 2), gTissue, gPlan);
+    const MakeupResult unknown = CalculateMakeup(Choices(true, 2), tissue_, plan_);
     EXPECT_EQ(unknown.refusal, MakeupRefusal::kNoModality);
     EXPECT_EQ(unknown.proposal, "Course #2: no makeup for this modality");
 }
@@ -354,23 +368,23 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
 TEST_F(MakeupCourseTest, SetUpChoices) {
     C(2).AcuteIntended = true;
     C(0).include = true;
-    MakeupChoices c = InitMakeupChoices(false, gPlan, 15);
+    MakeupChoices c = InitMakeupChoices(false, plan_, 15);
     EXPECT_TRUE(c.makeupAcute); // one acute mark, no late one
     EXPECT_EQ(c.intendedCourseNum, 2);
 
     C(5).LateIntended = true; // marks for both: the plan's tissue
-    EXPECT_FALSE(InitMakeupChoices(false, gPlan, 15).makeupAcute);
-    EXPECT_TRUE(InitMakeupChoices(true, gPlan, 15).makeupAcute);
+    EXPECT_FALSE(InitMakeupChoices(false, plan_, 15).makeupAcute);
+    EXPECT_TRUE(InitMakeupChoices(true, plan_, 15).makeupAcute);
 
     C(2).AcuteIntended = false;
     C(5).LateIntended = false;
     C(4).LateIntended = true;
     C(6).LateIntended = true;
-    EXPECT_EQ(InitIntendedCourse(false, gPlan), 4); // the lower mark
+    EXPECT_EQ(InitIntendedCourse(false, plan_), 4); // the lower mark
 
     C(4).LateIntended = false;
     C(6).LateIntended = false;
-    EXPECT_EQ(InitIntendedCourse(true, gPlan), 1); // no mark: the first course left out (0 is in)
+    EXPECT_EQ(InitIntendedCourse(true, plan_), 1); // no mark: the first course left out (0 is in)
 }
 
 TEST_F(MakeupCourseTest, ReceivingSlotIsFree) {
@@ -394,15 +408,15 @@ TEST_F(MakeupCourseTest, ReceivingSlotIsFree) {
         for (int slot : c.included) {
             C(slot).include = true;
         }
-        EXPECT_EQ(InitMakeupCourse(c.intended, gPlan), c.expected) << c.intended;
+        EXPECT_EQ(InitMakeupCourse(c.intended, plan_), c.expected) << c.intended;
     }
     // No free slot: no proposal, and the line says why.
     IntendedEBRT(60, 0);
     MakeupChoices choices = Choices(true, 5);
     choices.makeupCourseNum = -1;
-    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNoFreeSlot);
-    EXPECT_FALSE(InstallMakeup(choices, result, gPlan));
+    EXPECT_FALSE(InstallMakeup(choices, result, plan_));
 }
 
 TEST_F(MakeupCourseTest, NumberOfFractions) {
@@ -411,13 +425,13 @@ TEST_F(MakeupCourseTest, NumberOfFractions) {
     C(1).numFractions = 12;
     C(2).include = true;
     C(2).numFractions = 10;
-    EXPECT_EQ(InitNumFractions(0, gPlan), 8);
+    EXPECT_EQ(InitNumFractions(0, plan_), 8);
     C(2).numFractions = 20;
-    EXPECT_EQ(InitNumFractions(0, gPlan), 1);
+    EXPECT_EQ(InitNumFractions(0, plan_), 1);
     C(1).include = false;
     C(2).include = false;
     C(0).include = true; // an included intended course is not subtracted from itself
-    EXPECT_EQ(InitNumFractions(0, gPlan), 30);
+    EXPECT_EQ(InitNumFractions(0, plan_), 30);
     EXPECT_EQ(ClampMakeupFractions(0), 1);
     EXPECT_EQ(ClampMakeupFractions(1500), 999);
     EXPECT_DOUBLE_EQ(ClampMakeupThreshold(0.5), 1);
@@ -429,16 +443,16 @@ TEST_F(MakeupCourseTest, NumberOfFractions) {
 // makeup keeps, treats Monday to Friday: the makeup starts on Monday 14 April at noon.
 TEST_F(MakeupCourseTest, StartDateIsTheNextTreatmentDay) {
     IntendedEBRT(60, 0);
-    C(0).InitTxDays();
+    StandardWeek();
     C(1).include = true;
     C(1).endDate = MakeDate(2025, 4, 11);
-    const double start = InitMakeupStartDate(0, gPlan);
+    const double start = InitMakeupStartDate(0, plan_);
     EXPECT_EQ(start, Day(2025, 4, 14));
     // An included course that ends before the intended start does not move it.
     C(1).endDate = MakeDate(2025, 2, 28);
-    EXPECT_EQ(InitMakeupStartDate(0, gPlan), Day(2025, 3, 4));
-    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan, 500).makeupThreshold, 200);
-    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, gPlan, 40).makeupThreshold, 40);
+    EXPECT_EQ(InitMakeupStartDate(0, plan_), Day(2025, 3, 4));
+    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, plan_, 500).makeupThreshold, 200);
+    EXPECT_DOUBLE_EQ(InitMakeupChoices(true, plan_, 40).makeupThreshold, 40);
 }
 
 // Three treatment days a week, Monday, Wednesday and Friday, whether Monday to Friday is ticked
@@ -454,7 +468,7 @@ TEST_F(MakeupCourseTest, StartDateFollowsTheIntendedCoursesDaysPerWeek) {
          {Case{"3 of Monday to Friday", false}, Case{"Mon, Wed, Fri ticked", true}}) {
         SCOPED_TRACE(c.what);
         IntendedEBRT(60, 0);
-        C(0).InitTxDays();
+        StandardWeek();
         C(0).startDate = MakeDate(2026, 11, 30);
         C(0).TxDaysPerWk = 3;
         if (c.onlyMondayWednesdayFriday) {
@@ -463,7 +477,7 @@ TEST_F(MakeupCourseTest, StartDateFollowsTheIntendedCoursesDaysPerWeek) {
         }
         C(1).include = true;
         C(1).endDate = MakeDate(2027, 1, 11);
-        EXPECT_EQ(InitMakeupStartDate(0, gPlan), Day(2027, 1, 13));
+        EXPECT_EQ(InitMakeupStartDate(0, plan_), Day(2027, 1, 13));
     }
 }
 
@@ -492,16 +506,16 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     C(3).doseRxPct = 90;
     C(0).BID = true;
     C(0).RBE = 1.0;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(plan_, tissue_);
     ASSERT_NEAR(C(0).AcuteBED, 72, 1e-9);
-    ASSERT_NEAR(gPlan.totalAcuteBED, 24, 1e-9);
+    ASSERT_NEAR(plan_.totalAcuteBED, 24, 1e-9);
 
     MakeupChoices choices = Choices(true, 20);
     choices.makeupCourseNum = 3;
-    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
     ASSERT_TRUE(result.CanInstall());
     EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
-    ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
+    ASSERT_TRUE(InstallMakeup(choices, result, plan_));
 
     const RegimenClass& S = C(3);
     EXPECT_TRUE(S.include);
@@ -516,8 +530,8 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     EXPECT_EQ(S.name, "Makeup for Prostate");
     EXPECT_EQ(S.startDate.SecondsFrom1970(), Day(2025, 4, 14));
     EXPECT_EQ(S.endDate.SecondsFrom1970(), Day(2025, 5, 3)); // 19 calendar days on
-    RecalculatePlanCourses(gPlan, gTissue);
-    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 0.05);
+    RecalculatePlanCourses(plan_, tissue_);
+    EXPECT_NEAR(plan_.totalAcuteBED, 72, 0.05);
 }
 
 // A proposal that does not round to a tenth installs as solved, so that the plan gives back the
@@ -526,12 +540,12 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
 TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     IntendedEBRT(72, 0);
     MakeupChoices choices = Choices(true, 7);
-    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
     EXPECT_NEAR(result.course.RxFrac, 630.73, 0.01);
-    ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
+    ASSERT_TRUE(InstallMakeup(choices, result, plan_));
     EXPECT_DOUBLE_EQ(C(1).RxFrac, result.course.RxFrac);
-    RecalculatePlanCourses(gPlan, gTissue);
-    EXPECT_NEAR(gPlan.totalAcuteBED, 72, 72e-9);
+    RecalculatePlanCourses(plan_, tissue_);
+    EXPECT_NEAR(plan_.totalAcuteBED, 72, 72e-9);
 }
 
 TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
@@ -539,10 +553,10 @@ TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
     C(0).type = CourseType::LDR;
     C(0).time = 20;
     C(0).biology.Thalf = 1.5;
-    gPlan.totalAcuteBED = 40;
+    plan_.totalAcuteBED = 40;
     MakeupChoices choices = Choices(true, 2);
-    const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
-    ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
+    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
+    ASSERT_TRUE(InstallMakeup(choices, result, plan_));
     EXPECT_DOUBLE_EQ(C(1).doseRate, C(1).RxFrac / 20);
     EXPECT_DOUBLE_EQ(C(1).time, 20);
 }
@@ -551,18 +565,18 @@ TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
 // otherwise here, take no part, and the given plan is left as it was.
 TEST_F(MakeupCourseTest, SolvesInTheGivenPlanUnderTheGivenTissue) {
     IntendedEBRT(60, 0);
-    gPlan.totalAcuteBED = 40;
-    gTissue.useK = true;
-    const Plan plan = gPlan;
-    const Tissue tissue = gTissue;
+    plan_.totalAcuteBED = 40;
+    tissue_.useK = true;
+    const Plan plan = plan_;
+    const Tissue tissue = tissue_;
 
     // A global read would see another intended BED, another alpha/beta, no free slot 1 and the
     // other repopulation parameters.
     C(0).AcuteBED = 200;
     C(1).include = true;
-    gPlan.totalAcuteBED = 59;
-    gTissue.acute.abRatio = 3;
-    gTissue.useK = false;
+    plan_.totalAcuteBED = 59;
+    tissue_.acute.abRatio = 3;
+    tissue_.useK = false;
 
     const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue, plan);
     // Intended 60, delivered 40: 20 Gy over 5 fractions, 4 Gy each, alpha/beta 10:
