@@ -49,14 +49,30 @@ void ForgetKeptFiles() {
     OtherFileKept() = false;
 }
 
+bool FileIsAsKept(const fs::path& path, const FileIdentity& kept) {
+    return IdentityOfFile(path) == kept || IdentityOfLinkTarget(path) == kept;
+}
+
+fs::path KeptFileWritePath(const fs::path& path, const std::optional<FileIdentity>& kept) {
+    if (!kept || IdentityOfLinkTarget(path) != kept) {
+        return path;
+    }
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    return error ? path : target;
+}
+
+fs::path KeptFileWritePath(const fs::path& path) {
+    return KeptFileWritePath(path, KeptFileIdentity(path));
+}
+
 bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>& kept,
                          bool offerSaveAs) {
     OtherFileKept() = false;
     if (!kept) {
         return true;
     }
-    const std::optional<FileIdentity> now = IdentityOfFile(path);
-    if (!now || *now == *kept) {
+    if (!IdentityOfFile(path) || FileIsAsKept(path, *kept)) {
         return true;
     }
     MessageDialogRequest question;
@@ -66,8 +82,8 @@ bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>
                        "workstation has saved it since.";
     question.explanation =
         "Replace it, and what was saved there is lost. Keep it, and nothing is written" +
-        std::string(offerSaveAs ? "; Save As saves this plan under another name." : ".") +
-        "\n\n" + path.string();
+        std::string(offerSaveAs ? "; Save As saves this plan under another name." : ".") + "\n\n" +
+        path.string();
     question.actionCaption = kKeepOtherFileCaption;
     question.cancelVisible = false;
     question.alternateCaption = kReplaceFileCaption;

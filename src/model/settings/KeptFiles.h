@@ -19,12 +19,23 @@ std::optional<FileIdentity> KeptFileIdentity(const std::filesystem::path& path);
 // Forgets every kept file (tests start from none).
 void ForgetKeptFiles();
 
-// Whether a save may replace path, measured against kept: true when nothing is kept, when
-// nothing is there any more (a deleted file is written anew, or given the Save As dialog, by
+// Whether path is still the file kept: the file itself as kept, or a symbolic link at path to
+// the file as kept (a file opened through a link: what was read is the file the link names).
+bool FileIsAsKept(const std::filesystem::path& path, const FileIdentity& kept);
+// Where a save of path writes: the file that a symbolic link at path names when that file is the
+// one kept (the user opened it through the link, which stays); otherwise path itself, where a
+// link, planted under the name since or pointing elsewhere now, is replaced and never followed.
+std::filesystem::path KeptFileWritePath(const std::filesystem::path& path,
+                                        const std::optional<FileIdentity>& kept);
+// KeptFileWritePath against the identity kept for path here.
+std::filesystem::path KeptFileWritePath(const std::filesystem::path& path);
+
+// Whether a save may replace path, measured against kept (FileIsAsKept): true when nothing is kept,
+// when nothing is there any more (a deleted file is written anew, or given the Save As dialog, by
 // its caller), or when the file is as kept; otherwise the user is asked, and true only when they
 // choose to replace it. offerSaveAs: the question names Save As as the way to keep both.
-bool MayReplaceFileSince(const std::filesystem::path& path,
-                         const std::optional<FileIdentity>& kept, bool offerSaveAs);
+bool MayReplaceFileSince(const std::filesystem::path& path, const std::optional<FileIdentity>& kept,
+                         bool offerSaveAs);
 // MayReplaceFileSince against the identity kept for path here.
 bool MayReplaceKeptFile(const std::filesystem::path& path);
 
