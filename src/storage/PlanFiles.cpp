@@ -315,6 +315,13 @@ std::optional<FileIdentity>& DocumentIdentity() {
     return identity;
 }
 
+// The file a link at the document file's name led to when the plan was read or written through
+// it; empty when the plan was not.
+std::filesystem::path& DocumentLinked() {
+    static std::filesystem::path linked;
+    return linked;
+}
+
 // Every plan holds patient data: the file is the user's alone. A link planted under the name is
 // replaced by the file, never written through.
 bool WriteDocumentTo(const QString& path, FileIdentity* written) {
@@ -480,6 +487,11 @@ void SetPlanDocumentFile(const QString& path, std::optional<FileIdentity> identi
             DocumentIdentity() = IdentityOfFile(file);
         }
     }
+    DocumentLinked().clear();
+    if (DocumentIdentity()) {
+        DocumentLinked() =
+            LinkedFileAsKept(QFile::encodeName(DocumentFile()).toStdString(), *DocumentIdentity());
+    }
 }
 
 std::optional<FileIdentity> PlanDocumentFileIdentity() {
@@ -524,7 +536,7 @@ bool DoSavePlanFile(const std::string& suggestedName) {
     }
     // The plan's own file, opened through a link: saved into the file the link names.
     if (ownFile) {
-        target = KeptFileWritePath(target, DocumentIdentity());
+        target = KeptFileWritePath(target, DocumentIdentity(), DocumentLinked());
     }
     FileIdentity written;
     if (!WriteFileAtomically(target, started.BytesAsString(), kOwnerOnlyFile, &written)) {
@@ -564,10 +576,12 @@ bool SaveDocument() {
         return false;
     }
     // A plan opened through a link is saved into the file the link names (the file the user
-    // opened), beside it; the link stays. A link that names another file than the one read is
-    // replaced, never written through.
+    // opened), beside it; the link stays, also when the user replaces what another writer saved
+    // there. A link that names another file than the one read is replaced, never written
+    // through.
     FileIdentity written;
-    if (!WriteDocumentTo(FromPath(KeptFileWritePath(named, DocumentIdentity())), &written)) {
+    if (!WriteDocumentTo(FromPath(KeptFileWritePath(named, DocumentIdentity(), DocumentLinked())),
+                         &written)) {
         ShowMessage("The plan could not be saved as " + path.toStdString() +
                     ". The file that was there is unchanged.");
         return false;

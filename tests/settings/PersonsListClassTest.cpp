@@ -335,9 +335,10 @@ TEST_F(StaffFileTest, SaveAsksBeforeReplacingAListAnotherWriterChangedSince) {
 }
 
 // A list opened through a symbolic link into a shared folder is saved into the file the link
-// names, beside it, with no question and the link kept. A link put in its place since, naming
-// another file, is asked about: keeping writes nothing anywhere, Replace puts the list's own file
-// in the link's place and leaves the other file as it was.
+// names, beside it, with no question and the link kept; saved there by another workstation since,
+// it is asked about, and Replace writes it through the link. A link put in its place since,
+// naming another file, is asked about: keeping writes nothing anywhere, Replace puts the list's
+// own file in the link's place and leaves the other file as it was.
 TEST_F(StaffFileTest, AListOpenedThroughALinkIsSavedIntoTheFileItNames) {
     ForgetKeptFiles();
     std::vector<MessageDialogRequest> asked;
@@ -365,6 +366,19 @@ TEST_F(StaffFileTest, AListOpenedThroughALinkIsSavedIntoTheFileItNames) {
         EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1) << name;
         EXPECT_EQ(std::distance(fs::directory_iterator(dataFolder / "VelquinStaff"), {}), 1);
     }
+
+    // Another workstation saves the shared list: asked about; Replace writes the shared file.
+    std::ofstream(shared / "Doctors.tmp", std::ios::binary) << kHeaderAndComment << "Dunn\n";
+    fs::rename(shared / "Doctors.tmp", shared / "Doctors.txt");
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(SaveDoctorsList());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(StaffFile("VelquinDoctors.txt")));
+    std::string replaced;
+    ASSERT_TRUE(ReadWholeFile(shared / "Doctors.txt", replaced));
+    EXPECT_NE(replaced.find("Cole"), std::string::npos);
+    asked.clear();
+    answer = DialogButton::Action;
 
     const fs::path other = temp / "other.txt";
     std::ofstream(other, std::ios::binary) << "someone else's\n";

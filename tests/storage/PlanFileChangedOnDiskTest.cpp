@@ -313,7 +313,7 @@ TEST_F(PlanFileChangedOnDisk, AFileChangedWhileNoRunKeptItIsNamedAtTheRestartAnd
 // Through a link into a shared folder: the identity kept at the read and the one compared at the
 // save are both the file's the link names, so Save asks nothing, writes that file beside itself
 // (no temporary left in either folder) and leaves the link. The shared file changed by another
-// writer since is asked about like any other.
+// writer since is asked about like any other, and Replace writes it, through the link.
 TEST_F(PlanFileChangedOnDisk, APlanOpenedThroughALinkIsSavedIntoTheFileItNames) {
     ASSERT_TRUE(QDir(home.path()).mkpath("shared"));
     const QString shared = home.filePath("shared/Smith_123_Prostate.vqn");
@@ -350,13 +350,16 @@ TEST_F(PlanFileChangedOnDisk, APlanOpenedThroughALinkIsSavedIntoTheFileItNames) 
     EXPECT_EQ(BytesOf(shared), jones);
     EXPECT_TRUE(IsLink(link));
 
-    // Opened again, through the link: the restore image keeps the link as the plan's file and
-    // the shared file's identity, so the next start saves through the link without a question.
+    // Replace writes the plan into the shared file the user opened, through the link.
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(BytesOf(shared), DocumentOfOpenPlan());
+
+    // The restore image keeps the link as the plan's file and the shared file's identity, so the
+    // next start saves through the link without a question.
     asked.clear();
-    ASSERT_EQ(ReadPlanDocumentFile(link, &read), DocumentReadResult::kRead);
-    SetPlanDocumentFile(link, read);
-    ASSERT_EQ(gPatient.name, "Jones");
-    gPatient.name = "Smith";
     ASSERT_TRUE(LoadRestore());
     ASSERT_TRUE(SaveRestore());
     const std::optional<RestoredImage> restored = Restart();

@@ -9,8 +9,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<fs::path, FileIdentity>& Kept() {
-    static std::map<fs::path, FileIdentity> kept;
+// A file's identity as this run read or wrote it, and the file a link at its name led to then.
+struct KeptFile {
+    FileIdentity identity;
+    fs::path linked;
+};
+
+std::map<fs::path, KeptFile>& Kept() {
+    static std::map<fs::path, KeptFile> kept;
     return kept;
 }
 
@@ -33,7 +39,7 @@ fs::path KeyOf(const fs::path& path) {
 } // namespace
 
 void KeepFileIdentity(const fs::path& path, const FileIdentity& identity) {
-    Kept()[KeyOf(path)] = identity;
+    Kept()[KeyOf(path)] = KeptFile{identity, LinkedFileAsKept(path, identity)};
 }
 
 std::optional<FileIdentity> KeptFileIdentity(const fs::path& path) {
@@ -41,7 +47,7 @@ std::optional<FileIdentity> KeptFileIdentity(const fs::path& path) {
     if (found == Kept().end()) {
         return std::nullopt;
     }
-    return found->second;
+    return found->second.identity;
 }
 
 void ForgetKeptFiles() {
@@ -53,17 +59,37 @@ bool FileIsAsKept(const fs::path& path, const FileIdentity& kept) {
     return IdentityOfFile(path) == kept || IdentityOfLinkTarget(path) == kept;
 }
 
-fs::path KeptFileWritePath(const fs::path& path, const std::optional<FileIdentity>& kept) {
-    if (!kept || IdentityOfLinkTarget(path) != kept) {
-        return path;
+fs::path LinkedFileAsKept(const fs::path& path, const FileIdentity& kept) {
+    if (IdentityOfLinkTarget(path) != kept) {
+        return {};
     }
     std::error_code error;
     const fs::path target = fs::canonical(path, error);
-    return error ? path : target;
+    return error ? fs::path() : target;
+}
+
+fs::path KeptFileWritePath(const fs::path& path, const std::optional<FileIdentity>& kept,
+                           const fs::path& linked) {
+    if (!kept) {
+        return path;
+    }
+    if (const fs::path target = LinkedFileAsKept(path, *kept); !target.empty()) {
+        return target;
+    }
+    std::error_code error;
+    if (linked.empty() || !fs::is_symlink(path, error)) {
+        return path;
+    }
+    const fs::path target = fs::canonical(path, error);
+    return !error && target == linked ? target : path;
 }
 
 fs::path KeptFileWritePath(const fs::path& path) {
-    return KeptFileWritePath(path, KeptFileIdentity(path));
+    const auto found = Kept().find(KeyOf(path));
+    if (found == Kept().end()) {
+        return path;
+    }
+    return KeptFileWritePath(path, found->second.identity, found->second.linked);
 }
 
 bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>& kept,

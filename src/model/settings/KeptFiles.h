@@ -22,12 +22,18 @@ void ForgetKeptFiles();
 // Whether path is still the file kept: the file itself as kept, or a symbolic link at path to
 // the file as kept (a file opened through a link: what was read is the file the link names).
 bool FileIsAsKept(const std::filesystem::path& path, const FileIdentity& kept);
-// Where a save of path writes: the file that a symbolic link at path names when that file is the
-// one kept (the user opened it through the link, which stays); otherwise path itself, where a
-// link, planted under the name since or pointing elsewhere now, is replaced and never followed.
+// The file that a symbolic link at path names (every link resolved) when that file is the one
+// kept: the file was read or written through the link. Empty otherwise.
+std::filesystem::path LinkedFileAsKept(const std::filesystem::path& path, const FileIdentity& kept);
+// Where a save of path writes: the file that a symbolic link at path names when the file was
+// read or written through that link, that is when the file it names is the one kept, or is still
+// linked, the file the link named then (linked: LinkedFileAsKept at the read or write), changed
+// by another writer since and replaced at the user's word; the link stays. Otherwise path itself,
+// where a link, planted under the name since, is replaced and never followed.
 std::filesystem::path KeptFileWritePath(const std::filesystem::path& path,
-                                        const std::optional<FileIdentity>& kept);
-// KeptFileWritePath against the identity kept for path here.
+                                        const std::optional<FileIdentity>& kept,
+                                        const std::filesystem::path& linked = {});
+// KeptFileWritePath against what was kept for path here.
 std::filesystem::path KeptFileWritePath(const std::filesystem::path& path);
 
 // Whether a save may replace path, measured against kept (FileIsAsKept): true when nothing is kept,
