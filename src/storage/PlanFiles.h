@@ -83,8 +83,9 @@ bool SaveDocumentAs();
 // changed since the plan was read from it or written to it is replaced only when the user says
 // so; keeping the other file (the default) writes nothing and leaves Save As to the user. A plan
 // opened through a symbolic link is saved into the file the link names, beside that file, and
-// the link stays; a link found at the name that does not lead to the file read is asked about
-// as any changed file, and replaced by the plan's own file when the user says so.
+// the link stays, also when the user replaces what another writer saved there; a link found at
+// the name that leads elsewhere than the plan was read or written through (planted since) is
+// asked about as any changed file, and replaced by the plan's own file when the user says so.
 bool SaveDocument();
 
 // Start-up: removes what a killed run left behind: the temporary files of interrupted writes in
