@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -126,12 +127,6 @@ public:
         return std::exchange(finished_, std::nullopt);
     }
 
-    // Whether write number (or a newer one) is still to be written.
-    bool Ahead(std::uint64_t number) {
-        std::lock_guard lock(mutex_);
-        return (pending_ && pending_->number >= number) || (busy_ && writing_ >= number);
-    }
-
     void SetEnded(std::function<void()> ended) {
         std::lock_guard lock(mutex_);
         onEnded_ = std::move(ended);
@@ -150,14 +145,18 @@ private:
             ImageWrite write = std::move(*pending_);
             pending_.reset();
             busy_ = true;
-            writing_ = write.number;
             const std::function<void()> hook = hook_;
             lock.unlock();
             if (hook) {
                 hook();
             }
-            const bool written = WriteFileAtomically(QFile::encodeName(write.path).toStdString(),
-                                                     write.bytes, kOwnerOnlyFile);
+            bool written = false;
+            try {
+                written = WriteFileAtomically(QFile::encodeName(write.path).toStdString(),
+                                              write.bytes, kOwnerOnlyFile);
+            } catch (const std::exception&) {
+                // Out of memory or the like: a failed write, tried again as any other.
+            }
             if (written) {
                 // The image holds its record now: the files of the older layout would only
                 // disagree with it.
@@ -180,7 +179,6 @@ private:
     bool started_ = false;
     bool busy_ = false;
     std::uint64_t handed_ = 0;
-    std::uint64_t writing_ = 0;
     std::optional<ImageWrite> pending_;
     std::optional<FinishedImageWrite> finished_;
     std::function<void()> onEnded_;
