@@ -108,9 +108,9 @@ void TellOfUnsavedPlanBroughtBack() {
         told += std::string(told.empty() ? "" : "\n\n") + "The plan file \"" +
                 file.fileName().toStdString() +
                 "\" has changed since Velquin opened or last saved it: another program or "
-                "workstation has saved it while Velquin was not running. The plan shown is the "
-                "one Velquin kept, not what the file holds now; Save asks before it replaces "
-                "the file; open the file to see what it holds.\n\n" +
+                "workstation has saved it since. The plan shown is the one Velquin kept, not "
+                "what the file holds now. Save asks before it replaces the file; open the file "
+                "to see what it holds.\n\n" +
                 QDir::toNativeSeparators(restored->changedFile).toStdString();
         std::fprintf(stderr, "velquin: %s\n", told.c_str());
         std::fflush(stderr);
