@@ -12,6 +12,7 @@
 #include "app/AppComponents.h"
 #include "hub/WindowRegistry.h"
 #include "kit/FieldInput.h"
+#include "kit/PlanListBox.h"
 #include "kit/ScreenFit.h"
 #include "kit/WindowFonts.h"
 #include "preview/PrintDialogs.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -326,6 +328,46 @@ TEST(LayoutFont, OutlivesEveryLaterFont) {
     EXPECT_EQ(label->font().pointSizeF(), before.pointSizeF());
     qApp->setStyleSheet(QString());
     gui::Settle();
+}
+
+// A list cell too narrow for its number keeps the number's leading digits and marks the cut with
+// an ellipsis, left- or right-aligned; a number that fits is shown whole.
+TEST(PlanListCells, ANumberTooWideForItsCellKeepsItsLeadingDigits) {
+    PlanListBox list(3);
+    list.setRowCount(1);
+    list.horizontalHeader()->resizeSection(0, 40);
+    list.horizontalHeader()->resizeSection(1, 40);
+    list.horizontalHeader()->resizeSection(2, 80);
+    list.SetCellText(0, 0, QStringLiteral("12345.67"));
+    list.SetCellText(0, 1, QStringLiteral("98765.43"));
+    list.item(0, 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    list.SetCellText(0, 2, QStringLiteral("6000.0"));
+    list.resize(200, 60);
+    list.show();
+    ASSERT_TRUE(gui::WaitExposed(&list));
+    QWidget* cells = list.viewport();
+    gui::textfit::StartDevice device(cells->size(), cells->logicalDpiX());
+    cells->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    QStringList painted;
+    for (const auto& run : device.engine.runs) {
+        painted.append(run.text);
+        // No run starts left of its cell.
+        const int column = list.columnAt(qRound(run.left) + 1);
+        ASSERT_GE(column, 0) << run.text.toStdString();
+        EXPECT_GE(run.left, list.columnViewportPosition(column)) << run.text.toStdString();
+    }
+    const QString all = painted.join(QLatin1Char('|'));
+    const auto starts = [&painted](const QString& digits) {
+        for (const QString& text : painted) {
+            if (text.startsWith(digits) && text.endsWith(QChar(0x2026))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(starts(QStringLiteral("12"))) << all.toStdString();
+    EXPECT_TRUE(starts(QStringLiteral("98"))) << all.toStdString();
+    EXPECT_TRUE(painted.contains(QStringLiteral("6000.0"))) << all.toStdString();
 }
 
 // The checker itself finds a cut text of each kind of control.
