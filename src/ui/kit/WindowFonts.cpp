@@ -98,8 +98,10 @@ protected:
         case QEvent::ThemeChange:
             Keep();
             break;
+        case QEvent::ChildAdded:
         case QEvent::Polish:
-            // A kind's font a theme gave while no window existed to be told of it.
+            // A kind's font given while no control of that kind existed to be told of it: undone
+            // as a window is being filled, before its controls take their fonts.
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
                 Keep();
             }
