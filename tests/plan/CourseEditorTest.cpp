@@ -464,6 +464,10 @@ TEST_P(PrescriptionArrows, ShowWhatTheCourseHoldsAfterTheStep) {
     EXPECT_EQ(list->item(0, 4)->text(), QString::fromLatin1(c.total));
     EXPECT_EQ(list->item(0, 5)->text(), QString::fromLatin1(c.fractions));
     EXPECT_EQ(list->item(0, 6)->text(), QString::fromLatin1(c.perFraction));
+    // "Absolute dose" sums the included course in whole cGy.
+    const QString absolute = window_->Control<QLabel>("AbsDoseInNumDays")->text();
+    EXPECT_TRUE(absolute.startsWith(QString::fromLatin1(c.total).chopped(2) + " cGy in "))
+        << absolute.toStdString();
     RecordingPaintDevice page(612, 792);
     {
         QPainter g(&page);
