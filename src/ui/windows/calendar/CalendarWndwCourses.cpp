@@ -150,6 +150,7 @@ bool CalendarWndw::_FontFontName_Action(int index) {
         gCalendarFontName = font.toStdString();
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -158,6 +159,7 @@ bool CalendarWndw::_SizeFontSize_Action(int index) {
         gCalendarFontSize = index;
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 

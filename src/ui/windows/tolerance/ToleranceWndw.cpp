@@ -860,6 +860,7 @@ void ToleranceWndw::BEDCheckBox_Action() {
     UpdateLabels();
     UpdateBtns();
     InitToleranceList();
+    PlanSettingChanged();
 }
 
 void ToleranceWndw::XBEDCheckBox_Action() {
