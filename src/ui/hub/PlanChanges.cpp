@@ -180,6 +180,10 @@ void PlanSettingChanged() {
     FollowPlanDocument(ExistingPlanView());
 }
 
+void PlanSavedToDatabase() {
+    FollowPlanDocument(ExistingPlanView());
+}
+
 void GraphSettingsChanged() {
     UpdateBEDGraph();
     FollowPlanDocument(ExistingPlanView());

@@ -96,6 +96,10 @@ void PlanTextChangedIn(PlanView& plan, unsigned shown);
 // calendar fonts, the graph window's size, the patient information window's fields, the
 // tolerance window's BED columns): only that step.
 void PlanSettingChanged();
+// The plan was saved by Save to Database (the plan window's or the course calendar's button),
+// which counts it as saved when it was kept in its file or the database: the same step, so that
+// the change mark goes and the restore image no longer holds the plan as changed.
+void PlanSavedToDatabase();
 
 // The graph settings changed (the plot settings dialog): the visible graph window names the plot
 // type in its menu and draws its graph again.

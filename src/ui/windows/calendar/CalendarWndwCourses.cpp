@@ -214,6 +214,7 @@ void CalendarWndw::PreviewBtn_Action() {
 
 void CalendarWndw::SaveBtn_Action() {
     SavePlan();
+    PlanSavedToDatabase();
 }
 
 // --- Course panel --------------------------------------------------------------------------------
