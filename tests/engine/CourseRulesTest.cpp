@@ -137,6 +137,7 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
          TotalDoseRefusal::NoDosePerFraction},
         {"NF lock at 0 fractions", LockedField::Fractions, 0, 200, 3000,
          TotalDoseRefusal::NoFractions},
+        {"NF lock, 0", LockedField::Fractions, 30, 200, 0, TotalDoseRefusal::NoDoseInFractions},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +162,42 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
     course.EBRTLockedField = 3; // a code no Lock button writes: the rule takes nothing
     EXPECT_EQ(RefusalOfTotalDose(course, 3000), TotalDoseRefusal::NoLock);
     EXPECT_EQ(ApplyTotalDoseEdit(course, 3000), CourseFields::None);
+}
+
+// A course read from a document keeps its stored total only where its fractions carry it: a
+// total above 0 in 0 fractions, or with no dose per fraction, opens as 0 cGy.
+TEST_F(CourseRulesTest, AStoredTotalIsNotCarriedWithoutFractionsOrDosePerFraction) {
+    const struct {
+        const char* what;
+        int32_t lock;
+        int32_t n;
+        double RxFrac;
+        double total;
+        bool notCarried;
+    } cases[] = {
+        {"100 of 200 under the DpF lock, 0 fractions", LockedField::DosePerFraction, 0, 200, 100,
+         true},
+        {"3000 in 0 locked fractions", LockedField::Fractions, 0, 200, 3000, true},
+        {"3000 at 0 per fraction", LockedField::DosePerFraction, 15, 0, 3000, true},
+        {"6000 in 30 of 200", LockedField::DosePerFraction, 30, 200, 6000, false},
+        // A stored total that differs from 30 x 200 is replaced, but the course still has one.
+        {"5000 stored for 30 of 200", LockedField::Fractions, 30, 200, 5000, false},
+        {"nothing stored", LockedField::DosePerFraction, 0, 200, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.EBRTLockedField = c.lock;
+        course.numFractions = c.n;
+        course.RxFrac = c.RxFrac;
+        course.totalDose = c.total;
+        EXPECT_EQ(StoredTotalNotCarried(course), c.notCarried);
+    }
+    // A permanent implant has no fractions to carry its total.
+    RegimenClass implant = DefaultCourse();
+    implant.type = CourseType::Perm;
+    implant.numFractions = 0;
+    EXPECT_FALSE(StoredTotalNotCarried(implant));
 }
 
 TEST_F(CourseRulesTest, TypingKeyByKeyUnderTheTotalLockNeverDriftsFromTheLockedTotal) {

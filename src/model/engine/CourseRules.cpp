@@ -190,7 +190,10 @@ TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose
     case LockedField::TotalDose:
         return TotalDoseRefusal::None;
     case LockedField::Fractions:
-        return GetNumFractions(course) > 0 ? TotalDoseRefusal::None : TotalDoseRefusal::NoFractions;
+        if (GetNumFractions(course) <= 0) {
+            return TotalDoseRefusal::NoFractions;
+        }
+        return totalDose > 0 ? TotalDoseRefusal::None : TotalDoseRefusal::NoDoseInFractions;
     case LockedField::DosePerFraction:
         if (!(course.RxFrac > 0) || !(GetTxDpF(course) > 0)) {
             return TotalDoseRefusal::NoDosePerFraction;
@@ -202,6 +205,11 @@ TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose
     }
 }
 
+bool StoredTotalNotCarried(const RegimenClass& course) {
+    return IsFractionatedType(course.type) && course.totalDose > 0 &&
+           !(FractionatedTotalDose(course) > 0);
+}
+
 unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
     if (!IsFractionatedType(course.type)) {
         return CourseFields::None;
@@ -210,6 +218,7 @@ unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
     case TotalDoseRefusal::NoFractions:
     case TotalDoseRefusal::NoDosePerFraction:
     case TotalDoseRefusal::LessThanOneFraction:
+    case TotalDoseRefusal::NoDoseInFractions:
         return QuantityChange::Refused;
     default:
         break;

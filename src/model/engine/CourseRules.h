@@ -76,10 +76,25 @@ double LockedTotalDose(const RegimenClass& course);
 // What keeps a total dose from being given to a fractionated course in whole fractions under
 // its lock: the number of fractions locked at 0, the dose per fraction locked at 0 (at the
 // calculation point), a total less than one fraction of the locked dose per fraction (0
-// included), or a lock code no Lock button writes, which takes no total. None where the total
-// can be given, or where the course takes no typed total at all (the total locked, an implant).
-enum class TotalDoseRefusal { None, NoFractions, NoDosePerFraction, LessThanOneFraction, NoLock };
+// included), a total of 0 for the locked number of fractions (which would carry no dose, as 0
+// is less than one fraction under the other lock), or a lock code no Lock button writes, which
+// takes no total. None where the total can be given, or where the course takes no typed total
+// at all (the total locked, an implant).
+enum class TotalDoseRefusal {
+    None,
+    NoFractions,
+    NoDosePerFraction,
+    LessThanOneFraction,
+    NoDoseInFractions,
+    NoLock
+};
 TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose);
+
+// A fractionated course read from a plan document whose stored total dose (above 0) its
+// fractions do not carry: 0 fractions, or no dose per fraction, as a crafted or old document
+// may hold under a lock. Its total is derived again from its fractions (UpdateTotalDose), so it
+// opens as 0 cGy in 0 fractions, and the opening says so.
+bool StoredTotalNotCarried(const RegimenClass& course);
 
 // The edit rules. Each stores the typed value where the course's modality and lock take it,
 // derives the quantity the lock leaves free and the total dose, and returns what changed besides

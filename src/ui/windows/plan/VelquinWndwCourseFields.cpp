@@ -210,6 +210,12 @@ std::string RefusedTotalMessage(TotalDoseRefusal refusal, const QString& typed,
               " cGy is less than one fraction of " + Fmt(GetTxDpF(course), "####.0").toStdString() +
               " cGy, the dose per fraction that is locked.";
         break;
+    case TotalDoseRefusal::NoDoseInFractions:
+        why = "A total dose of " + typed.trimmed().toStdString() + " cGy gives the " +
+              std::to_string(GetNumFractions(course)) +
+              " fractions that are locked no dose. Type a total dose above 0, or the dose per "
+              "fraction.";
+        break;
     case TotalDoseRefusal::NoDosePerFraction:
         why = "The total dose cannot be given in fractions: the dose per fraction is locked at 0. "
               "Type the dose per fraction first, or click the Lock beside # Fractions.";
