@@ -137,7 +137,6 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
          TotalDoseRefusal::NoDosePerFraction},
         {"NF lock at 0 fractions", LockedField::Fractions, 0, 200, 3000,
          TotalDoseRefusal::NoFractions},
-        {"NF lock, 0", LockedField::Fractions, 30, 200, 0, TotalDoseRefusal::NoDoseInFractions},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +161,30 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
     course.EBRTLockedField = 3; // a code no Lock button writes: the rule takes nothing
     EXPECT_EQ(RefusalOfTotalDose(course, 3000), TotalDoseRefusal::NoLock);
     EXPECT_EQ(ApplyTotalDoseEdit(course, 3000), CourseFields::None);
+}
+
+// A typed total of 0 under the locked number of fractions would leave them no dose: refused as
+// 0 is under the locked dose per fraction, and the course keeps 6000 cGy in 30 fractions of 200.
+// Any total above 0 is spread over the fractions.
+TEST_F(CourseRulesTest, ATypedTotalOfNothingUnderTheLockedFractionsIsRefused) {
+    RegimenClass course = DefaultCourse();
+    course.EBRTLockedField = LockedField::Fractions;
+    course.numFractions = 30;
+    course.RxFrac = 200;
+    UpdateTotalDose(course);
+    EXPECT_EQ(RefusalOfTypedTotalDose(course, 0), TotalDoseRefusal::NoDoseInFractions);
+    EXPECT_EQ(ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 0),
+              QuantityChange::Refused);
+    EXPECT_EQ(course.numFractions, 30);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 200);
+    EXPECT_DOUBLE_EQ(course.totalDose, 6000);
+    // 3 cGy in 30 fractions: 0.1 cGy each.
+    EXPECT_EQ(RefusalOfTypedTotalDose(course, 3), TotalDoseRefusal::None);
+    ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 3);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 0.1);
+    // The dose-per-fraction lock gives its own reason for the same 0.
+    course.EBRTLockedField = LockedField::DosePerFraction;
+    EXPECT_EQ(RefusalOfTypedTotalDose(course, 0), TotalDoseRefusal::LessThanOneFraction);
 }
 
 // A course read from a document keeps its stored total only where its fractions carry it: a

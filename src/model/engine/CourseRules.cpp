@@ -190,10 +190,7 @@ TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose
     case LockedField::TotalDose:
         return TotalDoseRefusal::None;
     case LockedField::Fractions:
-        if (GetNumFractions(course) <= 0) {
-            return TotalDoseRefusal::NoFractions;
-        }
-        return totalDose > 0 ? TotalDoseRefusal::None : TotalDoseRefusal::NoDoseInFractions;
+        return GetNumFractions(course) > 0 ? TotalDoseRefusal::None : TotalDoseRefusal::NoFractions;
     case LockedField::DosePerFraction:
         if (!(course.RxFrac > 0) || !(GetTxDpF(course) > 0)) {
             return TotalDoseRefusal::NoDosePerFraction;
@@ -203,6 +200,15 @@ TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose
     default:
         return TotalDoseRefusal::NoLock;
     }
+}
+
+TotalDoseRefusal RefusalOfTypedTotalDose(const RegimenClass& course, double totalDose) {
+    const TotalDoseRefusal refusal = RefusalOfTotalDose(course, totalDose);
+    if (refusal == TotalDoseRefusal::None && IsFractionatedType(course.type) &&
+        course.EBRTLockedField == LockedField::Fractions && !(totalDose > 0)) {
+        return TotalDoseRefusal::NoDoseInFractions;
+    }
+    return refusal;
 }
 
 bool StoredTotalNotCarried(const RegimenClass& course) {
@@ -218,7 +224,6 @@ unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
     case TotalDoseRefusal::NoFractions:
     case TotalDoseRefusal::NoDosePerFraction:
     case TotalDoseRefusal::LessThanOneFraction:
-    case TotalDoseRefusal::NoDoseInFractions:
         return QuantityChange::Refused;
     default:
         break;
@@ -507,6 +512,10 @@ unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenC
     }
     switch (quantity) {
     case Quantity::TotalDose:
+        if (input == QuantityInput::Typed &&
+            RefusalOfTypedTotalDose(course, value) == TotalDoseRefusal::NoDoseInFractions) {
+            return QuantityChange::Refused;
+        }
         return ApplyTotalDoseEdit(course, value);
     case Quantity::DosePerFraction:
         return ApplyDosePerFractionEdit(course, value);

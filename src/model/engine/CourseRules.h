@@ -76,10 +76,9 @@ double LockedTotalDose(const RegimenClass& course);
 // What keeps a total dose from being given to a fractionated course in whole fractions under
 // its lock: the number of fractions locked at 0, the dose per fraction locked at 0 (at the
 // calculation point), a total less than one fraction of the locked dose per fraction (0
-// included), a total of 0 for the locked number of fractions (which would carry no dose, as 0
-// is less than one fraction under the other lock), or a lock code no Lock button writes, which
-// takes no total. None where the total can be given, or where the course takes no typed total
-// at all (the total locked, an implant).
+// included), or a lock code no Lock button writes, which takes no total. None where the total
+// can be given, or where the course takes no typed total at all (the total locked, an implant).
+// NoDoseInFractions is a typed total's alone (RefusalOfTypedTotalDose).
 enum class TotalDoseRefusal {
     None,
     NoFractions,
@@ -89,6 +88,11 @@ enum class TotalDoseRefusal {
     NoLock
 };
 TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose);
+// A total typed into the course: RefusalOfTotalDose, and under the locked number of fractions a
+// total of 0 (or less), which would leave the fractions no dose, as 0 is less than one fraction
+// under the locked dose per fraction (NoDoseInFractions). ApplyPrescriptionEdit refuses a typed
+// total by this rule; the arrows' steps keep RefusalOfTotalDose.
+TotalDoseRefusal RefusalOfTypedTotalDose(const RegimenClass& course, double totalDose);
 
 // A fractionated course read from a plan document whose stored total dose (above 0) its
 // fractions do not carry: 0 fractions, or no dose per fraction, as a crafted or old document

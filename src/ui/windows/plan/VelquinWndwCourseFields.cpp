@@ -192,7 +192,7 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     }
     // A total the lock cannot give (150 cGy of 200 cGy fractions) is not taken: the course would
     // be left without fractions. The field keeps the typing, for "5" is on the way to "5100".
-    heldTotalRefusal_ = RefusalOfTotalDose(gPlan.ActiveCourse(), value);
+    heldTotalRefusal_ = RefusalOfTypedTotalDose(gPlan.ActiveCourse(), value);
     if (heldTotalRefusal_ != TotalDoseRefusal::None) {
         return;
     }
