@@ -11,9 +11,11 @@
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
+#include "schedule/HolidayHorizon.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/HolidayRules.h"
 #include "state/NoonDates.h"
 #include "state/PlanChangeMark.h"
@@ -314,19 +316,47 @@ bool VelquinWndw::OpenFile(const QString& path) {
         // Read before the recalculation replaces the totals.
         const std::string notCarried = StoredTotalsNotCarried(fileName);
         armed_.namedData = false;
+        // The days the plan was saved with, before the holidays in force lay it again.
+        const SavedCourseDates saved = SavedCourseDates::Of(gPlan);
         UpdateBtns();
         UpdateAllTreatment();
         PlanReplacedIn(*this, NeighbourReach::OnlyWhenVisible, false);
         MarkPlanUnchanged();
+        TellOfMovedCourseDates(saved, false);
         ShowDocumentTitle();
         if (!notCarried.empty()) {
-            ShowMessage(notCarried);
+            TellOfOpenedPlanChange(notCarried, false);
         }
         return true;
     } catch (const std::exception&) {
         ShowMessage(fileName + " an IO exception occurred in OpenFile");
     }
     return false;
+}
+
+bool VelquinWndw::TellOfMovedCourseDates(const SavedCourseDates& saved, bool later) {
+    // The set whose rules laid the plan: the plan's own, or the rules kept when it could not be
+    // loaded.
+    const std::string set = HolidayRulesInForce().empty() ? gHolidaySet : HolidayRulesInForce();
+    const std::string notice = MovedCourseDatesNotice(saved, gPlan, set, gHolidays);
+    if (notice.empty()) {
+        return false;
+    }
+    TellOfOpenedPlanChange(notice, later);
+    return true;
+}
+
+void VelquinWndw::TellOfOpenedPlanChange(const std::string& notice, bool later) {
+    // Saving the plan as it now is (its new days, the totals its fractions give) is the user's
+    // choice.
+    MarkPlanChanged();
+    PlanEditedSinceImage();
+    ShowDocumentTitle();
+    if (later) {
+        QTimer::singleShot(0, this, [notice] { ShowMessage(notice); });
+    } else {
+        ShowMessage(notice);
+    }
 }
 
 bool VelquinWndw::DoOpenPatient(const QString& fileName) {
