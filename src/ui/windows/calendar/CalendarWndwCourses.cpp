@@ -153,6 +153,7 @@ bool CalendarWndw::_FontFontName_Action(int index) {
         gCalendarFontName = font.toStdString();
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -161,6 +162,7 @@ bool CalendarWndw::_SizeFontSize_Action(int index) {
         gCalendarFontSize = index;
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -215,6 +217,7 @@ void CalendarWndw::PreviewBtn_Action() {
 
 void CalendarWndw::SaveBtn_Action() {
     SavePlan();
+    PlanSavedToDatabase();
 }
 
 // --- Course panel --------------------------------------------------------------------------------
