@@ -204,10 +204,23 @@ void KeepInsideScreen(QWidget* window) {
     }
 }
 
+namespace {
+
+QPointer<ScreenKeeper>& Keeper() {
+    static QPointer<ScreenKeeper> keeper;
+    return keeper;
+}
+
+} // namespace
+
 void KeepWindowsInsideScreens() {
-    static ScreenKeeper* keeper = nullptr;
-    if (!keeper) {
-        keeper = new ScreenKeeper(qApp);
-        qApp->installEventFilter(keeper);
+    if (!Keeper()) {
+        Keeper() = new ScreenKeeper(qApp);
+        qApp->installEventFilter(Keeper());
     }
+}
+
+void StopKeepingWindowsInsideScreens() {
+    // A filter deleted is taken off the application's filters, its pending checks with it.
+    delete Keeper().data();
 }

@@ -31,3 +31,6 @@ void KeepInsideScreen(QWidget* window);
 // From now on, keeps every window of the application inside its screen's available area each
 // time it is shown, and again once the window system has framed it. The start-up calls it once.
 void KeepWindowsInsideScreens();
+// Stops what KeepWindowsInsideScreens started; windows are left where they are. For a test that
+// leaves the program as it found it.
+void StopKeepingWindowsInsideScreens();
