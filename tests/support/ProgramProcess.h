@@ -136,6 +136,17 @@ public:
                process_.exitStatus() == QProcess::NormalExit;
     }
     int ExitCode() const { return process_.exitCode(); }
+    // How the run ended, for a test's message: its exit code, or the signal that ended it (which
+    // QProcess keeps as the exit code of a crash).
+    std::string Ending() const {
+        if (process_.state() != QProcess::NotRunning) {
+            return "still running";
+        }
+        return process_.exitStatus() == QProcess::NormalExit
+                   ? "exit code " + std::to_string(process_.exitCode())
+                   : "ended by signal " + std::to_string(process_.exitCode()) + " (" +
+                         ::strsignal(process_.exitCode()) + ")";
+    }
     QString Errors() {
         errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
         return errors_;
