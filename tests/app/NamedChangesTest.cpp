@@ -10,7 +10,6 @@
 #include "app/AppComponents.h"
 #include "engine/EquivalentCourse.h"
 #include "engine/PlanEvaluation.h"
-#include "esc/ESCWndw.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ModelValues.h"
@@ -246,9 +245,10 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     ASSERT_EQ(gPlan.courses[0].name, "Restored prostate");
     ASSERT_EQ(gPlan.courses[0].numFractions, 25);
     EXPECT_NE(dose->text(), before) << "the equivalent course is still the one of 5 fractions";
-    const QString shown = dose->text();
-    static_cast<ESCWndw*>(esc)->UpdateAlt(true, true, true, true, true, true);
-    EXPECT_EQ(dose->text(), shown);
+    // Solved for the restored plan: as a copy solved here.
+    RegimenClass solved = gESCCourse;
+    CalcAltRegimen(solved, gTissue, gPlan, gESCAcute);
+    EXPECT_EQ(dose->text(), Fmt(solved.totalDose, "-#####") + QStringLiteral(" cGy"));
     EXPECT_GT(CalendarPaints(), 0);
     EXPECT_TRUE(Shows(calendar_, QStringLiteral("Restored prostate")));
     EXPECT_GT(GraphPaints(), 0);
