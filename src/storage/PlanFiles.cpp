@@ -567,3 +567,7 @@ std::optional<std::string> TakeRestoreImageProblem() {
 std::optional<RestoredImage> TakeRestoredImage() {
     return std::exchange(LastRestored(), std::nullopt);
 }
+
+bool RestoreImageRead() {
+    return LastRestored().has_value();
+}

@@ -123,3 +123,6 @@ struct RestoredImage {
 };
 // The record of the last LoadRestore that read an image, once: nullopt after that.
 std::optional<RestoredImage> TakeRestoredImage();
+// Whether the last LoadRestore read a plan from an image (rather than making the image from the
+// open plan), until TakeRestoredImage takes its record.
+bool RestoreImageRead();

@@ -179,7 +179,8 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
-                         std::optional<fs::perms> permissions, FileIdentity* written) {
+                         std::optional<fs::perms> permissions, FileIdentity* written,
+                         const std::function<bool()>& beforeRename) {
     if (path.filename().empty()) {
         return false;
     }
@@ -206,7 +207,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
     struct stat status {};
     const bool complete = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) &&
                           ::fsync(fd.Get()) == 0 && ::fstat(fd.Get(), &status) == 0;
-    if (!complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!complete || (beforeRename && !beforeRename()) ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +65,14 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // alone. The file gets the permissions given, by default the user's own (0600), before any byte
 // is written, whatever the mode of the file it replaces: every file written holds user data.
 // False when anything fails; the temporary file is then removed. written, when given, is set on
-// success to the identity of the file put in place.
+// success to the identity of the file put in place. beforeRename, when given, is asked once the
+// new bytes are on the disk, just before the rename: false leaves path as it is (the temporary
+// file removed) and gives false, so that a writer can see that what it replaces is still what it
+// read.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::optional<std::filesystem::perms> permissions = std::nullopt,
-                         FileIdentity* written = nullptr);
+                         FileIdentity* written = nullptr,
+                         const std::function<bool()>& beforeRename = {});
 
 // Writes bytes into a new file of folder named stem, 16 random hex digits and extension, created
 // exclusively (no other writer, no link followed) for the user alone (mode 0600). The file's

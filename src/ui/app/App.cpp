@@ -99,6 +99,15 @@ void TellOfUnsavedPlanBroughtBack() {
                 when + ". Save the plan to keep them.");
 }
 
+// A holiday set (or another shipped file) of the user's data folder that start-up brought up to
+// date because it was still an earlier shipped version: the user is told which, and why.
+void TellOfShippedFilesReplaced() {
+    const std::string notice = TakeShippedFilesReplacedNotice();
+    if (!notice.empty()) {
+        ShowMessage(notice);
+    }
+}
+
 // Shows window without giving it the keyboard, now or when the window system gets round to
 // showing it.
 void ShowWithoutActivating(QWidget* window) {
@@ -282,7 +291,10 @@ void App::StartUp(const QStringList& documents) {
         KeepRestoreImageCurrent(this);
         // Told once the event loop runs, so that start-up, and the later starts this copy
         // serves, do not wait for the user's answer.
-        QTimer::singleShot(0, this, [] { TellOfUnsavedPlanBroughtBack(); });
+        QTimer::singleShot(0, this, [] {
+            TellOfUnsavedPlanBroughtBack();
+            TellOfShippedFilesReplaced();
+        });
         OpenDocuments(documents);
     } catch (const std::exception& failure) {
         ShowMessage(std::string("An unexpected error occurred: ") + failure.what());
