@@ -103,6 +103,16 @@ std::optional<FileIdentity> IdentityOfFile(const fs::path& path) {
     return IdentityOf(status);
 }
 
+std::optional<FileIdentity> IdentityOfLinkTarget(const fs::path& path) {
+    struct stat link {};
+    struct stat target {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        ::stat(path.c_str(), &target) != 0) {
+        return std::nullopt;
+    }
+    return IdentityOf(target);
+}
+
 FileReadStatus ReadRegularFile(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes,
                                FileIdentity* identity) {
     // Opening a pipe without a writer, or a device, would wait; O_NONBLOCK returns at once and

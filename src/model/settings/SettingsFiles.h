@@ -39,6 +39,9 @@ struct FileIdentity {
 // The identity of what path names now, not following a symbolic link; nullopt when nothing is
 // there.
 std::optional<FileIdentity> IdentityOfFile(const std::filesystem::path& path);
+// The identity of the file a symbolic link at path names, as a read through the link sees it;
+// nullopt when path is no link, or names nothing.
+std::optional<FileIdentity> IdentityOfLinkTarget(const std::filesystem::path& path);
 
 enum class FileReadStatus {
     kRead,

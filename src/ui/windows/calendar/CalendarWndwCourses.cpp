@@ -152,6 +152,7 @@ bool CalendarWndw::_FontFontName_Action(int index) {
         gCalendarFontName = font.toStdString();
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -160,6 +161,7 @@ bool CalendarWndw::_SizeFontSize_Action(int index) {
         gCalendarFontSize = index;
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -214,6 +216,7 @@ void CalendarWndw::PreviewBtn_Action() {
 
 void CalendarWndw::SaveBtn_Action() {
     SavePlan();
+    PlanSavedToDatabase();
 }
 
 // --- Course panel --------------------------------------------------------------------------------
