@@ -54,6 +54,27 @@ QString Shortened(QPainter& g, const QString& text, int64_t width) {
         .elidedText(text, Qt::ElideRight, static_cast<double>(std::max<int64_t>(1, width)));
 }
 
+FittedFont FitOnOneLine(QPainter& g, const QString& text, int64_t width, double points, bool bold) {
+    QFont font = PageFont(points, bold);
+    const auto fits = [&] {
+        return QFontMetricsF(font, g.device()).horizontalAdvance(text) <=
+               static_cast<double>(width);
+    };
+    for (const int stretch : {100, 90, 80, 70}) {
+        font.setStretch(stretch);
+        if (fits()) {
+            return {font, true};
+        }
+    }
+    for (double size = points - 1; size >= 7; size -= 1) {
+        font.setPointSizeF(size);
+        if (fits()) {
+            return {font, true};
+        }
+    }
+    return {font, false};
+}
+
 Geometry MakeGeometry() {
     Geometry geometry;
     geometry.left = gPageBox.left;
