@@ -303,7 +303,7 @@ private:
         const double DTk = side.DTk;
         const double GA = CalcGammaAlpha(side, ab, DT, DTk);
         if (gTissue.bioModel == BioModel::BED) {
-            Line(QStringLiteral("Biological model = ") + ShownModels(side) +
+            Line(QStringLiteral("Biological model = ") + ShownBEDModels(side, columns_) +
                      QStringLiteral(" for ") + tissueWords + QStringLiteral(":"),
                  12, false, false, geometry);
             QString abLine =
@@ -319,26 +319,6 @@ private:
         } else if (gTissue.bioModel == BioModel::TDF) {
             Line(QStringLiteral("Biological model = TDF"), 12, false, false, geometry);
         }
-    }
-
-    // The BED models the shown tissue's figures on this page are worked out with, as their
-    // cells name them ("LQ", "LQ-L", "LQ and LQ-L"); "LQ" when the page shows no course.
-    QString ShownModels(const TissueSide& side) const {
-        bool lq = false;
-        bool lql = false;
-        for (int c = 0; c < kCourseColumns; ++c) {
-            const RegimenClass* course = ShownCourse(columns_, c);
-            if (!course) {
-                continue;
-            }
-            const std::string name = GetBEDModelName(side, course->type);
-            lq = lq || name == "LQ";
-            lql = lql || name == "LQ-L";
-        }
-        if (lql) {
-            return lq ? QStringLiteral("LQ and LQ-L") : QStringLiteral("LQ-L");
-        }
-        return QStringLiteral("LQ");
     }
 
     void BuildTable(const Geometry& geometry) {

@@ -101,6 +101,22 @@ const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
     return course && course->include && course->totalDose > 0 ? course : nullptr;
 }
 
+QString ShownBEDModels(const TissueSide& side, const std::vector<int>& columns) {
+    bool lq = false;
+    bool lql = false;
+    for (int c = 0; c < kCourseColumns; ++c) {
+        if (const RegimenClass* course = ShownCourse(columns, c)) {
+            const std::string name = GetBEDModelName(side, course->type);
+            lq = lq || name == "LQ";
+            lql = lql || name == "LQ-L";
+        }
+    }
+    if (lql) {
+        return lq ? QStringLiteral("LQ and LQ-L") : QStringLiteral("LQ-L");
+    }
+    return QStringLiteral("LQ");
+}
+
 QString ThalfText(int32_t isotope, bool maskYears) {
     const double days = GetIsotopeHalfLife(isotope) / 24.0;
     if (days < 365.25) {

@@ -18,6 +18,7 @@
 
 class QPainter;
 class RegimenClass;
+struct TissueSide;
 struct Color;
 
 namespace report {
@@ -69,6 +70,10 @@ Geometry MakeGeometry();
 const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column);
 // A course that gets cells: included and with a dose.
 const RegimenClass* ShownCourse(const std::vector<int>& columns, int column);
+
+// The BED models the figures of a tissue side on a page of these columns are worked out with,
+// as their cells name them: "LQ", "LQ-L" or "LQ and LQ-L"; "LQ" for a page without a course.
+QString ShownBEDModels(const TissueSide& side, const std::vector<int>& columns);
 
 // The radionuclide's half-life in days, or in years from a year on; from ten years whole years
 // when maskYears is set, else every digit.
