@@ -226,6 +226,7 @@ void CalendarWndw::CalendarDayAction(int slot, int hit, Qt::KeyboardModifiers mo
         } else if (modifiers & kOutlookStartModifier) {
             gOutlookStart = day.SecondsFrom1970();
             Handle2WeekOutlookChange();
+            PlanSettingChanged();
         } else {
             clickedDay = GetNoonOf(day.SecondsFrom1970());
             clickedDayValid = true;
