@@ -8,6 +8,7 @@
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
+#include "makeup/CalendarWindow.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -17,6 +18,7 @@
 #include "state/RegimenClass.h"
 #include "support/TestLocale.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -307,6 +309,79 @@ TEST_F(MakeupWindow, ChosenDateAndCancelledDate) {
     w->reject();
 }
 
+// A reader hears each figure with the caption beside it (and is told the caption labels it),
+// and the fraction arrows by the field they step.
+TEST_F(MakeupWindow, AReaderHearsEachFigureByItsCaptionAndTheArrowsByTheirField) {
+    MakeupWndw* w = Shown();
+    const auto name = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    const auto labelledBy = [](QWidget* figure) {
+        QStringList captions;
+        for (const auto& [label, relation] :
+             QAccessible::queryAccessibleInterface(figure)->relations(QAccessible::Label)) {
+            captions << label->text(QAccessible::Name);
+        }
+        return captions;
+    };
+    struct Figure {
+        QLabel* figure;
+        const char* acute;
+        const char* late;
+    };
+    const Figure figures[] = {
+        {w->IntendedBEDText(), "Acute intended BED: 72.00", "Late intended BED:"},
+        {w->DeliveredBEDText(), "Acute BED already delivered: 24.00",
+         "Late BED already delivered:"},
+        {w->MakeupBEDText(), "Acute BED to makeup: 48.00", "Late BED to makeup:"},
+    };
+    for (const Figure& f : figures) {
+        EXPECT_EQ(name(f.figure), QString::fromUtf8(f.acute));
+        EXPECT_TRUE(labelledBy(f.figure).contains(QString::fromUtf8(f.acute).section(' ', 0, -2)))
+            << f.acute << ": " << labelledBy(f.figure).join(", ").toStdString();
+    }
+    EXPECT_EQ(name(w->NumFracArrows()->UpButton()),
+              QStringLiteral("Step up 5. Fractions in makeup regimen"));
+    EXPECT_EQ(name(w->NumFracArrows()->DownButton()),
+              QStringLiteral("Step down 5. Fractions in makeup regimen"));
+    // The names follow the figures: late reactions, and a step of the fractions.
+    gui::Click(w->LateBtn());
+    gui::Settle();
+    for (const Figure& f : figures) {
+        EXPECT_EQ(name(f.figure), QString::fromUtf8(f.late) + QLatin1Char(' ') + f.figure->text());
+    }
+    w->reject();
+}
+
+// The date picker the makeup window opens says of each day whether the intended course is
+// treated on it: the clinic's closed day by its name, the weekend.
+TEST_F(MakeupWindow, TheDatePickerSaysWhichDaysTheIntendedCourseTreatsOn) {
+    MyDateClass closed;
+    closed.month = 3;
+    closed.day = 19;
+    closed.schedule = MyDateClass::kFixedDate;
+    closed.enabled = MyDateClass::kClosed;
+    closed.name = "Founders Day";
+    gHolidays.dateList.push_back(closed);
+    MakeupWndw* w = Shown();
+    QStringList names;
+    EXPECT_TRUE(gui::AnswerModal<CalendarWindow>(
+        [&] { gui::Click(w->ChooseDateButton()); },
+        [&](CalendarWindow& picker) {
+            // 1 March 2025 is a Saturday (button 6): the 17th is button 22.
+            for (const int button : {22, 24, 27}) {
+                names << QAccessible::queryAccessibleInterface(picker.DateButton(button))
+                             ->text(QAccessible::Name);
+            }
+            gui::Click(picker.CancelButton());
+        }));
+    EXPECT_EQ(names, QStringList({"Monday 17 March 2025",
+                                  "Wednesday 19 March 2025, holiday Founders Day, not a treatment "
+                                  "day",
+                                  "Saturday 22 March 2025, not a treatment day"}));
+    w->reject();
+}
+
 TEST_F(MakeupWindow, ThresholdIsHeldAndDefaultRestoresIt) {
     MakeupWndw* w = Shown();
     gui::TypeInto(w->NumFractions(), QStringLiteral("10")); // 354.4 cGy: pink at 15 %
@@ -580,8 +655,8 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         EXPECT_EQ(S.biology.useTminus1, I.biology.useTminus1);
         EXPECT_EQ(S.biology.useLateRepair, I.biology.useLateRepair);
         EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.total, 0.0005);
-        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.acute ? I.AcuteBED : I.LateBED,
-                    1e-6);
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED,
+                    c.acute ? I.AcuteBED : I.LateBED, 1e-6);
         TearDown();
     }
 }
