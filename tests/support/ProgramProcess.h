@@ -130,7 +130,13 @@ public:
     }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     qint64 Process() const { return process_.processId(); }
-    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    // Signals the run's own process only: once the process has ended QProcess gives 0 for its
+    // id, and kill(0, ...) would signal every process of the group (ctest and the other tests).
+    void Signal(int signal) {
+        if (const qint64 pid = process_.processId(); pid > 0) {
+            ::kill(static_cast<pid_t>(pid), signal);
+        }
+    }
     bool EndedNormally() const {
         return process_.state() == QProcess::NotRunning &&
                process_.exitStatus() == QProcess::NormalExit;
