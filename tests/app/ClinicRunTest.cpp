@@ -484,7 +484,7 @@ TEST_F(ClinicRun, ACtrlSQueuedBehindSigtermLeavesTheImageWithThePlansLastState) 
             QThread::msleep(300);
             program.Signal(SIGCONT);
             ASSERT_TRUE(program.WaitForEnd(30000)) << program.Tail();
-            EXPECT_TRUE(program.EndedNormally()) << program.Tail();
+            EXPECT_TRUE(program.EndedNormally()) << program.Ending() << "\n" << program.Tail();
 
             const bool saved = QFileInfo(plan).lastModified() != before;
             savedRuns += saved ? 1 : 0;
