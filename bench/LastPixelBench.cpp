@@ -195,23 +195,17 @@ void TimeOffscreen(benchmark::State& state, Edit edit, QLineEdit* field) {
     state.SetLabel("offscreen: no X server, timed to the last paint");
 }
 
-// Notes when the field's key press reaches it and when the first paint after it begins.
-class KeystrokeSpy : public QObject {
+// Notes when the field's key press reaches it.
+class KeySpy : public QObject {
 public:
-    explicit KeystrokeSpy(QObject* field) : field_(field) { qApp->installEventFilter(this); }
-    ~KeystrokeSpy() override { qApp->removeEventFilter(this); }
-    void Clear() { keyAt_ = paintAt_ = Clock::time_point(); }
+    explicit KeySpy(QObject* field) : field_(field) { field_->installEventFilter(this); }
+    ~KeySpy() override { field_->removeEventFilter(this); }
     Clock::time_point KeyAt() const { return keyAt_; }
-    Clock::time_point PaintAt() const { return paintAt_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && watched == field_ &&
-            keyAt_ == Clock::time_point()) {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && keyAt_ == Clock::time_point()) {
             keyAt_ = Clock::now();
-        } else if (event->type() == QEvent::Paint && keyAt_ != Clock::time_point() &&
-                   paintAt_ == Clock::time_point()) {
-            paintAt_ = Clock::now();
         }
         return false;
     }
@@ -219,7 +213,6 @@ protected:
 private:
     QObject* field_;
     Clock::time_point keyAt_;
-    Clock::time_point paintAt_;
 };
 
 // One keystroke: the press, and the damage read from it until the windows went quiet.
@@ -248,7 +241,7 @@ bool Type(benchmark::State& state, bench::DamageWatch& watch, Edit edit, QLineEd
     const char digit = NextDigit(edit, before);
     watch.Clear();
     bench::ResetPaints();
-    KeystrokeSpy spy(field);
+    KeySpy spy(field);
     const int64_t damagesBefore = watch.DamageCount();
     if (!watch.Press(digit, keystroke.pressed)) {
         state.SkipWithError("the X server's keyboard has no key for a digit");
@@ -267,7 +260,7 @@ bool Type(benchmark::State& state, bench::DamageWatch& watch, Edit edit, QLineEd
     keystroke.damages = watch.Damages();
     keystroke.paints = bench::Paints();
     keystroke.keyAt = spy.KeyAt();
-    keystroke.paintAt = spy.PaintAt();
+    keystroke.paintAt = bench::FirstPaintBegan();
     watch.Release(digit);
     if (!WaitQuiet(watch)) {
         state.SkipWithError("the windows did not go quiet after a key's release");
@@ -329,8 +322,7 @@ void TimeToLastPixel(benchmark::State& state, Edit edit, QWidget* plan, QLineEdi
     std::vector<double> times;
     // Per window, summed over the keystrokes: damage rectangles and their pixels, paint events
     // and the milliseconds spent in them.
-    std::vector<double> rectangles(count, 0), pixels(count, 0), paints(count, 0),
-        paintMs(count, 0);
+    std::vector<double> rectangles(count, 0), pixels(count, 0), paints(count, 0), paintMs(count, 0);
     std::vector<int64_t> changedIn(count, 0), lastIn(count, 0);
     double firstSum = 0;
     std::vector<double> keyTimes, paintTimes;
