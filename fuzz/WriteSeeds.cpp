@@ -179,6 +179,10 @@ void RunningCopySeeds() {
     Seed("restore_image_record", "saved",
          ImageBytes(plan.BytesAsString(),
                     {false, 1709290800000, QStringLiteral("/home/user/plans/Smith_123.vqn")}));
+    Seed("restore_image_record", "saved-with-identity",
+         ImageBytes(plan.BytesAsString(),
+                    {false, 1709290800000, QStringLiteral("/home/user/plans/Smith_123.vqn"),
+                     FileIdentity{2049, 1311768, 8612, 1709290700, 123456789}}));
     Seed("restore_image_record", "changed-unnamed",
          ImageBytes(plan.BytesAsString(), {true, 1709290800000, QString()}));
     Seed("hand_over_message", "two-plans",

@@ -1,7 +1,7 @@
 // The restore image's record: any bytes are either left whole as a document without a record, or
 // split into a document and a record that, written again, give back the same bytes (when the
 // record's path is UTF-8). A record the writer makes from the input is taken back to the same
-// mark, time, path and document.
+// mark, time, path, file identity and document.
 
 #include "FuzzSupport.h"
 
@@ -14,8 +14,9 @@
 
 namespace {
 
-// The first 9 bytes give the mark and the time, the next two the path's length: a record of the
-// writer's, in front of the document that the rest of the input is.
+// The first 9 bytes give the mark (its second bit: whether the record holds a file identity, made
+// from the time's bytes) and the time, the next two the path's length: a record of the writer's,
+// in front of the document that the rest of the input is.
 void RoundTrip(std::string_view input) {
     if (input.size() < 11) {
         return;
@@ -25,6 +26,11 @@ void RoundTrip(std::string_view input) {
     std::uint64_t time = 0;
     std::memcpy(&time, input.data() + 1, sizeof time);
     record.writtenMs = static_cast<qint64>(time);
+    if ((static_cast<unsigned char>(input[0]) & 2) != 0) {
+        record.documentIdentity = FileIdentity{time, ~time, static_cast<std::int64_t>(time >> 3),
+                                               static_cast<std::int64_t>(~time >> 1),
+                                               static_cast<std::int64_t>(time % 1000000000)};
+    }
     const std::size_t wanted =
         (static_cast<unsigned char>(input[9]) << 8 | static_cast<unsigned char>(input[10])) %
         (kMaxDocumentFileBytes + 1);
@@ -69,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const QByteArray path = record->documentFile.toUtf8();
         const std::size_t pathAt = bytes.size() + 13;
+        const std::size_t identity = record->documentIdentity ? 40 : 0;
         const bool utf8 =
-            pathAt + static_cast<std::size_t>(path.size()) + 12 == input.size() &&
+            pathAt + static_cast<std::size_t>(path.size()) + identity + 12 == input.size() &&
             input.compare(pathAt, static_cast<std::size_t>(path.size()), path.constData(),
                           static_cast<std::size_t>(path.size())) == 0;
         if (utf8 && ImageBytes(bytes, *record) != input) {

@@ -19,10 +19,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -71,9 +77,120 @@ QString RestoreChangedMarkPath(const QString& image) {
 struct ImageContent {
     std::string document;
     QString documentFile;
+    std::optional<FileIdentity> documentIdentity;
     bool changed = false;
     bool operator==(const ImageContent&) const = default;
 };
+
+// The writer of the restore image: a thread of its own, so that the GUI thread never waits for
+// the disk (a write ends with an fsync of the file and of its folder, which a busy disk takes a
+// second over). The GUI thread makes the image's bytes, one consistent plan, and hands them over;
+// the writer writes them to a temporary file and renames it into place. Writes are taken one at
+// a time in the order handed over, and a write handed over before and not yet begun gives way to
+// the newer one: an older image never lands over a newer one.
+struct ImageWrite {
+    std::uint64_t number = 0;
+    QString path;
+    ImageContent content;
+    std::string bytes;
+};
+
+struct FinishedImageWrite {
+    std::uint64_t number = 0;
+    bool written = false;
+    ImageContent content;
+};
+
+class ImageWriter {
+public:
+    // The number of the write handed over.
+    std::uint64_t Hand(QString path, ImageContent content, std::string bytes) {
+        std::unique_lock lock(mutex_);
+        if (!started_) {
+            std::thread([this] { Run(); }).detach();
+            started_ = true;
+        }
+        pending_ = ImageWrite{++handed_, std::move(path), std::move(content), std::move(bytes)};
+        wake_.notify_all();
+        return handed_;
+    }
+
+    // Waits until every write handed over so far has ended (written, failed or given way).
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+
+    // The last write that ended since the last call, once.
+    std::optional<FinishedImageWrite> TakeFinished() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(finished_, std::nullopt);
+    }
+
+    void SetEnded(std::function<void()> ended) {
+        std::lock_guard lock(mutex_);
+        onEnded_ = std::move(ended);
+    }
+
+    void SetHook(std::function<void()> hook) {
+        std::lock_guard lock(mutex_);
+        hook_ = std::move(hook);
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_.has_value(); });
+            ImageWrite write = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            const std::function<void()> hook = hook_;
+            lock.unlock();
+            if (hook) {
+                hook();
+            }
+            bool written = false;
+            try {
+                written = WriteFileAtomically(QFile::encodeName(write.path).toStdString(),
+                                              write.bytes, kOwnerOnlyFile);
+            } catch (const std::exception&) {
+                // Out of memory or the like: a failed write, tried again as any other.
+            }
+            if (written) {
+                // The image holds its record now: the files of the older layout would only
+                // disagree with it.
+                QFile::remove(RestoreDocumentFilePath(write.path));
+                QFile::remove(RestoreChangedMarkPath(write.path));
+            }
+            lock.lock();
+            busy_ = false;
+            finished_ = FinishedImageWrite{write.number, written, std::move(write.content)};
+            if (onEnded_) {
+                onEnded_();
+            }
+            ended_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable ended_;
+    bool started_ = false;
+    bool busy_ = false;
+    std::uint64_t handed_ = 0;
+    std::optional<ImageWrite> pending_;
+    std::optional<FinishedImageWrite> finished_;
+    std::function<void()> onEnded_;
+    std::function<void()> hook_;
+};
+
+// Never destroyed: its thread waits for work until the process ends, and the program waits for
+// its last write on every way out (WaitForRestoreImageWrites).
+ImageWriter& Writer() {
+    static auto* writer = new ImageWriter;
+    return *writer;
+}
 
 // The restore image this run keeps: the one it read, made, or made anew after setting a damaged
 // one aside. Only that image is written, and it is written whether or not the file is still there.
@@ -81,6 +198,9 @@ struct ImageOfRun {
     QString path;
     // What the file holds as far as this run knows; nullopt until a write or read succeeded.
     std::optional<ImageContent> content;
+    // The newest content handed to the writer and not yet known to be written, with its number.
+    std::optional<ImageContent> handed;
+    std::uint64_t handedNumber = 0;
     // The last write failed (a full disk, a folder made read-only): the next refresh writes.
     bool failed = false;
     // The user has been told of the failure since the image was last written.
@@ -90,6 +210,26 @@ struct ImageOfRun {
 ImageOfRun& RunImage() {
     static ImageOfRun image;
     return image;
+}
+
+// What the writer has done since it was last asked, taken into this run's image (on the GUI
+// thread only).
+void CollectImageWrites() {
+    const std::optional<FinishedImageWrite> finished = Writer().TakeFinished();
+    ImageOfRun& image = RunImage();
+    if (!finished || finished->number == 0) {
+        return;
+    }
+    if (finished->written) {
+        image.content = finished->content;
+        image.failed = false;
+        image.failureTold = false;
+    } else {
+        image.failed = true;
+    }
+    if (finished->number >= image.handedNumber) {
+        image.handed.reset();
+    }
 }
 
 bool KeepsImage(const QString& path) {
@@ -138,24 +278,29 @@ std::optional<RestoredImage>& LastRestored() {
 ImageContent CurrentImageContent() {
     BinaryStream stream;
     WriteDocument(stream);
-    return {stream.BytesAsString(), PlanDocumentFile(), PlanChangedSinceMarked()};
+    return {stream.BytesAsString(), PlanDocumentFile(), PlanDocumentFileIdentity(),
+            PlanChangedSinceMarked()};
 }
 
-bool WriteImage(const QString& path, const ImageContent& content) {
-    const ImageRecord record{content.changed, QDateTime::currentMSecsSinceEpoch(),
-                             content.documentFile};
-    if (!WriteFileAtomically(path.toStdString(), ImageBytes(content.document, record),
-                             kOwnerOnlyFile)) {
-        RunImage().failed = true;
-        return false;
+// Hands content to the writer as the image in path; the bytes are made here, on the caller's
+// thread, from the plan as it is now.
+void HandImage(const QString& path, const ImageContent& content) {
+    ImageRecord record{content.changed, QDateTime::currentMSecsSinceEpoch(), content.documentFile,
+                       content.documentIdentity};
+    if (content.documentFile.isEmpty()) {
+        record.documentIdentity.reset();
     }
-    RunImage().content = content;
-    RunImage().failed = false;
-    RunImage().failureTold = false;
-    // The image holds its record now: the files of the older layout would only disagree with it.
-    QFile::remove(RestoreDocumentFilePath(path));
-    QFile::remove(RestoreChangedMarkPath(path));
-    return true;
+    std::string bytes = ImageBytes(content.document, record);
+    RunImage().handed = content;
+    RunImage().handedNumber = Writer().Hand(path, content, std::move(bytes));
+}
+
+// Writes content as the image in path and waits for it: every write before it ends first.
+bool WriteImage(const QString& path, const ImageContent& content) {
+    HandImage(path, content);
+    Writer().Wait();
+    CollectImageWrites();
+    return !RunImage().failed && RunImage().content && *RunImage().content == content;
 }
 
 QString& DocumentFile() {
@@ -168,6 +313,13 @@ std::optional<FileIdentity>& DocumentIdentity() {
     return identity;
 }
 
+// The file a link at the document file's name led to when the plan was read or written through
+// it; empty when the plan was not.
+std::filesystem::path& DocumentLinked() {
+    static std::filesystem::path linked;
+    return linked;
+}
+
 // Every plan holds patient data: the file is the user's alone. A link planted under the name is
 // replaced by the file, never written through.
 bool WriteDocumentTo(const QString& path, FileIdentity* written) {
@@ -175,8 +327,7 @@ bool WriteDocumentTo(const QString& path, FileIdentity* written) {
     if (!WriteDocument(stream)) {
         return false;
     }
-    return WriteFileAtomically(path.toStdString(), stream.BytesAsString(), kOwnerOnlyFile,
-                               written);
+    return WriteFileAtomically(path.toStdString(), stream.BytesAsString(), kOwnerOnlyFile, written);
 }
 
 } // namespace
@@ -327,7 +478,17 @@ void SetPlanDocumentFile(const QString& path, std::optional<FileIdentity> identi
     } else if (identity) {
         DocumentIdentity() = identity;
     } else {
-        DocumentIdentity() = IdentityOfFile(QFile::encodeName(DocumentFile()).toStdString());
+        // As a read would see it: through a link, the file the link names.
+        const std::filesystem::path file = QFile::encodeName(DocumentFile()).toStdString();
+        DocumentIdentity() = IdentityOfLinkTarget(file);
+        if (!DocumentIdentity()) {
+            DocumentIdentity() = IdentityOfFile(file);
+        }
+    }
+    DocumentLinked().clear();
+    if (DocumentIdentity()) {
+        DocumentLinked() =
+            LinkedFileAsKept(QFile::encodeName(DocumentFile()).toStdString(), *DocumentIdentity());
     }
 }
 
@@ -365,11 +526,15 @@ bool DoSavePlanFile(const std::string& suggestedName) {
     }
     // The plan's own file, changed by another writer since: the dialog's question about an
     // existing file does not say that what it would replace is no longer this plan's.
-    const std::string target = QFile::encodeName(*chosen).toStdString();
-    if (!PlanDocumentFile().isEmpty() &&
-        QFileInfo(*chosen).absoluteFilePath() == PlanDocumentFile() &&
-        !MayReplaceFileSince(target, DocumentIdentity(), false)) {
+    std::filesystem::path target = QFile::encodeName(*chosen).toStdString();
+    const bool ownFile = !PlanDocumentFile().isEmpty() &&
+                         QFileInfo(*chosen).absoluteFilePath() == PlanDocumentFile();
+    if (ownFile && !MayReplaceFileSince(target, DocumentIdentity(), false)) {
         return false;
+    }
+    // The plan's own file, opened through a link: saved into the file the link names.
+    if (ownFile) {
+        target = KeptFileWritePath(target, DocumentIdentity(), DocumentLinked());
     }
     FileIdentity written;
     if (!WriteFileAtomically(target, started.BytesAsString(), kOwnerOnlyFile, &written)) {
@@ -404,11 +569,17 @@ bool SaveDocument() {
     // Another workstation may have saved its own plan under this name since this one was read
     // or written: the default keeps that file.
     const QString path = file.absoluteFilePath();
-    if (!MayReplaceFileSince(QFile::encodeName(path).toStdString(), DocumentIdentity(), true)) {
+    const std::filesystem::path named = QFile::encodeName(path).toStdString();
+    if (!MayReplaceFileSince(named, DocumentIdentity(), true)) {
         return false;
     }
+    // A plan opened through a link is saved into the file the link names (the file the user
+    // opened), beside it; the link stays, also when the user replaces what another writer saved
+    // there. A link that names another file than the one read is replaced, never written
+    // through.
     FileIdentity written;
-    if (!WritePlanDocumentFile(path, &written)) {
+    if (!WriteDocumentTo(FromPath(KeptFileWritePath(named, DocumentIdentity(), DocumentLinked())),
+                         &written)) {
         ShowMessage("The plan could not be saved as " + path.toStdString() +
                     ". The file that was there is unchanged.");
         return false;
@@ -422,6 +593,9 @@ bool LoadRestore(bool* changed) {
         *changed = false;
     }
     LastRestored().reset();
+    // A write of an image this run kept before ends first, and is forgotten.
+    Writer().Wait();
+    Writer().TakeFinished();
     RunImage() = ImageOfRun{};
     const std::optional<QString> path = RestoreImagePath();
     if (!path) {
@@ -491,10 +665,12 @@ bool LoadRestore(bool* changed) {
         return false;
     }
     QString file;
+    std::optional<FileIdentity> kept;
     bool unsaved = false;
     QDateTime written;
     if (record) {
         file = record->documentFile;
+        kept = record->documentIdentity;
         unsaved = record->changed;
         written = QDateTime::fromMSecsSinceEpoch(record->writtenMs, Qt::UTC);
     } else {
@@ -513,48 +689,105 @@ bool LoadRestore(bool* changed) {
     // The plan's file, when it is still a file: the document is named after it again.
     SetPlanDocumentFile({});
     const QFileInfo info(file);
+    QString changedFile;
     if (!file.isEmpty() && info.isAbsolute() && info.isFile()) {
-        SetPlanDocumentFile(file);
+        // The file keeps the identity it had when the plan was read from it or last written to
+        // it, so that a file another writer saved while no run kept it is asked about at the
+        // next save, as within one run, and named at the start. An image of an older version
+        // kept none: the file as it is now.
+        SetPlanDocumentFile(file, kept);
         gDocumentPath = info.fileName().toStdString();
+        if (kept && !FileIsAsKept(QFile::encodeName(PlanDocumentFile()).toStdString(), *kept)) {
+            changedFile = PlanDocumentFile();
+        }
     }
     if (changed) {
         *changed = unsaved;
     }
-    // An image of the older layout is written anew at the first chance, as one file.
-    RunImage().content = ImageContent{record ? bytes : std::string(), PlanDocumentFile(), unsaved};
-    LastRestored() = RestoredImage{unsaved, written};
+    // An image of the older layout, or one without its file's identity, is written anew at the
+    // first chance, as one file with the identity.
+    RunImage().content = ImageContent{record ? bytes : std::string(), PlanDocumentFile(),
+                                      PlanDocumentFile().isEmpty() ? std::nullopt : kept, unsaved};
+    LastRestored() = RestoredImage{unsaved, written, changedFile};
     return true;
 }
 
-bool SaveRestore() {
+namespace {
+
+// The image's path when this run keeps it, with the writer's news taken in.
+std::optional<QString> KeptImagePath() {
+    CollectImageWrites();
     const std::optional<QString> path = RestoreImagePath();
     if (!path || !KeepsImage(*path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+// Hands the plan as it is now to the writer unless the image holds it, or will once the writer
+// is done: no write when nothing changed. Whether anything was handed over.
+bool HandImageIfChanged(const QString& path) {
+    const ImageContent content = CurrentImageContent();
+    const ImageOfRun& image = RunImage();
+    if (image.handed ? content == *image.handed
+                     : !image.failed && image.content && content == *image.content &&
+                           QFileInfo::exists(path)) {
+        return false;
+    }
+    HandImage(path, content);
+    return true;
+}
+
+} // namespace
+
+bool SaveRestore() {
+    const std::optional<QString> path = KeptImagePath();
+    if (!path) {
         return false;
     }
     return WriteImage(*path, CurrentImageContent());
 }
 
 bool RefreshRestoreImage() {
-    const std::optional<QString> path = RestoreImagePath();
-    if (!path || !KeepsImage(*path)) {
+    const std::optional<QString> path = KeptImagePath();
+    if (!path) {
         // The plan of the previous run has not been read into this one: the image is still its.
         return false;
     }
-    const ImageContent content = CurrentImageContent();
-    const ImageOfRun& image = RunImage();
-    if (!image.failed && image.content && content == *image.content && QFileInfo::exists(*path)) {
-        return true;
+    HandImageIfChanged(*path);
+    Writer().Wait();
+    CollectImageWrites();
+    return !RunImage().failed;
+}
+
+bool QueueRestoreImageRefresh() {
+    const std::optional<QString> path = KeptImagePath();
+    if (!path) {
+        return false;
     }
-    return WriteImage(*path, content);
+    HandImageIfChanged(*path);
+    return true;
+}
+
+void WaitForRestoreImageWrites() {
+    Writer().Wait();
+    CollectImageWrites();
+}
+
+void SetRestoreImageWriteEnded(std::function<void()> ended) {
+    Writer().SetEnded(std::move(ended));
+}
+
+void SetRestoreImageWriteHook(std::function<void()> hook) {
+    Writer().SetHook(std::move(hook));
 }
 
 bool RestoreImageWriteFailed() {
-    const std::optional<QString> path = RestoreImagePath();
-    return path && KeepsImage(*path) && RunImage().failed;
+    return KeptImagePath() && RunImage().failed;
 }
 
 std::optional<std::string> TakeRestoreImageProblem() {
-    const std::optional<QString> path = RestoreImagePath();
+    const std::optional<QString> path = KeptImagePath();
     if (!path || !KeepsImage(*path) || !RunImage().failed || RunImage().failureTold) {
         return std::nullopt;
     }
@@ -566,4 +799,8 @@ std::optional<std::string> TakeRestoreImageProblem() {
 
 std::optional<RestoredImage> TakeRestoredImage() {
     return std::exchange(LastRestored(), std::nullopt);
+}
+
+bool RestoreImageRead() {
+    return LastRestored().has_value();
 }

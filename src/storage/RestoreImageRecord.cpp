@@ -9,6 +9,8 @@ namespace {
 constexpr char kImageRecordTag[8] = {'V', 'q', 'n', 'I', 'm', 'a', 'g', 'e'};
 constexpr std::size_t kImageRecordFixed = 1 + 8 + 4;
 constexpr std::size_t kImageRecordEnd = 4 + sizeof kImageRecordTag;
+// The document file's identity: five numbers of 8 bytes.
+constexpr std::size_t kIdentityBytes = 5 * 8;
 
 void AppendBigEndian(std::string& bytes, std::uint64_t value, int count) {
     for (int i = count - 1; i >= 0; --i) {
@@ -34,6 +36,13 @@ std::string ImageBytes(const std::string& document, const ImageRecord& record) {
     AppendBigEndian(bytes, static_cast<std::uint64_t>(record.writtenMs), 8);
     AppendBigEndian(bytes, static_cast<std::uint64_t>(path.size()), 4);
     bytes.append(path.constData(), static_cast<std::size_t>(path.size()));
+    if (const std::optional<FileIdentity>& identity = record.documentIdentity) {
+        AppendBigEndian(bytes, identity->device, 8);
+        AppendBigEndian(bytes, identity->inode, 8);
+        AppendBigEndian(bytes, static_cast<std::uint64_t>(identity->size), 8);
+        AppendBigEndian(bytes, static_cast<std::uint64_t>(identity->modifiedSeconds), 8);
+        AppendBigEndian(bytes, static_cast<std::uint64_t>(identity->modifiedNanoseconds), 8);
+    }
     AppendBigEndian(bytes, bytes.size() - start, 4);
     bytes.append(kImageRecordTag, sizeof kImageRecordTag);
     return bytes;
@@ -53,7 +62,10 @@ std::optional<ImageRecord> TakeImageRecord(std::string& bytes) {
     const std::size_t start = bytes.size() - kImageRecordEnd - length;
     const std::size_t pathBytes = static_cast<std::size_t>(ReadBigEndian(bytes, start + 9, 4));
     const auto changed = static_cast<unsigned char>(bytes[start]);
-    if (pathBytes != length - kImageRecordFixed || changed > 1 ||
+    const std::size_t beyondPath = length - kImageRecordFixed;
+    const bool identified =
+        beyondPath >= kIdentityBytes && pathBytes == beyondPath - kIdentityBytes;
+    if ((pathBytes != beyondPath && !identified) || changed > 1 ||
         pathBytes > kMaxDocumentFileBytes) {
         return std::nullopt;
     }
@@ -62,6 +74,16 @@ std::optional<ImageRecord> TakeImageRecord(std::string& bytes) {
     record.writtenMs = static_cast<qint64>(ReadBigEndian(bytes, start + 1, 8));
     record.documentFile = QString::fromUtf8(bytes.data() + start + kImageRecordFixed,
                                             static_cast<qsizetype>(pathBytes));
+    if (identified) {
+        const std::size_t at = start + kImageRecordFixed + pathBytes;
+        FileIdentity identity;
+        identity.device = ReadBigEndian(bytes, at, 8);
+        identity.inode = ReadBigEndian(bytes, at + 8, 8);
+        identity.size = static_cast<std::int64_t>(ReadBigEndian(bytes, at + 16, 8));
+        identity.modifiedSeconds = static_cast<std::int64_t>(ReadBigEndian(bytes, at + 24, 8));
+        identity.modifiedNanoseconds = static_cast<std::int64_t>(ReadBigEndian(bytes, at + 32, 8));
+        record.documentIdentity = identity;
+    }
     bytes.resize(start);
     return record;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsFiles.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,11 +11,14 @@
 
 // The restore image is one file, written and renamed into place as a whole: the plan document,
 // then the image's record of the plan around it, so that the plan, its file and its changed mark
-// can never disagree. The record follows the document, which every reader of plan documents
-// reads from the start and stops at its end:
+// can never disagree. The record follows the document, which is read from the start and must
+// end where the record begins:
 //   changed mark (1 byte: 0 or 1), time written (8 bytes, milliseconds since 1970 UTC),
 //   length of the document file's path (4 bytes), the path (UTF-8),
-// then the record's length (4 bytes) and the 8 bytes "VqnImage"; numbers big-endian.
+//   when known, the document file's identity as the plan was read from it or last written to it:
+//   device, inode, size, modification seconds and nanoseconds (8 bytes each),
+// then the record's length (4 bytes) and the 8 bytes "VqnImage"; numbers big-endian. The
+// record's length tells whether the identity is there: images of earlier versions hold none.
 
 // A path longer than this is no path this program wrote.
 inline constexpr std::size_t kMaxDocumentFileBytes = 4096;
@@ -22,6 +27,9 @@ struct ImageRecord {
     bool changed = false;
     qint64 writtenMs = 0;
     QString documentFile;
+    // The document file's identity as the plan was read from it or last written to it; nullopt
+    // when unknown (an image of an older version, or a plan without a file).
+    std::optional<FileIdentity> documentIdentity;
     bool operator==(const ImageRecord&) const = default;
 };
 

@@ -356,9 +356,8 @@ TEST_F(ClinicRun, AReadOnlyDataFolderKeepsOneCopyInEverySessionThroughTheSetting
     ASSERT_TRUE(readOnly.Ready()) << readOnly.Problem();
     const QString otherSession = home->filePath(QStringLiteral("runtime-of-another-session"));
     ASSERT_TRUE(QDir().mkpath(otherSession));
-    ASSERT_TRUE(QFile::setPermissions(otherSession, QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner));
+    ASSERT_TRUE(QFile::setPermissions(
+        otherSession, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     Options inside;
     inside.namespaceOf = readOnly.Process();
     inside.environment = {{"XDG_RUNTIME_DIR", Runtime()}};
@@ -414,7 +413,8 @@ TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) 
         EXPECT_FALSE(start.Errors().contains(QStringLiteral("Velquin start-up: ")));
     }
     EXPECT_TRUE(QDir(Runtime()).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
-    EXPECT_TRUE(QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(
+        QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
     EXPECT_FALSE(first.Errors().contains(QStringLiteral("not kept out"))) << first.Tail();
     EXPECT_FALSE(first.Errors().contains(QStringLiteral("not prevented"))) << first.Tail();
 }
@@ -437,18 +437,19 @@ TEST_F(ClinicRun, ACtrlSQueuedBehindSigtermLeavesTheImageWithThePlansLastState) 
             gPatient.ID = "5";
             gPatient.site = "Lung";
             QFile::remove(Image());
-            SetPlanDocumentFile(plan);
-            ASSERT_TRUE(LoadRestore());
-            SetPlanDocumentFile(plan);
-            MarkPlanChanged();
-            ASSERT_TRUE(SaveRestore());
-            ForgetPlanMark();
+            // Aged before the image keeps the file's identity: the file is as that run left it.
             {
                 QFile file(plan);
                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
                 ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                              QFileDevice::FileModificationTime));
             }
+            SetPlanDocumentFile(plan);
+            ASSERT_TRUE(LoadRestore());
+            SetPlanDocumentFile(plan);
+            MarkPlanChanged();
+            ASSERT_TRUE(SaveRestore());
+            ForgetPlanMark();
             const QDateTime before = QFileInfo(plan).lastModified();
 
             Options keys;
@@ -480,6 +481,120 @@ TEST_F(ClinicRun, ACtrlSQueuedBehindSigtermLeavesTheImageWithThePlansLastState) 
     }
     // The key reached the program in most runs: the case was played, not skipped.
     EXPECT_GT(savedRuns, 0);
+}
+
+// A plan file that another workstation saves while the program is not running: whichever way the
+// run ended (killed after an edit, a log-out's SIGTERM, Ctrl+Q with nothing unsaved) and whichever
+// way the other plan took the name (renamed over it, written in place), the next start names the
+// file as changed, and Ctrl+S asks before replacing it: Return, on the default "Keep Other File",
+// leaves the other workstation's plan in the file.
+TEST_F(ClinicRun, AFileSavedElsewhereWhileTheProgramWasNotRunningIsNamedAndAskedAbout) {
+    constexpr std::uint32_t kTab = 0xff09;
+    enum class End { KilledAfterAnEdit, Sigterm, CtrlQ };
+    const struct {
+        const char* how;
+        End end;
+    } ends[] = {{"killed after an edit", End::KilledAfterAnEdit},
+                {"SIGTERM", End::Sigterm},
+                {"Ctrl+Q with nothing unsaved", End::CtrlQ}};
+    const struct {
+        const char* how;
+        bool inPlace;
+    } replaces[] = {{"renamed over it", false}, {"written in place", true}};
+    FirstRunEnds();
+    for (const auto& end : ends) {
+        for (const auto& replace : replaces) {
+            SCOPED_TRACE(std::string(end.how) + ", " + replace.how);
+            QFile::remove(Image());
+            const QString smith = PlanFile("Smith", "123", "Prostate", "Smith_123_Prostate");
+            InitGlobals();
+            gPatient.name = "Jones";
+            gPatient.ID = "123";
+            gPatient.site = "Prostate";
+            const QString staged = home->filePath(QStringLiteral("jones.vqn"));
+            ASSERT_TRUE(WritePlanDocumentFile(staged));
+            QFile stagedFile(staged);
+            ASSERT_TRUE(stagedFile.open(QIODevice::ReadOnly));
+            const QByteArray jones = stagedFile.readAll();
+            stagedFile.close();
+
+            Options keys;
+            keys.keyboard = true;
+            {
+                ProgramRun first({smith}, keys);
+                ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
+                ASSERT_TRUE(ImageHolds(Image(), "Smith", 15000)) << first.Tail();
+                switch (end.end) {
+                case End::KilledAfterAnEdit: {
+                    // A digit typed into the patient's Misc field, five Tabs on from the name,
+                    // which has the keyboard at the start: the plan holds an edit not saved, and
+                    // the patient's name, ID and site still name the file.
+                    for (int control = 0; control < 5; ++control) {
+                        ASSERT_TRUE(first.Press(kTab));
+                    }
+                    ASSERT_TRUE(first.Press('7'));
+                    QElapsedTimer waited;
+                    waited.start();
+                    Restored edited = ReadBack();
+                    while (!edited.changed && waited.elapsed() < 15000) {
+                        QThread::msleep(100);
+                        edited = ReadBack();
+                    }
+                    ASSERT_TRUE(edited.changed) << "the edit reached the image";
+                    ASSERT_EQ(edited.patient, "Smith");
+                    ASSERT_EQ(gPatient.ID, "123");
+                    ASSERT_EQ(gPatient.site, "Prostate");
+                    ASSERT_EQ(gPatient.misc, "7");
+                    first.Signal(SIGKILL);
+                    break;
+                }
+                case End::Sigterm:
+                    first.Signal(SIGTERM);
+                    break;
+                case End::CtrlQ:
+                    ASSERT_TRUE(first.Press('q', {kControl}));
+                    break;
+                }
+                ASSERT_TRUE(first.WaitForEnd(30000)) << first.Tail();
+                if (end.end != End::KilledAfterAnEdit) {
+                    EXPECT_TRUE(first.EndedNormally()) << first.Tail();
+                    EXPECT_FALSE(ReadBack().changed);
+                }
+            }
+
+            // Another workstation saves Jones's plan under the name.
+            if (replace.inPlace) {
+                QFile file(smith);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(file.write(jones), jones.size());
+            } else {
+                ASSERT_TRUE(QFile::copy(staged, smith + ".other"));
+                ASSERT_EQ(::rename(QFile::encodeName(smith + ".other").constData(),
+                                   QFile::encodeName(smith).constData()),
+                          0);
+            }
+            ASSERT_EQ(PatientIn(smith), "Jones");
+
+            ProgramRun second({}, keys);
+            ASSERT_TRUE(second.WaitUntilShown()) << second.Tail();
+            ASSERT_TRUE(second.WaitForError(QStringLiteral("has changed since Velquin opened or "
+                                                           "last saved it"),
+                                            15000))
+                << second.Tail();
+            EXPECT_TRUE(second.Errors().contains(QStringLiteral("\"Smith_123_Prostate.vqn\"")))
+                << second.Tail();
+            ASSERT_TRUE(second.PressAndSettle(kReturn)); // the message read
+            ASSERT_TRUE(second.PressAndSettle('s', {kControl}));
+            ASSERT_TRUE(second.PressAndSettle(kReturn)); // the question's default
+            EXPECT_EQ(PatientIn(smith), "Jones");
+            second.Signal(SIGTERM);
+            ASSERT_TRUE(second.WaitForEnd(30000)) << second.Tail();
+            EXPECT_EQ(PatientIn(smith), "Jones");
+            const Restored restored = ReadBack();
+            EXPECT_EQ(restored.patient, "Smith");
+            EXPECT_EQ(restored.file, smith);
+        }
+    }
 }
 
 } // namespace

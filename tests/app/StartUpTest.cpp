@@ -10,6 +10,7 @@
 #include "settings/PersonsListClass.h"
 #include "settings/PreferencesFile.h"
 #include "settings/PrefsClass.h"
+#include "settings/ProgramFolders.h"
 #include "settings/RVPrefsClass.h"
 #include "state/HolidayClass.h"
 #include "state/PlanChangeMark.h"
@@ -414,6 +415,38 @@ TEST_F(StartUp, LoadsTheClinicsOwnHolidaySet) {
               std::vector<std::string>{
                   "WARNING: The file Atlantis in the VelquinHolidays folder could not be found."});
     EXPECT_TRUE(gHolidays.dateList.empty());
+}
+
+// A holiday set of the user's data folder that is still, byte for byte, one an earlier program
+// shipped is replaced by the one shipped now, and the user is told once, after start-up, which
+// set and why.
+TEST_F(StartUp, AnUntouchedEarlierHolidaySetIsReplacedAndTheUserIsToldWhichAndWhyOnce) {
+    InstallShippedData();
+    const std::filesystem::path holidays =
+        std::filesystem::path(DataFolder().toStdString()) / "VelquinHolidays";
+    std::filesystem::create_directories(holidays);
+    const std::filesystem::path earlier = std::filesystem::path(VELQUIN_TEST_DATA_DIR) / ".." /
+                                          ".." / "settings" / "data" / "EarlierShipped2036" /
+                                          "VelquinHolidays" / "Canada.txt";
+    std::filesystem::copy_file(earlier, holidays / "Canada.txt",
+                               std::filesystem::copy_options::overwrite_existing);
+    ForgetSeedingForTests();
+    RunStartUp();
+    EXPECT_TRUE(messages.empty()) << "told before start-up was done: " << Messages();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u) << Messages();
+    EXPECT_EQ(messages[0].rfind("Velquin replaced the holiday set Canada "
+                                "(VelquinHolidays/Canada.txt) in your data folder",
+                                0),
+              0u)
+        << messages[0];
+    EXPECT_NE(messages[0].find("until 2051."), std::string::npos) << messages[0];
+    EndRun();
+
+    ForgetSeedingForTests();
+    RunStartUp();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty()) << Messages();
 }
 
 TEST_F(StartUp, UpdateCheckRunsLastAndReportsOnlyNewsWhenThePreferencesAskForIt) {

@@ -2,12 +2,14 @@
 // implant fields, the arrows, the lock buttons, the modality rules of the panel, the course
 // buttons and menus, the standard titles and the course clipboard.
 #include "PlanWindowFixture.h"
+#include "RecordingPaintDevice.h"
 #include "VelquinWndwProbe.h"
 
 #include "base/UserAlerts.h"
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
 #include "kit/UpDownArrows.h"
+#include "plan/PlanReport.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/RegimenClass.h"
@@ -20,9 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -407,11 +415,106 @@ TEST_F(CourseEditorTest, TheTotalsArrowsStopAtOneFractionOfALockedDosePerFractio
     EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "200.0");
     EXPECT_EQ(beeps_, 1);
     EXPECT_TRUE(alerts_.messages.empty());
-    // Up: 210 cGy is still one fraction, 200 cGy.
+    // Up: one fraction more, 2 x 200 cGy.
     emit window_->Control<UpDownArrows>("CourseTDArrows")->Up();
     Settle();
-    EXPECT_EQ(Course().numFractions, 1);
+    EXPECT_EQ(Course().numFractions, 2);
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "400.0");
 }
+
+// --- Every arrow under every lock ----------------------------------------------------------
+
+struct ArrowCase {
+    const char* name;
+    const char* lock;   // the Lock button pressed
+    const char* arrows; // the arrows clicked
+    bool up;
+    // What the course holds afterwards, worked out by hand from 6000 cGy in 30 x 200 cGy.
+    const char* total;
+    const char* fractions;
+    const char* perFraction;
+};
+
+void PrintTo(const ArrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrescriptionArrows : public CourseEditorTest,
+                           public ::testing::WithParamInterface<ArrowCase> {};
+
+// One click shows in the field, the course list and the printed page what the course holds.
+TEST_P(PrescriptionArrows, ShowWhatTheCourseHoldsAfterTheStep) {
+    const ArrowCase& c = GetParam();
+    Course().include = true;
+    Click(window_->Control<QRadioButton>(c.lock));
+    ShowCourse();
+    ASSERT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), "6000.0");
+    auto* arrows = window_->Control<UpDownArrows>(c.arrows);
+    ASSERT_TRUE(arrows->isVisible() && arrows->isEnabled()) << c.arrows;
+    if (c.up) {
+        emit arrows->Up();
+    } else {
+        emit arrows->Down();
+    }
+    Settle();
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseTD")->text(), QString::fromLatin1(c.total));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseNumF")->text(), QString::fromLatin1(c.fractions));
+    EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), QString::fromLatin1(c.perFraction));
+    auto* list = window_->Control<PlanListBox>("CourseListBox");
+    EXPECT_EQ(list->item(0, 4)->text(), QString::fromLatin1(c.total));
+    EXPECT_EQ(list->item(0, 5)->text(), QString::fromLatin1(c.fractions));
+    EXPECT_EQ(list->item(0, 6)->text(), QString::fromLatin1(c.perFraction));
+    // "Absolute dose" sums the included course in whole cGy.
+    const QString absolute = window_->Control<QLabel>("AbsDoseInNumDays")->text();
+    EXPECT_TRUE(absolute.startsWith(QString::fromLatin1(c.total).chopped(2) + " cGy in "))
+        << absolute.toStdString();
+    RecordingPaintDevice page(612, 792);
+    {
+        QPainter g(&page);
+        PlanReport::DrawPage(g, 0, 0, 612, 792, 1, 1);
+    }
+    const std::vector<QString> lines = page.Lines();
+    for (const QString& line :
+         {QStringLiteral("Total dose|%1 cGy").arg(QString::fromLatin1(c.total)),
+          QStringLiteral("# fractions|%1").arg(QString::fromLatin1(c.fractions)),
+          QStringLiteral("Rx fraction|%1 cGy").arg(QString::fromLatin1(c.perFraction))}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+            << line.toStdString() << " is not on the page";
+    }
+    EXPECT_EQ(beeps_, 0);
+}
+
+// 6000 cGy in 30 x 200 cGy. Total locked: 6000 / 31 = 193.5, 6000 / 29 = 206.9; 6000 / 201 gives
+// 29 whole fractions, 29 x 201 = 5829; 6000 / 199 gives 30, 30 x 199 = 5970. Fractions locked:
+// 6020 / 30 = 200.7, 5980 / 30 = 199.3; 30 x 201 = 6030, 30 x 199 = 5970. Dose per fraction
+// locked: one fraction more or fewer, 31 x 200 = 6200, 29 x 200 = 5800.
+INSTANTIATE_TEST_SUITE_P(
+    EveryLock, PrescriptionArrows,
+    ::testing::Values(ArrowCase{"TotalLocked_FractionsUp", "CourseTDLock", "CourseNumFArrows", true,
+                                "6000.0", "31", "193.5"},
+                      ArrowCase{"TotalLocked_FractionsDown", "CourseTDLock", "CourseNumFArrows",
+                                false, "6000.0", "29", "206.9"},
+                      ArrowCase{"TotalLocked_PerFractionUp", "CourseTDLock", "CourseRxFArrows",
+                                true, "5829.0", "29", "201.0"},
+                      ArrowCase{"TotalLocked_PerFractionDown", "CourseTDLock", "CourseRxFArrows",
+                                false, "5970.0", "30", "199.0"},
+                      ArrowCase{"FractionsLocked_TotalUp", "CourseNumFLock", "CourseTDArrows", true,
+                                "6020.0", "30", "200.7"},
+                      ArrowCase{"FractionsLocked_TotalDown", "CourseNumFLock", "CourseTDArrows",
+                                false, "5980.0", "30", "199.3"},
+                      ArrowCase{"FractionsLocked_PerFractionUp", "CourseNumFLock",
+                                "CourseRxFArrows", true, "6030.0", "30", "201.0"},
+                      ArrowCase{"FractionsLocked_PerFractionDown", "CourseNumFLock",
+                                "CourseRxFArrows", false, "5970.0", "30", "199.0"},
+                      ArrowCase{"PerFractionLocked_TotalUp", "CourseRxFLock", "CourseTDArrows",
+                                true, "6200.0", "31", "200.0"},
+                      ArrowCase{"PerFractionLocked_TotalDown", "CourseRxFLock", "CourseTDArrows",
+                                false, "5800.0", "29", "200.0"},
+                      ArrowCase{"PerFractionLocked_FractionsUp", "CourseRxFLock",
+                                "CourseNumFArrows", true, "6200.0", "31", "200.0"},
+                      ArrowCase{"PerFractionLocked_FractionsDown", "CourseRxFLock",
+                                "CourseNumFArrows", false, "5800.0", "29", "200.0"}),
+    [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
 
 // --- Implant fields
 // -------------------------------------------------------------------------------

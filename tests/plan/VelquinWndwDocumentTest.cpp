@@ -4,15 +4,18 @@
 
 #include "app/App.h"
 
+#include "GuiInput.h"
 #include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
 #include "hub/PlanChanges.h"
+#include "schedule/ScopedTimeZone.h"
 #include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "state/HolidayClass.h"
 #include "state/HolidayRules.h"
 #include "state/HolidaysFile.h"
+#include "state/LocalDay.h"
 #include "state/NoonDates.h"
 #include "state/PlanChangeMark.h"
 #include "state/PlanDocument.h"
@@ -26,11 +29,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1112,6 +1119,175 @@ TEST_F(PlanDocumentWindowTest, AHolidaySetThatCannotBeLoadedKeepsTheRulesAndSays
         EXPECT_EQ(messages_.back(), told);
         EXPECT_EQ(std::count(messages_.begin(), messages_.end(), told), 1);
     }
+}
+
+// --- A plan laid to other days on opening --------------------------------------------------------
+
+// The clinic's set "Clinic" as it was when the plan was saved (Independence Day alone), and as it
+// is when the plan is opened again (with Mon 5 Jul 2027, the day Sun 4 Jul is observed): course 1,
+// three fractions from Thu 1 Jul 2027, ended on Mon 5 Jul and now ends on Tue 6 Jul.
+const char* const kClinicBefore = "Velquin Holidays\r\n0\t7\t4\t0\t1\tIndependence Day\t\r\n";
+const char* const kClinicAfter = "Velquin Holidays\r\n0\t7\t4\t0\t1\tIndependence Day\t\r\n"
+                                 "2027\t7\t5\t0\t1\tIndependence Day (observed)\t\r\n";
+const char* const kMovedNotice =
+    "Course #1 now ends Tue 6 Jul 2027, not Mon 5 Jul 2027: the holiday set Clinic closes "
+    "5 Jul 2027.\nThe plan is marked changed: save it to keep the new dates.";
+
+class MovedDatesWindowTest : public PlanDocumentWindowTest {
+protected:
+    void SetUp() override {
+        PlanDocumentWindowTest::SetUp();
+        clinic_ = GetDataFolder() / "VelquinHolidays" / "Clinic.txt";
+        WriteClinic(kClinicBefore);
+        gHolidaySet = "Clinic";
+        ASSERT_TRUE(FollowPlanHolidaySet());
+        gPlan.courses[0].include = true;
+        gPlan.courses[0].startDate = MakeDate(2027, 7, 1);
+        gPlan.courses[0].numFractions = 3;
+        window_->HandleTRChanged();
+        ASSERT_EQ(LocalDay::Of(gPlan.courses[0].endDate.SecondsFrom1970()).day, 5);
+    }
+    void WriteClinic(const char* text) {
+        std::ofstream(clinic_, std::ios::binary | std::ios::trunc) << text;
+    }
+    // The set changed on the disk since the plan was saved (an upgrade, another workstation), and
+    // read anew, as the next run reads it.
+    void ChangeTheSet() {
+        WriteClinic(kClinicAfter);
+        ForgetHolidayRules();
+        gHolidaySet = "none";
+        ASSERT_TRUE(FollowPlanHolidaySet());
+        MarkPlanUnchanged();
+        messages_.clear();
+    }
+    int EndDay() const { return LocalDay::Of(gPlan.courses[0].endDate.SecondsFrom1970()).day; }
+    std::filesystem::path clinic_;
+};
+
+TEST_F(MovedDatesWindowTest, APlanFileOpenedUnderAChangedSetSaysWhichDaysMovedAndIsMarkedChanged) {
+    for (const char* zone : {"UTC", "America/Los_Angeles", "Pacific/Kiritimati"}) {
+        SCOPED_TRACE(zone);
+        const ScopedTimeZone scoped(zone);
+        WriteClinic(kClinicBefore);
+        ForgetHolidayRules();
+        gHolidaySet = "Clinic";
+        ASSERT_TRUE(FollowPlanHolidaySet());
+        gPlan.courses[0].startDate = MakeDate(2027, 7, 1);
+        window_->HandleTRChanged();
+        ASSERT_EQ(EndDay(), 5);
+        const QString path = QDir(patients_).filePath(QStringLiteral("Moved.vqn"));
+        ASSERT_TRUE(WritePlanDocumentFile(path));
+        ChangeTheSet();
+
+        openAnswer_ = path;
+        ASSERT_TRUE(window_->HandleMenuItem("FileOpen"));
+        EXPECT_EQ(EndDay(), 6);
+        EXPECT_EQ(messages_, std::vector<std::string>{kMovedNotice});
+        EXPECT_TRUE(PlanChangedSinceMarked());
+        gui::Settle();
+        EXPECT_TRUE(window_->isWindowModified());
+
+        // Saved with its new days, it opens again without a word and unchanged.
+        saveAnswer_ = path;
+        ASSERT_TRUE(window_->HandleMenuItem("FileSave"));
+        ASSERT_FALSE(PlanChangedSinceMarked());
+        messages_.clear();
+        ASSERT_TRUE(window_->HandleMenuItem("FileOpen"));
+        EXPECT_TRUE(messages_.empty());
+        EXPECT_FALSE(PlanChangedSinceMarked());
+    }
+}
+
+TEST_F(MovedDatesWindowTest, APlanBroughtBackFromTheRestoreImageUnderAChangedSetSaysSoOnce) {
+    ASSERT_TRUE(SaveRestore());
+    ChangeTheSet();
+    // The next run: the plan window opens with the image.
+    WindowRegistry::Reset();
+    InitGlobals();
+    gPrefs.patientsFolder = patients_.toStdString();
+    VelquinWndw::InstallFactory();
+    window_ = VelquinWndw::Instance();
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(EndDay(), 6);
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    // Told once the event loop runs, as the other notices of the plan brought back are.
+    for (int turn = 0; turn < 50 && messages_.empty(); ++turn) {
+        gui::Settle();
+    }
+    EXPECT_EQ(messages_, std::vector<std::string>{kMovedNotice});
+    EXPECT_TRUE(window_->isWindowModified());
+}
+
+TEST_F(MovedDatesWindowTest, APlanWhoseDaysStayOpensWithoutAWordUnderEverySet) {
+    const QString path = QDir(patients_).filePath(QStringLiteral("Same.vqn"));
+    ASSERT_TRUE(WritePlanDocumentFile(path));
+    MarkPlanUnchanged();
+    openAnswer_ = path;
+    ASSERT_TRUE(window_->HandleMenuItem("FileOpen"));
+    EXPECT_EQ(EndDay(), 5);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(PlanChangedSinceMarked());
+    // The first run makes the image from the plan it starts with: nothing was saved, nothing
+    // moved.
+    const QString restore = home_->filePath("config/Velquin/") + kRestoreImageName;
+    QFile::remove(restore);
+    WindowRegistry::Reset();
+    InitGlobals();
+    VelquinWndw::InstallFactory();
+    window_ = VelquinWndw::Instance();
+    ASSERT_NE(window_, nullptr);
+    gui::Settle();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_FALSE(PlanChangedSinceMarked());
+}
+
+// --- The years the holiday set lists
+// --------------------------------------------------------------
+
+TEST_F(PlanDocumentWindowTest, ACoursePastTheSetsListedYearsIsToldOverTheCourseList) {
+    ASSERT_TRUE(LoadHolidays("Canada"));
+    ASSERT_EQ(gHolidays.LastDatedYear(), 2051);
+    auto* words = window_->findChild<QLabel*>(QStringLiteral("HolidayHorizonText"));
+    ASSERT_NE(words, nullptr);
+    const QString told = QStringLiteral(
+        "The holiday set Canada lists its moving holidays only until 2051: days after that may "
+        "be laid on holidays.");
+    const struct {
+        const char* what;
+        int year, month, day, fractions;
+        bool include;
+        QString shown;
+    } cases[] = {
+        {"ends in the last listed year", 2051, 11, 3, 25, true, QString()},
+        {"ends after it", 2051, 12, 1, 25, true, told},
+        {"starts after it", 2053, 3, 3, 5, true, told},
+        {"left out of the plan", 2053, 3, 3, 5, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (RegimenClass& course : gPlan.courses) {
+            course.include = false;
+        }
+        gPlan.courses[1].include = c.include;
+        gPlan.courses[1].startDate = MakeDate(c.year, c.month, c.day);
+        gPlan.courses[1].numFractions = c.fractions;
+        window_->HandleTRChanged();
+        EXPECT_EQ(words->text(), c.shown);
+    }
+    // Shown whole, over the list, in a window of its own size.
+    gPlan.courses[1].include = true;
+    window_->HandleTRChanged();
+    EXPECT_GE(words->width(), words->fontMetrics().horizontalAdvance(told));
+    if (const char* folder = std::getenv("VELQUIN_SCREENSHOT_DIR")) {
+        window_->show();
+        gui::Settle();
+        window_->grab().save(QString::fromLocal8Bit(folder) + "/plan-horizon.png");
+    }
+    // A set of the user's own, every-year rules alone, says nothing.
+    gHolidays.Init();
+    gHolidays.dateList.push_back({1, 1, 0, "", "New Year", 1, 0});
+    window_->HandleTRChanged();
+    EXPECT_TRUE(words->text().isEmpty());
 }
 
 } // namespace

@@ -158,6 +158,7 @@ const ControlRow kControls[] = {
     {"PreviewBtn", "QToolButton", "", {222, 644, 155, 24}},
     {"SaveBtn", "QPushButton", "", {720, 646, 150, 20}},
     {"PatientDatabaseBtn", "QToolButton", "", {552, 644, 155, 24}},
+    {"HolidayHorizonText", "QLabel", "IMRGroupBox", {280, 238, 686, 16}},
 };
 
 } // namespace

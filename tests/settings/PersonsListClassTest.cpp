@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -329,6 +329,72 @@ TEST_F(StaffFileTest, SaveAsksBeforeReplacingAListAnotherWriterChangedSince) {
     EXPECT_TRUE(SaveDoctorsList());
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_NE(Get("VelquinDoctors.txt").find("Able"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+    SetMessageDialogHandler({});
+    ForgetKeptFiles();
+}
+
+// A list opened through a symbolic link into a shared folder is saved into the file the link
+// names, beside it, with no question and the link kept; saved there by another workstation since,
+// it is asked about, and Replace writes it through the link. A link put in its place since,
+// naming another file, is asked about: keeping writes nothing anywhere, Replace puts the list's
+// own file in the link's place and leaves the other file as it was.
+TEST_F(StaffFileTest, AListOpenedThroughALinkIsSavedIntoTheFileItNames) {
+    ForgetKeptFiles();
+    std::vector<MessageDialogRequest> asked;
+    DialogButton answer = DialogButton::Action;
+    SetMessageDialogHandler([&](const MessageDialogRequest& request) {
+        asked.push_back(request);
+        return answer;
+    });
+    const fs::path shared = temp / "shared";
+    fs::create_directories(shared);
+    std::ofstream(shared / "Doctors.txt", std::ios::binary)
+        << kHeaderAndComment << "Able\tT\t2\ta@b.test\n";
+    fs::create_symlink(shared / "Doctors.txt", StaffFile("VelquinDoctors.txt"));
+    ASSERT_TRUE(LoadDoctorsList());
+
+    for (const char* name : {"Baker", "Cole"}) {
+        gDoctors.persons.push_back(Person(name, false, "", ""));
+        gDoctors.numPersons = static_cast<int>(gDoctors.persons.size());
+        EXPECT_TRUE(SaveDoctorsList()) << name;
+        EXPECT_TRUE(asked.empty()) << name;
+        EXPECT_TRUE(fs::is_symlink(StaffFile("VelquinDoctors.txt"))) << name;
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(shared / "Doctors.txt", text));
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1) << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dataFolder / "VelquinStaff"), {}), 1);
+    }
+
+    // Another workstation saves the shared list: asked about; Replace writes the shared file.
+    std::ofstream(shared / "Doctors.tmp", std::ios::binary) << kHeaderAndComment << "Dunn\n";
+    fs::rename(shared / "Doctors.tmp", shared / "Doctors.txt");
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(SaveDoctorsList());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(StaffFile("VelquinDoctors.txt")));
+    std::string replaced;
+    ASSERT_TRUE(ReadWholeFile(shared / "Doctors.txt", replaced));
+    EXPECT_NE(replaced.find("Cole"), std::string::npos);
+    asked.clear();
+    answer = DialogButton::Action;
+
+    const fs::path other = temp / "other.txt";
+    std::ofstream(other, std::ios::binary) << "someone else's\n";
+    fs::remove(StaffFile("VelquinDoctors.txt"));
+    fs::create_symlink(other, StaffFile("VelquinDoctors.txt"));
+    EXPECT_FALSE(SaveDoctorsList());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_TRUE(fs::is_symlink(StaffFile("VelquinDoctors.txt")));
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(SaveDoctorsList());
+    EXPECT_FALSE(fs::is_symlink(StaffFile("VelquinDoctors.txt")));
+    EXPECT_NE(Get("VelquinDoctors.txt").find("Cole"), std::string::npos);
+    std::string untouched;
+    ASSERT_TRUE(ReadWholeFile(other, untouched));
+    EXPECT_EQ(untouched, "someone else's\n");
     EXPECT_TRUE(messages.empty());
     SetMessageDialogHandler({});
     ForgetKeptFiles();

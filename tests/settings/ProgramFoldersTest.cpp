@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -211,7 +212,8 @@ TEST_F(EarlierShippedTest, AnUntouchedEarlierSetIsReplacedByTheShippedOneWithIts
     EXPECT_TRUE(Leftovers().empty());
 
     // Once replaced, the next starts write nothing.
-    const std::optional<FileIdentity> upgraded = IdentityOfFile(user / "VelquinHolidays" / "USA.txt");
+    const std::optional<FileIdentity> upgraded =
+        IdentityOfFile(user / "VelquinHolidays" / "USA.txt");
     ASSERT_TRUE(upgraded);
     EXPECT_EQ(Start(), user);
     EXPECT_EQ(IdentityOfFile(user / "VelquinHolidays" / "USA.txt"), upgraded);
@@ -302,6 +304,106 @@ TEST_F(EarlierShippedTest, AnOlderSeedNeverTakesTheNewerSetBack) {
     EXPECT_EQ(Contents(user / "VelquinHolidays" / "USA.txt"), earlier);
 }
 
+// The sets as the program shipped them before their dated entries reached 2051: Canada without
+// Good Friday and Victoria Day of 2036, both without the moving and observed days after 2036.
+const fs::path kHolidays2036 =
+    fs::path(VELQUIN_TEST_DATA_DIR) / "EarlierShipped2036" / "VelquinHolidays";
+
+TEST_F(EarlierShippedTest, TheSetsEndingIn2036AreReplacedAndTheUserIsToldWhichAndWhy) {
+    std::string usa2036, canada2036, shippedCanada;
+    ASSERT_TRUE(ReadWholeFile(kHolidays2036 / "USA.txt", usa2036));
+    ASSERT_TRUE(ReadWholeFile(kHolidays2036 / "Canada.txt", canada2036));
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "Canada.txt", shippedCanada));
+    ASSERT_TRUE(IsEarlierShippedVersion("VelquinHolidays/USA.txt", usa2036));
+    ASSERT_TRUE(IsEarlierShippedVersion("VelquinHolidays/Canada.txt", canada2036));
+    ASSERT_FALSE(IsEarlierShippedVersion("VelquinHolidays/Canada.txt", shippedCanada));
+    Place("Canada.txt", canada2036);
+    std::string shippedUSA;
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "USA.txt", shippedUSA));
+    Place("USA.txt", shippedUSA); // already current: neither written nor told
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(Contents(user / "VelquinHolidays" / "Canada.txt"), shippedCanada);
+    EXPECT_EQ(TakeShippedFilesReplacedNotice(),
+              "Velquin replaced the holiday set Canada (VelquinHolidays/Canada.txt) in your data "
+              "folder with the version it ships now: your copy was an earlier version Velquin "
+              "shipped, unchanged since, and the one shipped now lists Good Friday, Victoria Day "
+              "and the observed days of weekend holidays until 2051.");
+    // Told once; the next start replaces nothing and tells nothing.
+    EXPECT_EQ(TakeShippedFilesReplacedNotice(), "");
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(TakeShippedFilesReplacedNotice(), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+// A copy with a second name is the user's arrangement: replacing one name would leave the other
+// on the earlier set, so both stay as they are.
+TEST_F(EarlierShippedTest, AnEarlierSetWithASecondNameIsLeftAlone) {
+    std::string earlier;
+    ASSERT_TRUE(ReadWholeFile(kHolidays2036 / "USA.txt", earlier));
+    Place("USA.txt", earlier);
+    const fs::path other = temp / "clinic-USA.txt";
+    fs::create_hard_link(user / "VelquinHolidays" / "USA.txt", other);
+    const std::optional<FileIdentity> before = IdentityOfFile(user / "VelquinHolidays" / "USA.txt");
+    EXPECT_EQ(Start(), user);
+    EXPECT_EQ(IdentityOfFile(user / "VelquinHolidays" / "USA.txt"), before);
+    EXPECT_EQ(fs::hard_link_count(user / "VelquinHolidays" / "USA.txt"), 2u);
+    EXPECT_EQ(Contents(other), earlier);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_EQ(TakeShippedFilesReplacedNotice(), "");
+}
+
+// The user (or another program) changes the copy after it was read and found an earlier set,
+// before the newer one is renamed over it: the change is kept.
+TEST_F(EarlierShippedTest, AnEditMadeWhileTheNewerSetIsWrittenIsKept) {
+    std::string earlier;
+    ASSERT_TRUE(ReadWholeFile(kHolidays2036 / "Canada.txt", earlier));
+    const fs::path copy = user / "VelquinHolidays" / "Canada.txt";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> edit;
+        std::string after;
+    } cases[] = {
+        {"a line appended in place",
+         [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary | std::ios::app)
+                 << "0\t8\t3\t2\t1\tCivic Holiday\t\r\n";
+         },
+         earlier + "0\t8\t3\t2\t1\tCivic Holiday\t\r\n"},
+        {"saved by an editor through a new file renamed over it",
+         [&earlier](const fs::path& file) {
+             ASSERT_TRUE(WriteFileAtomically(file, earlier + "// checked\r\n"));
+         },
+         earlier + "// checked\r\n"},
+        {"given a second name",
+         [this](const fs::path& file) { fs::create_hard_link(file, temp / "second-name.txt"); },
+         earlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(temp / "second-name.txt");
+        Place("Canada.txt", earlier);
+        int calls = 0;
+        SetBeforeShippedReplaceHookForTests([&](const fs::path& file) {
+            ++calls;
+            EXPECT_EQ(file, copy);
+            c.edit(file);
+        });
+        EXPECT_EQ(Start(), user);
+        SetBeforeShippedReplaceHookForTests({});
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(Contents(copy), c.after);
+        EXPECT_TRUE(Leftovers().empty());
+        EXPECT_EQ(TakeShippedFilesReplacedNotice(), "");
+    }
+    // Left alone, the next start brings it up to date.
+    fs::remove(temp / "second-name.txt");
+    Place("Canada.txt", earlier);
+    EXPECT_EQ(Start(), user);
+    std::string shipped;
+    ASSERT_TRUE(ReadWholeFile(kShippedHolidays / "Canada.txt", shipped));
+    EXPECT_EQ(Contents(copy), shipped);
+}
+
 TEST_F(ProgramFoldersTest, AnInstalledProgramFindsItsSeedUnderShare) {
     const fs::path prefix = temp / "usr";
     fs::create_directories(prefix / "bin");
@@ -347,8 +449,8 @@ TEST_F(ProgramFoldersTest, PreferencesFolderIsCreatedWhenMissing) {
 
     // A folder the user made already keeps the permissions the user gave it.
     fs::create_directories(temp / "own" / "Velquin");
-    fs::permissions(temp / "own" / "Velquin", fs::perms::owner_all | fs::perms::group_read |
-                                                  fs::perms::group_exec);
+    fs::permissions(temp / "own" / "Velquin",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     setenv("XDG_CONFIG_HOME", (temp / "own").c_str(), 1);
     EXPECT_EQ(GetPreferencesFolder(), temp / "own" / "Velquin");
     EXPECT_EQ(Permissions(temp / "own" / "Velquin"),

@@ -1,7 +1,8 @@
-// Save over a plan file that another workstation changed since this run read or wrote it: the
-// save asks first, keeping the other file by default. The other writer works on the real folder
-// as another program would: renaming its own file over the name, rewriting the file in place, or
-// deleting it.
+// Save over a plan file that another workstation changed since this run read or wrote it, or
+// since the run before, whose plan the restore image brought back, did: the save asks first,
+// keeping the other file by default. The other writer works on the real folder as another
+// program would: renaming its own file over the name, rewriting the file in place, or deleting
+// it. A plan opened through a symbolic link is saved into the file the link names.
 #include "base/BinaryStream.h"
 #include "base/UserAlerts.h"
 #include "settings/KeptFiles.h"
@@ -81,6 +82,11 @@ void RewriteInPlace(const QString& path, const std::string& bytes) {
     ASSERT_EQ(after.st_mtim.tv_sec, times[1].tv_sec);
 }
 
+bool IsLink(const QString& path) {
+    std::error_code error;
+    return std::filesystem::is_symlink(QFile::encodeName(path).toStdString(), error);
+}
+
 class PlanFileChangedOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,6 +126,16 @@ protected:
         alerts.Remove();
         SetPlanDocumentFile({});
         ForgetKeptFiles();
+    }
+
+    // The next start: nothing kept in memory, the plan and its file from the restore image.
+    std::optional<RestoredImage> Restart() {
+        SetPlanDocumentFile({});
+        ForgetKeptFiles();
+        InitGlobals();
+        gPrefs.patientsFolder = home.filePath("patients").toStdString();
+        EXPECT_TRUE(LoadRestore());
+        return TakeRestoredImage();
     }
 
     // Smith's plan opened from its file, named as Save builds it: Save writes to it directly.
@@ -237,6 +253,155 @@ TEST_F(PlanFileChangedOnDisk, SaveAsOntoThePlansOwnChangedFileAsksToo) {
     EXPECT_EQ(BytesOf(elsewhere), DocumentOfOpenPlan());
     EXPECT_EQ(BytesOf(path), jones);
     EXPECT_EQ(PlanDocumentFile(), elsewhere);
+}
+
+// Across a restart: the image keeps the identity the file had when the plan was read from it or
+// last saved to it, so a file another workstation saved while no run kept it is named by the
+// start and asked about by Save (the default keeps it), whichever way the run ended: with changes
+// not saved, or with none. A file left alone is neither named nor asked about.
+TEST_F(PlanFileChangedOnDisk, AFileChangedWhileNoRunKeptItIsNamedAtTheRestartAndSaveAsks) {
+    const struct {
+        const char* how;
+        void (*change)(const QString&, const std::string&);
+    } writers[] = {{"renamed over it", RenameOver},
+                   {"rewrote it in place", RewriteInPlace},
+                   {"left it alone", nullptr}};
+    for (const bool unsaved : {true, false}) {
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(std::string(writer.how) + (unsaved ? ", unsaved edit" : ", saved"));
+            asked.clear();
+            QFile::remove(home.filePath("config/Velquin/VelquinRestore"));
+            const QString path = OpenSmith();
+            ASSERT_TRUE(SaveDocument()); // Smith's file, as long as Jones's
+            if (unsaved) {
+                gPatient.misc = "Edited";
+            }
+            ASSERT_TRUE(LoadRestore()); // the first run makes its image of the plan
+            ASSERT_TRUE(SaveRestore());
+            const std::string smith = BytesOf(path);
+            if (writer.change) {
+                writer.change(path, jones);
+                ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            }
+
+            const std::optional<RestoredImage> restored = Restart();
+            ASSERT_TRUE(restored.has_value());
+            EXPECT_EQ(gPatient.name, "Smith");
+            EXPECT_EQ(PlanDocumentFile(), path);
+            EXPECT_EQ(gDocumentPath, "Smith_123_Prostate.vqn");
+            answer = DialogButton::Action;
+            if (!writer.change) {
+                EXPECT_EQ(restored->changedFile, "");
+                EXPECT_TRUE(SaveDocument());
+                EXPECT_TRUE(asked.empty());
+                continue;
+            }
+            EXPECT_EQ(restored->changedFile, path);
+            EXPECT_FALSE(SaveDocument());
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].actionCaption, kKeepOtherFileCaption) << "keeping is the default";
+            EXPECT_NE(asked[0].message.find("has changed since Velquin opened or last saved it"),
+                      std::string::npos);
+            EXPECT_EQ(BytesOf(path), jones);
+            EXPECT_NE(BytesOf(path), smith);
+            EXPECT_TRUE(saveRequests.empty());
+        }
+    }
+    EXPECT_TRUE(alerts.messages.empty()) << alerts.Text();
+}
+
+// Through a link into a shared folder: the identity kept at the read and the one compared at the
+// save are both the file's the link names, so Save asks nothing, writes that file beside itself
+// (no temporary left in either folder) and leaves the link. The shared file changed by another
+// writer since is asked about like any other, and Replace writes it, through the link.
+TEST_F(PlanFileChangedOnDisk, APlanOpenedThroughALinkIsSavedIntoTheFileItNames) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("shared"));
+    const QString shared = home.filePath("shared/Smith_123_Prostate.vqn");
+    const QString link = home.filePath("patients/Smith_123_Prostate.vqn");
+    gPatient.name = "Smith";
+    gPatient.ID = "123";
+    gPatient.site = "Prostate";
+    ASSERT_TRUE(WritePlanDocumentFile(shared));
+    ASSERT_TRUE(QFile::link(shared, link));
+    InitGlobals();
+    gPrefs.patientsFolder = home.filePath("patients").toStdString();
+    FileIdentity read;
+    ASSERT_EQ(ReadPlanDocumentFile(link, &read), DocumentReadResult::kRead);
+    gDocumentPath = "Smith_123_Prostate.vqn";
+    SetPlanDocumentFile(link, read);
+
+    for (const char* misc : {"edited", "Edited"}) {
+        gPatient.misc = misc;
+        EXPECT_TRUE(SaveDocument()) << misc;
+        EXPECT_TRUE(asked.empty()) << misc;
+        EXPECT_TRUE(IsLink(link)) << misc;
+        EXPECT_EQ(BytesOf(shared), DocumentOfOpenPlan()) << misc;
+        EXPECT_EQ(QDir(home.filePath("shared")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Smith_123_Prostate.vqn"});
+        EXPECT_EQ(QDir(home.filePath("patients")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Smith_123_Prostate.vqn"});
+    }
+    EXPECT_EQ(PlanDocumentFile(), link);
+
+    RenameOver(shared, jones);
+    EXPECT_FALSE(SaveDocument());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_EQ(BytesOf(shared), jones);
+    EXPECT_TRUE(IsLink(link));
+
+    // Replace writes the plan into the shared file the user opened, through the link.
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(BytesOf(shared), DocumentOfOpenPlan());
+
+    // The restore image keeps the link as the plan's file and the shared file's identity, so the
+    // next start saves through the link without a question.
+    asked.clear();
+    ASSERT_TRUE(LoadRestore());
+    ASSERT_TRUE(SaveRestore());
+    const std::optional<RestoredImage> restored = Restart();
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->changedFile, "");
+    EXPECT_EQ(PlanDocumentFile(), link);
+    answer = DialogButton::Action;
+    gPatient.misc = "eDITED";
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(BytesOf(shared), DocumentOfOpenPlan());
+    EXPECT_TRUE(alerts.messages.empty()) << alerts.Text();
+}
+
+// A link planted under the plan's name after the plan was read from its own file names another
+// file: Save asks as for any changed file; keeping writes nothing anywhere, and Replace puts the
+// plan's own file in the link's place, never writing through it.
+TEST_F(PlanFileChangedOnDisk, ALinkPlantedUnderThePlansNameIsAskedAboutAndNeverFollowed) {
+    const QString path = OpenSmith();
+    const QString victim = home.filePath("victim.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a plan\n");
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(victim, path));
+
+    answer = DialogButton::Action;
+    EXPECT_FALSE(SaveDocument());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].actionCaption, kKeepOtherFileCaption);
+    EXPECT_TRUE(IsLink(path));
+    EXPECT_EQ(BytesOf(victim), "not a plan\n");
+
+    answer = DialogButton::Alternate;
+    EXPECT_TRUE(SaveDocument());
+    EXPECT_FALSE(IsLink(path));
+    EXPECT_EQ(BytesOf(path), DocumentOfOpenPlan());
+    EXPECT_EQ(BytesOf(victim), "not a plan\n");
+    EXPECT_TRUE(saveRequests.empty());
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "state/PlanDocument.h"
 #include "state/PlanFileNames.h"
 #include "storage/PlanFileHooks.h"
+#include "storage/RestoreImageRecord.h"
 #include "support/Alerts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -317,6 +320,76 @@ TEST_F(PlanFilesTest, TheRestoreImageAloneCarriesThePlansFileAndChangedMark) {
     EXPECT_FALSE(QFile::exists(RestorePath() + ".changed"));
     ASSERT_TRUE(LoadRestore(&changed));
     EXPECT_FALSE(changed);
+    EXPECT_TRUE(messages.empty());
+}
+
+// The image of the previous version, without its file's identity (made here byte by byte as that
+// version wrote it), restores the plan, its file and its changed mark; the file counts as it is
+// found. An image written now holds the file's identity in its record, which is read back.
+TEST_F(PlanFilesTest, AnImageOfThePreviousVersionRestoresAndANewOneKeepsTheFilesIdentity) {
+    SetPlanDocumentFile({});
+    gPatient.name = "Roe";
+    gPatient.ID = "7";
+    gPatient.site = "Brain";
+    ASSERT_TRUE(SaveDocumentAs());
+    const QString file = QDir(PatientsFolder()).filePath("Roe_7_Brain.vqn");
+    BinaryStream stream;
+    ASSERT_TRUE(WriteDocument(stream));
+    const std::string document = stream.BytesAsString();
+
+    const auto bigEndian = [](std::string& bytes, std::uint64_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    const QByteArray path = file.toUtf8();
+    std::string record(1, '\1');
+    bigEndian(record, 1709290800000, 8);
+    bigEndian(record, static_cast<std::uint64_t>(path.size()), 4);
+    record.append(path.constData(), static_cast<std::size_t>(path.size()));
+    std::string previous = document + record;
+    bigEndian(previous, record.size(), 4);
+    previous += "VqnImage";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(RestorePath()).path()));
+    {
+        QFile image(RestorePath());
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(previous.data(), static_cast<qint64>(previous.size()));
+    }
+
+    SetPlanDocumentFile({});
+    InitGlobals();
+    gPrefs.dataFolder = home.filePath("data").toStdString();
+    bool changed = false;
+    ASSERT_TRUE(LoadRestore(&changed));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(gPatient.name, "Roe");
+    EXPECT_EQ(PlanDocumentFile(), file);
+    EXPECT_EQ(PlanDocumentFileIdentity(), IdentityOfFile(QFile::encodeName(file).toStdString()));
+    const std::optional<RestoredImage> restored = TakeRestoredImage();
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->changedFile, "");
+    EXPECT_EQ(restored->written, QDateTime::fromMSecsSinceEpoch(1709290800000, Qt::UTC));
+
+    ASSERT_TRUE(SaveRestore());
+    QFile image(RestorePath());
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    const std::string written = image.readAll().toStdString();
+    std::string bytes = written;
+    const std::optional<ImageRecord> back = TakeImageRecord(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(bytes, document);
+    EXPECT_EQ(back->documentFile, file);
+    ASSERT_TRUE(back->documentIdentity.has_value());
+    EXPECT_EQ(back->documentIdentity, PlanDocumentFileIdentity());
+
+    // The record holds the identity after the path: its length says so.
+    ASSERT_EQ(written.compare(written.size() - 8, 8, "VqnImage"), 0);
+    std::size_t length = 0;
+    for (std::size_t i = written.size() - 12; i < written.size() - 8; ++i) {
+        length = length << 8 | static_cast<unsigned char>(written[i]);
+    }
+    EXPECT_EQ(length, 13 + static_cast<std::size_t>(path.size()) + 40);
     EXPECT_TRUE(messages.empty());
 }
 

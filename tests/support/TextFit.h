@@ -20,6 +20,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace gui {
 
@@ -400,6 +402,147 @@ inline QStringList CutTextsOf(QWidget* control) {
         }
     }
     return cuts;
+}
+
+namespace textfit {
+
+// A paint engine that keeps where each text drawn through it starts, before any clipping.
+class StartEngine : public QPaintEngine {
+public:
+    StartEngine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+        if (state.state() & DirtyTransform) {
+            transform_ = state.transform();
+        }
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        if (!item.text().trimmed().isEmpty()) {
+            runs.push_back({item.text(), transform_.map(p).x()});
+        }
+    }
+    Type type() const override { return User; }
+
+    struct Run {
+        QString text;
+        qreal left;
+    };
+    std::vector<Run> runs;
+
+private:
+    QTransform transform_;
+};
+
+class StartDevice : public QPaintDevice {
+public:
+    StartDevice(QSize size, int dpi) : size_(size), dpi_(dpi) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable StartEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi_;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmWidthMM:
+            return size_.width() * 254 / (10 * dpi_);
+        case PdmHeightMM:
+            return size_.height() * 254 / (10 * dpi_);
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize size_;
+    int dpi_;
+};
+
+inline bool IsNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9.,\\s]*$"));
+    return number.match(text).hasMatch();
+}
+
+} // namespace textfit
+
+// How a field that holds a number paints it: empty when the painted text is the field's whole
+// text, begun inside the field's box (its leading digits shown); otherwise what was painted.
+inline QString NumberShownWrong(QLineEdit* field) {
+    using namespace textfit;
+    StartDevice device(field->size(), field->logicalDpiX());
+    field->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The field's own text, and any the program paints over it (a kept copy of the same text).
+    QString painted;
+    bool whole = false;
+    qreal left = field->width();
+    for (const StartEngine::Run& run : device.engine.runs) {
+        painted += run.text;
+        whole = whole || run.text == field->text();
+        left = std::min(left, run.left);
+    }
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    const QRect room = field->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                           .marginsRemoved(field->textMargins());
+    if (!whole) {
+        return QStringLiteral("%1 holds \"%2\" and paints \"%3\"")
+            .arg(Where(field), field->text(), painted);
+    }
+    if (left < room.left() - 1) {
+        return QStringLiteral("%1 \"%2\" is painted from x %3, left of its box at %4: its "
+                              "leading digits are scrolled out")
+            .arg(Where(field), field->text())
+            .arg(qRound(left))
+            .arg(room.left());
+    }
+    return {};
+}
+
+// The visible fields of window holding a number that do not paint it from its start.
+inline QStringList NumbersShownWrong(QWidget* window) {
+    QStringList wrong;
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(window) || field->window() != window ||
+            field->echoMode() != QLineEdit::Normal || !textfit::IsNumber(field->text())) {
+            continue;
+        }
+        if (const QString shown = NumberShownWrong(field); !shown.isEmpty()) {
+            wrong.append(shown);
+        }
+    }
+    return wrong;
 }
 
 // The texts of every visible control of window that do not fit their boxes.

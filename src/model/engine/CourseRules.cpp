@@ -7,9 +7,9 @@
 #include "state/Modalities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <locale>
 #include <sstream>
-#include <cmath>
 
 namespace {
 
@@ -200,6 +200,18 @@ TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose
     default:
         return TotalDoseRefusal::NoLock;
     }
+}
+
+std::optional<int32_t> FractionsAfterTotalDoseStep(const RegimenClass& course, bool up) {
+    if (!IsFractionatedType(course.type) ||
+        course.EBRTLockedField != LockedField::DosePerFraction) {
+        return std::nullopt;
+    }
+    const int32_t next = GetNumFractions(course) + (up ? 1 : -1);
+    if (next < 1 || next > kMaxFractions) {
+        return std::nullopt;
+    }
+    return next;
 }
 
 unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {

@@ -5,6 +5,7 @@
 #include "state/VelquinClass.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The rules that keep a course's dose quantities in step when one of them is edited: the lock
@@ -80,6 +81,12 @@ double LockedTotalDose(const RegimenClass& course);
 // can be given, or where the course takes no typed total at all (the total locked, an implant).
 enum class TotalDoseRefusal { None, NoFractions, NoDosePerFraction, LessThanOneFraction, NoLock };
 TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose);
+
+// The count of fractions a Total dose arrow gives a fractionated course whose dose per fraction
+// is locked: there a total is a whole number of fractions, so each click adds or takes away one
+// fraction (from the course's count, at least 1 and at most kMaxFractions). nullopt where the
+// course's total steps as a dose (another lock, an implant) or the step would leave those ends.
+std::optional<int32_t> FractionsAfterTotalDoseStep(const RegimenClass& course, bool up);
 
 // The edit rules. Each stores the typed value where the course's modality and lock take it,
 // derives the quantity the lock leaves free and the total dose, and returns what changed besides

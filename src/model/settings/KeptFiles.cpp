@@ -9,8 +9,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<fs::path, FileIdentity>& Kept() {
-    static std::map<fs::path, FileIdentity> kept;
+// A file's identity as this run read or wrote it, and the file a link at its name led to then.
+struct KeptFile {
+    FileIdentity identity;
+    fs::path linked;
+};
+
+std::map<fs::path, KeptFile>& Kept() {
+    static std::map<fs::path, KeptFile> kept;
     return kept;
 }
 
@@ -33,7 +39,7 @@ fs::path KeyOf(const fs::path& path) {
 } // namespace
 
 void KeepFileIdentity(const fs::path& path, const FileIdentity& identity) {
-    Kept()[KeyOf(path)] = identity;
+    Kept()[KeyOf(path)] = KeptFile{identity, LinkedFileAsKept(path, identity)};
 }
 
 std::optional<FileIdentity> KeptFileIdentity(const fs::path& path) {
@@ -41,12 +47,49 @@ std::optional<FileIdentity> KeptFileIdentity(const fs::path& path) {
     if (found == Kept().end()) {
         return std::nullopt;
     }
-    return found->second;
+    return found->second.identity;
 }
 
 void ForgetKeptFiles() {
     Kept().clear();
     OtherFileKept() = false;
+}
+
+bool FileIsAsKept(const fs::path& path, const FileIdentity& kept) {
+    return IdentityOfFile(path) == kept || IdentityOfLinkTarget(path) == kept;
+}
+
+fs::path LinkedFileAsKept(const fs::path& path, const FileIdentity& kept) {
+    if (IdentityOfLinkTarget(path) != kept) {
+        return {};
+    }
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    return error ? fs::path() : target;
+}
+
+fs::path KeptFileWritePath(const fs::path& path, const std::optional<FileIdentity>& kept,
+                           const fs::path& linked) {
+    if (!kept) {
+        return path;
+    }
+    if (const fs::path target = LinkedFileAsKept(path, *kept); !target.empty()) {
+        return target;
+    }
+    std::error_code error;
+    if (linked.empty() || !fs::is_symlink(path, error)) {
+        return path;
+    }
+    const fs::path target = fs::canonical(path, error);
+    return !error && target == linked ? target : path;
+}
+
+fs::path KeptFileWritePath(const fs::path& path) {
+    const auto found = Kept().find(KeyOf(path));
+    if (found == Kept().end()) {
+        return path;
+    }
+    return KeptFileWritePath(path, found->second.identity, found->second.linked);
 }
 
 bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>& kept,
@@ -55,8 +98,7 @@ bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>
     if (!kept) {
         return true;
     }
-    const std::optional<FileIdentity> now = IdentityOfFile(path);
-    if (!now || *now == *kept) {
+    if (!IdentityOfFile(path) || FileIsAsKept(path, *kept)) {
         return true;
     }
     MessageDialogRequest question;
@@ -66,8 +108,8 @@ bool MayReplaceFileSince(const fs::path& path, const std::optional<FileIdentity>
                        "workstation has saved it since.";
     question.explanation =
         "Replace it, and what was saved there is lost. Keep it, and nothing is written" +
-        std::string(offerSaveAs ? "; Save As saves this plan under another name." : ".") +
-        "\n\n" + path.string();
+        std::string(offerSaveAs ? "; Save As saves this plan under another name." : ".") + "\n\n" +
+        path.string();
     question.actionCaption = kKeepOtherFileCaption;
     question.cancelVisible = false;
     question.alternateCaption = kReplaceFileCaption;

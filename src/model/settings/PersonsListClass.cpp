@@ -406,7 +406,8 @@ bool PersonsListClass::Save(const std::string& fileName, bool toDatabase,
     std::ostringstream text;
     Write(text);
     FileIdentity written;
-    if (!WriteFileAtomically(path, text.str(), std::nullopt, &written)) {
+    // A list opened through a link is saved into the file the link names; the link stays.
+    if (!WriteFileAtomically(KeptFileWritePath(path), text.str(), std::nullopt, &written)) {
         return false;
     }
     KeepFileIdentity(path, written);

@@ -102,12 +102,35 @@ void CopyMissingFile(const fs::path& from, const fs::path& to) {
 // A shipped file is a few kilobytes; anything much larger at its name is no copy of one.
 constexpr std::uintmax_t kMaxShippedFileBytes = 1 << 20;
 
+// What the upgrade replaced this run, by item, until the program tells the user.
+std::vector<std::string>& ReplacedItems() {
+    static std::vector<std::string> items;
+    return items;
+}
+
+std::function<void(const fs::path&)>& BeforeReplaceHook() {
+    static std::function<void(const fs::path&)> hook;
+    return hook;
+}
+
+// The words for a replaced item: a holiday set by its name, any other file by its path.
+std::string ItemWords(const std::string& item) {
+    const fs::path path(item);
+    if (path.parent_path() == "VelquinHolidays" && path.extension() == ".txt") {
+        return "the holiday set " + path.stem().string() + " (" + item + ")";
+    }
+    return "the file " + item;
+}
+
 // Puts the shipped file from in place of the user's copy to when that copy is still, byte for
 // byte, a version an earlier program shipped as item: the user never edited it, and the newer
 // version corrects it. Any other content is the user's own and stays as it is, as does a
-// symbolic link. The new file is written beside the old one and renamed over it with the old
+// symbolic link and a file with more than one name (a hard link: the other name would keep the
+// earlier version). The new file is written beside the old one and renamed over it with the old
 // file's mode, so that a write that fails keeps the old file whole; the failure is told on the
-// standard error, once a run.
+// standard error, once a run. Just before the rename the file is looked at again: one whose
+// identity (inode, size, modification time) or links changed since it was read was written by
+// someone meanwhile, and stays. A replaced item is kept for TakeShippedFilesReplacedNotice.
 void ReplaceEarlierShippedVersion(const fs::path& from, const fs::path& to,
                                   const std::string& item) {
     if (!HasEarlierShippedVersions(item)) {
@@ -118,8 +141,16 @@ void ReplaceEarlierShippedVersion(const fs::path& from, const fs::path& to,
     if (error || !fs::is_regular_file(status)) {
         return;
     }
+    const auto singleName = [&to] {
+        std::error_code linkError;
+        return fs::hard_link_count(to, linkError) == 1 && !linkError;
+    };
+    if (!singleName()) {
+        return;
+    }
     std::string old;
-    if (ReadRegularFile(to, old, kMaxShippedFileBytes) != FileReadStatus::kRead ||
+    FileIdentity read;
+    if (ReadRegularFile(to, old, kMaxShippedFileBytes, &read) != FileReadStatus::kRead ||
         !IsEarlierShippedVersion(item, old)) {
         return;
     }
@@ -128,7 +159,18 @@ void ReplaceEarlierShippedVersion(const fs::path& from, const fs::path& to,
         shipped == old || IsEarlierShippedVersion(item, shipped)) {
         return; // nothing newer to give (an older program's seed, say)
     }
-    if (!WriteFileAtomically(to, shipped, status.permissions() & fs::perms::mask)) {
+    bool unchanged = true;
+    const auto stillTheEarlierVersion = [&] {
+        if (const auto& hook = BeforeReplaceHook()) {
+            hook(to);
+        }
+        unchanged = IdentityOfFile(to) == read && singleName();
+        return unchanged;
+    };
+    if (WriteFileAtomically(to, shipped, status.permissions() & fs::perms::mask, nullptr,
+                            stillTheEarlierVersion)) {
+        ReplacedItems().push_back(item);
+    } else if (unchanged) {
         std::fprintf(stderr,
                      "velquin: %s is a version an earlier Velquin shipped; the newer one could not "
                      "be written in its place, so the earlier one is used as it is.\n",
@@ -204,6 +246,25 @@ void SetAppFolderOverride(std::optional<fs::path> folder) {
 
 void ForgetSeedingForTests() {
     SeededPairs().clear();
+    ReplacedItems().clear();
+}
+
+void SetBeforeShippedReplaceHookForTests(std::function<void(const fs::path&)> hook) {
+    BeforeReplaceHook() = std::move(hook);
+}
+
+std::string TakeShippedFilesReplacedNotice() {
+    std::vector<std::string> items;
+    items.swap(ReplacedItems());
+    std::string notice;
+    for (const std::string& item : items) {
+        notice += (notice.empty() ? "" : "\n") + std::string("Velquin replaced ") +
+                  ItemWords(item) +
+                  " in your data folder with the version it ships now: your copy was an earlier "
+                  "version Velquin shipped, unchanged since, and " +
+                  WhyShippedVersionReplaces(item) + ".";
+    }
+    return notice;
 }
 
 fs::path GetAppFolder() {

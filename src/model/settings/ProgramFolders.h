@@ -54,7 +54,16 @@ void SetSelectFolderDialog(SelectFolderDialog dialog);
 // the dialog started in.
 std::filesystem::path SelectFolder(const std::optional<std::filesystem::path>& start);
 
+// The words, once, for the shipped files the filling of the data folder put in place of a
+// user's copy that was an earlier shipped version: which file and why, a sentence each line;
+// empty when none was replaced since the last call. The program shows them at start-up.
+std::string TakeShippedFilesReplacedNotice();
+
 // For tests: the program's folder (an empty override restores the real one), and forgetting
-// which data folders this run has filled, as a new run of the program would.
+// which data folders this run has filled, as a new run of the program would (and what it
+// replaced).
 void SetAppFolderOverride(std::optional<std::filesystem::path> folder);
 void ForgetSeedingForTests();
+// Called with the user's copy between reading it and renaming the newer version over it, so that
+// a test can change the file there; an empty hook removes it.
+void SetBeforeShippedReplaceHookForTests(std::function<void(const std::filesystem::path&)> hook);

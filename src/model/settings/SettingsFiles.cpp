@@ -103,6 +103,16 @@ std::optional<FileIdentity> IdentityOfFile(const fs::path& path) {
     return IdentityOf(status);
 }
 
+std::optional<FileIdentity> IdentityOfLinkTarget(const fs::path& path) {
+    struct stat link {};
+    struct stat target {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+        ::stat(path.c_str(), &target) != 0) {
+        return std::nullopt;
+    }
+    return IdentityOf(target);
+}
+
 FileReadStatus ReadRegularFile(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes,
                                FileIdentity* identity) {
     // Opening a pipe without a writer, or a device, would wait; O_NONBLOCK returns at once and
@@ -179,7 +189,8 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
-                         std::optional<fs::perms> permissions, FileIdentity* written) {
+                         std::optional<fs::perms> permissions, FileIdentity* written,
+                         const std::function<bool()>& beforeRename) {
     if (path.filename().empty()) {
         return false;
     }
@@ -206,7 +217,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes,
     struct stat status {};
     const bool complete = ::fchmod(fd.Get(), mode) == 0 && WriteAll(fd.Get(), bytes) &&
                           ::fsync(fd.Get()) == 0 && ::fstat(fd.Get(), &status) == 0;
-    if (!complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!complete || (beforeRename && !beforeRename()) ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ struct FileIdentity {
 // The identity of what path names now, not following a symbolic link; nullopt when nothing is
 // there.
 std::optional<FileIdentity> IdentityOfFile(const std::filesystem::path& path);
+// The identity of the file a symbolic link at path names, as a read through the link sees it;
+// nullopt when path is no link, or names nothing.
+std::optional<FileIdentity> IdentityOfLinkTarget(const std::filesystem::path& path);
 
 enum class FileReadStatus {
     kRead,
@@ -64,10 +68,14 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // alone. The file gets the permissions given, by default the user's own (0600), before any byte
 // is written, whatever the mode of the file it replaces: every file written holds user data.
 // False when anything fails; the temporary file is then removed. written, when given, is set on
-// success to the identity of the file put in place.
+// success to the identity of the file put in place. beforeRename, when given, is asked once the
+// new bytes are on the disk, just before the rename: false leaves path as it is (the temporary
+// file removed) and gives false, so that a writer can see that what it replaces is still what it
+// read.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::optional<std::filesystem::perms> permissions = std::nullopt,
-                         FileIdentity* written = nullptr);
+                         FileIdentity* written = nullptr,
+                         const std::function<bool()>& beforeRename = {});
 
 // Writes bytes into a new file of folder named stem, 16 random hex digits and extension, created
 // exclusively (no other writer, no link followed) for the user alone (mode 0600). The file's

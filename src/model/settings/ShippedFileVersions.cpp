@@ -20,6 +20,26 @@ constexpr ShippedVersion kEarlierVersions[] = {
      "95fd0e474733e14333dd556253c87808bd0db3536c59d4ba3630e13e8eed623c"},
     {"VelquinHolidays/Canada.txt", 3038,
      "cba1fe435d00b0095f099e9aec4237810790804589e21014cf3f4a793c68cd74"},
+    // The holiday sets whose dated entries end in 2036 (Canada's moving holidays in 2035)
+    // (7028806).
+    {"VelquinHolidays/USA.txt", 3407,
+     "184ce4f035d6f66ad1d75b9d5b2ac0df94297b74f2ba9bdd36cbf22ff43efea9"},
+    {"VelquinHolidays/Canada.txt", 5236,
+     "8e851ad2ae73fe9c6f09c5ffe99127f10ffb426f4bb400d03e18f1d3deb13e08"},
+};
+
+// What the version shipped now corrects, for the words the start-up upgrade shows. A file that
+// changes again says here what its new version brings.
+struct Replacement {
+    std::string_view item;
+    std::string_view why;
+};
+constexpr Replacement kWhyReplaced[] = {
+    {"VelquinHolidays/USA.txt",
+     "the one shipped now lists the observed days of weekend holidays until 2051"},
+    {"VelquinHolidays/Canada.txt",
+     "the one shipped now lists Good Friday, Victoria Day and the observed days of weekend "
+     "holidays until 2051"},
 };
 
 constexpr std::array<uint32_t, 64> kRoundConstants = {
@@ -136,4 +156,16 @@ bool HasEarlierShippedVersions(std::string_view item) {
         }
     }
     return false;
+}
+
+std::string WhyShippedVersionReplaces(std::string_view item) {
+    if (!HasEarlierShippedVersions(item)) {
+        return {};
+    }
+    for (const Replacement& replacement : kWhyReplaced) {
+        if (replacement.item == item) {
+            return std::string(replacement.why);
+        }
+    }
+    return "the one shipped now corrects it";
 }

@@ -19,3 +19,7 @@ bool IsEarlierShippedVersion(std::string_view item, std::string_view bytes);
 
 // Whether the version shipped as item has an earlier version that a newer one replaces.
 bool HasEarlierShippedVersions(std::string_view item);
+
+// Why the version shipped now of item replaces an earlier one, as words that end a sentence
+// ("it lists ... until 2051"); empty for an item that has no earlier versions.
+std::string WhyShippedVersionReplaces(std::string_view item);

@@ -21,6 +21,11 @@ constexpr std::size_t kMaxTextEntries = 10000;
 constexpr std::size_t kMaxBinaryEntries = 10000;
 
 constexpr std::string_view kHeader = "Velquin Holidays";
+// The comment line that states the last year of the dated entries, before the year.
+constexpr std::string_view kDatedUntil = "// dated entries until ";
+// The years a stated end can name.
+constexpr int32_t kFirstStatedYear = 1;
+constexpr int32_t kLastStatedYear = 9999;
 constexpr std::string_view kLineEnd = "\r\n";
 
 char LowerAscii(char c) {
@@ -117,8 +122,22 @@ std::string ReadAll(std::istream& in) {
 
 } // namespace
 
+int32_t HolidayClass::LastDatedYear() const {
+    if (datedUntil != 0) {
+        return datedUntil;
+    }
+    int32_t last = 0;
+    for (const MyDateClass& entry : dateList) {
+        if (entry.year != 0 && entry.schedule != MyDateClass::kSpecificDate) {
+            last = std::max(last, entry.year);
+        }
+    }
+    return last;
+}
+
 void HolidayClass::Init() {
     numDays = 0;
+    datedUntil = 0;
     dateList.clear();
     for (std::size_t n = 0; n < gMonthNames.size(); ++n) {
         monthName[n] = gMonthNames[n];
@@ -141,9 +160,17 @@ bool HolidayClass::Read(std::istream& in) {
     // Parsed into staging copies so that a failure part-way leaves the list as it was.
     std::vector<MyDateClass> entries;
     std::array<std::string, 14> names = monthName;
+    int32_t statedUntil = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (line.starts_with("//")) {
+            if (line.size() > kDatedUntil.size() &&
+                ContainsIgnoringCase(line.substr(0, kDatedUntil.size()), kDatedUntil)) {
+                const int32_t year = ReadNumber(line.substr(kDatedUntil.size()));
+                if (year >= kFirstStatedYear && year <= kLastStatedYear) {
+                    statedUntil = year;
+                }
+            }
             continue;
         }
         const std::string_view first = Field(line, 1);
@@ -176,6 +203,7 @@ bool HolidayClass::Read(std::istream& in) {
     }
     dateList = std::move(entries);
     monthName = std::move(names);
+    datedUntil = statedUntil;
     numDays = static_cast<int32_t>(dateList.size());
     return true;
 }
@@ -209,6 +237,9 @@ void HolidayClass::Write(std::ostream& out) const {
             << std::to_string(entry.day) << '\t' << std::to_string(entry.schedule) << '\t'
             << std::to_string(entry.enabled) << '\t' << entry.name << '\t' << entry.comment
             << kLineEnd;
+    }
+    if (datedUntil >= kFirstStatedYear && datedUntil <= kLastStatedYear) {
+        out << kDatedUntil << std::to_string(datedUntil) << kLineEnd;
     }
 }
 

@@ -20,6 +20,15 @@ public:
     std::vector<MyDateClass> dateList;
     // Index n (1 to 12) names month n, index 0 holds "?" after Init; index 13 is never written.
     std::array<std::string, 14> monthName;
+    // The last year the set's dated entries cover, as its file states it in a comment line of
+    // its own ("// dated entries until 2051"); 0 when the file states none. Read takes it, Write
+    // writes it back, so a set edited and saved keeps it.
+    int32_t datedUntil = 0;
+
+    // The last year whose moving and observed holidays the set lists as dated entries:
+    // datedUntil when stated, else the latest year of an entry that holds for one year only (a
+    // plan's closed dates aside); 0 for a set of every-year rules alone, which has no such end.
+    int32_t LastDatedYear() const;
 
     // No entries, default month names.
     void Init();

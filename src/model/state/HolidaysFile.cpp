@@ -132,7 +132,9 @@ bool WriteHolidaysFile(const fs::path& path) {
     std::ostringstream text;
     gHolidays.Write(text);
     FileIdentity written;
-    if (!text || !WriteFileAtomically(path, text.str(), std::nullopt, &written)) {
+    // A set opened through a link is saved into the file the link names; the link stays.
+    if (!text ||
+        !WriteFileAtomically(KeptFileWritePath(path), text.str(), std::nullopt, &written)) {
         return false;
     }
     KeepFileIdentity(path, written);

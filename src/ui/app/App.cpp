@@ -81,22 +81,50 @@ void ShowModalWithin(QWidget* window, QWidget* parent,
 }
 
 // A plan brought back from the restore image with changes that were never saved (the program
-// was killed, or the session ended): the user is told, and from when the changes are.
+// was killed, or the session ended): the user is told, and from when the changes are. A plan
+// whose file another program or workstation saved since this plan was read from it or last
+// written to it: the file is named, so that nobody takes what is shown for what the file holds
+// (Save asks before it replaces that file). Both in one message, on the standard error as well.
 void TellOfUnsavedPlanBroughtBack() {
     const std::optional<RestoredImage> restored = TakeRestoredImage();
-    if (!restored || !restored->unsaved) {
+    if (!restored || (!restored->unsaved && restored->changedFile.isEmpty())) {
         return;
     }
-    std::string when;
-    if (restored->written.isValid()) {
-        const QDateTime local = restored->written.toLocalTime();
-        when = ", as it stood at " +
-               QLocale().toString(local.time(), QStringLiteral("HH:mm")).toStdString() + " on " +
-               SentenceDate(local.date(), SentenceDateStyle::Medium).toStdString();
+    std::string told;
+    if (restored->unsaved) {
+        std::string when;
+        if (restored->written.isValid()) {
+            const QDateTime local = restored->written.toLocalTime();
+            when = ", as it stood at " +
+                   QLocale().toString(local.time(), QStringLiteral("HH:mm")).toStdString() +
+                   " on " + SentenceDate(local.date(), SentenceDateStyle::Medium).toStdString();
+        }
+        told = "Velquin brought back the plan you were working on, with changes that had not "
+               "been saved when Velquin last ended" +
+               when + ". Save the plan to keep them.";
     }
-    ShowMessage("Velquin brought back the plan you were working on, with changes that had not "
-                "been saved when Velquin last ended" +
-                when + ". Save the plan to keep them.");
+    if (!restored->changedFile.isEmpty()) {
+        const QFileInfo file(restored->changedFile);
+        told += std::string(told.empty() ? "" : "\n\n") + "The plan file \"" +
+                file.fileName().toStdString() +
+                "\" has changed since Velquin opened or last saved it: another program or "
+                "workstation has saved it since. The plan shown is the one Velquin kept, not "
+                "what the file holds now. Save asks before it replaces the file; open the file "
+                "to see what it holds.\n\n" +
+                QDir::toNativeSeparators(restored->changedFile).toStdString();
+        std::fprintf(stderr, "velquin: %s\n", told.c_str());
+        std::fflush(stderr);
+    }
+    ShowMessage(told);
+}
+
+// A holiday set (or another shipped file) of the user's data folder that start-up brought up to
+// date because it was still an earlier shipped version: the user is told which, and why.
+void TellOfShippedFilesReplaced() {
+    const std::string notice = TakeShippedFilesReplacedNotice();
+    if (!notice.empty()) {
+        ShowMessage(notice);
+    }
 }
 
 // Shows window without giving it the keyboard, now or when the window system gets round to
@@ -282,7 +310,10 @@ void App::StartUp(const QStringList& documents) {
         KeepRestoreImageCurrent(this);
         // Told once the event loop runs, so that start-up, and the later starts this copy
         // serves, do not wait for the user's answer.
-        QTimer::singleShot(0, this, [] { TellOfUnsavedPlanBroughtBack(); });
+        QTimer::singleShot(0, this, [] {
+            TellOfUnsavedPlanBroughtBack();
+            TellOfShippedFilesReplaced();
+        });
         OpenDocuments(documents);
     } catch (const std::exception& failure) {
         ShowMessage(std::string("An unexpected error occurred: ") + failure.what());

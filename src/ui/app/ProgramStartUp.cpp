@@ -369,8 +369,8 @@ int RunApplication(int& argc, char** argv) {
                                             .arg(VELQUIN_VERSION_MINOR)
                                             .arg(VELQUIN_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("org.velquin.velquin"));
-    // Every window keeps the font its layout is drawn for, whatever the desktop's font.
-    UseLayoutFont();
+    // Every window keeps the font its layout is drawn for, whatever the desktop sets, now or later.
+    KeepLayoutFont();
     // Every window opens inside the screen's available area; one larger than it scrolls.
     KeepWindowsInsideScreens();
     // Qt's own options are gone from the arguments by now: any other option is a mistake.

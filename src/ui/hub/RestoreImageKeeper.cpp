@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -94,11 +95,22 @@ void KeepRestoreImageCurrent(QObject* owner) {
     auto* timer = new QTimer(owner);
     timer->setSingleShot(true);
     timer->setInterval(kRestoreImageDelayMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        RefreshRestoreImage();
-        FollowFailedImageWrite(timer);
-    });
+    // The plan is handed to the image's writer, which writes and syncs it on its own thread: no
+    // keystroke waits for the disk. A failure is followed once the write has ended.
+    QObject::connect(timer, &QTimer::timeout, timer, [] { QueueRestoreImageRefresh(); });
     ImageTimer() = timer;
+    SetRestoreImageWriteEnded([] {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                application,
+                [] {
+                    if (QTimer* image = ImageTimer().data()) {
+                        FollowFailedImageWrite(image);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    });
     // The image could not be made when the plan window opened: tried again from now on.
     if (RestoreImageWriteFailed()) {
         timer->start(kRestoreImageRetryMs);
@@ -113,6 +125,9 @@ void KeepRestoreImageCurrent(QObject* owner) {
 }
 
 void StopKeepingRestoreImage() {
+    // The last write handed over ends before the keeping does.
+    SetRestoreImageWriteEnded({});
+    WaitForRestoreImageWrites();
     if (gHandlersInstalled) {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
             ::sigaction(kEndSignals[i], &gFormerActions[i], nullptr);

@@ -5,9 +5,11 @@ class QObject;
 // Keeps the restore image current while the program runs, so that a crash, a kill or the end of
 // the user's session loses at most the last few seconds of the plan being edited:
 // - a few seconds after a change to the plan (PlanEditedSinceImage, which the plan-change hub
-//   calls: it only starts a timer when none runs, and the image is written when it fires);
+//   calls: it only starts a timer when none runs; when it fires the plan's bytes are made and
+//   handed to the image's writer, which writes and syncs them on a thread of its own, so that no
+//   keystroke waits for the disk);
 // - when the process is asked to end (SIGTERM, as a session's log-out sends, and SIGHUP): the
-//   signal only wakes the event loop, which writes the image and ends the program;
+//   signal only wakes the event loop, which writes the image, waits for it and ends the program;
 // - when the window system asks the session to save its work (commitDataRequest).
 // Nothing is written before the plan window has read the previous run's image into this run. A
 // write that fails (a full disk) is tried again every few seconds, and the user is told once.
@@ -15,7 +17,8 @@ class QObject;
 // Installs the timer, the signal handlers and the session hook, owned by owner. Until then, and
 // in programs that never call it, PlanEditedSinceImage does nothing.
 void KeepRestoreImageCurrent(QObject* owner);
-// Stops keeping it (the owner going): the signals get their former actions again.
+// Stops keeping it (the owner going): the last write handed over ends first, and the signals get
+// their former actions again.
 void StopKeepingRestoreImage();
 
 // A change to the plan: the image follows within kRestoreImageDelayMs.

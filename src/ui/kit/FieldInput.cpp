@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -97,6 +99,8 @@ public:
     State validate(QString& text, int&) const override {
         return NumericTextRefused(text, kind_, largest_) ? Invalid : Acceptable;
     }
+
+    double Largest() const { return largest_; }
 
 private:
     NumericKeyKind kind_;
@@ -219,6 +223,14 @@ void FieldInput::NumericField(QLineEdit* field, NumericKeyKind kind, double larg
     WiringOf(field).numericKind = kind;
     WiringOf(field).numeric = true;
     field->setValidator(new NumericTextValidator(kind, largest, field));
+    // A number written by the program, or left by the user, is shown from its first digit: a
+    // field too narrow for it cuts its end rather than scrolling its leading digits away.
+    // A write from the program leaves the field unmodified; the user's typing does not.
+    connect(field, &QLineEdit::textChanged, this, [field] {
+        if (!field->isModified() && !field->hasFocus()) {
+            field->setCursorPosition(0);
+        }
+    });
     connect(field, &QLineEdit::inputRejected, this, [this, field] {
         Beep();
         // A typed key the value cannot take ("1000" for a largest of 100) holds the typing up
@@ -228,6 +240,11 @@ void FieldInput::NumericField(QLineEdit* field, NumericKeyKind kind, double larg
             rejectedWhileTyped_ = field;
         }
     });
+}
+
+double FieldInput::LargestNumber(const QLineEdit* field) {
+    const auto* numeric = dynamic_cast<const NumericTextValidator*>(field->validator());
+    return numeric ? numeric->Largest() : std::numeric_limits<double>::quiet_NaN();
 }
 
 void FieldInput::HoldTyping(QObject* field) {
@@ -415,6 +432,18 @@ bool FieldInput::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress) {
         refusedTyping_.remove(control);
+    }
+    if (event->type() == QEvent::FocusOut && wiring.numeric) {
+        // The user has left the number (not only for a menu or another window): it is shown
+        // from its first digit again.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            QTimer::singleShot(0, control, [field = static_cast<QLineEdit*>(control)] {
+                if (!field->hasFocus()) {
+                    field->setCursorPosition(0);
+                }
+            });
+        }
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -81,6 +81,8 @@ public:
     // it was. Writes from the program are not judged. A comma typed into a decimal field is typed
     // as its point, in every locale (TypeCommaAsPoint).
     void NumericField(QLineEdit* field, NumericKeyKind kind, double largest);
+    // The largest value a numeric field takes (NumericField), or NaN for any other field.
+    static double LargestNumber(const QLineEdit* field);
     // A button of any kind: presses to mouseDown (may be empty), the user's click to action.
     // flag may be null for a button whose click is its whole input.
     void Button(QAbstractButton* button, bool* flag, MouseDown mouseDown, Handler action);

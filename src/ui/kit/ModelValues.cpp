@@ -1,5 +1,10 @@
 #include "kit/ModelValues.h"
 
+#include "schedule/HolidayHorizon.h"
+#include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/HolidayRules.h"
+
 #include <algorithm>
 
 namespace {
@@ -116,9 +121,9 @@ QString MediumDate(const QDate& day) {
 namespace {
 
 // The program's own month names, which the shipped holiday sets repeat.
-constexpr const char* kEnglishMonths[] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+constexpr const char* kEnglishMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
 
 QLocale EnglishLocale() {
     return QLocale(QLocale::English, QLocale::UnitedStates);
@@ -207,4 +212,11 @@ QString WeekdayInitial(int weekday) {
     return locale.language() == QLocale::C
                ? EnglishLocale().standaloneDayName(day, QLocale::NarrowFormat)
                : locale.standaloneDayName(day, QLocale::NarrowFormat);
+}
+
+QString HolidayHorizonWords(int32_t lastYearReached) {
+    // The set whose rules are in force: the plan's, or those kept when it could not be loaded.
+    const std::string& inForce = HolidayRulesInForce();
+    return QString::fromStdString(
+        HolidayHorizonWarning(inForce.empty() ? gHolidaySet : inForce, gHolidays, lastYearReached));
 }

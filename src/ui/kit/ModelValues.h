@@ -75,3 +75,8 @@ QString WeekdayInitial(int weekday);
 enum class SentenceDateStyle { Long, Medium };
 QString SentenceDate(const QDate& day, SentenceDateStyle style = SentenceDateStyle::Long);
 QString SentenceTime(const QTime& time);
+
+// The words that say a schedule reaching lastYearReached lies past the last year the holiday
+// rules in force list their moving holidays for (HolidayHorizonWarning), named by their set;
+// empty when it does not, or the rules list no dated holidays.
+QString HolidayHorizonWords(int32_t lastYearReached);

@@ -10,9 +10,13 @@
 // window is had from the screen's scale, which scales the window and its font together.
 QFont LayoutFont();
 
-// Makes the layout font the application's font in place of the desktop's. The start-up calls it
-// once, before any window exists.
-void UseLayoutFont();
+// Makes the layout font the application's font in place of the desktop's, and keeps it so for
+// as long as the application runs: a font set later (by the platform theme once the event loop
+// runs or when the desktop's font setting changes, by any QApplication::setFont), a font the
+// theme gives a kind of control (labels, buttons, menu bars) and the font declarations of an
+// application style sheet are undone, so every window, dialog and menu has the layout font. The
+// start-up calls it once, before any window exists; a second call only sets the font again.
+void KeepLayoutFont();
 
 // The layout's "System 10" and "System 12": Linux's standard interface font is wider than the
 // one the pixel sizes were made for, so each is drawn a size smaller (9 and 10 points) to keep

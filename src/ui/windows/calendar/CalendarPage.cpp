@@ -7,6 +7,7 @@
 #include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
 #include "schedule/CalendarFont.h"
+#include "schedule/HolidayHorizon.h"
 #include "state/DayStatus.h"
 #include "state/Globals.h"
 #include "state/LocalDay.h"
@@ -184,6 +185,20 @@ QStringList CalendarPage::LegendRows(bool imr) {
     return texts;
 }
 
+int32_t CalendarPage::LastYearReached(bool imr, const CalendarPageMonths& months) {
+    int32_t latest = 0;
+    for (std::size_t k = 0; k < months.month.size(); ++k) {
+        if (months.month[k] >= 1 && months.month[k] <= 12) {
+            latest = std::max(latest, months.year[k]);
+        }
+    }
+    if (imr) {
+        return std::max(latest, LastYearOfCourses(gPlan));
+    }
+    LocalDay::RefreshTimeZone();
+    return std::max(latest, LocalDay::Of(gESCCourse.endDate.SecondsFrom1970()).year);
+}
+
 CalendarPage::Placement CalendarPage::LastPlacement() {
     return gLastPlacement;
 }
@@ -225,10 +240,12 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
     const QFontMetrics legendMetrics = g.fontMetrics();
     const bool landscape = height < width;
     const QStringList notes = OutsideNotes(imr, months);
+    const QString horizon = HolidayHorizonWords(LastYearReached(imr, months));
     // Measured unscaled; drawn smaller the notes wrap no more, so this height is enough.
     const int notesWidth = static_cast<int>(boxWidth) - (landscape ? kLegendOffset : 0);
     const int legendHeight = static_cast<int>(Rows(imr).size()) * legendMetrics.height() +
-                             legendMetrics.descent() + 2 + NotesHeight(g, notes, notesWidth);
+                             legendMetrics.descent() + 2 +
+                             NotesHeight(g, notes, horizon, notesWidth);
     const double neededWidth =
         landscape ? kLegendOffset + kLegendMinimumWidth : static_cast<double>(gridWidth);
     const double neededHeight =
@@ -261,31 +278,38 @@ void CalendarPage::Draw(QPainter& g, int64_t x, int64_t y, int64_t width, int64_
     }
     gLastPlacement.legend = g.transform().map(QPointF(legendX, legendY));
     const int legendBottom =
-        legendY +
-        DrawLegend(g, legendX, legendY, static_cast<int>(localWidth) - legendX, imr, notes);
+        legendY + DrawLegend(g, legendX, legendY, static_cast<int>(localWidth) - legendX, imr,
+                             notes, horizon);
     gLastPlacement.bottom =
         g.transform().map(QPointF(0, std::max(legendBottom, gridHeight - kMinimumGap))).y();
     gLastPlacement.scale = scale;
     g.restore();
 }
 
-int CalendarPage::NotesHeight(QPainter& g, const QStringList& notes, int width) {
-    if (notes.isEmpty()) {
-        return 0;
-    }
+int CalendarPage::NotesHeight(QPainter& g, const QStringList& notes, const QString& horizon,
+                              int width) {
     g.setFont(LegendFont());
     const QFontMetrics metrics = g.fontMetrics();
-    int height = metrics.height() / 2 + metrics.height();
-    const int textWidth = std::max(1, width - kLegendTextOffset);
-    for (const QString& note : notes) {
-        height += std::max<int>(metrics.height(),
-                                static_cast<int>(WrappedTextHeight(g, note, textWidth)));
+    int height = 0;
+    if (!notes.isEmpty()) {
+        height += metrics.height() / 2 + metrics.height();
+        const int textWidth = std::max(1, width - kLegendTextOffset);
+        for (const QString& note : notes) {
+            height += std::max<int>(metrics.height(),
+                                    static_cast<int>(WrappedTextHeight(g, note, textWidth)));
+        }
+    }
+    if (!horizon.isEmpty()) {
+        height +=
+            metrics.height() / 2 +
+            std::max<int>(metrics.height(),
+                          static_cast<int>(WrappedTextHeight(g, horizon, std::max(1, width - 2))));
     }
     return height;
 }
 
 int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr,
-                             const QStringList& notes) {
+                             const QStringList& notes, const QString& horizon) {
     g.setFont(LegendFont());
     const QFontMetrics metrics = g.fontMetrics();
     const int lineHeight = metrics.height();
@@ -315,6 +339,15 @@ int CalendarPage::DrawLegend(QPainter& g, int x, int y, int width, bool imr,
             baseline +=
                 std::max<int>(lineHeight, static_cast<int>(WrappedTextHeight(g, note, noteWidth)));
         }
+    }
+    if (!horizon.isEmpty()) {
+        // Last, half a line apart: the years the holiday set leaves without moving holidays.
+        baseline += lineHeight / 2;
+        g.setPen(black);
+        const int horizonWidth = std::max(1, width - 2);
+        DrawWrappedText(g, horizon, x + 2, baseline, horizonWidth);
+        baseline += std::max<int>(lineHeight,
+                                  static_cast<int>(WrappedTextHeight(g, horizon, horizonWidth)));
     }
     return baseline - ascent - 1 - y;
 }

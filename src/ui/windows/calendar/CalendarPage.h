@@ -10,6 +10,9 @@
 // The holiday names of a month are wrapped within its width and push the row below them down,
 // so they never run over a month or the legend; when the page box is too small for the whole
 // calendar, everything is drawn smaller by one factor so that it stays inside the box.
+//
+// Under the notes, a calendar that reaches past the last year the holiday set lists its moving
+// holidays for says so.
 
 #include <QPointF>
 #include <QString>
@@ -46,6 +49,12 @@ public:
     // can skip), ESC the equivalent single course numbered 1.
     static QStringList LegendRows(bool imr);
 
+    // The latest year the calendar reaches: its four months and the courses it shows (imr the
+    // plan's included courses, else the equivalent single course). Past the last year the
+    // holiday set lists its moving holidays for, the page and the window say so in words
+    // (HolidayHorizonWords), the page under its legend.
+    static int32_t LastYearReached(bool imr, const CalendarPageMonths& months);
+
     // Where Draw put things, in the units of g's device, for tests and the preview.
     struct Placement {
         double scale = 1;
@@ -56,7 +65,9 @@ public:
     static Placement LastPlacement();
 
 private:
-    static int DrawLegend(QPainter& g, int x, int y, int width, bool imr, const QStringList& notes);
-    static int NotesHeight(QPainter& g, const QStringList& notes, int width);
+    static int DrawLegend(QPainter& g, int x, int y, int width, bool imr, const QStringList& notes,
+                          const QString& horizon);
+    static int NotesHeight(QPainter& g, const QStringList& notes, const QString& horizon,
+                           int width);
     static void DrawHolidays(QPainter& g, const QString& names, int x, int y, int width);
 };

@@ -204,6 +204,9 @@ public:
     void ValidateCourse();
     void UpdateButtons();
     void UpdateFields();
+    // The words in place of the hints when the months or courses shown reach past the last year
+    // the holiday set lists its moving holidays for; the hints otherwise.
+    void ShowHolidayHorizon();
     // A month's holiday names in its label, made to fit (smaller, on two lines) rather than cut.
     static void ShowHolidayNames(QLabel* label, QFont font, const QString& names);
     void UpdateNF();

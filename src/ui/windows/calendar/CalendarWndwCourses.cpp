@@ -14,6 +14,7 @@
 
 #include "base/UserAlerts.h"
 #include "calendar/CalendarCourseList.h"
+#include "calendar/CalendarPage.h"
 #include "calendar/MonthCanvas.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -394,6 +396,31 @@ void CalendarWndw::UpdateFields() {
                 : QString();
         ShowHolidayNames(label, font, names);
     }
+    ShowHolidayHorizon();
+}
+
+void CalendarWndw::ShowHolidayHorizon() {
+    CalendarPageMonths months;
+    for (int slot = 0; slot < 4; ++slot) {
+        months.month[static_cast<std::size_t>(slot)] = static_cast<int32_t>(MonthOfSlot(slot));
+        months.year[static_cast<std::size_t>(slot)] = static_cast<int32_t>(YearOfSlot(slot));
+    }
+    const QString text = HolidayHorizonWords(CalendarPage::LastYearReached(TRCalendar, months));
+    auto* words = Get<QLabel>("HolidayHorizonText");
+    // In the colour of a warning.
+    const QColor warning(0xB0, 0x00, 0x00);
+    if (QPalette palette = words->palette(); palette.color(QPalette::WindowText) != warning) {
+        palette.setColor(QPalette::WindowText, warning);
+        words->setPalette(palette);
+    }
+    if (words->text() != text) {
+        words->setText(text);
+        words->setToolTip(text);
+    }
+    // The words stand where the two hints do.
+    words->setVisible(!text.isEmpty());
+    Get<QLabel>("StaticText2")->setVisible(text.isEmpty());
+    Get<QLabel>("StaticText3")->setVisible(text.isEmpty());
 }
 
 void CalendarWndw::ShowHolidayNames(QLabel* label, QFont font, const QString& names) {

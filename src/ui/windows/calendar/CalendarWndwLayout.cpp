@@ -117,6 +117,9 @@ constexpr std::array kRows = {
     Row{"PreviewBtn", Kind::Custom, "", 445, 618, 155, 24, "Document Preview",
         "Opens the document preview window and sets the displayed document to be the Course "
         "Calendar.", kInherit, L, false, G},
+    // In place of the two hints, when the months or the courses shown reach past the last year the
+    // holiday set lists its moving holidays for: the words that say so. Hidden otherwise.
+    Row{"HolidayHorizonText", Kind::Label, "", 20, 590, 961, 15, "", "", 10, L, true, S},
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 #include "kit/PlanListDelegate.h"
 #include "kit/PopupArrow.h"
 #include "kit/UpDownArrows.h"
+#include "schedule/HolidayHorizon.h"
 #include "state/Globals.h"
 #include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
@@ -125,7 +126,9 @@ void VelquinWndw::Open() {
         Init();
         // A missing or unreadable image leaves the start-up defaults; LoadRestore says why.
         bool restoredChanged = false;
-        LoadRestore(&restoredChanged);
+        const bool restored = LoadRestore(&restoredChanged) && RestoreImageRead();
+        // The days the plan was kept with, before the holidays in force lay it again.
+        const SavedCourseDates saved = SavedCourseDates::Of(gPlan);
         armed_.namedData = false;
         // The restored plan shown and computed: its biological model's controls, the list's
         // columns, every control, then the hub once for the plan and every view of it.
@@ -145,6 +148,10 @@ void VelquinWndw::Open() {
         }
         // The restored plan keeps the name of its file, and its mark of changes not saved.
         ShowDocumentTitle(kUntitledPlanTitle);
+        // Told once start-up is done, as the other notices of the plan brought back are.
+        if (restored && TellOfMovedCourseDates(saved, true)) {
+            ShowDocumentTitle(kUntitledPlanTitle);
+        }
     });
     if (const auto& observer = OpenObserver()) {
         observer(*this);

@@ -28,6 +28,7 @@
 #include <vector>
 
 class PlanCanvas;
+struct SavedCourseDates;
 class PlanListBox;
 class PopupArrow;
 class QAction;
@@ -488,6 +489,11 @@ private:
     void UpdateID();
     // The same question before New; true when the plan may be replaced by a new one.
     bool MayStartNewPlan();
+    // After a plan was opened and laid again: when a course now lies on other days than saved
+    // (taken as the plan's start and end dates of each course, before it was laid), the plan
+    // is marked changed and the user told which, under which holiday set: at once, or, with
+    // later, once the event loop runs. True when a course moved.
+    bool TellOfMovedCourseDates(const SavedCourseDates& saved, bool later);
     // Save / Discard / Cancel for a plan with changes not yet saved; true unless cancelled or
     // the save failed.
     bool AskToKeepChanges(const std::string& message);
@@ -499,6 +505,9 @@ private:
     void ShowChangeMark() override;
     bool changeMarkPending_ = false;
     void BuildCourseList();
+    // The words over the course list when a course reaches past the last year the holiday set
+    // lists its moving holidays for; empty otherwise.
+    void ShowHolidayHorizon();
     QString GetName(bool acute) const;
     void SetSimulation(RegimenClass& course, bool simulation);
     void BuildCourseTotals();

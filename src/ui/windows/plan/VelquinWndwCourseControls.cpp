@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -92,6 +93,24 @@ void VelquinWndw::ClearCourseEditFlags() {
 
 void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
     RegimenClass& course = gPlan.ActiveCourse();
+    if (quantity == Quantity::TotalDose && course.EBRTLockedField == LockedField::DosePerFraction &&
+        IsFractionatedType(course.type)) {
+        // Under the dose-per-fraction lock a total is whole fractions: one fraction's dose a
+        // click, as the course will hold it.
+        const std::optional<int32_t> fractions = FractionsAfterTotalDoseStep(course, up);
+        RegimenClass stepped = course;
+        if (fractions) {
+            ApplyFractionsEdit(stepped, *fractions);
+        }
+        if (!fractions || stepped.totalDose >
+                              Declared(Quantity::TotalDose).BoundsIn(EditingWindow::Plan).largest) {
+            Beep();
+            return;
+        }
+        EditPrescription(Quantity::Fractions, *fractions, QuantityInput::Stepped);
+        ShowCourseFields(CourseFields::TotalDose | CourseFields::Fractions);
+        return;
+    }
     const double value = CourseValue(quantity, course);
     const double stepped = ShownIn(EditingWindow::Plan, quantity,
                                    SteppedIn(EditingWindow::Plan, quantity, value, up,
@@ -141,6 +160,32 @@ void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
         return;
     }
     EditPrescription(quantity, stepped, QuantityInput::Stepped);
+    // The field shows what the course holds once the rule has run, not the step it was given.
+    switch (quantity) {
+    case Quantity::TotalDose:
+        ShowCourseFields(CourseFields::TotalDose);
+        break;
+    case Quantity::Fractions:
+        ShowCourseFields(CourseFields::Fractions);
+        break;
+    case Quantity::DosePerFraction:
+        ShowCourseFields(CourseFields::DosePerFraction);
+        break;
+    case Quantity::DoseRate:
+        ShowCourseFields(CourseFields::DoseRate);
+        break;
+    case Quantity::Time:
+        ShowCourseFields(CourseFields::Time);
+        break;
+    case Quantity::RxIsodose:
+        UpdateDoseRxPct();
+        break;
+    case Quantity::TxIsodose:
+        UpdateDoseTxPct();
+        break;
+    default:
+        break;
+    }
 }
 
 void VelquinWndw::CourseTDArrows_Up(UpDownArrows*) {

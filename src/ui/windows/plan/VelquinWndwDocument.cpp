@@ -8,9 +8,11 @@
 #include "hub/PlanNeighbours.h"
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
+#include "schedule/HolidayHorizon.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
 #include "state/HolidayRules.h"
 #include "state/NoonDates.h"
 #include "state/PlanChangeMark.h"
@@ -281,16 +283,39 @@ bool VelquinWndw::OpenFile(const QString& path) {
         // saves there meanwhile.
         SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath(), read);
         armed_.namedData = false;
+        // The days the plan was saved with, before the holidays in force lay it again.
+        const SavedCourseDates saved = SavedCourseDates::Of(gPlan);
         UpdateBtns();
         UpdateAllTreatment();
         PlanReplacedIn(*this, NeighbourReach::OnlyWhenVisible, false);
         MarkPlanUnchanged();
+        TellOfMovedCourseDates(saved, false);
         ShowDocumentTitle();
         return true;
     } catch (const std::exception&) {
         ShowMessage(fileName + " an IO exception occurred in OpenFile");
     }
     return false;
+}
+
+bool VelquinWndw::TellOfMovedCourseDates(const SavedCourseDates& saved, bool later) {
+    // The set whose rules laid the plan: the plan's own, or the rules kept when it could not be
+    // loaded.
+    const std::string set = HolidayRulesInForce().empty() ? gHolidaySet : HolidayRulesInForce();
+    const std::string notice = MovedCourseDatesNotice(saved, gPlan, set, gHolidays);
+    if (notice.empty()) {
+        return false;
+    }
+    // Saving the plan with its new days is the user's choice.
+    MarkPlanChanged();
+    PlanEditedSinceImage();
+    ShowDocumentTitle();
+    if (later) {
+        QTimer::singleShot(0, this, [notice] { ShowMessage(notice); });
+    } else {
+        ShowMessage(notice);
+    }
+    return true;
 }
 
 bool VelquinWndw::DoOpenPatient(const QString& fileName) {

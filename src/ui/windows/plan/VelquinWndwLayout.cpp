@@ -286,6 +286,10 @@ constexpr std::array kRows = {
         "Saves the current patient in the SQL database.", kInherit, L},
     Row{"PatientDatabaseBtn", Kind::Custom, "", 552, 644, 155, 24, "Patient Database",
         "Opens the Patient Database window.", kInherit, L},
+    // Beside the group's title, over the course list: a course that reaches past the years the
+    // holiday set lists its moving holidays for says so here; empty otherwise.
+    Row{"HolidayHorizonText", Kind::Label, "IMRGroupBox", 260, 0, 686, 16, "", "", kInherit, R,
+        true},
 
 };
 // clang-format on

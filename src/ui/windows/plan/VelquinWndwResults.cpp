@@ -11,6 +11,7 @@
 #include "kit/PlanCanvas.h"
 #include "kit/PlanFont.h"
 #include "kit/PlanListBox.h"
+#include "schedule/HolidayHorizon.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NumberFormat.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPalette>
 #include <QStringList>
 #include <QTableWidgetItem>
 
@@ -136,6 +138,32 @@ void VelquinWndw::BuildCourseList() {
         list->setCurrentItem(nullptr, QItemSelectionModel::NoUpdate);
     }
     BuildCourseTotals();
+    ShowHolidayHorizon();
+}
+
+namespace {
+
+// The words of a schedule past the holiday set's listed years, in the colour of a warning.
+const QColor kHorizonWordsColor(0xB0, 0x00, 0x00);
+
+} // namespace
+
+void VelquinWndw::ShowHolidayHorizon() {
+    auto* words = Get<QLabel>("HolidayHorizonText");
+    const QString text = HolidayHorizonWords(LastYearOfCourses(gPlan));
+    if (words->textFormat() != Qt::PlainText) {
+        // The set's name comes from a file name: shown as it is.
+        words->setTextFormat(Qt::PlainText);
+    }
+    if (QPalette palette = words->palette();
+        palette.color(QPalette::WindowText) != kHorizonWordsColor) {
+        palette.setColor(QPalette::WindowText, kHorizonWordsColor);
+        words->setPalette(palette);
+    }
+    if (words->text() != text) {
+        words->setText(text);
+        words->setToolTip(text);
+    }
 }
 
 void VelquinWndw::CourseListBox_Open(PlanListBox*) {

@@ -673,7 +673,8 @@ void ToleranceWndw::DoSaveToleranceFile(const QString& defaultName) {
     }
     const std::string text = ToleranceFileText(gToleranceItems, AppVersionWord());
     FileIdentity written;
-    gSaveOK = WriteFileAtomically(path, text, std::nullopt, &written);
+    // A table opened through a link is saved into the file the link names; the link stays.
+    gSaveOK = WriteFileAtomically(KeptFileWritePath(path), text, std::nullopt, &written);
     if (!gSaveOK) {
         ShowMessage("The tolerance file could not be saved: " + chosen.toStdString() +
                     ". Any file of that name is unchanged.");
