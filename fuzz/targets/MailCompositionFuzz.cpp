@@ -105,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (qp.compare(at, stop - at, ".") == 0) {
             fuzz::Broken("a quoted-printable line is a lone dot");
         }
+        if (qp.compare(at, 5, "From ") == 0) {
+            fuzz::Broken("a quoted-printable line begins with From and a space");
+        }
         at = end == std::string::npos ? qp.size() : end + 2;
     }
 

@@ -1392,6 +1392,15 @@ void AppDatabase::HoldReconnectUntilNextEvent() {
 
 bool AppDatabase::TryReconnect() {
     *reconnectHeld = true;
+    // The action was promised a new connection: where none can be tried, it says why.
+    if (CountNetworkInterfaces() <= 0) {
+        ShowFailure(QStringLiteral("Velquin could not connect to the database server ") +
+                    FromStd(gPrefs.databaseHost) +
+                    QStringLiteral(": this computer has no network connection. Velquin connects "
+                                   "again at the next database action."));
+        HoldReconnectUntilNextEvent();
+        return false;
+    }
     if (ConnectToRemoteDatabase()) {
         gRemoteConnected = true;
         remoteLost = false;

@@ -117,6 +117,14 @@ bool Connected(AppDatabase*& database) {
     }
 }
 
+// Connected, or a server session that broke during this run: the action's first statement
+// connects again, or says why it could not.
+bool ConnectedOrReconnecting(AppDatabase*& database) {
+    return Connected(database) ||
+           (database != nullptr && database->ActiveDatabaseLocation() == kDatabaseServer &&
+            database->RemoteConnectionLost());
+}
+
 } // namespace
 
 std::optional<QDate> ParseDatabaseDate(const QString& text) {
@@ -676,7 +684,7 @@ bool FetchOutlook(const QDate& firstDay, OutlookDays& days) {
 
 DeleteOutcome DeleteStoredPlan(const QString& key) {
     AppDatabase* database = nullptr;
-    if (!Connected(database)) {
+    if (!ConnectedOrReconnecting(database)) {
         return DeleteOutcome::NotConnected;
     }
     if (!database->MySQLExecute("begin transaction")) {

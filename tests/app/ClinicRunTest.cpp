@@ -229,9 +229,10 @@ TEST_F(ClinicRun, AnUnreadableRestoreImageIsSetAsideAndTheRunKeepsItsOwnImage) {
     }
 }
 
-// A disk full at the start: the program says once that it cannot write its image, its lock lies
-// in the session's runtime folder, so a second start still hands over, and once there is room
-// the image is written without waiting for another change, then kept as the plan changes.
+// A disk full at the start: the program says once that it cannot write its image, its lock is a
+// name of the computer (which it says keeps out no copy elsewhere), so a second start still hands
+// over, and once there is room the image is written without waiting for another change, then kept
+// as the plan changes.
 TEST_F(ClinicRun, ADiskFullAtTheStartIsToldOnceAndTheImageIsWrittenOnceThereIsRoom) {
     const QString disk = home->filePath(QStringLiteral("disk"));
     ASSERT_TRUE(QDir().mkpath(disk));
@@ -265,6 +266,9 @@ TEST_F(ClinicRun, ADiskFullAtTheStartIsToldOnceAndTheImageIsWrittenOnceThereIsRo
     Options keys = onDisk;
     keys.keyboard = true;
     ProgramRun program({}, keys);
+    // The lock is a name of the computer, which the program says first.
+    ASSERT_TRUE(program.WaitForError(QStringLiteral("are not kept out"), 30000)) << program.Tail();
+    ASSERT_TRUE(program.Press(kReturn));
     const QString told = QStringLiteral("could not write its restore image");
     ASSERT_TRUE(program.WaitForError(told, 30000)) << program.Tail();
     ASSERT_TRUE(program.Press(kReturn));
@@ -386,7 +390,9 @@ TEST_F(ClinicRun, AReadOnlyDataFolderKeepsOneCopyInEverySessionThroughTheSetting
 // Data and settings folders that take no file (read-only here, as a full disk would leave them):
 // the lock is a name of the abstract socket namespace, which needs no file and which every
 // session of the user finds, so starts from the same session, another session and no session
-// all hand over, and nothing is said.
+// all hand over. That name belongs to the computer's network namespace, so the first copy says
+// that copies in other sessions or on other computers are not kept out; the starts that handed
+// over say nothing.
 TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) {
     FirstRunEnds();
     const QString settings = home->filePath(QStringLiteral("config/Velquin"));
@@ -401,7 +407,11 @@ TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) 
     Options inside;
     inside.namespaceOf = readOnly.Process();
     inside.environment = {{"XDG_RUNTIME_DIR", Runtime()}};
-    ProgramRun first({}, inside);
+    Options keys = inside;
+    keys.keyboard = true;
+    ProgramRun first({}, keys);
+    ASSERT_TRUE(first.WaitForError(QStringLiteral("are not kept out"), 60000)) << first.Tail();
+    ASSERT_TRUE(first.Press(kReturn));
     ASSERT_TRUE(first.WaitUntilShown()) << first.Tail();
     for (const QString& runtime : {Runtime(), otherSession, QString()}) {
         SCOPED_TRACE(runtime.toStdString());
@@ -411,11 +421,15 @@ TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) 
         ASSERT_TRUE(start.WaitForEnd(30000)) << "a second copy started: " << start.Tail();
         EXPECT_EQ(start.ExitCode(), 0) << start.Tail();
         EXPECT_FALSE(start.Errors().contains(QStringLiteral("Velquin start-up: ")));
+        EXPECT_FALSE(start.Errors().contains(QStringLiteral("not kept out"))) << start.Tail();
     }
     EXPECT_TRUE(QDir(Runtime()).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
-    EXPECT_TRUE(
-        QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
-    EXPECT_FALSE(first.Errors().contains(QStringLiteral("not kept out"))) << first.Tail();
+    EXPECT_TRUE(QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(first.Errors().contains(
+        QStringLiteral("copies started in other sessions that keep a network of their own (a "
+                       "container, a sandbox) or on other computers that share these folders are "
+                       "not kept out")))
+        << first.Tail();
     EXPECT_FALSE(first.Errors().contains(QStringLiteral("not prevented"))) << first.Tail();
 }
 
@@ -470,7 +484,7 @@ TEST_F(ClinicRun, ACtrlSQueuedBehindSigtermLeavesTheImageWithThePlansLastState) 
             QThread::msleep(300);
             program.Signal(SIGCONT);
             ASSERT_TRUE(program.WaitForEnd(30000)) << program.Tail();
-            EXPECT_TRUE(program.EndedNormally()) << program.Tail();
+            EXPECT_TRUE(program.EndedNormally()) << program.Ending() << "\n" << program.Tail();
 
             const bool saved = QFileInfo(plan).lastModified() != before;
             savedRuns += saved ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "app/AppComponents.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
+#include "kit/PlanListBox.h"
 #include "preview/PrintDialogs.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -301,12 +303,82 @@ TEST_P(DarkDesktop, EveryTextStandsOutFromWhatIsBehindIt) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
+// The "Incl." boxes of the white course lists under a dark palette: an unticked box is light
+// like the row it stands on (not a black square), and a ticked one differs from it by its dark
+// tick, as on a light desktop.
+class DarkDesktopCheckBoxes : public ::testing::TestWithParam<Scheme> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(UseTemporaryHome(home_));
+        QApplication::setPalette(GetParam().make());
+        InitGlobals();
+        SetUpPlan();
+        WindowRegistry::Reset();
+        InstallAppComponents();
+    }
+    void TearDown() override { QApplication::setPalette(QApplication::style()->standardPalette()); }
+    // The pixels of the list's check box cell in row that are dark (grey level below 64).
+    static int DarkPixels(const QImage& image, const PlanListBox& list, int row) {
+        const QRect cell =
+            list.visualRect(list.model()->index(row, list.checkColumn)).adjusted(1, 1, -1, -1);
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                dark += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+            }
+        }
+        return dark;
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    AlertRecorder alerts_;
+};
+
+TEST_P(DarkDesktopCheckBoxes, TheInclBoxesOfTheCourseListsReadOnTheirWhiteRows) {
+    for (const everywindow::ProgramWindow& program : everywindow::ProgramWindows()) {
+        if (std::strcmp(program.name, "plan") != 0 &&
+            std::strcmp(program.name, "course calendar") != 0) {
+            continue;
+        }
+        SCOPED_TRACE(program.name);
+        QPointer<QWidget> window = program.open();
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_TRUE(gui::WaitExposed(window));
+        gui::Settle();
+        auto* list = window->findChild<PlanListBox*>(QStringLiteral("CourseListBox"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->checkColumn, 0);
+        const QImage image = list->viewport()->grab().toImage();
+        if (const QString folder = qEnvironmentVariable("VELQUIN_SCREENSHOTS"); !folder.isEmpty()) {
+            image.save(QDir(folder).filePath(
+                QStringLiteral("incl-%1-%2.png")
+                    .arg(QString::fromLatin1(GetParam().name), QString::fromLatin1(program.name))
+                    .replace(QLatin1Char(' '), QLatin1Char('_'))));
+        }
+        // Courses 1 to 3 are in the plan, 4 to 8 left out.
+        const QRect cell = list->visualRect(list->model()->index(3, list->checkColumn));
+        const int area = cell.width() * cell.height();
+        const int unticked = DarkPixels(image, *list, 3);
+        const int ticked = DarkPixels(image, *list, 0);
+        EXPECT_LT(unticked, area / 20) << "an unticked box is dark: " << unticked << " of " << area;
+        EXPECT_GE(ticked, unticked + 6)
+            << "a ticked box shows no tick: " << ticked << " against " << unticked;
+        everywindow::CloseEveryWindow(window);
+        InstallAppComponents();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, DarkDesktopCheckBoxes, ::testing::ValuesIn(kSchemes),
+                         [](const ::testing::TestParamInfo<Scheme>& info) {
+                             return everywindow::ParameterName(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Windows, DarkDesktop,
                          ::testing::Combine(::testing::ValuesIn(Windows()),
                                             ::testing::ValuesIn(kSchemes)),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             return everywindow::ParameterName(std::get<1>(info.param).name) +
-                                    "_" +
+                             return everywindow::ParameterName(std::get<1>(info.param).name) + "_" +
                                     everywindow::ParameterName(std::get<0>(info.param).name);
                          });
 

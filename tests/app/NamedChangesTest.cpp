@@ -8,10 +8,11 @@
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
+#include "engine/EquivalentCourse.h"
 #include "engine/PlanEvaluation.h"
-#include "esc/ESCWndw.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ModelValues.h"
 #include "preview/FakePrintDialogs.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDialogs.h"
@@ -183,12 +184,18 @@ TEST_F(NamedChanges, TheEquivalentCourseEditedInItsWindowReachesTheCalendarPrevi
 // EquivalentCourseChanged: the calendar, on the equivalent course, changes its treatment days;
 // the hub solves the course, its window shows the new days, and the other views follow.
 TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) {
+    // With repopulation the days of the week make a difference to the dose solved.
+    gTissue.includeRepopulation = true;
+    RecalculatePlan(gPlan, gTissue);
     QWidget* esc = Show(AppWindow::ESC);
     ShowViews(true, kDocumentEquivalentCourse);
     auto* days = gui::Find<QComboBox>(QStringLiteral("AltTxDaysPerWkMenu"), esc);
     ASSERT_EQ(days->currentIndex(), gESCCourse.TxDaysPerWk - 1);
     const int fewer = gESCCourse.TxDaysPerWk - 1;
     ASSERT_GE(fewer, 1);
+    RegimenClass earlier = gESCCourse;
+    CalcAltRegimen(earlier, gTissue, gPlan, gESCAcute);
+    const double daysBefore = earlier.totalDose;
 
     gui::ChoosePopupRow(gui::Find<QComboBox>(QStringLiteral("CourseTxDaysPerWkMenu"), calendar_),
                         fewer - 1);
@@ -196,11 +203,15 @@ TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) 
 
     EXPECT_EQ(gESCCourse.TxDaysPerWk, fewer);
     EXPECT_EQ(days->currentIndex(), fewer - 1) << "the equivalent course window shows old days";
-    // Its result line shows the course as solved now: another refresh changes nothing.
+    // Its result line shows the course as solved for the new days: the total dose of a copy
+    // solved here, which differs from the one solved for the days before.
     auto* dose = gui::Find<QLabel>(QStringLiteral("AltTotalDose"), esc);
-    const QString shown = dose->text();
-    static_cast<ESCWndw*>(esc)->UpdateAlt(true, true, true, true, true, true);
-    EXPECT_EQ(dose->text(), shown);
+    RegimenClass solved = gESCCourse;
+    CalcAltRegimen(solved, gTissue, gPlan, gESCAcute);
+    ASSERT_NE(Fmt(solved.totalDose, "-#####"), Fmt(daysBefore, "-#####"))
+        << "the days make no difference to the dose here";
+    EXPECT_EQ(gESCCourse.totalDose, solved.totalDose);
+    EXPECT_EQ(dose->text(), Fmt(solved.totalDose, "-#####") + QStringLiteral(" cGy"));
     EXPECT_GT(CalendarPaints(), 0);
     EXPECT_GT(PreviewPaints(), 0);
     EXPECT_GT(GraphPaints(), 0);
@@ -234,9 +245,10 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     ASSERT_EQ(gPlan.courses[0].name, "Restored prostate");
     ASSERT_EQ(gPlan.courses[0].numFractions, 25);
     EXPECT_NE(dose->text(), before) << "the equivalent course is still the one of 5 fractions";
-    const QString shown = dose->text();
-    static_cast<ESCWndw*>(esc)->UpdateAlt(true, true, true, true, true, true);
-    EXPECT_EQ(dose->text(), shown);
+    // Solved for the restored plan: as a copy solved here.
+    RegimenClass solved = gESCCourse;
+    CalcAltRegimen(solved, gTissue, gPlan, gESCAcute);
+    EXPECT_EQ(dose->text(), Fmt(solved.totalDose, "-#####") + QStringLiteral(" cGy"));
     EXPECT_GT(CalendarPaints(), 0);
     EXPECT_TRUE(Shows(calendar_, QStringLiteral("Restored prostate")));
     EXPECT_GT(GraphPaints(), 0);

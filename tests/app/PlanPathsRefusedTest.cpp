@@ -65,7 +65,10 @@ public:
     }
     // SIGTERM, as a log-out sends it: the program ends normally within ms.
     bool EndsOnSigterm(int ms) {
-        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        // An ended process has the id 0, and kill(0, ...) would signal the whole group.
+        if (const qint64 pid = process_.processId(); pid > 0) {
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        }
         return WaitForEnd(ms) && process_.exitStatus() == QProcess::NormalExit &&
                process_.exitCode() == 0;
     }

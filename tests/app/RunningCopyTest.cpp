@@ -59,7 +59,12 @@ public:
     bool WaitForEnd(int ms) {
         return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
     }
-    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    // The run's own process only: an ended one has the id 0, and kill(0, ...) signals the group.
+    void Signal(int signal) {
+        if (const qint64 pid = process_.processId(); pid > 0) {
+            ::kill(static_cast<pid_t>(pid), signal);
+        }
+    }
     void Kill() {
         process_.kill();
         process_.waitForFinished(10000);

@@ -9,22 +9,28 @@
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
+#include "app/PlatformServices.h"
 #include "app/QtWindowsHost.h"
+#include "base/UserAlerts.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ScreenFit.h"
 #include "preview/PrintDialogs.h"
+#include "preview/QtPrintDialogs.h"
 #include "settings/WindowsHost.h"
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -136,7 +142,8 @@ TEST_P(ScreenEveryWindow, ReachesEveryControlByTabAndByScrolling) {
     QStringList hidden;
     QWidget* start = window_->focusWidget();
     for (int press = 0; press < 400; ++press) {
-        gui::KeyClick(window_->focusWidget() ? window_->focusWidget() : window_.data(), Qt::Key_Tab);
+        gui::KeyClick(window_->focusWidget() ? window_->focusWidget() : window_.data(),
+                      Qt::Key_Tab);
         QWidget* now = window_->focusWidget();
         if (!now || now == start) {
             break;
@@ -153,8 +160,9 @@ TEST_P(ScreenEveryWindow, ReachesEveryControlByTabAndByScrolling) {
     QStringList unreachable;
     for (QWidget* control : window_->findChildren<QWidget*>()) {
         if (control->window() != window_ || !control->isVisible() ||
-            control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")) ||
-            control->size().isEmpty() || control->objectName() == QLatin1String("PrintBtn1")) {
+            control->objectName().isEmpty() ||
+            control->objectName().startsWith(QLatin1String("qt_")) || control->size().isEmpty() ||
+            control->objectName() == QLatin1String("PrintBtn1")) {
             continue;
         }
         for (QWidget* up = control->parentWidget(); up && up != window_; up = up->parentWidget()) {
@@ -166,8 +174,8 @@ TEST_P(ScreenEveryWindow, ReachesEveryControlByTabAndByScrolling) {
             unreachable << gui::NameOf(control);
         }
     }
-    EXPECT_TRUE(unreachable.isEmpty()) << GetParam().name << ": out of reach "
-                                       << unreachable.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(unreachable.isEmpty())
+        << GetParam().name << ": out of reach " << unreachable.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_P(ScreenEveryWindow, OneCutToTheScreenCanBeResizedUpToItsWholeSize) {
@@ -183,6 +191,75 @@ TEST_P(ScreenEveryWindow, OneCutToTheScreenCanBeResizedUpToItsWholeSize) {
     EXPECT_LT(window_->minimumSize().height(), window_->maximumSize().height()) << GetParam().name;
     EXPECT_GE(window_->maximumHeight(), whole.height()) << GetParam().name;
     EXPECT_GE(window_->maximumWidth(), whole.width()) << GetParam().name;
+}
+
+// A dialog opens over the window it belongs to, inside the screen, wherever that window stands:
+// a message (the scheduled mailing's "Nobody is due a scheduled e-mail today" box), also while
+// another program has the desktop's focus, and the page setup and print dialogs.
+TEST(ScreenDialogs, OpenOverTheWindowTheyBelongTo) {
+    std::unique_ptr<QTemporaryDir> home;
+    ASSERT_TRUE(UseTemporaryHome(home));
+    KeepWindowsInsideScreens();
+    const UserAlertHandlers before = GetUserAlertHandlers();
+    InstallPlatformServices();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // A window at the left of the screen, halfway down: its middle far from the screen's.
+    QMainWindow owner;
+    owner.setWindowTitle(QStringLiteral("Owner"));
+    owner.setGeometry(QRect(area.left() + 10, area.center().y() - 120, 300, 240));
+    const auto placedOver = [&](QWidget& dialog) {
+        gui::Settle();
+        const QRect frame = dialog.frameGeometry();
+        const QPoint middle = frame.center();
+        const int fromOwner = std::abs(middle.x() - owner.frameGeometry().center().x());
+        const int fromScreen = std::abs(middle.x() - area.center().x());
+        EXPECT_LT(fromOwner, fromScreen)
+            << dialog.metaObject()->className() << " at " << frame.x() << "," << frame.y();
+        EXPECT_TRUE(frame.intersects(owner.frameGeometry())) << dialog.metaObject()->className();
+        EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(frame))
+            << dialog.metaObject()->className();
+        EXPECT_EQ(dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr, &owner)
+            << dialog.metaObject()->className();
+    };
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "not active");
+        owner.show();
+        ASSERT_TRUE(gui::WaitExposed(&owner));
+        owner.activateWindow();
+        gui::Settle();
+        if (!active) {
+            // Another program has the desktop's focus.
+            QApplication::setActiveWindow(nullptr);
+            gui::Settle();
+        }
+        ASSERT_EQ(QApplication::activeWindow() == &owner, active);
+        EXPECT_TRUE(gui::AnswerModal<QMessageBox>(
+            [] { ShowMessage("Nobody is due a scheduled e-mail today: no message was sent."); },
+            [&](QMessageBox& box) {
+                placedOver(box);
+                box.accept();
+            }));
+        owner.hide();
+    }
+    owner.show();
+    ASSERT_TRUE(gui::WaitExposed(&owner));
+    owner.activateWindow();
+    gui::Settle();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QtPrintDialogs dialogs;
+    EXPECT_TRUE(gui::AnswerModal<QDialog>([&] { dialogs.RunPageSetup(printer); },
+                                          [&](QDialog& setup) {
+                                              placedOver(setup);
+                                              setup.reject();
+                                          }));
+    EXPECT_TRUE(gui::AnswerModal<QDialog>([&] { dialogs.RunPrint(printer, 2, &owner); },
+                                          [&](QDialog& print) {
+                                              placedOver(print);
+                                              print.reject();
+                                          }));
+    owner.hide();
+    SetUserAlertHandlers(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen, ScreenEveryWindow,

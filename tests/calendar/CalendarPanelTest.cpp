@@ -32,6 +32,7 @@
 #include "state/RegimenClass.h"
 #include "storage/PlanFiles.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -287,6 +288,27 @@ TEST_F(CalendarPanelTest, FractionArrowsApplyTheCountThroughThePlanField) {
     gui::Settle();
     EXPECT_EQ(gPlan.courses[0].numFractions, 0) << "3 - 5 stops at 0";
     EXPECT_FALSE(plan_->InputArmed());
+}
+
+// A reader hears what the count's arrows step, named as the plan window names its own, and the
+// count is labelled by its caption.
+TEST_F(CalendarPanelTest, FractionArrowsAreNamedAfterTheCount) {
+    auto* arrows = Find<UpDownArrows>("CourseNumFArrows");
+    const auto name = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(arrows->UpButton()), QStringLiteral("Step up # Fractions"));
+    EXPECT_EQ(name(arrows->DownButton()), QStringLiteral("Step down # Fractions"));
+    EXPECT_EQ(name(plan_->Control<UpDownArrows>("CourseNumFArrows")->UpButton()),
+              name(arrows->UpButton()));
+    QStringList captions;
+    for (const auto& [label, relation] :
+         QAccessible::queryAccessibleInterface(Find<QLabel>("CourseNumF"))
+             ->relations(QAccessible::Label)) {
+        captions << label->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(captions.contains(QStringLiteral("# Fractions:")))
+        << captions.join(", ").toStdString();
 }
 
 TEST_F(CalendarPanelTest, AnArrowAtTheTopLeavesNoFlagForTheNextCourse) {

@@ -24,6 +24,7 @@
 #include "support/TestLocale.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -172,6 +173,34 @@ TEST_F(LocaleCalendar, TheMonthHeadingsSpeakTheLanguageOfTheDates) {
         names << month->accessibleName();
     }
     EXPECT_TRUE(names.contains(QStringLiteral("Dez 2026"))) << names.join(", ").toStdString();
+    testlocale::PinQtLocale();
+}
+
+// One week in one language: the initials over the treatment week's boxes are the months'
+// own, whatever the locale.
+TEST_F(LocaleCalendar, TheTreatmentWeekSpeaksTheLanguageOfTheMonths) {
+    const struct {
+        const char* locale;
+        const char* week; // Sunday to Saturday
+    } cases[] = {
+        {"de_DE", "S M D M D F S"},
+        {"fr_FR", "D L M M J V S"},
+        {"en_US", "S M T W T F S"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        calendar_->UpdateCalendars();
+        gui::Settle();
+        QStringList strip;
+        for (int day = 0; day < 7; ++day) {
+            const auto* initial =
+                calendar_->findChild<QLabel*>(QStringLiteral("StaticText%1").arg(6 + day));
+            ASSERT_NE(initial, nullptr);
+            strip << initial->text();
+        }
+        EXPECT_EQ(strip.join(QLatin1Char(' ')), QString::fromLatin1(c.week));
+    }
     testlocale::PinQtLocale();
 }
 

@@ -175,6 +175,42 @@ TEST(MailEncoding, ADotAfterASoftBreakIsEncoded) {
     EXPECT_EQ(mailtest::DecodeQuotedPrintable(encoded), text);
 }
 
+// A line that begins "From " would be stored as ">From " in a mailbox file: its "F" is encoded
+// wherever the encoded line would begin with it, after a soft break too, and nowhere else.
+TEST(MailEncoding, ALineBeginningFromIsEncoded) {
+    const struct {
+        std::string text;
+        std::string encoded;
+    } cases[] = {
+        {"From the clinic", "=46rom the clinic"},
+        {"Dear Dr Roe,\nFrom Monday on", "Dear Dr Roe,\r\n=46rom Monday on"},
+        {"a\r\nFrom b\rFrom c", "a\r\n=46rom b\r\n=46rom c"},
+        // 75 letters fill the line: the soft break puts "From " at the start of the next one.
+        {std::string(75, 'a') + "From x", std::string(75, 'a') + "=\r\n=46rom x"},
+        // Not at a line start, not followed by a space, or another case: as it is.
+        {"Sent From here", "Sent From here"},
+        {"Fromage", "Fromage"},
+        {"from the clinic", "from the clinic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string encoded = EncodeQuotedPrintable(c.text);
+        EXPECT_EQ(encoded, c.encoded);
+        std::string crlf;
+        for (std::size_t i = 0; i < c.text.size(); ++i) {
+            if (c.text[i] == '\r' || c.text[i] == '\n') {
+                crlf += "\r\n";
+                if (c.text[i] == '\r' && i + 1 < c.text.size() && c.text[i + 1] == '\n') {
+                    ++i;
+                }
+            } else {
+                crlf += c.text[i];
+            }
+        }
+        EXPECT_EQ(mailtest::DecodeQuotedPrintable(encoded), crlf);
+    }
+}
+
 TEST(MailEncoding, HeaderTextIsEncodedOnlyWhenNotAscii) {
     EXPECT_EQ(EncodeHeaderText("Velquin schedule"), "Velquin schedule");
     // "Zeitplan für Müller" in UTF-8, base64 by hand: "Zeitplan f" "\xC3\xBC" "r M" ...

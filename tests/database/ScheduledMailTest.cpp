@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTcpServer>
+#include <QTime>
 
 #include <unistd.h>
 
@@ -542,6 +543,56 @@ TEST_F(ScheduledMailTest, AMailingHourThatPassedWithoutItsRunIsAMissedDay) {
     RunMinuteTick();
     EXPECT_EQ(gPrefs.missedScheduledEmailDate, 0);
     EXPECT_EQ(Delivered().size(), 0u);
+    EXPECT_TRUE(messages.empty());
+}
+
+// A missed day is kept in the preferences file, so that the next run still knows it, and the
+// next-mail line names it until a later day's mailing is made; that mailing leaves the missed
+// day in the file beside its own.
+TEST_F(ScheduledMailTest, AMissedDayIsKeptInTheFileAndNamedUntilALaterMailing) {
+    ASSERT_NO_FATAL_FAILURE(UseDailyMail(10));
+    ASSERT_TRUE(SavePreferences());
+    StorePatient({"Alder", "Ames", "Rex", true, "", "2024-03-01"});
+    Staff(gDoctors, {Person("Ames", true, "23456")});
+    const auto dailyMailLine = [] {
+        PatientDatabaseWndw* window = PatientDatabaseWndw::Instance();
+        window->Open();
+        return window->Control<QLabel>("DailyMail")->text().toStdString();
+    };
+    const auto inTheFile = [] {
+        const PrefsClass running = gPrefs;
+        gPrefs.lastScheduledEmailDate = -1;
+        gPrefs.missedScheduledEmailDate = -1;
+        EXPECT_TRUE(LoadPreferences());
+        const std::pair<int32_t, int32_t> dates{gPrefs.lastScheduledEmailDate,
+                                                gPrefs.missedScheduledEmailDate};
+        gPrefs = running;
+        return dates;
+    };
+
+    // Monday's hour passes between two ticks (09:50 and 11:05): nothing is mailed that day.
+    SetAt(2024, 2, 26, 9, 50);
+    RunMinuteTick();
+    SetAt(2024, 2, 26, 11, 5);
+    RunMinuteTick();
+    mailtest::WaitUntilIdle(30000);
+    ASSERT_TRUE(Delivered().empty());
+    ASSERT_EQ(gPrefs.missedScheduledEmailDate, 20240226);
+    EXPECT_EQ(inTheFile(), std::make_pair(0, 20240226));
+    // "10:00 AM" in this locale's own short style.
+    const std::string ten = QLocale().toString(QTime(10, 0), QLocale::ShortFormat).toStdString();
+    EXPECT_EQ(dailyMailLine(), "Next scheduled email: " + ten +
+                                   " on Tuesday, February 27, 2024; not sent on 2/26/24");
+
+    // Tuesday's mailing is made at 10:00.
+    SetAt(2024, 2, 27, 10, 0);
+    RunMinuteTick();
+    mailtest::WaitUntilIdle(30000);
+    ASSERT_EQ(Delivered().size(), 1u) << MailCenter::Instance().LastStatus().toStdString();
+    EXPECT_EQ(gPrefs.lastScheduledEmailDate, 20240227);
+    EXPECT_EQ(gPrefs.missedScheduledEmailDate, 20240226);
+    EXPECT_EQ(inTheFile(), std::make_pair(20240227, 20240226));
+    EXPECT_EQ(dailyMailLine(), "Next scheduled email: " + ten + " on Wednesday, February 28, 2024");
     EXPECT_TRUE(messages.empty());
 }
 

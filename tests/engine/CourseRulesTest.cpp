@@ -163,6 +163,66 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
     EXPECT_EQ(ApplyTotalDoseEdit(course, 3000), CourseFields::None);
 }
 
+// A typed total of 0 under the locked number of fractions would leave them no dose: refused as
+// 0 is under the locked dose per fraction, and the course keeps 6000 cGy in 30 fractions of 200.
+// Any total above 0 is spread over the fractions.
+TEST_F(CourseRulesTest, ATypedTotalOfNothingUnderTheLockedFractionsIsRefused) {
+    RegimenClass course = DefaultCourse();
+    course.EBRTLockedField = LockedField::Fractions;
+    course.numFractions = 30;
+    course.RxFrac = 200;
+    UpdateTotalDose(course);
+    EXPECT_EQ(RefusalOfTypedTotalDose(course, 0), TotalDoseRefusal::NoDoseInFractions);
+    EXPECT_EQ(ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 0),
+              QuantityChange::Refused);
+    EXPECT_EQ(course.numFractions, 30);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 200);
+    EXPECT_DOUBLE_EQ(course.totalDose, 6000);
+    // 3 cGy in 30 fractions: 0.1 cGy each.
+    EXPECT_EQ(RefusalOfTypedTotalDose(course, 3), TotalDoseRefusal::None);
+    ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 3);
+    EXPECT_DOUBLE_EQ(course.RxFrac, 0.1);
+    // The dose-per-fraction lock gives its own reason for the same 0.
+    course.EBRTLockedField = LockedField::DosePerFraction;
+    EXPECT_EQ(RefusalOfTypedTotalDose(course, 0), TotalDoseRefusal::LessThanOneFraction);
+}
+
+// A course read from a document keeps its stored total only where its fractions carry it: a
+// total above 0 in 0 fractions, or with no dose per fraction, opens as 0 cGy.
+TEST_F(CourseRulesTest, AStoredTotalIsNotCarriedWithoutFractionsOrDosePerFraction) {
+    const struct {
+        const char* what;
+        int32_t lock;
+        int32_t n;
+        double RxFrac;
+        double total;
+        bool notCarried;
+    } cases[] = {
+        {"100 of 200 under the DpF lock, 0 fractions", LockedField::DosePerFraction, 0, 200, 100,
+         true},
+        {"3000 in 0 locked fractions", LockedField::Fractions, 0, 200, 3000, true},
+        {"3000 at 0 per fraction", LockedField::DosePerFraction, 15, 0, 3000, true},
+        {"6000 in 30 of 200", LockedField::DosePerFraction, 30, 200, 6000, false},
+        // A stored total that differs from 30 x 200 is replaced, but the course still has one.
+        {"5000 stored for 30 of 200", LockedField::Fractions, 30, 200, 5000, false},
+        {"nothing stored", LockedField::DosePerFraction, 0, 200, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegimenClass course = DefaultCourse();
+        course.EBRTLockedField = c.lock;
+        course.numFractions = c.n;
+        course.RxFrac = c.RxFrac;
+        course.totalDose = c.total;
+        EXPECT_EQ(StoredTotalNotCarried(course), c.notCarried);
+    }
+    // A permanent implant has no fractions to carry its total.
+    RegimenClass implant = DefaultCourse();
+    implant.type = CourseType::Perm;
+    implant.numFractions = 0;
+    EXPECT_FALSE(StoredTotalNotCarried(implant));
+}
+
 TEST_F(CourseRulesTest, TypingKeyByKeyUnderTheTotalLockNeverDriftsFromTheLockedTotal) {
     RegimenClass course = DefaultCourse();
     // "1": 6000 / 1 stops at 999 fractions, 999 x 1 = 999 cGy shown.

@@ -57,6 +57,9 @@ protected:
     }
     void TearDown() override {
         SetColorDialogHandler({});
+        // The screen keeping ends with the test: the tests after it lay their windows out at
+        // their own sizes, whatever the screen.
+        StopKeepingWindowsInsideScreens();
         delete buffers_;
         QApplication::setPalette(QPalette());
         PlotSettingsTest::TearDown();

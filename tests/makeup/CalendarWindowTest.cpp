@@ -11,6 +11,7 @@
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -192,6 +193,56 @@ TEST_F(DatePicker, KeysStopAtTheRangeAndTabReadsTheBottomRowFromTheLeft) {
                          EXPECT_EQ(order.join(' '),
                                    "CancelButton PreviousMonthButton CurrentMonthButton "
                                    "NextMonthButton OKButton");
+                     },
+                     options);
+}
+
+// What a screen reader meets: the picker opens with the focus on the chosen day, so the arrows
+// move it at once; each day is named as the course calendar's cursor names a day, with the
+// caller's words for it, and the chosen day alone is selected; the month buttons are read in
+// the order they stand, from the left.
+TEST_F(DatePicker, OpensOnTheChosenDayNamedAndSelectedForAReader) {
+    const auto accessible = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+    const auto named = [&](QWidget* w) { return accessible(w)->text(QAccessible::Name); };
+    const auto selected = [&](QWidget* w) { return accessible(w)->state().selected; };
+    CalendarWindow picker;
+    picker.startYear = 2015;
+    picker.endYear = 2035;
+    picker.dayWords = [](const DateTime& day) {
+        return day.Day() == 19 ? QStringLiteral(", holiday Founders Day") : QString();
+    };
+    gui::ModalOptions options;
+    options.find = [&] { return &picker; };
+    options.closeAfter = true;
+    gui::AnswerModal([&] { picker.GetDate(MakeDate(2025, 3, 18)); },
+                     [&](QWidget&) {
+                         // 1 March 2025 is a Saturday (button 6): the 18th is button 23.
+                         auto* day = qobject_cast<QToolButton*>(picker.focusWidget());
+                         ASSERT_NE(day, nullptr) << "the picker opens on the day grid";
+                         EXPECT_EQ(day, picker.DateButton(23));
+                         EXPECT_EQ(named(day), QStringLiteral("Tuesday 18 March 2025"));
+                         EXPECT_TRUE(selected(day));
+                         EXPECT_FALSE(selected(picker.DateButton(22)));
+                         EXPECT_TRUE(accessible(day)->state().selectable);
+                         // The arrow acts at once, and the reader hears the new day.
+                         gui::KeyClick(day, Qt::Key_Right);
+                         QWidget* next = picker.focusWidget();
+                         EXPECT_EQ(next, picker.DateButton(24));
+                         EXPECT_EQ(named(next),
+                                   QStringLiteral("Wednesday 19 March 2025, holiday Founders Day"));
+                         EXPECT_TRUE(selected(next));
+                         EXPECT_FALSE(selected(day));
+
+                         QAccessibleInterface* window = accessible(&picker);
+                         QStringList order;
+                         for (int i = 0; i < window->childCount(); ++i) {
+                             const QString name = window->child(i)->text(QAccessible::Name);
+                             if (name.endsWith(QStringLiteral(" month"))) {
+                                 order << name;
+                             }
+                         }
+                         EXPECT_EQ(order.join(QStringLiteral(", ")),
+                                   QStringLiteral("Previous month, Current month, Next month"));
                      },
                      options);
 }

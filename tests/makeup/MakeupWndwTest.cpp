@@ -8,6 +8,7 @@
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
+#include "makeup/CalendarWindow.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -17,6 +18,7 @@
 #include "state/RegimenClass.h"
 #include "support/TestLocale.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -307,6 +309,79 @@ TEST_F(MakeupWindow, ChosenDateAndCancelledDate) {
     w->reject();
 }
 
+// A reader hears each figure with the caption beside it (and is told the caption labels it),
+// and the fraction arrows by the field they step.
+TEST_F(MakeupWindow, AReaderHearsEachFigureByItsCaptionAndTheArrowsByTheirField) {
+    MakeupWndw* w = Shown();
+    const auto name = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    const auto labelledBy = [](QWidget* figure) {
+        QStringList captions;
+        for (const auto& [label, relation] :
+             QAccessible::queryAccessibleInterface(figure)->relations(QAccessible::Label)) {
+            captions << label->text(QAccessible::Name);
+        }
+        return captions;
+    };
+    struct Figure {
+        QLabel* figure;
+        const char* acute;
+        const char* late;
+    };
+    const Figure figures[] = {
+        {w->IntendedBEDText(), "Acute intended BED: 72.00", "Late intended BED:"},
+        {w->DeliveredBEDText(), "Acute BED already delivered: 24.00",
+         "Late BED already delivered:"},
+        {w->MakeupBEDText(), "Acute BED to makeup: 48.00", "Late BED to makeup:"},
+    };
+    for (const Figure& f : figures) {
+        EXPECT_EQ(name(f.figure), QString::fromUtf8(f.acute));
+        EXPECT_TRUE(labelledBy(f.figure).contains(QString::fromUtf8(f.acute).section(' ', 0, -2)))
+            << f.acute << ": " << labelledBy(f.figure).join(", ").toStdString();
+    }
+    EXPECT_EQ(name(w->NumFracArrows()->UpButton()),
+              QStringLiteral("Step up 5. Fractions in makeup regimen"));
+    EXPECT_EQ(name(w->NumFracArrows()->DownButton()),
+              QStringLiteral("Step down 5. Fractions in makeup regimen"));
+    // The names follow the figures: late reactions, and a step of the fractions.
+    gui::Click(w->LateBtn());
+    gui::Settle();
+    for (const Figure& f : figures) {
+        EXPECT_EQ(name(f.figure), QString::fromUtf8(f.late) + QLatin1Char(' ') + f.figure->text());
+    }
+    w->reject();
+}
+
+// The date picker the makeup window opens says of each day whether the intended course is
+// treated on it: the clinic's closed day by its name, the weekend.
+TEST_F(MakeupWindow, TheDatePickerSaysWhichDaysTheIntendedCourseTreatsOn) {
+    MyDateClass closed;
+    closed.month = 3;
+    closed.day = 19;
+    closed.schedule = MyDateClass::kFixedDate;
+    closed.enabled = MyDateClass::kClosed;
+    closed.name = "Founders Day";
+    gHolidays.dateList.push_back(closed);
+    MakeupWndw* w = Shown();
+    QStringList names;
+    EXPECT_TRUE(gui::AnswerModal<CalendarWindow>(
+        [&] { gui::Click(w->ChooseDateButton()); },
+        [&](CalendarWindow& picker) {
+            // 1 March 2025 is a Saturday (button 6): the 17th is button 22.
+            for (const int button : {22, 24, 27}) {
+                names << QAccessible::queryAccessibleInterface(picker.DateButton(button))
+                             ->text(QAccessible::Name);
+            }
+            gui::Click(picker.CancelButton());
+        }));
+    EXPECT_EQ(names, QStringList({"Monday 17 March 2025",
+                                  "Wednesday 19 March 2025, holiday Founders Day, not a treatment "
+                                  "day",
+                                  "Saturday 22 March 2025, not a treatment day"}));
+    w->reject();
+}
+
 TEST_F(MakeupWindow, ThresholdIsHeldAndDefaultRestoresIt) {
     MakeupWndw* w = Shown();
     gui::TypeInto(w->NumFractions(), QStringLiteral("10")); // 354.4 cGy: pink at 15 %
@@ -531,6 +606,16 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         // 31.643 = 0.917864 L: L = 34.474 = 10 d (1 + d/3), d = 2.04856 Gy.
         {"late repair, a course after", false, true, lateRepair,
          [](RegimenClass& c) { c.biology.useLateRepair = false; }, true, 100.00, 204.856},
+        // A particle course at RBE 1.1, BED = n d (RBE + d / (a/b)), the slot at RBE 1:
+        // intended 60 x 1.3 - 16.2 = 61.80; given 40 x 1.3 - 3.6 = 48.40; the makeup's share of
+        // the repopulation 18.90 as above, so 10 d (1.1 + d/10) = 61.80 - 48.40 + 18.90 = 32.30:
+        // d^2 + 11 d - 32.3 = 0, d = (-11 + sqrt(250.2)) / 2 = 2.40886 Gy.
+        {"RBE", true, true,
+         [](RegimenClass& c) {
+             HeadAndNeck(c);
+             c.RBE = 1.1;
+         },
+         [](RegimenClass& c) { c.RBE = 1; }, false, 61.80, 240.886},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -570,10 +655,57 @@ TEST_F(MakeupBiology, RoundTripWhenTheReceivingSlotDiffers) {
         EXPECT_EQ(S.biology.useTminus1, I.biology.useTminus1);
         EXPECT_EQ(S.biology.useLateRepair, I.biology.useLateRepair);
         EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.total, 0.0005);
-        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, c.acute ? I.AcuteBED : I.LateBED,
-                    1e-6);
+        EXPECT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED,
+                    c.acute ? I.AcuteBED : I.LateBED, 1e-6);
         TearDown();
     }
+}
+
+// An LDR course of three implants of 20 h, 7 days apart, at 50 cGy/h (10 Gy an implant), repair
+// half-time 1.5 h, k 0.9 Gy/day from the first day (Tk 0), T - 1; one implant given on Monday 6
+// January, the makeup of the other two from Monday 10 February into a slot that held no days
+// between implants. An implant of D Gy in 20 h: mu = 0.693 / 1.5 = 0.462 /h, mu T = 9.24,
+// g = 1 - (1 - e^-9.24) / 9.24 = 0.891785, BED = D (1 + 2 (D / 20) / (mu a/b) g)
+// = D + 0.0193027 D^2; 10 Gy: 11.93027 Gy.
+// Intended: 3 x 20 / 24 + 2 x 7 = 16.5, 17 days, T - 1 = 16: 3 x 11.93027 - 0.9 x 16 = 21.39081.
+// Given: one day, T - 1 = 0: 11.93027. The makeup: 2 x 20 / 24 + 7 = 8.67, 9 days, T - 1 = 8,
+// after a gap of 10 February - 7 January = 34 days, the repopulation under way: 0.9 x (8 + 34 + 1)
+// = 38.70. So 2 (D + 0.0193027 D^2) = 21.39081 - 11.93027 + 38.70 = 48.16054:
+// D = (-1 + sqrt(1 + 4 x 0.0193027 x 24.08027)) / (2 x 0.0193027) = 17.8973 Gy. With the slot's
+// days between implants the makeup would count 2 days, not 9.
+TEST_F(MakeupBiology, AnLDRMakeupTakesTheIntendedDaysBetweenImplants) {
+    const auto implants = [](RegimenClass& c, int count) {
+        c.type = CourseType::LDR;
+        c.isotope = IsotopeCode::Ir192;
+        c.numFractions = count;
+        c.time = 20;
+        c.RxFrac = 1000;
+        c.doseRate = 50;
+        c.Tgap = 7;
+        c.biology.Thalf = 1.5;
+        c.biology.k = 0.9;
+        c.biology.Tk = 0;
+        c.biology.useTminus1 = true;
+    };
+    implants(C(0), 3);
+    implants(C(1), 1);
+    C(1).include = true;
+    C(2).Tgap = 0;
+    MakeupWndw* w = ShownFrom(MakeDate(2025, 2, 10));
+    ASSERT_EQ(w->Choices().makeupCourseNum, 2);
+    EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("21.39"));
+    EXPECT_EQ(w->DeliveredBEDText()->text(), QStringLiteral("11.93"));
+    EXPECT_EQ(w->NumFractions()->text(), QStringLiteral("2"));
+    EXPECT_NEAR(w->Result().course.RxFrac, 1789.73, 0.01);
+
+    gui::Click(w->OKBtn());
+    gui::Settle();
+    const RegimenClass& S = C(2);
+    EXPECT_TRUE(S.include);
+    EXPECT_EQ(S.Tgap, 7);
+    EXPECT_EQ(S.numDays, 9);
+    EXPECT_NEAR(S.RxFrac, 1789.73, 0.01);
+    EXPECT_NEAR(gPlan.totalAcuteBED, 21.39081, 1e-5);
 }
 
 // The late makeup's figures add up on the window: late repair 1 a year; intended 30 x 200 cGy

@@ -110,6 +110,26 @@ TEST_F(CompareCoursesReportTest, ModelLines) {
 
 // Late tissue, a/b 3, automatic DT 6 Gy: an HDR dose per fraction of 600 cGy is at the
 // threshold and red; 599.9 is black; LDR is black at any dose.
+// As on the plan's own page: a makeup course's title and the long labels are printed whole, in
+// condensed or smaller type within their column, and the model line names the model of the
+// figures below it.
+TEST_F(CompareCoursesReportTest, LongTitlesPrintWholeAndTheModelLineNamesTheFiguresModel) {
+    Include(0).name = "Makeup for Pelvis nodes";
+    Include(1, CourseType::SRS);
+    gTissue.bioModel = BioModel::BED;
+    gAcute = false;
+    gTissue.late.bedModel = 1;
+    const auto page = Draw(1, 1);
+    EXPECT_TRUE(page->Has(QStringLiteral("Biological model = LQ and LQ-L for late reactions:")));
+    const double step = std::trunc((gPageBox.right - gPageBox.left) / 5.0);
+    for (const char* whole : {"Makeup for Pelvis nodes", "Calc BED to % of Rx"}) {
+        const TextRun* run = page->Find(QString::fromLatin1(whole));
+        ASSERT_NE(run, nullptr) << whole;
+        const double column = std::floor((run->position.x() - gPageBox.left) / step);
+        EXPECT_LE(page->BoxOf(*run).right(), gPageBox.left + (column + 1) * step + 0.5) << whole;
+    }
+}
+
 TEST_F(CompareCoursesReportTest, CellsAndColours) {
     gTissue.bioModel = BioModel::BED;
     gAcute = false;

@@ -341,6 +341,12 @@ TEST_F(CourseEditorTest, ATotalTheLockCannotGiveIsRefusedAndTheCourseKeepsItsFig
         // 3000 / 30 = 100 per fraction: acute 30 x 1 x (1 + 1/10) = 33, late 30 x (1 + 1/3) = 40.
         {"# fractions locked at 30", LockedField::Fractions, 30, 200, "3000", "3000.0", "30",
          "100.0", "33.00  LQ", "40.00  LQ", nullptr},
+        // A total of 0 would leave the 30 locked fractions no dose: refused as under the other
+        // lock, and the course keeps 6000 cGy.
+        {"# fractions locked at 30, 0", LockedField::Fractions, 30, 200, "0", "6000.0", "30",
+         "200.0", "72.00  LQ", "100.00  LQ",
+         "A total dose of 0 cGy gives the 30 fractions that are locked no dose. Type a total dose "
+         "above 0, or the dose per fraction. The course keeps 6000.0 cGy in 30 fractions."},
         // 0 fractions of 200 cGy: nothing to spread a total over; the dose per fraction stays.
         {"# fractions locked at 0", LockedField::Fractions, 0, 200, "3000", "0.0", "0", "200.0",
          "0.00  LQ", "0.00  LQ", "The total dose cannot be given in fractions: the number of "},

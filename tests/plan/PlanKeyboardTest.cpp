@@ -8,6 +8,7 @@
 
 #include "ScreenPixels.h"
 #include "app/AppComponents.h"
+#include "kit/AccessibleText.h"
 #include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
@@ -190,6 +191,69 @@ TEST_F(PlanKeyboardTest, EveryButtonAndPopupArrowIsATabStopInReadingOrder) {
         ASSERT_NE(arrow, nullptr) << name;
         EXPECT_EQ(arrow->role(), QAccessible::ButtonMenu) << name;
         EXPECT_TRUE(arrow->text(QAccessible::Name).startsWith("Choose a")) << name;
+    }
+}
+
+// A reader hears one focus at a time: Tab into the course list gives its current cell the
+// focus, an arrow moves it, and once Tab leaves the list no cell of it claims the focus beside
+// the control that has it. Each cell is the table's child at its place, with the list's text.
+TEST_F(PlanKeyboardTest, TheCourseListsCellsHaveTheFocusOnlyWhileTheListHasIt) {
+    ShowActive();
+    auto* list = window_->Control<PlanListBox>("CourseListBox");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QStringList told;
+    controls::SetScreenReaderListener([&](QAccessibleEvent& event) {
+        if (event.type() == QAccessible::Focus && event.accessibleInterface()) {
+            told << event.accessibleInterface()->text(QAccessible::Name);
+        }
+    });
+    const auto focusedCells = [&] {
+        QStringList focused;
+        for (int i = 0; i < table->childCount(); ++i) {
+            QAccessibleInterface* cell = table->child(i);
+            if (cell && cell->state().focused) {
+                focused << cell->text(QAccessible::Name);
+            }
+        }
+        return focused;
+    };
+    ASSERT_TRUE(TabTo(window_, window_->Control<QToolButton>("GraphBtn")));
+    ASSERT_TRUE(TabTo(window_, list));
+    gui::Settle();
+    EXPECT_EQ(focusedCells(), QStringList({"1"}));
+    EXPECT_EQ(told.value(told.size() - 1), QStringLiteral("1"));
+    gui::KeyClick(list, Qt::Key_Down);
+    gui::Settle();
+    EXPECT_EQ(focusedCells(), QStringList({"2"}));
+    EXPECT_EQ(told.value(told.size() - 1), QStringLiteral("2"));
+    gui::KeyClick(list, Qt::Key_Tab);
+    gui::Settle();
+    ASSERT_NE(QApplication::focusWidget(), list);
+    EXPECT_EQ(focusedCells(), QStringList())
+        << "beside " << QApplication::focusWidget()->objectName().toStdString();
+    controls::SetScreenReaderListener({});
+
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_EQ(cells->rowCount(), 8);
+    ASSERT_EQ(cells->columnCount(), 14);
+    EXPECT_EQ(cells->columnDescription(0), QStringLiteral("#"));
+    for (int row = 0; row < cells->rowCount(); ++row) {
+        for (int column = 0; column < cells->columnCount(); ++column) {
+            QAccessibleInterface* cell = cells->cellAt(row, column);
+            ASSERT_NE(cell, nullptr) << row << "," << column;
+            EXPECT_EQ(table->child(table->indexOfChild(cell)), cell) << row << "," << column;
+            EXPECT_EQ(cell->tableCellInterface()->rowIndex(), row);
+            EXPECT_EQ(cell->tableCellInterface()->columnIndex(), column);
+            if (column != list->checkColumn) {
+                EXPECT_EQ(cell->text(QAccessible::Name), list->item(row, column)->text())
+                    << row << "," << column;
+            } else {
+                EXPECT_EQ(cell->state().checked,
+                          list->item(row, column)->checkState() == Qt::Checked);
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "PlanReportTestSupport.h"
 
+#include <vector>
+
 #include "engine/CourseEvaluation.h"
 #include "engine/PlanEvaluation.h"
 #include "preview/PageFrame.h"
@@ -64,6 +66,64 @@ TEST_F(PlanReportPage, TwoPagesShareModelLinesAndTotalsAndShowTheirOwnColumns) {
     }
     EXPECT_TRUE(page2->Has(QStringLiteral("Course 8")));
     EXPECT_FALSE(page1->Has(QStringLiteral("Course 8")));
+}
+
+// The model block names the model the shown tissue's figures below it were worked out with, as
+// their cells name it: LQ-L for a stereotactic course of an LQ-L tissue, LQ for EBRT whatever
+// the tissue's model.
+TEST_F(PlanReportPage, ModelBlockNamesTheModelOfTheFiguresBelowIt) {
+    struct Case {
+        const char* name;
+        bool acute;
+        std::vector<CourseType> types;
+        const char* line;
+        const char* lateModel; // the model the late BED cell of course 1 names
+    };
+    const Case cases[] = {
+        {"late LQ-L, SRS",
+         false,
+         {CourseType::SRS},
+         "Biological model = LQ-L for late reactions:",
+         "LQ-L"},
+        {"late LQ-L, EBRT",
+         false,
+         {CourseType::EBRT},
+         "Biological model = LQ for late reactions:",
+         "LQ"},
+        {"late LQ-L, EBRT and SBRT",
+         false,
+         {CourseType::EBRT, CourseType::SBRT},
+         "Biological model = LQ and LQ-L for late reactions:",
+         "LQ"},
+        {"acute LQ, SRS",
+         true,
+         {CourseType::SRS},
+         "Biological model = LQ for acute reactions:",
+         "LQ-L"},
+    };
+    for (const Case& c : cases) {
+        InitGlobals();
+        gAcute = c.acute;
+        gTissue.late.abRatio = 3;
+        gTissue.late.bedModel = 1;
+        for (std::size_t i = 0; i < c.types.size(); ++i) {
+            Include(static_cast<int>(i), c.types[i]);
+        }
+        const auto page = Record(1, 1);
+        EXPECT_TRUE(HasLine(*page, QString::fromLatin1(c.line))) << c.name;
+        const TextRun* late = CellOf(*page, QStringLiteral("Late BEDn"), 1);
+        ASSERT_NE(late, nullptr) << c.name;
+        // The model name the cell ends with, on its baseline after the subscript.
+        QString model;
+        for (const TextRun& run : page->Texts()) {
+            if (std::abs(run.position.y() - late->position.y()) < 0.5 &&
+                run.position.x() > late->position.x() &&
+                run.position.x() < late->position.x() + 100) {
+                model = run.text.trimmed();
+            }
+        }
+        EXPECT_EQ(model, QString::fromLatin1(c.lateModel)) << c.name;
+    }
 }
 
 TEST_F(PlanReportPage, LateTissueNamesItsValuesAndTakesTheBoldTotal) {

@@ -12,8 +12,10 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -352,6 +354,50 @@ TEST_F(PlanReportPrint, FullAndSingleCoursePlansRenderTidily) {
 
 // The print driver asks for the page count before it draws on the printer: on every paper
 // height the sheets drawn on the printer are the ones counted, none lost and none blank.
+// A makeup course's own title and the long row labels are printed whole, on paper as on the
+// screen: in condensed or smaller type where their column is narrow, never cut, and inside
+// their column.
+TEST_F(PlanReportPrint, LongTitlesAndLabelsPrintWholeInsideTheirColumns) {
+    Include(0).name = "Pelvis nodes";
+    Include(1).name = "Makeup for Pelvis nodes";
+    Include(2).name = "Makeup for Pelvis and para-aortic nodes, second phase";
+    const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("makeup-titles.pdf"));
+    gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);
+    ASSERT_EQ(PrintReport(), 1);
+    RenderPage(1, 1).save(QDir(PictureFolder()).filePath(QStringLiteral("makeup-titles.png")));
+    QString paper = PdfText(pdf, 1);
+    paper.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const char* whole :
+         {"Makeup for Pelvis nodes", "Calc BED to % of Rx", "Rx to % iso line"}) {
+        EXPECT_TRUE(paper.contains(QString::fromLatin1(whole))) << whole << "\n"
+                                                                << paper.toStdString();
+    }
+    EXPECT_FALSE(paper.contains(QChar(0x2026))) << paper.toStdString();
+
+    const auto sheet = Record(1, 1, static_cast<int>(gPrinterSetup->PrintableWidth()),
+                              static_cast<int>(gPrinterSetup->PrintableHeight()));
+    const double step = std::trunc((gPageBox.right - gPageBox.left) / 5.0);
+    for (const TextRun& run : sheet->Texts()) {
+        EXPECT_FALSE(run.text.contains(QChar(0x2026))) << run.text.toStdString();
+        // Each text of the table keeps to its column: a fifth of the page box.
+        const QRectF box = sheet->BoxOf(run);
+        if (run.position.x() >= gPageBox.left && box.width() < 2 * step &&
+            (run.text.startsWith(QStringLiteral("Makeup")) ||
+             run.text.startsWith(QStringLiteral("Calc BED")))) {
+            const double column = std::floor((run.position.x() - gPageBox.left) / step);
+            EXPECT_LE(box.right(), gPageBox.left + (column + 1) * step + 0.5)
+                << run.text.toStdString();
+        }
+    }
+    // The short title keeps the table's type; the makeup titles are made to fit.
+    const TextRun* plain = sheet->Find(QStringLiteral("Pelvis nodes"));
+    const TextRun* fitted = sheet->Find(QStringLiteral("Makeup for Pelvis nodes"));
+    ASSERT_TRUE(plain && fitted);
+    EXPECT_EQ(plain->font.stretch() == 0 || plain->font.stretch() == 100, true);
+    EXPECT_LT(fitted->font.stretch(), 100);
+    ExpectTidySheet(*sheet, 1);
+}
+
 TEST_F(PlanReportPrint, CountedPagesAreThePrintedSheets) {
     FillEightPlan();
     for (int height = 330; height <= 800; height += 10) {

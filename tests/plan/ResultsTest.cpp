@@ -110,6 +110,10 @@ TEST_F(ResultsListTest, TDFModelShowsTheFactorAndNoModelNames) {
               "na");
     EXPECT_EQ(CourseCell(0, 10), "3.46  ");
     EXPECT_EQ(TotalsCell(10), "3.46");
+    // The columns headed "na" show nothing: the TDF stands once, under its header.
+    EXPECT_EQ(CourseCell(0, 11), "");
+    EXPECT_EQ(CourseCell(0, 12), "");
+    EXPECT_EQ(TotalsCell(11), "");
     EXPECT_TRUE(BEDShows("Time Dose Factor"));
     EXPECT_TRUE(BEDShows("TDF = 3.46"));
     EXPECT_EQ(FormulaShown(), "TDF=1e-3*N*d^1.538*(T/N)^-0.169*RBE");

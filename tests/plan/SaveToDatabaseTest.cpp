@@ -2,7 +2,10 @@
 // is stored as its row and comes back whole through the database layer.
 #include "PlanWindowFixture.h"
 
+#include "app/AppComponents.h"
 #include "base/UserAlerts.h"
+#include "hub/AppWindow.h"
+#include "hub/WindowRegistry.h"
 #include "settings/PrefsClass.h"
 #include "state/PlanFileNames.h"
 #include "storage/AppDatabase.h"
@@ -13,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
 
@@ -159,6 +163,34 @@ TEST_F(SaveToDatabaseTest, TheButtonStoresThePlanAndItComesBackWhole) {
         EXPECT_EQ(gDocumentPath, "Doe_123_Prostate.vqn");
         EXPECT_EQ(ShownTitle(window_), "Velquin: Doe_123_Prostate.vqn");
         EXPECT_TRUE(messages_.empty()) << messages_.front();
+    }
+}
+
+// Stored in the database, the plan counts as saved: the title loses its change mark, from the
+// plan window's button and from the course calendar's alike, and the plan's file is not asked for.
+TEST_F(SaveToDatabaseTest, StoringThePlanClearsTheTitlesChangeMark) {
+    InstallAppComponents();
+    window_->show();
+    ASSERT_TRUE(gui::WaitExposed(window_));
+    for (const AppWindow from : {AppWindow::Plan, AppWindow::Calendar}) {
+        SCOPED_TRACE(from == AppWindow::Plan ? "plan window" : "course calendar");
+        gPrefs.saveLocalPatient = false;
+        gui::TypeInto(window_->Control<QLineEdit>("PatientName"),
+                      from == AppWindow::Plan ? QStringLiteral("Doe") : QStringLiteral("Roe"));
+        gui::Settle();
+        ASSERT_TRUE(ShownTitle(window_).endsWith('*')) << ShownTitle(window_).toStdString();
+
+        QWidget* window = WindowRegistry::Get(from);
+        window->show();
+        ASSERT_TRUE(gui::WaitExposed(window));
+        gui::Click(gui::Find<QPushButton>(QStringLiteral("SaveBtn"), window));
+        gui::Settle();
+
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("was stored in the patient database"), std::string::npos);
+        messages_.clear();
+        EXPECT_TRUE(saveRequests_.empty());
+        EXPECT_FALSE(ShownTitle(window_).endsWith('*')) << ShownTitle(window_).toStdString();
     }
 }
 

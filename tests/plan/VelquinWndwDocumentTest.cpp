@@ -627,6 +627,41 @@ TEST_F(PlanDocumentWindowTest, AFileThatCannotBeReadChangesNothingAndSaysWhy) {
 
 // A menu opening left behind must not make the refresh after an open install the library's
 // values of the document's tissue over the document's own.
+// A course whose stored total its fractions do not carry (100 cGy in 0 fractions of a locked
+// 200 cGy, as a crafted or old document holds it) opens as 0 cGy, and the opening says so, as the
+// typed total is told, and marks the plan changed; a plan whose courses carry their totals opens
+// without a word.
+TEST_F(PlanDocumentWindowTest, ACourseWhoseStoredTotalIsNotCarriedIsNamedOnOpening) {
+    const QString whole = WritePlan("whole.vqn");
+    RegimenClass& boost = gPlan.courses[1];
+    boost.include = true;
+    boost.name = "Boost";
+    boost.EBRTLockedField = LockedField::DosePerFraction;
+    boost.numFractions = 0;
+    boost.RxFrac = 200;
+    boost.totalDose = 100;
+    const QString crafted = WritePlan("crafted.vqn");
+    messages_.clear();
+
+    ASSERT_TRUE(window_->OpenFile(whole));
+    gui::Settle();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_FALSE(PlanChangedSinceMarked());
+
+    ASSERT_TRUE(window_->OpenFile(crafted));
+    gui::Settle();
+    // The plan no longer holds what its file holds, as a plan whose dates moved.
+    EXPECT_TRUE(PlanChangedSinceMarked());
+    EXPECT_EQ(gPlan.courses[1].totalDose, 0);
+    EXPECT_EQ(gPlan.courses[2].totalDose, 5040);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0],
+              "crafted.vqn: Course 2, \"Boost\", was stored with a total dose of 100.0 cGy in 0 "
+              "fractions of 200.0 cGy, which is less than one fraction under its lock: it opens "
+              "with a total dose of 0.0 cGy and adds nothing to the plan's BED. Type the total "
+              "dose, the number of fractions or the dose per fraction again.");
+}
+
 TEST_F(PlanDocumentWindowTest, OpeningShowsTheDocumentsTissueWithoutInstallingItAgain) {
     gAcute = false;
     gESCAcute = false;

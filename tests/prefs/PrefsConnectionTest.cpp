@@ -467,12 +467,16 @@ TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     // RBE 1.5: 60 * (1.5 + 0.2) = 102 Gy, at once, through the plan's recalculation.
     EXPECT_NEAR(gPlan.courses[0].AcuteBED, 102.0, 1e-9);
     EXPECT_NEAR(gPlan.totalAcuteBED, 102.0, 1e-9);
+    // The plan window's RBE field shows the active course's new RBE.
+    ASSERT_EQ(gPlan.courseIndex, 0);
+    EXPECT_EQ(plan->Control<QLineEdit>("CourseRBE")->text(), "1.50");
 
     // Cancel puts the RBE back, in the setting and in the course.
     Press(w->Control<QPushButton>("CancelButton"));
     EXPECT_EQ(gPrefs.otherRBE, 1);
     EXPECT_EQ(gPlan.courses[0].RBE, 1);
     EXPECT_NEAR(gPlan.totalAcuteBED, 72.0, 1e-9);
+    EXPECT_EQ(plan->Control<QLineEdit>("CourseRBE")->text(), "1.00");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "preview/PreviewCanvas.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
+#include "support/FileSizeLimit.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
@@ -371,7 +372,8 @@ TEST_F(PrintDriverTest, APrintThatDoesNotFitTheDiskLeavesNoFileAndSaysWhere) {
     SmallDisk disk(mountPoint, 128);
     if (!disk.Ready()) {
         GTEST_SKIP() << "SKIPPED LOUDLY: no small disk could be mounted in a namespace here ("
-                     << disk.Problem() << "); the full-disk print is not tested.";
+                     << disk.Problem()
+                     << "); the print is tested on writes refused by the file-size limit only.";
     }
     const QString folder = disk.Folder();
     Plan()->pageCount = 3;
@@ -411,6 +413,66 @@ TEST_F(PrintDriverTest, APrintThatDoesNotFitTheDiskLeavesNoFileAndSaysWhere) {
     }
 
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/filler")));
+    messages.clear();
+    answers.pdfFile = folder + QStringLiteral("/full.pdf");
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(PdfTools::PageCount(answers.pdfFile), 3);
+}
+
+// The same print where the disk refuses the write part way, without a disk of its own: in a
+// process whose files may not grow past 8 KB, as a disk that fills while the PDF is written.
+// Again no file is left under the name chosen, a file of that name stays as it was, nothing of
+// the job stays beside it, and the message says where; without the limit the print is whole.
+TEST_F(PrintDriverTest, APrintRefusedPartWayLeavesNoFileAndSaysWhere) {
+    const QString folder = home.filePath(QStringLiteral("limited"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Plan()->pageCount = 3;
+    gPatient.name = "Ann Example";
+    answers.pdfFile = folder + QStringLiteral("/earlier.pdf");
+    PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    const QByteArray earlier = FileBytes(answers.pdfFile);
+    ASSERT_GT(earlier.size(), 8192) << "the print must not fit under the limit";
+    ASSERT_EQ(PdfTools::PageCount(answers.pdfFile), 3);
+
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {{"full.pdf", false}, {"earlier.pdf", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chosen = folder + QLatin1Char('/') + QLatin1String(c.name);
+        const std::string problems = file_size_limit::InChildWithFileSizeLimit(8192, [&] {
+            std::string wrong;
+            messages.clear();
+            answers.pdfFile = chosen;
+            PrintDocument(WindowRegistry::Get(AppWindow::Plan));
+            if (messages.size() != 1) {
+                wrong += std::to_string(messages.size()) + " messages\n";
+            } else {
+                const std::string& told = messages[0];
+                const std::string where = "could not be saved as \"" + chosen.toStdString() + "\"";
+                const char* kept = c.exists ? "The file of that name is unchanged."
+                                            : "No file was saved under that name.";
+                for (const std::string& words : {where, std::string(kept)}) {
+                    if (told.find(words) == std::string::npos) {
+                        wrong += "the message does not say " + words + ": " + told + "\n";
+                    }
+                }
+            }
+            if (c.exists ? FileBytes(chosen) != earlier : QFileInfo::exists(chosen)) {
+                wrong += "a file is left under the name chosen\n";
+            }
+            if (FolderEntries(folder) != QStringList({"earlier.pdf"})) {
+                wrong +=
+                    "the folder holds " + FolderEntries(folder).join(", ").toStdString() + "\n";
+            }
+            return wrong;
+        });
+        EXPECT_EQ(problems, "");
+    }
+
     messages.clear();
     answers.pdfFile = folder + QStringLiteral("/full.pdf");
     PrintDocument(WindowRegistry::Get(AppWindow::Plan));

@@ -15,6 +15,7 @@
 #include "state/HolidaysFile.h"
 #include "state/LoadAltPresets.h"
 #include "state/ToleranceFileReader.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -450,62 +451,118 @@ private:
     pid_t holder_ = 0;
 };
 
+// The files the writers below would replace, made in folder (the preferences under
+// folder/config, as XDG_CONFIG_HOME then says), and what they held.
+struct WrittenFiles {
+    fs::path folder;
+    fs::path prefs;
+    fs::path staff;
+    fs::path plain;
+    std::string prefsBefore;
+    std::string staffBefore;
+};
+
+WrittenFiles MakeFilesIn(const fs::path& folder) {
+    WrittenFiles files;
+    files.folder = folder;
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    InitGlobals();
+    EXPECT_FALSE(LoadPreferences()); // a new file of defaults
+    files.prefs = folder / "config" / "Velquin" / "VelquinPreferences";
+    EXPECT_TRUE(fs::exists(files.prefs));
+    fs::create_directories(folder / "VelquinStaff");
+    gPrefs.dataFolder = folder.string();
+    gDoctors.persons.assign(1, PersonClass());
+    gDoctors.persons[0].name = "Ames";
+    gDoctors.numPersons = 1;
+    EXPECT_TRUE(gDoctors.Save("VelquinDoctors.txt", false, "Doctors"));
+    files.staff = folder / "VelquinStaff" / "VelquinDoctors.txt";
+    files.plain = folder / "table.txt";
+    EXPECT_TRUE(WriteFileAtomically(files.plain, "the table as it was\n"));
+    files.prefsBefore = FileText(files.prefs);
+    files.staffBefore = FileText(files.staff);
+    // What the writers then try to write: more than each file held.
+    gPrefs.clinicName = std::string(6000, 'c');
+    gDoctors.persons.assign(200, gDoctors.persons[0]);
+    gDoctors.numPersons = 200;
+    return files;
+}
+
+// Runs every writer that renames a temporary file into place where each write is refused: what
+// went wrong, one line each; nothing when each said it failed, the file it would have replaced is
+// byte for byte what it was, and no temporary is left beside it.
+std::string WritersRefused(const WrittenFiles& files) {
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } writers[] = {
+        {"WriteFileAtomically",
+         [&] { return WriteFileAtomically(files.plain, std::string(9000, 't')); }},
+        {"SavePreferences", [] { return SavePreferences(); }},
+        {"SaveLastScheduledEmailDate", [] { return SaveLastScheduledEmailDate(20240226); }},
+        {"SaveMissedScheduledEmailDate", [] { return SaveMissedScheduledEmailDate(20240226); }},
+        {"the staff list", [] { return gDoctors.Save("VelquinDoctors.txt", false, "Doctors"); }},
+    };
+    std::string problems;
+    for (const auto& w : writers) {
+        const std::string what = std::string(w.what) + ": ";
+        if (w.write()) {
+            problems += what + "said it wrote\n";
+        }
+        if (FileText(files.plain) != "the table as it was\n") {
+            problems += what + "the table changed\n";
+        }
+        if (FileText(files.prefs) != files.prefsBefore) {
+            problems += what + "the preferences changed\n";
+        }
+        if (FileText(files.staff) != files.staffBefore) {
+            problems += what + "the staff list changed\n";
+        }
+        for (const fs::path& dir :
+             {files.folder, files.folder / "config" / "Velquin", files.folder / "VelquinStaff"}) {
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                if (IsAtomicWriteTemporaryName(entry.path().filename().string())) {
+                    problems += what + "left " + entry.path().string() + "\n";
+                }
+            }
+        }
+    }
+    return problems;
+}
+
 } // namespace
 
-// Every writer that renames a temporary file into place, on a disk with no byte left: each says
-// it failed, the file it would have replaced is byte for byte what it was, and no temporary is
-// left beside it.
+// Every writer on a disk with no byte left: each says it failed and leaves the file it would have
+// replaced as it was. Where no namespace can be made, the test after this one refuses the writes
+// by a file-size limit instead, which needs none.
 TEST_F(HostileFilesTest, WritersOnAFullDiskKeepTheFileThatWasThere) {
     const fs::path mountPoint = temp / "disk";
     fs::create_directories(mountPoint);
     FullDisk disk(mountPoint);
     if (!disk.Ready()) {
         GTEST_SKIP() << "SKIPPED LOUDLY: no small disk could be mounted in a namespace here ("
-                     << disk.Said() << "); the writers on a full disk are not tested.";
+                     << disk.Said()
+                     << "); the writers are tested on refused writes by the file-size limit only.";
     }
-    const fs::path folder = disk.Folder();
-    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    InitGlobals();
-    ASSERT_FALSE(LoadPreferences()); // a new file of defaults
-    const fs::path prefs = folder / "config" / "Velquin" / "VelquinPreferences";
-    ASSERT_TRUE(fs::exists(prefs));
-    fs::create_directories(folder / "VelquinStaff");
-    gPrefs.dataFolder = folder.string();
-    gDoctors.persons.assign(1, PersonClass());
-    gDoctors.persons[0].name = "Ames";
-    gDoctors.numPersons = 1;
-    ASSERT_TRUE(gDoctors.Save("VelquinDoctors.txt", false, "Doctors"));
-    const fs::path staff = folder / "VelquinStaff" / "VelquinDoctors.txt";
-    const fs::path plain = folder / "table.txt";
-    ASSERT_TRUE(WriteFileAtomically(plain, "the table as it was\n"));
-    const std::string prefsBefore = FileText(prefs);
-    const std::string staffBefore = FileText(staff);
-
+    const WrittenFiles files = MakeFilesIn(disk.Folder());
+    ASSERT_FALSE(HasFailure());
     disk.Fill();
-    gPrefs.clinicName = std::string(6000, 'c');
-    gDoctors.persons.assign(200, gDoctors.persons[0]);
-    gDoctors.numPersons = 200;
-    const struct {
-        const char* what;
-        std::function<bool()> write;
-    } writers[] = {
-        {"WriteFileAtomically", [&] { return WriteFileAtomically(plain, std::string(9000, 't')); }},
-        {"SavePreferences", [] { return SavePreferences(); }},
-        {"SaveLastScheduledEmailDate", [] { return SaveLastScheduledEmailDate(20240226); }},
-        {"SaveMissedScheduledEmailDate", [] { return SaveMissedScheduledEmailDate(20240226); }},
-        {"the staff list", [] { return gDoctors.Save("VelquinDoctors.txt", false, "Doctors"); }},
-    };
-    for (const auto& w : writers) {
-        SCOPED_TRACE(w.what);
-        EXPECT_FALSE(w.write());
-        EXPECT_EQ(FileText(plain), "the table as it was\n");
-        EXPECT_EQ(FileText(prefs), prefsBefore);
-        EXPECT_EQ(FileText(staff), staffBefore);
-        for (const fs::path& dir : {folder, folder / "config" / "Velquin", folder / "VelquinStaff"}) {
-            for (const auto& entry : fs::directory_iterator(dir)) {
-                EXPECT_FALSE(IsAtomicWriteTemporaryName(entry.path().filename().string()))
-                    << entry.path();
-            }
-        }
-    }
+    EXPECT_EQ(WritersRefused(files), "");
+}
+
+// The same writers in a process whose files may not grow past half the preferences file: every
+// write that needs more is refused part way (EFBIG), as on a disk that fills while it is written.
+TEST_F(HostileFilesTest, WritersRefusedPartWayKeepTheFileThatWasThere) {
+    const fs::path folder = temp / "limited";
+    fs::create_directories(folder);
+    const WrittenFiles files = MakeFilesIn(folder);
+    ASSERT_FALSE(HasFailure());
+    const std::uintmax_t smallest = fs::file_size(files.prefs);
+    ASSERT_GT(smallest, 64u);
+    EXPECT_EQ(file_size_limit::InChildWithFileSizeLimit(static_cast<rlim_t>(smallest / 2),
+                                                        [&] { return WritersRefused(files); }),
+              "");
+    // The limit was the child's only: here the same writers write.
+    EXPECT_TRUE(WriteFileAtomically(files.plain, std::string(9000, 't')));
+    EXPECT_TRUE(SavePreferences());
 }

@@ -7,12 +7,15 @@
 #include "base/BinaryStream.h"
 #include "settings/PersonsListClass.h"
 #include "state/PlanDocument.h"
+#include "storage/PatientList.h"
 #include "storage/PlanFileHooks.h"
 #include "storage/SavePlan.h"
 #include "storage/SqlStaffDatabase.h"
+#include "storage/StoredPlans.h"
 #include "support/PrivatePgCluster.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 
 #include <atomic>
@@ -126,6 +129,102 @@ TEST_F(ServerStopped, SaveIsKeptToldOnceAndStoredAgainOnceTheServerIsBack) {
     EXPECT_TRUE(gRemoteConnected);
     EXPECT_FALSE(gRemoteConnectionID.empty());
     EXPECT_EQ(StoredMisc(), "while the server was away") << Messages();
+}
+
+// The database actions that may come next after the server went away under the automatic
+// deletion, each with what it gives when it worked.
+struct NextAction {
+    const char* name;
+    std::function<bool()> run;
+};
+
+std::vector<NextAction> NextActions() {
+    return {
+        {"patient list",
+         [] {
+             std::vector<PatientListRow> rows;
+             bool more = false;
+             return FetchPatientListPage({}, QDate::currentDate(), std::nullopt, 50, rows, more,
+                                         nullptr, "BuildPatientDBList") &&
+                    rows.size() == 1 && rows[0].key == QStringLiteral("Smith_123.vqn");
+         }},
+        {"fetch", [] { return GetPatientFromDatabase("Smith_123.vqn") != kNothingFetched; }},
+        {"save",
+         [] {
+             SavePlan();
+             return gRemoteConnected;
+         }},
+        {"delete",
+         [] {
+             return DeleteStoredPlan(QStringLiteral("Smith_123.vqn")) == DeleteOutcome::Deleted;
+         }},
+    };
+}
+
+// The automatic deletion finds the server gone and says that Velquin connects again at the next
+// database action. Whichever action comes next in a later event (the patient list, a fetch, a
+// save, a deletion) keeps that word: with the server back it connects again and works, saying
+// nothing more than the action says; with the server still away, or with no network on this
+// computer, it says why it could not connect.
+TEST_F(ServerStopped, TheNextDatabaseActionAfterALostConnectionConnectsAgainOrSaysWhy) {
+    enum class Then { ServerBack, ServerAway, NoNetwork };
+    const struct {
+        Then then;
+        const char* name;
+        const char* told; // the start of the action's first message; none when it works
+        const char* why;  // what it says of the reason
+    } afters[] = {
+        {Then::ServerBack, "server back", nullptr, nullptr},
+        {Then::ServerAway, "server away", "Velquin could not connect to the database server ",
+         "Check Host and Port"},
+        {Then::NoNetwork, "no network", "Velquin could not connect to the database server ",
+         ": this computer has no network connection."},
+    };
+    for (const auto& after : afters) {
+        for (const NextAction& action : NextActions()) {
+            SCOPED_TRACE(std::string(action.name) + ", " + after.name);
+            ASSERT_NO_FATAL_FAILURE(StoreTheFirstPlan(false));
+            ASSERT_TRUE(cluster.Run("pg-pause"));
+            EXPECT_FALSE(DeleteOldStoredPlans(30, {}).has_value());
+            ASSERT_EQ(messages.size(), 1u) << Messages();
+            EXPECT_NE(messages[0].find("Velquin connects again at the next database action."),
+                      std::string::npos)
+                << messages[0];
+            if (after.then != Then::ServerAway) {
+                ASSERT_TRUE(cluster.Run("pg-resume"));
+            }
+            if (after.then == Then::NoNetwork) {
+                SetNetworkInterfaceCounter([] { return 0; });
+            }
+            QCoreApplication::processEvents();
+            messages.clear();
+
+            const bool worked = action.run();
+            SetNetworkInterfaceCounter({});
+            if (after.told == nullptr) {
+                EXPECT_TRUE(worked) << Messages();
+                EXPECT_TRUE(gRemoteConnected);
+                for (const std::string& message : messages) {
+                    EXPECT_EQ(message.find("could not connect"), std::string::npos) << message;
+                }
+            } else {
+                EXPECT_FALSE(worked);
+                EXPECT_FALSE(messages.empty()) << "the action failed without a word";
+                if (!messages.empty()) {
+                    EXPECT_EQ(messages[0].rfind(after.told, 0), 0u) << Messages();
+                    EXPECT_NE(messages[0].find(after.why), std::string::npos) << Messages();
+                }
+            }
+            if (after.then == Then::ServerAway) {
+                ASSERT_TRUE(cluster.Run("pg-resume"));
+            }
+            QCoreApplication::processEvents();
+            messages.clear();
+            // The next round starts from a stored plan on a connected server.
+            database->Init();
+            gRemoteConnected = false;
+        }
+    }
 }
 
 // The server goes away before a staff list is saved: one message, the server's reason with what

@@ -130,12 +130,29 @@ public:
     }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     qint64 Process() const { return process_.processId(); }
-    void Signal(int signal) { ::kill(static_cast<pid_t>(process_.processId()), signal); }
+    // Signals the run's own process only: once the process has ended QProcess gives 0 for its
+    // id, and kill(0, ...) would signal every process of the group (ctest and the other tests).
+    void Signal(int signal) {
+        if (const qint64 pid = process_.processId(); pid > 0) {
+            ::kill(static_cast<pid_t>(pid), signal);
+        }
+    }
     bool EndedNormally() const {
         return process_.state() == QProcess::NotRunning &&
                process_.exitStatus() == QProcess::NormalExit;
     }
     int ExitCode() const { return process_.exitCode(); }
+    // How the run ended, for a test's message: its exit code, or the signal that ended it (which
+    // QProcess keeps as the exit code of a crash).
+    std::string Ending() const {
+        if (process_.state() != QProcess::NotRunning) {
+            return "still running";
+        }
+        return process_.exitStatus() == QProcess::NormalExit
+                   ? "exit code " + std::to_string(process_.exitCode())
+                   : "ended by signal " + std::to_string(process_.exitCode()) + " (" +
+                         ::strsignal(process_.exitCode()) + ")";
+    }
     QString Errors() {
         errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
         return errors_;

@@ -202,6 +202,20 @@ TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose
     }
 }
 
+TotalDoseRefusal RefusalOfTypedTotalDose(const RegimenClass& course, double totalDose) {
+    const TotalDoseRefusal refusal = RefusalOfTotalDose(course, totalDose);
+    if (refusal == TotalDoseRefusal::None && IsFractionatedType(course.type) &&
+        course.EBRTLockedField == LockedField::Fractions && !(totalDose > 0)) {
+        return TotalDoseRefusal::NoDoseInFractions;
+    }
+    return refusal;
+}
+
+bool StoredTotalNotCarried(const RegimenClass& course) {
+    return IsFractionatedType(course.type) && course.totalDose > 0 &&
+           !(FractionatedTotalDose(course) > 0);
+}
+
 std::optional<int32_t> FractionsAfterTotalDoseStep(const RegimenClass& course, bool up) {
     if (!IsFractionatedType(course.type) ||
         course.EBRTLockedField != LockedField::DosePerFraction) {
@@ -510,6 +524,10 @@ unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenC
     }
     switch (quantity) {
     case Quantity::TotalDose:
+        if (input == QuantityInput::Typed &&
+            RefusalOfTypedTotalDose(course, value) == TotalDoseRefusal::NoDoseInFractions) {
+            return QuantityChange::Refused;
+        }
         return ApplyTotalDoseEdit(course, value);
     case Quantity::DosePerFraction:
         return ApplyDosePerFractionEdit(course, value);

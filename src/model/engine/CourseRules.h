@@ -79,8 +79,27 @@ double LockedTotalDose(const RegimenClass& course);
 // calculation point), a total less than one fraction of the locked dose per fraction (0
 // included), or a lock code no Lock button writes, which takes no total. None where the total
 // can be given, or where the course takes no typed total at all (the total locked, an implant).
-enum class TotalDoseRefusal { None, NoFractions, NoDosePerFraction, LessThanOneFraction, NoLock };
+// NoDoseInFractions is a typed total's alone (RefusalOfTypedTotalDose).
+enum class TotalDoseRefusal {
+    None,
+    NoFractions,
+    NoDosePerFraction,
+    LessThanOneFraction,
+    NoDoseInFractions,
+    NoLock
+};
 TotalDoseRefusal RefusalOfTotalDose(const RegimenClass& course, double totalDose);
+// A total typed into the course: RefusalOfTotalDose, and under the locked number of fractions a
+// total of 0 (or less), which would leave the fractions no dose, as 0 is less than one fraction
+// under the locked dose per fraction (NoDoseInFractions). ApplyPrescriptionEdit refuses a typed
+// total by this rule; the arrows' steps keep RefusalOfTotalDose.
+TotalDoseRefusal RefusalOfTypedTotalDose(const RegimenClass& course, double totalDose);
+
+// A fractionated course read from a plan document whose stored total dose (above 0) its
+// fractions do not carry: 0 fractions, or no dose per fraction, as a crafted or old document
+// may hold under a lock. Its total is derived again from its fractions (UpdateTotalDose), so it
+// opens as 0 cGy in 0 fractions, and the opening says so.
+bool StoredTotalNotCarried(const RegimenClass& course);
 
 // The count of fractions a Total dose arrow gives a fractionated course whose dose per fraction
 // is locked: there a total is a whole number of fractions, so each click adds or takes away one

@@ -8,6 +8,7 @@
 #include "kit/AccessKeys.h"
 #include "kit/FileTypeRegistry.h"
 #include "kit/InstalledFonts.h"
+#include "kit/ScreenFit.h"
 #include "settings/ProgramFolders.h"
 #include "settings/StaffDatabase.h"
 #include "settings/WindowsHost.h"
@@ -53,8 +54,9 @@ protected:
     }
 };
 
-// The window a message belongs to: a modal dialog, the active window, else the launch window
-// while start-up shows it, so that no message hides behind it.
+// The window a message belongs to, and opens over: a modal dialog, the active window, the
+// launch window while start-up shows it, so that no message hides behind it, else the program's
+// front-most window (a command run while another program has the desktop's focus).
 QWidget* MessageParent() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
@@ -63,7 +65,7 @@ QWidget* MessageParent() {
         return active;
     }
     LaunchWndw* launch = LaunchWndw::Existing();
-    return launch && launch->isVisible() ? launch : nullptr;
+    return launch && launch->isVisible() ? launch : OwnerForDialog();
 }
 
 std::optional<QString> ChooseSaveFile(const PlanFileHooks::SaveFileRequest& request) {

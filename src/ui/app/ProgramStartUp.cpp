@@ -305,6 +305,16 @@ std::optional<int> HandToRunningCopy(const QStringList& documents) {
                     "log-in, a remote shell) are not kept out. Work in one copy only: two copies "
                     "would keep their plans in one restore image.");
         return std::nullopt;
+    case RunningCopy::Claim::FirstByName:
+        TellAtStart("Velquin could not make its lock file in the data folder \"" +
+                    QDir::toNativeSeparators(dataFolder).toStdString() +
+                    "\" nor in its settings folder (they are read-only or full), so it holds a "
+                    "name on this computer as its lock: a copy of Velquin started on this computer "
+                    "hands over to this one, but copies started in other sessions that keep a "
+                    "network of their own (a container, a sandbox) or on other computers that "
+                    "share these folders are not kept out. Work in one copy only: two copies "
+                    "would keep their plans in one restore image.");
+        return std::nullopt;
     case RunningCopy::Claim::NoLock:
         gRunningCopy.reset();
         TellAtStart("Velquin could not make its lock file in the data folder \"" +

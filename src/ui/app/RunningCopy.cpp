@@ -320,7 +320,14 @@ RunningCopy::Claim RunningCopy::ClaimFolder(const QStringList& documents) {
     switch (taken) {
     case Taken::Lock:
         // place is one past the place taken.
-        return place - 1 == kRuntimePlace ? Claim::FirstInSession : Claim::First;
+        switch (place - 1) {
+        case kRuntimePlace:
+            return Claim::FirstInSession;
+        case kAbstractPlace:
+            return Claim::FirstByName;
+        default:
+            return Claim::First;
+        }
     case Taken::HandedOver:
         return Claim::HandedOver;
     case Taken::NoAnswer:

@@ -25,7 +25,8 @@ class QSocketNotifier;
 // made in the user's settings folder instead, named after the folder, so that a start in any
 // session of the user (another log-in, a remote shell, another $XDG_RUNTIME_DIR) finds them; where
 // that takes none either (a full disk), the socket's name in the abstract namespace, bound by
-// this user's copy for the folder, is the lock; only where that cannot be had, the lock lies in
+// this user's copy for the folder, is the lock (it keeps out the starts of this computer's
+// network namespace alone); only where that cannot be had, the lock lies in
 // the session's runtime folder ($XDG_RUNTIME_DIR), which keeps out the starts of this session
 // alone.
 //
@@ -39,10 +40,14 @@ public:
         First,          // this copy holds the lock and serves later starts
         FirstInSession, // as First, but with the lock in the session's runtime folder: copies
                         // started in other sessions of the user are not kept out
-        HandedOver,    // a running copy took the documents: this copy ends
-        NoAnswer,      // a running copy holds the lock but did not take the documents in time
-        OtherComputer, // a copy on another computer holds the lock and keeps it up to date
-        NoLock,        // no lock could be made (no folder, no permission): this copy runs alone
+        FirstByName,    // as First, but the lock is a name of the abstract socket namespace,
+                        // which belongs to one network namespace of one computer: copies started
+                        // in a session with a network namespace of its own (a container, a
+                        // sandbox) or on another computer sharing the folders are not kept out
+        HandedOver,     // a running copy took the documents: this copy ends
+        NoAnswer,       // a running copy holds the lock but did not take the documents in time
+        OtherComputer,  // a copy on another computer holds the lock and keeps it up to date
+        NoLock,         // no lock could be made (no folder, no permission): this copy runs alone
     };
 
     // folder: the data folder; sharedFolder: the user's settings folder, where the lock goes

@@ -22,6 +22,18 @@
 
 namespace {
 
+// Where every change of a value the plan document holds ends, whichever window made it: the
+// restore image follows a few seconds later, off this path, and the plan window's mark of
+// changes not saved shows whether the plan now differs from the one last opened, saved or made
+// new. Both compare what the document would hold, so a change undone, or a refresh that writes
+// the same values, leaves the mark off and the image as it was.
+void FollowPlanDocument(PlanView* plan) {
+    PlanEditedSinceImage();
+    if (plan) {
+        plan->ShowChangeMark();
+    }
+}
+
 void RunPlanChange(PlanView* plan) {
     RecalculatePlan(gPlan, gTissue);
     if (plan) {
@@ -33,19 +45,17 @@ void RunPlanChange(PlanView* plan) {
     UpdateCalendarWndw();
     UpdatePreviewFrom(dynamic_cast<QWidget*>(plan));
     UpdateBEDGraph();
-    // The restore image follows a few seconds later, off this path.
-    PlanEditedSinceImage();
-    if (plan) {
-        plan->ShowChangeMark();
-    }
+    FollowPlanDocument(plan);
 }
 
 // After a change of the equivalent single course alone: the views of it other than its own
-// window follow. source is the window the change came from, for the preview.
+// window follow. source is the window the change came from, for the preview. The course is
+// part of the plan document.
 void ShowEquivalentCourseChange(QWidget* source) {
     UpdateCalendarWndw();
     UpdatePreviewFrom(source);
     UpdateBEDGraph();
+    FollowPlanDocument(ExistingPlanView());
 }
 
 // The course calendar's patient line rebuilt: by a shown calendar only when shownOnly is set,
@@ -163,18 +173,35 @@ void PlanTextChangedIn(PlanView& plan, unsigned shown) {
         UpdateBEDGraph();
     }
     // The texts are part of the plan the restore image keeps, and of the plan saved.
-    PlanEditedSinceImage();
-    plan.ShowChangeMark();
+    FollowPlanDocument(&plan);
+}
+
+void PlanSettingChanged() {
+    FollowPlanDocument(ExistingPlanView());
+}
+
+void PlanSavedToDatabase() {
+    FollowPlanDocument(ExistingPlanView());
 }
 
 void GraphSettingsChanged() {
     UpdateBEDGraph();
+    FollowPlanDocument(ExistingPlanView());
 }
 
-void GraphDrawingChanged() {
+namespace {
+
+void RedrawGraph() {
     if (auto* plot = dynamic_cast<PlotView*>(WindowRegistry::Existing(AppWindow::Plot))) {
         plot->UpdatePlots();
     }
+}
+
+} // namespace
+
+void GraphDrawingChanged() {
+    RedrawGraph();
+    FollowPlanDocument(ExistingPlanView());
 }
 
 void GraphTypeChosen() {
@@ -182,12 +209,15 @@ void GraphTypeChosen() {
         plot->UpdateMenu();
         plot->UpdatePlots();
     }
+    FollowPlanDocument(ExistingPlanView());
 }
 
 void ToleranceEstimateChanged() {
     if (gGraph.plotType == kPlotNTCP && WindowRegistry::IsVisible(AppWindow::Plot)) {
-        GraphDrawingChanged();
+        RedrawGraph();
     }
+    // The estimate is stored with the active course, the tolerance and its column with the plan.
+    FollowPlanDocument(ExistingPlanView());
 }
 
 void GraphRedrawnIn(PlotView& plot) {

@@ -85,12 +85,29 @@ struct PlanTextShown {
 // recalculated.
 void PlanTextChangedIn(PlanView& plan, unsigned shown);
 
+// Every named change here that changes what the plan document holds (the plan, the equivalent
+// single course, the graph settings, the tolerance chosen and its estimate, the patient's texts)
+// ends in one step, whichever window made it: the restore image follows within
+// kRestoreImageDelayMs (RestoreImageKeeper.h) and the existing plan window's mark of changes not
+// saved shows whether the plan differs from the one last opened, saved or made new.
+
+// A value the plan document holds that no view besides the window that changed it shows (the
+// preview's document kind, the page orientation, the outlook's start and mode, the graph and
+// calendar fonts, the graph window's size, the patient information window's fields, the
+// tolerance window's BED columns): only that step.
+void PlanSettingChanged();
+// The plan was saved by Save to Database (the plan window's or the course calendar's button),
+// which counts it as saved when it was kept in its file or the database: the same step, so that
+// the change mark goes and the restore image no longer holds the plan as changed.
+void PlanSavedToDatabase();
+
 // The graph settings changed (the plot settings dialog): the visible graph window names the plot
 // type in its menu and draws its graph again.
 void GraphSettingsChanged();
 // A setting of how the graph is drawn changed that the plot-type menu does not name (the plot
-// settings dialog's colours, styles and ranges, the tolerance window's BED axis): the existing
-// graph window, shown or not, draws its graph again; a preview of the graphs follows through it.
+// settings dialog's colours, styles and ranges, the tolerance window's BED axis, the graph
+// window's fonts): the existing graph window, shown or not, draws its graph again; a preview of
+// the graphs follows through it.
 void GraphDrawingChanged();
 // The plot type (gGraph.plotType) chosen in another window, which has opened the graph window
 // (the tolerance window's graph button): the existing graph window names it in its menu and

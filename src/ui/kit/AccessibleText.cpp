@@ -121,6 +121,38 @@ private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
+constexpr const char* kReadAsSelected = "velquinReadAsSelected";
+
+// A button that is one choice of a set: selectable, selected while its window says so.
+class ChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit ChoiceAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return Button()->text().remove(QLatin1Char('&'));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = Button()->property(kReadAsSelected).toBool();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            Button()->click();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 // Gives box the popup's interface in place of the one the widgets bring.
 void UsePopupInterface(QComboBox* box) {
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(box);
@@ -214,6 +246,31 @@ void ReadAsRadioButton(QAbstractButton* button) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
     }
     QAccessible::registerAccessibleInterface(new RadioAccessible(button));
+}
+
+void ReadAsChoice(QAbstractButton* button) {
+    if (!button) {
+        return;
+    }
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(button);
+    if (dynamic_cast<ChoiceAccessible*>(current)) {
+        return;
+    }
+    if (current) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    }
+    QAccessible::registerAccessibleInterface(new ChoiceAccessible(button));
+}
+
+void SetReadAsSelected(QAbstractButton* button, bool selected) {
+    if (!button || button->property(kReadAsSelected).toBool() == selected) {
+        return;
+    }
+    button->setProperty(kReadAsSelected, selected);
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    TellScreenReaders(event);
 }
 
 QString PlainTextOf(const QString& tooltip) {

@@ -34,6 +34,13 @@ void NamePopupsByLabels(QWidget* root);
 // box as the toolkit reads a non-exclusive one.
 void ReadAsRadioButton(QAbstractButton* button);
 
+// A button that stands for one choice of a set shown together (a day of a month's grid): read
+// as selectable, and as selected while SetReadAsSelected says so; pressing it clicks it. Its
+// name is its accessible name, else its caption.
+void ReadAsChoice(QAbstractButton* button);
+// Sets what a reader hears of button's selected state, telling it of a change.
+void SetReadAsSelected(QAbstractButton* button, bool selected);
+
 // Tells screen readers of a change the toolkit does not see itself (a focus or a name within a
 // control the program draws). A listener, when installed (tests), hears each event first,
 // whether or not a reader is running; an empty one removes it.

@@ -2,12 +2,15 @@
 
 #include "engine/Implants.h"
 #include "kit/ModelValues.h"
+#include "kit/PlanListAccessible.h"
 #include "kit/PlanListDelegate.h"
 #include "state/RegimenClass.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPaintEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -26,6 +29,7 @@ QString DosePerFractionText(const RegimenClass& course, double dose, double init
 }
 
 PlanListBox::PlanListBox(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {
+    controls::InstallPlanListAccessible();
     delegate_ = new PlanListDelegate(this);
     setItemDelegate(delegate_);
     setSortingEnabled(false);
@@ -176,6 +180,54 @@ void PlanListBox::paintEvent(QPaintEvent* event) {
         }
         shown = std::move(look);
     }
+}
+
+// The table view's own announcements number the cells as if the hidden row headers were there,
+// and claim the focus for the current cell whether or not the list has it: the item view's
+// handling alone is kept, and the list tells a reader itself. The current cell's focus is told
+// once the toolkit has told of the list's own, so that the cell is the last a reader hears.
+void PlanListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (hasFocus()) {
+        controls::TellReadersOfCurrentCell(this, previous, false);
+        AnnounceCurrentCellSoon();
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void PlanListBox::AnnounceCurrentCellSoon() {
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) {
+            controls::TellReadersOfCurrentCell(this, currentIndex(), true);
+        }
+    });
+}
+
+void PlanListBox::selectionChanged(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
+    if (!selected.isEmpty()) {
+        controls::TellReadersOfSelection(this, selected.indexes().value(0),
+                                         QAccessible::SelectionAdd);
+    }
+    if (!deselected.isEmpty()) {
+        controls::TellReadersOfSelection(this, deselected.indexes().value(0),
+                                         QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void PlanListBox::focusInEvent(QFocusEvent* event) {
+    const QModelIndex before = currentIndex();
+    QTableWidget::focusInEvent(event);
+    // A current cell the list had already takes the focus with it; one the list made current
+    // just now is told of by currentChanged.
+    if (before.isValid() && before == currentIndex()) {
+        AnnounceCurrentCellSoon();
+    }
+}
+
+void PlanListBox::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    controls::TellReadersOfCurrentCell(this, currentIndex(), false);
 }
 
 double PlanListBox::LeadingNumber(int row, int column) const {

@@ -73,8 +73,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A reader is told of the current cell and the selection by the list's own numbering of
+    // its cells (PlanListAccessible), and of the current cell's focus only while the list has it.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void AnnounceCurrentCellSoon();
     QRect RowRect(int row) const;
     // The look remembered for each row, resized to the rows.
     std::optional<RowLook>& ShownLook(int row);

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -128,6 +129,20 @@ void MakeScrollable(QWidget* window) {
     window->setMaximumSize(window->maximumSize().expandedTo(whole));
 }
 
+// Set on a dialog this file centred over its window, so that the later passes centre it again
+// (its size known only once it is shown), and never one the program placed itself.
+constexpr const char* kCentredProperty = "velquinCentredOverItsWindow";
+
+// A dialog of a window that is shown where the toolkit or the window system puts it: the
+// program did not move it itself before it was shown.
+bool FollowsItsWindow(const QWidget* widget) {
+    if (widget->windowType() != Qt::Dialog || !widget->parentWidget() ||
+        !widget->parentWidget()->window()->isVisible()) {
+        return false;
+    }
+    return widget->property(kCentredProperty).toBool() || !widget->testAttribute(Qt::WA_Moved);
+}
+
 class ScreenKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -137,19 +152,35 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (IsKeptWindow(widget)) {
-                KeepInsideScreen(widget);
+                Keep(widget);
                 // Again once the window system has framed it, whose frame is known only then.
                 QPointer<QWidget> shown(widget);
                 for (const int wait : {0, 250}) {
                     QTimer::singleShot(wait, this, [shown] {
                         if (shown && shown->isVisible()) {
-                            KeepInsideScreen(shown);
+                            Keep(shown);
                         }
                     });
                 }
             }
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            // Shown again, a dialog the user has moved meanwhile is centred again only when the
+            // program leaves it unplaced.
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->property(kCentredProperty).isValid()) {
+                widget->setProperty(kCentredProperty, QVariant());
+                widget->setAttribute(Qt::WA_Moved, false);
+            }
         }
         return false;
+    }
+
+private:
+    static void Keep(QWidget* widget) {
+        if (FollowsItsWindow(widget)) {
+            PlaceOverItsWindow(widget);
+        }
+        KeepInsideScreen(widget);
     }
 };
 
@@ -204,10 +235,66 @@ void KeepInsideScreen(QWidget* window) {
     }
 }
 
-void KeepWindowsInsideScreens() {
-    static ScreenKeeper* keeper = nullptr;
-    if (!keeper) {
-        keeper = new ScreenKeeper(qApp);
-        qApp->installEventFilter(keeper);
+namespace {
+
+QPointer<ScreenKeeper>& Keeper() {
+    static QPointer<ScreenKeeper> keeper;
+    return keeper;
+}
+
+} // namespace
+
+QRect CentredOver(QSize frame, QRect owner, QRect available) {
+    QRect placed(QPoint(), frame);
+    placed.moveCenter(owner.center());
+    return PlaceInside(placed, available);
+}
+
+void PlaceOverItsWindow(QWidget* dialog) {
+    if (!dialog || !dialog->isWindow() || !dialog->parentWidget()) {
+        return;
     }
+    const QWidget* owner = dialog->parentWidget()->window();
+    const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !owner->isVisible()) {
+        return;
+    }
+    const QMargins margins = FrameMarginsOf(dialog);
+    const QRect frame = dialog->geometry().marginsAdded(margins);
+    const QRect placed =
+        CentredOver(frame.size(), owner->frameGeometry(), screen->availableGeometry());
+    if (placed.topLeft() != frame.topLeft()) {
+        dialog->move(placed.topLeft());
+    }
+    dialog->setProperty(kCentredProperty, true);
+}
+
+QWidget* OwnerForDialog() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    // The front-most of the program's windows: the last shown that is still shown.
+    QWidget* owner = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && IsKeptWindow(window) &&
+            (!owner || window->windowType() == Qt::Window)) {
+            owner = window;
+        }
+    }
+    return owner;
+}
+
+void KeepWindowsInsideScreens() {
+    if (!Keeper()) {
+        Keeper() = new ScreenKeeper(qApp);
+        qApp->installEventFilter(Keeper());
+    }
+}
+
+void StopKeepingWindowsInsideScreens() {
+    // A filter deleted is taken off the application's filters, its pending checks with it.
+    delete Keeper().data();
 }

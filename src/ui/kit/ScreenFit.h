@@ -28,6 +28,23 @@ QMargins FrameMarginsOf(const QWidget* window);
 // can then be resized between a small size and its whole size.
 void KeepInsideScreen(QWidget* window);
 
+// The frame rectangle of a dialog of outer size frame centred over the window owner (its frame
+// rectangle), and then moved inside available.
+QRect CentredOver(QSize frame, QRect owner, QRect available);
+
+// Puts a dialog that belongs to a window (its parent) and that the program has not placed
+// itself centred over that window and inside its screen: a message, the print dialog, a picker
+// opens where the user is working, whatever the window system would do with it.
+void PlaceOverItsWindow(QWidget* dialog);
+
 // From now on, keeps every window of the application inside its screen's available area each
-// time it is shown, and again once the window system has framed it. The start-up calls it once.
+// time it is shown, and again once the window system has framed it, a dialog of a window over
+// that window (PlaceOverItsWindow). The start-up calls it once.
 void KeepWindowsInsideScreens();
+// Stops what KeepWindowsInsideScreens started; windows are left where they are. For a test that
+// leaves the program as it found it.
+void StopKeepingWindowsInsideScreens();
+
+// The window a dialog opened now belongs to: the modal dialog or the active window, else the
+// program's front-most visible window; nullptr when the program shows none.
+QWidget* OwnerForDialog();

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <array>
 #include <span>
@@ -125,6 +126,12 @@ void CalendarWndw::CreateControls() {
     controls::ReadAsRadioButton(Get<QRadioButton>("ERButton"));
     Get<QPushButton>("MonthBack")->setAccessibleName(QStringLiteral("Previous month"));
     Get<QPushButton>("MonthFwd")->setAccessibleName(QStringLiteral("Next month"));
+    // The count is a label, not a field: its arrows are named after it as other arrows are
+    // after their field, and a reader is told the caption it stands under.
+    auto* countArrows = Get<UpDownArrows>("CourseNumFArrows");
+    countArrows->UpButton()->setAccessibleName(QStringLiteral("Step up # Fractions"));
+    countArrows->DownButton()->setAccessibleName(QStringLiteral("Step down # Fractions"));
+    Get<QLabel>("CourseNumFLabel")->setBuddy(Get<QLabel>("CourseNumF"));
     FitOneLine(Get<QLabel>("StaticText2"));
     FitOneLine(Get<QLabel>("StaticText3"));
     for (std::size_t slot = 0; slot < months_.size(); ++slot) {

@@ -183,6 +183,7 @@ bool CalendarWndw::_FontFontName_Action(int index) {
         gCalendarFontName = font.toStdString();
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -191,6 +192,7 @@ bool CalendarWndw::_SizeFontSize_Action(int index) {
         gCalendarFontSize = index;
     }
     UpdateCalendars();
+    PlanSettingChanged();
     return true;
 }
 
@@ -245,6 +247,7 @@ void CalendarWndw::PreviewBtn_Action() {
 
 void CalendarWndw::SaveBtn_Action() {
     SavePlan();
+    PlanSavedToDatabase();
 }
 
 // --- Course panel --------------------------------------------------------------------------------

@@ -109,12 +109,14 @@ void CalendarWndw::HolidaysMenu_Change() {
     gHolidaySet = name;
     UpdateHolidaysMenu();
     UpdateCalendars();
+    PlanSettingChanged();
     UpdateWindow();
 }
 
 void CalendarWndw::ClearHolidaysBtn_Action() {
     ClearPlanHolidays();
     UpdateCalendars();
+    PlanSettingChanged();
 }
 
 void CalendarWndw::HandleHolidayChange() {

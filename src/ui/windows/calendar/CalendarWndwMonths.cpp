@@ -7,6 +7,7 @@
 #include "calendar/MonthDrawing.h"
 #include "engine/FractionDates.h"
 #include "hub/PlanChanges.h"
+#include "kit/ModelValues.h"
 #include "schedule/PlanHolidays.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
@@ -14,10 +15,12 @@
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
+#include <string>
 
 // --- Months and navigation ---------------------------------------------------------------------
 
@@ -191,6 +194,14 @@ void CalendarWndw::NameMonthCanvases() {
         }
         month->setAccessibleName(MonthHeading(m, YearOfSlot(slot)));
     }
+    // The treatment week's initials above its boxes in the language of the months' own, so
+    // that the window writes its week in one language.
+    for (int day = 0; day < 7; ++day) {
+        auto* initial = Get<QLabel>(("StaticText" + std::to_string(6 + day)).c_str());
+        if (const QString text = WeekdayInitial(day); initial->text() != text) {
+            initial->setText(text);
+        }
+    }
 }
 
 void CalendarWndw::CalendarMouseDown(int slot, int x, int y, Qt::KeyboardModifiers modifiers) {
@@ -215,6 +226,7 @@ void CalendarWndw::CalendarDayAction(int slot, int hit, Qt::KeyboardModifiers mo
         } else if (modifiers & kOutlookStartModifier) {
             gOutlookStart = day.SecondsFrom1970();
             Handle2WeekOutlookChange();
+            PlanSettingChanged();
         } else {
             clickedDay = GetNoonOf(day.SecondsFrom1970());
             clickedDayValid = true;

@@ -999,6 +999,7 @@ void PatientDatabaseWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t wi
 bool PatientDatabaseWndw::_WeekOutlookAutomatic_Action() {
     gOutlookAuto = true;
     UpdateWeekLists();
+    PlanSettingChanged();
     return true;
 }
 
@@ -1006,6 +1007,7 @@ bool PatientDatabaseWndw::_WeekOutlookManual_Action() {
     gOutlookAuto = false;
     ShowMessage(ManualOutlookHint().toStdString());
     UpdateWeekLists();
+    PlanSettingChanged();
     return true;
 }
 

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 const QStringList& PlotWndw::PlotTypeRows() {
     static const QStringList rows = {
@@ -130,6 +131,8 @@ void PlotWndw::DocumentMenu_Change(int row) {
     gGraph.plotType = row;
     UpdateWindow();
     GraphRedrawnIn(*this);
+    // The plan document keeps the type.
+    PlanSettingChanged();
 }
 
 void PlotWndw::SettingsBtn_Action() {
@@ -163,6 +166,13 @@ void PlotWndw::UpdatePlots() {
 }
 
 void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
+    // The plan document keeps the graph's size, and what the reciprocal iso-effect graph sets
+    // while it is drawn.
+    const auto kept = [] {
+        return std::tuple(gGraph.plotWidth, gGraph.plotHeight, gGraph.numXLogs,
+                          gGraph.recipIsoMode);
+    };
+    const auto before = kept();
     input_.Guarded("drawing the graph", [&] {
         auto* canvas = Get<PlotCanvas>("Canvas1");
         canvas->Backdrop().Paint(g, *canvas, width, height, [&](PlotSurface& surface) {
@@ -172,6 +182,9 @@ void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
     gGraph.plotWidth = width;
     gGraph.plotHeight = height;
     GraphRedrawnIn(*this);
+    if (kept() != before) {
+        PlanSettingChanged();
+    }
 }
 
 void PlotWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, int64_t height,
@@ -243,7 +256,7 @@ bool PlotWndw::HandleMenuItem(const QString& itemName) {
         if (!font.isEmpty()) {
             gGraph.plotFontName = font.toStdString();
         }
-        UpdatePlots();
+        GraphDrawingChanged();
         return true;
     }
     if (itemName == QLatin1String("SizeFontSize")) {
@@ -251,7 +264,7 @@ bool PlotWndw::HandleMenuItem(const QString& itemName) {
         if (index >= 0 && index <= 11) {
             gGraph.plotFontSize = index;
         }
-        UpdatePlots();
+        GraphDrawingChanged();
         return true;
     }
     return false;

@@ -2,12 +2,14 @@
 
 #include "base/UserAlerts.h"
 #include "kit/AccessKeys.h"
+#include "kit/AccessibleText.h"
 #include "kit/FieldInput.h"
 #include "kit/ModelValues.h"
 #include "kit/TextColors.h"
 #include "state/NoonDates.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFont>
 #include <QKeyEvent>
 #include <QPalette>
@@ -86,11 +88,13 @@ void CalendarWindow::CreateControls() {
         Place(button, QStringLiteral("CalendarDateButton%1").arg(i), 20 + 35 * (i % 7),
               59 + 23 * (i / 7), 32, 20);
         dateButtons_[static_cast<std::size_t>(i)] = button;
+        controls::ReadAsChoice(button);
         input_->Button(button, nullptr, {}, [this, button] { CalendarDateButton_Action(button); });
     }
-    NextMonthButton_ = Push(this, "NextMonthButton", ">", 160, 220, 28);
+    // Made from the left, so that a reader meets them in the order they stand.
     PreviousMonthButton_ = Push(this, "PreviousMonthButton", "<", 94, 220, 28);
     CurrentMonthButton_ = Push(this, "CurrentMonthButton", "-", 125, 220, 32);
+    NextMonthButton_ = Push(this, "NextMonthButton", ">", 160, 220, 28);
     for (int i = 0; i < 7; ++i) {
         auto* label = new DayOfWeekLabel(i, this);
         Place(label, QStringLiteral("DayOfWeekLabel%1").arg(i), 20 + 35 * i, 40, 32, 16);
@@ -250,10 +254,12 @@ void CalendarWindow::UpdateDays() {
         // The chosen day is the grid's one Tab stop; the focus follows it when it moves.
         button->setFocusPolicy(face.visible && face.chosen ? Qt::TabFocus : Qt::NoFocus);
         if (face.visible) {
-            button->setAccessibleName(QString::number(face.number) + QLatin1Char(' ') +
-                                      QString::fromLatin1(kMonthNames[state_.month - 1]) +
-                                      QLatin1Char(' ') + QString::number(state_.year));
+            const QString name = SpokenDay(face.number);
+            if (button->accessibleName() != name) {
+                button->setAccessibleName(name);
+            }
         }
+        controls::SetReadAsSelected(button, face.visible && face.chosen);
         // The chosen day in red, the others in the palette's button text.
         if (face.chosen) {
             ShowTextInColor(button, QColor(0xFF, 0, 0));
@@ -272,6 +278,27 @@ void CalendarWindow::UpdateDays() {
     }
 }
 
+// A day as the course calendar's cursor tells it, "Friday 22 January 2027", with what the
+// caller says of it and whether it is today.
+QString CalendarWindow::SpokenDay(int64_t day) const {
+    const DateTime date = MakeDate(state_.year, state_.month, day);
+    const QDate local(static_cast<int>(state_.year), static_cast<int>(state_.month),
+                      static_cast<int>(day));
+    static const char* const kWeekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                            "Friday", "Saturday", "Sunday"};
+    QString words = QString::fromLatin1(kWeekdays[std::clamp(local.dayOfWeek(), 1, 7) - 1]) +
+                    QLatin1Char(' ') + QString::number(day) + QLatin1Char(' ') +
+                    QString::fromLatin1(kMonthNames[state_.month - 1]) + QLatin1Char(' ') +
+                    QString::number(state_.year);
+    if (dayWords) {
+        words += dayWords(date);
+    }
+    if (IsSameDay(date.SecondsFrom1970(), GetToday().SecondsFrom1970())) {
+        words += QStringLiteral(", today");
+    }
+    return words;
+}
+
 double CalendarWindow::GetDate(const DateTime& date) {
     LoadYearPopup();
     defaultDate = date;
@@ -281,6 +308,12 @@ double CalendarWindow::GetDate(const DateTime& date) {
     state_.day = date.Day();
     ValidateDate(state_);
     UpdateAll();
+    // The window opens on the day grid: the arrows move the day at once.
+    for (CalendarDateButton* button : dateButtons_) {
+        if (button->focusPolicy() == Qt::TabFocus) {
+            button->setFocus(Qt::OtherFocusReason);
+        }
+    }
     answered_ = false;
     if (callingWndw && parentWidget() != callingWndw) {
         setParent(callingWndw, windowFlags());

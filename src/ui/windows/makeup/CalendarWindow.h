@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class FieldInput;
 class QComboBox;
@@ -48,9 +49,12 @@ public:
     int64_t startYear = 1970;
     int64_t endYear = 2040;
     QWidget* callingWndw = nullptr;
+    // What the caller tells a reader of a day beyond its date (", holiday Labor Day"), or
+    // nothing; the picker itself knows nothing of plans.
+    std::function<QString(const DateTime& day)> dayWords;
 
-    // Shows `date` (its day), runs modal within callingWndw and returns the answer in seconds
-    // since 1970.
+    // Shows `date` (its day) with the focus on it, runs modal within callingWndw and returns the
+    // answer in seconds since 1970.
     double GetDate(const DateTime& date);
 
     // Controls.
@@ -92,6 +96,7 @@ private:
     void LoadYearPopup();
     void UpdateAll();
     void UpdateDays();
+    QString SpokenDay(int64_t day) const;
 
     FieldInput* input_ = nullptr;
     DatePickerState state_;

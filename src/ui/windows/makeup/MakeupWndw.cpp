@@ -13,7 +13,12 @@
 #include "kit/TextColors.h"
 #include "kit/UpDownArrows.h"
 #include "makeup/CalendarWindow.h"
+#include "schedule/PlanHolidays.h"
+#include "state/DayStatus.h"
 #include "state/Globals.h"
+#include "state/HolidayClass.h"
+#include "state/LocalDay.h"
+#include "state/MyDateClass.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
 #include "state/NumericParsers.h"
@@ -32,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QToolButton>
 
 #include <algorithm>
 #include <string>
@@ -111,6 +117,26 @@ int32_t SlotOfRow(const QComboBox* menu) {
 }
 
 } // namespace
+
+QString MakeupDayWords(const RegimenClass& course, const DateTime& day) {
+    QString words;
+    const LocalDay local = LocalDay::Of(day.SecondsFrom1970());
+    for (const MyDateClass& entry : gHolidays.dateList) {
+        if (entry.enabled == MyDateClass::kClosed && MatchesHolidayRule(entry, local)) {
+            const QString name = QString::fromStdString(entry.name).trimmed();
+            words +=
+                name.isEmpty() ? QStringLiteral(", holiday") : QStringLiteral(", holiday ") + name;
+            break;
+        }
+    }
+    if (IsPlanHoliday(day)) {
+        words += QStringLiteral(", skip day");
+    }
+    if (GetDayStatus(course, day) == 1) {
+        words += QStringLiteral(", not a treatment day");
+    }
+    return words;
+}
 
 QString MakeupDateText(double secondsFrom1970) {
     const QDate date = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secondsFrom1970)).date();
@@ -326,6 +352,17 @@ void MakeupWndw::CreateControls() {
         control->setAccessibleName(caption->title());
     }
     TextArea1_->setAccessibleName(QStringLiteral("How to use the makeup calculator"));
+    // The arrows are named after the field they step, as every window's arrows are.
+    QString fractions = NumFractions_->accessibleName();
+    if (fractions.endsWith(QLatin1Char(':'))) {
+        fractions.chop(1);
+    }
+    NumFracArrows_->UpButton()->setAccessibleName(QStringLiteral("Step up ") + fractions);
+    NumFracArrows_->DownButton()->setAccessibleName(QStringLiteral("Step down ") + fractions);
+    // Each figure's caption is its label for a reader (labelled-by).
+    IntendedBEDLabel_->setBuddy(IntendedBEDText_);
+    DeliveredBEDLabel_->setBuddy(DeliveredBEDText_);
+    MakeupBEDLabel_->setBuddy(MakeupBEDText_);
 }
 
 void MakeupWndw::WireControls() {
@@ -475,6 +512,15 @@ void MakeupWndw::UpdateBtns() {
     MakeupBEDText_->setText(Text(FormatNumber(result_.makeupBED, "-####.00")));
     DeliveredBEDLabel_->setText(tissue + QStringLiteral(" BED already delivered:"));
     DeliveredBEDText_->setText(Text(FormatNumber(delivered, "-####.00")));
+    // A figure is read with the caption it stands beside, never as a bare number.
+    for (auto [caption, figure] : {std::pair{IntendedBEDLabel_, IntendedBEDText_},
+                                   std::pair{DeliveredBEDLabel_, DeliveredBEDText_},
+                                   std::pair{MakeupBEDLabel_, MakeupBEDText_}}) {
+        const QString name = caption->text() + QLatin1Char(' ') + figure->text();
+        if (figure->accessibleName() != name) {
+            figure->setAccessibleName(name);
+        }
+    }
 
     OKBtn_->setEnabled(result_.makeupBED > 0 && result_.CanInstall());
 }
@@ -574,6 +620,11 @@ void MakeupWndw::ChooseDateButton_Action() {
         picker.startYear = year - 10;
         picker.endYear = year + 10;
         picker.callingWndw = this;
+        const RegimenClass& intended =
+            gPlan.courses[static_cast<std::size_t>(std::clamp(choices_.intendedCourseNum, 0, 7))];
+        picker.dayWords = [&intended](const DateTime& day) {
+            return MakeupDayWords(intended, day);
+        };
         chosen = picker.GetDate(DateTime(choices_.selectedDate));
     }
     choices_.selectedDate = GetNoonOf(chosen).SecondsFrom1970();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 
+class DateTime;
 class FieldInput;
 class QComboBox;
 class QFrame;
@@ -30,6 +31,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class RegimenClass;
 class UpDownArrows;
 
 class MakeupWndw : public QDialog {
@@ -166,3 +168,6 @@ private:
 
 // The start date as the window shows it: the locale's abbreviated month, the day and the year.
 QString MakeupDateText(double secondsFrom1970);
+// What the date picker says of a day for the makeup of course, after its date: the clinic's
+// closed day by its name, the plan's skip day, a day the course does not treat on.
+QString MakeupDayWords(const RegimenClass& course, const DateTime& day);

@@ -169,7 +169,7 @@ std::vector<CCRow> Rows() {
 }
 
 // The model lines above the table, each wrapped at the page width; y moves below them.
-void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
+void DrawModelBlock(QPainter& g, int64_t& y, int64_t width, const std::vector<int>& columns) {
     const FontSteps steps = UseFont(g, 12, false);
     g.setPen(ToQColor(gBlack));
     const auto line = [&](const QString& text, bool subscript) {
@@ -186,7 +186,8 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
     };
     if (gTissue.bioModel == BioModel::BED) {
         const bool acute = gAcute;
-        line(QStringLiteral("Biological model = LQ for ") +
+        line(QStringLiteral("Biological model = ") + ShownBEDModels(gTissue.Side(acute), columns) +
+                 QStringLiteral(" for ") +
                  (acute ? QStringLiteral("acute reactions") : QStringLiteral("late reactions")) +
                  QStringLiteral(":"),
              false);
@@ -205,6 +206,17 @@ void DrawModelBlock(QPainter& g, int64_t& y, int64_t width) {
     } else if (gTissue.bioModel == BioModel::TDF) {
         line(QStringLiteral("Biological model = TDF"), false);
     }
+}
+
+// A label or cell on its one line of the table: whole in condensed or smaller type where it
+// must be, elided only when even the smallest is too wide.
+void DrawWhole(QPainter& g, const QString& text, int64_t x, int64_t y, int64_t width,
+               double points) {
+    const QFont table = g.font();
+    const FittedFont fitted = FitOnOneLine(g, text, width, points, false);
+    g.setFont(fitted.font);
+    DrawWrappedText(g, fitted.fits ? text : Shortened(g, text, width), x, y, 0);
+    g.setFont(table);
 }
 
 // Lines the table takes: rows, their blank lines and the one above the table.
@@ -228,8 +240,7 @@ void DrawTable(QPainter& g, const std::vector<CCRow>& rows, const std::vector<in
             y += lh;
         }
         g.setPen(ToQColor(gBlack));
-        DrawWrappedText(g, Shortened(g, QString::fromLatin1(row.label), geo.cellWidth), geo.x[0], y,
-                        0);
+        DrawWhole(g, QString::fromLatin1(row.label), geo.x[0], y, geo.cellWidth, points);
         for (int c = 0; c < kCourseColumns; ++c) {
             const RegimenClass* course = ShownCourse(columns, c);
             if (!course) {
@@ -269,7 +280,7 @@ void DrawTable(QPainter& g, const std::vector<CCRow>& rows, const std::vector<in
                 }
                 DrawSubscriptText(g, text, static_cast<int>(x), static_cast<int>(y));
             } else {
-                DrawWrappedText(g, Shortened(g, cell->text, geo.cellWidth), x, y, 0);
+                DrawWhole(g, cell->text, x, y, geo.cellWidth, points);
             }
             g.restore();
         }
@@ -294,7 +305,7 @@ void CompareCoursesReport::DrawPage(QPainter& g, int64_t left, int64_t top, int6
                         static_cast<int>(std::max<int64_t>(0, limits.bottom - gPageBox.top))),
                   Qt::IntersectClip);
     int64_t y = limits.top;
-    DrawModelBlock(g, y, W);
+    DrawModelBlock(g, y, W, columns);
 
     const std::vector<CCRow> rows = Rows();
     const int64_t lines = TableLines(rows);

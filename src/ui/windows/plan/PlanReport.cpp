@@ -53,7 +53,9 @@ struct FlowItem {
     int keepWithNext = 0;
 };
 
-enum class CellMode { kWrapped, kShortened, kSubscript };
+// kFitted: whole on one line in a condensed or smaller type where it must be (FitOnOneLine),
+// wrapped in the smallest only when even that is too wide.
+enum class CellMode { kWrapped, kFitted, kSubscript };
 
 struct Cell {
     QString text;
@@ -61,7 +63,7 @@ struct Cell {
     CellMode mode = CellMode::kWrapped;
 };
 
-enum class LabelMode { kNone, kWidth, kShortened };
+enum class LabelMode { kNone, kWidth, kFitted };
 
 struct RowSpec {
     const char* label;
@@ -125,7 +127,7 @@ std::vector<RowSpec> TableRows(double DT) {
 
     std::vector<RowSpec> rows;
     rows.push_back({"Title", LabelMode::kNone, false, false,
-                    all([](const RegimenClass& c) { return Text(c.name); }, CellMode::kShortened)});
+                    all([](const RegimenClass& c) { return Text(c.name); }, CellMode::kFitted)});
     rows.push_back(
         {"Modality", LabelMode::kNone, false, false,
          all([](const RegimenClass& c) -> QString { return Text(CourseTypeName(c.type)); })});
@@ -188,11 +190,11 @@ std::vector<RowSpec> TableRows(double DT) {
                                     CellMode::kWrapped};
                     }});
     rows.push_back(
-        {"Rx to % iso line", LabelMode::kShortened, false, false, all([](const RegimenClass& c) {
+        {"Rx to % iso line", LabelMode::kFitted, false, false, all([](const RegimenClass& c) {
              return Fmt(c.doseRxPct, "###.0") + QStringLiteral(" %");
          })});
     rows.push_back(
-        {"Calc BED to % of Rx", LabelMode::kShortened, false, false, all([](const RegimenClass& c) {
+        {"Calc BED to % of Rx", LabelMode::kFitted, false, false, all([](const RegimenClass& c) {
              return Fmt(c.doseTxPct, "###.0") + QStringLiteral(" %");
          })});
     rows.push_back({"Dose/fraction", LabelMode::kWidth, false, false,
@@ -301,7 +303,8 @@ private:
         const double DTk = side.DTk;
         const double GA = CalcGammaAlpha(side, ab, DT, DTk);
         if (gTissue.bioModel == BioModel::BED) {
-            Line(QStringLiteral("Biological model = LQ for ") + tissueWords + QStringLiteral(":"),
+            Line(QStringLiteral("Biological model = ") + ShownBEDModels(side, columns_) +
+                     QStringLiteral(" for ") + tissueWords + QStringLiteral(":"),
                  12, false, false, geometry);
             QString abLine =
                 QStringLiteral("Alpha/Beta = ") + Fmt(ab, "##.00") + QStringLiteral(" Gy");
@@ -382,13 +385,23 @@ private:
         g_.setFont(PageFont(10, false));
         const QString label = QString::fromLatin1(row.label);
         int64_t height = steps.line;
-        QString labelText = label;
+        const QString& labelText = label;
         int64_t labelWidth = 0;
+        QFont labelFont = PageFont(10, false);
         if (row.labelMode == LabelMode::kWidth) {
             labelWidth = geometry.cellWidth;
             height = std::max(height, WrappedTextHeight(g_, label, labelWidth));
-        } else if (row.labelMode == LabelMode::kShortened) {
-            labelText = Shortened(g_, label, geometry.cellWidth);
+        } else if (row.labelMode == LabelMode::kFitted) {
+            const FittedFont fitted = FitOnOneLine(g_, label, geometry.cellWidth, 10, false);
+            labelFont = fitted.font;
+            if (!fitted.fits) {
+                labelWidth = geometry.cellWidth;
+                g_.setFont(labelFont);
+                const int64_t lower =
+                    steps.ascent - Truncated(QFontMetricsF(labelFont, g_.device()).ascent());
+                height = std::max(height, lower + WrappedTextHeight(g_, label, labelWidth));
+                g_.setFont(PageFont(10, false));
+            }
         }
 
         struct PlacedCell {
@@ -396,6 +409,9 @@ private:
             Cell cell;
             // Subscript cells too wide for their column: the model name goes on a second line.
             QString secondLine;
+            // The type of a fitted cell, and its wrap width (0: one line).
+            QFont font;
+            int64_t width = 0;
         };
         // A subscript in the table font is as large as the text and drops below its baseline
         // (as DrawSubscriptText places it), so its row is deep enough to keep it off the next.
@@ -414,11 +430,31 @@ private:
                 if (!cell) {
                     continue;
                 }
-                PlacedCell placed{geometry.x[static_cast<std::size_t>(c + 1)], *cell, {}};
+                PlacedCell placed{geometry.x[static_cast<std::size_t>(c + 1)],
+                                  *cell,
+                                  {},
+                                  PageFont(10, false),
+                                  geometry.cellWidth};
                 switch (cell->mode) {
-                case CellMode::kShortened:
-                    placed.cell.text = Shortened(g_, cell->text, geometry.cellWidth);
+                case CellMode::kFitted: {
+                    const FittedFont fitted =
+                        FitOnOneLine(g_, cell->text, geometry.cellWidth, 10, false);
+                    placed.font = fitted.font;
+                    if (fitted.fits) {
+                        placed.width = 0;
+                    } else {
+                        // Its first line's top stands lower than the row's, by the
+                        // difference of the ascents: the row is deeper by as much.
+                        g_.setFont(fitted.font);
+                        const int64_t lower =
+                            steps.ascent -
+                            Truncated(QFontMetricsF(fitted.font, g_.device()).ascent());
+                        height = std::max(
+                            height, lower + WrappedTextHeight(g_, cell->text, geometry.cellWidth));
+                        g_.setFont(PageFont(10, false));
+                    }
                     break;
+                }
                 case CellMode::kSubscript:
                     height = std::max(height, subscriptLine);
                     if (TextWidth(g_, WithoutMarkers(cell->text)) > geometry.cellWidth) {
@@ -440,14 +476,14 @@ private:
         }
 
         const int64_t x0 = geometry.x[0];
-        const int64_t cellWidth = geometry.cellWidth;
         const int64_t step = geometry.step;
         const int64_t ascent = steps.ascent;
         items.push_back(
             {FlowItem::Kind::kTableRow, height, steps.ascent, [=](QPainter& g, int64_t y) {
-                 g.setFont(PageFont(10, false));
+                 g.setFont(labelFont);
                  g.setPen(ToQColor(gBlack));
                  DrawWrappedText(g, labelText, x0, y, labelWidth);
+                 g.setFont(PageFont(10, false));
                  for (const PlacedCell& placed : cells) {
                      g.save();
                      // A cell never runs into the next column.
@@ -462,9 +498,8 @@ private:
                              DrawWrappedText(g, placed.secondLine, placed.x, y + subscriptLine, 0);
                          }
                      } else {
-                         const int64_t width =
-                             placed.cell.mode == CellMode::kShortened ? 0 : cellWidth;
-                         DrawWrappedText(g, placed.cell.text, placed.x, y, width);
+                         g.setFont(placed.font);
+                         DrawWrappedText(g, placed.cell.text, placed.x, y, placed.width);
                      }
                      g.restore();
                  }

@@ -54,6 +54,27 @@ QString Shortened(QPainter& g, const QString& text, int64_t width) {
         .elidedText(text, Qt::ElideRight, static_cast<double>(std::max<int64_t>(1, width)));
 }
 
+FittedFont FitOnOneLine(QPainter& g, const QString& text, int64_t width, double points, bool bold) {
+    QFont font = PageFont(points, bold);
+    const auto fits = [&] {
+        return QFontMetricsF(font, g.device()).horizontalAdvance(text) <=
+               static_cast<double>(width);
+    };
+    for (const int stretch : {100, 90, 80, 70}) {
+        font.setStretch(stretch);
+        if (fits()) {
+            return {font, true};
+        }
+    }
+    for (double size = points - 1; size >= 7; size -= 1) {
+        font.setPointSizeF(size);
+        if (fits()) {
+            return {font, true};
+        }
+    }
+    return {font, false};
+}
+
 Geometry MakeGeometry() {
     Geometry geometry;
     geometry.left = gPageBox.left;
@@ -78,6 +99,22 @@ const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column) {
 const RegimenClass* ShownCourse(const std::vector<int>& columns, int column) {
     const RegimenClass* course = ColumnCourse(columns, column);
     return course && course->include && course->totalDose > 0 ? course : nullptr;
+}
+
+QString ShownBEDModels(const TissueSide& side, const std::vector<int>& columns) {
+    bool lq = false;
+    bool lql = false;
+    for (int c = 0; c < kCourseColumns; ++c) {
+        if (const RegimenClass* course = ShownCourse(columns, c)) {
+            const std::string name = GetBEDModelName(side, course->type);
+            lq = lq || name == "LQ";
+            lql = lql || name == "LQ-L";
+        }
+    }
+    if (lql) {
+        return lq ? QStringLiteral("LQ and LQ-L") : QStringLiteral("LQ-L");
+    }
+    return QStringLiteral("LQ");
 }
 
 QString ThalfText(int32_t isotope, bool maskYears) {

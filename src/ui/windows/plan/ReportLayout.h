@@ -8,6 +8,7 @@
 #include "kit/ModelValues.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,7 @@
 
 class QPainter;
 class RegimenClass;
+struct TissueSide;
 struct Color;
 
 namespace report {
@@ -43,6 +45,15 @@ FontSteps UseFont(QPainter& g, double points, bool bold);
 int64_t TextWidth(QPainter& g, const QString& text);
 // The text elided at its end to fit width on one line.
 QString Shortened(QPainter& g, const QString& text, int64_t width);
+// A text shown whole in a narrow place: the page font of that size, condensed step by step to
+// 70 % of its width and then made smaller down to 7 points, until text fits width on one line.
+// When it fits nowhere on one line, fits is false and the font is the smallest tried, in which
+// the text is wrapped.
+struct FittedFont {
+    QFont font;
+    bool fits = false;
+};
+FittedFont FitOnOneLine(QPainter& g, const QString& text, int64_t width, double points, bool bold);
 
 // The page box and the columns of the course table: the label column and four course columns,
 // each a fifth of the page box wide; cells are kCellInset narrower than their column.
@@ -59,6 +70,10 @@ Geometry MakeGeometry();
 const RegimenClass* ColumnCourse(const std::vector<int>& columns, int column);
 // A course that gets cells: included and with a dose.
 const RegimenClass* ShownCourse(const std::vector<int>& columns, int column);
+
+// The BED models the figures of a tissue side on a page of these columns are worked out with,
+// as their cells name them: "LQ", "LQ-L" or "LQ and LQ-L"; "LQ" for a page without a course.
+QString ShownBEDModels(const TissueSide& side, const std::vector<int>& columns);
 
 // The radionuclide's half-life in days, or in years from a year on; from ten years whole years
 // when maskYears is set, else every digit.

@@ -494,6 +494,10 @@ private:
     // is marked changed and the user told which, under which holiday set: at once, or, with
     // later, once the event loop runs. True when a course moved.
     bool TellOfMovedCourseDates(const SavedCourseDates& saved, bool later);
+    // What the opening of a plan changed in it (TellOfMovedCourseDates, the stored totals that
+    // its fractions do not carry): the plan is marked changed and the image follows, then the
+    // user is told, at once or, with later, once the event loop runs.
+    void TellOfOpenedPlanChange(const std::string& notice, bool later);
     // Save / Discard / Cancel for a plan with changes not yet saved; true unless cancelled or
     // the save failed.
     bool AskToKeepChanges(const std::string& message);

@@ -3,6 +3,7 @@
 #include "plan/VelquinWndw.h"
 
 #include "hub/AppWindow.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ShellServices.h"
 #include "preview/PreviewWndw.h"
@@ -30,6 +31,7 @@ void VelquinWndw::HelpBtn_Action(QPushButton*) {
 
 void VelquinWndw::SaveBtn_Action(QPushButton*) {
     SavePlan();
+    PlanSavedToDatabase();
 }
 
 void VelquinWndw::CalendarBtn_Action(QToolButton*) {

@@ -192,7 +192,7 @@ void VelquinWndw::CourseTD_TextChange(QLineEdit* field) {
     }
     // A total the lock cannot give (150 cGy of 200 cGy fractions) is not taken: the course would
     // be left without fractions. The field keeps the typing, for "5" is on the way to "5100".
-    heldTotalRefusal_ = RefusalOfTotalDose(gPlan.ActiveCourse(), value);
+    heldTotalRefusal_ = RefusalOfTypedTotalDose(gPlan.ActiveCourse(), value);
     if (heldTotalRefusal_ != TotalDoseRefusal::None) {
         return;
     }
@@ -209,6 +209,12 @@ std::string RefusedTotalMessage(TotalDoseRefusal refusal, const QString& typed,
         why = "A total dose of " + typed.trimmed().toStdString() +
               " cGy is less than one fraction of " + Fmt(GetTxDpF(course), "####.0").toStdString() +
               " cGy, the dose per fraction that is locked.";
+        break;
+    case TotalDoseRefusal::NoDoseInFractions:
+        why = "A total dose of " + typed.trimmed().toStdString() + " cGy gives the " +
+              std::to_string(GetNumFractions(course)) +
+              " fractions that are locked no dose. Type a total dose above 0, or the dose per "
+              "fraction.";
         break;
     case TotalDoseRefusal::NoDosePerFraction:
         why = "The total dose cannot be given in fractions: the dose per fraction is locked at 0. "

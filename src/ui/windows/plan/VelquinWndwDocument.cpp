@@ -3,11 +3,14 @@
 #include "plan/VelquinWndw.h"
 
 #include "base/UserAlerts.h"
+#include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
+#include "engine/FractionatedBED.h"
 #include "hub/PlanChanges.h"
 #include "hub/PlanNeighbours.h"
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
+#include "kit/ModelValues.h"
 #include "schedule/HolidayHorizon.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
@@ -257,6 +260,34 @@ void VelquinWndw::DoOpenFile() {
     OpenFile(*chosen);
 }
 
+namespace {
+
+// The courses of a plan just read whose stored total their fractions do not carry, which the
+// recalculation sets to 0 cGy: what the opening says of them, or "" when there are none.
+std::string StoredTotalsNotCarried(const std::string& fileName) {
+    std::string said;
+    for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
+        const RegimenClass& course = gPlan.courses[static_cast<std::size_t>(slot)];
+        if (!StoredTotalNotCarried(course)) {
+            continue;
+        }
+        said += " Course " + std::to_string(slot + 1) + ", \"" + course.name +
+                "\", was stored with a total dose of " +
+                Fmt(course.totalDose, "#####.0").toStdString() + " cGy in " +
+                std::to_string(GetNumFractions(course)) + " fractions of " +
+                Fmt(GetTxDpF(course), "####.0").toStdString() +
+                " cGy, which is less than one fraction under its lock: it opens with a total "
+                "dose of 0.0 cGy and adds nothing to the plan's BED.";
+    }
+    if (said.empty()) {
+        return said;
+    }
+    return fileName + ":" + said +
+           " Type the total dose, the number of fractions or the dose per fraction again.";
+}
+
+} // namespace
+
 bool VelquinWndw::OpenFile(const QString& path) {
     if (path.isEmpty()) {
         return false;
@@ -282,6 +313,8 @@ bool VelquinWndw::OpenFile(const QString& path) {
         // The file as it was read: a later Save asks before it replaces what another writer
         // saves there meanwhile.
         SetPlanDocumentFile(databaseImage ? QString() : file.absoluteFilePath(), read);
+        // Read before the recalculation replaces the totals.
+        const std::string notCarried = StoredTotalsNotCarried(fileName);
         armed_.namedData = false;
         // The days the plan was saved with, before the holidays in force lay it again.
         const SavedCourseDates saved = SavedCourseDates::Of(gPlan);
@@ -291,6 +324,9 @@ bool VelquinWndw::OpenFile(const QString& path) {
         MarkPlanUnchanged();
         TellOfMovedCourseDates(saved, false);
         ShowDocumentTitle();
+        if (!notCarried.empty()) {
+            TellOfOpenedPlanChange(notCarried, false);
+        }
         return true;
     } catch (const std::exception&) {
         ShowMessage(fileName + " an IO exception occurred in OpenFile");
@@ -306,7 +342,13 @@ bool VelquinWndw::TellOfMovedCourseDates(const SavedCourseDates& saved, bool lat
     if (notice.empty()) {
         return false;
     }
-    // Saving the plan with its new days is the user's choice.
+    TellOfOpenedPlanChange(notice, later);
+    return true;
+}
+
+void VelquinWndw::TellOfOpenedPlanChange(const std::string& notice, bool later) {
+    // Saving the plan as it now is (its new days, the totals its fractions give) is the user's
+    // choice.
     MarkPlanChanged();
     PlanEditedSinceImage();
     ShowDocumentTitle();
@@ -315,7 +357,6 @@ bool VelquinWndw::TellOfMovedCourseDates(const SavedCourseDates& saved, bool lat
     } else {
         ShowMessage(notice);
     }
-    return true;
 }
 
 bool VelquinWndw::DoOpenPatient(const QString& fileName) {

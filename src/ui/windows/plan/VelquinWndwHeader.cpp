@@ -266,8 +266,8 @@ bool VelquinWndw::PatientPopupArrow_ContextualMenuAction(PopupArrow*, QAction* h
 
 void VelquinWndw::PatientInfoBtn_Action(QPushButton*) {
     PatientWndw::ShowModal(this);
-    // The patient's information is part of the plan saved.
-    ShowChangeMark();
+    // The patient's information is part of the plan saved and of the restore image.
+    PlanSettingChanged();
 }
 
 bool VelquinWndw::PatientSitePopup_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {

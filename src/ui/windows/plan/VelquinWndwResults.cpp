@@ -100,7 +100,11 @@ void VelquinWndw::BuildCourseList() {
             lateName = QString::fromStdString(GetBEDModelName(gTissue.late, c.type));
         }
         const QString acuteText = Fmt(c.AcuteBED, "-####.00") + QStringLiteral("  ") + acuteName;
-        const QString lateText = Fmt(c.LateBED, "-####.00") + QStringLiteral("  ") + lateName;
+        // Under TDF the one figure is the course's TDF, under its header; the column headed
+        // "na" shows nothing rather than the same figure again.
+        const QString lateText = gTissue.bioModel == BioModel::TDF
+                                     ? QString()
+                                     : Fmt(c.LateBED, "-####.00") + QStringLiteral("  ") + lateName;
         QString correction;
         if (gTissue.includeRepopulation && gTissue.bioModel == BioModel::BED) {
             correction = gAcute ? Fmt(-c.AcutePC, "-###.00") : Fmt(c.LateRC, "##.000");
@@ -385,7 +389,9 @@ void VelquinWndw::BuildCourseTotals() {
     // The number format always keeps the sign of a negative value, so a negative total is
     // never shown as a positive one.
     list->SetCellText(0, 10, Fmt(gPlan.totalAcuteBED, "####.00"));
-    list->SetCellText(0, 11, Fmt(gPlan.totalLateBED, "####.00"));
+    // Under TDF the plan's one TDF stands under "TDFn" alone, as the courses' do.
+    list->SetCellText(
+        0, 11, gTissue.bioModel == BioModel::TDF ? QString() : Fmt(gPlan.totalLateBED, "####.00"));
     if (gTissue.bioModel == BioModel::BED) {
         QString correction;
         // The sum of the rows above in their own sign and places: the repopulation lost (Gy,

@@ -1,5 +1,6 @@
 #include "preview/PageFrame.h"
 
+#include "hub/PlanChanges.h"
 #include "kit/Pictures.h"
 #include "preview/LaidOutText.h"
 #include "preview/PrintDialogs.h"
@@ -77,6 +78,7 @@ void EnsurePageSetup() {
     PrintDialogs::Current().RunPageSetup(gPrinterSetup->Printer());
     gPrinterSetup->UseLayoutResolution();
     gLandscape = gPrinterSetup->Landscape();
+    PlanSettingChanged();
 }
 
 void SetPrintMargins(int64_t x, int64_t y, int64_t width, int64_t height) {

@@ -2,6 +2,7 @@
 
 #include "base/UserAlerts.h"
 #include "hub/AppWindow.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/NamedControls.h"
 #include "kit/WindowFrame.h"
@@ -117,6 +118,8 @@ void PreviewWndw::ShowDocument(int32_t kind) {
         return;
     }
     gPreviewSource = kind;
+    // The plan document keeps the kind shown.
+    PlanSettingChanged();
     if (auto* window = qobject_cast<PreviewWndw*>(preview)) {
         window->Validate();
         window->UpdateWindow();
@@ -430,6 +433,7 @@ void PreviewWndw::DocumentMenu_Change() {
         return;
     }
     gPreviewSource = row;
+    PlanSettingChanged();
     // The one place besides opening where the preview builds a document's window.
     CreateDocumentWindow(gPreviewSource);
     UpdateControls();

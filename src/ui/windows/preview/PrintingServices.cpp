@@ -1,6 +1,7 @@
 #include "preview/PrintingServices.h"
 
 #include "hub/AppWindow.h"
+#include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ShellServices.h"
 #include "preview/PreviewWndw.h"
@@ -26,6 +27,8 @@ void ShowPageSetup() {
     PrintDialogs::Current().RunPageSetup(gPrinterSetup->Printer());
     gPrinterSetup->UseLayoutResolution();
     gLandscape = gPrinterSetup->Landscape();
+    // The plan document keeps the orientation.
+    PlanSettingChanged();
     // A preview that is not open takes the new setup when it opens.
     if (PreviewWndw* preview = PreviewWndw::Existing()) {
         preview->AdjustToPrinter();

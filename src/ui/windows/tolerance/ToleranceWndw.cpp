@@ -861,6 +861,7 @@ void ToleranceWndw::BEDCheckBox_Action() {
     UpdateLabels();
     UpdateBtns();
     InitToleranceList();
+    PlanSettingChanged();
 }
 
 void ToleranceWndw::XBEDCheckBox_Action() {

@@ -188,9 +188,11 @@ std::string EncodeQuotedPrintable(std::string_view text) {
         const bool plain =
             (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd);
         // A dot that starts a line, the one after a soft break included, is encoded so that no
-        // line of the body reads ".".
+        // line of the body reads "."; so is the "F" of a line that would begin "From ", which a
+        // mailbox file would store as ">From ".
         const bool startsLine = column == 0 || column + 1 > 75;
-        if (plain && !(c == '.' && startsLine)) {
+        const bool guarded = c == '.' || (c == 'F' && lines.compare(i, 5, "From ") == 0);
+        if (plain && !(guarded && startsLine)) {
             put(std::string(1, static_cast<char>(c)));
         } else {
             put(std::string{'=', hex[c >> 4], hex[c & 15]});

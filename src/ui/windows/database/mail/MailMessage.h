@@ -43,7 +43,8 @@ std::string CheckMessage(const MailMessage& message);
 std::string RecipientsText(const MailMessage& message);
 
 // UTF-8 text as quoted-printable (RFC 2045), soft line breaks keeping lines within 76 characters;
-// the text's own line ends (CRLF, CR or LF) become CRLF.
+// the text's own line ends (CRLF, CR or LF) become CRLF. No line of it begins with "." (the end
+// of a message's data to a mail server) nor with "From " (a mailbox file's message separator).
 std::string EncodeQuotedPrintable(std::string_view text);
 // A header value: as it stands when ASCII, else as "=?UTF-8?B?...?=" words.
 std::string EncodeHeaderText(std::string_view text);
