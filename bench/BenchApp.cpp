@@ -26,6 +26,11 @@ std::map<QString, PaintTally>& Tallies() {
     return tallies;
 }
 
+std::chrono::steady_clock::time_point& FirstPaint() {
+    static std::chrono::steady_clock::time_point first;
+    return first;
+}
+
 // Times every paint event a widget receives and books it to its window. Paint events do not
 // nest, except where a paint draws another widget; only the outermost is timed.
 class BenchApplication : public QApplication {
@@ -40,6 +45,9 @@ public:
         const QString name = QString::fromLatin1(window->metaObject()->className());
         ++depth_;
         const auto start = std::chrono::steady_clock::now();
+        if (FirstPaint() == std::chrono::steady_clock::time_point()) {
+            FirstPaint() = start;
+        }
         const bool handled = QApplication::notify(receiver, event);
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         --depth_;
@@ -138,6 +146,11 @@ void PaintPending() {
 
 void ResetPaints() {
     Tallies().clear();
+    FirstPaint() = std::chrono::steady_clock::time_point();
+}
+
+std::chrono::steady_clock::time_point FirstPaintBegan() {
+    return FirstPaint();
 }
 
 std::map<QString, PaintTally> Paints() {

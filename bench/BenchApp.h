@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -52,6 +53,8 @@ struct PaintTally {
 
 // Forgets the counts and times so far.
 void ResetPaints();
+// When the first paint event since the last reset began; the clock's zero before one.
+std::chrono::steady_clock::time_point FirstPaintBegan();
 // Since the last reset.
 std::map<QString, PaintTally> Paints();
 int64_t PaintEvents();

@@ -202,7 +202,8 @@ void DamageWatch::Read() {
             const std::lock_guard lock(mutex_);
             for (std::size_t i = 0; i < damages_.size(); ++i) {
                 if (damages_[i] == notify->damage) {
-                    read_.push_back({at, i});
+                    read_.push_back(
+                        {at, i, int64_t{notify->area.width} * int64_t{notify->area.height}});
                     ++count_;
                     break;
                 }

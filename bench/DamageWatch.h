@@ -47,10 +47,12 @@ public:
     // Releases that key.
     bool Release(char c);
 
-    // One damage event: when it was read, and the index of its window.
+    // One damage event: when it was read, the index of its window and the pixels it changed
+    // (its rectangle's area).
     struct Damage {
         Clock::time_point at;
         std::size_t window;
+        int64_t pixels = 0;
     };
     // The damage events read since the last Clear(), in the order read.
     std::vector<Damage> Damages() const;

@@ -25,7 +25,7 @@ void Place(QWidget* window, int left, int top) {
     window->show();
 }
 
-VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase) {
+VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase, int firstCourseFractions) {
     App();
     InitGlobals();
     WindowRegistry::Reset();
@@ -42,7 +42,7 @@ VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase) {
         course.type = kCourseModalities[static_cast<std::size_t>(slot % 6)].type;
         course.startDate = GetNoonOf(firstStart + slot * 14 * kSecondsPerDay);
     }
-    gPlan.courses[0].numFractions = 25;
+    gPlan.courses[0].numFractions = firstCourseFractions;
     window->InitCourseList();
     window->UpdateAllTreatment();
     window->HandleTRChanged();

@@ -15,9 +15,10 @@ namespace bench {
 void Place(QWidget* window, int left, int top);
 
 // The plan window shown with `includedCourses` included courses of every modality, two weeks
-// apart, course 1 of 25 fractions; with the patient database window below it when
-// `withDatabase`. Starts from a fresh program state and no other window.
-VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase = true);
+// apart, course 1 of `firstCourseFractions` fractions; with the patient database window below it
+// when `withDatabase`. Starts from a fresh program state and no other window.
+VelquinWndw* FreshPlanWindow(int includedCourses, bool withDatabase = true,
+                             int firstCourseFractions = 25);
 
 // Shows, beside the plan window, every window that the hub refreshes: the graph window (the
 // fractionation graph), the equivalent single course window and the course calendar, each to

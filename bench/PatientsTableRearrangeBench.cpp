@@ -191,13 +191,14 @@ void BM_RearrangeEarlierPatientsTable(benchmark::State& state) {
         measure();
         database.reset();
         after = QFileInfo(file).size();
-        state.ResumeTiming();
+        // The check reads every row again: it is not the rewrite's time.
         static std::string wrong;
         if (!gLocalConnected || !said.empty()) {
             wrong = "the rewrite failed: " + said;
         } else {
             wrong = CheckRewritten(file, static_cast<int>(state.range(0)));
         }
+        state.ResumeTiming();
         if (wrong.empty() && leftSaid < 0) {
             wrong = "the launch window said no time left";
         }

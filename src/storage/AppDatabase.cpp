@@ -477,8 +477,12 @@ constexpr qint64 kRearrangeStepBytes = 8 * 1024 * 1024;
 constexpr qint64 kRearrangeStepShareOfFile = 64;
 // The page cache of the rewrite, in KiB: a step's rows and the pages they free stay in memory
 // while the step copies and deletes them, and the journal is synced once per few steps instead
-// of once per step.
-constexpr int kRearrangeCacheKiB = 64 * 1024;
+// of once per step. A quarter of the file, between the least and the most: each sync of the
+// journal comes when the cache is full of pages changed since the last, so a larger file gets
+// a larger cache rather than more syncs.
+constexpr qint64 kRearrangeLeastCacheKiB = 64 * 1024;
+constexpr qint64 kRearrangeMostCacheKiB = 256 * 1024;
+constexpr qint64 kRearrangeCacheShareOfFile = 4;
 // The old rows are read through a map of the file, of at most this many bytes (SQLite's own
 // limit is lower), rather than a copy of each page.
 constexpr qint64 kRearrangeMapBytes = qint64(1) << 31;
@@ -789,11 +793,13 @@ bool AppDatabase::UpgradeLocalPatientsTable(const fs::path& file) {
     // through a map of the file, and the journal goes to the disk as it is written. A deleted
     // row's pages are not zeroed on the way: the next step's rows overwrite them, and the rows
     // are in the new table anyway. The indexes are made once, after the last row.
-    ExecOn(database, QStringLiteral("PRAGMA cache_size = -%1").arg(kRearrangeCacheKiB), &failure);
-    ExecOn(database, QStringLiteral("PRAGMA secure_delete = FAST"), &failure);
-    ExecOn(database, QStringLiteral("PRAGMA mmap_size = %1").arg(kRearrangeMapBytes), &failure);
     std::error_code sizeError;
     const qint64 fileBytes = static_cast<qint64>(fs::file_size(file, sizeError));
+    const qint64 cacheKiB = std::clamp<qint64>(fileBytes / kRearrangeCacheShareOfFile / 1024,
+                                               kRearrangeLeastCacheKiB, kRearrangeMostCacheKiB);
+    ExecOn(database, QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB), &failure);
+    ExecOn(database, QStringLiteral("PRAGMA secure_delete = FAST"), &failure);
+    ExecOn(database, QStringLiteral("PRAGMA mmap_size = %1").arg(kRearrangeMapBytes), &failure);
     const qint64 stepBytes =
         std::max<qint64>(1, std::min(kRearrangeStepBytes, fileBytes / kRearrangeStepShareOfFile));
     const qint64 rowBytes = std::max<qint64>(1, fileBytes / std::max<qint64>(1, total));

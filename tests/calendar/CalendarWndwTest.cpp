@@ -396,6 +396,34 @@ TEST_F(CalendarWindow, HolidayNamesUnderAMonthAreNeverCut) {
     }
 }
 
+// A label's fitted size follows its names and its place as they change, and the same names in
+// the same place keep the size they were given, however often the month is written again.
+TEST_F(CalendarWindow, HolidayNamesAreFittedAgainWhenTheirTextOrPlaceChanges) {
+    CalendarWndw* w = Shown();
+    QLabel* label = w->Control<QLabel>("Month1Holidays");
+    QFont font = label->font();
+    font.setPointSize(10);
+    const QString longNames =
+        QStringLiteral("Labour Day, National Day for Truth and Reconciliation");
+    const QString shortNames = QStringLiteral("Thanksgiving Day");
+    const auto shownSize = [&](const QString& names) {
+        CalendarWndw::ShowHolidayNames(label, font, names);
+        EXPECT_EQ(label->text(), names);
+        return label->font().pointSize();
+    };
+    const int longSize = shownSize(longNames);
+    ASSERT_LT(longSize, 10) << "the names fit at full size: the case proves nothing";
+    EXPECT_EQ(shownSize(longNames), longSize);
+    EXPECT_EQ(shownSize(shortNames), 10);
+    EXPECT_EQ(shownSize(shortNames), 10);
+    EXPECT_EQ(shownSize(longNames), longSize);
+    // A wider place: the long names fit at a larger size again.
+    label->resize(label->width() * 3, label->height());
+    EXPECT_GT(shownSize(longNames), longSize);
+    label->resize(label->width() / 3, label->height());
+    EXPECT_EQ(shownSize(longNames), longSize);
+}
+
 TEST_F(CalendarWindow, ASetThatCannotBeReadKeepsTheRulesInForceAndSaysSo) {
     CalendarWndw* w = Shown();
     gui::ChoosePopupRow(Holidays(*w), Holidays(*w)->findText("Clinic"));

@@ -21,6 +21,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -227,3 +228,101 @@ TEST_F(PlotBackdropTest, ThePictureFollowsThePixelRatioOfWhatItIsPaintedOn) {
 }
 
 } // namespace
+
+// A frame that moves at one of its calls from paint to paint, as a plan's line does while the
+// user types: the picture holds the calls before that one and the rest is drawn over it, so the
+// next move finds the picture still true; a frame that then stands still is pictured whole
+// again. Every paint is the graph drawn straight.
+TEST_F(PlotBackdropTest, AFrameThatMovesAtACallIsPicturedUpToIt) {
+    QWidget canvas;
+    PlotBackdrop backdrop;
+    double lineY = 100;
+    double titleX = 20;
+    const auto draw = [&](PlotSurface& s) {
+        s.SetColor(Color{255, 255, 255});
+        s.FillRect(0, 0, 200, 150);
+        s.SetColor(Color{0, 0, 0});
+        s.SetFont(QStringLiteral("Sans"), 10, true, false);
+        s.DrawText(QStringLiteral("Title"), titleX, 15);
+        s.DrawRect(10, 20, 180, 120);
+        s.SetPenWidth(2);
+        s.SetColor(Color{200, 0, 0});
+        s.DrawLine(10, lineY, 190, lineY);
+        s.SetColor(Color{0, 0, 160});
+        s.DrawText(QStringLiteral("Label"), 150, 140);
+        s.BeginClip(10, 20, 180, 120);
+        s.DrawLine(10, 140, 190, 20);
+        s.EndClip();
+    };
+    const auto paint = [&](bool kept) {
+        QImage image(200, 150, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter p(&image);
+        if (kept) {
+            backdrop.Paint(p, canvas, 200, 150, draw);
+        } else {
+            PainterSurface s(p);
+            draw(s);
+        }
+        return image;
+    };
+    struct Step {
+        double lineY;
+        double titleX;
+        int drawn;  // pictures drawn by the paint
+        int reused; // pictures reused by the paint
+    };
+    const Step steps[] = {
+        {100, 20, 1, 0}, // the first paint pictures the whole frame
+        {100, 20, 0, 1}, // the same frame
+        {110, 20, 1, 0}, // the line moved: pictured up to the line
+        {120, 20, 0, 1}, // it moved again: that picture is still true
+        {130, 20, 0, 1}, // and again
+        {130, 20, 1, 0}, // the frame stood still: pictured whole again
+        {130, 20, 0, 1}, // the whole picture drawn from
+        {140, 20, 1, 0}, // up to the line again
+        {150, 30, 1, 0}, // a call before the line moved: the picture is made again
+        {160, 40, 0, 1}, // ... up to the title, which moves again
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << "line at " << step.lineY << ", title at " << step.titleX);
+        lineY = step.lineY;
+        titleX = step.titleX;
+        const int64_t drawn = backdrop.FramesDrawn();
+        const int64_t reused = backdrop.FramesReused();
+        const QImage kept = paint(true);
+        EXPECT_EQ(backdrop.FramesDrawn(), drawn + step.drawn);
+        EXPECT_EQ(backdrop.FramesReused(), reused + step.reused);
+        EXPECT_EQ(kept, paint(false));
+    }
+}
+
+// The fractionation graph under an automatic range while the plan's totals change at every
+// paint, as typing a count changes them: each paint is the graph drawn straight.
+TEST_F(PlotBackdropTest, TheGraphOfAPlanChangingAtEveryPaintIsTheGraphDrawnStraight) {
+    gGraph.yRangeAuto = true;
+    PlotCanvas* canvas = CanvasOf(Window());
+    QApplication::processEvents();
+    const std::vector<double> totals = {60, 80, 100, 80, 80, 120};
+    const auto setTotal = [](double total) {
+        gPlan.totalAcuteBED = total;
+        gPlan.totalLateBED = total * 1.5;
+    };
+    // The paints one after the other first: a straight drawing forgets the picture.
+    std::vector<QImage> painted;
+    const int64_t reused = canvas->Backdrop().FramesReused();
+    for (const double total : totals) {
+        setTotal(total);
+        painted.push_back(Painted(canvas));
+    }
+    // The totals moved a call of the frame: the picture of the calls before it was drawn from.
+    EXPECT_GT(canvas->Backdrop().FramesReused(), reused);
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        SCOPED_TRACE(totals[i]);
+        setTotal(totals[i]);
+        EXPECT_EQ(painted[i], Straight(canvas));
+    }
+    setTotal(60);
+    EXPECT_NE(Straight(canvas), painted[5]) << "the totals do not show: the case proves nothing";
+}

@@ -126,6 +126,36 @@ private:
     bool clipped_ = false;
 };
 
+// The metrics of a measuring surface of size pixels at dpi and a pixel ratio of 1.
+inline int SurfaceMetric(QPaintDevice::PaintDeviceMetric metric, QSize size, int dpi,
+                         qreal ratioScale) {
+    switch (metric) {
+    case QPaintDevice::PdmWidth:
+        return size.width();
+    case QPaintDevice::PdmHeight:
+        return size.height();
+    case QPaintDevice::PdmDpiX:
+    case QPaintDevice::PdmDpiY:
+    case QPaintDevice::PdmPhysicalDpiX:
+    case QPaintDevice::PdmPhysicalDpiY:
+        return dpi;
+    case QPaintDevice::PdmDepth:
+        return 32;
+    case QPaintDevice::PdmNumColors:
+        return 0x7fffffff;
+    case QPaintDevice::PdmDevicePixelRatio:
+        return 1;
+    case QPaintDevice::PdmDevicePixelRatioScaled:
+        return int(ratioScale);
+    case QPaintDevice::PdmWidthMM:
+        return size.width() * 254 / (10 * dpi);
+    case QPaintDevice::PdmHeightMM:
+        return size.height() * 254 / (10 * dpi);
+    default:
+        return 0;
+    }
+}
+
 class MeasuringDevice : public QPaintDevice {
 public:
     MeasuringDevice(QSize size, int dpi)
@@ -135,30 +165,7 @@ public:
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return size_.width();
-        case PdmHeight:
-            return size_.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return dpi_;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-        case PdmDevicePixelRatioScaled:
-            return metric == PdmDevicePixelRatio ? 1 : int(devicePixelRatioFScale());
-        case PdmWidthMM:
-            return size_.width() * 254 / (10 * dpi_);
-        case PdmHeightMM:
-            return size_.height() * 254 / (10 * dpi_);
-        default:
-            return 0;
-        }
+        return SurfaceMetric(metric, size_, dpi_, devicePixelRatioFScale());
     }
 
 private:
@@ -454,31 +461,7 @@ public:
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-        case PdmWidth:
-            return size_.width();
-        case PdmHeight:
-            return size_.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return dpi_;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        case PdmWidthMM:
-            return size_.width() * 254 / (10 * dpi_);
-        case PdmHeightMM:
-            return size_.height() * 254 / (10 * dpi_);
-        default:
-            return 0;
-        }
+        return SurfaceMetric(metric, size_, dpi_, devicePixelRatioFScale());
     }
 
 private:

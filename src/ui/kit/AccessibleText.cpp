@@ -91,11 +91,12 @@ private:
     QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
-// A radio button the window keeps exclusive itself: its role, and a press as a click.
-class RadioAccessible : public QAccessibleWidget {
+// A button read by its caption (without its access key's mark) unless it was named, and
+// pressed by the actions the kind below it names.
+class ButtonAccessible : public QAccessibleWidget {
 public:
-    explicit RadioAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+    ButtonAccessible(QAbstractButton* button, QAccessible::Role role)
+        : QAccessibleWidget(button, role) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -103,6 +104,23 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    void doAction(const QString& action) override {
+        if (actionNames().contains(action)) {
+            Button()->click();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// A radio button the window keeps exclusive itself: its role, and a press as a click.
+class RadioAccessible : public ButtonAccessible {
+public:
+    explicit RadioAccessible(QAbstractButton* button)
+        : ButtonAccessible(button, QAccessible::RadioButton) {}
+
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.checkable = true;
@@ -110,31 +128,16 @@ public:
         return s;
     }
     QStringList actionNames() const override { return QStringList{pressAction(), toggleAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction() || action == toggleAction()) {
-            Button()->click();
-        }
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
 constexpr const char* kReadAsSelected = "velquinReadAsSelected";
 
 // A button that is one choice of a set: selectable, selected while its window says so.
-class ChoiceAccessible : public QAccessibleWidget {
+class ChoiceAccessible : public ButtonAccessible {
 public:
     explicit ChoiceAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+        : ButtonAccessible(button, QAccessible::Button) {}
 
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return Button()->text().remove(QLatin1Char('&'));
-        }
-        return QAccessibleWidget::text(t);
-    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.selectable = true;
@@ -142,15 +145,6 @@ public:
         return s;
     }
     QStringList actionNames() const override { return QStringList{pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            Button()->click();
-        }
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
 // Gives box the popup's interface in place of the one the widgets bring.

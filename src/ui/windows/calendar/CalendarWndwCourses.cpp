@@ -46,6 +46,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -63,6 +65,35 @@
 #include <vector>
 
 namespace {
+
+// Bumped whenever the system's fonts change: a font fitted to a label before may measure
+// otherwise since.
+int FontsGeneration() {
+    static int generation = 0;
+    static const bool watching = [] {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { ++generation; });
+        return true;
+    }();
+    (void)watching;
+    return generation;
+}
+
+// What a holiday label's font was last fitted for, and the font it gave: the same names in the
+// same font and place fit the same way, so a keystroke that leaves the month as it was measures
+// nothing.
+struct HolidayFit {
+    QString names;
+    QFont font;
+    QSize place;
+    int dpi = 0;
+    int fonts = -1;
+    QFont fitted;
+};
+
+QHash<const QLabel*, HolidayFit>& HolidayFits() {
+    static QHash<const QLabel*, HolidayFit> fits;
+    return fits;
+}
 
 // The size of the holiday names under the months, as the layout gives them.
 constexpr int kHolidayNamesPoints = 10;
@@ -408,15 +439,29 @@ void CalendarWndw::ShowHolidayNames(QLabel* label, QFont font, const QString& na
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     const QRect place = label->contentsRect();
-    const auto fits = [&](const QFont& f) {
-        const QRect needed = QFontMetrics(f).boundingRect(QRect(0, 0, place.width(), 10000),
-                                                          Qt::AlignLeft | Qt::TextWordWrap, names);
-        return needed.width() <= place.width() && needed.height() <= place.height();
-    };
-    if (QFontMetrics(font).horizontalAdvance(names) > place.width()) {
-        while (font.pointSize() > 7 && !fits(font)) {
-            font.setPointSize(font.pointSize() - 1);
+    HolidayFit fit{names, font, place.size(), label->logicalDpiY(), FontsGeneration(), font};
+    QHash<const QLabel*, HolidayFit>& fitted = HolidayFits();
+    const auto known = fitted.constFind(label);
+    if (known != fitted.constEnd() && known->names == fit.names && known->font == fit.font &&
+        known->font.resolveMask() == fit.font.resolveMask() && known->place == fit.place &&
+        known->dpi == fit.dpi && known->fonts == fit.fonts) {
+        font = known->fitted;
+    } else {
+        const auto fits = [&](const QFont& f) {
+            const QRect needed = QFontMetrics(f).boundingRect(
+                QRect(0, 0, place.width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, names);
+            return needed.width() <= place.width() && needed.height() <= place.height();
+        };
+        if (QFontMetrics(font).horizontalAdvance(names) > place.width()) {
+            while (font.pointSize() > 7 && !fits(font)) {
+                font.setPointSize(font.pointSize() - 1);
+            }
         }
+        if (known == fitted.constEnd()) {
+            QObject::connect(label, &QObject::destroyed, [label] { HolidayFits().remove(label); });
+        }
+        fit.fitted = font;
+        fitted.insert(label, fit);
     }
     const QFont shown = label->font();
     if (!label->testAttribute(Qt::WA_SetFont) || shown != font ||
@@ -426,7 +471,11 @@ void CalendarWndw::ShowHolidayNames(QLabel* label, QFont font, const QString& na
     if (label->text() != names) {
         label->setText(names);
     }
-    label->setToolTip(PlainToolTip(names));
+    // A tooltip written, even the same, is read again by the accessibility's description.
+    const QString tip = PlainToolTip(names);
+    if (label->toolTip() != tip) {
+        label->setToolTip(tip);
+    }
 }
 
 void CalendarWndw::UpdateNF() {

@@ -20,6 +20,7 @@ bool PlotBackdrop::Device::operator==(const Device& other) const {
 void PlotBackdrop::Invalidate() {
     picture_ = QImage();
     frame_.clear();
+    lastFrame_.clear();
     device_ = Device();
     metrics_.Clear();
 }
@@ -75,15 +76,37 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
         recording.Replay(surface, 0, ops.size());
         return;
     }
-    const bool same = !picture_.isNull() && frame_.size() == frameEnd &&
+    // The picture holds the calls frame_ of an earlier frame: it stands for this one's first
+    // calls when they are the same.
+    const bool held = !picture_.isNull() && frame_.size() <= frameEnd &&
                       std::equal(frame_.cbegin(), frame_.cend(), ops.cbegin());
-    if (same) {
+    // The frame as the last paint drew it, call for call.
+    const bool stable = lastFrame_.size() == frameEnd &&
+                        std::equal(lastFrame_.cbegin(), lastFrame_.cend(), ops.cbegin());
+    // A picture of part of the frame is drawn whole again once the frame stands still.
+    std::size_t pictured = frame_.size();
+    if (held && (frame_.size() == frameEnd || !stable)) {
         ++framesReused_;
     } else {
+        // A frame that changed from the last paint's at a call (a line that follows the plan)
+        // is pictured up to that call, and the rest of it drawn over the picture at each paint:
+        // the next paint, changed at the same call again, finds its picture still true.
+        pictured = frameEnd;
+        if (!lastFrame_.empty() && !stable) {
+            const std::size_t common = static_cast<std::size_t>(
+                std::mismatch(lastFrame_.cbegin(), lastFrame_.cend(), ops.cbegin(),
+                              ops.cbegin() + static_cast<std::ptrdiff_t>(frameEnd))
+                    .first -
+                lastFrame_.cbegin());
+            if (recording.CoversBox(common, width, height)) {
+                pictured = common;
+            }
+        }
         picture_ = QImage(width * now.ratio, height * now.ratio, now.format);
         if (picture_.isNull()) {
             // No memory for the picture: the graph is drawn straight, as before there was one.
             frame_.clear();
+            lastFrame_.clear();
             PainterSurface surface(g);
             recording.Replay(surface, 0, ops.size());
             return;
@@ -96,13 +119,14 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
         p.setFont(canvas.font());
         {
             PainterSurface surface(p);
-            recording.Replay(surface, 0, frameEnd);
+            recording.Replay(surface, 0, pictured);
         }
         p.end();
-        frame_.assign(ops.cbegin(), ops.cbegin() + static_cast<std::ptrdiff_t>(frameEnd));
+        frame_.assign(ops.cbegin(), ops.cbegin() + static_cast<std::ptrdiff_t>(pictured));
         ++framesDrawn_;
     }
+    lastFrame_.assign(ops.cbegin(), ops.cbegin() + static_cast<std::ptrdiff_t>(frameEnd));
     g.drawImage(QPointF(0, 0), picture_);
     PainterSurface surface(g);
-    recording.Replay(surface, frameEnd, ops.size());
+    recording.Replay(surface, pictured, ops.size());
 }

@@ -20,6 +20,9 @@ class QWidget;
 // legend over the picture. Each paint records the graph's calls first (PlotRecording) and
 // compares its frame with the picture's, call by call, so that whatever changes an axis, the
 // grid or a label (the plan, the settings, the type of graph, the size) draws the frame again.
+// A frame that changed from one paint to the next at a call of its own (a line that follows
+// the plan, as a keystroke moves it) is pictured up to that call and drawn from there over the
+// picture, until it stands still from one paint to the next and is pictured whole again.
 // A change of the device, its pixel ratio or resolution, the fonts or the palette forgets the
 // picture and the text metrics. The pixels are those of the graph drawn straight onto the canvas.
 class PlotBackdrop {
@@ -60,7 +63,8 @@ private:
     bool kept_ = true;
     Device device_;
     QImage picture_;
-    std::vector<PlotRecording::Op> frame_; // the calls that drew the picture
+    std::vector<PlotRecording::Op> frame_;     // the calls that drew the picture
+    std::vector<PlotRecording::Op> lastFrame_; // the frame's calls at the last paint
     PlotTextMetrics metrics_;
     int64_t framesDrawn_ = 0;
     int64_t framesReused_ = 0;

@@ -41,17 +41,28 @@ void SetEnabledColor(QPalette& colors, QPalette::ColorRole role, const QColor& c
     colors.setColor(QPalette::Inactive, role, color);
 }
 
+// A palette is written only when it changes the control's: a new one, even the same, restyles
+// the control and its children and repaints them.
+void WritePalette(QWidget* control, const QPalette& colors) {
+    const QPalette& now = control->palette();
+    if (control->testAttribute(Qt::WA_SetPalette) && colors == now &&
+        colors.resolveMask() == now.resolveMask()) {
+        return;
+    }
+    control->setPalette(colors);
+}
+
 void SetTextColor(QWidget* control, const QColor& color) {
     QPalette colors = control->palette();
     SetEnabledColor(colors, QPalette::Text, color);
     SetEnabledColor(colors, QPalette::WindowText, color);
-    control->setPalette(colors);
+    WritePalette(control, colors);
 }
 
 void SetBackgroundColor(QWidget* control, const QColor& color) {
     QPalette colors = control->palette();
     SetEnabledColor(colors, QPalette::Base, color);
-    control->setPalette(colors);
+    WritePalette(control, colors);
 }
 
 void SetEnabledAndVisible(StagedControls& staged, QWidget* control, bool on) {
