@@ -82,18 +82,8 @@ std::vector<WindowCase> Windows() {
 class EveryWindow : public ::testing::TestWithParam<WindowCase> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(UseTemporaryHome(home_));
-        InitGlobals();
-        WindowRegistry::Reset();
-        InstallAppComponents();
-        window_ = GetParam().open();
+        window_ = everywindow::OpenAsTheUserMeetsIt(GetParam().open, home_);
         ASSERT_NE(window_, nullptr);
-        window_->show();
-        ASSERT_TRUE(gui::WaitExposed(window_));
-        window_->activateWindow();
-        // A dialog's access keys reach it only while it is the active window.
-        ASSERT_TRUE(gui::WaitActive(window_));
-        gui::Settle();
     }
     void TearDown() override { everywindow::CloseEveryWindow(window_); }
 

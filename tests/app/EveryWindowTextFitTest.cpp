@@ -207,18 +207,8 @@ class EveryNumberField : public ::testing::TestWithParam<everywindow::ProgramWin
 protected:
     void SetUp() override {
         KeepLayoutFont();
-        ASSERT_TRUE(UseTemporaryHome(home_));
-        InitGlobals();
-        WindowRegistry::Reset();
-        InstallAppComponents();
-        window_ = GetParam().open();
+        window_ = everywindow::OpenAsTheUserMeetsIt(GetParam().open, home_);
         ASSERT_NE(window_, nullptr);
-        window_->show();
-        ASSERT_TRUE(gui::WaitExposed(window_));
-        // The user's window: the keys and the focus go where the user sends them.
-        window_->activateWindow();
-        ASSERT_TRUE(gui::WaitActive(window_));
-        gui::Settle();
     }
     void TearDown() override { everywindow::CloseEveryWindow(window_); }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "GuiInput.h"
+#include "TemporaryHome.h"
+
+#include "app/AppComponents.h"
 
 #include "biologyeditor/BiologyWndw.h"
 #include "graphs/PlotSettingsWndw.h"
@@ -13,11 +16,13 @@
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "patient/PatientWndw.h"
+#include "state/Globals.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -123,6 +128,38 @@ inline std::vector<Face> Modalities(const char* menuName,
                          }});
     }
     return faces;
+}
+
+// A window opened as the user meets it, in a home of the test's own: the program's state as
+// start-up leaves it, the window shown, exposed and the active one (the keys, the focus and a
+// dialog's access keys go where the user sends them), its events settled. nullptr, with the
+// failure told, when it could not be put up so.
+inline QWidget* OpenAsTheUserMeetsIt(const std::function<QWidget*()>& open,
+                                     std::unique_ptr<QTemporaryDir>& home) {
+    if (!UseTemporaryHome(home)) {
+        ADD_FAILURE() << "no temporary home";
+        return nullptr;
+    }
+    InitGlobals();
+    WindowRegistry::Reset();
+    InstallAppComponents();
+    QWidget* window = open();
+    if (!window) {
+        ADD_FAILURE() << "the window was not made";
+        return nullptr;
+    }
+    window->show();
+    if (!gui::WaitExposed(window)) {
+        ADD_FAILURE() << "the window was never exposed";
+        return nullptr;
+    }
+    window->activateWindow();
+    if (!gui::WaitActive(window)) {
+        ADD_FAILURE() << "the window never became the active one";
+        return nullptr;
+    }
+    gui::Settle();
+    return window;
 }
 
 // Every window of a test gone again, whichever it opened: the window the test showed closed,
