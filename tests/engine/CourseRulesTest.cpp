@@ -527,18 +527,7 @@ TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) 
 }
 
 TEST_F(CourseRulesTest, ACourseHoldsATissueSetOnlyWithAllItsValues) {
-    VelquinClass set;
-    set.biology.Alpha = 0.35;
-    set.biology.Tpot = 3;
-    set.biology.Thalf = 0.5;
-    set.biology.k = 0.9;
-    set.biology.Tk = 21;
-    set.biology.useK = true;
-    set.biology.TDFdPower = 1.538;
-    set.biology.TDFTNPower = -0.169;
-    set.biology.LateRepair = 0.5;
-    set.biology.useLateRepair = true;
-    set.biology.useTminus1 = false;
+    const VelquinClass set = HeadAndNeckTissueSet();
     RegimenClass course = DefaultCourse();
     EXPECT_FALSE(HoldsTissueSet(course, set));
     InstallTissueSet(course, set);

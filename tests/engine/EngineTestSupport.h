@@ -3,11 +3,30 @@
 #include "state/Globals.h"
 #include "state/Plan.h"
 #include "state/RegimenClass.h"
+#include "state/VelquinClass.h"
 
 #include <gtest/gtest.h>
 
 // A new plan with the program's own defaults: every slot holds a new course (five days Monday
 // to Friday, the slot's default colour). The program's start-up state is not read.
+// A head and neck set whose every member differs from a new course's.
+inline VelquinClass HeadAndNeckTissueSet() {
+    VelquinClass set;
+    set.name = "Head and neck";
+    set.biology.Alpha = 0.35;
+    set.biology.Tpot = 3;
+    set.biology.Thalf = 0.5;
+    set.biology.k = 0.9;
+    set.biology.Tk = 21;
+    set.biology.useK = true;
+    set.biology.TDFdPower = 1.538;
+    set.biology.TDFTNPower = -0.169;
+    set.biology.LateRepair = 0.5;
+    set.biology.useLateRepair = true;
+    set.biology.useTminus1 = false;
+    return set;
+}
+
 inline Plan NewPlan() {
     Plan plan;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {

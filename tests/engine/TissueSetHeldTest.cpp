@@ -13,24 +13,6 @@ namespace {
 
 using TissueSetHeldTest = ModelTest;
 
-// A head and neck set whose every member differs from a new course's.
-VelquinClass HeadAndNeck() {
-    VelquinClass set;
-    set.name = "Head and neck";
-    set.biology.Alpha = 0.35;
-    set.biology.Tpot = 3;
-    set.biology.Thalf = 0.5;
-    set.biology.k = 0.9;
-    set.biology.Tk = 21;
-    set.biology.useK = true;
-    set.biology.TDFdPower = 1.538;
-    set.biology.TDFTNPower = -0.169;
-    set.biology.LateRepair = 0.5;
-    set.biology.useLateRepair = true;
-    set.biology.useTminus1 = false;
-    return set;
-}
-
 TEST_F(TissueSetHeldTest, EachMemberOfTheBiologyChangedLetsTheSetGo) {
     const struct {
         const char* member;
@@ -50,7 +32,7 @@ TEST_F(TissueSetHeldTest, EachMemberOfTheBiologyChangedLetsTheSetGo) {
         // The smallest change of a figure counts too: the values are compared exactly.
         {"Tk by the last bit", [](CourseBiology& b) { b.Tk = std::nextafter(21.0, 22.0); }},
     };
-    const VelquinClass set = HeadAndNeck();
+    const VelquinClass set = HeadAndNeckTissueSet();
     for (const auto& c : changes) {
         SCOPED_TRACE(c.member);
         RegimenClass course = DefaultCourse();

@@ -69,12 +69,32 @@ inline QString Cut(const QWidget* widget, const QString& text, int needs, int ha
         .arg(has);
 }
 
-// A paint engine that measures each text drawn through it against the device's width.
-class MeasuringEngine : public QPaintEngine {
+// A paint engine that draws nothing but the texts its kind looks at: every other drawing call
+// is dropped.
+class TextOnlyEngine : public QPaintEngine {
 public:
-    explicit MeasuringEngine(QRect bounds) : QPaintEngine(AllFeatures), bounds_(bounds) {}
+    TextOnlyEngine() : QPaintEngine(AllFeatures) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    Type type() const override { return User; }
+};
+
+// A paint engine that measures each text drawn through it against the device's width.
+class MeasuringEngine : public TextOnlyEngine {
+public:
+    explicit MeasuringEngine(QRect bounds) : bounds_(bounds) {}
     void updateState(const QPaintEngineState& state) override {
         if (state.state() & DirtyTransform) {
             transform_ = state.transform();
@@ -86,17 +106,6 @@ public:
             clipped_ = state.isClipEnabled();
         }
     }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         const QString text = item.text();
         if (text.trimmed().isEmpty()) {
@@ -115,7 +124,6 @@ public:
                             .arg(bounds_.width()));
         }
     }
-    Type type() const override { return User; }
 
     QStringList cuts;
 
@@ -414,34 +422,18 @@ inline QStringList CutTextsOf(QWidget* control) {
 namespace textfit {
 
 // A paint engine that keeps where each text drawn through it starts, before any clipping.
-class StartEngine : public QPaintEngine {
+class StartEngine : public TextOnlyEngine {
 public:
-    StartEngine() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
     void updateState(const QPaintEngineState& state) override {
         if (state.state() & DirtyTransform) {
             transform_ = state.transform();
         }
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
     }
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         if (!item.text().trimmed().isEmpty()) {
             runs.push_back({item.text(), transform_.map(p).x()});
         }
     }
-    Type type() const override { return User; }
 
     struct Run {
         QString text;
