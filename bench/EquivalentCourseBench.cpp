@@ -3,6 +3,7 @@
 
 #include "engine/EquivalentCourse.h"
 #include "engine/Implants.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NoonDates.h"
@@ -34,7 +35,7 @@ void BM_SolveEquivalentCourse(benchmark::State& state) {
     PrepareLDR();
     gESCCourse.type = CourseTypeFromStored(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
         bench::Keep(gESCCourse.RxFrac);
     }
 }
@@ -44,7 +45,8 @@ void BM_ImplantTimeSearchWorstCase(benchmark::State& state) {
     // A huge target at a tiny dose rate: no step meets it, 2 x 10000 solves.
     gESCCourse.targetBED = 1e6;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindImplantTime(gESCCourse, 1e-6, gTissue, gPlan, gAcute));
+        benchmark::DoNotOptimize(
+            FindImplantTime(gESCCourse, 1e-6, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute));
     }
 }
 

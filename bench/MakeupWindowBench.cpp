@@ -6,9 +6,11 @@
 
 #include "BenchApp.h"
 
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "makeup/MakeupWndw.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NoonDates.h"
@@ -41,7 +43,7 @@ void FillPlan(int included) {
         course.startDate = GetNoonOf(firstStart + slot * 14 * kSecondsPerDay);
     }
     gPlan.courses[0].AcuteIntended = true;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 }
 
 MakeupWndw* Open() {

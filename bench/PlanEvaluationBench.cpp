@@ -1,6 +1,7 @@
 // One whole-plan recalculation as every change to the plan runs it: for the eight courses their
 // days, corrections and BEDs, then the plan totals.
 
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "settings/PrefsClass.h"
 #include "state/Globals.h"
@@ -49,7 +50,7 @@ void SetUpPlan(int32_t fractions, int32_t daysPerWeek, int daysBetweenStarts) {
 // place, fails instead of reporting a figure that means nothing.
 void ReportCheckedFigures(benchmark::State& state) {
     Plan fresh = gPlan;
-    RecalculatePlanCourses(fresh, gTissue);
+    RecalculatePlanCourses(fresh, gTissue, UserRadionuclideOf(gPrefs));
     const bool sameAcute = fresh.totalAcuteBED == gPlan.totalAcuteBED;
     const bool sameLate = fresh.totalLateBED == gPlan.totalLateBED;
     if (!sameAcute || !sameLate || !std::isfinite(gPlan.totalAcuteBED) ||
@@ -65,7 +66,7 @@ void ReportCheckedFigures(benchmark::State& state) {
 
 void RunPlan(benchmark::State& state) {
     for (auto _ : state) {
-        RecalculatePlanCourses(gPlan, gTissue);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         bench::Keep(gPlan.totalAcuteBED);
         bench::Keep(gPlan.totalLateBED);
     }
@@ -91,7 +92,7 @@ void BM_WorstCasePlan(benchmark::State& state) {
 void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
     const auto fractions = static_cast<int32_t>(state.range(0));
     SetUpPlan(fractions, static_cast<int32_t>(state.range(1)), 7);
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     int64_t step = 0;
     for (auto _ : state) {
         RegimenClass& edited = gPlan.courses[static_cast<size_t>(step % 8)];
@@ -99,7 +100,7 @@ void BM_PlanAfterOneCourseEdit(benchmark::State& state) {
         edited.numFractions =
             fractions - static_cast<int32_t>((step / 8) % std::min(50, fractions));
         ++step;
-        RecalculatePlanCourses(gPlan, gTissue);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         bench::Keep(gPlan.totalAcuteBED);
     }
     ReportCheckedFigures(state);

@@ -10,6 +10,7 @@
 
 #include "calendar/CalendarWndw.h"
 #include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
 #include "esc/ESCWndw.h"
 #include "graphs/PlotWndw.h"
 #include "hub/WindowRegistry.h"
@@ -98,7 +99,7 @@ void BM_ESCShare(benchmark::State& state) {
     bench::ResetPaints();
     for (auto _ : state) {
         gESCCourse.numFractions = 25 + (step++ % 10);
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
         esc->UpdateAlt(true, true, true, true, true, true);
         // What the refresh changed is painted when the event loop runs.
         bench::PaintPending();

@@ -7,6 +7,7 @@
 #include "base/BinaryStream.h"
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
+#include "settings/PrefsClass.h"
 #include "state/NoonDates.h"
 #include "state/PlanDocument.h"
 
@@ -20,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // course's BED and the totals.
     for (RegimenClass& course : gPlan.courses) {
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
-        UpdateNumDays(course);
+        UpdateNumDays(course, UserRadionuclideOf(gPrefs));
     }
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 
     BinaryStream written;
     if (!WriteDocument(written)) {

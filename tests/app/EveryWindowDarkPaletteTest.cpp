@@ -9,10 +9,12 @@
 #include "TemporaryHome.h"
 
 #include "app/AppComponents.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/PlanListBox.h"
 #include "preview/PrintDialogs.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -175,7 +177,7 @@ void SetUpPlan() {
     overlapping.numFractions = 5;
     overlapping.RxFrac = 300;
     overlapping.startDate = MakeDate(2027, 1, 11);
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 }
 
 // Texts drawn in a fixed colour on a fixed background of the window's own, the same on every

@@ -9,6 +9,7 @@
 
 #include "app/AppComponents.h"
 #include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "graphs/PlotSettingsWndw.h"
 #include "hub/WindowRegistry.h"
@@ -16,6 +17,7 @@
 #include "preview/FakePrintDialogs.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDialogs.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -100,7 +102,7 @@ void SetUpPlan(const char* name) {
     main.RxFrac = 200;
     main.startDate = MakeDate(2027, 1, 4);
     gPlan.courseIndex = 0;
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 }
 
 class NamedChanges : public ::testing::Test {
@@ -186,7 +188,7 @@ TEST_F(NamedChanges, TheEquivalentCourseEditedInItsWindowReachesTheCalendarPrevi
 TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) {
     // With repopulation the days of the week make a difference to the dose solved.
     gTissue.includeRepopulation = true;
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     QWidget* esc = Show(AppWindow::ESC);
     ShowViews(true, kDocumentEquivalentCourse);
     auto* days = gui::Find<QComboBox>(QStringLiteral("AltTxDaysPerWkMenu"), esc);
@@ -194,7 +196,7 @@ TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) 
     const int fewer = gESCCourse.TxDaysPerWk - 1;
     ASSERT_GE(fewer, 1);
     RegimenClass earlier = gESCCourse;
-    CalcAltRegimen(earlier, gTissue, gPlan, gAcute);
+    CalcAltRegimen(earlier, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     const double daysBefore = earlier.totalDose;
 
     gui::ChoosePopupRow(gui::Find<QComboBox>(QStringLiteral("CourseTxDaysPerWkMenu"), calendar_),
@@ -207,7 +209,7 @@ TEST_F(NamedChanges, TheEquivalentCourseChangedInTheCalendarIsShownByItsWindow) 
     // solved here, which differs from the one solved for the days before.
     auto* dose = gui::Find<QLabel>(QStringLiteral("AltTotalDose"), esc);
     RegimenClass solved = gESCCourse;
-    CalcAltRegimen(solved, gTissue, gPlan, gAcute);
+    CalcAltRegimen(solved, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     ASSERT_NE(Fmt(solved.totalDose, "-#####"), Fmt(daysBefore, "-#####"))
         << "the days make no difference to the dose here";
     EXPECT_EQ(gESCCourse.totalDose, solved.totalDose);
@@ -230,7 +232,7 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     InstallAppComponents();
     SetUpPlan("Whole pelvis");
     gPlan.courses[0].numFractions = 5;
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 
     QWidget* esc = Show(AppWindow::ESC);
     auto* dose = gui::Find<QLabel>(QStringLiteral("AltTotalDose"), esc);
@@ -247,7 +249,7 @@ TEST_F(NamedChanges, ARestoredPlanIsShownByEveryOpenWindow) {
     EXPECT_NE(dose->text(), before) << "the equivalent course is still the one of 5 fractions";
     // Solved for the restored plan: as a copy solved here.
     RegimenClass solved = gESCCourse;
-    CalcAltRegimen(solved, gTissue, gPlan, gAcute);
+    CalcAltRegimen(solved, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     EXPECT_EQ(dose->text(), Fmt(solved.totalDose, "-#####") + QStringLiteral(" cGy"));
     EXPECT_GT(CalendarPaints(), 0);
     EXPECT_TRUE(Shows(calendar_, QStringLiteral("Restored prostate")));

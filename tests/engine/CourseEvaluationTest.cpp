@@ -6,6 +6,7 @@
 #include "engine/Repopulation.h"
 #include "settings/PrefsClass.h"
 #include "state/Modalities.h"
+#include "support/UserRadionuclides.h"
 
 #include <cmath>
 #include <functional>
@@ -71,7 +72,7 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
         RegimenClass course = c.course;
         // an excluded course is evaluated all the same
         course.include = false;
-        CalcCourseBEDs(course, gTissue, gPlan);
+        CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
         EXPECT_NEAR(course.AcuteBED, c.acute, 1e-9);
         EXPECT_NEAR(course.LateBED, c.late, 1e-9);
     }
@@ -81,30 +82,30 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = 5;
     course.LateRC = 0.1;
-    CalcCourseBEDs(course, gTissue, gPlan);
+    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     EXPECT_NEAR(course.AcuteBED, 72, 1e-9);
     EXPECT_NEAR(course.LateBED, 100, 1e-9);
 
     gTissue.includeRepopulation = true;
-    CalcCourseBEDs(course, gTissue, gPlan);
+    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     EXPECT_NEAR(course.AcuteBED, 67, 1e-9); // 72 - 5
     EXPECT_NEAR(course.LateBED, 90, 1e-9);  // 100 x (1 - 0.1)
     // a correction above the BED stops it at 0, never below
     course.AcutePC = 80;
-    CalcCourseBEDs(course, gTissue, gPlan);
+    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     EXPECT_EQ(course.AcuteBED, 0);
-    EXPECT_TRUE(AcuteCorrectionCapped(course, gTissue, gPlan));
+    EXPECT_TRUE(AcuteCorrectionCapped(course, gTissue, UserRadionuclideOf(gPrefs), gPlan));
     course.AcutePC = 72;
-    EXPECT_FALSE(AcuteCorrectionCapped(course, gTissue, gPlan));
+    EXPECT_FALSE(AcuteCorrectionCapped(course, gTissue, UserRadionuclideOf(gPrefs), gPlan));
 
     // TDF: both hold the uncorrected factor (numDays 40: 98.853202, see the TDF table)
     gTissue.bioModel = 1;
-    CalcCourseBEDs(course, gTissue, gPlan);
+    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     EXPECT_NEAR(course.AcuteBED, 98.85320205739794, 1e-9);
     EXPECT_NEAR(course.LateBED, 98.85320205739794, 1e-9);
 
     gTissue.bioModel = 2;
-    CalcCourseBEDs(course, gTissue, gPlan);
+    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     EXPECT_EQ(course.AcuteBED, 0);
     EXPECT_EQ(course.LateBED, 0);
 }
@@ -117,7 +118,7 @@ TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
     course.AcutePC = 5;
     course.LateRC = 0.1;
     for (int i = 0; i < 3; ++i) {
-        CalcCourseBEDs(course, gTissue, gPlan);
+        CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     }
     EXPECT_EQ(course.AcuteBED, 50);
     EXPECT_EQ(course.LateBED, 80);
@@ -128,7 +129,7 @@ TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = std::numeric_limits<double>::quiet_NaN();
     course.LateRC = std::numeric_limits<double>::infinity();
-    CalcCourseBEDs(course, gTissue, gPlan);
+    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     EXPECT_TRUE(std::isfinite(course.AcuteBED));
     EXPECT_TRUE(std::isfinite(course.LateBED));
 }
@@ -168,9 +169,9 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     const double treatmentStart = gPlan.courses[0].startDate.SecondsFrom1970();
     auto check = [&](RegimenClass& course, const char* what) {
         SCOPED_TRACE(what);
-        UpdateNumDays(course);
+        UpdateNumDays(course, kNewUserRadionuclide);
         UpdateCourseCorrections(course, treatmentStart, gTissue, gPlan);
-        CalcCourseBEDs(course, gTissue, gPlan);
+        CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
         EXPECT_TRUE(std::isfinite(course.AcutePC));
         EXPECT_TRUE(std::isfinite(course.LateRC));
         EXPECT_TRUE(std::isfinite(course.AcuteBED));
@@ -180,9 +181,10 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
                 CalcDosePerFraction(course, target, course.AcutePC, 10, gTissue, gPlan)));
             EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
                 course, target, course.AcutePC, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan)));
-            EXPECT_TRUE(std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, gTissue)));
-            EXPECT_TRUE(
-                std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, gTissue)));
+            EXPECT_TRUE(std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, gTissue,
+                                                  UserRadionuclideOf(gPrefs))));
+            EXPECT_TRUE(std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, gTissue,
+                                                       UserRadionuclideOf(gPrefs))));
         }
     };
     for (int32_t model : {0, 1}) {

@@ -10,6 +10,7 @@
 #include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "state/Modalities.h"
+#include "support/UserRadionuclides.h"
 
 #include <limits>
 #include <string>
@@ -24,15 +25,15 @@ enum class Edit { Total, Fractions, DosePerFraction, DoseRate, Time };
 unsigned Apply(RegimenClass& course, Edit edit, double value) {
     switch (edit) {
     case Edit::Total:
-        return ApplyTotalDoseEdit(course, value);
+        return ApplyTotalDoseEdit(course, value, kNewUserRadionuclide);
     case Edit::Fractions:
-        return ApplyFractionsEdit(course, static_cast<int32_t>(value));
+        return ApplyFractionsEdit(course, static_cast<int32_t>(value), kNewUserRadionuclide);
     case Edit::DosePerFraction:
-        return ApplyDosePerFractionEdit(course, value);
+        return ApplyDosePerFractionEdit(course, value, kNewUserRadionuclide);
     case Edit::DoseRate:
-        return ApplyDoseRateEdit(course, value);
+        return ApplyDoseRateEdit(course, value, kNewUserRadionuclide);
     case Edit::Time:
-        return ApplyTimeEdit(course, value);
+        return ApplyTimeEdit(course, value, kNewUserRadionuclide);
     }
     return 0;
 }
@@ -144,10 +145,11 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
         course.EBRTLockedField = c.lock;
         course.numFractions = c.n;
         course.RxFrac = c.RxFrac;
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, kNewUserRadionuclide);
         const RegimenClass before = course;
         EXPECT_EQ(RefusalOfTotalDose(course, c.typed), c.refusal);
-        EXPECT_EQ(ApplyTotalDoseEdit(course, c.typed), QuantityChange::Refused);
+        EXPECT_EQ(ApplyTotalDoseEdit(course, c.typed, kNewUserRadionuclide),
+                  QuantityChange::Refused);
         EXPECT_EQ(course.numFractions, before.numFractions);
         EXPECT_DOUBLE_EQ(course.RxFrac, before.RxFrac);
         EXPECT_DOUBLE_EQ(course.totalDose, before.totalDose);
@@ -160,7 +162,7 @@ TEST_F(CourseRulesTest, ATotalTheLockCannotGiveIsRefusedAndChangesNothing) {
     EXPECT_EQ(RefusalOfTotalDose(course, 0), TotalDoseRefusal::None);
     course.EBRTLockedField = 3; // a code no Lock button writes: the rule takes nothing
     EXPECT_EQ(RefusalOfTotalDose(course, 3000), TotalDoseRefusal::NoLock);
-    EXPECT_EQ(ApplyTotalDoseEdit(course, 3000), CourseFields::None);
+    EXPECT_EQ(ApplyTotalDoseEdit(course, 3000, kNewUserRadionuclide), CourseFields::None);
 }
 
 // A typed total of 0 under the locked number of fractions would leave them no dose: refused as
@@ -171,16 +173,18 @@ TEST_F(CourseRulesTest, ATypedTotalOfNothingUnderTheLockedFractionsIsRefused) {
     course.EBRTLockedField = LockedField::Fractions;
     course.numFractions = 30;
     course.RxFrac = 200;
-    UpdateTotalDose(course);
+    UpdateTotalDose(course, kNewUserRadionuclide);
     EXPECT_EQ(RefusalOfTypedTotalDose(course, 0), TotalDoseRefusal::NoDoseInFractions);
-    EXPECT_EQ(ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 0),
+    EXPECT_EQ(ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 0,
+                                    kNewUserRadionuclide),
               QuantityChange::Refused);
     EXPECT_EQ(course.numFractions, 30);
     EXPECT_DOUBLE_EQ(course.RxFrac, 200);
     EXPECT_DOUBLE_EQ(course.totalDose, 6000);
     // 3 cGy in 30 fractions: 0.1 cGy each.
     EXPECT_EQ(RefusalOfTypedTotalDose(course, 3), TotalDoseRefusal::None);
-    ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 3);
+    ApplyPrescriptionEdit(EditingWindow::Plan, Quantity::TotalDose, course, 3,
+                          kNewUserRadionuclide);
     EXPECT_DOUBLE_EQ(course.RxFrac, 0.1);
     // The dose-per-fraction lock gives its own reason for the same 0.
     course.EBRTLockedField = LockedField::DosePerFraction;
@@ -226,56 +230,56 @@ TEST_F(CourseRulesTest, AStoredTotalIsNotCarriedWithoutFractionsOrDosePerFractio
 TEST_F(CourseRulesTest, TypingKeyByKeyUnderTheTotalLockNeverDriftsFromTheLockedTotal) {
     RegimenClass course = DefaultCourse();
     // "1": 6000 / 1 stops at 999 fractions, 999 x 1 = 999 cGy shown.
-    ApplyDosePerFractionEdit(course, 1);
+    ApplyDosePerFractionEdit(course, 1, kNewUserRadionuclide);
     EXPECT_EQ(course.numFractions, 999);
     EXPECT_DOUBLE_EQ(course.totalDose, 999);
     // "18": 6000 / 18 = 333.3 -> 333 (not 999 / 18 = 55); 333 x 18 = 5994.
-    ApplyDosePerFractionEdit(course, 18);
+    ApplyDosePerFractionEdit(course, 18, kNewUserRadionuclide);
     EXPECT_EQ(course.numFractions, 333);
     EXPECT_DOUBLE_EQ(course.totalDose, 5994);
     // "180": 6000 / 180 = 33.3 -> 33; 33 x 180 = 5940.
-    ApplyDosePerFractionEdit(course, 180);
+    ApplyDosePerFractionEdit(course, 180, kNewUserRadionuclide);
     EXPECT_EQ(course.numFractions, 33);
     EXPECT_DOUBLE_EQ(course.totalDose, 5940);
     // The total the plan recalculation derives is the same, so the lock still holds after it:
     // "200" gives 6000 / 200 = 30, not 5940 / 200 = 29.
-    UpdateTotalDose(course);
-    ApplyDosePerFractionEdit(course, 200);
+    UpdateTotalDose(course, kNewUserRadionuclide);
+    ApplyDosePerFractionEdit(course, 200, kNewUserRadionuclide);
     EXPECT_EQ(course.numFractions, 30);
     EXPECT_DOUBLE_EQ(course.totalDose, 6000);
 
     // Fractions typed "2", "25": 6000 / 2 = 3000, then 6000 / 25 = 240.
-    ApplyFractionsEdit(course, 2);
+    ApplyFractionsEdit(course, 2, kNewUserRadionuclide);
     EXPECT_DOUBLE_EQ(course.RxFrac, 3000);
-    ApplyFractionsEdit(course, 25);
+    ApplyFractionsEdit(course, 25, kNewUserRadionuclide);
     EXPECT_DOUBLE_EQ(course.RxFrac, 240);
     EXPECT_DOUBLE_EQ(course.totalDose, 6000);
 }
 
 TEST_F(CourseRulesTest, TheLockedTotalIsTheOneTheCourseNowHasAfterAnyOtherWrite) {
     RegimenClass course = DefaultCourse();
-    ApplyDosePerFractionEdit(course, 180); // locked 6000, shown 5940
+    ApplyDosePerFractionEdit(course, 180, kNewUserRadionuclide); // locked 6000, shown 5940
     ASSERT_DOUBLE_EQ(LockedTotalDose(course), 6000);
     // Another window (a preset, the tolerance table) writes the course's total directly.
     course.totalDose = 4500;
     EXPECT_DOUBLE_EQ(LockedTotalDose(course), 4500);
-    ApplyDosePerFractionEdit(course, 180); // 4500 / 180 = 25
+    ApplyDosePerFractionEdit(course, 180, kNewUserRadionuclide); // 4500 / 180 = 25
     EXPECT_EQ(course.numFractions, 25);
 
     // Locking the total locks the total shown: under the dose-per-fraction lock 5100 typed
     // gives 25 x 200 = 5000; the total lock then divides 5000 (5000 / 250 = 20), not 5100.
     RegimenClass typed = DefaultCourse();
     ApplyLock(typed, LockedField::DosePerFraction);
-    ApplyTotalDoseEdit(typed, 5100);
+    ApplyTotalDoseEdit(typed, 5100, kNewUserRadionuclide);
     ApplyLock(typed, LockedField::TotalDose);
-    ApplyDosePerFractionEdit(typed, 250);
+    ApplyDosePerFractionEdit(typed, 250, kNewUserRadionuclide);
     EXPECT_EQ(typed.numFractions, 20);
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000);
 
     // A course read from a document divides the total it was stored with, even when the
     // course read into held the same total beside another locked one.
     RegimenClass stored = DefaultCourse();
-    ApplyDosePerFractionEdit(stored, 180); // locked 6000, shown 5940
+    ApplyDosePerFractionEdit(stored, 180, kNewUserRadionuclide); // locked 6000, shown 5940
     BinaryStream stream;
     stored.Write(stream);
     BinaryStream bytes(stream.Bytes());
@@ -386,7 +390,7 @@ TEST_F(CourseRulesTest, LowDoseRateEditsFollowTheLock) {
     course.type = CourseType::LDR;
     course.LDRLockedField = LockedField::DoseRate;
     course.doseRate = 0;
-    ApplyDosePerFractionEdit(course, 200);
+    ApplyDosePerFractionEdit(course, 200, kNewUserRadionuclide);
     EXPECT_EQ(course.time, 0);
 }
 
@@ -394,7 +398,7 @@ TEST_F(CourseRulesTest, PermanentImplantTakesOnlyItsDoseRate) {
     RegimenClass course = DefaultCourse(); // I-125, half-life 1425.6 h
     course.type = CourseType::Perm;
     // 1.44 x 5 x 1425.6 = 10264.32 cGy
-    EXPECT_EQ(ApplyDoseRateEdit(course, 5), CourseFields::TotalDose);
+    EXPECT_EQ(ApplyDoseRateEdit(course, 5, kNewUserRadionuclide), CourseFields::TotalDose);
     EXPECT_NEAR(course.totalDose, 10264.32, 1e-9);
     for (const Edit edit : {Edit::Total, Edit::Fractions, Edit::DosePerFraction, Edit::Time}) {
         EXPECT_EQ(Apply(course, edit, 7), CourseFields::None);
@@ -403,7 +407,7 @@ TEST_F(CourseRulesTest, PermanentImplantTakesOnlyItsDoseRate) {
     EXPECT_DOUBLE_EQ(course.RxFrac, 200);
     EXPECT_NEAR(course.totalDose, 10264.32, 1e-9);
     // Pd-103 (408 h): 1.44 x 5 x 407.784 = 2936.0448, RBE 1.9.
-    ApplyIsotope(course, IsotopeCode::Pd103);
+    ApplyIsotope(course, IsotopeCode::Pd103, kNewUserRadionuclide);
     EXPECT_NEAR(course.totalDose, 2936.0448, 1e-9);
     EXPECT_DOUBLE_EQ(course.RBE, 1.9);
 }
@@ -455,7 +459,7 @@ TEST_F(CourseRulesTest, ModalityChangeSetsRadionuclideRBEAndTheTotalOfTheNewModa
         course.numFractions = 8;
         course.RxFrac = 200;
         course.totalDose = 17860.2;
-        ApplyCourseType(course, c.toType);
+        ApplyCourseType(course, c.toType, kNewUserRadionuclide);
         EXPECT_EQ(course.type, c.toType);
         EXPECT_EQ(course.isotope, c.isotope);
         EXPECT_DOUBLE_EQ(course.RBE, c.RBE);
@@ -488,7 +492,7 @@ TEST_F(CourseRulesTest, ChangeToLowDoseRateMakesDoseRateAndTimeAgree) {
         course.LDRLockedField = c.lock;
         course.doseRate = c.rate;
         course.time = c.time;
-        ApplyCourseType(course, CourseType::LDR);
+        ApplyCourseType(course, CourseType::LDR, kNewUserRadionuclide);
         EXPECT_NEAR(course.doseRate, c.expectedRate, 1e-9);
         EXPECT_NEAR(course.time, c.expectedTime, 1e-9);
         EXPECT_DOUBLE_EQ(course.RxFrac, 200);
@@ -497,12 +501,12 @@ TEST_F(CourseRulesTest, ChangeToLowDoseRateMakesDoseRateAndTimeAgree) {
 
 TEST_F(CourseRulesTest, TreatedIsodoseMovesTheTotalToTheCalculationPoint) {
     RegimenClass course = DefaultCourse();
-    ApplyTreatedIsodoseEdit(course, 105); // 30 x 200 x 1.05
+    ApplyTreatedIsodoseEdit(course, 105, kNewUserRadionuclide); // 30 x 200 x 1.05
     EXPECT_DOUBLE_EQ(course.totalDose, 6300);
     // A permanent implant's dose at the calculation point too: its initial 50 cGy/h is 45 cGy/h
     // at 90 %, 1.44 x 45 x 1425.6 = 92378.88 cGy.
     course.type = CourseType::Perm;
-    ApplyTreatedIsodoseEdit(course, 90);
+    ApplyTreatedIsodoseEdit(course, 90, kNewUserRadionuclide);
     EXPECT_NEAR(course.totalDose, 92378.88, 1e-6);
 }
 
@@ -520,7 +524,7 @@ TEST_F(CourseRulesTest, PlanRecalculationGivesEveryCourseTheTotalOfItsModality) 
     typed.totalDose = 5100;
     plan.courses[2].type = CourseType{7};
     plan.courses[2].totalDose = 123;
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, kNewUserRadionuclide);
     EXPECT_DOUBLE_EQ(hdr.totalDose, 1600);   // 8 x 200
     EXPECT_DOUBLE_EQ(typed.totalDose, 5000); // 25 x 200
     EXPECT_DOUBLE_EQ(plan.courses[2].totalDose, 123);
@@ -630,7 +634,7 @@ TEST_F(CourseRulesTest, ASteppedFractionCountFollowsTheRuleOfTheCourseItIsFor) {
         RegimenClass course = DefaultCourse();
         course.type = c.type;
         course.EBRTLockedField = c.lock;
-        const unsigned changed = ApplyFractionCount(course, c.count, c.rule);
+        const unsigned changed = ApplyFractionCount(course, c.count, c.rule, kNewUserRadionuclide);
         EXPECT_EQ(course.numFractions, c.n) << c.what;
         EXPECT_NEAR(course.RxFrac, c.RxFrac, 1e-9) << c.what;
         EXPECT_NEAR(course.totalDose, c.total, 1e-9) << c.what;

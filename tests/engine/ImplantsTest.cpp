@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "support/UserRadionuclides.h"
 
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
@@ -15,7 +16,13 @@
 
 namespace {
 
-using ImplantsTest = EngineTest;
+// Each test evaluates under a tissue of its own, with the user's radionuclide it hands the
+// formulas.
+class ImplantsTest : public EngineTest {
+protected:
+    Tissue tissue;
+    UserRadionuclide own = kNewUserRadionuclide;
+};
 
 // A temporary implant: RxFrac cGy per implant over `hours`, repair half-time Thalf.
 RegimenClass LDRCourse(double RxFrac, double hours, double Thalf, double RBE = 1) {
@@ -64,23 +71,30 @@ TEST_F(ImplantsTest, RadionuclideTable) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code);
         EXPECT_EQ(GetIsotopeName(row.code), row.name);
-        EXPECT_EQ(GetIsotopeHalfLife(row.code), row.halfLife);
-        EXPECT_EQ(GetIsotopeRBE(row.code), row.RBE);
+        EXPECT_EQ(GetIsotopeHalfLife(row.code, own), row.halfLife);
+        EXPECT_EQ(GetIsotopeRBE(row.code, own), row.RBE);
     }
 }
 
-TEST_F(ImplantsTest, UserRadionuclideComesFromThePreferences) {
-    gPrefs.otherThalf = 59.4;
-    gPrefs.otherRBE = 1.7;
+TEST_F(ImplantsTest, UserRadionuclideIsTheOneHanded) {
+    // The program's is its preferences' half-life in days and RBE, as they stand; a new
+    // program's is the one the tests hand.
+    PrefsClass prefs;
+    prefs.Init();
+    EXPECT_EQ(UserRadionuclideOf(prefs).halfLifeDays, kNewUserRadionuclide.halfLifeDays);
+    EXPECT_EQ(UserRadionuclideOf(prefs).RBE, kNewUserRadionuclide.RBE);
+    prefs.otherThalf = 59.4;
+    prefs.otherRBE = 1.7;
+    own = UserRadionuclideOf(prefs);
     EXPECT_EQ(GetIsotopeName(999), "?");
     // 59.4 days x 24
-    EXPECT_DOUBLE_EQ(GetIsotopeHalfLife(999), 1425.6);
-    EXPECT_DOUBLE_EQ(GetIsotopeRBE(999), 1.7);
+    EXPECT_DOUBLE_EQ(GetIsotopeHalfLife(999, own), 1425.6);
+    EXPECT_DOUBLE_EQ(GetIsotopeRBE(999, own), 1.7);
     // 0.693 / 1425.6 = 0.000486111 per hour, as for I-125
-    EXPECT_DOUBLE_EQ(GetDecayConstant(999), 0.693 / 1425.6);
-    EXPECT_DOUBLE_EQ(GetDecayConstant(999), GetDecayConstant(125));
-    gPrefs.otherThalf = 0;
-    EXPECT_EQ(GetDecayConstant(999), 0);
+    EXPECT_DOUBLE_EQ(GetDecayConstant(999, own), 0.693 / 1425.6);
+    EXPECT_DOUBLE_EQ(GetDecayConstant(999, own), GetDecayConstant(125, own));
+    own.halfLifeDays = 0;
+    EXPECT_EQ(GetDecayConstant(999, own), 0);
 }
 
 TEST_F(ImplantsTest, IsotopeCodesBeyondInt32AreUnlisted) {
@@ -130,7 +144,7 @@ TEST_F(ImplantsTest, TemporaryImplantBEDTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(CalcLDRBED(c.course, c.alphaBeta, gTissue), c.expected, 1e-9);
+        EXPECT_NEAR(CalcLDRBED(c.course, c.alphaBeta, tissue, own), c.expected, 1e-9);
     }
 }
 
@@ -139,7 +153,7 @@ TEST_F(ImplantsTest, TemporaryImplantRepairFactorIsSmoothAcrossShortTimes) {
     // the closed form takes over from its series.
     double previous = 2;
     for (double hours = 1e-9; hours < 10; hours *= 1.5) {
-        const double BED = CalcLDRBED(LDRCourse(700, hours, 1.5), 10, gTissue);
+        const double BED = CalcLDRBED(LDRCourse(700, hours, 1.5), 10, tissue, own);
         const double g = (BED / 7 - 1) / 0.7;
         EXPECT_LE(g, previous + 1e-12) << hours;
         EXPECT_GT(g, 0);
@@ -149,28 +163,28 @@ TEST_F(ImplantsTest, TemporaryImplantRepairFactorIsSmoothAcrossShortTimes) {
 
 // TDF = RBE 4.76e-3 R^1.35 Teq, Teq = (1 - e^(-1.35 lambda t)) / (1.35 lambda).
 TEST_F(ImplantsTest, TemporaryImplantTDF) {
-    gTissue.bioModel = 1;
+    tissue.bioModel = 1;
     RegimenClass course = LDRCourse(3000, 60, 1.5);
     course.isotope = 192;
     course.doseRate = 50;
     // lambda = 0.693 / 1771.848 = 3.911171e-4, Teq = 59.059543 h, 50^1.35 = 196.611767:
     // 4.76e-3 x 196.611767 x 59.059543 = 55.272173
-    EXPECT_NEAR(CalcLDRBED(course, 10, gTissue), 55.27217326552235, 1e-9);
+    EXPECT_NEAR(CalcLDRBED(course, 10, tissue, own), 55.27217326552235, 1e-9);
     // Evaluated at 90 % of the prescription, as its LQ BED is: 45 cGy/h, 45^1.35 = 170.544176:
     // 4.76e-3 x 170.544176 x 59.059543 = 47.943963
     course.doseTxPct = 90;
-    EXPECT_NEAR(CalcLDRBED(course, 10, gTissue), 47.94396292333442, 1e-9);
+    EXPECT_NEAR(CalcLDRBED(course, 10, tissue, own), 47.94396292333442, 1e-9);
     course.doseTxPct = 100;
     // no decay constant, no time, or no dose rate: nothing to evaluate
-    gPrefs.otherThalf = 0;
+    own.halfLifeDays = 0;
     course.isotope = 999;
-    EXPECT_EQ(CalcLDRBED(course, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRBED(course, 10, tissue, own), 0);
     course.isotope = 192;
     course.time = 0;
-    EXPECT_EQ(CalcLDRBED(course, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRBED(course, 10, tissue, own), 0);
     course.time = 60;
     course.doseRate = -5;
-    EXPECT_EQ(CalcLDRBED(course, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRBED(course, 10, tissue, own), 0);
 }
 
 // BED = (R0/lambda)(RBE + R0 / ((mu + lambda) ab)), R0 in Gy/h.
@@ -195,14 +209,14 @@ TEST_F(ImplantsTest, PermanentImplantBEDTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(CalcPermBED(c.course, c.alphaBeta, gTissue), c.expected, 1e-9);
+        EXPECT_NEAR(CalcPermBED(c.course, c.alphaBeta, tissue, own), c.expected, 1e-9);
     }
 }
 
 TEST_F(ImplantsTest, PermanentImplantTDF) {
-    gTissue.bioModel = 1;
+    tissue.bioModel = 1;
     // 1.4 x 4.76e-3 x 7^1.35 / (1.35 x 4.861111e-4) = 1.4 x 4.76e-3 x 13.831916 x 1523.809524
-    EXPECT_NEAR(CalcPermBED(PermCourse(125, 7, 1.4), 10, gTissue), 140.45849995625997, 1e-9);
+    EXPECT_NEAR(CalcPermBED(PermCourse(125, 7, 1.4), 10, tissue, own), 140.45849995625997, 1e-9);
 }
 
 // A permanent implant's BED and TDF are those of its initial dose rate at the calculation point,
@@ -224,8 +238,7 @@ TEST_F(ImplantsTest, PermanentImplantIsEvaluatedAtTheCalculationPoint) {
         {"Tx 90 % of a 100 % prescription", 100, 90, 183.20541517763294, 121.83593870680521,
          12933.0432},
         // 7 x 90 / 90: the prescription's own rate, 203.779525 and 140.458500 as above.
-        {"Tx 90 % of a 90 % prescription", 90, 90, 203.779524910658, 140.45849995625997,
-         14370.048},
+        {"Tx 90 % of a 90 % prescription", 90, 90, 203.779524910658, 140.45849995625997, 14370.048},
         // No prescription isodose: no dose anywhere.
         {"Rx 0 %", 0, 90, 0, 0, 0},
     };
@@ -234,77 +247,77 @@ TEST_F(ImplantsTest, PermanentImplantIsEvaluatedAtTheCalculationPoint) {
         RegimenClass course = PermCourse(125, 7, 1.4);
         course.doseRxPct = c.rxPct;
         course.doseTxPct = c.txPct;
-        gTissue.bioModel = 0;
-        EXPECT_NEAR(CalcPermBED(course, 10, gTissue), c.bed, 1e-9);
-        EXPECT_NEAR(PermTotalDose(course), c.total, 1e-6);
-        gTissue.bioModel = 1;
-        EXPECT_NEAR(CalcPermBED(course, 10, gTissue), c.tdf, 1e-9);
+        tissue.bioModel = 0;
+        EXPECT_NEAR(CalcPermBED(course, 10, tissue, own), c.bed, 1e-9);
+        EXPECT_NEAR(PermTotalDose(course, own), c.total, 1e-6);
+        tissue.bioModel = 1;
+        EXPECT_NEAR(CalcPermBED(course, 10, tissue, own), c.tdf, 1e-9);
     }
     // The solver gives the prescription point's rate: 7 cGy/h at 90 % is 7 / 0.9 at 100 %.
     RegimenClass course = PermCourse(125, 7, 1.4);
     course.doseTxPct = 90;
     for (int32_t model : {0, 1}) {
-        gTissue.bioModel = model;
+        tissue.bioModel = model;
         EXPECT_NEAR(CalcPermDoseRate(course, model == 0 ? 203.779524910658 : 140.45849995625997, 0,
-                                     10, gTissue),
+                                     10, tissue, own),
                     7 / 0.9, 1e-9);
     }
 }
 
 TEST_F(ImplantsTest, ImplantsWithoutDecayGiveZeroEverywhere) {
-    gPrefs.otherThalf = 0;
+    own.halfLifeDays = 0;
     RegimenClass course = PermCourse(999, 7, 1);
     for (int32_t model : {0, 1}) {
-        gTissue.bioModel = model;
-        EXPECT_EQ(CalcPermBED(course, 10, gTissue), 0);
-        EXPECT_EQ(CalcPermDoseRate(course, 100, 0, 10, gTissue), 0);
+        tissue.bioModel = model;
+        EXPECT_EQ(CalcPermBED(course, 10, tissue, own), 0);
+        EXPECT_EQ(CalcPermDoseRate(course, 100, 0, 10, tissue, own), 0);
     }
 }
 
 TEST_F(ImplantsTest, OtherModelsGiveZero) {
-    gTissue.bioModel = 2;
+    tissue.bioModel = 2;
     const RegimenClass ldr = LDRCourse(3000, 60, 1.5);
     const RegimenClass perm = PermCourse(125, 7, 1.4);
-    EXPECT_EQ(CalcLDRBED(ldr, 10, gTissue), 0);
-    EXPECT_EQ(CalcPermBED(perm, 10, gTissue), 0);
-    EXPECT_EQ(CalcLDRDose(ldr, 36, 0, 10, gTissue), 0);
-    EXPECT_EQ(CalcPermDoseRate(perm, 200, 0, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRBED(ldr, 10, tissue, own), 0);
+    EXPECT_EQ(CalcPermBED(perm, 10, tissue, own), 0);
+    EXPECT_EQ(CalcLDRDose(ldr, 36, 0, 10, tissue, own), 0);
+    EXPECT_EQ(CalcPermDoseRate(perm, 200, 0, 10, tissue, own), 0);
 }
 
 TEST_F(ImplantsTest, TemporaryImplantDoseSolver) {
     RegimenClass course = LDRCourse(3000, 60, 1.5);
     course.numFractions = 2;
     // 2 implants of 36.259253 Gy each give back 30 Gy per implant.
-    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998, 0, 10, gTissue), 3000, 1e-7);
+    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998, 0, 10, tissue, own), 3000, 1e-7);
     // the correction joins the target only with repopulation included, and only for a
     // positive target
-    EXPECT_LT(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10, gTissue), 2990);
-    gTissue.includeRepopulation = true;
-    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10, gTissue), 3000, 1e-7);
-    EXPECT_EQ(CalcLDRDose(course, 0, 50, 10, gTissue), 0);
-    EXPECT_EQ(CalcLDRDose(course, -3, 50, 10, gTissue), 0);
-    gTissue.includeRepopulation = false;
+    EXPECT_LT(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10, tissue, own), 2990);
+    tissue.includeRepopulation = true;
+    EXPECT_NEAR(CalcLDRDose(course, 2 * 36.25925301249998 - 4, 4, 10, tissue, own), 3000, 1e-7);
+    EXPECT_EQ(CalcLDRDose(course, 0, 50, 10, tissue, own), 0);
+    EXPECT_EQ(CalcLDRDose(course, -3, 50, 10, tissue, own), 0);
+    tissue.includeRepopulation = false;
     // no repair term (time or Thalf 0), ab 0 or negative, no implants: 0
-    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 0, 1.5), 60, 0, 10, gTissue), 0);
-    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 60, 0), 60, 0, 10, gTissue), 0);
-    EXPECT_EQ(CalcLDRDose(course, 60, 0, 0, gTissue), 0);
-    EXPECT_EQ(CalcLDRDose(course, 60, 0, -3, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 0, 1.5), 60, 0, 10, tissue, own), 0);
+    EXPECT_EQ(CalcLDRDose(LDRCourse(3000, 60, 0), 60, 0, 10, tissue, own), 0);
+    EXPECT_EQ(CalcLDRDose(course, 60, 0, 0, tissue, own), 0);
+    EXPECT_EQ(CalcLDRDose(course, 60, 0, -3, tissue, own), 0);
     course.numFractions = 0;
-    EXPECT_EQ(CalcLDRDose(course, 60, 0, 10, gTissue), 0);
+    EXPECT_EQ(CalcLDRDose(course, 60, 0, 10, tissue, own), 0);
 }
 
 TEST_F(ImplantsTest, PermanentImplantDoseRateSolver) {
     const RegimenClass course = PermCourse(125, 7, 1.4);
-    EXPECT_NEAR(CalcPermDoseRate(course, 203.779524910658, 0, 10, gTissue), 7, 1e-9);
-    gTissue.includeRepopulation = true;
-    EXPECT_NEAR(CalcPermDoseRate(course, 193.779524910658, 10, 10, gTissue), 7, 1e-9);
-    EXPECT_EQ(CalcPermDoseRate(course, -1, 10, 10, gTissue), 0);
-    EXPECT_EQ(CalcPermDoseRate(course, 0, 10, 10, gTissue), 0);
-    gTissue.includeRepopulation = false;
-    EXPECT_EQ(CalcPermDoseRate(course, 200, 0, 0, gTissue), 0);
-    gTissue.bioModel = 1;
-    EXPECT_NEAR(CalcPermDoseRate(course, 140.45849995625997, 0, 10, gTissue), 7, 1e-9);
-    EXPECT_EQ(CalcPermDoseRate(course, -140, 0, 10, gTissue), 0);
+    EXPECT_NEAR(CalcPermDoseRate(course, 203.779524910658, 0, 10, tissue, own), 7, 1e-9);
+    tissue.includeRepopulation = true;
+    EXPECT_NEAR(CalcPermDoseRate(course, 193.779524910658, 10, 10, tissue, own), 7, 1e-9);
+    EXPECT_EQ(CalcPermDoseRate(course, -1, 10, 10, tissue, own), 0);
+    EXPECT_EQ(CalcPermDoseRate(course, 0, 10, 10, tissue, own), 0);
+    tissue.includeRepopulation = false;
+    EXPECT_EQ(CalcPermDoseRate(course, 200, 0, 0, tissue, own), 0);
+    tissue.bioModel = 1;
+    EXPECT_NEAR(CalcPermDoseRate(course, 140.45849995625997, 0, 10, tissue, own), 7, 1e-9);
+    EXPECT_EQ(CalcPermDoseRate(course, -140, 0, 10, tissue, own), 0);
 }
 
 // Solving for the target that the forward formula gives must return the course's own dose.
@@ -332,23 +345,25 @@ TEST_F(ImplantsTest, SolversRoundTrip) {
         course.doseTxPct = t.txPct;
         course.isotope = 192;
         course.doseRate = t.RxFrac / t.hours;
-        gTissue.bioModel = 0;
-        const double BED = t.n * CalcLDRBED(course, t.alphaBeta, gTissue);
-        EXPECT_NEAR(CalcLDRDose(course, BED, 0, t.alphaBeta, gTissue), t.RxFrac, 1e-6 * t.RxFrac);
-        gTissue.bioModel = 1;
-        const double TDF = t.n * CalcLDRBED(course, t.alphaBeta, gTissue);
-        EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta, gTissue), t.RxFrac, 1e-6 * t.RxFrac);
+        tissue.bioModel = 0;
+        const double BED = t.n * CalcLDRBED(course, t.alphaBeta, tissue, own);
+        EXPECT_NEAR(CalcLDRDose(course, BED, 0, t.alphaBeta, tissue, own), t.RxFrac,
+                    1e-6 * t.RxFrac);
+        tissue.bioModel = 1;
+        const double TDF = t.n * CalcLDRBED(course, t.alphaBeta, tissue, own);
+        EXPECT_NEAR(CalcLDRDose(course, TDF, 0, t.alphaBeta, tissue, own), t.RxFrac,
+                    1e-6 * t.RxFrac);
     }
     for (int64_t isotope : {103, 125, 131, 198}) {
         SCOPED_TRACE(isotope);
-        RegimenClass course = PermCourse(isotope, 12, GetIsotopeRBE(isotope));
+        RegimenClass course = PermCourse(isotope, 12, GetIsotopeRBE(isotope, own));
         course.doseRxPct = 90;
         course.doseTxPct = 105;
         for (int32_t model : {0, 1}) {
-            gTissue.bioModel = model;
+            tissue.bioModel = model;
             for (double alphaBeta : {2.0, 10.0}) {
-                EXPECT_NEAR(CalcPermDoseRate(course, CalcPermBED(course, alphaBeta, gTissue), 0,
-                                             alphaBeta, gTissue),
+                EXPECT_NEAR(CalcPermDoseRate(course, CalcPermBED(course, alphaBeta, tissue, own), 0,
+                                             alphaBeta, tissue, own),
                             12, 1e-9);
             }
         }
@@ -384,7 +399,7 @@ TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
         {"unknown type keeps its days", CourseType{9}, 1, 0, 0, 125, 40},
         {"LDR with an absurd implant time", CourseType::LDR, 1, 1e300, 0, 125, 2147483647},
     };
-    gPrefs.otherThalf = 0;
+    own.halfLifeDays = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RegimenClass course = DefaultCourse();
@@ -395,7 +410,7 @@ TEST_F(ImplantsTest, UpdateNumDaysOfImplants) {
         course.Tgap = c.Tgap;
         course.isotope = c.isotope;
         const auto datesBefore = course.fractionDate;
-        UpdateNumDays(course);
+        UpdateNumDays(course, own);
         EXPECT_EQ(course.numDays, c.expected);
         // an implant's days are laid again from its own start; another type's dates stay
         if (c.type == CourseType::LDR || c.type == CourseType::Perm) {
@@ -415,7 +430,7 @@ TEST_F(ImplantsTest, UpdateNumDaysOfFractionatedCoursesLaysTheirDates) {
         course.numFractions = 6;
         // Monday 2 June 2025; five a week, Monday to Friday: the sixth is the next Monday.
         course.startDate = MakeDate(2025, 6, 2);
-        UpdateNumDays(course);
+        UpdateNumDays(course, own);
         EXPECT_EQ(course.numDays, 8);
         EXPECT_EQ(course.fractionDate[1], course.startDate.SecondsFrom1970());
         EXPECT_EQ(course.fractionDate[6], course.startDate.SecondsFrom1970() + 7 * 86400.0);

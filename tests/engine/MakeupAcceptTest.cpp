@@ -4,6 +4,7 @@
 // choice and repopulation with the dose solved.
 #include "EngineTestSupport.h"
 
+#include "engine/Implants.h"
 #include "engine/MakeupCourse.h"
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
@@ -129,7 +130,7 @@ TEST_F(MakeupAcceptTest, TheSlotTakesTheIntendedBiologyAndThePlanGivesBackTheInt
         gPrefs.otherRBE = 1.4;
         c.intended(C(0));
         c.receiving(C(1));
-        RecalculatePlan(gPlan, gTissue);
+        RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         const RegimenClass& I = C(0);
         ASSERT_NEAR(c.acute ? I.AcuteBED : I.LateBED, c.bed, 1e-5);
         ASSERT_NEAR(c.acute ? gPlan.totalAcuteBED : gPlan.totalLateBED, 0, 1e-12);
@@ -140,10 +141,11 @@ TEST_F(MakeupAcceptTest, TheSlotTakesTheIntendedBiologyAndThePlanGivesBackTheInt
         choices.makeupCourseNum = 1;
         choices.makeupFractions = I.numFractions;
         choices.selectedDate = MakeDate(2025, 4, 14).SecondsFrom1970();
-        const MakeupResult result = CalculateMakeup(choices, gTissue, gPlan);
+        const MakeupResult result =
+            CalculateMakeup(choices, gTissue, UserRadionuclideOf(gPrefs), gPlan);
         ASSERT_TRUE(result.CanInstall()) << result.proposal;
-        ASSERT_TRUE(InstallMakeup(choices, result, gPlan));
-        RecalculatePlan(gPlan, gTissue);
+        ASSERT_TRUE(InstallMakeup(choices, result, UserRadionuclideOf(gPrefs), gPlan));
+        RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 
         const RegimenClass& S = C(1);
         EXPECT_EQ(S.RBE, I.RBE);

@@ -13,6 +13,7 @@
 #include "state/Modalities.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
+#include "support/UserRadionuclides.h"
 
 #include <cmath>
 #include <string>
@@ -82,7 +83,8 @@ protected:
 TEST_F(MakeupCourseTest, SolvesTheRemainingAcuteBED) {
     IntendedEBRT(60, 0);
     plan_.totalAcuteBED = 40;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue_, plan_);
+    const MakeupResult result =
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_DOUBLE_EQ(result.makeupBED, 20);
     EXPECT_NEAR(result.course.RxFrac, 306.22577, 1e-4);
     EXPECT_EQ(result.course.numFractions, 5);
@@ -105,10 +107,10 @@ TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
     plan_.totalLateBED = 50;
     const bool shown = gAcute;
     gAcute = true;
-    CalculateMakeup(Choices(false, 5), tissue_, plan_);
+    CalculateMakeup(Choices(false, 5), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_TRUE(gAcute);
     gAcute = false;
-    CalculateMakeup(Choices(true, 5), tissue_, plan_);
+    CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_FALSE(gAcute);
     gAcute = shown;
 }
@@ -116,7 +118,8 @@ TEST_F(MakeupCourseTest, LeavesGAcuteAlone) {
 TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     IntendedEBRT(60, 0);
     plan_.totalAcuteBED = 61;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue_, plan_);
+    const MakeupResult result =
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_DOUBLE_EQ(result.makeupBED, 0);
     EXPECT_EQ(result.course.numFractions, 1);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNothingToMake);
@@ -124,7 +127,8 @@ TEST_F(MakeupCourseTest, DeliveredAboveIntendedProposesNothing) {
     EXPECT_EQ(result.color, kMakeupLowColor);
     // Exactly equal takes the normal path with a zero target: still nothing to accept.
     plan_.totalAcuteBED = 60;
-    const MakeupResult equal = CalculateMakeup(Choices(true, 5), tissue_, plan_);
+    const MakeupResult equal =
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_EQ(equal.course.numFractions, 5);
     EXPECT_FALSE(equal.CanInstall());
 }
@@ -164,7 +168,7 @@ TEST_F(MakeupCourseTest, LateMakeupWithRecoveryReachesTheTarget) {
     C(3).endDate = MakeDate(2025, 7, 1);
     plan_.totalLateBED = 46;
     MakeupChoices choices = Choices(false, 5);
-    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, kNewUserRadionuclide, plan_);
     const RegimenClass& M = result.course;
     ASSERT_NEAR(M.LateRC, 0.5 * 73 / 365.25, 1e-12);
     const double d = M.RxFrac / 100;
@@ -188,10 +192,13 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     C(1).biology.k = 0.1;
     C(1).biology.Tk = 28;
     // repopulation off: T = 5 days
-    EXPECT_NEAR(CalculateMakeup(Choices(true, 5), tissue_, plan_).course.AcutePC, 0.9 * 5, 1e-9);
+    EXPECT_NEAR(
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_).course.AcutePC,
+        0.9 * 5, 1e-9);
 
     tissue_.includeRepopulation = true;
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue_, plan_);
+    const MakeupResult result =
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_);
     const RegimenClass& M = result.course;
     // T - 1 = 4 days: 3.6 Gy, which the solver makes up too: 5 x d (1 + d/10) = 20 + 3.6.
     EXPECT_NEAR(M.AcutePC, 3.6, 1e-9);
@@ -202,7 +209,8 @@ TEST_F(MakeupCourseTest, AcuteRepopulationAndItsLine) {
     tissue_.useK = false;
     C(0).biology.Tpot = 0;
     C(1).biology.Tpot = 5;
-    EXPECT_DOUBLE_EQ(CalculateMakeup(Choices(true, 5), tissue_, plan_).course.AcutePC, 0);
+    EXPECT_DOUBLE_EQ(
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_).course.AcutePC, 0);
 }
 
 // What the window shows of the parameters the makeup carries.
@@ -275,7 +283,7 @@ TEST_F(MakeupCourseTest, GapTable) {
         C(2).endDate = DateTime(end);
         MakeupChoices choices = Choices(true, 5);
         choices.selectedDate = start;
-        const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
+        const MakeupResult result = CalculateMakeup(choices, tissue_, kNewUserRadionuclide, plan_);
         EXPECT_EQ(result.course.gap, c.gap) << c.zone << " " << end << " " << start;
         EXPECT_EQ(result.lastIncludedCourse, 2);
         // Five fractions end four calendar days after the start, at noon.
@@ -293,10 +301,14 @@ TEST_F(MakeupCourseTest, LastIncludedCourseTiesGoHigherAndEarlyEndsDoNotCount) {
     C(2).endDate = MakeDate(2025, 4, 4);
     C(4).include = true;
     C(4).endDate = MakeDate(2025, 4, 4);
-    EXPECT_EQ(CalculateMakeup(Choices(true, 5), tissue_, plan_).lastIncludedCourse, 4);
+    EXPECT_EQ(
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_).lastIncludedCourse,
+        4);
     C(2).include = false;
     C(4).include = false;
-    EXPECT_EQ(CalculateMakeup(Choices(true, 5), tissue_, plan_).lastIncludedCourse, 0);
+    EXPECT_EQ(
+        CalculateMakeup(Choices(true, 5), tissue_, kNewUserRadionuclide, plan_).lastIncludedCourse,
+        0);
 }
 
 // Threshold 15 % around an intended 200 cGy: 170 to 230 inclusive are green.
@@ -326,12 +338,14 @@ TEST_F(MakeupCourseTest, ColourComparesAtTheSamePoint) {
     C(0).doseTxPct = 100;
     // 30 x 2.5 Gy at the treated point (200 cGy at 80 %): BED = 30 x 2.5 x 1.25 = 93.75.
     C(0).AcuteBED = 93.75;
-    const MakeupResult result = CalculateMakeup(Choices(true, 30), tissue_, plan_);
+    const MakeupResult result =
+        CalculateMakeup(Choices(true, 30), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_NEAR(GetTxDpF(result.course), 250, 1e-6);
     EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
     EXPECT_EQ(result.color, kMakeupOkColor);
     C(0).doseRxPct = 0; // a zero percentage never divides
-    const MakeupResult zero = CalculateMakeup(Choices(true, 30), tissue_, plan_);
+    const MakeupResult zero =
+        CalculateMakeup(Choices(true, 30), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_FALSE(std::isnan(zero.course.RxFrac));
     EXPECT_FALSE(zero.CanInstall());
 }
@@ -347,7 +361,8 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         C(0).biology.Thalf = 1.5;
         C(0).isotope = 125;
         C(0).doseRate = 7;
-        const MakeupResult result = CalculateMakeup(Choices(true, 2), tissue_, plan_);
+        const MakeupResult result =
+            CalculateMakeup(Choices(true, 2), tissue_, kNewUserRadionuclide, plan_);
         EXPECT_TRUE(result.CanInstall()) << StoredCode(type) << " " << result.proposal;
         RegimenClass check = result.course;
         if (type == CourseType::Perm) {
@@ -359,7 +374,8 @@ TEST_F(MakeupCourseTest, SolvesEachModality) {
         }
     }
     C(0).type = CourseType{9};
-    const MakeupResult unknown = CalculateMakeup(Choices(true, 2), tissue_, plan_);
+    const MakeupResult unknown =
+        CalculateMakeup(Choices(true, 2), tissue_, kNewUserRadionuclide, plan_);
     EXPECT_EQ(unknown.refusal, MakeupRefusal::kNoModality);
     EXPECT_EQ(unknown.proposal, "Course #2: no makeup for this modality");
 }
@@ -414,9 +430,9 @@ TEST_F(MakeupCourseTest, ReceivingSlotIsFree) {
     IntendedEBRT(60, 0);
     MakeupChoices choices = Choices(true, 5);
     choices.makeupCourseNum = -1;
-    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_EQ(result.refusal, MakeupRefusal::kNoFreeSlot);
-    EXPECT_FALSE(InstallMakeup(choices, result, plan_));
+    EXPECT_FALSE(InstallMakeup(choices, result, kNewUserRadionuclide, plan_));
 }
 
 TEST_F(MakeupCourseTest, NumberOfFractions) {
@@ -506,16 +522,16 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     C(3).doseRxPct = 90;
     C(0).BID = true;
     C(0).RBE = 1.0;
-    RecalculatePlanCourses(plan_, tissue_);
+    RecalculatePlanCourses(plan_, tissue_, kNewUserRadionuclide);
     ASSERT_NEAR(C(0).AcuteBED, 72, 1e-9);
     ASSERT_NEAR(plan_.totalAcuteBED, 24, 1e-9);
 
     MakeupChoices choices = Choices(true, 20);
     choices.makeupCourseNum = 3;
-    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, kNewUserRadionuclide, plan_);
     ASSERT_TRUE(result.CanInstall());
     EXPECT_NEAR(result.course.RxFrac, 200, 1e-6);
-    ASSERT_TRUE(InstallMakeup(choices, result, plan_));
+    ASSERT_TRUE(InstallMakeup(choices, result, kNewUserRadionuclide, plan_));
 
     const RegimenClass& S = C(3);
     EXPECT_TRUE(S.include);
@@ -530,7 +546,7 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
     EXPECT_EQ(S.name, "Makeup for Prostate");
     EXPECT_EQ(S.startDate.SecondsFrom1970(), Day(2025, 4, 14));
     EXPECT_EQ(S.endDate.SecondsFrom1970(), Day(2025, 5, 3)); // 19 calendar days on
-    RecalculatePlanCourses(plan_, tissue_);
+    RecalculatePlanCourses(plan_, tissue_, kNewUserRadionuclide);
     EXPECT_NEAR(plan_.totalAcuteBED, 72, 0.05);
 }
 
@@ -540,11 +556,11 @@ TEST_F(MakeupCourseTest, InstallRoundTrip) {
 TEST_F(MakeupCourseTest, InstallKeepsTheSolvedDose) {
     IntendedEBRT(72, 0);
     MakeupChoices choices = Choices(true, 7);
-    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
+    const MakeupResult result = CalculateMakeup(choices, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_NEAR(result.course.RxFrac, 630.73, 0.01);
-    ASSERT_TRUE(InstallMakeup(choices, result, plan_));
+    ASSERT_TRUE(InstallMakeup(choices, result, kNewUserRadionuclide, plan_));
     EXPECT_DOUBLE_EQ(C(1).RxFrac, result.course.RxFrac);
-    RecalculatePlanCourses(plan_, tissue_);
+    RecalculatePlanCourses(plan_, tissue_, kNewUserRadionuclide);
     EXPECT_NEAR(plan_.totalAcuteBED, 72, 72e-9);
 }
 
@@ -555,8 +571,8 @@ TEST_F(MakeupCourseTest, InstallLDRSetsAMatchingDoseRate) {
     C(0).biology.Thalf = 1.5;
     plan_.totalAcuteBED = 40;
     MakeupChoices choices = Choices(true, 2);
-    const MakeupResult result = CalculateMakeup(choices, tissue_, plan_);
-    ASSERT_TRUE(InstallMakeup(choices, result, plan_));
+    const MakeupResult result = CalculateMakeup(choices, tissue_, kNewUserRadionuclide, plan_);
+    ASSERT_TRUE(InstallMakeup(choices, result, kNewUserRadionuclide, plan_));
     EXPECT_DOUBLE_EQ(C(1).doseRate, C(1).RxFrac / 20);
     EXPECT_DOUBLE_EQ(C(1).time, 20);
 }
@@ -578,7 +594,8 @@ TEST_F(MakeupCourseTest, SolvesInTheGivenPlanUnderTheGivenTissue) {
     tissue_.acute.abRatio = 3;
     tissue_.useK = false;
 
-    const MakeupResult result = CalculateMakeup(Choices(true, 5), tissue, plan);
+    const MakeupResult result =
+        CalculateMakeup(Choices(true, 5), tissue, kNewUserRadionuclide, plan);
     // Intended 60, delivered 40: 20 Gy over 5 fractions, 4 Gy each, alpha/beta 10:
     // d^2 + 10 d - 40 = 0, d = (-10 + sqrt(260)) / 2 = 3.0622577 Gy.
     EXPECT_DOUBLE_EQ(result.makeupBED, 20);
@@ -591,7 +608,7 @@ TEST_F(MakeupCourseTest, SolvesInTheGivenPlanUnderTheGivenTissue) {
     EXPECT_EQ(InitMakeupCourse(0, plan), 7);
 
     Plan target = plan;
-    ASSERT_TRUE(InstallMakeup(Choices(true, 5), result, target));
+    ASSERT_TRUE(InstallMakeup(Choices(true, 5), result, kNewUserRadionuclide, target));
     EXPECT_TRUE(target.courses[1].include);
     EXPECT_NEAR(target.courses[1].RxFrac, 306.22577, 1e-4);
     EXPECT_FALSE(plan.courses[1].include);

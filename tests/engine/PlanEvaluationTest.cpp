@@ -1,11 +1,15 @@
 #include "EngineTestSupport.h"
 
+#include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
+#include "settings/PrefsClass.h"
 #include "state/HolidayClass.h"
 #include "state/MyDateClass.h"
 #include "state/NoonDates.h"
+#include "support/UserRadionuclides.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +61,7 @@ protected:
 TEST_F(PlanEvaluationTest, TotalsCountIncludedNonSimulationCourses) {
     Plan plan = MakePlan(MakeDate(2025, 6, 2));
     Tissue tissue;
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, kNewUserRadionuclide);
     EXPECT_EQ(plan.treatmentStart.SecondsFrom1970(), MakeDate(2025, 6, 2).SecondsFrom1970());
     EXPECT_EQ(plan.courses[0].numDays, 40);
     EXPECT_EQ(plan.courses[1].numDays, 5);
@@ -75,7 +79,7 @@ TEST_F(PlanEvaluationTest, RepopulationAndLateRecoveryInTheTotals) {
     tissue.includeRepopulation = true;
     plan.courses[0].biology.useLateRepair = true;
     plan.courses[0].biology.LateRepair = 0.5;
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, kNewUserRadionuclide);
     // course 1: T = 40 - 1, kick-off on day 28: 11 days x 0.1 = 1.1
     EXPECT_NEAR(plan.courses[0].AcutePC, 1.1, 1e-9);
     // course 2 (days 49 to 53) follows a gap of days 40 to 48 (9); the plan's overall time
@@ -105,12 +109,12 @@ TEST_F(PlanEvaluationTest, APlanValueIsEvaluatedByItsOwnCoursesAlone) {
     Plan plan = MakePlan(MakeDate(2025, 6, 2));
     Tissue tissue;
     tissue.includeRepopulation = true;
-    RecalculatePlan(plan, tissue);
+    RecalculatePlan(plan, tissue, kNewUserRadionuclide);
     const Plan before = plan;
     Plan later = plan;
     later.courses[1].startDate =
         DateTime(later.courses[1].startDate.SecondsFrom1970() + 21 * 86400);
-    RecalculatePlan(later, tissue);
+    RecalculatePlan(later, tissue, kNewUserRadionuclide);
     // Course 2 now starts on day 70 (11 August), after a gap of days 40 to 69 (30); the plan's
     // overall time charges it from day 39 to day 74: 35 x 0.9 = 31.5. Course 1 keeps 11 x 0.1.
     EXPECT_EQ(later.courses[1].gap, 30);
@@ -149,7 +153,7 @@ TEST_F(PlanEvaluationTest, TheTDFInverseOfAPlanCourseSolvesOverItsGap) {
     for (int slot = 2; slot < 8; ++slot) {
         plan.courses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
     }
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, kNewUserRadionuclide);
     ASSERT_EQ(second.numDays, 40);
     ASSERT_EQ(second.gap, 5);
     const double tdf = CalcFractionatedBED(second, 10, tissue, plan);
@@ -171,11 +175,11 @@ TEST_F(ProgramsPlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
     for (int slot = 2; slot < 8; ++slot) {
         gPlan.courses[static_cast<size_t>(slot)].startDate = MakeDate(2025, 2, 24);
     }
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     ASSERT_EQ(gPlan.courses[1].gap, 5);
     Plan later = gPlan;
     later.courses[1].startDate = MakeDate(2025, 3, 10);
-    RecalculatePlan(later, gTissue);
+    RecalculatePlan(later, gTissue, UserRadionuclideOf(gPrefs));
     ASSERT_EQ(later.courses[1].numDays, 40);
     ASSERT_EQ(later.courses[1].gap, 12);
     EXPECT_NEAR(later.courses[1].AcuteBED, 94.56584662069983, 1e-9);
@@ -191,7 +195,7 @@ TEST_F(ProgramsPlanEvaluationTest, UnderTDFACopyOfThePlanCountsItsOwnGaps) {
 TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsTheyAreThen) {
     Plan plan = MakePlan(MakeDate(2025, 6, 2));
     const Tissue tissue;
-    RecalculatePlan(plan, tissue);
+    RecalculatePlan(plan, tissue, kNewUserRadionuclide);
     const RegimenClass& first = plan.courses[0];
     ASSERT_EQ(first.numDays, 40);
     ASSERT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
@@ -203,13 +207,13 @@ TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsT
     skip.schedule = MyDateClass::kSpecificDate;
     skip.enabled = MyDateClass::kClosed;
     gPlanHolidays.dateList.push_back(skip);
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, kNewUserRadionuclide);
     EXPECT_EQ(first.numDays, 43);
     EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 4).SecondsFrom1970());
     EXPECT_EQ(first.fractionDate[30], MakeDate(2025, 7, 14).SecondsFrom1970());
 
     gPlanHolidays.dateList.clear();
-    RecalculatePlan(plan, tissue);
+    RecalculatePlan(plan, tissue, kNewUserRadionuclide);
     EXPECT_EQ(first.numDays, 40);
     EXPECT_EQ(first.fractionDate[2], MakeDate(2025, 6, 3).SecondsFrom1970());
 }
@@ -219,11 +223,11 @@ TEST_F(PlanEvaluationTest, EachEvaluationLaysTheCoursesByTheSkipDaysOfThePlanAsT
 // the program's tissue (10 Gy: 72 + 19.5) and plan keep theirs.
 TEST_F(ProgramsPlanEvaluationTest, TheEvaluationReadsTheTissueItIsGiven) {
     gPlan = MakePlan(MakeDate(2025, 6, 2));
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     Tissue tissue = gTissue;
     tissue.acute.abRatio = 3;
     Plan copy = gPlan;
-    RecalculatePlan(copy, tissue);
+    RecalculatePlan(copy, tissue, kNewUserRadionuclide);
     EXPECT_NEAR(copy.courses[0].AcuteBED, 100, 1e-9);
     EXPECT_NEAR(copy.totalAcuteBED, 130, 1e-9);
     EXPECT_NEAR(copy.totalLateBED, 130, 1e-9);
@@ -248,7 +252,7 @@ PlanResult EvaluateAcrossSpring() {
     tissue.includeRepopulation = true;
     plan.courses[0].biology.useLateRepair = true;
     plan.courses[0].biology.LateRepair = 0.5;
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, kNewUserRadionuclide);
     PlanResult result;
     // The four courses of the plan; the other slots start on today's date, which is another
     // date in another zone for an hour or more of every day.
@@ -287,6 +291,89 @@ TEST(PlanEvaluationTimeZoneTest, SameDatesAndBEDWhereverTheClockChanges) {
         }
         EXPECT_NEAR(local.totalAcute, utc.totalAcute, 1e-9);
         EXPECT_NEAR(local.totalLate, utc.totalLate, 1e-9);
+    }
+}
+
+// A course of the user's own radionuclide decays with the half-life the evaluation is handed, and
+// takes the RBE it is handed when the radionuclide is chosen (ApplyIsotope). A half-life of
+// 28.875 days is 693 h: lambda = 0.693 / 693 = 0.001 per hour; 57.75 days give 0.0005.
+// Permanent implant of 5 cGy/h, repair half-time 0.693 h (mu = 1 per hour), alpha/beta 10:
+//   BED = (R0 / lambda)(RBE + R0 / ((mu + lambda) ab)), R0 = 0.05 Gy/h:
+//     0.001, RBE 1:    50 x (1 + 0.05 / 10.01)      = 50 x 1.004995005    = 50.24975025
+//     0.001, RBE 1.5:  50 x (1.5 + 0.004995005)                           = 75.24975025
+//     0.0005, RBE 1:   100 x (1 + 0.05 / 10.005)    = 100 x 1.0049975012  = 100.49975012
+//   TDF = RBE x 4.76e-3 x 5^1.35 / (1.35 lambda), 5^1.35 = 8.782325025:
+//     0.001:  4.76e-3 x 8.782325025 x 740.7407407 = 30.96582749; 0.0005: twice it, 61.93165499
+//   total dose = 1.44 x 5 cGy/h x half-life in hours: 4989.6 and 9979.2 cGy;
+//   days = 1.44 x half-life in days: 41.58, 42 days; 83.16, 83 days.
+// Temporary implant of 500 cGy at 50 cGy/h over 10 h, one implant, under TDF:
+//   TDF = RBE x 4.76e-3 x 50^1.35 x Teq, 50^1.35 = 196.6117668,
+//   Teq = (1 - e^(-1.35 lambda x 10 h)) / (1.35 lambda):
+//     0.001:  (1 - e^-0.0135) / 0.00135   = 9.932802728, TDF 9.295832053 (RBE 1.5: 13.94374808)
+//     0.0005: (1 - e^-0.00675) / 0.000675 = 9.966325810, TDF 9.327205367
+TEST_F(PlanEvaluationTest, ImplantsOfTheUsersRadionuclideTakeTheHandedHalfLifeAndRBE) {
+    struct Case {
+        const char* what;
+        CourseType type;
+        int32_t bioModel;
+        UserRadionuclide own;
+        double acute;
+        double totalDose; // permanent implants only
+        int32_t numDays;
+    };
+    const Case cases[] = {
+        {"perm BED 28.875 d",
+         CourseType::Perm,
+         BioModel::BED,
+         {28.875, 1},
+         50.24975025,
+         4989.6,
+         42},
+        {"perm BED RBE 1.5",
+         CourseType::Perm,
+         BioModel::BED,
+         {28.875, 1.5},
+         75.24975025,
+         4989.6,
+         42},
+        {"perm BED 57.75 d", CourseType::Perm, BioModel::BED, {57.75, 1}, 100.49975012, 9979.2, 83},
+        {"perm TDF 28.875 d",
+         CourseType::Perm,
+         BioModel::TDF,
+         {28.875, 1},
+         30.96582749,
+         4989.6,
+         42},
+        {"perm TDF 57.75 d", CourseType::Perm, BioModel::TDF, {57.75, 1}, 61.93165499, 9979.2, 83},
+        {"LDR TDF 28.875 d", CourseType::LDR, BioModel::TDF, {28.875, 1}, 9.295832053, 0, 0},
+        {"LDR TDF RBE 1.5", CourseType::LDR, BioModel::TDF, {28.875, 1.5}, 13.94374808, 0, 0},
+        {"LDR TDF 57.75 d", CourseType::LDR, BioModel::TDF, {57.75, 1}, 9.327205367, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plan plan = NewPlan();
+        RegimenClass& course = plan.courses[0];
+        course.include = true;
+        course.type = c.type;
+        course.biology.Thalf = 0.693;
+        if (c.type == CourseType::Perm) {
+            course.doseRate = 5;
+        } else {
+            course.numFractions = 1;
+            course.RxFrac = 500;
+            course.time = 10;
+            course.doseRate = 50;
+        }
+        ApplyIsotope(course, IsotopeCode::Other, c.own);
+        EXPECT_DOUBLE_EQ(course.RBE, c.own.RBE);
+        Tissue tissue;
+        tissue.bioModel = c.bioModel;
+        RecalculatePlan(plan, tissue, c.own);
+        EXPECT_NEAR(course.AcuteBED, c.acute, 1e-8);
+        if (c.type == CourseType::Perm) {
+            EXPECT_NEAR(course.totalDose, c.totalDose, 1e-9);
+            EXPECT_EQ(course.numDays, c.numDays);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
 #include "state/NoonDates.h"
+#include "support/UserRadionuclides.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ protected:
         tissue.includeRepopulation = true;
         tissue.useK = true;
         tissue.bioModel = BioModel::BED;
-        RecalculatePlanCourses(laid, tissue);
+        RecalculatePlanCourses(laid, tissue, kNewUserRadionuclide);
         Figures f;
         f.acute = laid.totalAcuteBED;
         f.late = laid.totalLateBED;
@@ -94,7 +95,7 @@ protected:
             f.lateRC.push_back(c.LateRC);
         }
         tissue.bioModel = BioModel::TDF;
-        RecalculatePlanCourses(laid, tissue);
+        RecalculatePlanCourses(laid, tissue, kNewUserRadionuclide);
         f.tdf = laid.totalAcuteBED;
         return f;
     }

@@ -8,6 +8,7 @@
 #include "engine/PlanEvaluation.h"
 #include "engine/PlotMath.h"
 #include "state/ToleranceClass.h"
+#include "support/UserRadionuclides.h"
 
 #include <cmath>
 #include <limits>
@@ -254,7 +255,7 @@ TEST_F(PlotMathTest, TheLateCurveUnderLQLIsTheCoursesLateBED) {
     course.type = CourseType::SBRT;
     course.numFractions = 3;
     course.RxFrac = 1500;
-    RecalculatePlan(plan_, tissue_);
+    RecalculatePlan(plan_, tissue_, kNewUserRadionuclide);
     ASSERT_NEAR(course.LateBED, 162, 1e-9);
     ASSERT_NEAR(course.AcuteBED, 112.5, 1e-9);
     const PlotSeries series = ConstantDoseSeries(course, 0, 3, false, tissue_, plan_);
@@ -332,7 +333,7 @@ TEST_F(PlotMathTest, NTCPGraphPassesPAtItsToleranceBEDForEveryColumn) {
         in.toleranceShown = true;
         in.active = DefaultCourse();
         in.toleranceDpF = 200;
-        const NTCPGraph g = ComputeNTCPGraph(in, tissue_, plan_);
+        const NTCPGraph g = ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_);
         const bool fifty = column >= 8;
         const size_t v = static_cast<size_t>((column - 5) % 3);
         EXPECT_DOUBLE_EQ(g.TD, fifty ? entry.TD50_5[v] : entry.TD5_5[v]);
@@ -365,7 +366,7 @@ TEST_F(PlotMathTest, NTCPGraphKeepsTheEntrysParametersWithTheToleranceWindowClos
     in.toleranceDpF = 200;
     for (bool shown : {true, false}) {
         in.toleranceShown = shown;
-        const NTCPGraph g = ComputeNTCPGraph(in, tissue_, plan_);
+        const NTCPGraph g = ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_);
         EXPECT_DOUBLE_EQ(g.alpha, 0.15) << shown;
         EXPECT_DOUBLE_EQ(g.ab, 3) << shown;
         EXPECT_DOUBLE_EQ(g.DT, 6) << shown;
@@ -383,29 +384,29 @@ TEST_F(PlotMathTest, NTCPAxisRangesAndAnOutOfRangeColumn) {
     in.toleranceShown = true;
     in.active = DefaultCourse();
     in.toleranceDpF = 200;
-    NTCPGraph g = ComputeNTCPGraph(in, tissue_, plan_);
+    NTCPGraph g = ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_);
     // floor(33.33) = 33 -> 35; floor(100) = 100.
     EXPECT_DOUBLE_EQ(g.xLow, 35);
     EXPECT_DOUBLE_EQ(g.xHigh, 100);
     EXPECT_EQ(g.x.size(), static_cast<size_t>(2 * (100 - 35) + 1));
     in.xAxisBED = false; // total dose: 0.5 and 2 times TD in Gy
-    g = ComputeNTCPGraph(in, tissue_, plan_);
+    g = ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_DOUBLE_EQ(g.xLow, 20);
     EXPECT_DOUBLE_EQ(g.xHigh, 80);
     EXPECT_EQ(g.n, 20);
     in.column = 11; // drawn as column 7
-    g = ComputeNTCPGraph(in, tissue_, plan_);
+    g = ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_DOUBLE_EQ(g.TD, 1750);
     EXPECT_DOUBLE_EQ(g.p, 0.05);
     // A huge manual range stays bounded.
     in.xRangeAuto = false;
     in.firstF = 0;
     in.numF = std::numeric_limits<int32_t>::max();
-    g = ComputeNTCPGraph(in, tissue_, plan_);
+    g = ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_LE(g.xHigh - g.xLow, kMaxNTCPRange);
     // A dose per fraction of 0 still gives at least one fraction.
     in.toleranceDpF = 0;
-    EXPECT_GE(ComputeNTCPGraph(in, tissue_, plan_).n, 1);
+    EXPECT_GE(ComputeNTCPGraph(in, tissue_, kNewUserRadionuclide, plan_).n, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "schedule/ScopedTimeZone.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
+#include "support/UserRadionuclides.h"
 
 #include <cstddef>
 #include <string>
@@ -192,7 +193,7 @@ TEST_F(RepopulationTest, TheBreakAfterACourseIsTheOneItsRecoveredShareCounts) {
         course.biology.LateRepair = 1;
         course.biology.useLateRepair = true;
     }
-    RecalculatePlan(plan, tissue);
+    RecalculatePlan(plan, tissue, kNewUserRadionuclide);
     EXPECT_EQ(LateRecoveryBreakDays(plan, 0, tissue), 205);
     EXPECT_NEAR(plan.courses[0].LateRC, 0.56126, 5e-6);
     EXPECT_EQ(FormatNumber(plan.courses[0].LateRC, "#.0000"), "0.5613");

@@ -6,6 +6,7 @@
 #include "EngineTestSupport.h"
 #include "state/ToleranceFileReader.h"
 #include "support/ToleranceEntries.h"
+#include "support/UserRadionuclides.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,14 @@ TEST_F(ToleranceEstimateTest, ReferenceCourseHasExactlyTheProbabilityOfItsColumn
         double p;
     };
     for (const Case& c : {Case{5, Course(), 0.05}, Case{8, Course(6000.0 / 33, 33), 0.5}}) {
-        const NTCPEstimate est =
-            EstimateNTCP(c.course, Lung(), c.column, Tissue(), 0, tissue_, plan_);
+        const NTCPEstimate est = EstimateNTCP(c.course, Lung(), c.column, Tissue(), 0, tissue_,
+                                              kNewUserRadionuclide, plan_);
         ASSERT_EQ(est.status, NTCPStatus::Estimated) << c.column;
         EXPECT_NEAR(est.courseNTCP, c.p, 1e-15) << c.column;
         EXPECT_NEAR(est.courseEffect, est.referenceEffect, 1e-12);
     }
-    const NTCPEstimate est = EstimateNTCP(Course(), Lung(), 5, Tissue(), 0, tissue_, plan_);
+    const NTCPEstimate est =
+        EstimateNTCP(Course(), Lung(), 5, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_NEAR(est.referenceEffect, 72.0, 1e-12);
     EXPECT_EQ(est.referenceFractions, 25);
     EXPECT_DOUBLE_EQ(est.referenceDpF, 180.0);
@@ -67,7 +69,8 @@ TEST_F(ToleranceEstimateTest, FitAndScaledRowsFollowThePoissonModel) {
     // alpha 0.02: N0 = -ln 0.05 * e^(0.02 * 72) = 2.995732 * 4.220696 = 12.64407.
     // Row 10 (50 %): 25 x 90 cGy, E = 25 * 0.9 * (1 + 0.3) = 29.25 Gy,
     // NTCP = 0.05 ^ e^(-0.02 (29.25 - 72)) = 0.05 ^ 2.35130 = 0.00087255.
-    const NTCPEstimate est = EstimateNTCP(Course(), Lung(), 5, Tissue(), 0, tissue_, plan_);
+    const NTCPEstimate est =
+        EstimateNTCP(Course(), Lung(), 5, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_NEAR(est.N0, 12.6440747, 1e-6);
     const NTCPRow& row = est.rows[10];
     EXPECT_DOUBLE_EQ(row.level, 50.0);
@@ -93,13 +96,15 @@ TEST_F(ToleranceEstimateTest, AlphaZeroGivesPInEveryRowAndHugeAlphaStaysFinite) 
     ToleranceClass flat = Lung();
     flat.alpha = {0, 0, 0, 0};
     for (const NTCPRow& row :
-         EstimateNTCP(Course(240, 30), flat, 8, Tissue(), 0, tissue_, plan_).rows) {
+         EstimateNTCP(Course(240, 30), flat, 8, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_)
+             .rows) {
         EXPECT_DOUBLE_EQ(row.ntcp, 0.5);
     }
     // alpha 50: N0 = 3.0 * e^3600 does not fit in a double: shown as such and stored as 0.
     ToleranceClass steep = Lung();
     steep.alpha = {50, 50, 50, 0};
-    const NTCPEstimate est = EstimateNTCP(Course(), steep, 5, Tissue(), 0, tissue_, plan_);
+    const NTCPEstimate est =
+        EstimateNTCP(Course(), steep, 5, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_TRUE(est.N0Overflow);
     EXPECT_EQ(est.N0, 0.0);
     EXPECT_NEAR(est.courseNTCP, 0.05, 1e-15);
@@ -115,20 +120,25 @@ TEST_F(ToleranceEstimateTest, AlphaZeroGivesPInEveryRowAndHugeAlphaStaysFinite) 
 TEST_F(ToleranceEstimateTest, LessThanOneFractionOrNoDoseDependenceGivesNoEstimate) {
     ToleranceClass tiny = Lung();
     tiny.TD5_5[0] = 100; // 100 / 180 = 0.56: no whole fraction
-    EXPECT_EQ(EstimateNTCP(Course(), tiny, 5, Tissue(), 0, tissue_, plan_).status,
-              NTCPStatus::LessThanOneFraction);
-    EXPECT_EQ(EstimateNTCP(Course(), Lung(), 5, NTCPTissue{0, true, 0}, 0, tissue_, plan_).status,
-              NTCPStatus::LessThanOneFraction);
     EXPECT_EQ(
-        EstimateNTCP(Course(180, 25, CourseType::Perm), Lung(), 5, Tissue(), 0, tissue_, plan_)
-            .status,
-        NTCPStatus::NoDoseDependence);
-    EXPECT_EQ(EstimateNTCP(Course(180, 25, CourseType::LDR), Lung(), 5, Tissue(), 1, tissue_, plan_)
+        EstimateNTCP(Course(), tiny, 5, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_).status,
+        NTCPStatus::LessThanOneFraction);
+    EXPECT_EQ(EstimateNTCP(Course(), Lung(), 5, NTCPTissue{0, true, 0}, 0, tissue_,
+                           kNewUserRadionuclide, plan_)
+                  .status,
+              NTCPStatus::LessThanOneFraction);
+    EXPECT_EQ(EstimateNTCP(Course(180, 25, CourseType::Perm), Lung(), 5, Tissue(), 0, tissue_,
+                           kNewUserRadionuclide, plan_)
+                  .status,
+              NTCPStatus::NoDoseDependence);
+    EXPECT_EQ(EstimateNTCP(Course(180, 25, CourseType::LDR), Lung(), 5, Tissue(), 1, tissue_,
+                           kNewUserRadionuclide, plan_)
                   .status,
               NTCPStatus::NoDoseDependence);
     RegimenClass course = Course();
     course.NTCP = 0.25;
-    StoreNTCP(course, EstimateNTCP(Course(), tiny, 5, Tissue(), 0, tissue_, plan_));
+    StoreNTCP(course,
+              EstimateNTCP(Course(), tiny, 5, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_));
     EXPECT_EQ(course.NTCP, 0.25);
 }
 
@@ -137,18 +147,18 @@ TEST_F(ToleranceEstimateTest, EffectByModality) {
     // gamma/alpha = 1 * (1 + 2 * 6 / 3) = 5: 5 x 7 Gy gives 5 * [6 (1 + 6/3) + (7 - 6) * 5] = 115.
     tissue_.late.autoGammaAlpha = true;
     EXPECT_NEAR(EstimateNTCP(Course(700, 5, CourseType::HDR), Lung(), 5, NTCPTissue{1, true, 180},
-                             0, tissue_, plan_)
+                             0, tissue_, kNewUserRadionuclide, plan_)
                     .courseEffect,
                 115.0, 1e-9);
     // The same course under LQ: 5 * 7 * (1 + 7/3) = 116.667.
-    EXPECT_NEAR(
-        EstimateNTCP(Course(700, 5, CourseType::HDR), Lung(), 5, Tissue(), 0, tissue_, plan_)
-            .courseEffect,
-        116.6666667, 1e-6);
+    EXPECT_NEAR(EstimateNTCP(Course(700, 5, CourseType::HDR), Lung(), 5, Tissue(), 0, tissue_,
+                             kNewUserRadionuclide, plan_)
+                    .courseEffect,
+                116.6666667, 1e-6);
     // A modality outside 0 to 5 has effect 0 for both courses: every row shows p.
-    for (const NTCPRow& row :
-         EstimateNTCP(Course(180, 25, CourseType{9}), Lung(), 5, Tissue(), 0, tissue_, plan_)
-             .rows) {
+    for (const NTCPRow& row : EstimateNTCP(Course(180, 25, CourseType{9}), Lung(), 5, Tissue(), 0,
+                                           tissue_, kNewUserRadionuclide, plan_)
+                                  .rows) {
         EXPECT_EQ(row.effect, 0.0);
         EXPECT_DOUBLE_EQ(row.ntcp, 0.05);
     }
@@ -158,7 +168,7 @@ TEST_F(ToleranceEstimateTest, ActiveCourseIsLeftToTheLastBit) {
     RegimenClass course = Course(181.3, 27);
     course.totalDose = 4895.123456789; // not dose per fraction x fractions: must stay as it is
     const RegimenClass before = course;
-    (void)EstimateNTCP(course, Lung(), 6, Tissue(), 0, tissue_, plan_);
+    (void)EstimateNTCP(course, Lung(), 6, Tissue(), 0, tissue_, kNewUserRadionuclide, plan_);
     EXPECT_EQ(std::memcmp(&course.totalDose, &before.totalDose, sizeof(double)), 0);
     EXPECT_EQ(std::memcmp(&course.RxFrac, &before.RxFrac, sizeof(double)), 0);
     EXPECT_EQ(course.numFractions, before.numFractions);

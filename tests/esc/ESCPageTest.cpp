@@ -14,6 +14,7 @@
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDriver.h"
 #include "preview/PrinterSetup.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/NumberFormat.h"
@@ -58,7 +59,7 @@ protected:
         gESCCourse.autoStart = false;
         gESCCourse.startDate = MakeDate(2026, 3, 2);
         gPlan.totalAcuteBED = 60;
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     }
     void TearDown() override {
         WindowRegistry::Reset();
@@ -250,7 +251,7 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
     gESCCourse.numFractions = 45;
     gESCCourse.matchTR = false;
     gESCCourse.targetBED = 45 * 1.9953 * (1 + 0.19953);
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     ASSERT_NEAR(gESCCourse.RxFrac, 199.53, 1e-9);
     ESCWndw::InstallFactory();
     ESCWndw* w = ESCWndw::Instance();
@@ -293,8 +294,8 @@ TEST_F(ESCPageTest, PrintedDosesCarryTheWindowsPrecision) {
     gESCCourse.isotope = IsotopeCode::Ir192;
     gESCCourse.numFractions = 1;
     gESCCourse.targetBED = 60;
-    FindImplantTime(gESCCourse, 50, gTissue, gPlan, gAcute);
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    FindImplantTime(gESCCourse, 50, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
+    CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     const QStringList ldr = ESCPageLines();
     EXPECT_TRUE(ldr.contains(QStringLiteral("Duration = ") +
                              QString::fromStdString(FormatNumber(gESCCourse.time, "###.00")) +
@@ -381,7 +382,7 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         next.Init(1);
         next.include = !c.acute;
         next.startDate = MakeDate(2026, 7, 14);
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
         ASSERT_EQ(e.numDays, 61);
         const Printed printed = PrintThroughTheButton(
             QStringLiteral("esc-page-correction-") + QString::fromLatin1(c.name).replace(' ', '-') +
@@ -462,7 +463,7 @@ TEST_F(ESCPageTest, PrintsTheRepopulationInputs) {
         e.biology.Tpot = 3;
         e.biology.useTminus1 = c.Tminus1;
         e.startDate = MakeDate(2026, 3, 2);
-        CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+        CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
         ASSERT_EQ(e.numDays, 44);
         const Printed printed = PrintThroughTheButton(
             QStringLiteral("esc-page-repopulation-") +

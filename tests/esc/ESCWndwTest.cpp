@@ -17,6 +17,7 @@
 #include "kit/PlanFont.h"
 #include "kit/PopupArrow.h"
 #include "kit/UpDownArrows.h"
+#include "settings/PrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
 #include "state/LoadAltPresets.h"
@@ -344,7 +345,7 @@ TEST_F(ESCWindow, ModalityPopupFollowsThePlansRadionuclideRule) {
         RegimenClass plan = gESCCourse;
         gui::ChoosePopupRow(w->Control<QComboBox>("AltCourseTypemenu"), c.row);
         gui::Settle();
-        ApplyCourseType(plan, gESCCourse.type);
+        ApplyCourseType(plan, gESCCourse.type, UserRadionuclideOf(gPrefs));
         EXPECT_EQ(gESCCourse.isotope, plan.isotope);
         EXPECT_DOUBLE_EQ(gESCCourse.RBE, plan.RBE);
         EXPECT_EQ(w->Control<QComboBox>("AltIsotopeMenu")->currentText(),
@@ -359,7 +360,7 @@ TEST_F(ESCWindow, ColoursMarkValuesPastALimit) {
         return c->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
     };
     gESCCourse.numFractions = 4;
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     w->UpdateAlt(true, true, true, true, true, true);
     EXPECT_EQ(textColour(w->Control<QLabel>("AltTotalDose")), 0xC04040u);
     gESCCourse.numFractions = 5;

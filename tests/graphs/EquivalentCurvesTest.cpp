@@ -5,10 +5,12 @@
 #include "GraphsTestSupport.h"
 
 #include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "engine/PlotMath.h"
 #include "graphs/Graphs.h"
 #include "schedule/ScopedTimeZone.h"
+#include "settings/PrefsClass.h"
 #include "state/NoonDates.h"
 
 #include <cmath>
@@ -44,7 +46,7 @@ protected:
         gTissue.includeRepopulation = true;
         gTissue.useK = true;
         gPlan.courseIndex = 0;
-        RecalculatePlan(gPlan, gTissue);
+        RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     }
 
     ScopedTimeZone zone_{"UTC"};
@@ -112,7 +114,7 @@ TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     esc.biology.useLateRepair = true;
     esc.biology.LateRepair = 0.5;
     gAcute = false;
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     EXPECT_EQ(esc.LateRC, 0);
     EXPECT_NEAR(esc.RxFrac, 200, 1e-9);
     EXPECT_NEAR(esc.LateBED, 100, 1e-9);

@@ -5,9 +5,11 @@
 
 #include "Alerts.h"
 #include "GuiInput.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "makeup/MakeupWndw.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 
@@ -290,7 +292,7 @@ TEST_F(DatePicker, Screenshots) {
     gPlan.courses[1].numFractions = 12;
     gPlan.courses[1].endDate = MakeDate(2025, 3, 18);
     gTissue.includeRepopulation = true;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     WindowRegistry::Reset();
     MakeupWndw::InstallFactory();
     auto* w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));

@@ -4,8 +4,10 @@
 #include "makeup/MakeupWndw.h"
 
 #include "GuiInput.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -29,7 +31,7 @@ TEST(MakeupWindowLifetime, DeletedWhileAFieldHasTheFocusRunsNoHandlerOnTheDeadWi
     gPlan.courses[1].include = true;
     gPlan.courses[1].numFractions = 10;
     gPlan.courses[1].RxFrac = 200;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 
     QPointer<MakeupWndw> w = qobject_cast<MakeupWndw*>(WindowRegistry::Get(AppWindow::Makeup));
     ASSERT_TRUE(w);

@@ -5,6 +5,7 @@
 #include "../app/AlertRecorder.h"
 #include "GuiInput.h"
 #include "biologyeditor/BiologyWndw.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
@@ -66,7 +67,7 @@ protected:
         delivered.numFractions = 10;
         delivered.RxFrac = 200;
         delivered.endDate = MakeDate(2025, 3, 14); // a Friday
-        RecalculatePlanCourses(gPlan, gTissue);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         gAcute = true;
         gPrefs.makeupThreshold = 15;
     }
@@ -261,7 +262,7 @@ TEST_F(MakeupWindow, AcceptInstallsAndRecomputes) {
 
 TEST_F(MakeupWindow, NothingToMakeUpDisablesAccept) {
     gPlan.courses[1].numFractions = 31;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupBEDText()->text(), QStringLiteral("0.00"));
     EXPECT_FALSE(w->OKBtn()->isEnabled());
@@ -278,7 +279,7 @@ TEST_F(MakeupWindow, NoFreeSlotSaysWhy) {
         gPlan.courses[static_cast<std::size_t>(slot)].numFractions = 1;
         gPlan.courses[static_cast<std::size_t>(slot)].RxFrac = 10;
     }
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->MakeupCourseMenu()->count(), 0);
     EXPECT_FALSE(w->OKBtn()->isEnabled());
@@ -429,7 +430,7 @@ TEST_F(MakeupWindow, ClosedWindowIsReusedAndOpensOnThePlanAgain) {
     EXPECT_EQ(WindowRegistry::Existing(AppWindow::Makeup), first);
     EXPECT_TRUE(gAcute);
     gPlan.courses[0].numFractions = 25;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
 
     MakeupWndw* second = Shown();
     EXPECT_EQ(second, first);
@@ -481,7 +482,7 @@ protected:
     }
     // Opens the window on the plan, with the makeup starting on `start`.
     MakeupWndw* ShownFrom(DateTime start) {
-        RecalculatePlan(gPlan, gTissue);
+        RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         MakeupWndw::SetDateChooser([start](double, QWidget*) { return start.SecondsFrom1970(); });
         MakeupWndw* w = Shown();
         gui::Click(w->ChooseDateButton());
@@ -822,7 +823,7 @@ TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
         c.week(C(0));
         mondayToThursday(C(1));
         c.calendar();
-        RecalculatePlan(gPlan, gTissue);
+        RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         ASSERT_EQ(C(1).endDate.SecondsFrom1970(), MakeDate(2027, 1, 14).SecondsFrom1970());
         ASSERT_TRUE(C(2).dayEnabled[5]) << "the receiving slot keeps its Friday";
         MakeupWndw* w = Shown();
@@ -849,7 +850,7 @@ TEST_F(MakeupBiology, AMondayToThursdayMakeupFromItsProposedStartRestoresTheInte
     Planned(1, 8, MakeDate(2027, 1, 4), true);
     C(0).SetDayEnabled(5, false);
     C(1).SetDayEnabled(5, false);
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("42.30"));
     EXPECT_EQ(w->DeliveredBEDText()->text(), QStringLiteral("19.20"));

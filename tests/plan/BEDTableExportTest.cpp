@@ -4,6 +4,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/TissuePairs.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
@@ -90,10 +91,10 @@ protected:
                     expected = CalcFractionatedBED(c, ab, gTissue, gPlan);
                     break;
                 case CourseType::LDR:
-                    expected = n * CalcLDRBED(c, ab, gTissue);
+                    expected = n * CalcLDRBED(c, ab, gTissue, UserRadionuclideOf(gPrefs));
                     break;
                 case CourseType::Perm:
-                    expected = CalcPermBED(c, ab, gTissue);
+                    expected = CalcPermBED(c, ab, gTissue, UserRadionuclideOf(gPrefs));
                     break;
                 case CourseType::SRS:
                 case CourseType::HDR:

@@ -4,7 +4,10 @@
 #include "PlanReportTestSupport.h"
 
 #include "engine/CourseRules.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
+#include "settings/PrefsClass.h"
+#include "support/UserRadionuclides.h"
 
 using CourseTotalsReport = PlanReportFixture;
 
@@ -30,8 +33,8 @@ TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
         course.numFractions = 8;
         course.doseRate = 8.7;
         course.totalDose = 17860.2; // what the course held before
-        ApplyCourseType(course, c.to);
-        RecalculatePlanCourses(gPlan, gTissue);
+        ApplyCourseType(course, c.to, kNewUserRadionuclide);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         const auto page = Record(1, 1);
         EXPECT_TRUE(page->Has(c.cell)) << c.cell.toStdString();
     }
@@ -40,8 +43,8 @@ TEST_F(CourseTotalsReport, EveryModalityChangePrintsTheTotalOfTheNewModality) {
 // With the total locked at 6000, 180 cGy per fraction gives 33 fractions: 5940.0 cGy printed.
 TEST_F(CourseTotalsReport, LockedTotalPrintsFractionsTimesDosePerFraction) {
     RegimenClass& course = Include(0);
-    ApplyDosePerFractionEdit(course, 180);
-    RecalculatePlanCourses(gPlan, gTissue);
+    ApplyDosePerFractionEdit(course, 180, kNewUserRadionuclide);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     const auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QStringLiteral("5940.0 cGy")));
 }

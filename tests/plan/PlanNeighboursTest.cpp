@@ -4,6 +4,7 @@
 
 #include "base/UserAlerts.h"
 #include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
 #include "hub/PlotView.h"
@@ -33,7 +34,7 @@ constexpr double kUnsolved = -12345;
 // changes nothing.
 bool Solved() {
     RegimenClass again = gESCCourse;
-    CalcAltRegimen(again, gTissue, gPlan, gAcute);
+    CalcAltRegimen(again, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
     return gESCCourse.RxFrac != kUnsolved && again.RxFrac == gESCCourse.RxFrac &&
            again.totalDose == gESCCourse.totalDose;
 }

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "engine/CourseEvaluation.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "preview/PageFrame.h"
+#include "settings/PrefsClass.h"
 
 #include <QFontMetricsF>
 
@@ -197,9 +199,10 @@ TEST_F(PlanReportPage, TDFModelHasOneModelLineNoBEDRowsAndABoldTotal) {
     for (int slot : {0, 1}) {
         gPlan.courses[static_cast<std::size_t>(slot)].TDF =
             0; // what the recalculation leaves there
-        CalcCourseBEDs(gPlan.courses[static_cast<std::size_t>(slot)], gTissue, gPlan);
+        CalcCourseBEDs(gPlan.courses[static_cast<std::size_t>(slot)], gTissue,
+                       UserRadionuclideOf(gPrefs), gPlan);
     }
-    CalcPlanTotals(gPlan, gTissue);
+    CalcPlanTotals(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     gPlan.targetAcuteBED = gPlan.totalAcuteBED; // 98.85 + 62.58 = 161.43
     const auto page = Record(1, 1);
     EXPECT_TRUE(HasLine(*page, QStringLiteral("Biological model = TDF")));

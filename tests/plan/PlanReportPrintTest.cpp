@@ -1,9 +1,11 @@
 #include "PlanReportTestSupport.h"
 
 #include "engine/CourseEvaluation.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
+#include "settings/PrefsClass.h"
 
 #include <QDir>
 #include <QImage>
@@ -230,8 +232,8 @@ TEST_F(PlanReportPrint, FivePlanPrintsTwoPdfPagesWithTheirTexts) {
 TEST_F(PlanReportPrint, TDFPlanPrintsTheComputedFactors) {
     gTissue.bioModel = 1;
     Include(0);
-    CalcCourseBEDs(gPlan.courses[0], gTissue, gPlan);
-    CalcPlanTotals(gPlan, gTissue);
+    CalcCourseBEDs(gPlan.courses[0], gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    CalcPlanTotals(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     gPlan.targetAcuteBED = gPlan.totalAcuteBED;
     const QString pdf = QDir(PictureFolder()).filePath(QStringLiteral("tdf.pdf"));
     gPrinterSetup = Setup(pdf, QPageSize(QPageSize::Letter), QPageLayout::Portrait);

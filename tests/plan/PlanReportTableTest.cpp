@@ -1,7 +1,9 @@
 #include "PlanReportTestSupport.h"
 
+#include "engine/Implants.h"
 #include "preview/PageFrame.h"
 #include "schedule/ScopedTimeZone.h"
+#include "settings/PrefsClass.h"
 
 #include <cmath>
 
@@ -263,13 +265,13 @@ TEST_F(PlanReportTable, CappedCorrectionIsPrinted) {
     }
     c.numEnabledDays = 1;
     c.TxDaysPerWk = 1;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     ASSERT_EQ(c.numDays, 64);
     auto page = Record(1, 1);
     EXPECT_TRUE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
     EXPECT_TRUE(page->Has(QStringLiteral("Total acute BED = 0.00 Gy")));
     gTissue.includeRepopulation = false;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     page = Record(1, 1);
     EXPECT_FALSE(page->Has(QString::fromLatin1(kRepopulationCappedText)));
 }

@@ -3,6 +3,7 @@
 #include "RecordingPaintDevice.h"
 
 #include "base/UserAlerts.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "plan/PlanReport.h"
 #include "settings/PrefsClass.h"
@@ -79,7 +80,7 @@ protected:
         daily(1, CourseType::HDR, 3, 700, MakeDate(2026, 2, 1));
         daily(2, CourseType::EBRT, 3, 300, MakeDate(2026, 2, 8));
         daily(3, CourseType::EBRT, 30, 200, MakeDate(2025, 12, 31));
-        RecalculatePlanCourses(gPlan, gTissue);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     }
 
     static std::unique_ptr<RecordingPaintDevice>

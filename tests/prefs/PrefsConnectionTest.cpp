@@ -7,6 +7,7 @@
 #include "GuiInput.h"
 #include "engine/Implants.h"
 #include "hub/MinuteTimer.h"
+#include "kit/PlanListBox.h"
 #include "plan/VelquinWndw.h"
 #include "state/RegimenClass.h"
 
@@ -477,6 +478,46 @@ TEST_F(OtherRadionuclide, AnAcceptedRBEReachesOnlyItsCoursesAndThePlanBED) {
     EXPECT_EQ(gPlan.courses[0].RBE, 1);
     EXPECT_NEAR(gPlan.totalAcuteBED, 72.0, 1e-9);
     EXPECT_EQ(plan->Control<QLineEdit>("CourseRBE")->text(), "1.00");
+}
+
+// Course 0 as a permanent implant of the user's radionuclide: 5 cGy/h, RBE 1, repair half-time
+// 0.693 h (mu = 1 per hour), alpha/beta 10. Total dose = 1.44 x 5 cGy/h x half-life in hours,
+// BED = (R0 / lambda)(RBE + R0 / ((mu + lambda) ab)), R0 = 0.05 Gy/h, lambda = 0.693 / half-life:
+//   10 days, 240 h, lambda 0.0028875:  1728.0 cGy; 17.316017 x 1.0049856 = 17.40 Gy
+//   28.875 days, 693 h, lambda 0.001:  4989.6 cGy; 50 x (1 + 0.05 / 10.01) = 50.25 Gy
+//   57.75 days, 1386 h, lambda 0.0005: 9979.2 cGy; 100 x (1 + 0.05 / 10.005) = 100.50 Gy
+TEST_F(OtherRadionuclide, ATypedHalfLifeReachesThePlanWindowsImplantFigures) {
+    RegimenClass& course = gPlan.courses[0];
+    course.type = CourseType::Perm;
+    course.doseRate = 5;
+    course.biology.Thalf = 0.693;
+    plan->InitCourseList();
+    plan->UpdateAllTreatment();
+    plan->HandleTRChanged();
+    const auto cell = [this](int column) {
+        return plan->Control<PlanListBox>("CourseListBox")->item(0, column)->text();
+    };
+    ASSERT_EQ(gPrefs.otherThalf, 10);
+    EXPECT_EQ(cell(4), "1728.0");
+    EXPECT_TRUE(cell(10).startsWith("17.40 ")) << cell(10).toStdString();
+
+    VelquinPrefsWndw1* w = Opened();
+    ShowPage(w, 6);
+    gui::TypeInto(w->Control<QLineEdit>("otherThalfText"), "28.875");
+    gui::Settle();
+    EXPECT_EQ(cell(4), "4989.6");
+    EXPECT_TRUE(cell(10).startsWith("50.25 ")) << cell(10).toStdString();
+    EXPECT_EQ(plan->Control<PlanListBox>("TotalsListBox")->item(0, 10)->text(), "50.25");
+    gui::TypeInto(w->Control<QLineEdit>("otherThalfText"), "57.75");
+    gui::Settle();
+    EXPECT_EQ(cell(4), "9979.2");
+    EXPECT_TRUE(cell(10).startsWith("100.50 ")) << cell(10).toStdString();
+
+    // Cancel puts the half-life back, and the figures with it.
+    Press(w->Control<QPushButton>("CancelButton"));
+    EXPECT_EQ(gPrefs.otherThalf, 10);
+    EXPECT_EQ(cell(4), "1728.0");
+    EXPECT_TRUE(cell(10).startsWith("17.40 ")) << cell(10).toStdString();
 }
 
 } // namespace

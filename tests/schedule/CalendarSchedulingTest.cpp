@@ -3,6 +3,7 @@
 
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
+#include "engine/Implants.h"
 #include "schedule/CalendarScheduling.h"
 #include "schedule/PlanHolidays.h"
 #include "settings/PrefsClass.h"
@@ -129,7 +130,7 @@ class AutoSequenceTest : public ScheduleTest, public ::testing::WithParamInterfa
 TEST_P(AutoSequenceTest, LaysCoursesOneAfterAnother) {
     const SequenceCase& c = GetParam();
     Fill(c.slots);
-    EXPECT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
+    EXPECT_TRUE(AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs)).empty());
     for (std::size_t i = 0; i < c.starts.size(); ++i) {
         EXPECT_EQ(StartOf(static_cast<int>(i)), c.starts[i]) << c.what << ", course " << i + 1;
         EXPECT_EQ(gPlan.courses[i].startDate.Hour(), 12) << c.what;
@@ -166,7 +167,7 @@ TEST_F(ScheduleTest, SequencingUsesAtLeastFiveDaysAWeekOfThePreviousCourse) {
     // Previous course: 3 days a week, last day Wed 5 June. With its own 3-day pattern the next
     // day would be Fri 7 (Wed -> Fri jumps 2); with the 5-day pattern it is Thu 6.
     Fill({{true, false, 1, 3, 5}, {true, false, 2, 5, 20}});
-    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs)).empty());
     EXPECT_EQ(StartOf(1), "2024-06-06");
 }
 
@@ -175,7 +176,7 @@ TEST_F(ScheduleTest, SequencingUsesAtLeastFiveDaysAWeekOfThePreviousCourse) {
 TEST_F(ScheduleTest, SequencingAfterADayCountOfZeroStartsTheNextDay) {
     Fill({{true, false, 1, 5, 4}, {true, false, 2, 5, 20}});
     gPlan.courses[0].numDays = 0;
-    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs)).empty());
     EXPECT_EQ(StartOf(1), "2024-06-05");
 }
 
@@ -184,7 +185,7 @@ TEST_F(ScheduleTest, SequencingIgnoresGapAndKeepsTheFirstCourse) {
     gPlan.courses[0].gap = 30;
     gPlan.courses[0].numDays = 3; // left by the last recalculation: last day Fri 7
     gPlan.courses[1].gap = 30;
-    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs)).empty());
     EXPECT_EQ(StartOf(0), "2024-06-05");
     EXPECT_EQ(gPlan.courses[0].numDays, 3);
     EXPECT_EQ(StartOf(1), "2024-06-10");
@@ -196,7 +197,8 @@ TEST_F(ScheduleTest, SequencingReportsACourseThatCannotBeLaidAndKeepsItsStart) {
     CloseEveryMonday();
     SetWeek(gPlan.courses[1], "-x-----");
     gPlan.courses[1].startDate = MakeDate(2024, 6, 20);
-    const std::vector<int32_t> unplaced = AutoSequenceCourses(gPlan.courses);
+    const std::vector<int32_t> unplaced =
+        AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs));
     ASSERT_EQ(unplaced, std::vector<int32_t>{1});
     EXPECT_EQ(StartOf(1), "2024-06-20");
 }
@@ -225,7 +227,7 @@ TEST_F(ScheduleTest, SequencingAfterAPermanentImplantStartsAfterItsWholeLife) {
     implant.doseRate = 7;
     gPlan.courses[2].RxFrac = 200;
 
-    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses).empty());
+    ASSERT_TRUE(AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs)).empty());
     EXPECT_EQ(StartOf(1), "2026-12-24");
     EXPECT_EQ(implant.numDays, 86);
     EXPECT_EQ(Ymd(CourseLastDay(implant)), "2027-03-19");

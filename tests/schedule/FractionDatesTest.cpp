@@ -9,6 +9,7 @@
 #include "settings/PrefsClass.h"
 #include "state/HolidaysFile.h"
 #include "state/NextTreatmentDay.h"
+#include "support/UserRadionuclides.h"
 
 #include <functional>
 #include <string>
@@ -410,7 +411,7 @@ TEST_F(FractionDatesTest, AnImplantsDaysFollowItsOwnStart) {
         course.time = c.hours;
         course.Tgap = c.daysBetween;
         course.startDate = DateTime(start);
-        UpdateNumDays(course);
+        UpdateNumDays(course, kNewUserRadionuclide);
         EXPECT_EQ(course.numDays, c.numDays);
         std::vector<std::string> expected;
         for (int d : c.days) {
@@ -460,10 +461,10 @@ TEST_F(FractionDatesTest, ClockChangesLeaveDatesAndBedUnchanged) {
         for (const char* zone : {"UTC", "America/New_York", "Europe/Berlin"}) {
             ScopedTimeZone scoped(zone);
             RegimenClass course = CourseFrom(Noon(2024, season.month, season.day), 30);
-            UpdateNumDays(course);
+            UpdateNumDays(course, kNewUserRadionuclide);
             EXPECT_EQ(course.numDays, 40) << zone;
             UpdateCourseCorrections(course, course.startDate.SecondsFrom1970(), gTissue, gPlan);
-            CalcCourseBEDs(course, gTissue, gPlan);
+            CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
             const std::vector<std::string> dates = SlotDates(course);
             ASSERT_EQ(dates.size(), 30u) << zone;
             EXPECT_EQ(dates.back(), season.month == 3 ? "2024-04-12" : "2024-11-29") << zone;

@@ -7,6 +7,7 @@
 #include "ScopedTimeZone.h"
 
 #include "engine/FractionDates.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "settings/PrefsClass.h"
 #include "state/DayStatus.h"
@@ -85,10 +86,10 @@ TEST_F(ZoneConversions, AnUnchangedPlanIsEvaluatedWithoutConvertingLocalTime) {
         course.numFractions = 30;
         course.startDate = DateTime(Noon(2025, 1, 6) + slot * 42 * 86400.0);
     }
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     const double acute = gPlan.totalAcuteBED;
     gMktimeCalls = 0;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(gMktimeCalls, 0);
     EXPECT_EQ(gPlan.totalAcuteBED, acute);
 }
@@ -136,18 +137,18 @@ protected:
             // Mondays a week apart from 2 December 2024.
             course.startDate = DateTime(Noon(2024, 12, 2) + slot * 7 * 86400.0);
         }
-        RecalculatePlanCourses(gPlan, gTissue);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     }
     ScopedTimeZone zone{"America/New_York"};
 };
 
 TEST_F(LaidDatesTest, OnlyTheEditedCourseIsLaidAgain) {
     const int64_t before = FractionDateLayings();
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before);
 
     PlanCourse(3).numFractions = 7; // from Monday 23 December: 25 December is no holiday here
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before + 1);
     EXPECT_EQ(Dates(PlanCourse(3)),
               (std::vector<std::string>{"2024-12-23", "2024-12-24", "2024-12-25", "2024-12-26",
@@ -156,7 +157,7 @@ TEST_F(LaidDatesTest, OnlyTheEditedCourseIsLaidAgain) {
 
     // Back to what it was: its earlier dates, found again.
     PlanCourse(3).numFractions = 5;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before + 1);
     EXPECT_EQ(Dates(PlanCourse(3)).back(), "2024-12-27");
 }
@@ -164,7 +165,7 @@ TEST_F(LaidDatesTest, OnlyTheEditedCourseIsLaidAgain) {
 TEST_F(LaidDatesTest, ANewHolidayOrClosedDateLaysEveryCourseAgain) {
     const int64_t before = FractionDateLayings();
     gHolidays.dateList.push_back(Entry(0, 12, 25, MyDateClass::kFixedDate, MyDateClass::kClosed));
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before + 8);
     EXPECT_EQ(Dates(PlanCourse(3)),
               (std::vector<std::string>{"2024-12-23", "2024-12-24", "2024-12-26", "2024-12-27",
@@ -172,13 +173,13 @@ TEST_F(LaidDatesTest, ANewHolidayOrClosedDateLaysEveryCourseAgain) {
 
     gPlanHolidays.dateList.push_back(
         Entry(2024, 12, 30, MyDateClass::kSpecificDate, MyDateClass::kClosed));
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before + 16);
     EXPECT_EQ(Dates(PlanCourse(3)).back(), "2024-12-31");
 
     // The same entry switched off is a change too.
     gHolidays.dateList.back().enabled = MyDateClass::kOff;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before + 24);
     EXPECT_EQ(Dates(PlanCourse(3))[2], "2024-12-25");
 }
@@ -188,12 +189,12 @@ TEST_F(LaidDatesTest, AnotherTimeZoneLaysEveryCourseAgainInItsOwnDays) {
     const std::vector<std::string> dates = Dates(PlanCourse(2));
     {
         ScopedTimeZone tokyo("Asia/Tokyo");
-        RecalculatePlanCourses(gPlan, gTissue);
+        RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
         EXPECT_EQ(FractionDateLayings(), before + 8);
         // Noon in New York is two in the morning of the next day in Tokyo.
         EXPECT_EQ(Dates(PlanCourse(2)).front(), "2024-12-17");
     }
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(FractionDateLayings(), before + 16);
     EXPECT_EQ(Dates(PlanCourse(2)), dates);
 }
@@ -209,17 +210,17 @@ TEST_F(LaidDatesTest, DatesFoundLaidReplaceWhateverTheCourseHeldSince) {
     PlanCourse(5).Copy(PlanCourse(3), true); // course 6's dates, from 6 January 2025
     EXPECT_EQ(Dates(PlanCourse(3)).front(), "2025-01-06");
     PlanCourse(3).startDate = start;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(Dates(PlanCourse(3)), own) << "after a copy of another course";
 
     PlanCourse(3).type = CourseType::LDR; // an implant's days: 23 December only
     PlanCourse(3).time = 24;
     PlanCourse(3).numFractions = 1;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(Dates(PlanCourse(3)), std::vector<std::string>{"2024-12-23"});
     PlanCourse(3).type = CourseType::EBRT;
     PlanCourse(3).numFractions = 5;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(Dates(PlanCourse(3)), own) << "after an implant's days";
 
     RegimenClass& course = PlanCourse(3);
@@ -229,12 +230,12 @@ TEST_F(LaidDatesTest, DatesFoundLaidReplaceWhateverTheCourseHeldSince) {
     course.include = true;
     course.numFractions = 5;
     course.startDate = start;
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(Dates(course), own) << "after the defaults";
 
     // A copy of the plan evaluates to the same dates as the plan.
     Plan copy = gPlan;
-    RecalculatePlanCourses(copy, gTissue);
+    RecalculatePlanCourses(copy, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(Dates(copy.courses[3]), own);
 }
 
@@ -242,10 +243,10 @@ TEST_F(LaidDatesTest, DatesFoundLaidReplaceWhateverTheCourseHeldSince) {
 // days it looks at.
 TEST_F(LaidDatesTest, AnEvaluationReadsTheTimeZoneOnce) {
     const int64_t before = LocalDay::ZoneReadings();
-    RecalculatePlanCourses(gPlan, gTissue);
+    RecalculatePlanCourses(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(LocalDay::ZoneReadings(), before + 1);
     PlanCourse(2).numFractions = 9;
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     EXPECT_EQ(LocalDay::ZoneReadings(), before + 2);
 }
 

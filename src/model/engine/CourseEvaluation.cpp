@@ -13,8 +13,8 @@
 namespace {
 
 // BED of both tissues by modality, acute first; false for a type the program does not know.
-bool EvaluateByType(const RegimenClass& course, const Tissue& tissue, const Plan& plan,
-                    double& acute, double& late) {
+bool EvaluateByType(const RegimenClass& course, const Tissue& tissue, UserRadionuclide own,
+                    const Plan& plan, double& acute, double& late) {
     const TissueSide& a = tissue.acute;
     const TissueSide& l = tissue.late;
     switch (course.type) {
@@ -34,13 +34,13 @@ bool EvaluateByType(const RegimenClass& course, const Tissue& tissue, const Plan
         // n implants, each worth one implant's BED; a negative count counts as none.
         const int32_t n = GetNumFractions(course);
         const double implants = n > 0 ? n : 0;
-        acute = CalcLDRBED(course, a.abRatio, tissue) * implants;
-        late = CalcLDRBED(course, l.abRatio, tissue) * implants;
+        acute = CalcLDRBED(course, a.abRatio, tissue, own) * implants;
+        late = CalcLDRBED(course, l.abRatio, tissue, own) * implants;
         return true;
     }
     case CourseType::Perm:
-        acute = CalcPermBED(course, a.abRatio, tissue);
-        late = CalcPermBED(course, l.abRatio, tissue);
+        acute = CalcPermBED(course, a.abRatio, tissue, own);
+        late = CalcPermBED(course, l.abRatio, tissue, own);
         return true;
     }
     return false;
@@ -48,11 +48,12 @@ bool EvaluateByType(const RegimenClass& course, const Tissue& tissue, const Plan
 
 } // namespace
 
-bool CourseBEDsBeforeCorrections(const RegimenClass& course, const Tissue& tissue, const Plan& plan,
-                                 double& acute, double& late) {
+bool CourseBEDsBeforeCorrections(const RegimenClass& course, const Tissue& tissue,
+                                 UserRadionuclide own, const Plan& plan, double& acute,
+                                 double& late) {
     acute = 0;
     late = 0;
-    if (!EvaluateByType(course, tissue, plan, acute, late)) {
+    if (!EvaluateByType(course, tissue, own, plan, acute, late)) {
         return false;
     }
     acute = FiniteOrZero(acute);
@@ -64,19 +65,22 @@ bool CorrectionsApplied(const Tissue& tissue) {
     return tissue.bioModel == BioModel::BED && tissue.includeRepopulation;
 }
 
-bool AcuteCorrectionCapped(const RegimenClass& course, const Tissue& tissue, const Plan& plan) {
+bool AcuteCorrectionCapped(const RegimenClass& course, const Tissue& tissue, UserRadionuclide own,
+                           const Plan& plan) {
     double acute = 0;
     double late = 0;
     return CorrectionsApplied(tissue) &&
-           CourseBEDsBeforeCorrections(course, tissue, plan, acute, late) && course.AcutePC > acute;
+           CourseBEDsBeforeCorrections(course, tissue, own, plan, acute, late) &&
+           course.AcutePC > acute;
 }
 
-void CalcCourseBEDs(RegimenClass& course, const Tissue& tissue, const Plan& plan) {
+void CalcCourseBEDs(RegimenClass& course, const Tissue& tissue, UserRadionuclide own,
+                    const Plan& plan) {
     double acute = 0;
     double late = 0;
     // An unknown modality is not evaluated and gets no corrections, so that recalculating
     // it again and again cannot drift its values.
-    if (!EvaluateByType(course, tissue, plan, acute, late)) {
+    if (!EvaluateByType(course, tissue, own, plan, acute, late)) {
         return;
     }
     if (CorrectionsApplied(tissue)) {

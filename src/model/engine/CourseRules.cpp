@@ -19,8 +19,8 @@ double Quotient(double dividend, double divisor) {
 }
 
 // Sets the total dose that the lock rules leave, and which the locked total stays valid for.
-void SetTotalKeepingLock(RegimenClass& course, double lockedTotal) {
-    UpdateTotalDose(course);
+void SetTotalKeepingLock(RegimenClass& course, double lockedTotal, UserRadionuclide own) {
+    UpdateTotalDose(course, own);
     course.lockedTotalDose = lockedTotal;
     course.lockedTotalFor = course.totalDose;
 }
@@ -46,7 +46,8 @@ unsigned DeriveImplantQuantity(RegimenClass& course, int32_t derived) {
 // An edit of one corner of an LDR implant's triangle (dose per fraction, dose rate, time): the
 // value is taken while the lock holds another corner, and the third corner follows. Under a
 // lock on the edited corner itself nothing is taken. The total dose follows in every case.
-unsigned ApplyImplantTriangleEdit(RegimenClass& course, int32_t edited, double value) {
+unsigned ApplyImplantTriangleEdit(RegimenClass& course, int32_t edited, double value,
+                                  UserRadionuclide own) {
     constexpr int32_t kCorners[] = {LockedField::DosePerFraction, LockedField::DoseRate,
                                     LockedField::Time};
     const int32_t locked = course.LDRLockedField;
@@ -72,7 +73,7 @@ unsigned ApplyImplantTriangleEdit(RegimenClass& course, int32_t edited, double v
             }
         }
     }
-    UpdateTotalDose(course);
+    UpdateTotalDose(course, own);
     return changed;
 }
 
@@ -143,11 +144,12 @@ double FractionatedTotalDose(const RegimenClass& course) {
     return FiniteOrZero(GetNumFractions(course) * GetTxDpF(course));
 }
 
-double PermTotalDose(const RegimenClass& course) {
-    return FiniteOrZero(1.44 * GetTxDoseRate(course) * GetIsotopeHalfLife(IsotopeCodeOf(course)));
+double PermTotalDose(const RegimenClass& course, UserRadionuclide own) {
+    return FiniteOrZero(1.44 * GetTxDoseRate(course) *
+                        GetIsotopeHalfLife(IsotopeCodeOf(course), own));
 }
 
-void UpdateTotalDose(RegimenClass& course) {
+void UpdateTotalDose(RegimenClass& course, UserRadionuclide own) {
     // While the total dose is locked, the locked total outlives this derived total (a new
     // isodose, the plan recalculation), but not a total written from elsewhere. Under any other
     // lock the total shown is the one a later total lock takes.
@@ -157,7 +159,7 @@ void UpdateTotalDose(RegimenClass& course) {
     if (IsGivenInFractionsType(course.type)) {
         course.totalDose = FractionatedTotalDose(course);
     } else if (course.type == CourseType::Perm) {
-        course.totalDose = PermTotalDose(course);
+        course.totalDose = PermTotalDose(course, own);
     }
     if (!lockHeld) {
         course.lockedTotalDose = course.totalDose;
@@ -228,7 +230,7 @@ std::optional<int32_t> FractionsAfterTotalDoseStep(const RegimenClass& course, b
     return next;
 }
 
-unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
+unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose, UserRadionuclide own) {
     if (!IsFractionatedType(course.type)) {
         return CourseFields::None;
     }
@@ -244,23 +246,23 @@ unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose) {
     case LockedField::Fractions: {
         const int32_t n = GetNumFractions(course);
         SetDosePerFraction(course, n > 0 ? totalDose / n : 0);
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, own);
         return CourseFields::DosePerFraction;
     }
     case LockedField::DosePerFraction:
         SetNumFractions(course, FractionsIn(totalDose, course));
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, own);
         return CourseFields::Fractions;
     default:
         return CourseFields::None;
     }
 }
 
-unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions) {
+unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions, UserRadionuclide own) {
     const int32_t n = std::clamp(numFractions, 0, kMaxFractions);
     if (HasImplantLocks(course.type)) {
         SetNumFractions(course, n);
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, own);
         return CourseFields::TotalDose;
     }
     if (!IsFractionatedType(course.type)) {
@@ -271,25 +273,26 @@ unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions) {
         const double locked = LockedTotalDose(course);
         SetNumFractions(course, n);
         SetDosePerFraction(course, n > 0 ? locked / n : 0);
-        SetTotalKeepingLock(course, locked);
+        SetTotalKeepingLock(course, locked, own);
         return CourseFields::DosePerFraction | CourseFields::TotalDose;
     }
     case LockedField::DosePerFraction:
         SetNumFractions(course, n);
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, own);
         return CourseFields::TotalDose;
     default:
         return CourseFields::None;
     }
 }
 
-unsigned ApplyFractionCount(RegimenClass& course, int32_t numFractions, FractionCountRule rule) {
+unsigned ApplyFractionCount(RegimenClass& course, int32_t numFractions, FractionCountRule rule,
+                            UserRadionuclide own) {
     const int32_t n = std::clamp(numFractions, 0, kMaxFractions);
     if (rule == FractionCountRule::EquivalentCourse) {
         course.numFractions = n;
         return CourseFields::None;
     }
-    return ApplyFractionsEdit(course, n);
+    return ApplyFractionsEdit(course, n, own);
 }
 
 bool FractionCountEditable(const RegimenClass& course) {
@@ -299,9 +302,9 @@ bool FractionCountEditable(const RegimenClass& course) {
     return !(IsFractionatedType(course.type) && course.EBRTLockedField == LockedField::Fractions);
 }
 
-unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac) {
+unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac, UserRadionuclide own) {
     if (HasImplantLocks(course.type)) {
-        return ApplyImplantTriangleEdit(course, LockedField::DosePerFraction, RxFrac);
+        return ApplyImplantTriangleEdit(course, LockedField::DosePerFraction, RxFrac, own);
     }
     if (!IsFractionatedType(course.type)) {
         return CourseFields::None;
@@ -311,40 +314,40 @@ unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac) {
         const double locked = LockedTotalDose(course);
         course.RxFrac = RxFrac;
         SetNumFractions(course, FractionsIn(locked, course));
-        SetTotalKeepingLock(course, locked);
+        SetTotalKeepingLock(course, locked, own);
         return CourseFields::Fractions | CourseFields::TotalDose;
     }
     case LockedField::Fractions:
         course.RxFrac = RxFrac;
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, own);
         return CourseFields::TotalDose;
     default:
         return CourseFields::None;
     }
 }
 
-unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate) {
+unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate, UserRadionuclide own) {
     if (course.type == CourseType::Perm) {
         course.doseRate = doseRate;
-        UpdateTotalDose(course);
+        UpdateTotalDose(course, own);
         return CourseFields::TotalDose;
     }
     if (!HasImplantLocks(course.type)) {
         return CourseFields::None;
     }
-    return ApplyImplantTriangleEdit(course, LockedField::DoseRate, doseRate);
+    return ApplyImplantTriangleEdit(course, LockedField::DoseRate, doseRate, own);
 }
 
-unsigned ApplyTimeEdit(RegimenClass& course, double hours) {
+unsigned ApplyTimeEdit(RegimenClass& course, double hours, UserRadionuclide own) {
     if (!HasImplantLocks(course.type)) {
         return CourseFields::None;
     }
-    return ApplyImplantTriangleEdit(course, LockedField::Time, hours);
+    return ApplyImplantTriangleEdit(course, LockedField::Time, hours, own);
 }
 
-unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent) {
+unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent, UserRadionuclide own) {
     course.doseTxPct = percent;
-    UpdateTotalDose(course);
+    UpdateTotalDose(course, own);
     return CourseFields::TotalDose | CourseFields::DosePerFraction;
 }
 
@@ -374,36 +377,36 @@ void ApplyLock(RegimenClass& course, int32_t lock) {
     }
 }
 
-double ModalityRBE(const RegimenClass& course) {
+double ModalityRBE(const RegimenClass& course, UserRadionuclide own) {
     const Modality* modality = FindModality(course.type);
     if (modality && modality->rbe == ModalityRBESource::Radionuclide) {
-        return GetIsotopeRBE(IsotopeCodeOf(course));
+        return GetIsotopeRBE(IsotopeCodeOf(course), own);
     }
     return 1.0;
 }
 
-unsigned ApplyCourseType(RegimenClass& course, CourseType type) {
+unsigned ApplyCourseType(RegimenClass& course, CourseType type, UserRadionuclide own) {
     course.type = type;
     unsigned changed = CourseFields::RBE | CourseFields::TotalDose;
     if ((type == CourseType::HDR || type == CourseType::LDR) && HoldsPermanentSeed(course)) {
         course.isotope = IsotopeCode::Ir192;
         changed |= CourseFields::Isotope;
     }
-    course.RBE = ModalityRBE(course);
+    course.RBE = ModalityRBE(course, own);
     if (HasImplantLocks(type)) {
         changed |= ReconcileImplant(course);
     }
-    UpdateTotalDose(course);
+    UpdateTotalDose(course, own);
     // The new modality's total is the one its total lock holds.
     course.lockedTotalDose = course.totalDose;
     course.lockedTotalFor = course.totalDose;
     return changed;
 }
 
-unsigned ApplyIsotope(RegimenClass& course, int64_t isotope) {
+unsigned ApplyIsotope(RegimenClass& course, int64_t isotope, UserRadionuclide own) {
     course.isotope = isotope;
-    course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
-    UpdateTotalDose(course);
+    course.RBE = GetIsotopeRBE(IsotopeCodeOf(course), own);
+    UpdateTotalDose(course, own);
     return CourseFields::RBE | CourseFields::TotalDose;
 }
 
@@ -506,7 +509,7 @@ unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double val
 }
 
 unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenClass& course,
-                               double value, QuantityInput input) {
+                               double value, UserRadionuclide own, QuantityInput input) {
     const QuantityDeclaration& declared = Declared(quantity);
     if (!IsPrescriptionQuantity(quantity) || !Takes(declared.BoundsIn(window), value, input)) {
         return QuantityChange::Refused;
@@ -516,7 +519,8 @@ unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenC
         const double count = std::clamp(value, 0.0, static_cast<double>(kMaxFractions));
         return ApplyFractionCount(course, static_cast<int32_t>(count),
                                   window == EditingWindow::ESC ? FractionCountRule::EquivalentCourse
-                                                               : FractionCountRule::PlanCourse);
+                                                               : FractionCountRule::PlanCourse,
+                                  own);
     }
     if (window == EditingWindow::ESC) {
         course.*declared.member = value;
@@ -528,15 +532,15 @@ unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenC
             RefusalOfTypedTotalDose(course, value) == TotalDoseRefusal::NoDoseInFractions) {
             return QuantityChange::Refused;
         }
-        return ApplyTotalDoseEdit(course, value);
+        return ApplyTotalDoseEdit(course, value, own);
     case Quantity::DosePerFraction:
-        return ApplyDosePerFractionEdit(course, value);
+        return ApplyDosePerFractionEdit(course, value, own);
     case Quantity::DoseRate:
-        return ApplyDoseRateEdit(course, value);
+        return ApplyDoseRateEdit(course, value, own);
     case Quantity::Time:
-        return ApplyTimeEdit(course, value);
+        return ApplyTimeEdit(course, value, own);
     case Quantity::TxIsodose:
-        return ApplyTreatedIsodoseEdit(course, value);
+        return ApplyTreatedIsodoseEdit(course, value, own);
     default: // the prescription isodose
         course.*declared.member = value;
         return CourseFields::None;

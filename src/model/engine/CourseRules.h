@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ClinicalQuantities.h"
+#include "engine/Implants.h"
 #include "state/RegimenClass.h"
 #include "state/VelquinClass.h"
 
@@ -12,7 +13,9 @@
 // rules of the total dose, number of fractions, dose per fraction, dose rate and time, the total
 // dose that follows from the others, and a change of modality or radionuclide. Each acts on the
 // one course it is given (a plan course, the equivalent single course, a makeup course) and on
-// nothing else; showing the result is the caller's. Values arrive already parsed and checked by
+// nothing else; showing the result is the caller's. A rule that may reach a radionuclide's
+// half-life or RBE (a permanent implant's total, the RBE of a new modality or radionuclide) is
+// handed the user's own radionuclide. Values arrive already parsed and checked by
 // the caller (finite, not negative). Doses in cGy, dose rates in cGy per hour, times in hours.
 //
 // For the fractionated modalities and LDR the course's totalDose always equals the number of
@@ -60,10 +63,10 @@ struct CourseFields {
 double FractionatedTotalDose(const RegimenClass& course);
 // Total dose of a permanent implant at the calculation point: 1.44 x its initial dose rate there
 // (GetTxDoseRate) x half-life in hours, cGy.
-double PermTotalDose(const RegimenClass& course);
+double PermTotalDose(const RegimenClass& course, UserRadionuclide own);
 // Sets totalDose from the other quantities of the course's modality (fractionated and LDR:
 // FractionatedTotalDose; Perm: PermTotalDose); a type outside 0 to 5 keeps its total.
-void UpdateTotalDose(RegimenClass& course);
+void UpdateTotalDose(RegimenClass& course, UserRadionuclide own);
 
 // Whole fractions of the course's treated dose per fraction in a total dose, truncated (5100 /
 // 200 gives 25), with a hair of tolerance so that 5400 / 180 stays 30 whatever the last bit of a
@@ -113,13 +116,13 @@ std::optional<int32_t> FractionsAfterTotalDoseStep(const RegimenClass& course, b
 // A total dose that would leave the course no fraction, or no dose per fraction, is refused
 // (RefusalOfTotalDose): the course keeps every figure, and the result is
 // QuantityChange::Refused.
-unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose);
-unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions);
-unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac);
-unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate);
-unsigned ApplyTimeEdit(RegimenClass& course, double hours);
+unsigned ApplyTotalDoseEdit(RegimenClass& course, double totalDose, UserRadionuclide own);
+unsigned ApplyFractionsEdit(RegimenClass& course, int32_t numFractions, UserRadionuclide own);
+unsigned ApplyDosePerFractionEdit(RegimenClass& course, double RxFrac, UserRadionuclide own);
+unsigned ApplyDoseRateEdit(RegimenClass& course, double doseRate, UserRadionuclide own);
+unsigned ApplyTimeEdit(RegimenClass& course, double hours, UserRadionuclide own);
 // The isodose at which the dose is evaluated, percent; the total dose follows it.
-unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent);
+unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent, UserRadionuclide own);
 
 // A count of fractions given whole for the course a window binds (the course calendar's arrows,
 // ApplyFractionCount of the plan and equivalent single course windows): bounded to 0 ..
@@ -128,7 +131,8 @@ unsigned ApplyTreatedIsodoseEdit(RegimenClass& course, double percent);
 // course stores it as it is, and its solver derives the rest. Returns what changed besides the
 // count.
 enum class FractionCountRule { PlanCourse, EquivalentCourse };
-unsigned ApplyFractionCount(RegimenClass& course, int32_t numFractions, FractionCountRule rule);
+unsigned ApplyFractionCount(RegimenClass& course, int32_t numFractions, FractionCountRule rule,
+                            UserRadionuclide own);
 // Whether a plan course's count of fractions is open to an edit: a course with fractions (not a
 // permanent implant) whose fractionated lock does not hold the count.
 bool FractionCountEditable(const RegimenClass& course);
@@ -140,18 +144,18 @@ void ApplyLock(RegimenClass& course, int32_t lock);
 
 // The RBE of the course's modality: its radionuclide's for HDR, LDR and Perm, 1.0 for external
 // beam and an unknown code.
-double ModalityRBE(const RegimenClass& course);
+double ModalityRBE(const RegimenClass& course, UserRadionuclide own);
 
 // A new modality, the one rule of every window that changes a course's modality (the plan, the
 // tolerance course, the equivalent single course). The RBE becomes ModalityRBE. A course that
 // becomes HDR or LDR while it holds a permanent-seed radionuclide (I-125, Pd-103) takes Ir-192.
 // An LDR course gets the one of dose, dose rate and time that its lock leaves free (the missing
 // one when the other is 0), so the three agree; then the total dose follows the new modality.
-unsigned ApplyCourseType(RegimenClass& course, CourseType type);
+unsigned ApplyCourseType(RegimenClass& course, CourseType type, UserRadionuclide own);
 
 // A new radionuclide: its code and RBE, whatever the modality; a permanent implant's total
 // follows the new half-life.
-unsigned ApplyIsotope(RegimenClass& course, int64_t isotope);
+unsigned ApplyIsotope(RegimenClass& course, int64_t isotope, UserRadionuclide own);
 
 // The values of a tissue parameter set that a course holds itself (alpha, repopulation, repair,
 // TDF exponents, late repair): installed by choosing the set, compared to show which set a
@@ -196,4 +200,5 @@ unsigned ApplyCourseQuantity(Quantity quantity, RegimenClass& course, double val
 // it); the equivalent single course (EditingWindow::ESC) stores it as it is, and its solver
 // derives the rest. Returns the CourseFields the rule changed besides the edited quantity.
 unsigned ApplyPrescriptionEdit(EditingWindow window, Quantity quantity, RegimenClass& course,
-                               double value, QuantityInput input = QuantityInput::Typed);
+                               double value, UserRadionuclide own,
+                               QuantityInput input = QuantityInput::Typed);

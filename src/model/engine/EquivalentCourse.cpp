@@ -22,7 +22,7 @@ namespace {
 // target and correction are what the solver aims at (LateRecoveryTarget). The course is solved
 // under the tissue, on the side of the endpoint in use, outside the plan's slots.
 bool SolveByType(RegimenClass& c, double target, double correction, const Tissue& tissue,
-                 const Plan& plan, bool acute, double& result) {
+                 UserRadionuclide own, const Plan& plan, bool acute, double& result) {
     const TissueSide& side = tissue.Side(acute);
     const double alphaBeta = side.abRatio;
     const int32_t model = side.bedModel;
@@ -44,15 +44,15 @@ bool SolveByType(RegimenClass& c, double target, double correction, const Tissue
         result = CalcBEDByModel(c, c.biology.Alpha, alphaBeta, model, DT, DTk, side, tissue, plan);
         return true;
     case CourseType::LDR:
-        c.RxFrac = n > 0 ? CalcLDRDose(c, target, correction, alphaBeta, tissue) : 0;
+        c.RxFrac = n > 0 ? CalcLDRDose(c, target, correction, alphaBeta, tissue, own) : 0;
         c.totalDose = n > 0 ? FiniteOrZero(n * GetTxDpF(c)) : 0;
         c.doseRate = c.time > 0 && c.RxFrac > 0 ? FiniteOrZero(c.RxFrac / c.time) : 0;
-        result = n > 0 ? FiniteOrZero(n * CalcLDRBED(c, alphaBeta, tissue)) : 0;
+        result = n > 0 ? FiniteOrZero(n * CalcLDRBED(c, alphaBeta, tissue, own)) : 0;
         return true;
     case CourseType::Perm:
-        c.doseRate = CalcPermDoseRate(c, target, correction, alphaBeta, tissue);
-        c.totalDose = PermTotalDose(c);
-        result = CalcPermBED(c, alphaBeta, tissue);
+        c.doseRate = CalcPermDoseRate(c, target, correction, alphaBeta, tissue, own);
+        c.totalDose = PermTotalDose(c, own);
+        result = CalcPermBED(c, alphaBeta, tissue, own);
         return true;
     }
     return false;
@@ -64,7 +64,8 @@ double EquivalentCourseTarget(const RegimenClass& course, const Plan& plan, bool
     return FiniteOrZero(course.matchTR ? GetTotalBED(plan, acute) : course.targetBED);
 }
 
-void CalcAltRegimen(RegimenClass& c, const Tissue& tissue, const Plan& plan, bool acute) {
+void CalcAltRegimen(RegimenClass& c, const Tissue& tissue, UserRadionuclide own, const Plan& plan,
+                    bool acute) {
     const double target = EquivalentCourseTarget(c, plan, acute);
 
     c.include = true;
@@ -77,7 +78,7 @@ void CalcAltRegimen(RegimenClass& c, const Tissue& tissue, const Plan& plan, boo
     if (!IsKnownCourseType(c.type)) {
         return;
     }
-    UpdateNumDays(c);
+    UpdateNumDays(c, own);
     if (tissue.includeRepopulation) {
         const double start = c.startDate.SecondsFrom1970();
         c.AcutePC = CalcRepopulation(c, start, tissue);
@@ -85,8 +86,8 @@ void CalcAltRegimen(RegimenClass& c, const Tissue& tissue, const Plan& plan, boo
     }
     const SolverTarget aim = LateRecoveryTarget(c, target, acute, tissue);
     double result = 0;
-    SolveByType(c, aim.target, tissue.includeRepopulation ? aim.correction : 0, tissue, plan, acute,
-                result);
+    SolveByType(c, aim.target, tissue.includeRepopulation ? aim.correction : 0, tissue, own, plan,
+                acute, result);
     result = FiniteOrZero(result);
 
     if (tissue.bioModel == BioModel::BED) {
@@ -104,9 +105,9 @@ void CalcAltRegimen(RegimenClass& c, const Tissue& tissue, const Plan& plan, boo
     }
 }
 
-void SetEquivalentCourseType(RegimenClass& course, CourseType type) {
+void SetEquivalentCourseType(RegimenClass& course, CourseType type, UserRadionuclide own) {
     ApplyLock(course, LockedField::Time);
-    ApplyCourseType(course, type);
+    ApplyCourseType(course, type, own);
 }
 
 std::optional<CourseType> PresetCourseType(const std::string& modality) {
@@ -114,16 +115,16 @@ std::optional<CourseType> PresetCourseType(const std::string& modality) {
 }
 
 void InstallPresetData(RegimenClass& c, const PresetClass& preset, const Tissue& tissue,
-                       const Plan& plan, bool acute) {
+                       UserRadionuclide own, const Plan& plan, bool acute) {
     c.name = preset.name;
     if (const std::optional<CourseType> type = PresetCourseType(preset.modality)) {
-        SetEquivalentCourseType(c, *type);
+        SetEquivalentCourseType(c, *type, own);
     }
     // The radionuclide the preset names is the one it holds, whatever a change of modality would
     // have put in place of a permanent seed.
     if (preset.isotope > 0) {
         c.isotope = preset.isotope;
-        c.RBE = ModalityRBE(c);
+        c.RBE = ModalityRBE(c, own);
     }
     if (preset.numFractions > 0) {
         c.numFractions = std::min(preset.numFractions, kMaxFractions);
@@ -139,12 +140,12 @@ void InstallPresetData(RegimenClass& c, const PresetClass& preset, const Tissue&
         c.doseTxPct = preset.doseTxPct;
     }
     if (c.type == CourseType::LDR && preset.doseRate > 0 && std::isfinite(preset.doseRate)) {
-        c.time = FindImplantTime(c, preset.doseRate, tissue, plan, acute);
+        c.time = FindImplantTime(c, preset.doseRate, tissue, own, plan, acute);
     }
 }
 
-double FindImplantTime(RegimenClass& c, double doseRate, const Tissue& tissue, const Plan& plan,
-                       bool acute) {
+double FindImplantTime(RegimenClass& c, double doseRate, const Tissue& tissue, UserRadionuclide own,
+                       const Plan& plan, bool acute) {
     if (!(doseRate > 0) || !std::isfinite(doseRate)) {
         return 0;
     }
@@ -156,7 +157,7 @@ double FindImplantTime(RegimenClass& c, double doseRate, const Tissue& tissue, c
     // The dose per implant at the course's current time; the rate falls as the time grows.
     auto step = [&](double hours, double& dose) {
         c.time += hours;
-        dose = CalcLDRDose(c, aim.target, correction, alphaBeta, tissue);
+        dose = CalcLDRDose(c, aim.target, correction, alphaBeta, tissue, own);
         return dose / c.time > doseRate;
     };
     double dose = 0;

@@ -26,23 +26,26 @@ class PresetClass;
 class RegimenClass;
 struct Plan;
 struct Tissue;
+struct UserRadionuclide;
 
 // The target of the course: the plan's total for the endpoint in use while it matches the plan
 // (matchTR), else its typed targetBED.
 double EquivalentCourseTarget(const RegimenClass& course, const Plan& plan, bool acute);
 
-// Solves the course in place for its target, under the tissue, outside the plan's slots.
+// Solves the course in place for its target, under the tissue and with the user's own
+// radionuclide, outside the plan's slots.
 // Closed form, no search: a fixed number of engine calls. The stored BED of the endpoint in use
 // (or TDF) equals the target whenever the target can be reached with a dose of 0 or more; the
 // acute BED loses the repopulation correction, the late BED keeps (1 - LateRC) of itself, as
 // the plan's own courses do (the late recovery looks at the plan's courses for the next one).
-void CalcAltRegimen(RegimenClass& course, const Tissue& tissue, const Plan& plan, bool acute);
+void CalcAltRegimen(RegimenClass& course, const Tissue& tissue, UserRadionuclide own,
+                    const Plan& plan, bool acute);
 
 // Gives the equivalent course a new modality by the plan's rule (ApplyCourseType: the RBE of the
 // modality, Ir-192 in place of a permanent seed for HDR and LDR). The calculator holds an
 // implant's time and solves its dose, so the course keeps the time it has (the time lock); a
 // course without one takes the time of its dose at its dose rate.
-void SetEquivalentCourseType(RegimenClass& course, CourseType type);
+void SetEquivalentCourseType(RegimenClass& course, CourseType type, UserRadionuclide own);
 
 // The modality a preset's modality text names ("EBRT", "SBRT", "SRS", "HDR", "LDR", "Perm", in
 // any letter case), if the calculator knows it.
@@ -54,7 +57,7 @@ std::optional<CourseType> PresetCourseType(const std::string& modality);
 // course with a dose rate the implant time that gives that dose rate. The course is solved
 // afterwards by the caller. The implant time is found as FindImplantTime finds it.
 void InstallPresetData(RegimenClass& course, const PresetClass& preset, const Tissue& tissue,
-                       const Plan& plan, bool acute);
+                       UserRadionuclide own, const Plan& plan, bool acute);
 
 // The implant time (hours) at which the course, solved for its target, delivers its dose per
 // implant at `doseRate` cGy per hour: a coarse search in steps of 1 h, then a fine one in
@@ -63,5 +66,5 @@ void InstallPresetData(RegimenClass& course, const PresetClass& preset, const Ti
 // time found (the one returned) when the search ends. 0 for a dose rate that is not positive,
 // and the course's time is then left alone.
 double FindImplantTime(RegimenClass& course, double doseRate, const Tissue& tissue,
-                       const Plan& plan, bool acute);
+                       UserRadionuclide own, const Plan& plan, bool acute);
 inline constexpr double kMaxImplantHours = 9999;

@@ -4,7 +4,6 @@
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "settings/PrefsClass.h"
-#include "state/Globals.h"
 #include "state/RegimenClass.h"
 
 #include <algorithm>
@@ -56,8 +55,8 @@ double RepairFactor(double x) {
     return FiniteOrZero((2 / x) * (1 - (-std::expm1(-x)) / x));
 }
 
-double DecayConstantOf(const RegimenClass& course) {
-    return GetDecayConstant(IsotopeCodeOf(course));
+double DecayConstantOf(const RegimenClass& course, UserRadionuclide own) {
+    return GetDecayConstant(IsotopeCodeOf(course), own);
 }
 
 // Equivalent time of the TDF formula for an implant of the given hours.
@@ -67,23 +66,27 @@ double LDRTDFTime(double lambda, double hours) {
 
 } // namespace
 
+UserRadionuclide UserRadionuclideOf(const PrefsClass& prefs) {
+    return {prefs.otherThalf, prefs.otherRBE};
+}
+
 std::string GetIsotopeName(int32_t code) {
     // The user's radionuclide has no name of its own.
     const IsotopeRow* row = FindIsotope(code);
     return row ? row->name : "?";
 }
 
-double GetIsotopeHalfLife(int32_t code) {
+double GetIsotopeHalfLife(int32_t code, UserRadionuclide own) {
     if (code == kUserIsotope) {
-        return FiniteOrZero(gPrefs.otherThalf * 24);
+        return FiniteOrZero(own.halfLifeDays * 24);
     }
     const IsotopeRow* row = FindIsotope(code);
     return row ? row->halfLifeHours : kUnlistedHalfLife;
 }
 
-double GetIsotopeRBE(int32_t code) {
+double GetIsotopeRBE(int32_t code, UserRadionuclide own) {
     if (code == kUserIsotope) {
-        return FiniteOrZero(gPrefs.otherRBE);
+        return FiniteOrZero(own.RBE);
     }
     const IsotopeRow* row = FindIsotope(code);
     return row ? row->RBE : 1.0;
@@ -97,8 +100,8 @@ int32_t IsotopeCodeOf(const RegimenClass& course) {
     return static_cast<int32_t>(course.isotope);
 }
 
-double GetDecayConstant(int32_t code) {
-    const double halfLife = GetIsotopeHalfLife(code);
+double GetDecayConstant(int32_t code, UserRadionuclide own) {
+    const double halfLife = GetIsotopeHalfLife(code, own);
     return halfLife > 0 ? FiniteOrZero(0.693 / halfLife) : 0;
 }
 
@@ -113,7 +116,8 @@ double GetTxDoseRate(const RegimenClass& course) {
     return FiniteOrZero(course.doseRate * course.doseTxPct / course.doseRxPct);
 }
 
-double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue) {
+double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue,
+                  UserRadionuclide own) {
     if (tissue.bioModel == BioModel::BED) {
         const double D = GetTxDpF(course) * 0.01;
         const double g = RepairFactor(GetRepairRate(course) * course.time);
@@ -121,7 +125,7 @@ double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& ti
         return FiniteOrZero(BED);
     }
     if (tissue.bioModel == BioModel::TDF) {
-        const double lambda = DecayConstantOf(course);
+        const double lambda = DecayConstantOf(course, own);
         const double rate = GetTxDoseRate(course);
         if (!(lambda > 0) || !(course.time > 0) || !(rate > 0)) {
             return 0;
@@ -132,11 +136,12 @@ double CalcLDRBED(const RegimenClass& course, double alphaBeta, const Tissue& ti
     return 0;
 }
 
-double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue) {
+double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& tissue,
+                   UserRadionuclide own) {
     if (tissue.bioModel != BioModel::BED && tissue.bioModel != BioModel::TDF) {
         return 0;
     }
-    const double lambda = DecayConstantOf(course);
+    const double lambda = DecayConstantOf(course, own);
     if (!(lambda > 0)) {
         return 0;
     }
@@ -157,7 +162,7 @@ double CalcPermBED(const RegimenClass& course, double alphaBeta, const Tissue& t
 }
 
 double CalcLDRDose(const RegimenClass& course, double target, double correction, double alphaBeta,
-                   const Tissue& tissue) {
+                   const Tissue& tissue, UserRadionuclide own) {
     target = std::max(target, 0.0);
     const int32_t n = GetNumFractions(course);
     if (tissue.bioModel == BioModel::BED) {
@@ -182,7 +187,7 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
             return 0;
         }
         const double t1 = target / n;
-        const double lambda = DecayConstantOf(course);
+        const double lambda = DecayConstantOf(course, own);
         if (!(lambda > 0) || !(course.time > 0) || !(course.RBE > 0)) {
             return 0;
         }
@@ -194,12 +199,12 @@ double CalcLDRDose(const RegimenClass& course, double target, double correction,
 }
 
 double CalcPermDoseRate(const RegimenClass& course, double target, double correction,
-                        double alphaBeta, const Tissue& tissue) {
+                        double alphaBeta, const Tissue& tissue, UserRadionuclide own) {
     target = std::max(target, 0.0);
     if (tissue.bioModel != BioModel::BED && tissue.bioModel != BioModel::TDF) {
         return 0;
     }
-    const double lambda = DecayConstantOf(course);
+    const double lambda = DecayConstantOf(course, own);
     if (!(lambda > 0)) {
         return 0;
     }
@@ -232,7 +237,7 @@ int32_t GetNumDeliveries(const RegimenClass& course) {
     return course.type == CourseType::Perm ? 1 : GetNumFractions(course);
 }
 
-void UpdateNumDays(RegimenClass& course) {
+void UpdateNumDays(RegimenClass& course, UserRadionuclide own) {
     switch (course.type) {
     case CourseType::EBRT:
     case CourseType::SRS:
@@ -252,7 +257,8 @@ void UpdateNumDays(RegimenClass& course) {
         break;
     }
     case CourseType::Perm:
-        course.numDays = RoundHalfUpToInt32(1.44 * GetIsotopeHalfLife(IsotopeCodeOf(course)) / 24);
+        course.numDays =
+            RoundHalfUpToInt32(1.44 * GetIsotopeHalfLife(IsotopeCodeOf(course), own) / 24);
         LayImplantDates(course);
         break;
     }

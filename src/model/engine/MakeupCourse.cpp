@@ -72,7 +72,7 @@ std::string Digits(int64_t value) {
 
 // The makeup's dose into a course: the dose per fraction (per implant for LDR, with the dose
 // rate that goes with it), or the initial dose rate of a permanent implant.
-void SetMakeupDose(RegimenClass& S, double dose) {
+void SetMakeupDose(RegimenClass& S, double dose, UserRadionuclide own) {
     if (S.type == CourseType::Perm) {
         S.doseRate = dose;
     } else {
@@ -81,7 +81,7 @@ void SetMakeupDose(RegimenClass& S, double dose) {
             S.doseRate = S.time > 0 ? S.RxFrac / S.time : 0;
         }
     }
-    UpdateTotalDose(S);
+    UpdateTotalDose(S, own);
 }
 
 } // namespace
@@ -97,7 +97,8 @@ namespace {
 // Writes M into the receiving course S as Accept installs it, at `dose`. S takes M's time and
 // tissue parameters with its dose and schedule: the plan charges the makeup's days at the
 // intended course's rate from the intended course's kick-off, whatever the slot held before.
-void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate, double dose) {
+void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate, double dose,
+                     UserRadionuclide own) {
     S.startDate = GetNoonOf(selectedDate);
     S.endDate = DateTime(NoonDaysAfter(S.startDate.SecondsFrom1970(), M.numFractions - 1));
     SetNumFractions(S, M.numFractions);
@@ -118,15 +119,16 @@ void WriteMakeupInto(RegimenClass& S, const RegimenClass& M, double selectedDate
     S.simulation = false;
     S.AcuteIntended = false;
     S.LateIntended = false;
-    SetMakeupDose(S, dose);
+    SetMakeupDose(S, dose, own);
 }
 
 // What the installed course adds to the plan's total of the reactions, as CalcPlanTotals counts
 // it, with its time corrections as they stand.
-double ContributionOf(const RegimenClass& S, const Plan& plan, const Tissue& tissue, bool acute) {
+double ContributionOf(const RegimenClass& S, const Plan& plan, const Tissue& tissue,
+                      UserRadionuclide own, bool acute) {
     double a = 0;
     double l = 0;
-    CourseBEDsBeforeCorrections(S, tissue, plan, a, l);
+    CourseBEDsBeforeCorrections(S, tissue, own, plan, a, l);
     if (!CorrectionsApplied(tissue)) {
         return acute ? a : l;
     }
@@ -142,30 +144,30 @@ double ContributionOf(const RegimenClass& S, const Plan& plan, const Tissue& tis
 // delivers at that dose, before its corrections, beyond makeupBED (the repopulation, or the late
 // recovery of the courses before the break and of its own).
 double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass& M,
-                   const Tissue& tissue, const Plan& given, double& beyond) {
+                   const Tissue& tissue, UserRadionuclide own, const Plan& given, double& beyond) {
     beyond = 0;
     const bool acute = choices.makeupAcute;
     // The trial is evaluated on a copy: the TDF of a course takes the gap of its slot in the
     // plan it is evaluated in, which is this copy.
     Plan plan = given;
-    const auto planTotal = [acute, &plan, &tissue] {
-        return acute ? PlanAcuteBEDBeforeCap(plan, tissue) : plan.totalLateBED;
+    const auto planTotal = [acute, &plan, &tissue, own] {
+        return acute ? PlanAcuteBEDBeforeCap(plan, tissue, own) : plan.totalLateBED;
     };
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, own);
     // As the makeup BED was taken: from the total shown, which stops at 0.
     const double before = acute ? plan.totalAcuteBED : plan.totalLateBED;
     RegimenClass& S = plan.courses[static_cast<std::size_t>(choices.makeupCourseNum)];
-    WriteMakeupInto(S, M, choices.selectedDate, 0);
-    RecalculatePlanCourses(plan, tissue);
+    WriteMakeupInto(S, M, choices.selectedDate, 0, own);
+    RecalculatePlanCourses(plan, tissue, own);
     M.gap = S.gap;
     M.AcutePC = S.AcutePC;
     M.LateRC = S.LateRC;
     // The other courses' part of the total, which the makeup's dose does not change.
-    const double others = planTotal() - ContributionOf(S, plan, tissue, acute);
+    const double others = planTotal() - ContributionOf(S, plan, tissue, own, acute);
     const double wanted = makeupBED + before - others;
     const auto reach = [&](double dose) {
-        SetMakeupDose(S, dose);
-        return ContributionOf(S, plan, tissue, acute);
+        SetMakeupDose(S, dose, own);
+        return ContributionOf(S, plan, tissue, own, acute);
     };
     if (!(std::isfinite(wanted) && wanted > reach(0))) {
         return 0;
@@ -189,10 +191,10 @@ double SolveInPlan(const MakeupChoices& choices, double makeupBED, RegimenClass&
         (reach(mid) < wanted ? lo : hi) = mid;
     }
     const double dose = std::abs(reach(lo) - wanted) < std::abs(reach(hi) - wanted) ? lo : hi;
-    SetMakeupDose(S, dose);
+    SetMakeupDose(S, dose, own);
     double a = 0;
     double l = 0;
-    CourseBEDsBeforeCorrections(S, tissue, plan, a, l);
+    CourseBEDsBeforeCorrections(S, tissue, own, plan, a, l);
     beyond = FiniteOrZero((acute ? a : l) - makeupBED);
     return dose;
 }
@@ -338,7 +340,8 @@ uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercen
     return kMakeupOkColor;
 }
 
-MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue, const Plan& plan) {
+MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
+                             UserRadionuclide own, const Plan& plan) {
     MakeupResult result;
     const int32_t intended = IsSlot(choices.intendedCourseNum) ? choices.intendedCourseNum : 0;
     const RegimenClass& I = Slot(plan, intended);
@@ -379,7 +382,7 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
         M.RxFrac = 1.0;
         M.startDate = GetNoonOf(choices.selectedDate);
         M.endDate = DateTime(NoonDaysAfter(M.startDate.SecondsFrom1970(), M.numFractions - 1));
-        UpdateNumDays(M);
+        UpdateNumDays(M, own);
 
         const DeliveredEnd latest = LatestDeliveredEnd(intended, plan);
         result.lastIncludedCourse = latest.slot;
@@ -387,10 +390,10 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
         if (IsKnownCourseType(M.type) &&
             IsFreeMakeupSlot(choices.makeupCourseNum, intended, plan)) {
             // By the plan's own rules, with the course installed where Accept puts it.
-            UpdateNumDays(M);
+            UpdateNumDays(M, own);
             double beyond = 0;
             solved = result.makeupBED > 0
-                         ? SolveInPlan(choices, result.makeupBED, M, tissue, plan, beyond)
+                         ? SolveInPlan(choices, result.makeupBED, M, tissue, own, plan, beyond)
                          : 0;
             if (!acute && CorrectionsApplied(tissue) && solved > 0) {
                 result.recoveredBED = std::max(0.0, beyond);
@@ -406,7 +409,7 @@ MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
         if (M.type == CourseType::Perm) {
             M.doseRate = FiniteOrZero(solved);
             result.doseRate = M.doseRate;
-            result.totalDose = PermTotalDose(M);
+            result.totalDose = PermTotalDose(M, own);
         } else if (IsKnownCourseType(M.type)) {
             M.RxFrac = FiniteOrZero(solved);
             if (M.type == CourseType::LDR) {
@@ -479,7 +482,8 @@ double RoundToTenth(double v) {
     return std::isfinite(v) ? std::round(v * 10) / 10 : 0;
 }
 
-bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, Plan& plan) {
+bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, UserRadionuclide own,
+                   Plan& plan) {
     if (!result.CanInstall() ||
         !IsFreeMakeupSlot(choices.makeupCourseNum, choices.intendedCourseNum, plan)) {
         return false;
@@ -487,6 +491,6 @@ bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, Pla
     const RegimenClass& M = result.course;
     // The dose as solved, not rounded: the plan then gives back the intended total.
     WriteMakeupInto(plan.courses[static_cast<std::size_t>(choices.makeupCourseNum)], M,
-                    choices.selectedDate, M.type == CourseType::Perm ? M.doseRate : M.RxFrac);
+                    choices.selectedDate, M.type == CourseType::Perm ? M.doseRate : M.RxFrac, own);
     return true;
 }

@@ -22,6 +22,7 @@
 
 struct Plan;
 struct Tissue;
+struct UserRadionuclide;
 
 // What the user has chosen in the makeup window.
 struct MakeupChoices {
@@ -109,10 +110,11 @@ int64_t CalendarDaysBetween(double from, double to);
 // course is installed in the receiving slot with its dates, gives the intended course's BED (TDF)
 // of the reactions as its total, by the plan's own evaluation: the gap, repopulation share and late
 // recovery that the installed course gets, and what its installation changes in the others (the
-// late recovery of the course before the break), all count, under the tissue given. The result's
-// course carries the installed course's gap and corrections. Reads the plan, a copy of which it
-// installs the course in on trial; writes nothing else.
-MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue, const Plan& plan);
+// late recovery of the course before the break), all count, under the tissue given and with the
+// user's own radionuclide. The result's course carries the installed course's gap and corrections.
+// Reads the plan, a copy of which it installs the course in on trial; writes nothing else.
+MakeupResult CalculateMakeup(const MakeupChoices& choices, const Tissue& tissue,
+                             UserRadionuclide own, const Plan& plan);
 
 // The warning colour of a dose compared with the intended one, both at the same point.
 uint32_t MakeupWarningColor(double dose, double intended, double thresholdPercent);
@@ -133,7 +135,8 @@ std::string MakeupBiologyText(const RegimenClass& M, const Tissue& tissue);
 // slot, at the dose solved (not rounded, so that the plan gives back the intended total). False,
 // and nothing written, when the result offers no proposal or the slot is not free. The caller
 // then makes the slot the active course and recomputes the plan.
-bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, Plan& plan);
+bool InstallMakeup(const MakeupChoices& choices, const MakeupResult& result, UserRadionuclide own,
+                   Plan& plan);
 
 // v rounded to 0.1 cGy, halves away from zero.
 double RoundToTenth(double v);

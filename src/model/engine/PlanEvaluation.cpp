@@ -41,7 +41,7 @@ int RoundedDays(double seconds) {
 
 } // namespace
 
-void RecalculatePlan(Plan& plan, const Tissue& tissue) {
+void RecalculatePlan(Plan& plan, const Tissue& tissue, UserRadionuclide own) {
     const LocalDay::ZoneHeld zone;
     const HolidaysHeld holidays;
     plan.calendarChanged = true;
@@ -50,10 +50,10 @@ void RecalculatePlan(Plan& plan, const Tissue& tissue) {
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         RegimenClass& course = Slot(plan, slot);
         course.startDate = GetNoonOf(course.startDate.SecondsFrom1970());
-        UpdateNumDays(course);
+        UpdateNumDays(course, own);
     }
     UpdatePlanDates(plan, tissue);
-    RecalculatePlanCourses(plan, tissue);
+    RecalculatePlanCourses(plan, tissue, own);
     // Taken after the course lengths are laid, so the plan end follows this very edit.
     plan.treatmentEnd = GetNoonOf(PlanLastTreatmentDay(plan, -1));
     plan.targetAcuteBED = plan.totalAcuteBED;
@@ -175,7 +175,7 @@ void CalcPlanDoseTotals(Plan& plan) {
     plan.fractions = static_cast<int32_t>(std::clamp<int64_t>(fractions, INT32_MIN, INT32_MAX));
 }
 
-void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
+void RecalculatePlanCourses(Plan& plan, const Tissue& tissue, UserRadionuclide own) {
     // Every date of one evaluation is read in one zone, the TZ variable read once.
     const LocalDay::ZoneHeld zone;
     // Nor do the holidays change while the courses are laid.
@@ -187,18 +187,18 @@ void RecalculatePlanCourses(Plan& plan, const Tissue& tissue) {
         RegimenClass& course = Slot(plan, slot);
         // The total listed, summed and printed is the dose behind the BED, whatever a document
         // or an earlier modality left in the course.
-        UpdateTotalDose(course);
-        UpdateNumDays(course);
+        UpdateTotalDose(course, own);
+        UpdateNumDays(course, own);
     }
     // The time rules look at every course's dates and length, so they follow all of them.
     UpdatePlanTimeRules(plan, treatmentStart, tissue);
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
-        CalcCourseBEDs(Slot(plan, slot), tissue, plan);
+        CalcCourseBEDs(Slot(plan, slot), tissue, own, plan);
     }
-    CalcPlanTotals(plan, tissue);
+    CalcPlanTotals(plan, tissue, own);
 }
 
-double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue) {
+double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue, UserRadionuclide own) {
     double total = 0;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
         const RegimenClass& course = Slot(plan, slot);
@@ -208,7 +208,7 @@ double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue) {
         double acute = 0;
         double late = 0;
         if (CorrectionsApplied(tissue) &&
-            CourseBEDsBeforeCorrections(course, tissue, plan, acute, late)) {
+            CourseBEDsBeforeCorrections(course, tissue, own, plan, acute, late)) {
             total += acute - course.AcutePC;
         } else {
             total += course.AcuteBED;
@@ -217,22 +217,22 @@ double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue) {
     return FiniteOrZero(total);
 }
 
-bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue) {
+bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue, UserRadionuclide own) {
     if (!CorrectionsApplied(tissue)) {
         return false;
     }
-    if (PlanAcuteBEDBeforeCap(plan, tissue) < 0) {
+    if (PlanAcuteBEDBeforeCap(plan, tissue, own) < 0) {
         return true;
     }
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
-        if (AcuteCorrectionCapped(Slot(plan, slot), tissue, plan)) {
+        if (AcuteCorrectionCapped(Slot(plan, slot), tissue, own, plan)) {
             return true;
         }
     }
     return false;
 }
 
-void CalcPlanTotals(Plan& plan, const Tissue& tissue) {
+void CalcPlanTotals(Plan& plan, const Tissue& tissue, UserRadionuclide own) {
     double acuteBED = 0;
     double lateBED = 0;
     double acutePC = 0;
@@ -250,7 +250,7 @@ void CalcPlanTotals(Plan& plan, const Tissue& tissue) {
     // The plan's repopulation is charged once over its overall time, against the BED of every
     // course: a share larger than its own course's BED still counts in full here.
     plan.totalAcuteBED = CorrectionsApplied(tissue)
-                             ? std::max(0.0, PlanAcuteBEDBeforeCap(plan, tissue))
+                             ? std::max(0.0, PlanAcuteBEDBeforeCap(plan, tissue, own))
                              : FiniteOrZero(acuteBED);
     plan.totalLateBED = FiniteOrZero(lateBED);
     plan.totalAcutePC = FiniteOrZero(acutePC);

@@ -2,6 +2,7 @@
 
 struct Plan;
 struct Tissue;
+struct UserRadionuclide;
 
 // What the results and the plan report say when PlanCorrectionCapped is true.
 inline constexpr const char* kRepopulationCappedText =
@@ -25,9 +26,10 @@ inline constexpr const char* kPlanGapHint =
 // gaps and the repopulation and late-recovery corrections by the plan's time rules
 // (Repopulation.h: in date order, counted once over the plan's overall time), the acute and late
 // BED of every course, and finally the plan's totals. The courses are evaluated under the
-// tissue given; the TDF of a course takes the gap of its slot in this plan (FractionatedBED.h),
-// so any plan, the program's or a copy, is evaluated on its own.
-void RecalculatePlanCourses(Plan& plan, const Tissue& tissue);
+// tissue given, an implant of the user's own radionuclide with the half-life of own; the TDF of a
+// course takes the gap of its slot in this plan (FractionatedBED.h), so any plan, the program's or
+// a copy, is evaluated on its own.
+void RecalculatePlanCourses(Plan& plan, const Tissue& tissue, UserRadionuclide own);
 
 // The model part of every change to a plan, in this order: each course's start at 12:00 of its
 // day and its length (numDays) from its fractions; the plan's dates (UpdatePlanDates); the
@@ -35,7 +37,7 @@ void RecalculatePlanCourses(Plan& plan, const Tissue& tissue);
 // day and targetAcuteBED equal to the acute total; the plan's dose totals (CalcPlanDoseTotals).
 // Writes no view; the equivalent single course derived from the plan is solved after it by the
 // change hub (MatchEquivalentCourse).
-void RecalculatePlan(Plan& plan, const Tissue& tissue);
+void RecalculatePlan(Plan& plan, const Tissue& tissue, UserRadionuclide own);
 // Gaps, end dates and sequence codes of the eight courses, once per change: only while the
 // plan's calendarChanged is set, which it clears.
 void UpdatePlanDates(Plan& plan, const Tissue& tissue);
@@ -54,12 +56,12 @@ void CalcPlanDoseTotals(Plan& plan);
 // plan's totalAcuteBED, totalLateBED, totalAcutePC and totalLateRC. With the corrections applied
 // (BED, repopulation included) the acute total is the courses' uncorrected acute BED less the
 // plan's whole repopulation correction, stopping at 0.
-void CalcPlanTotals(Plan& plan, const Tissue& tissue);
+void CalcPlanTotals(Plan& plan, const Tissue& tissue, UserRadionuclide own);
 
 // The plan's acute BED before it is stopped at 0: the sum over the counting courses of their
 // uncorrected acute BED less their repopulation share while the corrections apply, of their
 // acute BED (TDF) otherwise.
-double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue);
+double PlanAcuteBEDBeforeCap(const Plan& plan, const Tissue& tissue, UserRadionuclide own);
 // Whether a repopulation correction exceeded what it corrects, so that a figure shown stopped at
 // 0: the plan's acute total, or the acute BED of any of its courses.
-bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue);
+bool PlanCorrectionCapped(const Plan& plan, const Tissue& tissue, UserRadionuclide own);

@@ -2,6 +2,7 @@
 
 #include "base/NumericGuards.h"
 #include "engine/CourseRules.h"
+#include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/Repopulation.h"
@@ -176,7 +177,10 @@ RegimenClass MakeWorkingCourse(const RegimenClass& source) {
 
 void SetWorkingFractions(RegimenClass& course, int32_t n, const Tissue& tissue, const Plan& plan) {
     course.numFractions = n;
-    UpdateNumDays(course);
+    // A working course is never an implant (MakeWorkingCourse): its days are its fractions'.
+    if (IsFractionatedType(course.type)) {
+        course.numDays = CalcFractionDates(course);
+    }
     UpdateCourseCorrections(course, course.startDate.SecondsFrom1970(), tissue, plan);
 }
 
@@ -398,7 +402,7 @@ EffectsSeries ConstantEffectsSeries(const RegimenClass& course, int64_t firstF, 
 // --- The NTCP graph -----------------------------------------------------------------------------
 
 double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
-                     double DTk, const Tissue& tissue, const Plan& plan) {
+                     double DTk, const Tissue& tissue, UserRadionuclide own, const Plan& plan) {
     switch (course.type) {
     case CourseType::EBRT:
         return CalcFractionatedBED(course, ab, tissue, plan);
@@ -407,9 +411,9 @@ double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_
     case CourseType::SBRT:
         return CalcBEDByModel(course, alpha, ab, model, DT, DTk, tissue.late, tissue, plan);
     case CourseType::LDR:
-        return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab, tissue));
+        return FiniteOrZero(course.numFractions * CalcLDRBED(course, ab, tissue, own));
     case CourseType::Perm:
-        return CalcPermBED(course, ab, tissue);
+        return CalcPermBED(course, ab, tissue, own);
     }
     return 0;
 }
@@ -437,7 +441,8 @@ double FirstMultipleOfFive(double value) {
 
 } // namespace
 
-NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Plan& plan) {
+NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, UserRadionuclide own,
+                           const Plan& plan) {
     NTCPGraph out;
     if (!in.entry) {
         return out;
@@ -471,7 +476,7 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Pla
         tolerance.RxFrac = dose / tolerance.numFractions;
         tolerance.biology.Alpha = out.alpha;
         return FiniteOrZero(NTCPCourseBED(tolerance, out.alpha, out.ab, in.lateModel,
-                                          out.effectiveDT, out.DTk, tissue, plan));
+                                          out.effectiveDT, out.DTk, tissue, own, plan));
     };
     out.ETD = toleranceBED(out.TD);
 
@@ -506,7 +511,7 @@ NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Pla
             active.numFractions = out.n;
             active.RxFrac = active.totalDose / out.n;
             effect = NTCPCourseBED(active, out.alpha, out.ab, in.lateModel, out.effectiveDT,
-                                   out.DTk, tissue, plan);
+                                   out.DTk, tissue, own, plan);
         }
         out.x.push_back(x);
         out.pct.push_back(ntcpAt(effect));

@@ -13,6 +13,7 @@
 
 struct Plan;
 struct Tissue;
+struct UserRadionuclide;
 
 // --- Layout --------------------------------------------------------------------------------------
 
@@ -73,8 +74,9 @@ double CalcNTCP(double effect, double p, double alpha, double toleranceEffect);
 // The course copy the graphs vary: course 0's defaults, then the source copied in with its
 // name, included, not a simulation, and an LDR or permanent implant taken as external beam.
 RegimenClass MakeWorkingCourse(const RegimenClass& source);
-// Sets n fractions on the working course and renews its days and its time corrections under the
-// tissue, in the plan (UpdateCourseCorrections).
+// Sets n fractions on the working course and renews its days (its fraction dates: a working
+// course is never an implant) and its time corrections under the tissue, in the plan
+// (UpdateCourseCorrections).
 void SetWorkingFractions(RegimenClass& course, int32_t n, const Tissue& tissue, const Plan& plan);
 
 // The radiobiology below evaluates under the tissue it is given, with the plan whose slot gap the
@@ -196,11 +198,13 @@ struct NTCPGraph {
 
 // Most axis units the NTCP graph spans; a wider range is cut at xLow + this.
 inline constexpr double kMaxNTCPRange = 5000;
-// The BEDs are those of the late side of the tissue, in the plan.
-NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, const Plan& plan);
+// The BEDs are those of the late side of the tissue, in the plan; an implant of the user's own
+// radionuclide decays with own's half-life.
+NTCPGraph ComputeNTCPGraph(const NTCPInputs& in, const Tissue& tissue, UserRadionuclide own,
+                           const Plan& plan);
 // The late BED of a course under the graph's parameters, by the course's type.
 double NTCPCourseBED(const RegimenClass& course, double alpha, double ab, int32_t model, double DT,
-                     double DTk, const Tissue& tissue, const Plan& plan);
+                     double DTk, const Tissue& tissue, UserRadionuclide own, const Plan& plan);
 
 // --- Iso-effect curves ---------------------------------------------------------------------------
 

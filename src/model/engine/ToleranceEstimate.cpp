@@ -80,7 +80,7 @@ std::string ToleranceSelectionText(const std::vector<ToleranceClass>& items, int
 
 NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entry, int32_t column,
                           const NTCPTissue& late, int32_t bioModel, const Tissue& tissue,
-                          const Plan& plan) {
+                          UserRadionuclide own, const Plan& plan) {
     NTCPEstimate out;
     out.dose = ToleranceDoseOf(entry, column);
     out.alpha = FiniteOrZero(entry.alpha[out.dose.volume]);
@@ -88,8 +88,8 @@ NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entr
     const double DT = late.autoDT ? 2 * out.alphaBeta : FiniteOrZero(entry.DT);
     const double DTk = FiniteOrZero(entry.DTk);
     auto effectOf = [&](const RegimenClass& course) {
-        return FiniteOrZero(
-            NTCPCourseBED(course, out.alpha, out.alphaBeta, late.model, DT, DTk, tissue, plan));
+        return FiniteOrZero(NTCPCourseBED(course, out.alpha, out.alphaBeta, late.model, DT, DTk,
+                                          tissue, own, plan));
     };
 
     const int32_t n = ToleranceFractions(out.dose.TD, late.dosePerFraction);

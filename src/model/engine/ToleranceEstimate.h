@@ -89,10 +89,10 @@ struct NTCPEstimate {
 // Fits N0 = -ln p * exp(alpha E_R) to the reference course (the active course delivering the
 // chosen dose in whole fractions of the conventional size) and evaluates the active course with
 // its dose per fraction scaled from 100 % down to 5 %. The effects are evaluated under the tissue,
-// in the plan (NTCPCourseBED). Works on copies only.
+// with the user's own radionuclide, in the plan (NTCPCourseBED). Works on copies only.
 NTCPEstimate EstimateNTCP(const RegimenClass& active, const ToleranceClass& entry, int32_t column,
                           const NTCPTissue& late, int32_t bioModel, const Tissue& tissue,
-                          const Plan& plan);
+                          UserRadionuclide own, const Plan& plan);
 
 // Stores the estimate's row-0 result in the course: NTCP, N0 and the volume label. Only an
 // Estimated result is stored.

@@ -53,7 +53,8 @@ bool TakesPartInSequence(const RegimenClass& course) {
     return course.include && !course.simulation;
 }
 
-std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses) {
+std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses,
+                                         UserRadionuclide own) {
     std::vector<int32_t> unplaced;
     const RegimenClass* previous = nullptr;
     for (int32_t slot = 0; slot < Plan::kCourseSlots; ++slot) {
@@ -73,7 +74,7 @@ std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses) {
                 course.startDate = GetNoonOf(next);
                 // Laid as the plan lays it: a permanent implant on every day of its life, an LDR
                 // course on its implant days, the other modalities by their fractions.
-                UpdateNumDays(course);
+                UpdateNumDays(course, own);
             }
         }
         previous = &course;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+struct UserRadionuclide;
+
 // Moves the course's startDate forward one local day at a time, keeping its time of day (noon),
 // while the course cannot be treated on it (GetDayStatus 1). A start that is already a
 // treatment day stays. False, with the start as it was, when no treatment day comes within
@@ -31,12 +33,13 @@ bool TakesPartInSequence(const RegimenClass& course);
 // keeps its start and day count; each later one starts on the first treatment day after the
 // previous participant's last day (CourseLastDay: start + numDays - 1, the start day itself for
 // a course of a few hours), found with the previous course's days per week raised to at least
-// 5, at 12:00, and is laid as the plan lays it (UpdateNumDays: an implant over its whole life,
-// the other modalities by their fractions; numDays stored). Courses
-// that do not take part keep their dates and are passed over. Returns the slots (0 to 7) for
-// which no treatment day was found; each keeps its dates and still serves as the previous
-// course of the next one.
-std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses);
+// 5, at 12:00, and is laid as the plan lays it (UpdateNumDays: an implant over its whole life, a
+// permanent one of the user's own radionuclide by own's half-life, the other modalities by their
+// fractions; numDays stored). Courses that do not take part keep their dates and are passed over.
+// Returns the slots (0 to 7) for which no treatment day was found; each keeps its dates and still
+// serves as the previous course of the next one.
+std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses,
+                                         UserRadionuclide own);
 
 // The days-per-week popup: TxDaysPerWk becomes days (bounded to 1 to 7) and the fractions are
 // laid again from the present start, numDays stored. The enabled weekdays stay.

@@ -1,6 +1,7 @@
 #include "hub/PlanChanges.h"
 
 #include "engine/CourseRules.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/AppWindow.h"
 #include "hub/CalendarView.h"
@@ -12,6 +13,7 @@
 #include "hub/RefreshOperations.h"
 #include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
 #include "state/WindowCodes.h"
@@ -35,7 +37,7 @@ void FollowPlanDocument(PlanView* plan) {
 }
 
 void RunPlanChange(PlanView* plan) {
-    RecalculatePlan(gPlan, gTissue);
+    RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     if (plan) {
         plan->ShowRecalculatedPlan();
     }
@@ -126,7 +128,8 @@ void SetCourseSimulation(RegimenClass& course, bool simulation) {
 
 void ApplyActiveCourseFractionCount(int32_t numFractions) {
     const unsigned changed =
-        ApplyFractionCount(gPlan.ActiveCourse(), numFractions, FractionCountRule::PlanCourse);
+        ApplyFractionCount(gPlan.ActiveCourse(), numFractions, FractionCountRule::PlanCourse,
+                           UserRadionuclideOf(gPrefs));
     PlanView* plan = ExistingPlanView();
     if (plan) {
         plan->ShowCourseFields(changed | CourseFields::Fractions);
@@ -135,7 +138,8 @@ void ApplyActiveCourseFractionCount(int32_t numFractions) {
 }
 
 void ApplyEquivalentFractionCount(int32_t numFractions) {
-    ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
+    ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse,
+                       UserRadionuclideOf(gPrefs));
     SolveEquivalentCourse();
     QWidget* window = WindowRegistry::Existing(AppWindow::ESC);
     if (auto* esc = dynamic_cast<EscView*>(window)) {

@@ -1,9 +1,11 @@
 #include "hub/PlanNeighbours.h"
 
 #include "engine/EquivalentCourse.h"
+#include "engine/Implants.h"
 #include "hub/EscView.h"
 #include "hub/PatientDatabaseView.h"
 #include "hub/WindowRegistry.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 
 #include <QWidget>
@@ -20,7 +22,7 @@ EscView* EquivalentCourseWindow(NeighbourReach reach) {
 } // namespace
 
 void SolveEquivalentCourse() {
-    CalcAltRegimen(gESCCourse, gTissue, gPlan, gAcute);
+    CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);
 }
 
 void MatchEquivalentCourse() {

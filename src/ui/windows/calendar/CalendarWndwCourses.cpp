@@ -9,6 +9,8 @@
 // ends in the plan-change service (app/PlanChanges.h), which then refreshes this window through
 // UpdateCalendarWndw.
 #include "calendar/CalendarWndw.h"
+#include "engine/Implants.h"
+#include "settings/PrefsClass.h"
 #include "state/FontSizes.h"
 
 #include "kit/PlainToolTip.h"
@@ -564,7 +566,8 @@ void CalendarWndw::UpdateCourseDays() {
 }
 
 void CalendarWndw::DoAutoSequence() {
-    const std::vector<int32_t> unplaced = AutoSequenceCourses(gPlan.courses);
+    const std::vector<int32_t> unplaced =
+        AutoSequenceCourses(gPlan.courses, UserRadionuclideOf(gPrefs));
     ValidateCourse();
     if (isVisible()) {
         UpdateCalendars();

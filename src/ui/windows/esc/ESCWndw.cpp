@@ -32,6 +32,7 @@
 #include "menus/ESCMenuBar.h"
 #include "preview/PreviewWndw.h"
 #include "preview/PrintDriver.h"
+#include "settings/PrefsClass.h"
 #include "settings/WindowsStateClass.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
@@ -373,7 +374,8 @@ void ESCWndw::PlanReplaced() {
 }
 
 void ESCWndw::ApplyFractionCount(int numFractions) {
-    ::ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse);
+    ::ApplyFractionCount(gESCCourse, numFractions, FractionCountRule::EquivalentCourse,
+                         UserRadionuclideOf(gPrefs));
     Solve();
     ShowFractionCountApplied();
     EquivalentCourseChangedIn(*this);
@@ -546,7 +548,8 @@ void ESCWndw::UpdateAltDays() {
 
 void ESCWndw::UpdateAltThalf() {
     Get<QLabel>("AltThalfText")
-        ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(gESCCourse))));
+        ->setText(HalfLifeText(
+            GetIsotopeHalfLife(IsotopeCodeOf(gESCCourse), UserRadionuclideOf(gPrefs))));
 }
 
 void ESCWndw::UpdateAltMatchTR() {
@@ -746,7 +749,8 @@ void ESCWndw::SetPresetName(const QString& name) {
 
 void ESCWndw::GetPresetData() {
     if (presetIndex >= 0 && presetIndex < static_cast<int>(gPresets.size())) {
-        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue, gPlan, gAcute);
+        InstallPresetData(gESCCourse, gPresets[std::size_t(presetIndex)], gTissue,
+                          UserRadionuclideOf(gPrefs), gPlan, gAcute);
     }
 }
 
@@ -867,7 +871,8 @@ namespace {
 // The store of a prescription field: its quantity's rule for the equivalent single course.
 std::function<void(double)> StorePrescription(Quantity quantity) {
     return [quantity](double v) {
-        ApplyPrescriptionEdit(EditingWindow::ESC, quantity, gESCCourse, v);
+        ApplyPrescriptionEdit(EditingWindow::ESC, quantity, gESCCourse, v,
+                              UserRadionuclideOf(gPrefs));
     };
 }
 
@@ -949,7 +954,7 @@ void ESCWndw::StepPrescription(Quantity quantity, bool up, bool invalidates) {
         return;
     }
     ApplyPrescriptionEdit(EditingWindow::ESC, quantity, gESCCourse, stepped,
-                          QuantityInput::Stepped);
+                          UserRadionuclideOf(gPrefs), QuantityInput::Stepped);
     CourseEdited(invalidates);
 }
 
@@ -999,7 +1004,7 @@ void ESCWndw::AltCourseTypemenu_Change() {
     if (!type) {
         return;
     }
-    SetEquivalentCourseType(gESCCourse, *type);
+    SetEquivalentCourseType(gESCCourse, *type, UserRadionuclideOf(gPrefs));
     UpdateAltRBE();
     InvalidatePreset();
     Solve();
@@ -1018,7 +1023,7 @@ void ESCWndw::AltIsotopeMenu_Change() {
     if (row < 0 || row >= static_cast<int>(kIsotopeCodes.size()) || row > 10) {
         return;
     }
-    ApplyIsotope(gESCCourse, kIsotopeCodes[std::size_t(row)]);
+    ApplyIsotope(gESCCourse, kIsotopeCodes[std::size_t(row)], UserRadionuclideOf(gPrefs));
     CourseEdited(true);
 }
 

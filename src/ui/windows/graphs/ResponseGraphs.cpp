@@ -1,5 +1,6 @@
 #include "base/Palette.h"
 #include "engine/CourseRules.h"
+#include "engine/Implants.h"
 #include "engine/PlotMath.h"
 #include "engine/TissuePairs.h"
 #include "graphs/Graphs.h"
@@ -7,6 +8,7 @@
 #include "graphs/PlotFrame.h"
 #include "hub/AppWindow.h"
 #include "hub/WindowRegistry.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/IsoEffectClass.h"
 #include "state/NumberFormat.h"
@@ -354,7 +356,7 @@ void DrawNTCPPlot(PlotSurface& g, int64_t left, int64_t top, int64_t width, int6
     in.firstF = gGraph.firstF;
     in.numF = gGraph.numF;
     in.xMajorIncr = gGraph.xMajorIncr;
-    const NTCPGraph m = ComputeNTCPGraph(in, gTissue, gPlan);
+    const NTCPGraph m = ComputeNTCPGraph(in, gTissue, UserRadionuclideOf(gPrefs), gPlan);
 
     PlotFrame f(g, left, top, width, height);
     f.BeginLayout(m.xLow, m.xHigh, LabelSize());

@@ -2,6 +2,7 @@
 
 #include "base/UserAlerts.h"
 #include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
 #include "engine/PlanEvaluation.h"
 #include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
@@ -433,7 +434,7 @@ void MakeupWndw::HandleReactionsChanged() {
 }
 
 void MakeupWndw::CalculateMakeup() {
-    result_ = ::CalculateMakeup(choices_, gTissue, gPlan);
+    result_ = ::CalculateMakeup(choices_, gTissue, UserRadionuclideOf(gPrefs), gPlan);
     // The whole line in the rectangle: a long one is set in smaller type, never cut.
     const QString proposal = Text(result_.proposal);
     QFont font = Sized(this->font(), 10, true);
@@ -455,7 +456,7 @@ void MakeupWndw::CalculateMakeup() {
 
 void MakeupWndw::InstallMakeup() {
     const int32_t slot = choices_.makeupCourseNum;
-    if (!::InstallMakeup(choices_, result_, gPlan)) {
+    if (!::InstallMakeup(choices_, result_, UserRadionuclideOf(gPrefs), gPlan)) {
         return;
     }
     // Selects the slot, has an existing plan window show it and runs the change hub.

@@ -5,6 +5,7 @@
 #include "engine/FractionatedBED.h"
 #include "engine/Implants.h"
 #include "engine/TissuePairs.h"
+#include "settings/PrefsClass.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
@@ -62,6 +63,7 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
     const int32_t model = side.bedModel;
     const double DT = side.DTInEffect();
     const double DTk = side.DTk;
+    const UserRadionuclide own = UserRadionuclideOf(gPrefs);
 
     QString text = QStringLiteral("NumF|DpF");
     for (int column = 1; column <= kColumns; ++column) {
@@ -90,12 +92,12 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
                 break;
             case CourseType::LDR:
                 scratch.totalDose = n * GetTxDpF(scratch);
-                value = n * CalcLDRBED(scratch, alphaBeta, gTissue);
+                value = n * CalcLDRBED(scratch, alphaBeta, gTissue, own);
                 break;
             case CourseType::Perm: // the whole dose of the decaying source
                 scratch.totalDose =
-                    1.44 * scratch.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(scratch));
-                value = CalcPermBED(scratch, alphaBeta, gTissue);
+                    1.44 * scratch.doseRate * GetIsotopeHalfLife(IsotopeCodeOf(scratch), own);
+                value = CalcPermBED(scratch, alphaBeta, gTissue, own);
                 break;
             }
             text += QLatin1Char('\t') + Cell(value);

@@ -15,6 +15,7 @@
 #include "kit/DrawSubscriptText.h"
 #include "preview/PageFrame.h"
 #include "preview/PrinterSetup.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NumberFormat.h"
@@ -100,7 +101,8 @@ template <typename All> void AddLateRecoveryRows(std::vector<RowSpec>& rows, con
                     all([](const RegimenClass& c) {
                         double acute = 0;
                         double late = 0;
-                        CourseBEDsBeforeCorrections(c, gTissue, gPlan, acute, late);
+                        CourseBEDsBeforeCorrections(c, gTissue, UserRadionuclideOf(gPrefs), gPlan,
+                                                    acute, late);
                         return Fmt(late, "####.00") + QStringLiteral(" Gy");
                     })});
 }
@@ -531,7 +533,7 @@ private:
                   gAcute);
             total(QStringLiteral("Total late BED = "), gPlan.totalLateBED, gTissue.late.abRatio,
                   !gAcute);
-            if (PlanCorrectionCapped(gPlan, gTissue)) {
+            if (PlanCorrectionCapped(gPlan, gTissue, UserRadionuclideOf(gPrefs))) {
                 Line(QString::fromLatin1(kRepopulationCappedText), 10, false, false, geometry);
             }
         } else if (gTissue.bioModel == BioModel::TDF) {

@@ -8,6 +8,7 @@
 #include "engine/TissuePairs.h"
 #include "kit/ModelValues.h"
 #include "preview/PageFrame.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
 #include "state/RegimenClass.h"
@@ -119,7 +120,7 @@ QString ShownBEDModels(const TissueSide& side, const std::vector<int>& columns) 
 }
 
 QString ThalfText(int32_t isotope, bool maskYears) {
-    const double days = GetIsotopeHalfLife(isotope) / 24.0;
+    const double days = GetIsotopeHalfLife(isotope, UserRadionuclideOf(gPrefs)) / 24.0;
     if (days < 365.25) {
         return Fmt(days, "###.0") + QStringLiteral(" days");
     }

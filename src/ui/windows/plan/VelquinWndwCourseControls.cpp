@@ -7,10 +7,12 @@
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
 #include "kit/ControlKey.h"
 #include "kit/CourseEditing.h"
 #include "kit/ModelValues.h"
 #include "kit/UpDownArrows.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/Modalities.h"
 #include "state/NumberFormat.h"
@@ -100,7 +102,7 @@ void VelquinWndw::StepPrescription(Quantity quantity, bool up) {
         const std::optional<int32_t> fractions = FractionsAfterTotalDoseStep(course, up);
         RegimenClass stepped = course;
         if (fractions) {
-            ApplyFractionsEdit(stepped, *fractions);
+            ApplyFractionsEdit(stepped, *fractions, UserRadionuclideOf(gPrefs));
         }
         if (!fractions || stepped.totalDose >
                               Declared(Quantity::TotalDose).BoundsIn(EditingWindow::Plan).largest) {
@@ -205,9 +207,10 @@ void VelquinWndw::CourseNumFArrows_Down(UpDownArrows*) {
 }
 
 void VelquinWndw::ApplyFractionCount(int numFractions) {
-    ShowCourseFields(
-        ::ApplyFractionCount(gPlan.ActiveCourse(), numFractions, FractionCountRule::PlanCourse) |
-        CourseFields::Fractions);
+    ShowCourseFields(::ApplyFractionCount(gPlan.ActiveCourse(), numFractions,
+                                          FractionCountRule::PlanCourse,
+                                          UserRadionuclideOf(gPrefs)) |
+                     CourseFields::Fractions);
     HandleTRChanged();
 }
 

@@ -13,10 +13,12 @@
 #include "engine/CourseRules.h"
 #include "engine/FractionDates.h"
 #include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
 #include "hub/PlanChanges.h"
 #include "kit/CourseEditing.h"
 #include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NumericParsers.h"
 #include "state/RegimenClass.h"
@@ -107,7 +109,8 @@ void VelquinWndw::EditPrescription(Quantity quantity, double value, QuantityInpu
     if (quantity == Quantity::DoseRate && !IsImplantType(course.type)) {
         return;
     }
-    unsigned changed = ApplyPrescriptionEdit(EditingWindow::Plan, quantity, course, value, input);
+    unsigned changed = ApplyPrescriptionEdit(EditingWindow::Plan, quantity, course, value,
+                                             UserRadionuclideOf(gPrefs), input);
     if (changed & QuantityChange::Refused) {
         return;
     }

@@ -158,23 +158,24 @@ void VelquinWndw::UpdateDoseTxPct() {
 
 void VelquinWndw::UpdateThalf() {
     Get<QLabel>("CourseThalfLabel")
-        ->setText(HalfLifeText(GetIsotopeHalfLife(IsotopeCodeOf(gPlan.ActiveCourse()))));
+        ->setText(HalfLifeText(
+            GetIsotopeHalfLife(IsotopeCodeOf(gPlan.ActiveCourse()), UserRadionuclideOf(gPrefs))));
 }
 
 // The three total-dose writers store the total that follows from the course's other values
 // before they show it, so the field, the results and the report show the dose behind the BED.
 void VelquinWndw::UpdateCourseEBRTTotalDose() {
-    UpdateTotalDose(gPlan.ActiveCourse());
+    UpdateTotalDose(gPlan.ActiveCourse(), UserRadionuclideOf(gPrefs));
     UpdateTD();
 }
 
 void VelquinWndw::UpdateCourseLDRTotalDose() {
-    UpdateTotalDose(gPlan.ActiveCourse());
+    UpdateTotalDose(gPlan.ActiveCourse(), UserRadionuclideOf(gPrefs));
     UpdateTD();
 }
 
 void VelquinWndw::UpdateCoursePermTotalDose() {
-    UpdateTotalDose(gPlan.ActiveCourse());
+    UpdateTotalDose(gPlan.ActiveCourse(), UserRadionuclideOf(gPrefs));
     UpdateTD();
 }
 
@@ -197,7 +198,7 @@ void VelquinWndw::SetSimulation(RegimenClass& course, bool simulation) {
 }
 
 void VelquinWndw::SetCourseType(RegimenClass& course, CourseType type) {
-    ApplyCourseType(course, type);
+    ApplyCourseType(course, type, UserRadionuclideOf(gPrefs));
     UpdateRBE();
 }
 
@@ -205,7 +206,8 @@ void VelquinWndw::SetCourseIsotope(RegimenClass& course, int menuRow) {
     if (menuRow < 0 || menuRow >= static_cast<int>(kIsotopeCodes.size())) {
         return;
     }
-    ApplyIsotope(course, kIsotopeCodes[static_cast<std::size_t>(menuRow)]);
+    ApplyIsotope(course, kIsotopeCodes[static_cast<std::size_t>(menuRow)],
+                 UserRadionuclideOf(gPrefs));
 }
 
 int VelquinWndw::GetIsotopeMenuIndex(int isotopeCode) {

@@ -1,7 +1,9 @@
 // What the plan window shows of the computed plan: the course results list, the totals row
 // under it, the BED display, the formula line and the absolute dose label.
 #include "base/Palette.h"
+#include "engine/Implants.h"
 #include "plan/VelquinWndw.h"
+#include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
 
 #include "engine/CourseRules.h"
@@ -502,7 +504,7 @@ BEDLines BEDDisplayLines() {
         mainColor = ToQColor(0x802020);
     }
 
-    lines.capped = PlanCorrectionCapped(gPlan, gTissue);
+    lines.capped = PlanCorrectionCapped(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     return lines;
 }
 

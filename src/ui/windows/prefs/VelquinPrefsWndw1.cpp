@@ -12,6 +12,7 @@
 #include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
 #include "kit/Pictures.h"
+#include "patient/PlainTextFields.h"
 #include "settings/PreferencesFile.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
@@ -23,7 +24,6 @@
 #include "storage/PlanFileHooks.h"
 #include "storage/PlanFiles.h"
 #include "storage/ServerProbe.h"
-#include "patient/PlainTextFields.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1212,13 +1212,14 @@ void VelquinPrefsWndw1::otherRBE_TextChange() {
 }
 
 void VelquinPrefsWndw1::UpdateVelquinBrachy() {
+    const UserRadionuclide own = UserRadionuclideOf(gPrefs);
     for (RegimenClass& course : gPlan.courses) {
         if (UsesOtherRadionuclide(course)) {
-            course.RBE = GetIsotopeRBE(IsotopeCodeOf(course));
+            course.RBE = GetIsotopeRBE(IsotopeCodeOf(course), own);
         }
     }
     if (UsesOtherRadionuclide(gESCCourse)) {
-        gESCCourse.RBE = GetIsotopeRBE(IsotopeCodeOf(gESCCourse));
+        gESCCourse.RBE = GetIsotopeRBE(IsotopeCodeOf(gESCCourse), own);
     }
     // The plan is computed again through its change hub, which also solves the derived courses
     // and refreshes the windows that show them.

@@ -7,6 +7,7 @@
 #include "base/UserAlerts.h"
 #include "engine/CourseRules.h"
 #include "engine/FractionatedBED.h"
+#include "engine/Implants.h"
 #include "engine/TissuePairs.h"
 #include "engine/ToleranceEstimate.h"
 #include "hub/PlanChanges.h"
@@ -19,6 +20,7 @@
 #include "kit/SymbolPainter.h"
 #include "kit/UpDownArrows.h"
 #include "settings/KeptFiles.h"
+#include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "settings/SettingsFiles.h"
 #include "state/Globals.h"
@@ -587,8 +589,9 @@ void ToleranceWndw::ShowEstimate(const NTCPEstimate* est) {
 void ToleranceWndw::UpdateNTCP() {
     if (const ToleranceClass* e = ChosenEntry()) {
         const NTCPTissue tissue{gTissue.late.bedModel, gTissue.late.autoDT, gToleranceDpF};
-        const NTCPEstimate est = EstimateNTCP(gPlan.ActiveCourse(), *e, gToleranceColumn, tissue,
-                                              gTissue.bioModel, gTissue, gPlan);
+        const NTCPEstimate est =
+            EstimateNTCP(gPlan.ActiveCourse(), *e, gToleranceColumn, tissue, gTissue.bioModel,
+                         gTissue, UserRadionuclideOf(gPrefs), gPlan);
         StoreNTCP(gPlan.ActiveCourse(), est);
         ShowEstimate(&est);
     } else {
@@ -626,7 +629,7 @@ bool ToleranceWndw::UpdateCourse() {
     if (ExistingPlanView() == nullptr) {
         return true;
     }
-    ApplyCourseType(course, CourseType::EBRT);
+    ApplyCourseType(course, CourseType::EBRT, UserRadionuclideOf(gPrefs));
     ActiveCourseReplaced();
     return true;
 }
