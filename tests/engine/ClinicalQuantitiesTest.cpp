@@ -3,7 +3,6 @@
 #include "engine/ClinicalQuantities.h"
 #include "engine/CourseRules.h"
 #include "engine/TissuePairs.h"
-#include "state/Globals.h"
 #include "state/RegimenClass.h"
 
 #include <gtest/gtest.h>
@@ -174,14 +173,14 @@ TEST_F(ClinicalQuantitiesTest, ArrowsStepByTheWindowsStepWithinTheEnds) {
 
 // A new plan's tissue and a new course hold the declared defaults.
 TEST_F(ClinicalQuantitiesTest, TheDefaultsAreThoseOfANewPlanAndANewCourse) {
-    InitGlobals();
+    Tissue tissue;
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     for (const QuantityDeclaration& d : AllQuantities()) {
         SCOPED_TRACE(d.name);
         if (d.holder == QuantityHolder::Tissue) {
-            EXPECT_DOUBLE_EQ(*TissueStore(gTissue, d.id, true), d.acuteDefault);
-            EXPECT_DOUBLE_EQ(*TissueStore(gTissue, d.id, false), d.lateDefault);
+            EXPECT_DOUBLE_EQ(*TissueStore(tissue, d.id, true), d.acuteDefault);
+            EXPECT_DOUBLE_EQ(*TissueStore(tissue, d.id, false), d.lateDefault);
         } else {
             EXPECT_DOUBLE_EQ(CourseValue(d.id, course), d.acuteDefault);
             EXPECT_EQ(d.acuteDefault, d.lateDefault);

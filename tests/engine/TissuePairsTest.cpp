@@ -13,10 +13,12 @@ protected:
     Tissue tissue_;
 };
 
-// Beside the program's own plan, from its start-up state.
+// Beside the program's own plan, which a test writes to show that it is not read, and which is
+// given back as it was.
 class TissuePairsProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitGlobals(); }
+    void TearDown() override { gPlan = saved_; }
+    const Plan saved_ = gPlan;
 };
 
 // The totals of the plan given, by endpoint; the program's plan takes no part.

@@ -1,6 +1,5 @@
 #include "state/ToleranceClass.h"
 #include "base/BinaryStream.h"
-#include "state/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +164,6 @@ TEST(ToleranceClassTest, ReadConsumesNothing) {
 }
 
 TEST(ToleranceClassTest, SelectedColumnPicksTheVolume) {
-    InitGlobals();
     ToleranceClass row;
     row.alpha = {0.1, 0.2, 0.3, 0.4};
     struct Case {
@@ -174,16 +172,13 @@ TEST(ToleranceClassTest, SelectedColumnPicksTheVolume) {
     };
     for (const Case& c : std::vector<Case>{
              {5, 0.1}, {8, 0.1}, {6, 0.2}, {9, 0.2}, {7, 0.3}, {10, 0.3}, {0, 0.3}, {11, 0.3}}) {
-        gToleranceColumn = c.column;
-        EXPECT_EQ(GetToleranceValue(&row), c.expected) << c.column;
+        EXPECT_EQ(GetToleranceValue(&row, c.column), c.expected) << c.column;
     }
-    EXPECT_EQ(GetToleranceValue(nullptr), 0.0);
-    InitGlobals();
+    EXPECT_EQ(GetToleranceValue(nullptr, 5), 0.0);
 }
 
 TEST(ToleranceClassTest, SetValueLimitsToZeroTo100) {
-    InitGlobals();
-    gToleranceColumn = 9; // two thirds
+    const int32_t column = 9; // two thirds
     struct Case {
         double value;
         double stored;
@@ -196,12 +191,11 @@ TEST(ToleranceClassTest, SetValueLimitsToZeroTo100) {
                                            {-std::numeric_limits<double>::infinity(), 0}}) {
         ToleranceClass row;
         row.alpha = {1, 2, 3, 4};
-        SetToleranceValue(&row, c.value);
+        SetToleranceValue(&row, c.value, column);
         EXPECT_EQ(row.alpha[1], c.stored) << c.value;
         EXPECT_EQ(row.alpha[0], 1.0);
         EXPECT_EQ(row.alpha[2], 3.0);
-        EXPECT_EQ(GetToleranceValue(&row), c.stored);
+        EXPECT_EQ(GetToleranceValue(&row, column), c.stored);
     }
-    SetToleranceValue(nullptr, 5); // no effect, no crash
-    InitGlobals();
+    SetToleranceValue(nullptr, 5, column); // no effect, no crash
 }

@@ -1,7 +1,6 @@
 #include "state/ToleranceClass.h"
 
 #include "base/BinaryStream.h"
-#include "state/Globals.h"
 
 #include <charconv>
 #include <cmath>
@@ -152,16 +151,15 @@ int32_t ToleranceVolumeIndex(int32_t column) {
     }
 }
 
-double GetToleranceValue(const ToleranceClass* row) {
+double GetToleranceValue(const ToleranceClass* row, int32_t column) {
     if (row == nullptr) {
         return 0;
     }
-    const double value =
-        row->alpha[static_cast<std::size_t>(ToleranceVolumeIndex(gToleranceColumn))];
+    const double value = row->alpha[static_cast<std::size_t>(ToleranceVolumeIndex(column))];
     return std::isfinite(value) ? value : 0;
 }
 
-void SetToleranceValue(ToleranceClass* row, double value) {
+void SetToleranceValue(ToleranceClass* row, double value, int32_t column) {
     if (row == nullptr) {
         return;
     }
@@ -170,5 +168,5 @@ void SetToleranceValue(ToleranceClass* row, double value) {
     } else if (value > 100) {
         value = 100;
     }
-    row->alpha[static_cast<std::size_t>(ToleranceVolumeIndex(gToleranceColumn))] = value;
+    row->alpha[static_cast<std::size_t>(ToleranceVolumeIndex(column))] = value;
 }

@@ -55,8 +55,9 @@ public:
 
 // Volume index of a tolerance column: 0 for 5 and 8, 1 for 6 and 9, 2 for any other column.
 int32_t ToleranceVolumeIndex(int32_t column);
-// The row's alpha at the volume of gToleranceColumn; 0 for a null row.
-double GetToleranceValue(const ToleranceClass* row);
-// Stores value, limited to 0 to 100 per Gy, as the row's alpha at the volume of
-// gToleranceColumn; a null row is left alone.
-void SetToleranceValue(ToleranceClass* row, double value);
+// The row's alpha at the volume of the tolerance column given (the window's choice); 0 for a
+// null row.
+double GetToleranceValue(const ToleranceClass* row, int32_t column);
+// Stores value, limited to 0 to 100 per Gy, as the row's alpha at the volume of the tolerance
+// column given; a null row is left alone.
+void SetToleranceValue(ToleranceClass* row, double value, int32_t column);

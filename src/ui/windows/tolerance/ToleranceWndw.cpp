@@ -211,7 +211,7 @@ QString DoseCell(double dose, double alphaBeta) {
 void WriteEntryCells(QTableWidget* list, int row, const ToleranceClass& e) {
     SetCellText(list, row, 1, Fmt(e.abRatio, "###.00"));
     SetCellText(list, row, 2, Fmt(e.DT, "###.00"));
-    SetCellText(list, row, 3, Fmt(GetToleranceValue(&e), "##.0000"));
+    SetCellText(list, row, 3, Fmt(GetToleranceValue(&e, gToleranceColumn), "##.0000"));
     SetCellText(list, row, 4, Fmt(e.LateRepair, "#.00"));
     for (int v = 0; v < 3; ++v) {
         SetCellText(list, row, 5 + v, DoseCell(e.TD5_5[std::size_t(v)], e.abRatio));
@@ -491,7 +491,7 @@ void ToleranceWndw::ShowEntryValue(QLineEdit* field, const QString& text) {
 
 void ToleranceWndw::UpdateAlpha() {
     const ToleranceClass* e = ChosenEntry();
-    ShowEntryValue(alpha_, e ? Fmt(GetToleranceValue(e), "##.0000") : QString());
+    ShowEntryValue(alpha_, e ? Fmt(GetToleranceValue(e, gToleranceColumn), "##.0000") : QString());
 }
 
 void ToleranceWndw::UpdateAB() {
@@ -523,7 +523,7 @@ void ToleranceWndw::UpdateToleranceListAlpha() {
     const ToleranceClass* e = ChosenEntry();
     const int row = e ? RowOfEntry(gToleranceIndex) : -1;
     if (row >= 0) {
-        SetCellText(ToleranceList_, row, 3, Fmt(GetToleranceValue(e), "##.0000"));
+        SetCellText(ToleranceList_, row, 3, Fmt(GetToleranceValue(e, gToleranceColumn), "##.0000"));
     }
 }
 
@@ -752,7 +752,8 @@ void ToleranceWndw::lateRepair_TextChange() {
 
 void ToleranceWndw::alpha_TextChange() {
     EntryTextChange(
-        alpha_, [](double v) { SetToleranceValue(ChosenEntry(), v); }, [this] { UpdateAlpha(); });
+        alpha_, [](double v) { SetToleranceValue(ChosenEntry(), v, gToleranceColumn); },
+        [this] { UpdateAlpha(); });
 }
 
 void ToleranceWndw::EntryStep(bool up, Quantity quantity, const std::function<double*()>& value,
@@ -795,7 +796,8 @@ void ToleranceWndw::lateRepairArrows_Step(bool up) {
 void ToleranceWndw::AlphaArrows_Step(bool up) {
     if (ToleranceClass* e = ChosenEntry()) {
         const double s = ControlKeyHeld() ? 0.0005 : 0.0001;
-        SetToleranceValue(e, GetToleranceValue(e) + (up ? s : -s));
+        SetToleranceValue(e, GetToleranceValue(e, gToleranceColumn) + (up ? s : -s),
+                          gToleranceColumn);
     }
     UpdateAlpha();
     alpha_TextChange();
