@@ -20,7 +20,7 @@ void PrepareLDR() {
     gTissue.bioModel = 0;
     gAcute = true;
     gTissue.acute.abRatio = 10;
-    gESCCourse.Init(0);
+    gESCCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
     gESCCourse.type = CourseType::LDR;
     gESCCourse.isotope = IsotopeCode::Ir192;
     gESCCourse.numFractions = 2;

@@ -5,10 +5,11 @@
 #include "BenchApp.h"
 
 #include "graphs/Graphs.h"
-#include "graphs/PlotWndw.h"
 #include "graphs/PlotSurface.h"
-#include "state/Globals.h"
+#include "graphs/PlotWndw.h"
 #include "hub/WindowRegistry.h"
+#include "settings/PrefsClass.h"
+#include "state/Globals.h"
 #include "state/ToleranceClass.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ void EnsureApp() {
 
 void SetUpPlan(int32_t lastFraction) {
     InitGlobals();
-    gPlan.courses[0].Init(0);
+    gPlan.courses[0].Init(0, CourseStart::OfProgram(0, gPrefs));
     gPlan.courses[0].include = true;
     gPlan.courses[0].biology.Alpha = 0.3;
     gPlan.totalAcuteBED = 72;

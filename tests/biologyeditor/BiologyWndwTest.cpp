@@ -7,6 +7,7 @@
 #include "GuiInput.h"
 #include "LayoutRows.h"
 #include "engine/TissuePairs.h"
+#include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
@@ -35,7 +36,7 @@ protected:
         InitGlobals();
         gPlan.courseIndex = 1;
         RegimenClass& c = gPlan.courses[1];
-        c.Init(1);
+        c.Init(1, CourseStart::OfProgram(1, gPrefs));
         c.name = "Boost";
         c.biology.Alpha = 0.35;
         c.biology.Tpot = 3.25;

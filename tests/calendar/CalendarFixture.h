@@ -11,6 +11,7 @@
 #include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -34,8 +35,8 @@ protected:
         gPlan.courseIndex = 0;
         for (int i = 0; i < 8; ++i) {
             RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
-            c.Init(i);
-            c.InitTxDays();
+            c.Init(i, CourseStart::OfProgram(i, gPrefs));
+            c.InitTxDays(gPrefs);
             c.EBRTLockedField = LockedField::DosePerFraction;
             c.include = i < 2;
             c.numFractions = 5;

@@ -139,8 +139,8 @@ protected:
         gPlan.courseIndex = 0;
         for (int i = 0; i < 8; ++i) {
             RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
-            c.Init(i);
-            c.InitTxDays();
+            c.Init(i, CourseStart::OfProgram(i, gPrefs));
+            c.InitTxDays(gPrefs);
             c.name = "Course " + std::to_string(i + 1);
             c.startDate = MakeDate(year, month, day);
         }
@@ -223,7 +223,7 @@ const SequenceCase kSequenceCases[] = {
          Ldr(5, 2, 48, 14);
          Ebrt(6, 4, 600).type = CourseType::HDR;
          // Monday to Thursday: the Friday box unticked.
-         Ebrt(7, 10, 200).SetDayEnabled(5, false);
+         Ebrt(7, 10, 200).SetDayEnabled(5, false, gPrefs.dayEnabled);
      },
      {{0, "2026-12-17", "2026-12-23", "7"},
       {1, "2026-12-24", "2027-03-19", "86"},

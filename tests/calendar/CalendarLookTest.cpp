@@ -12,6 +12,7 @@
 #include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
 #include "state/NoonDates.h"
@@ -37,7 +38,8 @@ protected:
         SetClock([this] { return now; });
         WindowRegistry::Reset();
         for (std::size_t c = 0; c < 8; ++c) {
-            courses[c].Init(static_cast<int32_t>(c));
+            courses[c].Init(static_cast<int32_t>(c),
+                            CourseStart::OfProgram(static_cast<int32_t>(c), gPrefs));
             courses[c].bColor = palette[c];
         }
     }

@@ -87,8 +87,8 @@ protected:
         ClearPlanHolidays();
         for (int i = 0; i < 8; ++i) {
             RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
-            c.Init(i);
-            c.InitTxDays();
+            c.Init(i, CourseStart::OfProgram(i, gPrefs));
+            c.InitTxDays(gPrefs);
             c.include = i < 3;
             c.name = "Course " + std::to_string(i + 1);
             c.numFractions = 5;

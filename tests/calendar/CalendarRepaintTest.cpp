@@ -4,6 +4,7 @@
 #include "CalendarFixture.h"
 #include "GuiInput.h"
 #include "ScreenPixels.h"
+#include "settings/PrefsClass.h"
 #include "state/FontSizes.h"
 
 #include "base/Clock.h"
@@ -57,8 +58,9 @@ protected:
         InitGlobals();
         SetClock([] { return DateTime::FromLocal(2025, 3, 10, 10).SecondsFrom1970(); });
         for (std::size_t c = 0; c < courses.size(); ++c) {
-            courses[c].Init(static_cast<int32_t>(c));
-            courses[c].InitTxDays();
+            courses[c].Init(static_cast<int32_t>(c),
+                            CourseStart::OfProgram(static_cast<int32_t>(c), gPrefs));
+            courses[c].InitTxDays(gPrefs);
         }
         courses[0].include = true;
         courses[0].numFractions = 10;

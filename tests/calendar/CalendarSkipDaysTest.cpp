@@ -70,8 +70,8 @@ protected:
         gPlan.courseIndex = 0;
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
-            c.Init(slot);
-            c.InitTxDays();
+            c.Init(slot, CourseStart::OfProgram(slot, gPrefs));
+            c.InitTxDays(gPrefs);
             c.include = false;
         }
     }

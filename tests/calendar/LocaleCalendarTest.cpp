@@ -64,8 +64,8 @@ protected:
         ClearPlanHolidays();
         for (int i = 0; i < 8; ++i) {
             RegimenClass& c = gPlan.courses[static_cast<std::size_t>(i)];
-            c.Init(i);
-            c.InitTxDays();
+            c.Init(i, CourseStart::OfProgram(i, gPrefs));
+            c.InitTxDays(gPrefs);
             c.include = i < 2;
             c.EBRTLockedField = LockedField::DosePerFraction;
         }

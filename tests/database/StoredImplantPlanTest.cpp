@@ -11,6 +11,7 @@
 #include "kit/ModelValues.h"
 #include "kit/PlanListBox.h"
 #include "plan/VelquinWndw.h"
+#include "settings/PrefsClass.h"
 #include "storage/PlanFiles.h"
 
 #include <QImage>
@@ -101,7 +102,8 @@ protected:
     void StoreProstatePlan(const std::function<void(RegimenClass&)>& implant) {
         PlanState state = PlanState::Capture();
         for (std::size_t n = 0; n < state.courses.size(); ++n) {
-            state.courses[n].Init(static_cast<int32_t>(n));
+            state.courses[n].Init(static_cast<int32_t>(n),
+                                  CourseStart::OfProgram(static_cast<int32_t>(n), gPrefs));
         }
         RegimenClass& ebrt = state.courses[0];
         ebrt.include = true;

@@ -20,7 +20,7 @@ using CourseEvaluationTest = EngineTest;
 
 RegimenClass Course(CourseType type, double RxFrac, int32_t n) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     course.type = type;
     course.RxFrac = RxFrac;
     course.numFractions = n;
@@ -165,13 +165,14 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     }
     gTissue.includeRepopulation = true;
     gTissue.acute.bedModel = 1;
-    gPrefs.otherThalf = 0;
+    // The user's radionuclide without a half-life: no decay constant to divide by.
+    const UserRadionuclide own{0, 1};
     const double treatmentStart = gPlan.courses[0].startDate.SecondsFrom1970();
     auto check = [&](RegimenClass& course, const char* what) {
         SCOPED_TRACE(what);
-        UpdateNumDays(course, kNewUserRadionuclide);
+        UpdateNumDays(course, own);
         UpdateCourseCorrections(course, treatmentStart, gTissue, gPlan);
-        CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+        CalcCourseBEDs(course, gTissue, own, gPlan);
         EXPECT_TRUE(std::isfinite(course.AcutePC));
         EXPECT_TRUE(std::isfinite(course.LateRC));
         EXPECT_TRUE(std::isfinite(course.AcuteBED));
@@ -181,10 +182,10 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
                 CalcDosePerFraction(course, target, course.AcutePC, 10, gTissue, gPlan)));
             EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
                 course, target, course.AcutePC, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan)));
-            EXPECT_TRUE(std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, gTissue,
-                                                  UserRadionuclideOf(gPrefs))));
-            EXPECT_TRUE(std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, gTissue,
-                                                       UserRadionuclideOf(gPrefs))));
+            EXPECT_TRUE(
+                std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, gTissue, own)));
+            EXPECT_TRUE(
+                std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, gTissue, own)));
         }
     };
     for (int32_t model : {0, 1}) {

@@ -31,7 +31,7 @@ protected:
         gTissue.late.abRatio = 3;
         gTissue.acute.bedModel = 0;
         gTissue.late.bedModel = 0;
-        gESCCourse.Init(0);
+        gESCCourse.Init(0, CourseStart::Defaults(0));
         gESCCourse.type = CourseType::EBRT;
         gESCCourse.numFractions = 30;
         gESCCourse.matchTR = false;

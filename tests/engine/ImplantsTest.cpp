@@ -27,7 +27,7 @@ protected:
 // A temporary implant: RxFrac cGy per implant over `hours`, repair half-time Thalf.
 RegimenClass LDRCourse(double RxFrac, double hours, double Thalf, double RBE = 1) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     course.type = CourseType::LDR;
     course.RxFrac = RxFrac;
     course.time = hours;
@@ -38,7 +38,7 @@ RegimenClass LDRCourse(double RxFrac, double hours, double Thalf, double RBE = 1
 
 RegimenClass PermCourse(int64_t isotope, double doseRate, double RBE) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::Defaults(0));
     course.type = CourseType::Perm;
     course.isotope = isotope;
     course.doseRate = doseRate;

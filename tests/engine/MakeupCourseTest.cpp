@@ -488,8 +488,8 @@ TEST_F(MakeupCourseTest, StartDateFollowsTheIntendedCoursesDaysPerWeek) {
         C(0).startDate = MakeDate(2026, 11, 30);
         C(0).TxDaysPerWk = 3;
         if (c.onlyMondayWednesdayFriday) {
-            C(0).SetDayEnabled(2, false);
-            C(0).SetDayEnabled(4, false);
+            C(0).SetDayEnabled(2, false, PrefsClass::kStandardWeek);
+            C(0).SetDayEnabled(4, false, PrefsClass::kStandardWeek);
         }
         C(1).include = true;
         C(1).endDate = MakeDate(2027, 1, 11);

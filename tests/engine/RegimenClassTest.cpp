@@ -2,7 +2,6 @@
 #include "engine/CourseRules.h"
 #include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
-#include "state/Globals.h"
 #include "state/NoonDates.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,11 @@ Week WeekOf(const RegimenClass& course) {
 
 constexpr Week kMondayToFriday = {false, true, true, true, true, true, false};
 
+// The preferences a course's start is made of: a new program's, unless a test changes them.
 class RegimenClassTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitGlobals(); }
+    void SetUp() override { prefs.Init(); }
+    PrefsClass prefs;
 };
 
 TEST_F(RegimenClassTest, InitGivesTheDefaultsOfItsSlot) {
@@ -34,7 +35,7 @@ TEST_F(RegimenClassTest, InitGivesTheDefaultsOfItsSlot) {
     course.ppPC = 7; // Init leaves it alone
     course.fractionDate[5] = 12345;
     course.NTCP_comment = "old";
-    course.Init(3);
+    course.Init(3, CourseStart::OfProgram(3, prefs));
 
     EXPECT_EQ(course.courseNum, 3);
     EXPECT_EQ(course.name, "Course #4");
@@ -100,19 +101,20 @@ TEST_F(RegimenClassTest, InitGivesTheDefaultsOfItsSlot) {
 }
 
 TEST_F(RegimenClassTest, InitTakesTheTreatmentWeekFromThePreferences) {
-    gPrefs.TxDaysPerWk = 4;
-    gPrefs.dayEnabled = {true, false, false, true, false, false, true};
+    prefs.TxDaysPerWk = 4;
+    prefs.dayEnabled = {true, false, false, true, false, false, true};
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::OfProgram(0, prefs));
     EXPECT_EQ(course.TxDaysPerWk, 4); // copied, not derived from the mask
-    EXPECT_EQ(WeekOf(course), gPrefs.dayEnabled);
+    EXPECT_EQ(WeekOf(course), prefs.dayEnabled);
     EXPECT_EQ(course.numEnabledDays, 3);
 }
 
 TEST_F(RegimenClassTest, InitOutsideTheColourTableThrows) {
     RegimenClass course;
-    EXPECT_THROW(course.Init(-1), std::out_of_range);
-    EXPECT_THROW(course.Init(static_cast<int32_t>(kCourseColors.size())), std::out_of_range);
+    EXPECT_THROW(course.Init(-1, CourseStart::Defaults(0)), std::out_of_range);
+    EXPECT_THROW(course.Init(static_cast<int32_t>(kCourseColors.size()), CourseStart::Defaults(0)),
+                 std::out_of_range);
 }
 
 // A course given its start takes that colour and week and reads no preference; the program's
@@ -121,7 +123,7 @@ TEST_F(RegimenClassTest, InitOutsideTheColourTableThrows) {
 TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
     for (int32_t slot = 0; slot < static_cast<int32_t>(kCourseColors.size()); ++slot) {
         SCOPED_TRACE(slot);
-        const CourseStart program = CourseStart::OfProgram(slot);
+        const CourseStart program = CourseStart::OfProgram(slot, prefs);
         const CourseStart defaults = CourseStart::Defaults(slot);
         EXPECT_EQ(defaults.color, program.color);
         EXPECT_EQ(defaults.color, kCourseColors[static_cast<size_t>(slot)]);
@@ -133,8 +135,8 @@ TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
     EXPECT_EQ(CourseStart::Defaults(8).color, (Color{255, 255, 255}));
     EXPECT_EQ(CourseStart::Defaults(9).color, (Color{0, 0, 0}));
 
-    gPrefs.TxDaysPerWk = 4;
-    gPrefs.dayEnabled = {true, false, false, true, false, false, true};
+    prefs.TxDaysPerWk = 4;
+    prefs.dayEnabled = {true, false, false, true, false, false, true};
     CourseStart start;
     start.color = Color{10, 20, 30};
     start.txDaysPerWk = 3;
@@ -149,40 +151,42 @@ TEST_F(RegimenClassTest, InitWithAStartTakesItsColourAndWeek) {
     EXPECT_EQ(course.name, "Course #3");
     // The program's start follows the user's week; the defaults do not. The slot's colour is
     // the same in both.
-    EXPECT_EQ(CourseStart::OfProgram(2).color, (Color{192, 224, 255}));
-    EXPECT_EQ(CourseStart::OfProgram(2).txDaysPerWk, 4);
+    EXPECT_EQ(CourseStart::OfProgram(2, prefs).color, (Color{192, 224, 255}));
+    EXPECT_EQ(CourseStart::OfProgram(2, prefs).txDaysPerWk, 4);
     EXPECT_EQ(CourseStart::Defaults(2).color, (Color{192, 224, 255}));
     EXPECT_EQ(CourseStart::Defaults(2).dayEnabled, kMondayToFriday);
 
     for (int32_t slot : {-1, 10}) {
         EXPECT_THROW(CourseStart::Defaults(slot), std::out_of_range) << slot;
-        EXPECT_THROW(CourseStart::OfProgram(slot), std::out_of_range) << slot;
+        EXPECT_THROW(CourseStart::OfProgram(slot, prefs), std::out_of_range) << slot;
         EXPECT_THROW(course.Init(slot, start), std::out_of_range) << slot;
     }
 }
 
-TEST_F(RegimenClassTest, EmptyWeekFallsBackToThePreferenceWeek) {
+TEST_F(RegimenClassTest, EmptyWeekFallsBackToTheWeekHanded) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::OfProgram(0, prefs));
     for (int64_t day : {1, 2, 4, 5}) {
-        course.SetDayEnabled(day, false);
+        course.SetDayEnabled(day, false, prefs.dayEnabled);
     }
     EXPECT_EQ(course.numEnabledDays, 1);
     EXPECT_EQ(course.FirstEnabledDay(), 3);
 
-    course.SetDayEnabled(3, false);
-    EXPECT_EQ(WeekOf(course), kMondayToFriday);
+    // The week handed (the program's preferences'), not the course's own nor a fixed one.
+    const Week sundayToThursday = {true, true, true, true, true, false, false};
+    course.SetDayEnabled(3, false, sundayToThursday);
+    EXPECT_EQ(WeekOf(course), sundayToThursday);
     EXPECT_EQ(course.numEnabledDays, 5);
 
     // Enabling Saturday counts six days; TxDaysPerWk is left as it is.
-    course.SetDayEnabled(6, true);
+    course.SetDayEnabled(6, true, prefs.dayEnabled);
     EXPECT_EQ(course.numEnabledDays, 6);
     EXPECT_EQ(course.TxDaysPerWk, 5);
 }
 
 TEST_F(RegimenClassTest, WeekdayScans) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::OfProgram(0, prefs));
     struct Case {
         Week week;
         int32_t firstDisabled, firstEnabled, lastEnabled, count;
@@ -207,21 +211,21 @@ TEST_F(RegimenClassTest, WeekdayScans) {
             EXPECT_EQ(course.CalcEnabledDays(), c.count);
         }
     }
-    course.SetDayEnabled(7, true);
+    course.SetDayEnabled(7, true, prefs.dayEnabled);
     EXPECT_EQ(course.numEnabledDays, 2);
 }
 
 TEST_F(RegimenClassTest, SetDayEnabledRejectsIndicesOutsideTheMask) {
     RegimenClass course;
-    course.Init(0);
-    EXPECT_THROW(course.SetDayEnabled(8, true), std::out_of_range);
-    EXPECT_THROW(course.SetDayEnabled(-1, true), std::out_of_range);
+    course.Init(0, CourseStart::OfProgram(0, prefs));
+    EXPECT_THROW(course.SetDayEnabled(8, true, prefs.dayEnabled), std::out_of_range);
+    EXPECT_THROW(course.SetDayEnabled(-1, true, prefs.dayEnabled), std::out_of_range);
     EXPECT_EQ(WeekOf(course), kMondayToFriday);
 }
 
 TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     RegimenClass source;
-    source.Init(1);
+    source.Init(1, CourseStart::OfProgram(1, prefs));
     source.name = "Boost";
     source.RxFrac = 250;
     source.type = CourseType::HDR;
@@ -237,7 +241,7 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     source.endDate = MakeDate(2024, 6, 7);
 
     RegimenClass target;
-    target.Init(5);
+    target.Init(5, CourseStart::OfProgram(5, prefs));
     target.ppPC = 8;
     target.fractionDate[kMaxFractions + 1] = 5;
     source.Copy(target, false);
@@ -269,14 +273,14 @@ TEST_F(RegimenClassTest, CopyKeepsTheTargetsSlotAndClearsIntendedMarks) {
     EXPECT_TRUE(source.dayEnabled[0]);
 
     RegimenClass kept;
-    kept.Init(0);
+    kept.Init(0, CourseStart::OfProgram(0, prefs));
     source.Copy(kept, true);
     EXPECT_EQ(kept.name, "Boost");
 }
 
 TEST_F(RegimenClassTest, CopyOntoItself) {
     RegimenClass course;
-    course.Init(2);
+    course.Init(2, CourseStart::OfProgram(2, prefs));
     course.name = "Boost";
     course.AcuteIntended = true;
     course.RxFrac = 180;
@@ -289,7 +293,7 @@ TEST_F(RegimenClassTest, CopyOntoItself) {
 
 TEST_F(RegimenClassTest, EndpointAccessors) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::OfProgram(0, prefs));
     course.SetBED(72.5, true);
     course.SetBED(118, false);
     course.SetPC(3.2, true);

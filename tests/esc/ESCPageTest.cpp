@@ -51,7 +51,7 @@ protected:
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;
         gAcuteTissueName = "none";
-        gESCCourse.Init(0);
+        gESCCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
         gESCCourse.name = "Equivalent regimen";
         gESCCourse.type = CourseType::EBRT;
         gESCCourse.numFractions = 25;
@@ -379,7 +379,7 @@ TEST_F(ESCPageTest, PrintsTheCorrectionItSolvedFor) {
         // The plan course the late recovery counts to: the course's last day is Friday 1 May,
         // so 2 May + 73 days.
         RegimenClass& next = gPlan.courses[1];
-        next.Init(1);
+        next.Init(1, CourseStart::OfProgram(1, gPrefs));
         next.include = !c.acute;
         next.startDate = MakeDate(2026, 7, 14);
         CalcAltRegimen(gESCCourse, gTissue, UserRadionuclideOf(gPrefs), gPlan, gAcute);

@@ -56,7 +56,7 @@ protected:
         gTissue.acute.abRatio = 10;
         gTissue.late.abRatio = 3;
         gTissue.acute.bedModel = 0;
-        gESCCourse.Init(0);
+        gESCCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
         gESCCourse.name = "Equivalent regimen";
         gESCCourse.type = CourseType::EBRT;
         gESCCourse.numFractions = 30;

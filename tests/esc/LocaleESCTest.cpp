@@ -10,6 +10,7 @@
 #include "preview/FakePrintDialogs.h"
 #include "preview/PrintDialogs.h"
 #include "preview/PrinterSetup.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -45,7 +46,7 @@ protected:
         gTissue.includeRepopulation = false;
         gTissue.acute.abRatio = 10;
         gTissue.acute.bedModel = 0;
-        gESCCourse.Init(0);
+        gESCCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
         gESCCourse.name = "Equivalent regimen";
         gESCCourse.type = CourseType::EBRT;
         gESCCourse.numFractions = 30;

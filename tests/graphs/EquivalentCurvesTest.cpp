@@ -30,7 +30,7 @@ protected:
     void MakePlan() {
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = gPlan.courses[static_cast<size_t>(slot)];
-            c.Init(slot);
+            c.Init(slot, CourseStart::OfProgram(slot, gPrefs));
             c.include = false;
             c.startDate = MakeDate(2025, 1, 6);
             c.biology.k = 0.9;
@@ -106,7 +106,7 @@ TEST_F(EquivalentCurvesTest, TheGraphGivesBackThePlanAtItsOwnFractions) {
 TEST_F(EquivalentCurvesTest, TheEquivalentCourseCountsTheCoursesThePlanCounts) {
     MakePlan();
     RegimenClass& esc = gESCCourse;
-    esc.Init(0);
+    esc.Init(0, CourseStart::OfProgram(0, gPrefs));
     esc.type = CourseType::EBRT;
     esc.numFractions = 30;
     esc.matchTR = true;

@@ -4,6 +4,7 @@
 
 #include "base/UserAlerts.h"
 #include "hub/WindowRegistry.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "support/Alerts.h"
 
@@ -26,7 +27,7 @@ protected:
         gTissue.acute.bedModel = 0;
         gTissue.late.bedModel = 0;
         gPlan.courseIndex = 0;
-        gPlan.courses[0].Init(0);
+        gPlan.courses[0].Init(0, CourseStart::OfProgram(0, gPrefs));
         gPlan.courses[0].include = true;
         gPlan.totalAcuteBED = 72;
         gPlan.totalLateBED = 100;

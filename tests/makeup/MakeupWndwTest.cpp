@@ -460,7 +460,7 @@ protected:
         gTissue.useK = true;
         for (int slot = 0; slot < 8; ++slot) {
             RegimenClass& c = gPlan.courses[static_cast<std::size_t>(slot)];
-            c.Init(slot);
+            c.Init(slot, CourseStart::OfProgram(slot, gPrefs));
             c.autoStart = false;
             c.EBRTLockedField = LockedField::Fractions;
             c.startDate = MakeDate(2025, 1, 6);
@@ -785,7 +785,9 @@ TEST_F(MakeupBiology, TheProposedStartIsTheFirstDayOfTheMakeupsOwnWeek) {
         const char* de;
         const char* fr;
     };
-    const auto mondayToThursday = [](RegimenClass& c) { c.SetDayEnabled(5, false); };
+    const auto mondayToThursday = [](RegimenClass& c) {
+        c.SetDayEnabled(5, false, gPrefs.dayEnabled);
+    };
     const auto nothing = [] {};
     const Case cases[] = {
         // Friday unticked: Mon 18 January, not Fri 15.
@@ -848,8 +850,8 @@ TEST_F(MakeupBiology, AMondayToThursdayMakeupFromItsProposedStartRestoresTheInte
     HeadAndNeck(C(1));
     Planned(0, 24, MakeDate(2027, 1, 4), false);
     Planned(1, 8, MakeDate(2027, 1, 4), true);
-    C(0).SetDayEnabled(5, false);
-    C(1).SetDayEnabled(5, false);
+    C(0).SetDayEnabled(5, false, gPrefs.dayEnabled);
+    C(1).SetDayEnabled(5, false, gPrefs.dayEnabled);
     RecalculatePlan(gPlan, gTissue, UserRadionuclideOf(gPrefs));
     MakeupWndw* w = Shown();
     EXPECT_EQ(w->IntendedBEDText()->text(), QStringLiteral("42.30"));

@@ -36,7 +36,7 @@ protected:
         SetPrinterSetupFactory({});
         InitGlobals();
         gPlan.courseIndex = 2;
-        Active().Init(2);
+        Active().Init(2, CourseStart::OfProgram(2, gPrefs));
         alerts.Install();
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 #include "PlanWindowFixture.h"
 #include "RecordingPaintDevice.h"
 #include "VelquinWndwProbe.h"
+#include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
 
 #include "base/UserAlerts.h"
@@ -352,17 +353,17 @@ TEST_F(CourseEditorTest, ATotalTheLockCannotGiveIsRefusedAndTheCourseKeepsItsFig
         {"# fractions locked at 0", LockedField::Fractions, 0, 200, "3000", "0.0", "0", "200.0",
          "0.00  LQ", "0.00  LQ", "The total dose cannot be given in fractions: the number of "},
         // 5100 / 200 = 25.5, 25 whole fractions, 5000 cGy: acute 50 x 1.2 = 60, late 50 x 5/3.
-        {"Rx fraction locked at 200, 5100", LockedField::DosePerFraction, 30, 200, "5100",
-         "5000.0", "25", "200.0", "60.00  LQ", "83.33  LQ", nullptr},
+        {"Rx fraction locked at 200, 5100", LockedField::DosePerFraction, 30, 200, "5100", "5000.0",
+         "25", "200.0", "60.00  LQ", "83.33  LQ", nullptr},
         // 150 / 200 = 0.75: no whole fraction.
         {"Rx fraction locked at 200, 150", LockedField::DosePerFraction, 30, 200, "150", "6000.0",
          "30", "200.0", "72.00  LQ", "100.00  LQ",
          "A total dose of 150 cGy is less than one fraction of 200.0 cGy, the dose per fraction "
          "that is locked. The course keeps 6000.0 cGy in 30 fractions."},
-        {"Rx fraction locked at 200, 0", LockedField::DosePerFraction, 30, 200, "0", "6000.0",
-         "30", "200.0", "72.00  LQ", "100.00  LQ", "A total dose of 0 cGy is less than one "},
-        {"Rx fraction locked at 0", LockedField::DosePerFraction, 30, 0, "3000", "0.0", "30",
-         "0.0", "0.00  LQ", "0.00  LQ", "The total dose cannot be given in fractions: the dose "},
+        {"Rx fraction locked at 200, 0", LockedField::DosePerFraction, 30, 200, "0", "6000.0", "30",
+         "200.0", "72.00  LQ", "100.00  LQ", "A total dose of 0 cGy is less than one "},
+        {"Rx fraction locked at 0", LockedField::DosePerFraction, 30, 0, "3000", "0.0", "30", "0.0",
+         "0.00  LQ", "0.00  LQ", "The total dose cannot be given in fractions: the dose "},
         // A lock code no Lock button writes (a crafted document): no lock takes the total.
         {"nothing locked", 3, 30, 200, "3000", "6000.0", "30", "200.0", "72.00  LQ", "100.00  LQ",
          "The total dose cannot be given: neither the number of fractions nor the dose per "},
@@ -370,7 +371,7 @@ TEST_F(CourseEditorTest, ATotalTheLockCannotGiveIsRefusedAndTheCourseKeepsItsFig
     QLineEdit* total = window_->Control<QLineEdit>("CourseTD");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Course().Init(0);
+        Course().Init(0, CourseStart::OfProgram(0, gPrefs));
         Course().include = true;
         Course().EBRTLockedField = c.lock;
         Course().numFractions = c.fractions;
@@ -390,8 +391,7 @@ TEST_F(CourseEditorTest, ATotalTheLockCannotGiveIsRefusedAndTheCourseKeepsItsFig
         EXPECT_EQ(window_->Control<QLineEdit>("CourseRxF")->text(), c.perFraction);
         EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 4)->text(), c.total);
         EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 5)->text(), c.count);
-        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 10)->text(),
-                  c.acuteBED);
+        EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 10)->text(), c.acuteBED);
         EXPECT_EQ(window_->Control<PlanListBox>("CourseListBox")->item(0, 11)->text(), c.lateBED);
         if (c.told) {
             ASSERT_EQ(alerts_.messages.size(), 1u);
@@ -615,7 +615,7 @@ TEST_F(CourseEditorTest, ModalityChoiceSetsTypeRadionuclideRBEAndTotal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        Course().Init(0);
+        Course().Init(0, CourseStart::OfProgram(0, gPrefs));
         Course().include = true;
         ShowCourse();
         Choose(window_->Control<QComboBox>("CourseTypeMenu"), c.row);

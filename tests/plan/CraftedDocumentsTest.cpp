@@ -7,6 +7,7 @@
 #include "base/DateTime.h"
 #include "base/UserAlerts.h"
 #include "engine/FractionDates.h"
+#include "settings/PrefsClass.h"
 #include "state/HolidayClass.h"
 #include "state/PlanDocument.h"
 #include "storage/PlanFiles.h"
@@ -130,7 +131,7 @@ TEST_F(CraftedDocumentsTest, APipeNamedLikeAPlanIsRefusedAtOnce) {
 // dates loop must still end.
 TEST_F(CraftedDocumentsTest, FractionDatesAlwaysAdvance) {
     RegimenClass course;
-    course.Init(0);
+    course.Init(0, CourseStart::OfProgram(0, gPrefs));
     course.numFractions = 999;
     course.startDate = DateTime(1.0e300);
     // The loop gives up at the first date that does not advance: one day, and no dates kept.

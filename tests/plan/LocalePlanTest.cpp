@@ -15,6 +15,7 @@
 #include "preview/PrintDriver.h"
 #include "preview/PrinterSetup.h"
 #include "preview/PrintingServices.h"
+#include "settings/PrefsClass.h"
 #include "support/TestLocale.h"
 
 #include <QDir>
@@ -133,7 +134,7 @@ TEST_F(LocalePlanWindow, ATypedCommaIsTheDecimalPoint) {
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
         Course(0) = RegimenClass();
-        Course(0).Init(0);
+        Course(0).Init(0, CourseStart::OfProgram(0, gPrefs));
         Course(0).include = true;
         Course(0).startDate = MakeDate(2026, 12, 17);
         Refresh();

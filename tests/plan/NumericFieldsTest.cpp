@@ -5,6 +5,7 @@
 #include "PlanWindowFixture.h"
 
 #include "base/UserAlerts.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
 #include "support/Alerts.h"
@@ -82,7 +83,7 @@ TEST_F(NumericFieldsTest, RefusedKeysAndPastesAreHeardAndChangeNothingElse) {
         SCOPED_TRACE(std::string(c.field) + (c.paste ? " pasted " : " typed ") + c.input);
         window_->SetActiveCourse(0);
         Course() = RegimenClass();
-        Course().Init(0);
+        Course().Init(0, CourseStart::OfProgram(0, gPrefs));
         window_->SetActiveCourse(0);
         gui::Settle();
         beeps_ = 0;

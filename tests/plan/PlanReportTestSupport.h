@@ -72,7 +72,7 @@ protected:
             c.RxFrac = dose;
             c.startDate = start;
             for (int day = 0; day < 7; ++day) {
-                c.SetDayEnabled(day, true);
+                c.SetDayEnabled(day, true, gPrefs.dayEnabled);
             }
             c.TxDaysPerWk = 7;
         };

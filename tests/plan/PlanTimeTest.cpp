@@ -6,6 +6,7 @@
 
 #include "engine/PlanEvaluation.h"
 #include "schedule/ScopedTimeZone.h"
+#include "settings/PrefsClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ protected:
         c.totalDose = fractions * dose;
         c.startDate = start;
         for (int day = 0; day < 7; ++day) {
-            c.SetDayEnabled(day, true);
+            c.SetDayEnabled(day, true, gPrefs.dayEnabled);
         }
         c.TxDaysPerWk = 7;
     }

@@ -2,6 +2,7 @@
 #include "RecalcTestSupport.h"
 
 #include "engine/PlanEvaluation.h"
+#include "settings/PrefsClass.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -131,7 +132,7 @@ TEST_F(ResultsListTest, NoCellOfARealisticPlanIsCut) {
     Course(0).numFractions = 52;
     Course(0).totalDose = 10400;
     for (int day = 0; day < 7; ++day) {
-        Course(0).SetDayEnabled(day, day == 1);
+        Course(0).SetDayEnabled(day, day == 1, gPrefs.dayEnabled);
     }
     Course(0).TxDaysPerWk = 1;
     Course(0).biology.useTminus1 = true;

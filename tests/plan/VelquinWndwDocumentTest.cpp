@@ -371,7 +371,7 @@ TEST_F(PlanDocumentWindowTest, NewFromTheButtonResetsOnlyAfterYesAndFromTheMenuA
             continue;
         }
         RegimenClass fresh;
-        fresh.Init(4);
+        fresh.Init(4, CourseStart::OfProgram(4, gPrefs));
         EXPECT_EQ(gDocumentPath, "");
         EXPECT_EQ(ShownTitle(window_), "Velquin");
         EXPECT_EQ(gPatient.name, "");
@@ -972,7 +972,7 @@ TEST_F(PlanDocumentWindowTest, NewOverUnsavedEditsAsksToSaveDiscardOrCancel) {
 // plan is cleared at once, and Cut Course, which keeps the course in the clipboard, asks nothing.
 TEST_F(PlanDocumentWindowTest, ClearingACourseInThePlanAsksFirst) {
     RegimenClass fresh;
-    fresh.Init(2);
+    fresh.Init(2, CourseStart::OfProgram(2, gPrefs));
     const struct {
         const char* name;
         const char* item;

@@ -237,10 +237,8 @@ TEST_F(ScheduleTest, SequencingAfterAPermanentImplantStartsAfterItsWholeLife) {
 // --- Treatment week and fraction steps ---------------------------------------------------------
 
 TEST_F(ScheduleTest, WeekEditsChangeOnlyTheirOwnSetting) {
-    gPrefs.TxDaysPerWk = 5; // standard week Mon-Fri
-    for (int d = 0; d < 7; ++d) {
-        gPrefs.dayEnabled[static_cast<std::size_t>(d)] = d >= 1 && d <= 5;
-    }
+    // The clinic's week, which a week left empty takes: Sunday to Thursday.
+    const std::array<bool, 7> clinicWeek = {true, true, true, true, true, false, false};
     RegimenClass course = MakeCourse("-xxxxx-", 5);
     course.numFractions = 4;
     course.startDate = MakeDate(2024, 6, 3);
@@ -253,17 +251,17 @@ TEST_F(ScheduleTest, WeekEditsChangeOnlyTheirOwnSetting) {
     ApplyDaysPerWeek(course, 12);
     EXPECT_EQ(course.TxDaysPerWk, 7);
 
-    SetTreatmentWeekday(course, 1, false);
+    SetTreatmentWeekday(course, 1, false, clinicWeek);
     EXPECT_FALSE(course.dayEnabled[1]);
     EXPECT_EQ(course.TxDaysPerWk, 7) << "a weekday leaves the days per week";
-    SetTreatmentWeekday(course, 9, false); // no such weekday
+    SetTreatmentWeekday(course, 9, false, clinicWeek); // no such weekday
     EXPECT_EQ(course.numEnabledDays, 4);
 
     RegimenClass single = MakeCourse("---x---", 1);
-    SetTreatmentWeekday(single, 3, false);
-    EXPECT_EQ(single.numEnabledDays, 5) << "an empty week takes the standard week";
-    EXPECT_TRUE(single.dayEnabled[1]);
-    EXPECT_FALSE(single.dayEnabled[0]);
+    SetTreatmentWeekday(single, 3, false, clinicWeek);
+    EXPECT_EQ(single.numEnabledDays, 5) << "an empty week takes the clinic's week";
+    EXPECT_TRUE(single.dayEnabled[0]);
+    EXPECT_FALSE(single.dayEnabled[5]);
     EXPECT_EQ(single.TxDaysPerWk, 1);
 }
 

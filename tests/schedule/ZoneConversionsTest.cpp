@@ -224,7 +224,7 @@ TEST_F(LaidDatesTest, DatesFoundLaidReplaceWhateverTheCourseHeldSince) {
     EXPECT_EQ(Dates(PlanCourse(3)), own) << "after an implant's days";
 
     RegimenClass& course = PlanCourse(3);
-    course.Init(3);
+    course.Init(3, CourseStart::Defaults(3));
     SetWeek(course, "-xxxxx-");
     course.TxDaysPerWk = 5;
     course.include = true;

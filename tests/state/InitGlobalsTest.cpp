@@ -36,7 +36,7 @@ TEST_F(InitGlobalsTest, CoursesAreDistinctRecordsWithTheirSlotDefaults) {
 
 TEST_F(InitGlobalsTest, SingleCoursesHaveCourseOneDefaultsAndTheirNames) {
     RegimenClass courseOne;
-    courseOne.Init(0);
+    courseOne.Init(0, CourseStart::OfProgram(0, gPrefs));
     EXPECT_EQ(gESCCourse.name, "Equivalent regimen");
     EXPECT_EQ(gESCCourse.bColor, (Color{255, 255, 255}));
     EXPECT_EQ(gCourseClipboard.name, "Course #1");

@@ -2,6 +2,7 @@
 #include "base/AppVersion.h"
 #include "base/BinaryStream.h"
 #include "base/Palette.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/IsoEffectClass.h"
 #include "state/PlanState.h"
@@ -150,13 +151,13 @@ PlanState FilledState(int seed) {
         course.dayEnabled = {false, true, true, true, true, true, false, false};
         course.numEnabledDays = 5;
     };
-    s.escCourse.Init(0);
+    s.escCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
     monToFri(s.escCourse);
     s.escCourse.name = tag + "equivalent";
     s.escCourse.totalDose = nextDouble();
     for (int i = 0; i < Plan::kCourseSlots; ++i) {
         RegimenClass& course = s.courses[static_cast<std::size_t>(i)];
-        course.Init(i);
+        course.Init(i, CourseStart::OfProgram(i, gPrefs));
         monToFri(course);
         course.courseNum = i;
         course.name = tag + "course " + std::to_string(i);

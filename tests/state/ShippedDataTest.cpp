@@ -2,6 +2,7 @@
 
 #include "engine/CourseRules.h"
 #include "engine/ToleranceEstimate.h"
+#include "settings/PrefsClass.h"
 #include "state/LoadAltPresets.h"
 #include "state/LoadBiology.h"
 #include "state/ToleranceFileReader.h"
@@ -152,7 +153,7 @@ TEST_F(ShippedDataTest, FilesBesideTheBuiltProgramLoadThroughTheProgramFolders) 
     // The build copies data/ beside the executables; the test program's folder is one of them.
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) /
                                         "VelquinData/VelquinBiology.txt"));
-    EXPECT_TRUE(LoadBiology());
+    EXPECT_TRUE(LoadBiology(gPrefs.toleranceFile));
     EXPECT_TRUE(gToleranceLoaded);
     EXPECT_TRUE(LoadAltPresets());
     EXPECT_FALSE(gAcuteTissues.empty());

@@ -10,6 +10,7 @@
 #include "hub/WindowRegistry.h"
 #include "kit/UpDownArrows.h"
 #include "settings/KeptFiles.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/RegimenClass.h"
 #include "state/ToleranceClass.h"
@@ -74,7 +75,7 @@ protected:
         gToleranceDpF = 180;
         gPlan.courseIndex = 0;
         RegimenClass& c = gPlan.courses[0];
-        c.Init(0);
+        c.Init(0, CourseStart::OfProgram(0, gPrefs));
         c.numFractions = 25;
         c.RxFrac = 180;
         c.totalDose = 4500;

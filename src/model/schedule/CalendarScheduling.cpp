@@ -87,11 +87,12 @@ void ApplyDaysPerWeek(RegimenClass& course, int32_t days) {
     course.numDays = CalcFractionDates(course);
 }
 
-void SetTreatmentWeekday(RegimenClass& course, int32_t day, bool enabled) {
+void SetTreatmentWeekday(RegimenClass& course, int32_t day, bool enabled,
+                         const std::array<bool, 7>& standardWeek) {
     if (day < 0 || day > 6) {
         return;
     }
-    course.SetDayEnabled(day, enabled);
+    course.SetDayEnabled(day, enabled, standardWeek);
 }
 
 void SetTwiceDaily(RegimenClass& course, bool twiceDaily) {

@@ -45,8 +45,10 @@ std::vector<int32_t> AutoSequenceCourses(std::array<RegimenClass, 9>& courses,
 // laid again from the present start, numDays stored. The enabled weekdays stay.
 void ApplyDaysPerWeek(RegimenClass& course, int32_t days);
 // One weekday box (0 Sunday to 6 Saturday) set to the box's new state; a week left empty takes
-// the standard week's weekdays. Days per week stay. Out of range days change nothing.
-void SetTreatmentWeekday(RegimenClass& course, int32_t day, bool enabled);
+// standardWeek's weekdays (the program hands its preferences'). Days per week stay. Out of range
+// days change nothing.
+void SetTreatmentWeekday(RegimenClass& course, int32_t day, bool enabled,
+                         const std::array<bool, 7>& standardWeek);
 // "BID": twice-daily delivery on or off and the fractions laid again, numDays stored.
 void SetTwiceDaily(RegimenClass& course, bool twiceDaily);
 

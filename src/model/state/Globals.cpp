@@ -244,7 +244,7 @@ void InitGlobals() {
     // slot 8 holds no course.
     for (int32_t i = 0; i < 8; ++i) {
         gPlan.courses[static_cast<size_t>(i)] = RegimenClass();
-        gPlan.courses[static_cast<size_t>(i)].Init(i);
+        gPlan.courses[static_cast<size_t>(i)].Init(i, CourseStart::OfProgram(i, gPrefs));
     }
     gPlan.courses[8] = RegimenClass();
     // A fresh plan's active course is its first, whatever course the previous plan had active.
@@ -258,11 +258,11 @@ void InitGlobals() {
     gIsoCurves[0].enable = true;
 
     gCourseClipboard = RegimenClass();
-    gCourseClipboard.Init(0);
+    gCourseClipboard.Init(0, CourseStart::OfProgram(0, gPrefs));
     gCourseClipboardFull = false;
     gCourseClipboardCut = false;
     gESCCourse = RegimenClass();
-    gESCCourse.Init(0);
+    gESCCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
     gESCCourse.name = "Equivalent regimen";
     gESCCourse.bColor = palette::kWhite;
 

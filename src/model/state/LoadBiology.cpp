@@ -1,7 +1,6 @@
 #include "state/LoadBiology.h"
 
 #include "base/UserAlerts.h"
-#include "settings/PrefsClass.h"
 #include "settings/ProgramFolders.h"
 #include "state/Globals.h"
 #include "state/KeyedDataFile.h"
@@ -59,8 +58,8 @@ std::vector<VelquinClass> ParseTissueList(const KeyedLines& lines, const std::st
 
 } // namespace
 
-bool LoadBiology() {
-    return LoadBiologyFromFolders(GetSeedFolder(), GetDataFolder(), gPrefs.toleranceFile);
+bool LoadBiology(const std::string& toleranceFile) {
+    return LoadBiologyFromFolders(GetSeedFolder(), GetDataFolder(), toleranceFile);
 }
 
 bool LoadBiologyFromFolders(const fs::path& programFolder, const fs::path& dataFolder,

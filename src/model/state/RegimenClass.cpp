@@ -3,7 +3,6 @@
 #include "base/Palette.h"
 #include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
-#include "state/Globals.h"
 #include "state/NoonDates.h"
 
 #include <stdexcept>
@@ -17,15 +16,11 @@ CourseStart CourseStart::Defaults(int32_t n) {
     return start;
 }
 
-CourseStart CourseStart::OfProgram(int32_t n) {
+CourseStart CourseStart::OfProgram(int32_t n, const PrefsClass& prefs) {
     CourseStart start = Defaults(n);
-    start.txDaysPerWk = gPrefs.TxDaysPerWk;
-    start.dayEnabled = gPrefs.dayEnabled;
+    start.txDaysPerWk = prefs.TxDaysPerWk;
+    start.dayEnabled = prefs.dayEnabled;
     return start;
-}
-
-void RegimenClass::Init(int32_t n) {
-    Init(n, CourseStart::OfProgram(n));
 }
 
 void RegimenClass::Init(int32_t n, const CourseStart& start) {
@@ -127,12 +122,13 @@ int32_t RegimenClass::CalcEnabledDays() const {
     return count;
 }
 
-void RegimenClass::SetDayEnabled(int64_t day, bool enabled) {
+void RegimenClass::SetDayEnabled(int64_t day, bool enabled,
+                                 const std::array<bool, 7>& standardWeek) {
     dayEnabled.at(static_cast<size_t>(day)) = enabled;
     numEnabledDays = CalcEnabledDays();
     if (numEnabledDays <= 0) {
         for (size_t i = 0; i < 7; ++i) {
-            dayEnabled[i] = gPrefs.dayEnabled[i];
+            dayEnabled[i] = standardWeek[i];
         }
         numEnabledDays = CalcEnabledDays();
     }
@@ -165,10 +161,10 @@ int32_t RegimenClass::LastEnabledDay() const {
     return -1;
 }
 
-void RegimenClass::InitTxDays() {
-    TxDaysPerWk = gPrefs.TxDaysPerWk;
+void RegimenClass::InitTxDays(const PrefsClass& prefs) {
+    TxDaysPerWk = prefs.TxDaysPerWk;
     for (size_t i = 0; i < 7; ++i) {
-        dayEnabled[i] = gPrefs.dayEnabled[i];
+        dayEnabled[i] = prefs.dayEnabled[i];
     }
     numEnabledDays = CalcEnabledDays();
 }

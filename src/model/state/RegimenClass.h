@@ -10,6 +10,7 @@
 #include <string>
 
 class BinaryStream;
+class PrefsClass;
 
 // Modality of RegimenClass::type; the values are the codes plan documents, the database and the
 // restore image store. A stored code the program does not know stays representable and is kept
@@ -33,8 +34,8 @@ struct CourseStart {
     // week, five days Monday to Friday.
     static CourseStart Defaults(int32_t n);
     // What the program's courses take: slot n's colour, as in Defaults, and the treatment week
-    // of the user's preferences (gPrefs).
-    static CourseStart OfProgram(int32_t n);
+    // of the preferences given (the program hands its own).
+    static CourseStart OfProgram(int32_t n, const PrefsClass& prefs);
 };
 
 // The prescription and parameters of a new course, as one value: RegimenClass::Init writes
@@ -141,22 +142,19 @@ public:
     // The defaults of course slot n, with what start gives it: its colour and treatment week. n
     // must be a slot of kCourseColors (0 to 9); another throws std::out_of_range.
     void Init(int32_t n, const CourseStart& start);
-    // A course of the program's: the slot's colour and the preferences' treatment week
-    // (CourseStart::OfProgram).
-    void Init(int32_t n);
     // Makes target a copy of this course; target keeps its courseNum, bColor and ppPC, and is
     // never marked as an intended course. keepName false titles it "copy of " + name.
     void Copy(RegimenClass& target, bool keepName) const;
 
     int32_t CalcEnabledDays() const;
-    // day 0 to 6. A week left empty becomes the preference week.
-    void SetDayEnabled(int64_t day, bool enabled);
+    // day 0 to 6. A week left empty becomes standardWeek (the program hands its preferences').
+    void SetDayEnabled(int64_t day, bool enabled, const std::array<bool, 7>& standardWeek);
     // Weekday indexes 0 to 6, or -1 when there is none.
     int32_t FirstDisabledDay() const;
     int32_t FirstEnabledDay() const;
     int32_t LastEnabledDay() const;
-    // Treatment days per week and weekday mask from the preferences.
-    void InitTxDays();
+    // Treatment days per week and weekday mask from the preferences given.
+    void InitTxDays(const PrefsClass& prefs);
 
     double GetPC(bool acute) const { return acute ? AcutePC : LateRC; }
     double GetBED(bool acute) const { return acute ? AcuteBED : LateBED; }

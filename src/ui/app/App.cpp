@@ -240,7 +240,7 @@ void App::Open() {
     }
 
     ShowProgressLine("Loading biology data");
-    if (!LoadBiology()) {
+    if (!LoadBiology(gPrefs.toleranceFile)) {
         ShowMessage(
             "WARNING: The file VelquinBiology in the VelquinData folder could not be found.");
     }

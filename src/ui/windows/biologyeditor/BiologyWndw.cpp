@@ -10,6 +10,7 @@
 #include "kit/AccessKeys.h"
 #include "kit/ModelValues.h"
 #include "kit/NumericKeyFilters.h"
+#include "settings/PrefsClass.h"
 #include "state/DefaultColors.h"
 #include "state/Globals.h"
 #include "state/NumberFormat.h"
@@ -240,7 +241,7 @@ void BiologyEditor::DefaultBtn_Action() {
     if (pCourse) {
         // The parameters a new course starts with.
         RegimenClass defaults;
-        defaults.Init(0);
+        defaults.Init(0, CourseStart::OfProgram(0, gPrefs));
         Restore(*pCourse, SnapshotOf(defaults));
     }
     UpdateAll();

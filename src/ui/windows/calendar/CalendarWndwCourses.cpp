@@ -509,14 +509,14 @@ void CalendarWndw::CourseTxDaysPerWkMenu_Change(int row) {
 void CalendarWndw::DayBox_Action(int day) {
     ValidateCourse();
     const char* box = kDayBoxes[static_cast<std::size_t>(std::clamp(day, 0, 6))];
-    SetTreatmentWeekday(*pCourse, day, Get<QCheckBox>(box)->isChecked());
+    SetTreatmentWeekday(*pCourse, day, Get<QCheckBox>(box)->isChecked(), gPrefs.dayEnabled);
     UpdateDayBoxes();
     HandleTxDaysChange();
 }
 
 void CalendarWndw::ResetDaysBtn_Action() {
     ValidateCourse();
-    pCourse->InitTxDays();
+    pCourse->InitTxDays(gPrefs);
     UpdateDayBoxes();
     Get<QComboBox>("CourseTxDaysPerWkMenu")
         ->setCurrentIndex(std::clamp(pCourse->TxDaysPerWk, 1, 7) - 1);

@@ -56,7 +56,7 @@ std::optional<QString> BEDTableText(const RegimenClass& course, bool acute) {
         return std::nullopt;
     }
     RegimenClass scratch;
-    scratch.Init(0);
+    scratch.Init(0, CourseStart::OfProgram(0, gPrefs));
     course.Copy(scratch, true);
     const TissueSide& side = gTissue.Side(acute);
     const double alphaBeta = side.abRatio;

@@ -1,6 +1,7 @@
 #include "plan/PlanFileScan.h"
 
 #include "base/BinaryStream.h"
+#include "settings/PrefsClass.h"
 #include "settings/SettingsFiles.h"
 #include "state/HolidayClass.h"
 #include "state/PlanState.h"
@@ -21,9 +22,10 @@ constexpr std::uintmax_t kMaxScannedBytes = 16 * 1024 * 1024;
 PlanState CleanScanRecord() {
     PlanState state;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
-        state.courses[static_cast<std::size_t>(slot)].Init(slot);
+        state.courses[static_cast<std::size_t>(slot)].Init(slot,
+                                                           CourseStart::OfProgram(slot, gPrefs));
     }
-    state.escCourse.Init(0);
+    state.escCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
     state.planHolidays.Init();
     return state;
 }

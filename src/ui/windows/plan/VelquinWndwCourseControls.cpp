@@ -437,7 +437,8 @@ bool VelquinWndw::_EditClearCourse_Action() {
 }
 
 void VelquinWndw::ClearActiveCourse() {
-    gPlan.ActiveCourse().Init(gPlan.ActiveSlot());
+    gPlan.ActiveCourse().Init(gPlan.ActiveSlot(),
+                              CourseStart::OfProgram(gPlan.ActiveSlot(), gPrefs));
     ClearCourseEditFlags();
     UpdateAllTreatment();
     HandleTRChanged();

@@ -148,11 +148,11 @@ void VelquinWndw::DoNew() {
 
     SetDefaultAB();
     for (int32_t i = 0; i < 8; ++i) {
-        gPlan.courses[static_cast<std::size_t>(i)].Init(i);
+        gPlan.courses[static_cast<std::size_t>(i)].Init(i, CourseStart::OfProgram(i, gPrefs));
     }
     gPlan.courses[0].include = true;
 
-    gESCCourse.Init(0);
+    gESCCourse.Init(0, CourseStart::OfProgram(0, gPrefs));
     gESCCourse.BID = false;
     gESCCourse.totalDose = gPlan.courses[0].totalDose;
     gESCCourse.numFractions = gPlan.courses[0].numFractions;
