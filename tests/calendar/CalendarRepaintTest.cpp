@@ -47,7 +47,7 @@ void SetCalendarFontSize(int points) {
             gCalendarFontSize = static_cast<int64_t>(row);
         }
     }
-    ASSERT_EQ(GetCalendarFontSize(), points);
+    ASSERT_EQ(GetCalendarFontSize(gCalendarFontSize), points);
 }
 
 // --- The part of a month that a change repaints --------------------------------------------

@@ -16,7 +16,19 @@
 
 namespace {
 
-using CourseEvaluationTest = EngineTest;
+// Each test evaluates under a tissue and in a plan of its own, a new program's.
+class CourseEvaluationTest : public ModelTest {
+protected:
+    Tissue tissue;
+    Plan plan = NewPlan();
+};
+
+// The course's days are laid by the program's holidays.
+class ProgramsCourseEvaluationTest : public EngineTest {
+protected:
+    Tissue tissue;
+    Plan plan = NewPlan();
+};
 
 RegimenClass Course(CourseType type, double RxFrac, int32_t n) {
     RegimenClass course;
@@ -67,12 +79,12 @@ TEST_F(CourseEvaluationTest, BEDByModalityTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        gTissue.acute.bedModel = c.acuteModel;
-        gTissue.late.bedModel = c.lateModel;
+        tissue.acute.bedModel = c.acuteModel;
+        tissue.late.bedModel = c.lateModel;
         RegimenClass course = c.course;
         // an excluded course is evaluated all the same
         course.include = false;
-        CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+        CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
         EXPECT_NEAR(course.AcuteBED, c.acute, 1e-9);
         EXPECT_NEAR(course.LateBED, c.late, 1e-9);
     }
@@ -82,54 +94,54 @@ TEST_F(CourseEvaluationTest, CorrectionsApplyOnlyUnderBEDWithRepopulation) {
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = 5;
     course.LateRC = 0.1;
-    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     EXPECT_NEAR(course.AcuteBED, 72, 1e-9);
     EXPECT_NEAR(course.LateBED, 100, 1e-9);
 
-    gTissue.includeRepopulation = true;
-    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    tissue.includeRepopulation = true;
+    CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     EXPECT_NEAR(course.AcuteBED, 67, 1e-9); // 72 - 5
     EXPECT_NEAR(course.LateBED, 90, 1e-9);  // 100 x (1 - 0.1)
     // a correction above the BED stops it at 0, never below
     course.AcutePC = 80;
-    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     EXPECT_EQ(course.AcuteBED, 0);
-    EXPECT_TRUE(AcuteCorrectionCapped(course, gTissue, UserRadionuclideOf(gPrefs), gPlan));
+    EXPECT_TRUE(AcuteCorrectionCapped(course, tissue, kNewUserRadionuclide, plan));
     course.AcutePC = 72;
-    EXPECT_FALSE(AcuteCorrectionCapped(course, gTissue, UserRadionuclideOf(gPrefs), gPlan));
+    EXPECT_FALSE(AcuteCorrectionCapped(course, tissue, kNewUserRadionuclide, plan));
 
     // TDF: both hold the uncorrected factor (numDays 40: 98.853202, see the TDF table)
-    gTissue.bioModel = 1;
-    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    tissue.bioModel = 1;
+    CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     EXPECT_NEAR(course.AcuteBED, 98.85320205739794, 1e-9);
     EXPECT_NEAR(course.LateBED, 98.85320205739794, 1e-9);
 
-    gTissue.bioModel = 2;
-    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    tissue.bioModel = 2;
+    CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     EXPECT_EQ(course.AcuteBED, 0);
     EXPECT_EQ(course.LateBED, 0);
 }
 
 TEST_F(CourseEvaluationTest, UnknownTypeIsLeftAsItIsAndNeverDrifts) {
-    gTissue.includeRepopulation = true;
+    tissue.includeRepopulation = true;
     RegimenClass course = Course(CourseType{6}, 200, 30);
     course.AcuteBED = 50;
     course.LateBED = 80;
     course.AcutePC = 5;
     course.LateRC = 0.1;
     for (int i = 0; i < 3; ++i) {
-        CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+        CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     }
     EXPECT_EQ(course.AcuteBED, 50);
     EXPECT_EQ(course.LateBED, 80);
 }
 
 TEST_F(CourseEvaluationTest, NonFiniteCorrectionsGiveFiniteResults) {
-    gTissue.includeRepopulation = true;
+    tissue.includeRepopulation = true;
     RegimenClass course = Course(CourseType::EBRT, 200, 30);
     course.AcutePC = std::numeric_limits<double>::quiet_NaN();
     course.LateRC = std::numeric_limits<double>::infinity();
-    CalcCourseBEDs(course, gTissue, UserRadionuclideOf(gPrefs), gPlan);
+    CalcCourseBEDs(course, tissue, kNewUserRadionuclide, plan);
     EXPECT_TRUE(std::isfinite(course.AcuteBED));
     EXPECT_TRUE(std::isfinite(course.LateBED));
 }
@@ -140,7 +152,7 @@ namespace {
 
 // Whatever a plan file or a field holds, no course value and no solver result is NaN or
 // infinite, for any modality and either model.
-TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
+TEST_F(ProgramsCourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<double> badValues = {nan, inf, -inf, 0, -1, 1e308, -1e308, 1e-308};
@@ -163,33 +175,33 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
         fields.push_back(
             [field](RegimenClass& course, double value) { course.biology.*field = value; });
     }
-    gTissue.includeRepopulation = true;
-    gTissue.acute.bedModel = 1;
+    tissue.includeRepopulation = true;
+    tissue.acute.bedModel = 1;
     // The user's radionuclide without a half-life: no decay constant to divide by.
     const UserRadionuclide own{0, 1};
-    const double treatmentStart = gPlan.courses[0].startDate.SecondsFrom1970();
+    const double treatmentStart = plan.courses[0].startDate.SecondsFrom1970();
     auto check = [&](RegimenClass& course, const char* what) {
         SCOPED_TRACE(what);
         UpdateNumDays(course, own);
-        UpdateCourseCorrections(course, treatmentStart, gTissue, gPlan);
-        CalcCourseBEDs(course, gTissue, own, gPlan);
+        UpdateCourseCorrections(course, treatmentStart, tissue, plan);
+        CalcCourseBEDs(course, tissue, own, plan);
         EXPECT_TRUE(std::isfinite(course.AcutePC));
         EXPECT_TRUE(std::isfinite(course.LateRC));
         EXPECT_TRUE(std::isfinite(course.AcuteBED));
         EXPECT_TRUE(std::isfinite(course.LateBED));
         for (double target : {72.0, 0.0, -1.0, nan, inf}) {
             EXPECT_TRUE(std::isfinite(
-                CalcDosePerFraction(course, target, course.AcutePC, 10, gTissue, gPlan)));
+                CalcDosePerFraction(course, target, course.AcutePC, 10, tissue, plan)));
             EXPECT_TRUE(std::isfinite(CalcDosePerFractionByModel(
-                course, target, course.AcutePC, 0.3, 10, 1, 20, 1, gTissue.acute, gTissue, gPlan)));
+                course, target, course.AcutePC, 0.3, 10, 1, 20, 1, tissue.acute, tissue, plan)));
             EXPECT_TRUE(
-                std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, gTissue, own)));
+                std::isfinite(CalcLDRDose(course, target, course.AcutePC, 10, tissue, own)));
             EXPECT_TRUE(
-                std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, gTissue, own)));
+                std::isfinite(CalcPermDoseRate(course, target, course.AcutePC, 10, tissue, own)));
         }
     };
     for (int32_t model : {0, 1}) {
-        gTissue.bioModel = model;
+        tissue.bioModel = model;
         for (const Modality& modality : kCourseModalities) {
             const CourseType type = modality.type;
             for (const auto& setField : fields) {
@@ -202,13 +214,13 @@ TEST_F(CourseEvaluationTest, BadFieldValuesNeverGiveNonFiniteResults) {
                 }
             }
             for (double bad : badValues) {
-                gTissue.acute.abRatio = bad;
-                gTissue.late.abRatio = bad;
+                tissue.acute.abRatio = bad;
+                tissue.late.abRatio = bad;
                 RegimenClass course = Course(type, 2500, 3);
                 course.time = 24;
                 check(course, "alpha/beta");
-                gTissue.acute.abRatio = 10;
-                gTissue.late.abRatio = 3;
+                tissue.acute.abRatio = 10;
+                tissue.late.abRatio = 3;
             }
         }
     }

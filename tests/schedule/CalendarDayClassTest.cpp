@@ -6,7 +6,8 @@
 
 namespace {
 
-using CalendarDayTest = ScheduleTest;
+// A day cell reads the clock, not the program's state.
+using CalendarDayTest = ::testing::Test;
 
 TEST_F(CalendarDayTest, InitShowsTodayWithOneBandAndKeepsColours) {
     CalendarDayClass cell;
@@ -32,33 +33,26 @@ TEST_F(CalendarDayTest, InitShowsTodayWithOneBandAndKeepsColours) {
     EXPECT_EQ(cell.cColor[4], red);
 }
 
-class CalendarFontTest : public ScheduleTest {
+// The fonts installed are a fake's; the font chosen is the one handed.
+class CalendarFontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScheduleTest::SetUp();
         SetInstalledFontsProvider([] { return std::vector<std::string>{"DejaVu Sans", "Noto"}; });
     }
-    void TearDown() override {
-        SetInstalledFontsProvider(nullptr);
-        ScheduleTest::TearDown();
-    }
+    void TearDown() override { SetInstalledFontsProvider(nullptr); }
 };
 
 TEST_F(CalendarFontTest, InstalledFontOrSystem) {
-    gCalendarFontName = "System";
-    EXPECT_EQ(GetCalendarFontName(), "System");
-    gCalendarFontName = "Missing Font";
-    EXPECT_EQ(GetCalendarFontName(), "System");
-    gCalendarFontName = "dejavu SANS";
-    EXPECT_EQ(GetCalendarFontName(), "dejavu SANS");
+    EXPECT_EQ(GetCalendarFontName("System"), "System");
+    EXPECT_EQ(GetCalendarFontName("Missing Font"), "System");
+    EXPECT_EQ(GetCalendarFontName("dejavu SANS"), "dejavu SANS");
 }
 
 TEST_F(CalendarFontTest, SizeByMenuIndex) {
     const std::vector<std::pair<int64_t, int32_t>> cases = {
         {0, 10}, {1, 9}, {2, 10}, {7, 16}, {11, 30}, {12, 10}, {-1, 10}, {INT64_MAX, 10}};
     for (const auto& [index, size] : cases) {
-        gCalendarFontSize = index;
-        EXPECT_EQ(GetCalendarFontSize(), size) << index;
+        EXPECT_EQ(GetCalendarFontSize(index), size) << index;
     }
 }
 

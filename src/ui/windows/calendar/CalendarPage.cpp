@@ -46,7 +46,7 @@ QFont LegendFont() {
 }
 
 QFont HolidayFont() {
-    const std::string name = GetCalendarFontName();
+    const std::string name = GetCalendarFontName(gCalendarFontName);
     if (name == "System") {
         return PageFont(kPointSize);
     }

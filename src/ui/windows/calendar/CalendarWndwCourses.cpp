@@ -388,7 +388,7 @@ void CalendarWndw::UpdateFields() {
         Get<QLabel>("Month4Holidays")};
     QFont font = labels[0]->font();
     font.setPointSize(kHolidayNamesPoints);
-    const std::string family = GetCalendarFontName();
+    const std::string family = GetCalendarFontName(gCalendarFontName);
     if (family != "System") {
         font.setFamily(QString::fromStdString(family));
     }

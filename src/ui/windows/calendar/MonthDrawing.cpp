@@ -156,11 +156,11 @@ QString MonthHeading(int64_t month, int64_t year) {
 }
 
 QFont CalendarDrawingFont() {
-    QFont font(QString::fromStdString(GetCalendarFontName()));
+    QFont font(QString::fromStdString(GetCalendarFontName(gCalendarFontName)));
     if (font.family() == QLatin1String("System")) {
         font = QGuiApplication::font();
     }
-    font.setPointSize(std::clamp(GetCalendarFontSize(), 6, 72));
+    font.setPointSize(std::clamp(GetCalendarFontSize(gCalendarFontSize), 6, 72));
     font.setBold(false);
     font.setItalic(false);
     return font;
