@@ -414,6 +414,23 @@ TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesTheStandardWeek) {
     EXPECT_EQ(c.TxDaysPerWk, 1);
 }
 
+// The week an emptied week takes is the preferences' as they stand, here Sunday to Thursday.
+TEST_F(CalendarPanelTest, SwitchingOffTheOnlyWeekdayGivesThePreferencesWeek) {
+    gPrefs.dayEnabled = {true, true, true, true, true, false, false};
+    RegimenClass& c = gPlan.courses[0];
+    for (int d = 0; d < 7; ++d) {
+        c.dayEnabled[static_cast<std::size_t>(d)] = d == 3;
+    }
+    c.numEnabledDays = 1;
+    calendar_->UpdateButtons();
+    Click("daybox3");
+    for (int d = 0; d < 7; ++d) {
+        const std::string box = "daybox" + std::to_string(d);
+        EXPECT_EQ(c.dayEnabled[static_cast<std::size_t>(d)], d <= 4) << d;
+        EXPECT_EQ(Find<QCheckBox>(box.c_str())->isChecked(), d <= 4) << box;
+    }
+}
+
 TEST_F(CalendarPanelTest, EscModeWeekChangesLeaveThePlanAlone) {
     Click("ERButton");
     gESCCourse.startDate = MakeDate(2024, 6, 8); // a Saturday
