@@ -11,6 +11,7 @@
 #include "hub/WindowRegistry.h"
 #include "plan/VelquinWndw.h"
 #include "schedule/CalendarMonth.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/NoonDates.h"
 #include "state/RegimenClass.h"
@@ -66,7 +67,7 @@ void BM_CalendarMonthCells(benchmark::State& state) {
     InitGlobals();
     EightLongCourses();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CalendarMonth(4, 2025, true));
+        benchmark::DoNotOptimize(CalendarMonth(4, 2025, true, gPrefs.dayEnabled));
     }
 }
 
@@ -78,7 +79,8 @@ void BM_CalendarMonthPaint(benchmark::State& state) {
     QImage image(225, 225, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter g(&image);
-        DrawCalendarMonth(g, 0, 0, 225, CalendarMonth(4, 2025, true), 4, 2025, std::nullopt, false);
+        DrawCalendarMonth(g, 0, 0, 225, CalendarMonth(4, 2025, true, gPrefs.dayEnabled), 4, 2025,
+                          std::nullopt, false);
     }
 }
 

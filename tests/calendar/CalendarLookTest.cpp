@@ -58,6 +58,7 @@ protected:
         input.courses = courses.data();
         input.escCourse = &gESCCourse;
         input.today = now;
+        input.clinicWeek = gPrefs.dayEnabled;
         QImage image(left + 240, top + 240, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter g(&image);

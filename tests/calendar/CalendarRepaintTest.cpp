@@ -82,6 +82,7 @@ protected:
         input.courses = courses.data();
         input.escCourse = &gESCCourse;
         input.today = DateTime::Now().SecondsFrom1970();
+        input.clinicWeek = gPrefs.dayEnabled;
         return CalendarMonth(input);
     }
 

@@ -8,6 +8,7 @@
 #include "base/Palette.h"
 #include "engine/FractionDates.h"
 #include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
 
 #include <array>
 #include <string>
@@ -35,6 +36,7 @@ protected:
         input.courses = courses.data();
         input.escCourse = &esc;
         input.today = today;
+        input.clinicWeek = PrefsClass::kStandardWeek;
         return CalendarMonth(input);
     }
 

@@ -13,8 +13,9 @@ int32_t StatusOn(const RegimenClass& course, int year, int month, int day) {
     return GetDayStatus(course, MakeDate(year, month, day));
 }
 
-int32_t CodeOn(int year, int month, int day) {
-    return GetHolidayCode(MakeDate(year, month, day));
+int32_t CodeOn(int year, int month, int day,
+               const std::array<bool, 7>& clinicWeek = PrefsClass::kStandardWeek) {
+    return GetHolidayCode(MakeDate(year, month, day), clinicWeek);
 }
 
 constexpr int32_t kThursday = 5;
@@ -98,7 +99,7 @@ TEST_F(DayStatusTest, FirstMatchDecidesEvenWhenDisabled) {
     EXPECT_EQ(GetMonthHolidayNames(11, 2024), "Old rule, Thanksgiving");
 }
 
-TEST_F(DayStatusTest, CalendarCodesFollowTheStandardWeek) {
+TEST_F(DayStatusTest, CalendarCodesFollowTheClinicsWeek) {
     // Saturday 8, Sunday 9 and Monday 10 June 2024, default week Monday to Friday.
     gHolidays.dateList = {Entry(0, 6, 8, MyDateClass::kFixedDate, MyDateClass::kClosed)};
     EXPECT_EQ(CodeOn(2024, 6, 8), 4);
@@ -112,9 +113,10 @@ TEST_F(DayStatusTest, CalendarCodesFollowTheStandardWeek) {
     gHolidays.dateList.clear();
     gPlanHolidays.dateList = {Entry(2024, 6, 10, MyDateClass::kSpecificDate, MyDateClass::kClosed)};
     EXPECT_EQ(CodeOn(2024, 6, 10), 0);
-    // A Saturday treated in the clinic's week.
-    gPrefs.dayEnabled[6] = true;
-    EXPECT_EQ(CodeOn(2024, 6, 8), 0);
+    // A Saturday treated in the clinic's week, and a Monday it has off.
+    const std::array<bool, 7> tuesdayToSaturday = {false, false, true, true, true, true, true};
+    EXPECT_EQ(CodeOn(2024, 6, 8, tuesdayToSaturday), 0);
+    EXPECT_EQ(CodeOn(2024, 6, 10, tuesdayToSaturday), 3);
 }
 
 TEST_F(DayStatusTest, MonthHolidayNames) {

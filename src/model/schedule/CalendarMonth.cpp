@@ -141,7 +141,7 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input) {
         cell.enabled = true;
         noon = NoonAfter(noon, year, month, static_cast<int32_t>(day));
         cell.d = noon;
-        cell.holiday = GetHolidayCode(*cell.d);
+        cell.holiday = GetHolidayCode(*cell.d, input.clinicWeek);
         cell.userHoliday = IsPlanHoliday(*cell.d);
         if (input.imrMode) {
             int count = 0;
@@ -162,7 +162,8 @@ CalendarMonthCells CalendarMonth(const CalendarMonthInput& input) {
     return cells;
 }
 
-CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode) {
+CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode,
+                                 const std::array<bool, 7>& clinicWeek) {
     CalendarMonthInput input;
     input.month = month;
     input.year = year;
@@ -170,6 +171,7 @@ CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode) {
     input.courses = gPlan.courses.data();
     input.escCourse = &gESCCourse;
     input.today = DateTime::Now().SecondsFrom1970();
+    input.clinicWeek = clinicWeek;
     return CalendarMonth(input);
 }
 

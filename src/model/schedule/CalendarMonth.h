@@ -39,9 +39,9 @@ int64_t iNumOfDays(int64_t year, int64_t month);
 // each (up to eight); in ESC mode the equivalent single course alone, its colour filling all
 // eight entries on its days, whatever its inclusion. A course treats a day when one of its
 // fraction dates in slots 1 to LastDateSlot (its fraction count, or an implant's days) falls on
-// it; empty slots (0) mark no day. Holiday codes and skip days come from gHolidays, the preference
-// week and gPlanHolidays (GetHolidayCode, IsPlanHoliday). The cell of today's date has a blue day
-// number. A month outside 1 to 12 or a year outside the calendar's years gives cells that are
+// it; empty slots (0) mark no day. Holiday codes and skip days come from gHolidays, the clinic's
+// week given and gPlanHolidays (GetHolidayCode, IsPlanHoliday). The cell of today's date has a blue
+// day number. A month outside 1 to 12 or a year outside the calendar's years gives cells that are
 // all disabled.
 struct CalendarMonthInput {
     int64_t month = 1;
@@ -50,11 +50,16 @@ struct CalendarMonthInput {
     const RegimenClass* courses = nullptr;   // the eight plan courses, in IMR mode
     const RegimenClass* escCourse = nullptr; // in ESC mode
     double today = 0;                        // seconds since 1970
+    // The clinic's week, whose days off the holiday codes mark (the program hands its
+    // preferences'); without one every day is off.
+    std::array<bool, 7> clinicWeek{};
 };
 CalendarMonthCells CalendarMonth(const CalendarMonthInput& input);
 
-// The same from the program's state: gPlan.courses, gESCCourse and the clock.
-CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode);
+// The same from the program's state (gPlan.courses, gESCCourse and the clock) with the clinic's
+// week given.
+CalendarMonthCells CalendarMonth(int64_t month, int64_t year, bool imrMode,
+                                 const std::array<bool, 7>& clinicWeek);
 
 // Index of the enabled cell whose inside holds the point (x, y) of the month's square, or -1.
 // A point on the line two cells share belongs to the cell left of or above it; the left edge

@@ -1,6 +1,5 @@
 #include "state/DayStatus.h"
 
-#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
 #include "state/RegimenClass.h"
@@ -164,10 +163,10 @@ int32_t GetDayStatus(const RegimenClass& course, const DateTime& date) {
     return GetDayStatusOfDay(course, LocalDay::Of(date.SecondsFrom1970()));
 }
 
-int32_t GetHolidayCode(const DateTime& date) {
+int32_t GetHolidayCode(const DateTime& date, const std::array<bool, 7>& clinicWeek) {
     LocalDay::RefreshTimeZone();
     const LocalDay day = LocalDay::Of(date.SecondsFrom1970());
-    const int32_t offDay = WeekdayOn(gPrefs.dayEnabled, day.weekday) ? 0 : 3;
+    const int32_t offDay = WeekdayOn(clinicWeek, day.weekday) ? 0 : 3;
     for (const MyDateClass& entry : gHolidays.dateList) {
         if (MatchesHolidayRule(entry, day)) {
             // A closed code outside 0 to 2 read from a file passes through unchanged.

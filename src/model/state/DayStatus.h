@@ -3,6 +3,7 @@
 #include "base/DateTime.h"
 #include "state/LocalDay.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,10 +60,10 @@ private:
     const ClinicHolidaysIndex* previous_;
 };
 
-// Calendar code of a date from gHolidays and the preference week: the first matching fixed
-// date or weekday rule's closed code (0 without a match), plus 3 on a weekday the standard
-// week has off.
-int32_t GetHolidayCode(const DateTime& date);
+// Calendar code of a date from gHolidays and the clinic's week (the program hands its
+// preferences'): the first matching fixed date or weekday rule's closed code (0 without a
+// match), plus 3 on a weekday the clinic's week has off.
+int32_t GetHolidayCode(const DateTime& date, const std::array<bool, 7>& clinicWeek);
 
 // Names of the clinic's fixed-date and weekday-rule holidays of one month, joined by ", ".
 std::string GetMonthHolidayNames(int32_t month, int32_t year);

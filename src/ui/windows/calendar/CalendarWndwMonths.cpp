@@ -9,6 +9,7 @@
 #include "hub/PlanChanges.h"
 #include "kit/ModelValues.h"
 #include "schedule/PlanHolidays.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 #include "state/HolidayClass.h"
 #include "state/NoonDates.h"
@@ -171,7 +172,7 @@ int64_t CalendarWndw::YearOfSlot(int slot) const {
 }
 
 CalendarMonthCells CalendarWndw::CellsOfSlot(int slot) const {
-    return CalendarMonth(MonthOfSlot(slot), YearOfSlot(slot), TRCalendar);
+    return CalendarMonth(MonthOfSlot(slot), YearOfSlot(slot), TRCalendar, gPrefs.dayEnabled);
 }
 
 void CalendarWndw::PaintMonth(QPainter& g, int slot) {

@@ -7,6 +7,7 @@
 #include "calendar/MonthDrawing.h"
 #include "preview/PrintDriver.h"
 #include "schedule/CalendarMonth.h"
+#include "settings/PrefsClass.h"
 #include "state/Globals.h"
 
 #include <QPainter>
@@ -38,6 +39,6 @@ void CalendarWndw::DrawPage(QPainter& g, int64_t x, int64_t y, int64_t width, in
 void CalendarWndw::PrintMonth(QPainter& g, int block, bool imr) const {
     const int64_t month = MonthOfSlot(block);
     const int64_t year = YearOfSlot(block);
-    const CalendarMonthCells cells = CalendarMonth(month, year, imr);
+    const CalendarMonthCells cells = CalendarMonth(month, year, imr, gPrefs.dayEnabled);
     DrawCalendarMonth(g, 0, 0, kCalendarMonthSize, cells, month, year, std::nullopt, true);
 }
