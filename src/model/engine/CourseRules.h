@@ -15,8 +15,8 @@
 // one course it is given (a plan course, the equivalent single course, a makeup course) and on
 // nothing else; showing the result is the caller's. A rule that may reach a radionuclide's
 // half-life or RBE (a permanent implant's total, the RBE of a new modality or radionuclide) is
-// handed the user's own radionuclide. Values arrive already parsed and checked by
-// the caller (finite, not negative). Doses in cGy, dose rates in cGy per hour, times in hours.
+// handed the user's own radionuclide. Values arrive already parsed and checked by the caller
+// (finite, not negative). Doses in cGy, dose rates in cGy per hour, times in hours.
 //
 // For the fractionated modalities and LDR the course's totalDose always equals the number of
 // fractions times the dose per fraction at the calculation point once a rule has run; while the
