@@ -500,6 +500,7 @@ TEST_F(OtherRadionuclide, ATypedHalfLifeReachesThePlanWindowsImplantFigures) {
     ASSERT_EQ(gPrefs.otherThalf, 10);
     EXPECT_EQ(cell(4), "1728.0");
     EXPECT_TRUE(cell(10).startsWith("17.40 ")) << cell(10).toStdString();
+    EXPECT_EQ(plan->Control<QLabel>("CourseThalfLabel")->text(), "10.0 days");
 
     VelquinPrefsWndw1* w = Opened();
     ShowPage(w, 6);
@@ -508,6 +509,7 @@ TEST_F(OtherRadionuclide, ATypedHalfLifeReachesThePlanWindowsImplantFigures) {
     EXPECT_EQ(cell(4), "4989.6");
     EXPECT_TRUE(cell(10).startsWith("50.25 ")) << cell(10).toStdString();
     EXPECT_EQ(plan->Control<PlanListBox>("TotalsListBox")->item(0, 10)->text(), "50.25");
+    EXPECT_EQ(plan->Control<QLabel>("CourseThalfLabel")->text(), "28.9 days");
     gui::TypeInto(w->Control<QLineEdit>("otherThalfText"), "57.75");
     gui::Settle();
     EXPECT_EQ(cell(4), "9979.2");
