@@ -17,7 +17,8 @@
 namespace {
 
 // Each test evaluates under a tissue of its own, with the user's radionuclide it hands the
-// formulas.
+// formulas; the implants' days are laid by the program's holidays, so the program's state is
+// the start-up one.
 class ImplantsTest : public EngineTest {
 protected:
     Tissue tissue;
