@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-// A new plan with the program's own defaults: every slot holds a new course (five days Monday
-// to Friday, the slot's default colour). The program's start-up state is not read.
 // A head and neck set whose every member differs from a new course's.
 inline VelquinClass HeadAndNeckTissueSet() {
     VelquinClass set;
@@ -27,6 +25,8 @@ inline VelquinClass HeadAndNeckTissueSet() {
     return set;
 }
 
+// A new plan with the program's own defaults: every slot holds a new course (five days Monday
+// to Friday, the slot's default colour). The program's start-up state is not read.
 inline Plan NewPlan() {
     Plan plan;
     for (int slot = 0; slot < Plan::kCourseSlots; ++slot) {
@@ -48,8 +48,9 @@ protected:
     }
 };
 
-// An engine test that reads or writes the program's state: it starts from the start-up state
-// and leaves it so.
+// An engine test that reads or writes the program's state (the program's plan, tissue and
+// equivalent course, or the holidays by which a course's fraction dates are laid): it starts
+// from the start-up state and leaves it so.
 class EngineTest : public ModelTest {
 protected:
     void SetUp() override { InitGlobals(); }
