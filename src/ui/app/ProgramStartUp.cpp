@@ -10,6 +10,7 @@
 #include "app/SessionBus.h"
 #include "app/WindowBuffers.h"
 #include "base/UserAlerts.h"
+#include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ImageFileTypes.h"
 #include "kit/ScreenFit.h"
@@ -434,6 +435,9 @@ int RunApplication(int& argc, char** argv) {
     // out (a Ctrl+S queued behind a SIGTERM saves the plan): the image ends with the plan's last
     // state, changed mark and all. Nothing is written when the image holds it already.
     RefreshRestoreImage();
+    // A SIGTERM or SIGHUP from here on (a log-out that asks again) would end the process half-way
+    // through closing its windows, its database and its files.
+    KeepEndSignalsHandledUntilExit();
     WindowRegistry::BlockCreation(true);
     DestroyAppObject();
     WindowRegistry::Reset();

@@ -39,6 +39,8 @@ int gSignalPipe[2] = {-1, -1};
 // What the signals did before, put back when the keeping stops.
 std::array<struct sigaction, kEndSignals.size()> gFormerActions{};
 bool gHandlersInstalled = false;
+// The process is on its way out: the handlers stay until it has exited.
+bool gKeptUntilExit = false;
 
 extern "C" void OnEndSignal(int) {
     const int saved = errno;
@@ -128,7 +130,7 @@ void StopKeepingRestoreImage() {
     // The last write handed over ends before the keeping does.
     SetRestoreImageWriteEnded({});
     WaitForRestoreImageWrites();
-    if (gHandlersInstalled) {
+    if (gHandlersInstalled && !gKeptUntilExit) {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
             ::sigaction(kEndSignals[i], &gFormerActions[i], nullptr);
         }
@@ -136,6 +138,12 @@ void StopKeepingRestoreImage() {
     }
     delete SignalNotifier().data();
     delete ImageTimer().data();
+}
+
+void KeepEndSignalsHandledUntilExit() {
+    // The handler only writes a byte into the pipe, which nothing reads any more: a second
+    // log-out's SIGTERM, or a SIGHUP, changes nothing of an ending that has begun.
+    gKeptUntilExit = true;
 }
 
 void PlanEditedSinceImage() {
