@@ -11,6 +11,7 @@
 #include "support/ProgramProcess.h"
 #include "support/TemporaryHome.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -501,7 +502,8 @@ TEST_F(ClinicRun, ACtrlSQueuedBehindSigtermLeavesTheImageWithThePlansLastState) 
 // A log-out whose SIGTERM comes again and again while the program ends (a session that repeats
 // it, a kill typed twice): the ending, once begun, goes on to the end, and the program exits by
 // itself with the plan in the image. The first signal ends the event loop; those that come while
-// the windows, the database and the files are closed change nothing.
+// the windows, the database and the files are closed change nothing. The standard error names
+// the signal's sender.
 TEST_F(ClinicRun, ASigtermRepeatedWhileTheProgramEndsLetsItEndByItself) {
     const QString plan = PlanFile("Asked twice", "7", "Brain", "Asked twice_7_Brain");
     for (const char* loop : {"glib", "unix"}) {
@@ -524,6 +526,10 @@ TEST_F(ClinicRun, ASigtermRepeatedWhileTheProgramEndsLetsItEndByItself) {
         ASSERT_FALSE(program.Running()) << program.Tail();
         EXPECT_GT(sent, 1) << "the signal came once only";
         EXPECT_TRUE(program.EndedNormally()) << program.Ending() << "\n" << program.Tail();
+        // Who asked it to end: this test's process.
+        EXPECT_TRUE(program.Errors().contains(QStringLiteral("velquin: SIGTERM from process %1 (")
+                                                  .arg(QCoreApplication::applicationPid())))
+            << program.Tail();
         const Restored restored = ReadBack();
         EXPECT_EQ(restored.patient, "Asked twice");
         EXPECT_EQ(restored.file, plan);

@@ -24,6 +24,9 @@ void StopKeepingRestoreImage();
 // change nothing, so that the windows, the database and the files are closed whole however often
 // the session asks the program to end. The handlers stay until the process exits.
 void KeepEndSignalsHandledUntilExit();
+// Writes on the standard error the SIGTERM or SIGHUP that came while the program was ending, and
+// its sender, as the first one's is written when the program takes it.
+void TellOfEndSignalsWhileEnding();
 
 // A change to the plan: the image follows within kRestoreImageDelayMs.
 void PlanEditedSinceImage();
