@@ -252,6 +252,12 @@ private:
         if (port_ <= 0) {
             return false;
         }
+        // The port was free when the run began, but another process may have taken it since: the
+        // keys go only to a screen this run has said it serves.
+        const QString serving = QStringLiteral("QVncServer created on port %1\n").arg(port_);
+        if (!WaitForError(serving, 60000)) {
+            return false;
+        }
         QElapsedTimer waited;
         waited.start();
         while (vnc_ < 0 && waited.elapsed() < 60000 && Running()) {
