@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,10 @@ public:
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished(10000);
+        } else if (const QString report = SanitizerReport(); !report.isEmpty()) {
+            // Whatever the test looked at, a fault the sanitizers found in the run fails it.
+            ADD_FAILURE() << "the program's run ended with this report:\n"
+                          << report.left(6000).toStdString();
         }
     }
     ProgramRun(const ProgramRun&) = delete;
