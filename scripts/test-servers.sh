@@ -44,12 +44,19 @@ as_pg() {
   fi
 }
 
+# Whether process $1 still runs a command line holding $2: a process id written down by a server
+# that has since ended may belong to any process now (a test's program among them).
+runs() {
+  [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' < "/proc/$1/cmdline" | grep -qF -- "$2"
+}
+
 # The processes of the cluster: its server first, then every process it started.
 cluster_pids() {
   local root pid
   root=$(cat "$dir/pg.root" 2>/dev/null) || return 0
   [ -f "$root/data/postmaster.pid" ] || return 0
   pid=$(head -n 1 "$root/data/postmaster.pid")
+  runs "$pid" "$root/data" || return 0
   echo "$pid"
   ps -o pid= --ppid "$pid" || true
 }
@@ -70,12 +77,13 @@ stop_all() {
     # A frozen server would never take the stop signal.
     thaw_pg
     root=$(cat "$dir/pg.root")
-    if bin=$(pg_bin) && [ -d "$root/data" ]; then
+    # pg_ctl signals the process its pid file names, whatever that process is now.
+    if bin=$(pg_bin) && [ -d "$root/data" ] && [ -n "$(cluster_pids)" ]; then
       as_pg "$bin/pg_ctl" -D "$root/data" -m immediate -w stop >/dev/null 2>&1 || true
     fi
     rm -rf "$root"
   fi
-  if [ -f "$dir/smtp.pid" ]; then
+  if [ -f "$dir/smtp.pid" ] && runs "$(cat "$dir/smtp.pid")" smtp-capture.py; then
     kill "$(cat "$dir/smtp.pid")" 2>/dev/null || true
   fi
   if [ -f "$dir/smtp.root" ]; then

@@ -11,6 +11,7 @@
 #include "support/ProgramProcess.h"
 #include "support/TemporaryHome.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -424,7 +425,8 @@ TEST_F(ClinicRun, ReadOnlyDataAndSettingsFoldersStillKeepOneCopyInEverySession) 
         EXPECT_FALSE(start.Errors().contains(QStringLiteral("not kept out"))) << start.Tail();
     }
     EXPECT_TRUE(QDir(Runtime()).entryList({"velquin-*"}, QDir::Files | QDir::System).isEmpty());
-    EXPECT_TRUE(QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
+    EXPECT_TRUE(
+        QDir(settings).entryList({"VelquinRunning*"}, QDir::Files | QDir::System).isEmpty());
     EXPECT_TRUE(first.Errors().contains(
         QStringLiteral("copies started in other sessions that keep a network of their own (a "
                        "container, a sandbox) or on other computers that share these folders are "
@@ -495,6 +497,44 @@ TEST_F(ClinicRun, ACtrlSQueuedBehindSigtermLeavesTheImageWithThePlansLastState) 
     }
     // The key reached the program in most runs: the case was played, not skipped.
     EXPECT_GT(savedRuns, 0);
+}
+
+// A log-out whose SIGTERM comes again and again while the program ends (a session that repeats
+// it, a kill typed twice): the ending, once begun, goes on to the end, and the program exits by
+// itself with the plan in the image. The first signal ends the event loop; those that come while
+// the windows, the database and the files are closed change nothing. The standard error names
+// the signal's sender.
+TEST_F(ClinicRun, ASigtermRepeatedWhileTheProgramEndsLetsItEndByItself) {
+    const QString plan = PlanFile("Asked twice", "7", "Brain", "Asked twice_7_Brain");
+    for (const char* loop : {"glib", "unix"}) {
+        SCOPED_TRACE(std::string(loop) + " loop");
+        QFile::remove(Image());
+        Options options;
+        if (std::string(loop) == "unix") {
+            options.environment = {{"QT_NO_GLIB", "1"}};
+        }
+        ProgramRun program({plan}, options);
+        ASSERT_TRUE(program.WaitUntilShown()) << program.Tail();
+        int sent = 0;
+        QElapsedTimer sending;
+        sending.start();
+        while (program.Running() && sending.elapsed() < 30000) {
+            program.Signal(SIGTERM);
+            ++sent;
+            program.WaitForEnd(2);
+        }
+        ASSERT_FALSE(program.Running()) << program.Tail();
+        EXPECT_GT(sent, 1) << "the signal came once only";
+        EXPECT_TRUE(program.EndedNormally()) << program.Ending() << "\n" << program.Tail();
+        // Who asked it to end: this test's process.
+        EXPECT_TRUE(program.Errors().contains(QStringLiteral("velquin: SIGTERM from process %1 (")
+                                                  .arg(QCoreApplication::applicationPid())))
+            << program.Tail();
+        const Restored restored = ReadBack();
+        EXPECT_EQ(restored.patient, "Asked twice");
+        EXPECT_EQ(restored.file, plan);
+        EXPECT_FALSE(restored.changed);
+    }
 }
 
 // A plan file that another workstation saves while the program is not running: whichever way the

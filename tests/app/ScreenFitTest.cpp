@@ -260,6 +260,9 @@ TEST(ScreenDialogs, OpenOverTheWindowTheyBelongTo) {
                                           }));
     owner.hide();
     SetUserAlertHandlers(before);
+    // The questions and the colour dialog of the later tests are answered as before this one.
+    SetMessageDialogHandler({});
+    SetColorDialogHandler({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen, ScreenEveryWindow,

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -73,6 +74,13 @@ public:
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        // In the sanitizer build an abort (qFatal, std::terminate, a failed assertion) leaves its
+        // stack on the standard error before the run ends; a report of the sanitizers' own is
+        // not a normal end (EndedNormally).
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer +
+                                                               (sanitizer.isEmpty() ? "" : ":") +
+                                                               QStringLiteral("handle_abort=1"));
         environment.insert(QStringLiteral("VELQUIN_STARTUP_TIME"),
                            options.quitWhenShown ? QStringLiteral("quit") : QStringLiteral("1"));
         for (const auto& [name, value] : options.environment) {
@@ -104,6 +112,10 @@ public:
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
             process_.waitForFinished(10000);
+        } else if (const QString report = SanitizerReport(); !report.isEmpty()) {
+            // Whatever the test looked at, a fault the sanitizers found in the run fails it.
+            ADD_FAILURE() << "the program's run ended with this report:\n"
+                          << report.left(6000).toStdString();
         }
     }
     ProgramRun(const ProgramRun&) = delete;
@@ -137,21 +149,57 @@ public:
             ::kill(static_cast<pid_t>(pid), signal);
         }
     }
-    bool EndedNormally() const {
+    // Ended by its own exit, not by a signal, and without a sanitizer's report of a fault (a leak
+    // report is none: Qt's platform plugins keep memory until the process ends).
+    bool EndedNormally() {
         return process_.state() == QProcess::NotRunning &&
-               process_.exitStatus() == QProcess::NormalExit;
+               process_.exitStatus() == QProcess::NormalExit && SanitizerReport().isEmpty();
     }
     int ExitCode() const { return process_.exitCode(); }
-    // How the run ended, for a test's message: its exit code, or the signal that ended it (which
-    // QProcess keeps as the exit code of a crash).
-    std::string Ending() const {
+    // How the run ended, for a test's message: its exit code, with the sanitizer's report of a
+    // fault when there is one, or the signal that ended it (which QProcess keeps as the exit code
+    // of a crash).
+    std::string Ending() {
         if (process_.state() != QProcess::NotRunning) {
             return "still running";
         }
-        return process_.exitStatus() == QProcess::NormalExit
-                   ? "exit code " + std::to_string(process_.exitCode())
-                   : "ended by signal " + std::to_string(process_.exitCode()) + " (" +
-                         ::strsignal(process_.exitCode()) + ")";
+        if (process_.exitStatus() == QProcess::NormalExit) {
+            const QString report = SanitizerReport();
+            return "exit code " + std::to_string(process_.exitCode()) +
+                   (report.isEmpty() ? std::string()
+                                     : " after this report:\n" + report.left(6000).toStdString());
+        }
+        const int signal = process_.exitCode();
+        std::string ending =
+            "ended by signal " + std::to_string(signal) + " (" + ::strsignal(signal) + ")";
+        if (signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGKILL ||
+            signal == SIGQUIT) {
+            // Signals the program takes from outside: the program handles SIGTERM and SIGHUP
+            // until it exits once its keeping of the restore image has begun.
+            ending += ": sent from outside the program (a kill or pkill of another process, a "
+                      "process group signalled with kill(0, ...), the out-of-memory killer for "
+                      "SIGKILL)";
+        }
+        return ending;
+    }
+    // The first report of a fault by the address or undefined-behaviour sanitizer on the standard
+    // error, from its first line on; empty when there is none.
+    QString SanitizerReport() {
+        const QString errors = Errors();
+        qsizetype first = -1;
+        for (const QLatin1String marker :
+             {QLatin1String("ERROR: AddressSanitizer"), QLatin1String(": runtime error: "),
+              QLatin1String("ERROR: UndefinedBehaviorSanitizer")}) {
+            const qsizetype at = errors.indexOf(marker);
+            if (at >= 0 && (first < 0 || at < first)) {
+                first = at;
+            }
+        }
+        if (first < 0) {
+            return {};
+        }
+        const qsizetype line = errors.lastIndexOf(QLatin1Char('\n'), first);
+        return errors.mid(line < 0 ? 0 : line + 1);
     }
     QString Errors() {
         errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
@@ -207,6 +255,12 @@ private:
             return true;
         }
         if (port_ <= 0) {
+            return false;
+        }
+        // The port was free when the run began, but another process may have taken it since: the
+        // keys go only to a screen this run has said it serves.
+        const QString serving = QStringLiteral("QVncServer created on port %1\n").arg(port_);
+        if (!WaitForError(serving, 60000)) {
             return false;
         }
         QElapsedTimer waited;

@@ -10,6 +10,7 @@
 #include "app/SessionBus.h"
 #include "app/WindowBuffers.h"
 #include "base/UserAlerts.h"
+#include "hub/RestoreImageKeeper.h"
 #include "hub/WindowRegistry.h"
 #include "kit/ImageFileTypes.h"
 #include "kit/ScreenFit.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -163,6 +165,47 @@ private:
 };
 
 std::unique_ptr<HandedDocumentsWaiting> gHandedDocuments;
+
+// Once the event loop has ended, the keys and clicks the window system still holds (a Ctrl+S
+// typed as the session logs out) reach no window: the windows are taken down one by one from
+// there on, and the window system hands its queued events out as each one closes, to windows
+// half taken down. The plan they would have changed is the one in the restore image.
+class InputShutOut : public QObject {
+public:
+    explicit InputShutOut(QObject* application) : QObject(application) {
+        application->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 // The icon the install puts in the icon theme, on every window. Finding it in the theme reads the
 // theme's description and looks in each of its folders, which took a twentieth of the time to
@@ -430,13 +473,19 @@ int RunApplication(int& argc, char** argv) {
         std::fprintf(stderr, "Velquin stopped after an unexpected error: %s\n", failure.what());
         code = 1;
     }
+    // Owned by the application, so that the windows it closes itself are shut out as well.
+    new InputShutOut(&application);
     // The event loop's last pass may have handled more after the image was written on the way
     // out (a Ctrl+S queued behind a SIGTERM saves the plan): the image ends with the plan's last
     // state, changed mark and all. Nothing is written when the image holds it already.
     RefreshRestoreImage();
+    // A SIGTERM or SIGHUP from here on (a log-out that asks again) would end the process half-way
+    // through closing its windows, its database and its files.
+    KeepEndSignalsHandledUntilExit();
     WindowRegistry::BlockCreation(true);
     DestroyAppObject();
     WindowRegistry::Reset();
     LeaveDataFolder();
+    TellOfEndSignalsWhileEnding();
     return code;
 }

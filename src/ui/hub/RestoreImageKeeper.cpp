@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -12,8 +13,10 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -39,12 +42,56 @@ int gSignalPipe[2] = {-1, -1};
 // What the signals did before, put back when the keeping stops.
 std::array<struct sigaction, kEndSignals.size()> gFormerActions{};
 bool gHandlersInstalled = false;
+// The process is on its way out: the handlers stay until it has exited.
+bool gKeptUntilExit = false;
 
-extern "C" void OnEndSignal(int) {
+// The end signals taken and the last one's sender, kept by the handler for the lines on the
+// standard error that say who asked the program to end (a log-out, a kill typed by hand).
+std::atomic<int> gEndSignalsTaken{0};
+std::atomic<int> gLastEndSignal{0};
+std::atomic<pid_t> gLastEndSender{0};
+int gEndSignalsTold = 0;
+
+extern "C" void OnEndSignal(int signal, siginfo_t* info, void*) {
     const int saved = errno;
+    // A process's kill (si_code 0 or less) names its sender; the kernel's own (a hang-up) none.
+    gLastEndSender.store(info && info->si_code <= 0 ? info->si_pid : 0);
+    gLastEndSignal.store(signal);
+    gEndSignalsTaken.fetch_add(1);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
     errno = saved;
+}
+
+// "SIGTERM from process 812 (systemd)", for the last end signal taken.
+std::string LastEndSignal() {
+    const int signal = gLastEndSignal.load();
+    std::string said = signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+    if (const pid_t sender = gLastEndSender.load(); sender > 0) {
+        said += " from process " + std::to_string(sender);
+        QFile name(QStringLiteral("/proc/%1/comm").arg(sender));
+        if (name.open(QIODevice::ReadOnly)) {
+            said += " (" + QString::fromLocal8Bit(name.read(64)).trimmed().toStdString() + ")";
+        }
+    }
+    return said;
+}
+
+// The end signals taken since the last line, with what the program does about them.
+void TellOfEndSignals(const std::string& outcome) {
+    const int taken = gEndSignalsTaken.load();
+    if (taken == gEndSignalsTold) {
+        return;
+    }
+    const int news = taken - gEndSignalsTold;
+    gEndSignalsTold = taken;
+    std::string line = "velquin: " + LastEndSignal();
+    if (news > 1) {
+        line += " (the last of " + std::to_string(news) + ")";
+    }
+    line += outcome + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 void InstallSignalHandlers(QObject* owner) {
@@ -57,13 +104,14 @@ void InstallSignalHandlers(QObject* owner) {
         char bytes[16];
         while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
         }
+        TellOfEndSignals(": Velquin keeps the plan in its restore image and ends.");
         WriteRestoreImageAndEnd();
     });
     SignalNotifier() = notifier;
     struct sigaction action {};
-    action.sa_handler = OnEndSignal;
+    action.sa_sigaction = OnEndSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
         ::sigaction(kEndSignals[i], &action, &gFormerActions[i]);
     }
@@ -128,7 +176,7 @@ void StopKeepingRestoreImage() {
     // The last write handed over ends before the keeping does.
     SetRestoreImageWriteEnded({});
     WaitForRestoreImageWrites();
-    if (gHandlersInstalled) {
+    if (gHandlersInstalled && !gKeptUntilExit) {
         for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
             ::sigaction(kEndSignals[i], &gFormerActions[i], nullptr);
         }
@@ -136,6 +184,16 @@ void StopKeepingRestoreImage() {
     }
     delete SignalNotifier().data();
     delete ImageTimer().data();
+}
+
+void KeepEndSignalsHandledUntilExit() {
+    // The handler only writes a byte into the pipe, which nothing reads any more: a second
+    // log-out's SIGTERM, or a SIGHUP, changes nothing of an ending that has begun.
+    gKeptUntilExit = true;
+}
+
+void TellOfEndSignalsWhileEnding() {
+    TellOfEndSignals(" came while Velquin was ending, which went on to its end.");
 }
 
 void PlanEditedSinceImage() {

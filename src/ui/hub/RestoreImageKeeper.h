@@ -18,8 +18,15 @@ class QObject;
 // in programs that never call it, PlanEditedSinceImage does nothing.
 void KeepRestoreImageCurrent(QObject* owner);
 // Stops keeping it (the owner going): the last write handed over ends first, and the signals get
-// their former actions again.
+// their former actions again, unless KeepEndSignalsHandledUntilExit was called.
 void StopKeepingRestoreImage();
+// The program's way out has begun (its event loop has ended): from here on SIGTERM and SIGHUP
+// change nothing, so that the windows, the database and the files are closed whole however often
+// the session asks the program to end. The handlers stay until the process exits.
+void KeepEndSignalsHandledUntilExit();
+// Writes on the standard error the SIGTERM or SIGHUP that came while the program was ending, and
+// its sender, as the first one's is written when the program takes it.
+void TellOfEndSignalsWhileEnding();
 
 // A change to the plan: the image follows within kRestoreImageDelayMs.
 void PlanEditedSinceImage();
