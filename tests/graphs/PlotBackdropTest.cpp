@@ -14,6 +14,8 @@
 #include "state/ToleranceClass.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -113,14 +115,17 @@ const Change kChanges[] = {
          gGraph.lowBED = 100;
      },
      true},
-    {"YRangeOfTheSameDivisions", [](PlotWndw*) { gGraph.hiBED = 660; }, true, false,
-     ManualYRange},
+    {"YRangeOfTheSameDivisions", [](PlotWndw*) { gGraph.hiBED = 660; }, true, false, ManualYRange},
     {"GraphType", [](PlotWndw*) { gGraph.plotType = 2; }, true},
     {"YGridOff", [](PlotWndw*) { gGraph.yMajor = false; }, true},
-    {"GridColour", [](PlotWndw*) { gGraph.gridColour = Color{200, 0, 0}; }, true},
+    {"GridColour",
+     [](PlotWndw*) {
+         gGraph.gridColour = Color{200, 0, 0};
+     },
+     true},
     {"FontSize", [](PlotWndw*) { gGraph.plotFontSize = 3; }, true},
-    {"WindowSize", [](PlotWndw* w) { w->resize(w->width() + 60, w->height() + 40); }, true,
-     false, [] {}, true},
+    {"WindowSize", [](PlotWndw* w) { w->resize(w->width() + 60, w->height() + 40); }, true, false,
+     [] {}, true},
     {"Palette",
      [](PlotWndw* w) {
          PlotCanvas* canvas = w->Control<PlotCanvas>("Canvas1");
@@ -129,7 +134,11 @@ const Change kChanges[] = {
          canvas->setPalette(palette);
      },
      true, true},
-    {"AcuteCurveColour", [](PlotWndw*) { gGraph.acute.colour = Color{0, 160, 0}; }, false},
+    {"AcuteCurveColour",
+     [](PlotWndw*) {
+         gGraph.acute.colour = Color{0, 160, 0};
+     },
+     false},
     {"LegendOff", [](PlotWndw*) { gGraph.plotLegend = false; }, false},
     {"PlanTotalsUnderAManualYRange",
      [](PlotWndw*) {
@@ -205,7 +214,7 @@ TEST_F(PlotBackdropTest, ThePictureFollowsThePixelRatioOfWhatItIsPaintedOn) {
         image.fill(Qt::gray);
         QPainter p(&image);
         if (kept) {
-            backdrop.Paint(p, canvas, 450, 450, draw);
+            backdrop.Paint(p, canvas, 450, 450, QBrush(Qt::gray), draw);
         } else {
             PainterSurface s(p);
             draw(s);
@@ -225,6 +234,40 @@ TEST_F(PlotBackdropTest, ThePictureFollowsThePixelRatioOfWhatItIsPaintedOn) {
     EXPECT_EQ(paint(1.5, true), paint(1.5, false));
     EXPECT_EQ(backdrop.FramesDrawn(), drawn);
     EXPECT_EQ(backdrop.FramesReused(), reused);
+}
+
+// The canvas paints every pixel of its box: where a graph leaves some (it does not begin by filling
+// the box), the ground it is given shows there, drawn straight or over a kept frame, and the
+// graph's own pixels are those it draws.
+TEST_F(PlotBackdropTest, WhatAGraphLeavesOfItsBoxShowsTheGround) {
+    QWidget canvas;
+    const auto draw = [](PlotSurface& s) {
+        s.SetColor(Color{255, 255, 255});
+        s.FillRect(20, 10, 100, 60);
+        s.SetColor(Color{0, 0, 0});
+        s.DrawLine(20, 10, 119, 69);
+    };
+    const QColor ground(30, 60, 200);
+    QImage expected(160, 90, QImage::Format_RGB32);
+    expected.fill(ground);
+    {
+        QPainter p(&expected);
+        PainterSurface s(p);
+        draw(s);
+    }
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "frame kept" : "drawn straight");
+        PlotBackdrop backdrop;
+        backdrop.SetKept(kept);
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage image(160, 90, QImage::Format_RGB32);
+            image.fill(Qt::gray); // what the canvas's pixels held before: never to show
+            QPainter p(&image);
+            backdrop.Paint(p, canvas, 160, 90, QBrush(ground), draw);
+            p.end();
+            EXPECT_EQ(image, expected);
+        }
+    }
 }
 
 } // namespace
@@ -259,7 +302,7 @@ TEST_F(PlotBackdropTest, AFrameThatMovesAtACallIsPicturedUpToIt) {
         image.fill(Qt::gray);
         QPainter p(&image);
         if (kept) {
-            backdrop.Paint(p, canvas, 200, 150, draw);
+            backdrop.Paint(p, canvas, 200, 150, QBrush(Qt::gray), draw);
         } else {
             PainterSurface s(p);
             draw(s);

@@ -1,12 +1,14 @@
 #include "graphs/PlotSurface.h"
 
 #include "kit/DrawSubscriptText.h"
+#include "kit/KeptText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -16,7 +18,40 @@ bool Finite(double a, double b) {
 
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter) : p_(painter) {
+struct PlotTextLayouts::Kept {
+    std::unordered_map<QString, KeptText> texts;
+};
+
+PlotTextLayouts::PlotTextLayouts()
+    : now_(std::make_unique<Kept>()), last_(std::make_unique<Kept>()) {}
+PlotTextLayouts::~PlotTextLayouts() = default;
+
+KeptText& PlotTextLayouts::Of(const QString& text, const QFont& font) {
+    // The layout checks the font itself; the font's key keeps texts of two fonts apart.
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    if (const auto found = now_->texts.find(key); found != now_->texts.end()) {
+        return found->second;
+    }
+    if (const auto kept = last_->texts.find(key); kept != last_->texts.end()) {
+        KeptText& moved = now_->texts.emplace(key, std::move(kept->second)).first->second;
+        last_->texts.erase(kept);
+        return moved;
+    }
+    return now_->texts[key];
+}
+
+void PlotTextLayouts::EndPaint() {
+    std::swap(now_, last_);
+    now_->texts.clear();
+}
+
+void PlotTextLayouts::Clear() {
+    now_->texts.clear();
+    last_->texts.clear();
+}
+
+PainterSurface::PainterSurface(QPainter& painter, PlotTextLayouts* texts)
+    : p_(painter), texts_(texts) {
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);
     ApplyPen();
@@ -104,15 +139,42 @@ void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
     p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+void PainterSurface::DrawLines(const QLineF* lines, std::size_t count) {
+    // A run without a line that is not finite goes to the painter as it is; one with such a
+    // line goes without it.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= count; ++i) {
+        if (i < count && Finite(lines[i].x1(), lines[i].y1()) &&
+            Finite(lines[i].x2(), lines[i].y2())) {
+            continue;
+        }
+        if (i > from) {
+            p_.drawLines(lines + from, static_cast<int>(i - from));
+        }
+        from = i + 1;
+    }
+}
+
 void PainterSurface::DrawText(const QString& text, double x, double y) {
     if (!Finite(x, y)) {
+        return;
+    }
+    if (texts_ != nullptr) {
+        texts_->Of(text, p_.font()).Draw(p_, QPointF(x, y), text);
         return;
     }
     p_.drawText(QPointF(x, y), text);
 }
 
 void PainterSurface::DrawSubscriptText(const QString& text, int x, int y) {
-    ::DrawSubscriptText(p_, text, x, y);
+    if (texts_ == nullptr) {
+        ::DrawSubscriptText(p_, text, x, y);
+        return;
+    }
+    ::DrawSubscriptText(p_, text, x, y,
+                        [this](const QString& part, const QFont& font) -> KeptText& {
+                            return texts_->Of(part, font);
+                        });
 }
 
 void PainterSurface::DrawRotatedText(const QString& text, double x, double y, double degrees) {
