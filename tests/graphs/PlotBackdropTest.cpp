@@ -17,8 +17,10 @@
 #include <QBrush>
 #include <QColor>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 
 #include <functional>
 #include <ostream>
@@ -369,3 +371,77 @@ TEST_F(PlotBackdropTest, TheGraphOfAPlanChangingAtEveryPaintIsTheGraphDrawnStrai
     setTotal(60);
     EXPECT_NE(Straight(canvas), painted[5]) << "the totals do not show: the case proves nothing";
 }
+
+namespace {
+
+// The surface fills a horizontal or vertical line of the one-pixel pen as the row or column of
+// pixels the painter's pen lays down for it: at whole, half, 64th and other fractions, across
+// the image's edges and negative, in a clip that moves the origin, under a painter moved by a
+// fraction (where it leaves the line to the painter) and with the heavy pen. Each case draws a
+// set of lines through the surface and the same lines with the painter's own drawLine.
+TEST(PainterSurfaceLines, AHorizontalOrVerticalLineIsThePixelsThePenLaysDown) {
+    struct Case {
+        const char* what;
+        double moveX, moveY; // the painter's translation before the surface
+        bool clipped;        // drawn inside BeginClip(7, 5, 40, 50)
+        int penWidth;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, false, 1},     {"moved by whole pixels", 3, -2, false, 1},
+        {"in a clip", 0, 0, true, 1},  {"moved by a fraction", 0.5, 0.25, false, 1},
+        {"heavy pen", 0, 0, false, 3},
+    };
+    // Coordinates from -20 to about 90 in steps of 1/64, 1/2, whole pixels and odd fractions.
+    std::vector<double> values;
+    for (int k = 0; k < 160; ++k) {
+        const double base = -20 + (k * 37) % 110;
+        const double fractions[] = {0, 0.5, 0.25, 1 / 64.0, 63 / 64.0, 0.49999, 0.50001, 0.1};
+        values.push_back(base + fractions[k % 8]);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = 0; i + 2 < values.size(); ++i) {
+            const double a = values[i], b = values[i + 1], at = values[i + 2];
+            const QLineF lines[] = {QLineF(a, at, b, at), QLineF(at, a, at, b),
+                                    QLineF(a, b, at, a)}; // and one slanted
+            const auto draw = [&](bool surface) {
+                QImage image(64, 72, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter p(&image);
+                p.translate(c.moveX, c.moveY);
+                if (surface) {
+                    PainterSurface s(p);
+                    s.SetColor(Color{20, 40, 200});
+                    s.SetPenWidth(c.penWidth);
+                    if (c.clipped) {
+                        s.BeginClip(7, 5, 40, 50);
+                    }
+                    s.DrawLines(lines, 3);
+                    s.DrawLine(lines[0].x1(), lines[0].y1() + 3, lines[0].x2(), lines[0].y2() + 3);
+                    if (c.clipped) {
+                        s.EndClip();
+                    }
+                } else {
+                    QPen pen(QColor(20, 40, 200));
+                    pen.setWidth(c.penWidth);
+                    pen.setCapStyle(Qt::FlatCap);
+                    p.setPen(pen);
+                    if (c.clipped) {
+                        p.translate(7, 5);
+                        p.setClipRect(QRectF(0, 0, 40, 50), Qt::IntersectClip);
+                    }
+                    for (const QLineF& line : lines) {
+                        p.drawLine(line);
+                    }
+                    p.drawLine(QPointF(lines[0].x1(), lines[0].y1() + 3),
+                               QPointF(lines[0].x2(), lines[0].y2() + 3));
+                }
+                p.end();
+                return image;
+            };
+            ASSERT_EQ(draw(true), draw(false)) << "lines from " << a << " to " << b << " at " << at;
+        }
+    }
+}
+
+} // namespace

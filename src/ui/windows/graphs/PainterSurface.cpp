@@ -6,14 +6,47 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace {
 
 bool Finite(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
+}
+
+// Coordinates within this bound are whole pixels of an int once rounded.
+constexpr double kFillBound = 1e6;
+
+// A coordinate rounded as the pen rounds a line's ends: halves upward, below zero too.
+int HalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+// The pixels the painter's one-pixel, flat-capped, unsmoothed pen lays down for a horizontal or
+// vertical line of some length, under a transform that moves by whole pixels at most: the row
+// (or column) the line's coordinate falls in, from the rounded start to the rounded end, the
+// end's pixel left out. Null for any other line, which the painter draws.
+std::optional<QRect> AxisLinePixels(const QLineF& line) {
+    const double x1 = line.x1(), y1 = line.y1(), x2 = line.x2(), y2 = line.y2();
+    if (!(std::fabs(x1) < kFillBound && std::fabs(y1) < kFillBound && std::fabs(x2) < kFillBound &&
+          std::fabs(y2) < kFillBound)) {
+        return std::nullopt;
+    }
+    if (y1 == y2 && x1 != x2) {
+        const int from = HalfUp(std::min(x1, x2));
+        const int to = HalfUp(std::max(x1, x2));
+        return QRect(from, static_cast<int>(std::floor(y1)), to - from, 1);
+    }
+    if (x1 == x2 && y1 != y2) {
+        const int from = HalfUp(std::min(y1, y2));
+        const int to = HalfUp(std::max(y1, y2));
+        return QRect(static_cast<int>(std::floor(x1)), from, 1, to - from);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -133,26 +166,51 @@ void PainterSurface::FillEllipse(double x, double y, double width, double height
 }
 
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
-    if (!Finite(x1, y1) || !Finite(x2, y2)) {
-        return;
-    }
-    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    const QLineF line(x1, y1, x2, y2);
+    DrawLines(&line, 1);
+}
+
+bool PainterSurface::FillsAxisLines() const {
+    // The pen draws as AxisLinePixels has it only so: one pixel wide, flat caps, no smoothing, an
+    // opaque colour laid over what is there, moved by whole pixels.
+    const QTransform& t = p_.deviceTransform();
+    return penWidth_ == 1 && !p_.testRenderHint(QPainter::Antialiasing) &&
+           p_.compositionMode() == QPainter::CompositionMode_SourceOver && p_.opacity() == 1.0 &&
+           p_.pen().capStyle() == Qt::FlatCap && p_.pen().style() == Qt::SolidLine &&
+           !p_.pen().isCosmetic() && t.type() <= QTransform::TxTranslate &&
+           t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) &&
+           std::fabs(t.dx()) < kFillBound && std::fabs(t.dy()) < kFillBound;
 }
 
 void PainterSurface::DrawLines(const QLineF* lines, std::size_t count) {
-    // A run without a line that is not finite goes to the painter as it is; one with such a
-    // line goes without it.
+    // A horizontal or vertical line of the one-pixel pen is the row or column of pixels the pen
+    // would lay down, filled at once; the others go to the painter together, in runs between the
+    // lines that are not finite, which are left out. The lines are of one opaque colour, so the
+    // order they are laid down in changes no pixel.
+    const bool fill = count > 0 && FillsAxisLines();
+    const QColor colour(color_.r, color_.g, color_.b);
     std::size_t from = 0;
-    for (std::size_t i = 0; i <= count; ++i) {
-        if (i < count && Finite(lines[i].x1(), lines[i].y1()) &&
-            Finite(lines[i].x2(), lines[i].y2())) {
+    const auto flush = [&](std::size_t to) {
+        if (to > from) {
+            p_.drawLines(lines + from, static_cast<int>(to - from));
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const QLineF& line = lines[i];
+        if (!Finite(line.x1(), line.y1()) || !Finite(line.x2(), line.y2())) {
+            flush(i);
+            from = i + 1;
             continue;
         }
-        if (i > from) {
-            p_.drawLines(lines + from, static_cast<int>(i - from));
+        if (fill) {
+            if (const std::optional<QRect> pixels = AxisLinePixels(line)) {
+                flush(i);
+                from = i + 1;
+                p_.fillRect(*pixels, colour);
+            }
         }
-        from = i + 1;
     }
+    flush(count);
 }
 
 void PainterSurface::DrawText(const QString& text, double x, double y) {

@@ -113,6 +113,9 @@ public:
 
 private:
     void ApplyPen();
+    // Whether the pen and the painter draw a horizontal or vertical line as the row or column of
+    // pixels a fill gives.
+    bool FillsAxisLines() const;
     QPainter& p_;
     PlotTextLayouts* texts_ = nullptr;
     Color color_;
