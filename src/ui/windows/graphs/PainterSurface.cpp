@@ -11,6 +11,8 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,7 +54,8 @@ std::optional<QRect> AxisLinePixels(const QLineF& line) {
 } // namespace
 
 struct PlotTextLayouts::Kept {
-    std::unordered_map<QString, KeptText> texts;
+    // Per text, its layout in each font it was drawn in.
+    std::unordered_map<QString, std::vector<std::pair<QFont, KeptText>>> texts;
 };
 
 PlotTextLayouts::PlotTextLayouts()
@@ -60,17 +63,24 @@ PlotTextLayouts::PlotTextLayouts()
 PlotTextLayouts::~PlotTextLayouts() = default;
 
 KeptText& PlotTextLayouts::Of(const QString& text, const QFont& font) {
-    // The layout checks the font itself; the font's key keeps texts of two fonts apart.
-    const QString key = font.key() + QLatin1Char('\n') + text;
-    if (const auto found = now_->texts.find(key); found != now_->texts.end()) {
-        return found->second;
+    std::vector<std::pair<QFont, KeptText>>& now = now_->texts[text];
+    for (auto& [kept, layout] : now) {
+        if (kept == font) {
+            return layout;
+        }
     }
-    if (const auto kept = last_->texts.find(key); kept != last_->texts.end()) {
-        KeptText& moved = now_->texts.emplace(key, std::move(kept->second)).first->second;
-        last_->texts.erase(kept);
-        return moved;
+    if (const auto last = last_->texts.find(text); last != last_->texts.end()) {
+        std::vector<std::pair<QFont, KeptText>>& lastFonts = last->second;
+        for (auto kept = lastFonts.begin(); kept != lastFonts.end(); ++kept) {
+            if (kept->first == font) {
+                now.push_back(std::move(*kept));
+                lastFonts.erase(kept);
+                return now.back().second;
+            }
+        }
     }
-    return now_->texts[key];
+    now.emplace_back(font, KeptText());
+    return now.back().second;
 }
 
 void PlotTextLayouts::EndPaint() {
