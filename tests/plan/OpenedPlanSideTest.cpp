@@ -2,7 +2,7 @@
 // comes from (its file, the restore image of the last run, the patient database): the plan
 // window shows the late side, and the equivalent course is solved and printed for the late
 // reactions, not for the side the session showed before.
-#include "PlanWindowFixture.h"
+#include "LocalDatabaseFixture.h"
 
 #include "esc/ESCPage.h"
 #include "settings/PrefsClass.h"
@@ -12,49 +12,19 @@
 #include "support/Alerts.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRadioButton>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
-class OpenedPlanSideTest : public PlanWindowTest {
+class OpenedPlanSideTest : public LocalDatabasePlanWindowTest {
 protected:
-    void SetUp() override {
-        PlanWindowTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(DataFolder()));
-        ASSERT_TRUE(QDir().mkpath(Patients()));
-        std::filesystem::copy(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays",
-                              std::filesystem::path(DataFolder().toStdString()) / "VelquinHolidays",
-                              std::filesystem::copy_options::recursive);
-        alerts_.Install();
-        database_ = std::make_unique<AppDatabase>();
-        Session();
-        ASSERT_TRUE(database_->ConnectToLocalDatabase());
-    }
-    void TearDown() override {
-        database_.reset();
-        gLocalConnected = false;
-        alerts_.Remove();
-        PlanWindowTest::TearDown();
-    }
-
-    QString DataFolder() const { return home_->filePath("data"); }
-    QString Patients() const { return home_->filePath("patients"); }
-
     // A session at the start-up defaults, on the acute side, connected to the local database.
     void Session() {
-        InitGlobals();
-        gPrefs.dataFolder = DataFolder().toStdString();
-        gPrefs.patientsFolder = Patients().toStdString();
-        gPrefsFound = true;
-        gPrefs.databaseLocation = 0;
+        FreshState();
         gPrefs.saveLocalPatient = false;
-        gLocalConnected = true;
     }
 
     // Doe's plan as its run left it, on the late side: 25 x 200 cGy in course 1.
@@ -73,9 +43,6 @@ protected:
         gTissue.late.abRatio = 3;
         gAcute = false;
     }
-
-    std::unique_ptr<AppDatabase> database_;
-    gui::Alerts alerts_{gui::Alerts::Later{}};
 };
 
 TEST_F(OpenedPlanSideTest, APlanOfTheLateSideOpensOnTheLateSideWithItsEquivalentCourse) {

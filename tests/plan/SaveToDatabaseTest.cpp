@@ -1,6 +1,6 @@
 // The plan window's "Save to Database" button on the local SQLite patient database: the plan
 // is stored as its row and comes back whole through the database layer.
-#include "PlanWindowFixture.h"
+#include "LocalDatabaseFixture.h"
 
 #include "app/AppComponents.h"
 #include "base/UserAlerts.h"
@@ -20,27 +20,16 @@
 #include <QPushButton>
 #include <QSqlRecord>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-class SaveToDatabaseTest : public PlanWindowTest {
+class SaveToDatabaseTest : public LocalDatabasePlanWindowTest {
 protected:
     void SetUp() override {
-        PlanWindowTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(DataFolder()));
-        ASSERT_TRUE(QDir().mkpath(Patients()));
-        // A data folder holds the holiday sets its plans name.
-        std::filesystem::copy(std::filesystem::path(VELQUIN_BUILD_BIN_DIR) / "VelquinHolidays",
-                              std::filesystem::path(DataFolder().toStdString()) / "VelquinHolidays",
-                              std::filesystem::copy_options::recursive);
-        gPrefs.dataFolder = DataFolder().toStdString();
-        gPrefs.patientsFolder = Patients().toStdString();
-        gPrefsFound = true;
-        alerts_.Install();
+        LocalDatabasePlanWindowTest::SetUp();
         PlanFileHooks hooks;
         hooks.chooseSaveFile = [this](const PlanFileHooks::SaveFileRequest& request) {
             saveRequests_.push_back(request);
@@ -48,34 +37,13 @@ protected:
         };
         hooks.setPlanWindowTitle = [this](const QString& title) { window_->setWindowTitle(title); };
         SetPlanFileHooks(hooks);
-        database_ = std::make_unique<AppDatabase>();
-        gPrefs.databaseLocation = 0;
-        gLocalConnected = database_->ConnectToLocalDatabase();
-        ASSERT_TRUE(gLocalConnected);
-        ASSERT_TRUE(QFileInfo(DataFolder() + "/VelquinDatabase.sqlite").isFile());
         messages_.clear();
     }
 
     void TearDown() override {
-        database_.reset();
-        gLocalConnected = false;
         SetPlanFileHooks({});
-        alerts_.Remove();
-        PlanWindowTest::TearDown();
+        LocalDatabasePlanWindowTest::TearDown();
     }
-
-    // The program-wide state at its defaults, as in a new run, still connected to the file.
-    void FreshState() {
-        InitGlobals();
-        gPrefs.dataFolder = DataFolder().toStdString();
-        gPrefs.patientsFolder = Patients().toStdString();
-        gPrefsFound = true;
-        gPrefs.databaseLocation = 0;
-        gLocalConnected = true;
-    }
-
-    QString DataFolder() const { return home_->filePath("data"); }
-    QString Patients() const { return home_->filePath("patients"); }
 
     SqlRowSet Rows() {
         std::optional<SqlRowSet> rows;
@@ -102,8 +70,6 @@ protected:
         gPlan.courses[1].RxFrac = 180;
     }
 
-    std::unique_ptr<AppDatabase> database_;
-    gui::Alerts alerts_{gui::Alerts::Later{}};
     std::vector<std::string>& messages_ = alerts_.messages;
     std::vector<PlanFileHooks::SaveFileRequest> saveRequests_;
     std::optional<QString> saveAnswer_;

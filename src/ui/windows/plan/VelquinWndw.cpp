@@ -2,32 +2,22 @@
 
 #include "base/AppVersion.h"
 #include "base/UserAlerts.h"
-#include "engine/ClinicalQuantities.h"
 #include "hub/AppWindow.h"
 #include "hub/PlanChanges.h"
 #include "hub/WindowRegistry.h"
 #include "kit/CourseEditing.h"
-#include "kit/NumericKeyFilters.h"
-#include "kit/PlanCanvas.h"
 #include "kit/PlanListBox.h"
 #include "kit/PlanListDelegate.h"
-#include "kit/PopupArrow.h"
-#include "kit/UpDownArrows.h"
+#include "plan/VelquinWndwWiring.h"
 #include "schedule/HolidayHorizon.h"
 #include "state/Globals.h"
 #include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 
-#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
@@ -37,23 +27,6 @@ namespace {
 std::function<void(VelquinWndw&)>& OpenObserver() {
     static std::function<void(VelquinWndw&)> observer;
     return observer;
-}
-
-// The clinical quantity whose plan-window field is named name, or nullptr for a field of text.
-// Its field refuses typed or pasted text beyond the quantity's typed limit in this window, so an
-// oversized number is never taken and shown as something else.
-const QuantityDeclaration* QuantityOfField(const char* name) {
-    for (const QuantityDeclaration& declared : AllQuantities()) {
-        const QuantityView* view = declared.ViewIn(EditingWindow::Plan);
-        if (view && std::strcmp(view->field, name) == 0) {
-            return &declared;
-        }
-    }
-    return nullptr;
-}
-
-NumericKeyKind KeyKindOf(const QuantityDeclaration& declared) {
-    return declared.id == Quantity::Fractions ? NumericKeyKind::Integer : NumericKeyKind::Decimal;
 }
 
 } // namespace
@@ -83,7 +56,7 @@ VelquinWndw::VelquinWndw() : NamedControls("The plan window") {
     setObjectName(QStringLiteral("VelquinWndw"));
     Layout();
     CreateControls();
-    GuardNumericFields();
+    VelquinWndwWiring(*this).NumericFields();
     AddMenuHandlers();
     show();
 }
@@ -92,15 +65,6 @@ VelquinWndw::~VelquinWndw() = default;
 
 bool VelquinWndw::InputArmed() const {
     return armed_ != Armed{};
-}
-
-void VelquinWndw::GuardNumericFields() {
-    for (const QuantityDeclaration& declared : AllQuantities()) {
-        if (const QuantityView* view = declared.ViewIn(EditingWindow::Plan)) {
-            input_.NumericField(Get<QLineEdit>(view->field), KeyKindOf(declared),
-                                declared.TypedLargestIn(EditingWindow::Plan));
-        }
-    }
 }
 
 void ClearRadioSet(QRadioButton* member) {
@@ -202,81 +166,6 @@ bool VelquinWndw::HandleMenuItem(const QString& itemName) {
 }
 
 // --- Wiring ------------------------------------------------------------------------------------
-
-// A text field's press and key mark its flag as the user's input; a numeric field's key is also
-// refused, with one beep, when its kind of number cannot hold it. mouseDown, where given, takes
-// the press instead (a field its lock may keep fixed).
-void VelquinWndw::WireField(const char* name, bool& flag,
-                            void (VelquinWndw::*textChange)(QLineEdit*),
-                            bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int)) {
-    auto* field = Get<QLineEdit>(name);
-    FieldInput::KeyDown key = FieldInput::MarksKey(flag);
-    if (const QuantityDeclaration* declared = QuantityOfField(name)) {
-        key = FieldInput::MarksKey(flag, KeyKindOf(*declared));
-    }
-    FieldInput::MouseDown press = FieldInput::Marks(flag);
-    if (mouseDown) {
-        press = [this, field, mouseDown](int x, int y) { return (this->*mouseDown)(field, x, y); };
-    }
-    input_.TextField(field, &flag, std::move(press), std::move(key),
-                     [this, field, textChange] { (this->*textChange)(field); });
-}
-
-template <class T>
-void VelquinWndw::WireButton(const char* name, bool* flag, void (VelquinWndw::*action)(T*)) {
-    T* button = Get<T>(name);
-    input_.Button(button, flag, flag ? FieldInput::Marks(*flag) : FieldInput::MouseDown(),
-                  [this, button, action] { (this->*action)(button); });
-}
-
-template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(QPushButton*));
-template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(QCheckBox*));
-template void VelquinWndw::WireButton(const char*, bool*, void (VelquinWndw::*)(QRadioButton*));
-
-void VelquinWndw::WireBevelButton(const char* name, void (VelquinWndw::*action)(QToolButton*)) {
-    auto* button = Get<QToolButton>(name);
-    input_.Button(button, nullptr, {}, [this, button, action] { (this->*action)(button); });
-}
-
-void VelquinWndw::WirePopupMenu(const char* name, bool& flag,
-                                void (VelquinWndw::*change)(QComboBox*),
-                                FieldInput::MouseDown press) {
-    auto* menu = Get<QComboBox>(name);
-    input_.PopupMenu(menu, &flag, press ? std::move(press) : FieldInput::Marks(flag),
-                     [this, menu, change] { (this->*change)(menu); });
-}
-
-void VelquinWndw::WirePopupArrow(const char* name, bool& flag,
-                                 bool (VelquinWndw::*construct)(PopupArrow*, QMenu&, int, int),
-                                 bool (VelquinWndw::*menuAction)(PopupArrow*, QAction*)) {
-    auto* arrow = Get<PopupArrow>(name);
-    // The arrow runs its own press and menu, and says when both are done.
-    input_.Watch(arrow, {&flag}, {}, nullptr, false);
-    arrow->mouseDown = FieldInput::Marks(flag);
-    arrow->constructMenu = [this, arrow, construct](QMenu& menu, int x, int y) {
-        return Guarded("ConstructContextualMenu",
-                       [&] { return (this->*construct)(arrow, menu, x, y); });
-    };
-    arrow->menuAction = [this, arrow, menuAction](QAction* item) {
-        return Guarded("ContextualMenuAction", [&] { return (this->*menuAction)(arrow, item); });
-    };
-    arrow->pressDone = [this, arrow] { input_.ClearFlagsAfterInput(arrow); };
-}
-
-void VelquinWndw::WireArrows(const char* name, void (VelquinWndw::*up)(UpDownArrows*),
-                             void (VelquinWndw::*down)(UpDownArrows*)) {
-    auto* arrows = Get<UpDownArrows>(name);
-    input_.Connect(arrows, &UpDownArrows::Up, "Up", [this, arrows, up] { (this->*up)(arrows); });
-    input_.Connect(arrows, &UpDownArrows::Down, "Down",
-                   [this, arrows, down] { (this->*down)(arrows); });
-}
-
-void VelquinWndw::WireCanvas(const char* name, void (VelquinWndw::*paint)(PlanCanvas*, QPainter&)) {
-    auto* canvas = Get<PlanCanvas>(name);
-    canvas->paint = [this, canvas, paint](QPainter& g) {
-        Guarded("Paint", [&] { (this->*paint)(canvas, g); });
-    };
-}
 
 void VelquinWndw::WireCourseListBox() {
     auto* list = Get<PlanListBox>("CourseListBox");

@@ -171,6 +171,8 @@ protected:
 private:
     // The window's tests check a few of its own steps one by one through it.
     friend struct VelquinWndwProbe;
+    // Wires the controls to the handlers while the window is built (VelquinWndwWiring.h).
+    friend class VelquinWndwWiring;
 
     // The BED display's lines, kept laid out between its paints: its title, the main line and
     // note, the second line and note, the capped warning.
@@ -239,8 +241,6 @@ private:
     QColor FormulaColor();
     void DoExport();
     void UpdateThalf();
-    void UpdateCalendar();
-    void CalcTotalDays();
     // The active course's number of fractions (bounded to 0 .. kMaxFractions) under the course's
     // rules (ApplyFractionCount, engine/CourseRules.h), shown as if typed, then the change hub.
     void ApplyFractionCount(int numFractions);
@@ -521,14 +521,6 @@ private:
     QColor DpFTextColor() const;
     // Ends the edit of every course control before the program rewrites the course panel.
     void ClearCourseEditFlags();
-    // A header field's change: stores a typed text in value and refreshes the views that show
-    // it (PlanTextShown bits); a write from the plan (flag clear) changes nothing.
-    void StoreHeaderText(bool& flag, QLineEdit* field, std::string& value, unsigned shown);
-    // Writes a menu's choice into a header field as if typed, so its change handler stores it.
-    void WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
-                         void (VelquinWndw::*textChange)(QLineEdit*));
-    void ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field, const QAction* hitItem,
-                         void (VelquinWndw::*textChange)(QLineEdit*));
     // A gender button's choice: "M" or "F".
     void StoreGender(const char* gender);
 
@@ -541,31 +533,15 @@ private:
     void DressControls();
     void SetUpLists();
 
-    // Connecting the controls' events to the window's handlers through the window's FieldInput,
-    // panel by panel; every call runs guarded, so a failing handler is reported and never escapes
-    // into the event loop. A press or key marks the control's flag (FieldInput::Marks).
+    // Connecting the controls' events to the handlers, panel by panel (VelquinWndwWiring), through
+    // the window's FieldInput; every call runs guarded, so a failing handler is reported and never
+    // escapes into the event loop. A press or key marks the control's flag (FieldInput::Marks).
     void WireHeader();
     void WireBiologyPanel();
     void WireCoursePanel();
     void WireButtons();
-    void WireField(const char* name, bool& flag, void (VelquinWndw::*textChange)(QLineEdit*),
-                   bool (VelquinWndw::*mouseDown)(QLineEdit*, int, int) = nullptr);
-    // A button; flag null for a button whose click is its whole input.
-    template <class T>
-    void WireButton(const char* name, bool* flag, void (VelquinWndw::*action)(T*));
-    void WireBevelButton(const char* name, void (VelquinWndw::*action)(QToolButton*));
-    void WirePopupMenu(const char* name, bool& flag, void (VelquinWndw::*change)(QComboBox*),
-                       FieldInput::MouseDown press = {});
-    void WirePopupArrow(const char* name, bool& flag,
-                        bool (VelquinWndw::*construct)(PopupArrow*, QMenu&, int, int),
-                        bool (VelquinWndw::*menuAction)(PopupArrow*, QAction*));
-    void WireArrows(const char* name, void (VelquinWndw::*up)(UpDownArrows*),
-                    void (VelquinWndw::*down)(UpDownArrows*));
-    void WireCanvas(const char* name, void (VelquinWndw::*paint)(PlanCanvas*, QPainter&));
     void WireCourseListBox();
     void WireTotalsListBox();
-    // The numeric fields' kinds and largest values, applied once the controls exist.
-    void GuardNumericFields();
 
     // A press on a field that its lock keeps fixed: the course panel's hint line says why and how
     // to type it, and the focus leaves the field it was in, so that no typed key lands in a field

@@ -8,6 +8,7 @@
 #include "kit/PlanListBox.h"
 #include "kit/PopupArrow.h"
 #include "kit/UpDownArrows.h"
+#include "plan/VelquinWndwWiring.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,15 +72,16 @@ void VelquinWndw::SetUpLists() {
 }
 
 void VelquinWndw::WireCoursePanel() {
-    WireButton("CourseBIDCheckBox", &armed_.courseBID, &VelquinWndw::CourseBIDCheckBox_Action);
-    WireButton("CourseTDLock", &armed_.courseTDLock, &VelquinWndw::CourseTDLock_Action);
-    WireButton("CourseNumFLock", &armed_.courseNFLock, &VelquinWndw::CourseNumFLock_Action);
-    WireButton("CourseRxFLock", &armed_.courseRxFLock, &VelquinWndw::CourseRxFLock_Action);
-    WireButton("CourseTimeLock", &armed_.courseTimeLock, &VelquinWndw::CourseTimeLock_Action);
-    WireButton("CourseDRLock", &armed_.courseDRLock, &VelquinWndw::CourseDRLock_Action);
-    WirePopupMenu("CourseTypeMenu", armed_.courseType, &VelquinWndw::CourseTypeMenu_Change);
-    WirePopupMenu("CourseIsotopeMenu", armed_.courseIsotope,
-                  &VelquinWndw::CourseIsotopeMenu_Change);
+    const VelquinWndwWiring wire(*this);
+    wire.Button("CourseBIDCheckBox", &armed_.courseBID, &VelquinWndw::CourseBIDCheckBox_Action);
+    wire.Button("CourseTDLock", &armed_.courseTDLock, &VelquinWndw::CourseTDLock_Action);
+    wire.Button("CourseNumFLock", &armed_.courseNFLock, &VelquinWndw::CourseNumFLock_Action);
+    wire.Button("CourseRxFLock", &armed_.courseRxFLock, &VelquinWndw::CourseRxFLock_Action);
+    wire.Button("CourseTimeLock", &armed_.courseTimeLock, &VelquinWndw::CourseTimeLock_Action);
+    wire.Button("CourseDRLock", &armed_.courseDRLock, &VelquinWndw::CourseDRLock_Action);
+    wire.PopupMenu("CourseTypeMenu", armed_.courseType, &VelquinWndw::CourseTypeMenu_Change);
+    wire.PopupMenu("CourseIsotopeMenu", armed_.courseIsotope,
+                   &VelquinWndw::CourseIsotopeMenu_Change);
     const std::array<std::pair<const char*, bool*>, 8> courseButtons = {{
         {"BevelButton0", &armed_.course0Btn},
         {"BevelButton1", &armed_.course1Btn},
@@ -95,67 +97,68 @@ void VelquinWndw::WireCoursePanel() {
         input_.Button(Get<QPushButton>(name), flag, FieldInput::Marks(*flag),
                       [this, flag, course] { CourseButton_Action(*flag, course); });
     }
-    WireButton("CourseIncludeCheckBox", &armed_.courseInclude,
-               &VelquinWndw::CourseIncludeCheckBox_Action);
-    WirePopupArrow("CourseTitlePopupArrow", armed_.courseTitleDisclosure,
+    wire.Button("CourseIncludeCheckBox", &armed_.courseInclude,
+                &VelquinWndw::CourseIncludeCheckBox_Action);
+    wire.ArrowMenu("CourseTitlePopupArrow", armed_.courseTitleDisclosure,
                    &VelquinWndw::CourseTitlePopupArrow_ConstructContextualMenu,
                    &VelquinWndw::CourseTitlePopupArrow_ContextualMenuAction);
-    WirePopupMenu("CourseTxDaysPerWkMenu", armed_.courseTxDaysPerWk,
-                  &VelquinWndw::CourseTxDaysPerWkMenu_Change);
+    wire.PopupMenu("CourseTxDaysPerWkMenu", armed_.courseTxDaysPerWk,
+                   &VelquinWndw::CourseTxDaysPerWkMenu_Change);
     WireCourseListBox();
-    WireBevelButton("ESCBtn", &VelquinWndw::ESCBtn_Action);
-    WireButton("CourseSimCheckBox", &armed_.courseSim, &VelquinWndw::CourseSimCheckBox_Action);
+    wire.BevelButton("ESCBtn", &VelquinWndw::ESCBtn_Action);
+    wire.Button("CourseSimCheckBox", &armed_.courseSim, &VelquinWndw::CourseSimCheckBox_Action);
     WireTotalsListBox();
-    WireButton("CoursePlanCheckBox", &armed_.coursePlan, &VelquinWndw::CoursePlanCheckBox_Action);
-    WireField("CourseTitle", armed_.courseTitle, &VelquinWndw::CourseTitle_TextChange);
-    WireField("CourseTD", armed_.courseTD, &VelquinWndw::CourseTD_TextChange,
-              &VelquinWndw::CourseTD_MouseDown);
+    wire.Button("CoursePlanCheckBox", &armed_.coursePlan, &VelquinWndw::CoursePlanCheckBox_Action);
+    wire.Field("CourseTitle", armed_.courseTitle, &VelquinWndw::CourseTitle_TextChange);
+    wire.Field("CourseTD", armed_.courseTD, &VelquinWndw::CourseTD_TextChange,
+               &VelquinWndw::CourseTD_MouseDown);
     // A typed total is given in whole fractions of a locked dose per fraction (5100 cGy of
     // 200 cGy fractions is 25 of them, 5000 cGy). The field keeps the typing while it goes on;
     // once it ends (Return, or the focus leaves) it shows the total the course holds, and a
     // total the lock could not give is told.
     input_.Connect(Get<QLineEdit>("CourseTD"), &QLineEdit::editingFinished,
                    "CourseTD_EditingFinished", [this] { CourseTD_EditingFinished(); });
-    WireField("CourseNumF", armed_.courseNF, &VelquinWndw::CourseNumF_TextChange,
-              &VelquinWndw::CourseNumF_MouseDown);
-    WireField("CourseRxF", armed_.courseRxF, &VelquinWndw::CourseRxF_TextChange,
-              &VelquinWndw::CourseRxF_MouseDown);
-    WireField("CourseDoseRxPct", armed_.courseDoseRxPct, &VelquinWndw::CourseDoseRxPct_TextChange);
-    WireField("CourseDoseRate", armed_.courseDR, &VelquinWndw::CourseDoseRate_TextChange,
-              &VelquinWndw::CourseDoseRate_MouseDown);
-    WireField("CourseTime", armed_.courseTime, &VelquinWndw::CourseTime_TextChange,
-              &VelquinWndw::CourseTime_MouseDown);
-    WireField("CourseRBE", armed_.courseRBE, &VelquinWndw::CourseRBE_TextChange);
-    WireBevelButton("GraphBtn", &VelquinWndw::GraphBtn_Action);
-    WireBevelButton("ToleranceBtn", &VelquinWndw::ToleranceBtn_Action);
-    WireArrows("CourseTDArrows", &VelquinWndw::CourseTDArrows_Up,
-               &VelquinWndw::CourseTDArrows_Down);
-    WireArrows("CourseNumFArrows", &VelquinWndw::CourseNumFArrows_Up,
-               &VelquinWndw::CourseNumFArrows_Down);
-    WireArrows("CourseRxFArrows", &VelquinWndw::CourseRxFArrows_Up,
-               &VelquinWndw::CourseRxFArrows_Down);
-    WireArrows("CourseTimeArrows", &VelquinWndw::CourseTimeArrows_Up,
-               &VelquinWndw::CourseTimeArrows_Down);
-    WireArrows("CourseDRArrows", &VelquinWndw::CourseDRArrows_Up,
-               &VelquinWndw::CourseDRArrows_Down);
-    WireArrows("CourseRBEArrows", &VelquinWndw::CourseRBEArrows_Up,
-               &VelquinWndw::CourseRBEArrows_Down);
-    WireArrows("CourseDoseRxPctArrows", &VelquinWndw::CourseDoseRxPctArrows_Up,
-               &VelquinWndw::CourseDoseRxPctArrows_Down);
-    WireArrows("CourseDoseTxPctArrows", &VelquinWndw::CourseDoseTxPctArrows_Up,
-               &VelquinWndw::CourseDoseTxPctArrows_Down);
-    WireField("CourseDoseTxPct", armed_.courseDoseTxPct, &VelquinWndw::CourseDoseTxPct_TextChange);
-    WireBevelButton("MakeupBtn", &VelquinWndw::MakeupBtn_Action);
+    wire.Field("CourseNumF", armed_.courseNF, &VelquinWndw::CourseNumF_TextChange,
+               &VelquinWndw::CourseNumF_MouseDown);
+    wire.Field("CourseRxF", armed_.courseRxF, &VelquinWndw::CourseRxF_TextChange,
+               &VelquinWndw::CourseRxF_MouseDown);
+    wire.Field("CourseDoseRxPct", armed_.courseDoseRxPct, &VelquinWndw::CourseDoseRxPct_TextChange);
+    wire.Field("CourseDoseRate", armed_.courseDR, &VelquinWndw::CourseDoseRate_TextChange,
+               &VelquinWndw::CourseDoseRate_MouseDown);
+    wire.Field("CourseTime", armed_.courseTime, &VelquinWndw::CourseTime_TextChange,
+               &VelquinWndw::CourseTime_MouseDown);
+    wire.Field("CourseRBE", armed_.courseRBE, &VelquinWndw::CourseRBE_TextChange);
+    wire.BevelButton("GraphBtn", &VelquinWndw::GraphBtn_Action);
+    wire.BevelButton("ToleranceBtn", &VelquinWndw::ToleranceBtn_Action);
+    wire.Arrows("CourseTDArrows", &VelquinWndw::CourseTDArrows_Up,
+                &VelquinWndw::CourseTDArrows_Down);
+    wire.Arrows("CourseNumFArrows", &VelquinWndw::CourseNumFArrows_Up,
+                &VelquinWndw::CourseNumFArrows_Down);
+    wire.Arrows("CourseRxFArrows", &VelquinWndw::CourseRxFArrows_Up,
+                &VelquinWndw::CourseRxFArrows_Down);
+    wire.Arrows("CourseTimeArrows", &VelquinWndw::CourseTimeArrows_Up,
+                &VelquinWndw::CourseTimeArrows_Down);
+    wire.Arrows("CourseDRArrows", &VelquinWndw::CourseDRArrows_Up,
+                &VelquinWndw::CourseDRArrows_Down);
+    wire.Arrows("CourseRBEArrows", &VelquinWndw::CourseRBEArrows_Up,
+                &VelquinWndw::CourseRBEArrows_Down);
+    wire.Arrows("CourseDoseRxPctArrows", &VelquinWndw::CourseDoseRxPctArrows_Up,
+                &VelquinWndw::CourseDoseRxPctArrows_Down);
+    wire.Arrows("CourseDoseTxPctArrows", &VelquinWndw::CourseDoseTxPctArrows_Up,
+                &VelquinWndw::CourseDoseTxPctArrows_Down);
+    wire.Field("CourseDoseTxPct", armed_.courseDoseTxPct, &VelquinWndw::CourseDoseTxPct_TextChange);
+    wire.BevelButton("MakeupBtn", &VelquinWndw::MakeupBtn_Action);
 }
 
 void VelquinWndw::WireButtons() {
-    WireButton("ResetBtn", nullptr, &VelquinWndw::ResetBtn_Action);
-    WireButton("HelpBtn", nullptr, &VelquinWndw::HelpBtn_Action);
-    WireButton("PrintBtn", nullptr, &VelquinWndw::PrintBtn_Action);
-    WireBevelButton("CalendarBtn", &VelquinWndw::CalendarBtn_Action);
-    WireBevelButton("PreviewBtn", &VelquinWndw::PreviewBtn_Action);
-    WireButton("SaveBtn", nullptr, &VelquinWndw::SaveBtn_Action);
-    WireBevelButton("PatientDatabaseBtn", &VelquinWndw::PatientDatabaseBtn_Action);
+    const VelquinWndwWiring wire(*this);
+    wire.Button("ResetBtn", nullptr, &VelquinWndw::ResetBtn_Action);
+    wire.Button("HelpBtn", nullptr, &VelquinWndw::HelpBtn_Action);
+    wire.Button("PrintBtn", nullptr, &VelquinWndw::PrintBtn_Action);
+    wire.BevelButton("CalendarBtn", &VelquinWndw::CalendarBtn_Action);
+    wire.BevelButton("PreviewBtn", &VelquinWndw::PreviewBtn_Action);
+    wire.Button("SaveBtn", nullptr, &VelquinWndw::SaveBtn_Action);
+    wire.BevelButton("PatientDatabaseBtn", &VelquinWndw::PatientDatabaseBtn_Action);
 }
 
 // --- Handlers: the course editor, the results and totals lists and the window buttons. ---------

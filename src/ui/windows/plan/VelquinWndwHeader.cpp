@@ -3,11 +3,12 @@
 
 #include "hub/PlanChanges.h"
 #include "kit/PopupArrow.h"
+#include "patient/PatientWndw.h"
+#include "patient/PlainTextFields.h"
+#include "plan/VelquinWndwWiring.h"
 #include "settings/PersonsListClass.h"
 #include "state/Globals.h"
 #include "storage/PlanFiles.h"
-#include "patient/PatientWndw.h"
-#include "patient/PlainTextFields.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -26,32 +27,33 @@
 #include <vector>
 
 void VelquinWndw::WireHeader() {
-    WirePopupArrow("PatientPopupArrow", armed_.patientDisclosure,
+    const VelquinWndwWiring wire(*this);
+    wire.ArrowMenu("PatientPopupArrow", armed_.patientDisclosure,
                    &VelquinWndw::PatientPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::PatientPopupArrow_ContextualMenuAction);
-    WireButton("PatientInfoBtn", nullptr, &VelquinWndw::PatientInfoBtn_Action);
-    WirePopupArrow("PatientSitePopup", armed_.sitePopup,
+    wire.Button("PatientInfoBtn", nullptr, &VelquinWndw::PatientInfoBtn_Action);
+    wire.ArrowMenu("PatientSitePopup", armed_.sitePopup,
                    &VelquinWndw::PatientSitePopup_ConstructContextualMenu,
                    &VelquinWndw::PatientSitePopup_ContextualMenuAction);
-    WireButton("PatientMaleBtn", &armed_.male, &VelquinWndw::PatientMaleBtn_Action);
-    WireButton("PatientFemaleBtn", &armed_.female, &VelquinWndw::PatientFemaleBtn_Action);
-    WireField("PatientName", armed_.name, &VelquinWndw::PatientName_TextChange);
-    WireField("PatientID", armed_.id, &VelquinWndw::PatientID_TextChange);
-    WireField("PatientSite", armed_.patientSite, &VelquinWndw::PatientSite_TextChange);
-    WireField("PatientMisc", armed_.misc, &VelquinWndw::PatientMisc_TextChange);
-    WireField("PatientRevision", armed_.revision, &VelquinWndw::PatientRevision_TextChange);
-    WirePopupArrow("DoctorPopupArrow", armed_.doctorDisclosure,
+    wire.Button("PatientMaleBtn", &armed_.male, &VelquinWndw::PatientMaleBtn_Action);
+    wire.Button("PatientFemaleBtn", &armed_.female, &VelquinWndw::PatientFemaleBtn_Action);
+    wire.Field("PatientName", armed_.name, &VelquinWndw::PatientName_TextChange);
+    wire.Field("PatientID", armed_.id, &VelquinWndw::PatientID_TextChange);
+    wire.Field("PatientSite", armed_.patientSite, &VelquinWndw::PatientSite_TextChange);
+    wire.Field("PatientMisc", armed_.misc, &VelquinWndw::PatientMisc_TextChange);
+    wire.Field("PatientRevision", armed_.revision, &VelquinWndw::PatientRevision_TextChange);
+    wire.ArrowMenu("DoctorPopupArrow", armed_.doctorDisclosure,
                    &VelquinWndw::DoctorPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::DoctorPopupArrow_ContextualMenuAction);
-    WirePopupArrow("UserPopupArrow", armed_.plannerDisclosure,
+    wire.ArrowMenu("UserPopupArrow", armed_.plannerDisclosure,
                    &VelquinWndw::UserPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::UserPopupArrow_ContextualMenuAction);
-    WirePopupArrow("ResidentPopupArrow", armed_.residentDisclosure,
+    wire.ArrowMenu("ResidentPopupArrow", armed_.residentDisclosure,
                    &VelquinWndw::ResidentPopupArrow_ConstructContextualMenu,
                    &VelquinWndw::ResidentPopupArrow_ContextualMenuAction);
-    WireField("DoctorName", armed_.doctor, &VelquinWndw::DoctorName_TextChange);
-    WireField("ResidentName", armed_.resident, &VelquinWndw::ResidentName_TextChange);
-    WireField("PlannerName", armed_.plannerName, &VelquinWndw::PlannerName_TextChange);
+    wire.Field("DoctorName", armed_.doctor, &VelquinWndw::DoctorName_TextChange);
+    wire.Field("ResidentName", armed_.resident, &VelquinWndw::ResidentName_TextChange);
+    wire.Field("PlannerName", armed_.plannerName, &VelquinWndw::PlannerName_TextChange);
     // Names and patient texts go into file names and the patient database: plain text only.
     for (const char* name : {"PatientName", "PatientID", "PatientSite", "PatientMisc",
                              "PatientRevision", "DoctorName", "ResidentName", "PlannerName"}) {
@@ -166,31 +168,31 @@ std::vector<RecentPlan> RecentPlans() {
     return plans;
 }
 
-} // namespace
-
-void VelquinWndw::StoreHeaderText(bool& flag, QLineEdit* field, std::string& value,
-                                  unsigned shown) {
+// A header field's change: stores a typed text in value and refreshes the views that show it
+// (PlanTextShown bits); a write from the plan (flag clear) changes nothing.
+void StoreHeaderText(VelquinWndw& window, bool& flag, const QLineEdit* field, std::string& value,
+                     unsigned shown) {
     if (!StoreTypedText(flag, field, value)) {
         return;
     }
-    PlanTextChangedIn(*this, shown);
+    PlanTextChangedIn(window, shown);
 }
 
-// A choice from a staff or site menu: the field's own change handler stores the name. Writing
-// the text the field already holds raises no change, so the handler is then run directly.
-void VelquinWndw::WriteChosenText(bool& fieldFlag, QLineEdit* field, const QString& text,
-                                  void (VelquinWndw::*textChange)(QLineEdit*)) {
+// A choice from a staff or site menu, written into a header field as if typed: the field's own
+// change handler stores the name. Writing the text the field already holds raises no change, so
+// the handler is then run directly.
+void WriteChosenText(VelquinWndw& window, bool& fieldFlag, QLineEdit* field, const QString& text,
+                     void (VelquinWndw::*textChange)(QLineEdit*)) {
     fieldFlag = true;
     field->setText(text);
     if (fieldFlag) {
-        (this->*textChange)(field);
+        (window.*textChange)(field);
     }
 }
 
 // A staff menu's choice, acted on only after a press on its arrow.
-void VelquinWndw::ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* field,
-                                  const QAction* hitItem,
-                                  void (VelquinWndw::*textChange)(QLineEdit*)) {
+void ChooseStaffName(VelquinWndw& window, bool& arrowFlag, bool& fieldFlag, QLineEdit* field,
+                     const QAction* hitItem, void (VelquinWndw::*textChange)(QLineEdit*)) {
     if (!arrowFlag) {
         return;
     }
@@ -198,9 +200,11 @@ void VelquinWndw::ChooseStaffName(bool& arrowFlag, bool& fieldFlag, QLineEdit* f
     if (!hitItem) {
         return;
     }
-    WriteChosenText(fieldFlag, field, hitItem->text(), textChange);
-    update();
+    WriteChosenText(window, fieldFlag, field, hitItem->text(), textChange);
+    window.update();
 }
+
+} // namespace
 
 // --- The header writers -------------------------------------------------------------------------
 
@@ -294,7 +298,7 @@ bool VelquinWndw::PatientSitePopup_ContextualMenuAction(PopupArrow*, QAction* hi
     if (!hitItem || hitItem->menu()) {
         return false;
     }
-    WriteChosenText(armed_.patientSite, Get<QLineEdit>("PatientSite"), hitItem->text(),
+    WriteChosenText(*this, armed_.patientSite, Get<QLineEdit>("PatientSite"), hitItem->text(),
                     &VelquinWndw::PatientSite_TextChange);
     update();
     return false;
@@ -325,40 +329,43 @@ void VelquinWndw::StoreGender(const char* gender) {
 }
 
 void VelquinWndw::PatientName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.name, field, gPatient.name,
+    StoreHeaderText(*this, armed_.name, field, gPatient.name,
                     PlanTextShown::ShownCalendarPatientLine | PlanTextShown::Graphs);
 }
 
 void VelquinWndw::PatientID_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.id, field, gPatient.ID,
+    StoreHeaderText(*this, armed_.id, field, gPatient.ID,
                     PlanTextShown::ShownCalendarPatientLine | PlanTextShown::Graphs);
 }
 
 void VelquinWndw::PatientSite_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.patientSite, field, gPatient.site,
+    StoreHeaderText(*this, armed_.patientSite, field, gPatient.site,
                     PlanTextShown::ShownCalendarPatientLine | PlanTextShown::Graphs);
 }
 
 void VelquinWndw::PatientMisc_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.misc, field, gPatient.misc, PlanTextShown::None);
+    StoreHeaderText(*this, armed_.misc, field, gPatient.misc, PlanTextShown::None);
 }
 
 void VelquinWndw::PatientRevision_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.revision, field, gPatient.revision, PlanTextShown::Graphs);
+    StoreHeaderText(*this, armed_.revision, field, gPatient.revision, PlanTextShown::Graphs);
 }
 
 // --- Staff group --------------------------------------------------------------------------------
 
 void VelquinWndw::DoctorName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.doctor, field, gDoctorName, PlanTextShown::ShownCalendarPatientLine);
+    StoreHeaderText(*this, armed_.doctor, field, gDoctorName,
+                    PlanTextShown::ShownCalendarPatientLine);
 }
 
 void VelquinWndw::ResidentName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.resident, field, gResidentName, PlanTextShown::CalendarPatientLine);
+    StoreHeaderText(*this, armed_.resident, field, gResidentName,
+                    PlanTextShown::CalendarPatientLine);
 }
 
 void VelquinWndw::PlannerName_TextChange(QLineEdit* field) {
-    StoreHeaderText(armed_.plannerName, field, gPlannerName, PlanTextShown::CalendarPatientLine);
+    StoreHeaderText(*this, armed_.plannerName, field, gPlannerName,
+                    PlanTextShown::CalendarPatientLine);
 }
 
 bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& base, int, int) {
@@ -367,8 +374,8 @@ bool VelquinWndw::DoctorPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& b
 }
 
 bool VelquinWndw::DoctorPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(armed_.doctorDisclosure, armed_.doctor, Get<QLineEdit>("DoctorName"), hitItem,
-                    &VelquinWndw::DoctorName_TextChange);
+    ChooseStaffName(*this, armed_.doctorDisclosure, armed_.doctor, Get<QLineEdit>("DoctorName"),
+                    hitItem, &VelquinWndw::DoctorName_TextChange);
     return false;
 }
 
@@ -378,8 +385,8 @@ bool VelquinWndw::ResidentPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu&
 }
 
 bool VelquinWndw::ResidentPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(armed_.residentDisclosure, armed_.resident, Get<QLineEdit>("ResidentName"),
-                    hitItem, &VelquinWndw::ResidentName_TextChange);
+    ChooseStaffName(*this, armed_.residentDisclosure, armed_.resident,
+                    Get<QLineEdit>("ResidentName"), hitItem, &VelquinWndw::ResidentName_TextChange);
     return false;
 }
 
@@ -389,7 +396,7 @@ bool VelquinWndw::UserPopupArrow_ConstructContextualMenu(PopupArrow*, QMenu& bas
 }
 
 bool VelquinWndw::UserPopupArrow_ContextualMenuAction(PopupArrow*, QAction* hitItem) {
-    ChooseStaffName(armed_.plannerDisclosure, armed_.plannerName, Get<QLineEdit>("PlannerName"),
-                    hitItem, &VelquinWndw::PlannerName_TextChange);
+    ChooseStaffName(*this, armed_.plannerDisclosure, armed_.plannerName,
+                    Get<QLineEdit>("PlannerName"), hitItem, &VelquinWndw::PlannerName_TextChange);
     return false;
 }

@@ -127,11 +127,3 @@ void VelquinWndw::UpdateAllTreatment() {
         break;
     }
 }
-
-void VelquinWndw::UpdateCalendar() {
-    UpdatePlanDates(gPlan, gTissue);
-}
-
-void VelquinWndw::CalcTotalDays() {
-    CalcPlanDays(gPlan);
-}
