@@ -92,4 +92,69 @@ TEST_F(TitledFrameTest, FollowsTheTitleTheFontAndThePalette) {
     }
 }
 
+// A box copied from its picture shows what the style draws, pixel for pixel: standing alone or on
+// a window's plain content, at a pixel ratio of 1 or 2, repainted whole or in part, enabled or
+// not, after its palette, title and size changed. A box over a sibling paints straight.
+TEST(TitledFramePicture, GivesWhatTheStyleDraws) {
+    QWidget window;
+    window.resize(360, 200);
+    auto* content = new QWidget(&window);
+    content->setGeometry(0, 0, 360, 200);
+    auto* frame = new TitledFrame(QStringLiteral("Course"), content);
+    frame->setGeometry(20, 20, 300, 120);
+    auto* field = new QLabel(QStringLiteral("25"), frame);
+    field->setGeometry(40, 50, 64, 20);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+
+    // The window rendered at ratio, the region of it painted again over a marked picture.
+    const auto render = [&](bool kept, double ratio, const QRegion& region) {
+        frame->SetPictureKept(kept);
+        QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(0xFF, 0x00, 0xFF));
+        window.render(&image);
+        if (!region.isEmpty()) {
+            {
+                QPainter g(&image);
+                for (const QRect& r : region) {
+                    g.fillRect(r, QColor(0xFF, 0x00, 0xFF));
+                }
+            }
+            window.render(&image, region.boundingRect().topLeft(), region);
+        }
+        return image;
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { frame->setEnabled(false); },
+        [&] { frame->setEnabled(true); },
+        [&] { window.setPalette(dark); },
+        [&] { frame->setTitle(QStringLiteral("Equivalent single course")); },
+        [&] { frame->resize(260, 100); },
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const auto& change : changes) {
+            change();
+            for (const QRegion& region : {QRegion(), QRegion(60, 70, 64, 20)}) {
+                const int64_t copied = frame->PicturesCopied();
+                const QImage kept = render(true, ratio, region);
+                EXPECT_GT(frame->PicturesCopied(), copied) << "the picture was not used";
+                EXPECT_EQ(kept, render(false, ratio, region)) << "at a ratio of " << ratio;
+            }
+        }
+    }
+
+    // Over a sibling the box does not know what lies under it.
+    auto* under = new QLabel(QStringLiteral("under"), content);
+    under->setGeometry(0, 0, 100, 60);
+    under->stackUnder(frame);
+    under->show();
+    const int64_t copied = frame->PicturesCopied();
+    const QImage straight = render(true, 1.0, QRegion());
+    EXPECT_EQ(frame->PicturesCopied(), copied);
+    EXPECT_EQ(straight, render(false, 1.0, QRegion()));
+}
+
 } // namespace

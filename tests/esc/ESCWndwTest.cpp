@@ -671,6 +671,27 @@ TEST_F(ESCWindow, OutOfRangeCodesFromADocumentNeitherFailNorBeep) {
     EXPECT_TRUE(alerts.messages.empty());
 }
 
+// The result display keeps its lines laid out: a repaint that shows the same result lays none of
+// them out again, to measure or to draw it, and one whose result changed lays the new text out.
+TEST_F(ESCWindow, AResultRepaintedUnchangedLaysNothingOut) {
+    ESCWndw* w = Window();
+    w->show();
+    auto* canvas = w->Control<PlanCanvas>("AltBEDCanvas");
+    QImage first(canvas->size(), QImage::Format_RGB32);
+    canvas->render(&first);
+    EXPECT_TRUE(w->ResultLaidOutAgain());
+    QImage again(canvas->size(), QImage::Format_RGB32);
+    canvas->render(&again);
+    EXPECT_FALSE(w->ResultLaidOutAgain());
+    EXPECT_EQ(again, first);
+
+    gTissue.acute.abRatio = 3;
+    w->UpdateAlt(true, true, true, true, true, true);
+    QImage changed(canvas->size(), QImage::Format_RGB32);
+    canvas->render(&changed);
+    EXPECT_TRUE(w->ResultLaidOutAgain());
+}
+
 TEST_F(ESCWindow, ResultCanvasShowsTheEndpointsBed) {
     ESCWndw* w = Window();
     w->show();

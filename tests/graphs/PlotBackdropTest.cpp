@@ -14,9 +14,13 @@
 #include "state/ToleranceClass.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 
 #include <functional>
 #include <ostream>
@@ -113,14 +117,17 @@ const Change kChanges[] = {
          gGraph.lowBED = 100;
      },
      true},
-    {"YRangeOfTheSameDivisions", [](PlotWndw*) { gGraph.hiBED = 660; }, true, false,
-     ManualYRange},
+    {"YRangeOfTheSameDivisions", [](PlotWndw*) { gGraph.hiBED = 660; }, true, false, ManualYRange},
     {"GraphType", [](PlotWndw*) { gGraph.plotType = 2; }, true},
     {"YGridOff", [](PlotWndw*) { gGraph.yMajor = false; }, true},
-    {"GridColour", [](PlotWndw*) { gGraph.gridColour = Color{200, 0, 0}; }, true},
+    {"GridColour",
+     [](PlotWndw*) {
+         gGraph.gridColour = Color{200, 0, 0};
+     },
+     true},
     {"FontSize", [](PlotWndw*) { gGraph.plotFontSize = 3; }, true},
-    {"WindowSize", [](PlotWndw* w) { w->resize(w->width() + 60, w->height() + 40); }, true,
-     false, [] {}, true},
+    {"WindowSize", [](PlotWndw* w) { w->resize(w->width() + 60, w->height() + 40); }, true, false,
+     [] {}, true},
     {"Palette",
      [](PlotWndw* w) {
          PlotCanvas* canvas = w->Control<PlotCanvas>("Canvas1");
@@ -129,7 +136,11 @@ const Change kChanges[] = {
          canvas->setPalette(palette);
      },
      true, true},
-    {"AcuteCurveColour", [](PlotWndw*) { gGraph.acute.colour = Color{0, 160, 0}; }, false},
+    {"AcuteCurveColour",
+     [](PlotWndw*) {
+         gGraph.acute.colour = Color{0, 160, 0};
+     },
+     false},
     {"LegendOff", [](PlotWndw*) { gGraph.plotLegend = false; }, false},
     {"PlanTotalsUnderAManualYRange",
      [](PlotWndw*) {
@@ -205,7 +216,7 @@ TEST_F(PlotBackdropTest, ThePictureFollowsThePixelRatioOfWhatItIsPaintedOn) {
         image.fill(Qt::gray);
         QPainter p(&image);
         if (kept) {
-            backdrop.Paint(p, canvas, 450, 450, draw);
+            backdrop.Paint(p, canvas, 450, 450, QBrush(Qt::gray), draw);
         } else {
             PainterSurface s(p);
             draw(s);
@@ -225,6 +236,40 @@ TEST_F(PlotBackdropTest, ThePictureFollowsThePixelRatioOfWhatItIsPaintedOn) {
     EXPECT_EQ(paint(1.5, true), paint(1.5, false));
     EXPECT_EQ(backdrop.FramesDrawn(), drawn);
     EXPECT_EQ(backdrop.FramesReused(), reused);
+}
+
+// The canvas paints every pixel of its box: where a graph leaves some (it does not begin by filling
+// the box), the ground it is given shows there, drawn straight or over a kept frame, and the
+// graph's own pixels are those it draws.
+TEST_F(PlotBackdropTest, WhatAGraphLeavesOfItsBoxShowsTheGround) {
+    QWidget canvas;
+    const auto draw = [](PlotSurface& s) {
+        s.SetColor(Color{255, 255, 255});
+        s.FillRect(20, 10, 100, 60);
+        s.SetColor(Color{0, 0, 0});
+        s.DrawLine(20, 10, 119, 69);
+    };
+    const QColor ground(30, 60, 200);
+    QImage expected(160, 90, QImage::Format_RGB32);
+    expected.fill(ground);
+    {
+        QPainter p(&expected);
+        PainterSurface s(p);
+        draw(s);
+    }
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "frame kept" : "drawn straight");
+        PlotBackdrop backdrop;
+        backdrop.SetKept(kept);
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage image(160, 90, QImage::Format_RGB32);
+            image.fill(Qt::gray); // what the canvas's pixels held before: never to show
+            QPainter p(&image);
+            backdrop.Paint(p, canvas, 160, 90, QBrush(ground), draw);
+            p.end();
+            EXPECT_EQ(image, expected);
+        }
+    }
 }
 
 } // namespace
@@ -259,7 +304,7 @@ TEST_F(PlotBackdropTest, AFrameThatMovesAtACallIsPicturedUpToIt) {
         image.fill(Qt::gray);
         QPainter p(&image);
         if (kept) {
-            backdrop.Paint(p, canvas, 200, 150, draw);
+            backdrop.Paint(p, canvas, 200, 150, QBrush(Qt::gray), draw);
         } else {
             PainterSurface s(p);
             draw(s);
@@ -326,3 +371,77 @@ TEST_F(PlotBackdropTest, TheGraphOfAPlanChangingAtEveryPaintIsTheGraphDrawnStrai
     setTotal(60);
     EXPECT_NE(Straight(canvas), painted[5]) << "the totals do not show: the case proves nothing";
 }
+
+namespace {
+
+// The surface fills a horizontal or vertical line of the one-pixel pen as the row or column of
+// pixels the painter's pen lays down for it: at whole, half, 64th and other fractions, across
+// the image's edges and negative, in a clip that moves the origin, under a painter moved by a
+// fraction (where it leaves the line to the painter) and with the heavy pen. Each case draws a
+// set of lines through the surface and the same lines with the painter's own drawLine.
+TEST(PainterSurfaceLines, AHorizontalOrVerticalLineIsThePixelsThePenLaysDown) {
+    struct Case {
+        const char* what;
+        double moveX, moveY; // the painter's translation before the surface
+        bool clipped;        // drawn inside BeginClip(7, 5, 40, 50)
+        int penWidth;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, false, 1},     {"moved by whole pixels", 3, -2, false, 1},
+        {"in a clip", 0, 0, true, 1},  {"moved by a fraction", 0.5, 0.25, false, 1},
+        {"heavy pen", 0, 0, false, 3},
+    };
+    // Coordinates from -20 to about 90 in steps of 1/64, 1/2, whole pixels and odd fractions.
+    std::vector<double> values;
+    for (int k = 0; k < 160; ++k) {
+        const double base = -20 + (k * 37) % 110;
+        const double fractions[] = {0, 0.5, 0.25, 1 / 64.0, 63 / 64.0, 0.49999, 0.50001, 0.1};
+        values.push_back(base + fractions[k % 8]);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = 0; i + 2 < values.size(); ++i) {
+            const double a = values[i], b = values[i + 1], at = values[i + 2];
+            const QLineF lines[] = {QLineF(a, at, b, at), QLineF(at, a, at, b),
+                                    QLineF(a, b, at, a)}; // and one slanted
+            const auto draw = [&](bool surface) {
+                QImage image(64, 72, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter p(&image);
+                p.translate(c.moveX, c.moveY);
+                if (surface) {
+                    PainterSurface s(p);
+                    s.SetColor(Color{20, 40, 200});
+                    s.SetPenWidth(c.penWidth);
+                    if (c.clipped) {
+                        s.BeginClip(7, 5, 40, 50);
+                    }
+                    s.DrawLines(lines, 3);
+                    s.DrawLine(lines[0].x1(), lines[0].y1() + 3, lines[0].x2(), lines[0].y2() + 3);
+                    if (c.clipped) {
+                        s.EndClip();
+                    }
+                } else {
+                    QPen pen(QColor(20, 40, 200));
+                    pen.setWidth(c.penWidth);
+                    pen.setCapStyle(Qt::FlatCap);
+                    p.setPen(pen);
+                    if (c.clipped) {
+                        p.translate(7, 5);
+                        p.setClipRect(QRectF(0, 0, 40, 50), Qt::IntersectClip);
+                    }
+                    for (const QLineF& line : lines) {
+                        p.drawLine(line);
+                    }
+                    p.drawLine(QPointF(lines[0].x1(), lines[0].y1() + 3),
+                               QPointF(lines[0].x2(), lines[0].y2() + 3));
+                }
+                p.end();
+                return image;
+            };
+            ASSERT_EQ(draw(true), draw(false)) << "lines from " << a << " to " << b << " at " << at;
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "kit/DrawSubscriptText.h"
 
+#include "kit/KeptText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -18,13 +20,31 @@ int TruncatedPoints(const QFont& font) {
 } // namespace
 
 void DrawSubscriptText(QPainter& g, const QString& text, int x, int y) {
+    DrawSubscriptText(g, text, x, y, KeptTextOf());
+}
+
+void DrawSubscriptText(QPainter& g, const QString& text, int x, int y, const KeptTextOf& keptOf) {
+    const auto draw = [&g, &keptOf](int at, int baseline, const QString& part) {
+        if (keptOf) {
+            keptOf(part, g.font()).Draw(g, QPointF(at, baseline), part);
+        } else {
+            g.drawText(at, baseline, part);
+        }
+    };
+    // The advance QFontMetrics gives, rounded to whole pixels.
+    const auto advance = [&g, &keptOf](const QString& part) {
+        if (keptOf) {
+            return qRound(keptOf(part, g.font()).Advance(part, g.font(), g.device()));
+        }
+        return g.fontMetrics().horizontalAdvance(part);
+    };
     QString rest = text;
     for (;;) {
         const QFontMetrics metrics = g.fontMetrics();
         const int drop = metrics.height() - metrics.ascent();
         const qsizetype open = rest.indexOf(kOpen, 0, Qt::CaseInsensitive);
         if (open < 0) {
-            g.drawText(x, y, rest);
+            draw(x, y, rest);
             return;
         }
         const qsizetype subStart = open + kOpen.size();
@@ -33,17 +53,17 @@ void DrawSubscriptText(QPainter& g, const QString& text, int x, int y) {
         const QString sub = close < 0 ? rest.mid(subStart) : rest.mid(subStart, close - subStart);
         const QString tail = close < 0 ? QString() : rest.mid(close + kClose.size());
 
-        const int headWidth = metrics.horizontalAdvance(head);
+        const int headWidth = advance(head);
         const QFont original = g.font();
         const int points = TruncatedPoints(original);
-        g.drawText(x, y, head);
+        draw(x, y, head);
         if (points >= 12) {
             QFont smaller = original;
             smaller.setPointSize(points - 2);
             g.setFont(smaller);
         }
-        const int subWidth = g.fontMetrics().horizontalAdvance(sub);
-        g.drawText(x + headWidth, y + drop + 1, sub);
+        const int subWidth = advance(sub);
+        draw(x + headWidth, y + drop + 1, sub);
         if (points > 0) {
             QFont restored = original;
             restored.setPointSize(points);

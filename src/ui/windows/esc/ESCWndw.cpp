@@ -678,6 +678,17 @@ QString ESCWndw::ResultLook() {
         .join(QLatin1Char('\n'));
 }
 
+bool ESCWndw::ResultLaidOutAgain() const {
+    for (const auto* texts : {&resultTexts_, &resultMeasures_}) {
+        for (const KeptText& text : *texts) {
+            if (text.LaidOutAgain()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void ESCWndw::UpdateAlt2(QPainter& g) {
     const ResultLines lines = ResultDisplayLines();
     const QString& heading = lines.heading;
@@ -687,14 +698,14 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     const int W = Get<PlanCanvas>("AltBEDCanvas")->width();
     const int H2 = Get<PlanCanvas>("AltBEDCanvas")->height() / 2;
 
-    // Each line keeps its layout while its text stays; measuring it lays it out for the draw.
+    // Each line keeps its layouts, measured and drawn, while its text stays.
     KeptText& headingText = resultTexts_[0];
     KeptText& resultText = resultTexts_[1];
     KeptText& subscriptText = resultTexts_[2];
     g.setPen(Qt::black);
     g.setFont(PlanLayoutFont(12, true));
     const QFontMetrics m12(g.font());
-    const int headingWidth = qRound(headingText.Advance(heading, g.font(), nullptr));
+    const int headingWidth = qRound(resultMeasures_[0].Advance(heading, g.font(), nullptr));
     headingText.Draw(g, QPointF((W - headingWidth) / 2, 6 + m12.ascent() + 2), heading);
 
     g.setPen(resultColor);
@@ -702,8 +713,8 @@ void ESCWndw::UpdateAlt2(QPainter& g) {
     const QFont f18 = PlanLayoutFont(18, true);
     const QFontMetrics m20(f20);
     const QFontMetrics m18(f18);
-    const int w1 = qRound(resultText.Advance(result, f20, nullptr));
-    const int w2 = qRound(subscriptText.Advance(subscript, f18, nullptr));
+    const int w1 = qRound(resultMeasures_[1].Advance(result, f20, nullptr));
+    const int w2 = qRound(resultMeasures_[2].Advance(subscript, f18, nullptr));
     const int x = (W - w1 - w2) / 2;
     g.setFont(f20);
     resultText.Draw(g, QPointF(x, m20.ascent() / 2 + H2), result);

@@ -49,6 +49,9 @@ public:
 
     ESCWndw();
     static void InstallFactory();
+    // Whether the result display's last paint laid out a line anew, to measure or to draw it
+    // (for tests).
+    bool ResultLaidOutAgain() const;
     // The single instance, created hidden (and opened) when none exists.
     static ESCWndw* Instance();
 
@@ -102,6 +105,9 @@ protected:
 private:
     // The result display's heading, result and note, kept laid out between its paints.
     std::array<KeptText, 3> resultTexts_;
+    // The same lines as measured for their places, in the font's own resolution: kept apart
+    // from those drawn on the canvas, so that neither is laid out again while its text stays.
+    std::array<KeptText, 3> resultMeasures_;
 
     // The dirty flags: set by the user's action on a control (FieldInput::Marks, MarksKey),
     // consumed by its handler within that same action.

@@ -1,12 +1,18 @@
 #include "graphs/PlotSurface.h"
 
 #include "kit/DrawSubscriptText.h"
+#include "kit/KeptText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,9 +20,81 @@ bool Finite(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
 }
 
+// Coordinates within this bound are whole pixels of an int once rounded.
+constexpr double kFillBound = 1e6;
+
+// A coordinate rounded as the pen rounds a line's ends: halves upward, below zero too.
+int HalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+// The pixels the painter's one-pixel, flat-capped, unsmoothed pen lays down for a horizontal or
+// vertical line of some length, under a transform that moves by whole pixels at most: the row
+// (or column) the line's coordinate falls in, from the rounded start to the rounded end, the
+// end's pixel left out. Null for any other line, which the painter draws.
+std::optional<QRect> AxisLinePixels(const QLineF& line) {
+    const double x1 = line.x1(), y1 = line.y1(), x2 = line.x2(), y2 = line.y2();
+    if (!(std::fabs(x1) < kFillBound && std::fabs(y1) < kFillBound && std::fabs(x2) < kFillBound &&
+          std::fabs(y2) < kFillBound)) {
+        return std::nullopt;
+    }
+    if (y1 == y2 && x1 != x2) {
+        const int from = HalfUp(std::min(x1, x2));
+        const int to = HalfUp(std::max(x1, x2));
+        return QRect(from, static_cast<int>(std::floor(y1)), to - from, 1);
+    }
+    if (x1 == x2 && y1 != y2) {
+        const int from = HalfUp(std::min(y1, y2));
+        const int to = HalfUp(std::max(y1, y2));
+        return QRect(static_cast<int>(std::floor(x1)), from, 1, to - from);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-PainterSurface::PainterSurface(QPainter& painter) : p_(painter) {
+struct PlotTextLayouts::Kept {
+    // Per text, its layout in each font it was drawn in.
+    std::unordered_map<QString, std::vector<std::pair<QFont, KeptText>>> texts;
+};
+
+PlotTextLayouts::PlotTextLayouts()
+    : now_(std::make_unique<Kept>()), last_(std::make_unique<Kept>()) {}
+PlotTextLayouts::~PlotTextLayouts() = default;
+
+KeptText& PlotTextLayouts::Of(const QString& text, const QFont& font) {
+    std::vector<std::pair<QFont, KeptText>>& now = now_->texts[text];
+    for (auto& [kept, layout] : now) {
+        if (kept == font) {
+            return layout;
+        }
+    }
+    if (const auto last = last_->texts.find(text); last != last_->texts.end()) {
+        std::vector<std::pair<QFont, KeptText>>& lastFonts = last->second;
+        for (auto kept = lastFonts.begin(); kept != lastFonts.end(); ++kept) {
+            if (kept->first == font) {
+                now.push_back(std::move(*kept));
+                lastFonts.erase(kept);
+                return now.back().second;
+            }
+        }
+    }
+    now.emplace_back(font, KeptText());
+    return now.back().second;
+}
+
+void PlotTextLayouts::EndPaint() {
+    std::swap(now_, last_);
+    now_->texts.clear();
+}
+
+void PlotTextLayouts::Clear() {
+    now_->texts.clear();
+    last_->texts.clear();
+}
+
+PainterSurface::PainterSurface(QPainter& painter, PlotTextLayouts* texts)
+    : p_(painter), texts_(texts) {
     p_.save();
     p_.setRenderHint(QPainter::Antialiasing, false);
     ApplyPen();
@@ -98,21 +176,73 @@ void PainterSurface::FillEllipse(double x, double y, double width, double height
 }
 
 void PainterSurface::DrawLine(double x1, double y1, double x2, double y2) {
-    if (!Finite(x1, y1) || !Finite(x2, y2)) {
-        return;
+    const QLineF line(x1, y1, x2, y2);
+    DrawLines(&line, 1);
+}
+
+bool PainterSurface::FillsAxisLines() const {
+    // The pen draws as AxisLinePixels has it only so: one pixel wide, flat caps, no smoothing, an
+    // opaque colour laid over what is there, moved by whole pixels.
+    const QTransform& t = p_.deviceTransform();
+    return penWidth_ == 1 && !p_.testRenderHint(QPainter::Antialiasing) &&
+           p_.compositionMode() == QPainter::CompositionMode_SourceOver && p_.opacity() == 1.0 &&
+           p_.pen().capStyle() == Qt::FlatCap && p_.pen().style() == Qt::SolidLine &&
+           !p_.pen().isCosmetic() && t.type() <= QTransform::TxTranslate &&
+           t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) &&
+           std::fabs(t.dx()) < kFillBound && std::fabs(t.dy()) < kFillBound;
+}
+
+void PainterSurface::DrawLines(const QLineF* lines, std::size_t count) {
+    // A horizontal or vertical line of the one-pixel pen is the row or column of pixels the pen
+    // would lay down, filled at once; the others go to the painter together, in runs between the
+    // lines that are not finite, which are left out. The lines are of one opaque colour, so the
+    // order they are laid down in changes no pixel.
+    const bool fill = count > 0 && FillsAxisLines();
+    const QColor colour(color_.r, color_.g, color_.b);
+    std::size_t from = 0;
+    const auto flush = [&](std::size_t to) {
+        if (to > from) {
+            p_.drawLines(lines + from, static_cast<int>(to - from));
+        }
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const QLineF& line = lines[i];
+        if (!Finite(line.x1(), line.y1()) || !Finite(line.x2(), line.y2())) {
+            flush(i);
+            from = i + 1;
+            continue;
+        }
+        if (fill) {
+            if (const std::optional<QRect> pixels = AxisLinePixels(line)) {
+                flush(i);
+                from = i + 1;
+                p_.fillRect(*pixels, colour);
+            }
+        }
     }
-    p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    flush(count);
 }
 
 void PainterSurface::DrawText(const QString& text, double x, double y) {
     if (!Finite(x, y)) {
         return;
     }
+    if (texts_ != nullptr) {
+        texts_->Of(text, p_.font()).Draw(p_, QPointF(x, y), text);
+        return;
+    }
     p_.drawText(QPointF(x, y), text);
 }
 
 void PainterSurface::DrawSubscriptText(const QString& text, int x, int y) {
-    ::DrawSubscriptText(p_, text, x, y);
+    if (texts_ == nullptr) {
+        ::DrawSubscriptText(p_, text, x, y);
+        return;
+    }
+    ::DrawSubscriptText(p_, text, x, y,
+                        [this](const QString& part, const QFont& font) -> KeptText& {
+                            return texts_->Of(part, font);
+                        });
 }
 
 void PainterSurface::DrawRotatedText(const QString& text, double x, double y, double degrees) {

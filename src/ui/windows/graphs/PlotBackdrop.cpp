@@ -3,6 +3,7 @@
 #include "graphs/PlotSurface.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
@@ -23,6 +24,7 @@ void PlotBackdrop::Invalidate() {
     lastFrame_.clear();
     device_ = Device();
     metrics_.Clear();
+    texts_.Clear();
 }
 
 void PlotBackdrop::SetKept(bool kept) {
@@ -33,7 +35,8 @@ void PlotBackdrop::SetKept(bool kept) {
 }
 
 void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int height,
-                         const Draw& draw) {
+                         const QBrush& ground, const Draw& draw) {
+    const auto fillGround = [&] { g.fillRect(QRect(0, 0, width, height), ground); };
     // The pixels g draws on: the window's buffer, or the picture a grab or render makes.
     const QPaintEngine* engine = g.paintEngine();
     const QPaintDevice* pixels = engine != nullptr ? engine->paintDevice() : nullptr;
@@ -45,6 +48,7 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
     // be laid on them pixel for pixel.
     if (!kept_ || target == nullptr || ratio < 1 || ratio != std::floor(ratio) || width <= 0 ||
         height <= 0) {
+        fillGround();
         PainterSurface surface(g);
         draw(surface);
         return;
@@ -71,7 +75,8 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
     const std::size_t frameEnd = recording.FrameEnd();
     const std::vector<PlotRecording::Op>& ops = recording.Ops();
     if (!recording.CoversBox(frameEnd, width, height)) {
-        // What the graph leaves of the box shows the canvas under it: no picture stands for it.
+        // What the graph leaves of the box shows what lies under it: no picture stands for it.
+        fillGround();
         PainterSurface surface(g);
         recording.Replay(surface, 0, ops.size());
         return;
@@ -127,6 +132,9 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
     }
     lastFrame_.assign(ops.cbegin(), ops.cbegin() + static_cast<std::ptrdiff_t>(frameEnd));
     g.drawImage(QPointF(0, 0), picture_);
-    PainterSurface surface(g);
-    recording.Replay(surface, pictured, ops.size());
+    {
+        PainterSurface surface(g, &texts_);
+        recording.Replay(surface, pictured, ops.size());
+    }
+    texts_.EndPaint();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphs/PlotRecording.h"
+#include "graphs/PlotSurface.h"
 
 #include <QFont>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class PlotSurface;
+class QBrush;
 class QPainter;
 class QWidget;
 
@@ -32,8 +34,11 @@ public:
     // Draws on g, a painter on `canvas` (or on a picture of it) whose box is (0, 0, width,
     // height), what `draw` draws. Drawn straight on g when the frame is not kept, when g's
     // pixels are not an image at a whole pixel ratio, or when the graph does not begin by
-    // filling the whole box.
-    void Paint(QPainter& g, const QWidget& canvas, int width, int height, const Draw& draw);
+    // filling the whole box. Every pixel of the box is painted: where the graph may leave some
+    // (drawn straight, or a graph that does not fill its box), the box is filled with `ground`
+    // first, what the canvas's parents would have shown under it.
+    void Paint(QPainter& g, const QWidget& canvas, int width, int height, const QBrush& ground,
+               const Draw& draw);
 
     // Forgets the picture and the text metrics.
     void Invalidate();
@@ -66,6 +71,7 @@ private:
     std::vector<PlotRecording::Op> frame_;     // the calls that drew the picture
     std::vector<PlotRecording::Op> lastFrame_; // the frame's calls at the last paint
     PlotTextMetrics metrics_;
+    PlotTextLayouts texts_; // of what is drawn over the picture
     int64_t framesDrawn_ = 0;
     int64_t framesReused_ = 0;
 };

@@ -8,6 +8,9 @@
 
 PlotCanvas::PlotCanvas(PlotWndw* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     setFocusPolicy(Qt::NoFocus);
+    // The canvas paints every pixel of itself (the graph fills its box, or the backdrop fills
+    // it first): its parents' backgrounds under it are not painted first only to be covered.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // A font installed or removed may change how the graph's fonts are matched and measured.
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] {
         backdrop_.Invalidate();

@@ -142,8 +142,20 @@ void PlotRecording::Replay(PlotSurface& target, std::size_t from, std::size_t to
             Play(target, *op);
         }
     }
-    for (std::size_t i = from; i < to; ++i) {
-        Play(target, ops_[i]);
+    // Lines in a row go to the target together: a curve is hundreds of them.
+    std::vector<QLineF> lines;
+    for (std::size_t i = from; i < to;) {
+        if (ops_[i].kind != Kind::Line) {
+            Play(target, ops_[i]);
+            ++i;
+            continue;
+        }
+        lines.clear();
+        for (; i < to && ops_[i].kind == Kind::Line; ++i) {
+            const Op& op = ops_[i];
+            lines.emplace_back(op.x, op.y, op.w, op.h);
+        }
+        target.DrawLines(lines.data(), lines.size());
     }
 }
 

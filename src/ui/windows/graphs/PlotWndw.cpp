@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -175,9 +176,11 @@ void PlotWndw::Canvas1_Paint(QPainter& g, int width, int height) {
     const auto before = kept();
     input_.Guarded("drawing the graph", [&] {
         auto* canvas = Get<PlotCanvas>("Canvas1");
-        canvas->Backdrop().Paint(g, *canvas, width, height, [&](PlotSurface& surface) {
-            DrawPlotOfType(gGraph.plotType, surface, 0, 0, width, height);
-        });
+        canvas->Backdrop().Paint(g, *canvas, width, height,
+                                 canvas->palette().brush(canvas->backgroundRole()),
+                                 [&](PlotSurface& surface) {
+                                     DrawPlotOfType(gGraph.plotType, surface, 0, 0, width, height);
+                                 });
     });
     gGraph.plotWidth = width;
     gGraph.plotHeight = height;
