@@ -1,7 +1,8 @@
 #include "kit/TitledFrame.h"
 
+#include "kit/PaintedImage.h"
+
 #include <QBrush>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
@@ -99,12 +100,8 @@ std::optional<QColor> TitledFrame::Ground() const {
 }
 
 bool TitledFrame::PaintFromPicture(QPainter& g, const QStyleOptionGroupBox& option) {
-    // The pixels painted on: the window's buffer, or the picture a grab or render makes.
-    const QPaintEngine* engine = g.paintEngine();
-    const QPaintDevice* pixels = engine != nullptr ? engine->paintDevice() : nullptr;
-    const QImage* target = pixels != nullptr && pixels->devType() == QInternal::Image
-                               ? static_cast<const QImage*>(pixels)
-                               : nullptr;
+    // The pixels g draws on: the window's buffer, or the picture a grab or render makes.
+    const QImage* target = PaintedImage(g);
     const double ratio = target != nullptr ? target->devicePixelRatio() : 0;
     // The painter moves the box to its place and scales it by the ratio at most: the picture then
     // lies on the pixels pixel for pixel.

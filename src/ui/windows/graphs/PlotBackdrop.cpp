@@ -1,10 +1,10 @@
 #include "graphs/PlotBackdrop.h"
 
 #include "graphs/PlotSurface.h"
+#include "kit/PaintedImage.h"
 
 #include <QApplication>
 #include <QBrush>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -38,11 +38,7 @@ void PlotBackdrop::Paint(QPainter& g, const QWidget& canvas, int width, int heig
                          const QBrush& ground, const Draw& draw) {
     const auto fillGround = [&] { g.fillRect(QRect(0, 0, width, height), ground); };
     // The pixels g draws on: the window's buffer, or the picture a grab or render makes.
-    const QPaintEngine* engine = g.paintEngine();
-    const QPaintDevice* pixels = engine != nullptr ? engine->paintDevice() : nullptr;
-    const QImage* target = pixels != nullptr && pixels->devType() == QInternal::Image
-                               ? static_cast<const QImage*>(pixels)
-                               : nullptr;
+    const QImage* target = PaintedImage(g);
     const double ratio = target != nullptr ? target->devicePixelRatio() : 0;
     // At a fractional ratio the canvas's edges fall inside device pixels: the picture could not
     // be laid on them pixel for pixel.
