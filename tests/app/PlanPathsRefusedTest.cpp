@@ -4,6 +4,7 @@
 // refused by its length and beginning, before anything lays the whole of it out. Either way the
 // program stays responsive, and a SIGTERM still ends it.
 
+#include "support/ProgramProcess.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -29,69 +30,7 @@
 
 namespace {
 
-// One run of the program; killed when dropped.
-class ProgramRun {
-public:
-    explicit ProgramRun(const QStringList& arguments) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        environment.insert(QStringLiteral("VELQUIN_STARTUP_TIME"), QStringLiteral("1"));
-        process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(VELQUIN_BUILD_BIN_DIR "/velquin"), arguments);
-    }
-    ~ProgramRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-    // Waits until the standard error holds text; false after ms or the program's end.
-    bool WaitFor(const QString& text, int ms) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!Errors().contains(text)) {
-            if (process_.state() == QProcess::NotRunning || waited.elapsed() > ms) {
-                return false;
-            }
-            process_.waitForReadyRead(100);
-        }
-        return true;
-    }
-    bool WaitUntilShown() { return WaitFor(QStringLiteral("Velquin start-up: "), 120000); }
-    bool WaitForEnd(int ms) {
-        return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
-    }
-    // SIGTERM, as a log-out sends it: the program ends normally within ms.
-    bool EndsOnSigterm(int ms) {
-        // An ended process has the id 0, and kill(0, ...) would signal the whole group.
-        if (const qint64 pid = process_.processId(); pid > 0) {
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
-        }
-        return WaitForEnd(ms) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
-    }
-    int ExitCode() const { return process_.exitCode(); }
-    QString Errors() {
-        errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
-        return errors_;
-    }
-    // The line of the standard error that holds text; empty when none does.
-    QString LineWith(const QString& text) {
-        for (const QString& line : Errors().split(QLatin1Char('\n'))) {
-            if (line.contains(text)) {
-                return line;
-            }
-        }
-        return {};
-    }
-    std::string Tail() { return Errors().right(1500).toStdString(); }
-
-private:
-    QProcess process_;
-    QString errors_;
-};
+using program_process::ProgramRun;
 
 // Speaks to the running copy's socket as a second start does, with the message given; true once
 // the copy answered that it took it.
@@ -159,7 +98,7 @@ protected:
 TEST_F(PlanPathsRefused, APipeOnTheCommandLineIsRefusedAtOnceAndSigtermEndsTheProgram) {
     // The message is shown while the program starts: its plan window waits for it.
     ProgramRun program({pipe});
-    EXPECT_TRUE(program.WaitFor(PipeRefused(), 120000)) << program.Tail();
+    EXPECT_TRUE(program.WaitForError(PipeRefused(), 120000)) << program.Tail();
     EXPECT_TRUE(program.EndsOnSigterm(30000)) << program.Tail();
 
     // The copy that ended let go of the folder: the next start runs.
@@ -173,7 +112,7 @@ TEST_F(PlanPathsRefused, APipeHandedToTheRunningCopyIsRefusedAndTheCopyGoesOn) {
     ProgramRun second({pipe});
     ASSERT_TRUE(second.WaitForEnd(60000)) << "the second start kept running: " << second.Tail();
     EXPECT_EQ(second.ExitCode(), 0) << second.Tail();
-    EXPECT_TRUE(first.WaitFor(PipeRefused(), 30000)) << first.Tail();
+    EXPECT_TRUE(first.WaitForError(PipeRefused(), 30000)) << first.Tail();
     EXPECT_TRUE(first.EndsOnSigterm(30000)) << first.Tail();
 }
 
@@ -185,7 +124,7 @@ TEST_F(PlanPathsRefused, APathLongerThanTheSystemTakesIsRefusedByItsLength) {
     {
         const QString path = LongPath(100000);
         ProgramRun program({path});
-        ASSERT_TRUE(program.WaitFor(refused, 120000)) << program.Tail();
+        ASSERT_TRUE(program.WaitForError(refused, 120000)) << program.Tail();
         const QString line = program.LineWith(refused);
         EXPECT_TRUE(line.startsWith("velquin: The plan file path beginning \"" + path.left(20)))
             << line.left(300).toStdString();
@@ -203,7 +142,7 @@ TEST_F(PlanPathsRefused, APathLongerThanTheSystemTakesIsRefusedByItsLength) {
     message.append(path.constData(), static_cast<std::size_t>(path.size()));
     message.push_back('\0');
     ASSERT_TRUE(HandOverMessage(SocketPath(), message));
-    ASSERT_TRUE(first.WaitFor(refused, 30000)) << first.Tail();
+    ASSERT_TRUE(first.WaitForError(refused, 30000)) << first.Tail();
     const QString line = first.LineWith(refused);
     EXPECT_TRUE(line.endsWith(" was not opened: it is 1000000 bytes long, longer than the "
                               "system's limit of 4095 bytes."))

@@ -5,6 +5,7 @@
 #include "state/Globals.h"
 #include "state/PlanChangeMark.h"
 #include "storage/PlanFiles.h"
+#include "support/ProgramProcess.h"
 #include "support/TemporaryHome.h"
 
 #include <QDir>
@@ -19,71 +20,12 @@
 #include <filesystem>
 #include <memory>
 
-#include <sys/types.h>
 #include <signal.h>
+#include <sys/types.h>
 
 namespace {
 
-// One run of the program in the test's home; the process is killed when the run is dropped.
-class ProgramRun {
-public:
-    explicit ProgramRun(const QStringList& arguments, bool quitWhenShown = false) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // The test's home, set by UseTemporaryHome, is the program's as well.
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        environment.insert(QStringLiteral("VELQUIN_STARTUP_TIME"),
-                           quitWhenShown ? QStringLiteral("quit") : QStringLiteral("1"));
-        process_.setProcessEnvironment(environment);
-        process_.start(QStringLiteral(VELQUIN_BUILD_BIN_DIR "/velquin"), arguments);
-    }
-    ~ProgramRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-
-    // Waits for the plan window on the screen; false after the time-out or the program's end.
-    bool WaitUntilShown(int ms = 120000) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!Errors().contains(QStringLiteral("Velquin start-up: "))) {
-            if (process_.state() == QProcess::NotRunning || waited.elapsed() > ms) {
-                return false;
-            }
-            process_.waitForReadyRead(200);
-        }
-        return true;
-    }
-    bool WaitForEnd(int ms) {
-        return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
-    }
-    // The run's own process only: an ended one has the id 0, and kill(0, ...) signals the group.
-    void Signal(int signal) {
-        if (const qint64 pid = process_.processId(); pid > 0) {
-            ::kill(static_cast<pid_t>(pid), signal);
-        }
-    }
-    void Kill() {
-        process_.kill();
-        process_.waitForFinished(10000);
-    }
-    bool EndedNormally() const {
-        return process_.state() == QProcess::NotRunning &&
-               process_.exitStatus() == QProcess::NormalExit;
-    }
-    int ExitCode() const { return process_.exitCode(); }
-    QString Errors() {
-        errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
-        return errors_;
-    }
-    std::string Tail() { return Errors().right(2000).toStdString(); }
-
-private:
-    QProcess process_;
-    QString errors_;
-};
+using program_process::ProgramRun;
 
 class RunningCopy : public ::testing::Test {
 protected:
@@ -97,7 +39,9 @@ protected:
     }
     void TearDown() override { SetPlanDocumentFile({}); }
 
-    QString Image() const { return home->filePath(QStringLiteral("config/Velquin/VelquinRestore")); }
+    QString Image() const {
+        return home->filePath(QStringLiteral("config/Velquin/VelquinRestore"));
+    }
 
     // A plan file of a patient of that name.
     QString PlanFile(const std::string& patient) {
@@ -169,7 +113,9 @@ TEST_F(RunningCopy, ASecondStartHandsItsFileOverAndAKillLosesNothing) {
     EXPECT_TRUE(ImageHolds("Handed Over", 20000)) << first.Tail();
     first.Kill();
 
-    ProgramRun next({}, true);
+    program_process::Options quitWhenShown;
+    quitWhenShown.quitWhenShown = true;
+    ProgramRun next({}, quitWhenShown);
     ASSERT_TRUE(next.WaitUntilShown()) << "the stale lock kept the next start out: " << next.Tail();
     ASSERT_TRUE(next.WaitForEnd(60000)) << next.Tail();
     EXPECT_EQ(next.ExitCode(), 0) << next.Tail();

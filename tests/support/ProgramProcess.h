@@ -141,6 +141,10 @@ public:
         return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
     }
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    void Kill() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
     qint64 Process() const { return process_.processId(); }
     // Signals the run's own process only: once the process has ended QProcess gives 0 for its
     // id, and kill(0, ...) would signal every process of the group (ctest and the other tests).
@@ -156,6 +160,11 @@ public:
                process_.exitStatus() == QProcess::NormalExit && SanitizerReport().isEmpty();
     }
     int ExitCode() const { return process_.exitCode(); }
+    // SIGTERM, as a log-out sends it: the program ends normally, with exit code 0, within ms.
+    bool EndsOnSigterm(int ms) {
+        Signal(SIGTERM);
+        return WaitForEnd(ms) && EndedNormally() && process_.exitCode() == 0;
+    }
     // How the run ended, for a test's message: its exit code, with the sanitizer's report of a
     // fault when there is one, or the signal that ended it (which QProcess keeps as the exit code
     // of a crash).
@@ -204,6 +213,15 @@ public:
     QString Errors() {
         errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
         return errors_;
+    }
+    // The line of the standard error that holds text; empty when none does.
+    QString LineWith(const QString& text) {
+        for (const QString& line : Errors().split(QLatin1Char('\n'))) {
+            if (line.contains(text)) {
+                return line;
+            }
+        }
+        return {};
     }
     std::string Tail() { return Errors().right(3000).toStdString(); }
 
