@@ -120,12 +120,7 @@ protected:
         InitGlobals();
     }
 
-    static QWidget* Show(AppWindow kind) {
-        QWidget* window = WindowRegistry::Get(kind);
-        window->show();
-        EXPECT_TRUE(gui::WaitExposed(window));
-        return window;
-    }
+    static QWidget* Show(AppWindow kind) { return everywindow::ShowWindow(kind); }
     // The calendar and the graphs open, the calendar on the equivalent course when esc is set,
     // and the preview on document unless it is kNoPreview; their canvases watched.
     static constexpr int32_t kNoPreview = -1;

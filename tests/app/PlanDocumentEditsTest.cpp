@@ -179,12 +179,7 @@ protected:
         InitGlobals();
     }
 
-    static QWidget* Show(AppWindow kind) {
-        QWidget* window = WindowRegistry::Get(kind);
-        window->show();
-        EXPECT_TRUE(gui::WaitExposed(window));
-        return window;
-    }
+    static QWidget* Show(AppWindow kind) { return everywindow::ShowWindow(kind); }
 
     // The plan the restore image holds now, and whether it counts as changed, as a run started
     // after a kill would read them.

@@ -59,6 +59,11 @@ protected:
         alerts.Remove();
     }
 
+    // The program's state as the next start finds it: new, with this test's data folder.
+    void NextStart() {
+        InitGlobals();
+        gPrefs.dataFolder = home.filePath("data").toStdString();
+    }
     QString PatientsFolder() const { return home.filePath("data/VelquinPatients"); }
     QString RestorePath() const { return home.filePath("config/Velquin/VelquinRestore"); }
 
@@ -113,8 +118,7 @@ TEST_F(PlanFilesTest, SaveAsSuggestsThePatientsNameAndNamesTheDocumentAfterTheFi
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], "Velquin: typed by the user.vqn");
 
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     ASSERT_EQ(ReadPlanDocumentFile(typed), DocumentReadResult::kRead);
     EXPECT_EQ(gPatient.name, "Doe");
     EXPECT_EQ(gPlan.courses[2].totalDose, 4500);
@@ -146,8 +150,7 @@ TEST_F(PlanFilesTest, SaveAsksForANameUntilThePlanHasItsFileThenWritesToIt) {
     gPlan.courses[1].totalDose = 3300;
     ASSERT_TRUE(SaveDocument());
     EXPECT_EQ(requests.size(), 1u);
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     ASSERT_EQ(ReadPlanDocumentFile(file), DocumentReadResult::kRead);
     EXPECT_EQ(gPlan.courses[1].totalDose, 3300);
 
@@ -179,16 +182,14 @@ TEST_F(PlanFilesTest, RestoreImageBringsBackThePlansFile) {
 
     // The next run.
     SetPlanDocumentFile({});
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     ASSERT_TRUE(LoadRestore());
     EXPECT_EQ(gDocumentPath, "Roe_7_Brain.vqn");
     EXPECT_EQ(PlanDocumentFile(), file);
     gPlan.courses[0].totalDose = 5040;
     ASSERT_TRUE(SaveDocument());
     EXPECT_EQ(requests.size(), 1u); // only the Save As of the first run asked
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     ASSERT_EQ(ReadPlanDocumentFile(file), DocumentReadResult::kRead);
     EXPECT_EQ(gPlan.courses[0].totalDose, 5040);
 
@@ -200,8 +201,7 @@ TEST_F(PlanFilesTest, RestoreImageBringsBackThePlansFile) {
             ASSERT_TRUE(QFile::remove(file));
         }
         SetPlanDocumentFile({});
-        InitGlobals();
-        gPrefs.dataFolder = home.filePath("data").toStdString();
+        NextStart();
         ASSERT_TRUE(LoadRestore());
         EXPECT_EQ(gDocumentPath, "") << gone;
         EXPECT_EQ(PlanDocumentFile(), "") << gone;
@@ -271,8 +271,7 @@ TEST_F(PlanFilesTest, RestoreImageIsCreatedOnceThenBringsThePlanBack) {
     gTissue.late.abRatio = 2.5;
     ASSERT_TRUE(SaveRestore());
 
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     ASSERT_TRUE(LoadRestore());
     EXPECT_EQ(gPatient.name, "At close");
     EXPECT_EQ(gTissue.late.abRatio, 2.5);
@@ -305,8 +304,7 @@ TEST_F(PlanFilesTest, TheRestoreImageAloneCarriesThePlansFileAndChangedMark) {
         stale.write(QByteArray(name) == ".changed" ? "0" : "");
     }
     SetPlanDocumentFile({});
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     bool changed = false;
     ASSERT_TRUE(LoadRestore(&changed));
     EXPECT_TRUE(changed);
@@ -358,8 +356,7 @@ TEST_F(PlanFilesTest, AnImageOfThePreviousVersionRestoresAndANewOneKeepsTheFiles
     }
 
     SetPlanDocumentFile({});
-    InitGlobals();
-    gPrefs.dataFolder = home.filePath("data").toStdString();
+    NextStart();
     bool changed = false;
     ASSERT_TRUE(LoadRestore(&changed));
     EXPECT_TRUE(changed);

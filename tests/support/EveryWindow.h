@@ -162,6 +162,14 @@ inline QWidget* OpenAsTheUserMeetsIt(const std::function<QWidget*()>& open,
     return window;
 }
 
+// The program's window of that kind, shown and exposed (not made the active one).
+inline QWidget* ShowWindow(AppWindow kind) {
+    QWidget* window = WindowRegistry::Get(kind);
+    window->show();
+    EXPECT_TRUE(gui::WaitExposed(window));
+    return window;
+}
+
 // Every window of a test gone again, whichever it opened: the window the test showed closed,
 // the registry's windows deleted and any other top-level window hidden.
 inline void CloseEveryWindow(QWidget* shown = nullptr) {

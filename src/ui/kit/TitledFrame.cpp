@@ -41,15 +41,6 @@ QRect TitledFrame::TitleArea(const QStyleOptionGroupBox& option) {
     return titleArea_;
 }
 
-bool TitledFrame::PictureKey::operator==(const PictureKey& o) const {
-    return format == o.format && ratio == o.ratio && dpiX == o.dpiX && dpiY == o.dpiY &&
-           size == o.size && ground == o.ground && style == o.style && palette == o.palette &&
-           font == o.font && text == o.text && state == o.state && features == o.features &&
-           subControls == o.subControls && activeSubControls == o.activeSubControls &&
-           alignment == o.alignment && direction == o.direction && lineWidth == o.lineWidth &&
-           midLineWidth == o.midLineWidth && textColor == o.textColor;
-}
-
 void TitledFrame::SetPictureKept(bool kept) {
     pictureKept_ = kept;
     picture_ = QImage();

@@ -71,7 +71,7 @@ private:
         int lineWidth = 0;
         int midLineWidth = 0;
         QRgb textColor = 0;
-        bool operator==(const PictureKey& other) const;
+        bool operator==(const PictureKey&) const = default;
     };
     bool pictureKept_ = true;
     QImage picture_;

@@ -12,12 +12,6 @@
 #include <cmath>
 #include <optional>
 
-bool PlotBackdrop::Device::operator==(const Device& other) const {
-    return format == other.format && ratio == other.ratio && size == other.size &&
-           dpiX == other.dpiX && dpiY == other.dpiY && palette == other.palette &&
-           applicationFont == other.applicationFont && canvasFont == other.canvasFont;
-}
-
 void PlotBackdrop::Invalidate() {
     picture_ = QImage();
     frame_.clear();

@@ -62,7 +62,7 @@ private:
         QFont applicationFont;
         QFont canvasFont;
         int64_t palette = 0;
-        bool operator==(const Device& other) const;
+        bool operator==(const Device&) const = default;
     };
 
     bool kept_ = true;
